@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Set-up and build of the DROM suite.
+#   ./build.sh run    install what is missing, build, compile the shipped example
+#   ./build.sh test   install what is missing, build with the sanitizers, run every test
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here"
+
+# Debian packages the build and the tests need.
+packages=(
+  g++ cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev
+  binutils
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return
+  fi
+  echo "installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "build.sh: run as root to install ${missing[*]}" >&2
+    exit 1
+  fi
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+configure_and_build() {
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-run}" in
+  run)
+    install_missing
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDROM_TESTS=OFF
+    shared="$here/build/root/Shared"
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+    cp examples/counter.pld "$work/"
+    cd "$work"
+    LIBDROM="$shared/drom.dl" "$shared/drom" -a counter.pld
+    ;;
+  test)
+    install_missing
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DDROM_SANITIZE=ON -DDROM_TESTS=ON
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-test --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: ./build.sh [run|test]" >&2
+    exit 2
+    ;;
+esac

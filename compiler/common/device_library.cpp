@@ -1,0 +1,1 @@
+#include "compiler/common/device_library.hpp"

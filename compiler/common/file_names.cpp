@@ -1,0 +1,1 @@
+#include "compiler/common/file_names.hpp"

@@ -1,0 +1,51 @@
+#pragma once
+// File-name and text helpers of the compiler chain. Paths are POSIX: splitting accepts
+// '/' and '\', joining uses '/'; the case of a path is kept.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drom::common {
+
+// directory + base name of `source` (without a trailing ".pld" in any case, without
+// its directory part; a leading "./" skipped) + extension.
+std::string make_out_name(std::string_view directory, std::string_view source, std::string_view extension);
+
+// directory, joined with '/' when it is not empty and does not end in a separator, +
+// the name part of `path` up to the first '.' after its last separator + extension.
+std::string make_file_name(std::string_view directory, std::string_view path, std::string_view extension);
+
+// Up to and including the last '/' or '\' (else the last ':'), or empty.
+std::string dir_part(std::string_view path);
+
+struct PathParts {
+  std::string directory;  // up to and including the last separator, or empty
+  std::string name;       // before the extension
+  std::string extension;  // from the last '.' of the name part on, the '.' included
+};
+PathParts split_path(std::string_view path);
+
+// Writes the last six characters of `run_number` (all of it when shorter) into the
+// pattern from its third character on: "DBXXXXXX" + "000042" -> "DB000042".
+std::string make_temp_name(std::string_view pattern, std::string_view run_number);
+
+// The pointers of argv up to and including its null entry.
+std::vector<char*> copy_args(char** argv);
+
+void str_upper(std::string& text);
+void str_lower(std::string& text);
+void str_lower(char* text);
+bool is_all_digits(std::string_view text);
+
+// Reads one line without its line end (a CR before the LF is dropped too). Returns -1
+// at the end of the stream with nothing read, else the number of characters taken, the
+// line end included.
+int read_line(std::FILE* stream, std::string& line);
+
+// Splits `text` at `separator` item by item: returns false for an empty text; else
+// copies the next item into `item`, advances `text` past the separator (to empty after
+// the last item) and returns true.
+bool next_path_item(std::string& item, std::string_view& text, char separator);
+
+}  // namespace drom::common

@@ -1,0 +1,1 @@
+#include "compiler/common/message_reporter.hpp"

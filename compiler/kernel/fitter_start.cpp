@@ -1,0 +1,1 @@
+// fitter_start

@@ -1,0 +1,41 @@
+#pragma once
+// Starting programs and looking at files and directories. Programs are started with an
+// argument vector, never through a shell.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/export.hpp"
+
+namespace drom::platform {
+
+struct ProgramResult {
+  bool started = false;  // false: the program could not be started (see error)
+  int error = 0;         // errno of a failed start
+  int exit_status = 0;   // exit status; 128 + signal number when a signal ended it
+};
+
+// Starts `path` with `args` (args[0] is the program's name for itself) in the current
+// directory and environment, and waits until it has ended.
+DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args);
+
+// The system's text for an errno value.
+DROM_PLATFORM_API std::string error_text(int error);
+
+DROM_PLATFORM_API bool file_exists(const std::string& path);
+DROM_PLATFORM_API bool is_executable_file(const std::string& path);
+DROM_PLATFORM_API std::string current_directory();
+
+// The items of a PATH-like list separated by ':' (empty items kept: they stand for the
+// current directory).
+DROM_PLATFORM_API std::vector<std::string> split_search_path(std::string_view list);
+
+// The first executable file `name` in the directories of PATH, if any.
+DROM_PLATFORM_API std::optional<std::string> search_path(const std::string& name);
+
+// Full path of the running program, and its directory (with a trailing '/').
+DROM_PLATFORM_API std::string executable_path();
+DROM_PLATFORM_API std::string executable_dir();
+
+}  // namespace drom::platform

@@ -1,0 +1,63 @@
+#include "platform/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+namespace drom::platform {
+namespace {
+
+TEST(Process, RunsProgramWithExactArgumentsAndReportsExitStatus) {
+  std::string out = testing::TempDir() + "drom_args.txt";
+  ProgramResult r = run_program("/bin/sh", {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"; exit 3", out, "a b", "*", ""});
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.exit_status, 3);
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "a b|*||");  // no shell splitting or globbing of the arguments
+}
+
+TEST(Process, MissingProgramIsNotStarted) {
+  ProgramResult r = run_program("/nonexistent/program", {"program"});
+  EXPECT_FALSE(r.started);
+  EXPECT_EQ(r.error, ENOENT);
+  EXPECT_FALSE(error_text(r.error).empty());
+}
+
+TEST(Process, SplitsSearchPathKeepingEmptyItems) {
+  struct Case {
+    const char* list;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"", {""}},
+      {"/a", {"/a"}},
+      {"/a:/b", {"/a", "/b"}},
+      {"/a::/b:", {"/a", "", "/b", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(split_search_path(c.list), c.items);
+  }
+}
+
+TEST(Process, SearchPathFindsExecutablesOnly) {
+  auto sh = search_path("sh");
+  ASSERT_TRUE(sh.has_value());
+  EXPECT_TRUE(is_executable_file(*sh));
+  EXPECT_FALSE(search_path("no-such-program-drom").has_value());
+  EXPECT_FALSE(is_executable_file("/etc/passwd"));
+  EXPECT_TRUE(file_exists("/etc/passwd"));
+  EXPECT_FALSE(file_exists(""));
+}
+
+TEST(Process, KnowsItsOwnExecutable) {
+  std::string dir = executable_dir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(executable_path().rfind(dir, 0), 0u);
+}
+
+}  // namespace
+}  // namespace drom::platform
