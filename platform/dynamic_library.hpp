@@ -28,4 +28,8 @@ class DROM_PLATFORM_API DynamicLibrary {
   void* handle_;
 };
 
+// Directory (with a trailing '/') of the loaded file that holds `address`: the library
+// or program a function lives in. Empty when it cannot be told.
+DROM_PLATFORM_API std::string directory_of_address(const void* address);
+
 }  // namespace drom::platform

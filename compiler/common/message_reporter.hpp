@@ -3,10 +3,15 @@
 // Each library describes its own wording in a MessageDialect; one MessageReporter lives
 // in the context of each call. error() counts and goes on; fatal() reports and throws
 // FatalError, which the library's entry catches to return 1.
+//
+// Everything is printed through the library's printer (out_write to the standard output
+// stream), so in list-box mode each message line reaches the caller's list box.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,18 +23,21 @@ enum class LocationStyle {
   None,       // no location part
   LineParen,  // "line(%d) " when the line is above 0 (preprocessor)
   LineComma,  // "line(%d), " when a line is known, i.e. above 0 (output generator)
-  PinNode,    // "pin/node %d " when a pin is set (mapping phase)
+  PinNode,    // "pin/node %d " when a pin is set; errors only (mapping phase)
 };
 
 struct MessageDialect {
-  char letters[2];                       // e.g. {'d', 'k'}
-  std::span<const char* const> texts;    // indexed by code; text 0 is the internal-error text
+  char letters[2];                     // e.g. {'d', 'k'}
+  std::span<const char* const> texts;  // indexed by code; text 0 is the internal-error text
   LocationStyle location = LocationStyle::None;
-  // Head of an error in the q form, with source name, line, code and letters:
-  // "%s(%d) : Error [%04d%c%c] :"; null: the library has no q form.
+  // Head of an error in the q form, a printf format taking the source name (%s), the
+  // line (%d), the code (%04d) and the two letters (%c%c), e.g.
+  // "%s(%d) : Error [%04d%c%c] :". Null: the library has no q form.
   const char* q_error_head = nullptr;
-  // Head of a warning in the q form (may take one more %s: the warning word "Please note: "
-  // is not printed in it); null: plain head.
+  // Head of a warning in the q form, taking the same values and optionally, as a last
+  // %s, the table text: "%s(%d) : Warning [%04d%c%c] : %s ". When it takes the text,
+  // "Please note: " and the text are not printed after it. Null: warnings keep the plain
+  // head even in the q form.
   const char* q_warning_head = nullptr;
   bool listing_copy = false;  // messages are copied to the listing stream when one is set
   bool keep_alive = false;    // the library prints keep-alive marks in long loops
@@ -48,15 +56,25 @@ class FatalError : public std::exception {
 
 class MessageReporter {
  public:
+  using Clock = std::function<std::time_t()>;
+
+  // Copies the dialect. Throws std::invalid_argument when a q head does not take the
+  // values listed above in that order.
   explicit MessageReporter(const MessageDialect& dialect);
 
   // Numbered error: counts it, sends 104, ends an open line of keep-alive marks, prints
-  // to the standard output stream through the printer and copies to the listing.
+  // to the standard output stream through the printer and copies to the listing. Codes
+  // of 1000 and above (and codes the table has no text for) print their own number with
+  // text 0.
   void error(int code, std::string_view item);
   // Error about a symbol: item "name.ext" when ext is neither empty nor starts with a blank.
   void error_symbol(int code, std::string_view name, std::string_view ext);
-  // Warning: sends 105, no count; "Please note: " before the table text.
+  // error_symbol with "pin/node %d " for this message only (LocationStyle::PinNode).
+  void error_symbol_pin(int code, std::string_view name, std::string_view ext, int pin);
+  // Warning: sends 105, counts a warning; "Please note: " before the table text; never
+  // carries a pin.
   void warning(int code, std::string_view item);
+  void warning_symbol(int code, std::string_view name, std::string_view ext);
   // Reports code >= 0 as an error (negative: nothing printed) and throws FatalError; the
   // call context's RAII members close and delete its temporary files on the way out.
   [[noreturn]] void fatal(int code, std::string_view item = {});
@@ -65,35 +83,44 @@ class MessageReporter {
     if (!condition) fatal(code);
   }
 
-  // The q form (option letter q): heads on the standard output copy only.
+  // The q form (option letter q): heads on the standard output copy only; the listing
+  // copy keeps the plain form. A line location is dropped (the head carries the line);
+  // a pin location stays after the head.
   void set_q_form(bool on, std::string source_name);
-  void set_line(int line);  // current line, 0: none known
-  void set_pin(int pin);    // current pin for LocationStyle::PinNode, 0: none
-  void set_listing(std::FILE* listing);
+  void set_line(int line);              // current line, 0: none known
+  void set_pin(std::optional<int> pin);  // pin of the following errors (PinNode), none: no pin
+  void set_listing(std::FILE* listing);  // null: no listing copy
 
   // Keep-alive: at most every 6 seconds sends 106 twice and prints one mark, "." and "_"
-  // in turn, 70 marks to a line. finish_keep_alive() ends an open line of marks.
+  // in turn; after the 71st mark of a line a line end. start_keep_alive() notes the
+  // time (the first marks come 6 seconds later); finish_keep_alive() ends an open line
+  // of marks. Nothing happens for a dialect without keep-alive.
   void start_keep_alive();
   void keep_alive();
   void finish_keep_alive();
+  // The time source of keep_alive(); std::time by default.
+  void set_clock(Clock clock);
 
   int error_count() const { return errors_; }
   int warning_count() const { return warnings_; }
 
  private:
-  std::string head(int code) const;
-  std::string location() const;
+  enum class Kind { Error, Warning };
+  void report(Kind kind, int code, const std::string& item_line);
+  std::string location(Kind kind, bool q_form) const;
   std::string text_of(int code) const;
-  void print(const std::string& console_text, const std::string& listing_text);
+  void end_marks_line();
 
-  const MessageDialect& dialect_;
+  MessageDialect dialect_;
+  bool warning_head_takes_text_ = false;
   int errors_ = 0;
   int warnings_ = 0;
   bool q_form_ = false;
   std::string source_name_;
   int line_ = 0;
-  int pin_ = 0;
+  std::optional<int> pin_;
   std::FILE* listing_ = nullptr;
+  Clock clock_;
   int marks_ = 0;
   std::time_t last_alive_ = 0;
 };

@@ -1,1 +1,117 @@
-// fitter_start
+#include "compiler/kernel/fitter_start.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/printer.hpp"
+#include "compiler/kernel/kernel_messages.hpp"
+#include "platform/dynamic_library.hpp"
+#include "platform/process.hpp"
+
+namespace drom::kernel {
+namespace {
+
+constexpr const char* kLibraryExtension = ".so";
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// Starts the program and waits for it. A program that cannot be started counts as a
+// fitter that could not fit; a program that ran is the run's success whatever it
+// returned, but a non-zero exit status is shown so that a failed fit is not silent.
+int run_exe(const std::string& path, const FitterCommand& command) {
+  std::vector<std::string> args;
+  args.push_back(path);
+  args.insert(args.end(), command.words.begin(), command.words.end());
+  platform::ProgramResult r = platform::run_program(path, args);
+  if (!r.started) {
+    common::out_printf("RunExe: %s", platform::error_text(r.error).c_str());
+    return 1;
+  }
+  if (r.exit_status != 0) common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
+  return 0;
+}
+
+int call_fitter_library(KernelContext& ctx, const std::string& path, const FitterCommand& command) {
+  std::string file = path + kLibraryExtension;
+  std::string error;
+  auto library = platform::DynamicLibrary::open(file, error);
+  if (!library) ctx.fatal(kCouldNotExecute, file);
+  auto entry = library->entry<drom_phase_proc>(command.entry.c_str());
+  if (entry == nullptr) ctx.fatal(kEntryNotFound, command.entry + " in " + file);
+  std::vector<std::string> args;
+  args.push_back(path);
+  args.insert(args.end(), command.words.begin(), command.words.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return entry(common::wp_get_listbox(), ctx.notify, static_cast<std::int32_t>(args.size()), argv.data());
+}
+
+}  // namespace
+
+bool parse_fitter_command(const std::string& line1, const std::string& line2, FitterCommand& command) {
+  std::istringstream in(line1);
+  if (!(in >> command.fitter >> command.device >> command.program >> command.entry)) return false;
+  std::size_t first = line2.find_first_not_of(" \t");
+  command.arguments = first == std::string::npos ? std::string() : line2.substr(first);
+  command.words.clear();
+  std::istringstream words(command.arguments);
+  for (std::string w; words >> w;) command.words.push_back(w);
+  return true;
+}
+
+std::string find_fitter(KernelContext& ctx, const std::string& name, bool is_program) {
+  const std::string extension = is_program ? "" : kLibraryExtension;
+  auto found = [&](const std::string& dir) {
+    std::string candidate = common::make_file_name(dir, name, extension);
+    return is_program ? platform::is_executable_file(candidate) : platform::file_exists(candidate);
+  };
+  std::vector<std::string> places = {platform::current_directory(), ctx.program_dir};
+  for (const std::string& dir : places) {
+    if (!dir.empty() && found(dir)) {
+      ctx.found_dir = dir;
+      return join(dir, name);
+    }
+  }
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) ctx.fatal(kNoPath);
+  for (const std::string& dir : platform::split_search_path(path)) {
+    if (found(dir)) {
+      ctx.found_dir = dir;
+      return join(dir, name);
+    }
+  }
+  ctx.fatal(kCouldNotFindProgram, name);
+}
+
+int run_fitter(KernelContext& ctx) {
+  std::FILE* file = std::fopen(kFitterCommandFile, "r");
+  if (file == nullptr) ctx.fatal(kCouldNotOpen, kFitterCommandFile);
+  std::string line1, line2;
+  common::read_line(file, line1);
+  common::read_line(file, line2);
+  std::fclose(file);
+  std::remove(kFitterCommandFile);
+
+  FitterCommand command;
+  if (!parse_fitter_command(line1, line2, command)) ctx.fatal(kFileReadError, kFitterCommandFile);
+  if (command.fitter < 2 || command.fitter > 15) return 0;
+
+  bool is_program = !command.entry.empty() && command.entry[0] == '~';
+  std::string path = find_fitter(ctx, command.program, is_program);
+  std::printf("%s\n", command.program.c_str());
+  ctx.status_module(command.program);
+  std::time_t start = std::time(nullptr);
+  int result = is_program ? run_exe(path, command) : call_fitter_library(ctx, path, command);
+  std::printf("time: %d secs\n", static_cast<int>(std::time(nullptr) - start));
+  std::fflush(stdout);
+  return result;
+}
+
+}  // namespace drom::kernel

@@ -1,1 +1,135 @@
-// phase_runner
+#include "compiler/kernel/phase_runner.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "compiler/common/device_library.hpp"
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/printer.hpp"
+#include "compiler/kernel/fitter_start.hpp"
+#include "compiler/kernel/kernel_messages.hpp"
+
+namespace drom::kernel {
+namespace {
+
+constexpr std::size_t kIfileHeaderSize = 131;
+constexpr std::size_t kIfileDeviceName = 101;
+constexpr std::size_t kDeviceNameSize = 17;
+constexpr std::size_t kInfoArch = 17;
+constexpr std::uint8_t kArchEngineV = 9;
+
+constexpr const char* kEngineA = "tvaxa";
+constexpr const char* kEngineV = "kvaxa";
+
+bool is_given(const char* slot) { return std::strcmp(slot, "&") != 0; }
+
+// Chooses the simulation engine and names the simulator row after it.
+void choose_engine(KernelContext& ctx, PhaseRow& row) {
+  bool engine_v = false;
+  if (is_given(ctx.na(4))) {
+    common::DeviceInfoBlock info{};
+    int result = common::dl_get_device_info(info, ctx.na(4), ctx.na(2));
+    switch (result) {
+      case common::kDlFound: engine_v = info[kInfoArch] == kArchEngineV; break;
+      case common::kDlWrongInterface: ctx.fatal(kInvalidInterface);
+      case common::kDlDeviceUnknown: ctx.fatal(kDeviceNotSpecified);
+      case common::kDlNotInLibrary: ctx.fatal(kDeviceNotInLibrary, ctx.na(4));
+      case common::kDlBadLibrary: ctx.fatal(kBadLibrary, ctx.na(2));
+      default: break;
+    }
+  } else {
+    std::string source = ctx.na(5);
+    // The name the output generator gives the absolute file.
+    std::string abs_path = common::make_out_name(common::dir_part(source), source, ".abs");
+    std::string device;
+    int result = sim_engine_from_abs(abs_path, ctx.na(2), device);
+    switch (result) {
+      case 0: engine_v = true; break;
+      case 1: break;
+      case 2: ctx.fatal(kCouldNotOpen, abs_path);
+      case 3: ctx.fatal(kFileReadError, abs_path);
+      case common::kDlCannotOpen: ctx.fatal(kCouldNotOpen, ctx.na(2));
+      case common::kDlOpenFailed: ctx.fatal(kFileReadError, ctx.na(2));
+      case common::kDlWrongInterface: ctx.fatal(kInvalidInterface);
+      case common::kDlDeviceUnknown: ctx.fatal(kDeviceNotSpecified);
+      case common::kDlNotInLibrary: ctx.fatal(kDeviceNotInLibrary, device);
+      case common::kDlBadLibrary: ctx.fatal(kBadLibrary, ctx.na(2));
+      default: break;
+    }
+  }
+  row.name = engine_v ? kEngineV : kEngineA;
+}
+
+drom_phase_proc entry_for(const KernelContext& ctx, const PhaseRow& row) {
+  const PhaseEntries& e = ctx.entries;
+  switch (row.kind) {
+    case PhaseKind::Preprocessor: return e.dromx;
+    case PhaseKind::Parser: return e.droma;
+    case PhaseKind::Mapping: return e.dromb;
+    case PhaseKind::Minimizer: return e.dromm;
+    case PhaseKind::Output: return e.dromc;
+    case PhaseKind::Simulator: return row.name == kEngineV ? e.kvaxa : e.tvaxa;
+    default: return nullptr;
+  }
+}
+
+// Calls one phase with timing and status; returns the phase's result.
+int run_one_phase(KernelContext& ctx, PhaseRow& row) {
+  if (row.kind == PhaseKind::Fitter) return run_fitter(ctx);
+  std::time_t phase_start = std::time(nullptr);
+  std::printf("%s\n", row.name.c_str());
+  ctx.status_module(row.name);
+  int result = 1;
+  if (drom_phase_proc entry = entry_for(ctx, row); entry != nullptr)
+    result = entry(common::wp_get_listbox(), ctx.notify, 9, ctx.argument_vector());
+  ctx.status_memory();
+  ctx.status_time(ctx.seconds_since_start());
+  std::printf("time: %d secs\n", static_cast<int>(std::time(nullptr) - phase_start));
+  std::fflush(stdout);
+  return result;
+}
+
+}  // namespace
+
+int run_phases(KernelContext& ctx) {
+  for (PhaseRow& row : ctx.phases) {
+    if (row.enabled != 1) continue;
+    if (row.kind == PhaseKind::Simulator) choose_engine(ctx, row);
+    if (!row.extra.empty()) {
+      // The engine sees only the download letters and its own.
+      ctx.letters.clear();
+      if (ctx.j_flag) ctx.letters += 'j';
+      if (ctx.n_flag) ctx.letters += 'n';
+      ctx.letters += row.extra;
+    }
+    ctx.set_na(0, row.name.c_str());
+    int result = run_one_phase(ctx, row);
+    if (result == 0) continue;
+    if (result != 1) ctx.fatal(kFatalFitterError);
+    switch (row.kind) {
+      case PhaseKind::Output: ctx.fatal(kCloseDromErrors);
+      case PhaseKind::Simulator: ctx.fatal(kCloseTvaxErrors);
+      case PhaseKind::Fitter: ctx.fatal(kFitterCouldNotFit);
+      default: ctx.fatal(kCloseFatal);
+    }
+  }
+  return 0;
+}
+
+int sim_engine_from_abs(const std::string& abs_path, const std::string& library_path, std::string& device) {
+  std::ifstream in(abs_path, std::ios::binary);
+  if (!in) return 2;
+  char header[kIfileHeaderSize];
+  if (!in.read(header, sizeof header)) return 3;
+  in.close();
+  const char* name = header + kIfileDeviceName;
+  device.assign(name, strnlen(name, kDeviceNameSize));
+  common::DeviceInfoBlock info{};
+  int result = common::dl_get_device_info(info, device, library_path);
+  if (result != common::kDlFound) return result;
+  return info[kInfoArch] == kArchEngineV ? 0 : 1;
+}
+
+}  // namespace drom::kernel

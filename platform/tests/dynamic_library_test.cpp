@@ -25,3 +25,15 @@ TEST(DynamicLibrary, MissingLibraryGivesError) {
 
 }  // namespace
 }  // namespace drom::platform
+
+namespace drom::platform {
+namespace {
+
+TEST(DynamicLibrary, TellsTheDirectoryOfALoadedFunction) {
+  // open() lives in the platform library, which sits in the shared directory.
+  std::string dir = directory_of_address(reinterpret_cast<const void*>(&DynamicLibrary::open));
+  EXPECT_EQ(dir, std::string(DROM_SHARED_DIR) + "/");
+}
+
+}  // namespace
+}  // namespace drom::platform

@@ -1,1 +1,155 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "compiler/kernel/fitter_start.hpp"
+#include "compiler/kernel/tests/kernel_test_support.hpp"
+
+namespace drom::kernel {
+namespace {
+
+using testing_support::chain;
+using testing_support::run_command_line;
+using testing_support::ScopedWorkDir;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// PATH for the duration of a test.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const char* value) {
+    if (const char* old = std::getenv("PATH")) old_ = old, had_ = true;
+    if (value != nullptr) setenv("PATH", value, 1);
+    else unsetenv("PATH");
+  }
+  ~ScopedPath() {
+    if (had_) setenv("PATH", old_.c_str(), 1);
+    else unsetenv("PATH");
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+// A fitter program that writes its arguments, one to a line, into "args.txt".
+void write_fake_program(const std::filesystem::path& path, int exit_status) {
+  std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nexit "
+                      << exit_status << "\n";
+  ::chmod(path.c_str(), 0755);
+}
+
+TEST(FitterStart, ProgramOnPathReceivesExactlyTheArgumentWords) {
+  ScopedWorkDir dir;
+  std::filesystem::create_directory("bin");
+  write_fake_program(dir.path() / "bin" / "zorn7180", 0);
+  ScopedPath path(("/nonexistent:" + (dir.path() / "bin").string()).c_str());
+  std::ofstream("runfit.$$$") << "5 q7180 zorn7180 ~\n   -i design.tt2  -dev q7180 *.x $HOME \"a b\"\n";
+  chain() = {};
+  auto run = run_command_line({"-j", "x.pld"});
+  EXPECT_EQ(run.result, 0) << run.out;
+  EXPECT_EQ(read_file("args.txt"), "-i\ndesign.tt2\n-dev\nq7180\n*.x\n$HOME\n\"a\nb\"\n");
+  EXPECT_FALSE(std::filesystem::exists("runfit.$$$"));
+  EXPECT_NE(run.out.find("zorn7180\ntime: "), std::string::npos) << run.out;
+}
+
+TEST(FitterStart, NonZeroExitStatusIsShownButTheRunSucceeds) {
+  ScopedWorkDir dir;
+  write_fake_program(dir.path() / "zorn7100", 3);
+  std::ofstream("runfit.$$$") << "4 q7100 zorn7100 ~\nx.tt2\n";
+  chain() = {};
+  auto run = run_command_line({"-j", "x.pld"});
+  EXPECT_EQ(run.result, 0);
+  EXPECT_NE(run.out.find("zorn7100 ended with exit status 3\n"), std::string::npos) << run.out;
+  EXPECT_EQ(read_file("args.txt"), "x.tt2\n");
+}
+
+TEST(FitterStart, CommandFileProblemsAndMissingProgramsEndTheRun) {
+  struct Case {
+    const char* name;
+    const char* file;  // null: no command file
+    const char* path;  // PATH, null: unset
+    std::string expected;
+  } cases[] = {
+      {"no command file", nullptr, "/usr/bin", "[0001dk] could not open:  runfit.$$$\n"},
+      {"missing program", "2 dev nofitter ~\n-i x\n", "/nonexistent", "[0005dk] could not find program:  nofitter\n"},
+      {"missing library", "2 dev nofitlib Entry\n\n", "", "[0005dk] could not find program:  nofitlib\n"},
+      {"no PATH", "2 dev nofitter ~\n\n", nullptr, "[0003dk] could not find PATH in ENVIRONMENT\n"},
+      {"short first line", "2 dev\n\n", "/usr/bin", "[0009dk] file read error, unexpected end of file: runfit.$$$\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDir dir;
+    if (c.file != nullptr) std::ofstream("runfit.$$$") << c.file;
+    ScopedPath path(c.path);
+    chain() = {};
+    auto run = run_command_line({"-j", "x.pld"});
+    EXPECT_EQ(run.result, 1);
+    EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Fatal DROM errors encountered"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("runfit.$$$"));
+  }
+}
+
+TEST(FitterStart, FitterNumbersOutsideTheFitterRangeStartNothing) {
+  for (int number : {0, 1, 16}) {
+    SCOPED_TRACE(number);
+    ScopedWorkDir dir;
+    std::ofstream("runfit.$$$") << number << " dev nofitter ~\n-i x\n";
+    chain() = {};
+    auto run = run_command_line({"-zq", "x.pld"});
+    EXPECT_EQ(run.result, 0) << run.out;
+    EXPECT_FALSE(std::filesystem::exists("runfit.$$$"));
+  }
+}
+
+TEST(FitterStart, FitterLibraryEntryIsCalledLikeAPhase) {
+  struct Case {
+    const char* line2;
+    const char* entry;
+    int result;
+    std::string expected;
+  } cases[] = {
+      {"a b", "FitEntry", 0, ""},
+      {"nofit b", "FitEntry", 1, "[0010dk] Fitter could not fit design\n"},
+      {"a", "NoSuchEntry", 1, "[0019dk] could not find entry:  NoSuchEntry in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ScopedWorkDir dir;
+    std::filesystem::copy_file(DROM_FAKE_FITTER, dir.path() / "fakefitter.so");
+    std::ofstream("runfit.$$$") << "3 dev fakefitter " << c.entry << "\n" << c.line2 << "\n";
+    chain() = {};
+    auto run = run_command_line({"-j", "x.pld"});
+    EXPECT_EQ(run.result, c.result) << run.out;
+    if (!c.expected.empty()) {
+      EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+    }
+    if (c.result == 0 || c.expected.find("0010") != std::string::npos) {
+      std::string log = read_file("fitter.log");
+      EXPECT_EQ(log, "3|" + std::string(c.line2).replace(std::string(c.line2).find(' '), 1, "|"));
+    }
+  }
+}
+
+TEST(FitterStart, ParsesTheCommandFileLines) {
+  FitterCommand command;
+  ASSERT_TRUE(parse_fitter_command("7 q7180 zorn7180 ~", "\t -i  x.tt2 ", command));
+  EXPECT_EQ(command.fitter, 7);
+  EXPECT_EQ(command.device, "q7180");
+  EXPECT_EQ(command.program, "zorn7180");
+  EXPECT_EQ(command.entry, "~");
+  EXPECT_EQ(command.arguments, "-i  x.tt2 ");
+  EXPECT_EQ(command.words, (std::vector<std::string>{"-i", "x.tt2"}));
+  EXPECT_TRUE(parse_fitter_command("2 d p ~", "", command));
+  EXPECT_TRUE(command.words.empty());
+  EXPECT_FALSE(parse_fitter_command("x d p ~", "", command));
+}
+
+}  // namespace
+}  // namespace drom::kernel

@@ -1,0 +1,76 @@
+#include "compiler/kernel/tests/kernel_test_support.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "platform/window_messages.hpp"
+
+namespace drom::kernel::testing_support {
+namespace {
+
+std::int32_t fake(const char* name, std::uint32_t notify, std::int32_t argc, char** argv) {
+  std::string record = name;
+  for (int slot : {1, 2, 3, 4, 5, 6, 8}) record += std::string("|") + (slot < argc ? argv[slot] : "?");
+  chain().calls.push_back(record);
+  for (std::uint32_t message : chain().notify[name]) platform::send_message(notify, message, 1, 0);
+  auto it = chain().results.find(name);
+  return it == chain().results.end() ? 0 : it->second;
+}
+
+#define DROM_FAKE_PHASE(fn, label) \
+  std::int32_t fn(std::uint32_t, std::uint32_t notify, std::int32_t argc, char** argv) { return fake(label, notify, argc, argv); }
+DROM_FAKE_PHASE(fake_dromx, "dromx")
+DROM_FAKE_PHASE(fake_droma, "droma")
+DROM_FAKE_PHASE(fake_dromb, "dromb")
+DROM_FAKE_PHASE(fake_dromm, "dromm")
+DROM_FAKE_PHASE(fake_dromc, "dromc")
+DROM_FAKE_PHASE(fake_tvaxa, "tvaxa")
+DROM_FAKE_PHASE(fake_kvaxa, "kvaxa")
+#undef DROM_FAKE_PHASE
+
+}  // namespace
+
+FakeChain& chain() {
+  static FakeChain instance;
+  return instance;
+}
+
+const PhaseEntries& fake_entries() {
+  static const PhaseEntries entries{fake_dromx, fake_droma, fake_dromb, fake_dromm, fake_dromc, fake_tvaxa, fake_kvaxa};
+  return entries;
+}
+
+RunOutput run_command_line(std::vector<std::string> words, const std::string& shared_dir) {
+  std::vector<std::string> storage = words;
+  storage.insert(storage.begin(), "Dromk");
+  int argc = static_cast<int>(storage.size());
+  storage.push_back("&");
+  storage.push_back("&");
+  storage.push_back(shared_dir);
+  std::vector<char*> argv;
+  for (std::string& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  common::wp_set_console(1);
+  ::testing::internal::CaptureStdout();
+  int result = kernel_proc(fake_entries(), 0, 0, 0, argc, argv.data());
+  std::fflush(stdout);
+  return {result, ::testing::internal::GetCapturedStdout()};
+}
+
+ScopedWorkDir::ScopedWorkDir() : old_(std::filesystem::current_path()) {
+  static std::atomic<int> counter{0};
+  dir_ = std::filesystem::temp_directory_path() /
+         ("drom_kernel_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::current_path(dir_);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+  std::filesystem::current_path(old_);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace drom::kernel::testing_support
