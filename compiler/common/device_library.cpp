@@ -13,7 +13,7 @@ namespace drom::common {
 namespace {
 
 constexpr std::size_t kDescriptorsSize = kSectionCount * kSectionDescriptorSize;  // 260
-constexpr std::size_t kInfoDescriptorRoff = 20 * 3 + 8;                          // 68
+constexpr std::size_t kInfoDescriptorRoff = 20 * 3 + 8;                           // 68
 constexpr int kFirstReadSection = static_cast<int>(DlSection::Extension);
 constexpr int kLastReadSection = static_cast<int>(DlSection::Variant);
 
@@ -40,16 +40,26 @@ void require_section_index(int section) {
 
 std::size_t section_entry_size(int section) {
   switch (static_cast<DlSection>(section)) {
-    case DlSection::Info: return kDeviceInfoSize;
-    case DlSection::Extension: return 21;
-    case DlSection::PlaExt: return 40;
-    case DlSection::Pin: return 16;
-    case DlSection::Cell: return 39;
-    case DlSection::FormatStep: return 27;
-    case DlSection::FuseRange: return 9;
-    case DlSection::Xref: return 13;
-    case DlSection::Attach: return 24;
-    case DlSection::Variant: return 22;
+    case DlSection::Info:
+      return kDeviceInfoSize;
+    case DlSection::Extension:
+      return 21;
+    case DlSection::PlaExt:
+      return 40;
+    case DlSection::Pin:
+      return 16;
+    case DlSection::Cell:
+      return 39;
+    case DlSection::FormatStep:
+      return 27;
+    case DlSection::FuseRange:
+      return 9;
+    case DlSection::Xref:
+      return 13;
+    case DlSection::Attach:
+      return 24;
+    case DlSection::Variant:
+      return 22;
   }
   return 0;
 }
@@ -210,13 +220,13 @@ bool DeviceLibrary::load_record(const DirectoryEntry& entry) {
   if (!file_ || !record_fits_file(entry)) return false;
   if (::fseeko(file_.get(), static_cast<off_t>(entry.offset()), SEEK_SET) != 0) return false;
 
-  // Pieces of at most 32768 bytes; a piece that comes back short has met the end of the
-  // file and ends the loop. Only a complete first piece makes a loaded record, and then
+  // Chunks of at most 32768 bytes; a chunk that comes back short has met the end of the
+  // file and ends the loop. Only a complete first chunk makes a loaded record, and then
   // the record is the bytes that were actually read.
   std::vector<std::uint8_t> bytes(entry.size());
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const std::size_t want = std::min(bytes.size() - done, kRecordPieceSize);
+    const std::size_t want = std::min(bytes.size() - done, kRecordChunkSize);
     const std::size_t got = std::fread(bytes.data() + done, 1, want, file_.get());
     if (got != want && done == 0) return false;
     done += got;
@@ -232,7 +242,7 @@ bool DeviceLibrary::load_record(const DirectoryEntry& entry) {
 
 bool DeviceLibrary::load_record_head() {
   free_record();
-  if (!file_ || !record_fits_file(found_) || false) return false;
+  if (!file_ || !record_fits_file(found_) || found_.size() < kRecordHeadSize) return false;
   if (::fseeko(file_.get(), static_cast<off_t>(found_.offset()), SEEK_SET) != 0) return false;
   std::vector<std::uint8_t> bytes(kRecordHeadSize);
   if (std::fread(bytes.data(), 1, kRecordHeadSize, file_.get()) != kRecordHeadSize) return false;
@@ -246,14 +256,20 @@ bool DeviceLibrary::load_record_head() {
 
 // ---- Kernel form ----
 
-int dl_lookup_device(DeviceLibrary& library, const std::string& device_name, const std::string& library_path) {
+int dl_lookup_device(DeviceLibrary& library, const std::string& device_name,
+                     const std::string& library_path) {
   switch (library.open(kDlInterface, library_path)) {
-    case DlOpenResult::Opened: break;
-    case DlOpenResult::CannotOpen: return kDlCannotOpen;
+    case DlOpenResult::Opened:
+      break;
+    case DlOpenResult::CannotOpen:
+      return kDlCannotOpen;
     case DlOpenResult::HeaderUnreadable:
-    case DlOpenResult::BadMagic: return kDlBadLibrary;
-    case DlOpenResult::WrongInterface: return kDlWrongInterface;
-    default: return kDlOpenFailed;
+    case DlOpenResult::BadMagic:
+      return kDlBadLibrary;
+    case DlOpenResult::WrongInterface:
+      return kDlWrongInterface;
+    default:
+      return kDlOpenFailed;
   }
   if (device_name == "unknown") return kDlDeviceUnknown;
   if (!library.find_device(device_name)) return kDlNotInLibrary;
@@ -261,7 +277,8 @@ int dl_lookup_device(DeviceLibrary& library, const std::string& device_name, con
   return kDlFound;
 }
 
-int dl_get_device_info(DeviceInfoBlock& info, const std::string& device_name, const std::string& library_path) {
+int dl_get_device_info(DeviceInfoBlock& info, const std::string& device_name,
+                       const std::string& library_path) {
   DeviceLibrary library(kDlInterface);  // closed and freed when it goes out of scope
   const int result = dl_lookup_device(library, device_name, library_path);
   if (result == kDlFound) {
@@ -277,11 +294,15 @@ void dl_open_library(DeviceLibrary& library, std::uint16_t interface, const std:
                      const DeviceLibraryMessages& messages, MessageReporter& reporter) {
   const std::string& item = messages.library_item.empty() ? path : messages.library_item;
   switch (library.open(interface, path)) {
-    case DlOpenResult::Opened: return;
-    case DlOpenResult::CannotOpen: reporter.fatal(messages.could_not_open, item);
+    case DlOpenResult::Opened:
+      return;
+    case DlOpenResult::CannotOpen:
+      reporter.fatal(messages.could_not_open, item);
     case DlOpenResult::HeaderUnreadable:
-    case DlOpenResult::BadMagic: reporter.fatal(messages.bad_library, item);
-    case DlOpenResult::WrongInterface: reporter.fatal(messages.wrong_interface);
+    case DlOpenResult::BadMagic:
+      reporter.fatal(messages.bad_library, item);
+    case DlOpenResult::WrongInterface:
+      reporter.fatal(messages.wrong_interface);
   }
   reporter.fatal(messages.internal_error, messages.internal_item);
 }
@@ -308,16 +329,18 @@ bool load_and_check(DeviceLibrary& library, Load load, const std::string& device
 
 }  // namespace
 
-bool dl_load_device(DeviceLibrary& library, const std::string& device_name, const DeviceLibraryMessages& messages,
-                    MessageReporter& reporter) {
+bool dl_load_device(DeviceLibrary& library, const std::string& device_name,
+                    const DeviceLibraryMessages& messages, MessageReporter& reporter) {
   library.free_record();
   if (!library.find_device(device_name)) reporter.fatal(messages.not_in_library, device_name);
-  return load_and_check(library, [&] { return library.load_record(); }, device_name, messages, reporter);
+  return load_and_check(
+      library, [&] { return library.load_record(); }, device_name, messages, reporter);
 }
 
 bool dl_load_device_entry(DeviceLibrary& library, const DirectoryEntry& entry,
                           const DeviceLibraryMessages& messages, MessageReporter& reporter) {
-  return load_and_check(library, [&] { return library.load_record(entry); }, entry.name(), messages, reporter);
+  return load_and_check(
+      library, [&] { return library.load_record(entry); }, entry.name(), messages, reporter);
 }
 
 bool dl_fetch_device(DeviceLibrary& library, std::uint16_t interface, const std::string& path,

@@ -32,8 +32,8 @@ inline constexpr std::size_t kMaxDirectoryEntries = 1000;
 inline constexpr std::size_t kDeviceNameField = 17;
 inline constexpr std::size_t kSectionCount = 13;
 inline constexpr std::size_t kSectionDescriptorSize = 20;
-inline constexpr std::size_t kRecordHeadSize = 412;      // what the kernel form reads
-inline constexpr std::size_t kRecordPieceSize = 32768;   // whole records are read in pieces
+inline constexpr std::size_t kRecordHeadSize = 412;     // what the kernel form reads
+inline constexpr std::size_t kRecordChunkSize = 32768;  // whole records are read in chunks
 inline constexpr std::size_t kDeviceInfoSize = 152;
 using DeviceInfoBlock = std::array<std::uint8_t, kDeviceInfoSize>;
 
@@ -60,10 +60,10 @@ std::size_t section_entry_size(int section);
 
 // Byte offsets inside the information block that the reader itself uses.
 namespace info_field {
-inline constexpr std::size_t kRevision = 0;  // u16; 0: not yet fully supported
-inline constexpr std::size_t kPinCount = 8;  // u8
-inline constexpr std::size_t kArchKind = 17; // u8; 8 and 9 set a phase's na[8]
-inline constexpr std::size_t kFitter = 18;   // u8
+inline constexpr std::size_t kRevision = 0;   // u16; 0: not yet fully supported
+inline constexpr std::size_t kPinCount = 8;   // u8
+inline constexpr std::size_t kArchKind = 17;  // u8; 8 and 9 set a phase's na[8]
+inline constexpr std::size_t kFitter = 18;    // u8
 }  // namespace info_field
 
 // A bounded, read-only window on bytes of a record. Every accessor checks its range and
@@ -143,7 +143,9 @@ class DeviceRecord {
   std::uint8_t u8(std::size_t offset) const { return view().u8(offset); }
   std::uint16_t u16(std::size_t offset) const { return view().u16(offset); }
   std::uint32_t u32(std::size_t offset) const { return view().u32(offset); }
-  std::string text(std::size_t offset, std::size_t field_size) const { return view().text(offset, field_size); }
+  std::string text(std::size_t offset, std::size_t field_size) const {
+    return view().text(offset, field_size);
+  }
 
   // Descriptor k: cnt u16 at 20k + 4, roff u32 at 20k + 8.
   std::uint16_t section_count(int section) const;
@@ -204,7 +206,7 @@ class DeviceLibrary {
   std::vector<DirectoryEntry> read_directory();
 
   // Loads the whole record of found() (or of an entry copied from elsewhere). A record
-  // whose first piece of 32768 bytes runs into the end of the file is not loaded; a
+  // whose first chunk of 32768 bytes runs into the end of the file is not loaded; a
   // record cut short after that keeps the bytes read. The record must be well formed.
   bool load_record();
   bool load_record(const DirectoryEntry& entry);
@@ -235,12 +237,12 @@ class DeviceLibrary {
 // Results of the kernel form.
 enum DlLookup : int {
   kDlFound = 4,
-  kDlCannotOpen = 5,     // "could not open:  "
-  kDlOpenFailed = 6,     // "file read error, unexpected end of file: "
-  kDlWrongInterface = 8, // "invalid library interface"
-  kDlDeviceUnknown = 9,  // the name is "unknown": "target device not specified"
-  kDlNotInLibrary = 10,  // "device not in library:  "
-  kDlBadLibrary = 12,    // "bad library file:  "
+  kDlCannotOpen = 5,      // "could not open:  "
+  kDlOpenFailed = 6,      // "file read error, unexpected end of file: "
+  kDlWrongInterface = 8,  // "invalid library interface"
+  kDlDeviceUnknown = 9,   // the name is "unknown": "target device not specified"
+  kDlNotInLibrary = 10,   // "device not in library:  "
+  kDlBadLibrary = 12,     // "bad library file:  "
 };
 
 // Kernel form: opens the library with interface 1, refuses the name "unknown", finds
@@ -248,21 +250,22 @@ enum DlLookup : int {
 int dl_lookup_device(DeviceLibrary& library, const std::string& device_name, const std::string& library_path);
 // Kernel form: looks the device up and on kDlFound copies its 152-byte information
 // block. The file is closed and every buffer freed before it returns.
-int dl_get_device_info(DeviceInfoBlock& info, const std::string& device_name, const std::string& library_path);
+int dl_get_device_info(DeviceInfoBlock& info, const std::string& device_name,
+                       const std::string& library_path);
 
 // Message numbers of one phase for the phase form. Optional codes that a phase lacks
 // turn the check off.
 struct DeviceLibraryMessages {
-  int could_not_open;                 // "could not open:  "
-  int bad_library;                    // "bad library file:  "
-  int wrong_interface;                // "invalid library interface" (empty item)
-  int not_in_library;                 // "device not in library:  "
-  int internal_error;                 // an open result the phase does not know
-  std::optional<int> not_supported;   // "device not yet fully supported:  " (revision 0)
-  std::optional<int> no_device;       // "target device not specified" (name "unknown")
-  std::optional<int> out_of_memory;   // "out of memory:  " with "device library processing"
-  std::string library_item;           // item of the open messages; empty: the library path
-  std::string internal_item;          // item of the internal error
+  int could_not_open;                // "could not open:  "
+  int bad_library;                   // "bad library file:  "
+  int wrong_interface;               // "invalid library interface" (empty item)
+  int not_in_library;                // "device not in library:  "
+  int internal_error;                // an open result the phase does not know
+  std::optional<int> not_supported;  // "device not yet fully supported:  " (revision 0)
+  std::optional<int> no_device;      // "target device not specified" (name "unknown")
+  std::optional<int> out_of_memory;  // "out of memory:  " with "device library processing"
+  std::string library_item;          // item of the open messages; empty: the library path
+  std::string internal_item;         // item of the internal error
 };
 
 // Opens the library or reports the failure as a fatal message of the phase.
@@ -270,8 +273,8 @@ void dl_open_library(DeviceLibrary& library, std::uint16_t interface, const std:
                      const DeviceLibraryMessages& messages, MessageReporter& reporter);
 // Finds and loads a device of the open library; failures are fatal messages of the
 // phase with the device name. Returns whether the phase sets its na[8] to "1".
-bool dl_load_device(DeviceLibrary& library, const std::string& device_name, const DeviceLibraryMessages& messages,
-                    MessageReporter& reporter);
+bool dl_load_device(DeviceLibrary& library, const std::string& device_name,
+                    const DeviceLibraryMessages& messages, MessageReporter& reporter);
 // Loads the record of a directory entry copied into a hand-over file header (no search).
 bool dl_load_device_entry(DeviceLibrary& library, const DirectoryEntry& entry,
                           const DeviceLibraryMessages& messages, MessageReporter& reporter);

@@ -40,7 +40,7 @@ std::vector<char*> copy_args(char** argv);
 
 void str_upper(std::string& text);
 void str_lower(std::string& text);
-void str_lower(char* text);  // in place; null is ignored
+void str_lower(char* text);                 // in place; null is ignored
 bool is_all_digits(std::string_view text);  // true for the empty text
 
 // Reads one line of any length without its line end (a CR before the LF is dropped

@@ -51,11 +51,14 @@ MessageReporter::MessageReporter(const MessageDialect& dialect)
     : dialect_(dialect), clock_([] { return std::time(nullptr); }) {
   check_head(dialect_.q_error_head, false, "q error head");
   check_head(dialect_.q_warning_head, true, "q warning head");
-  warning_head_takes_text_ = dialect_.q_warning_head != nullptr && conversions(dialect_.q_warning_head).size() == 6;
+  warning_head_takes_text_ =
+      dialect_.q_warning_head != nullptr && conversions(dialect_.q_warning_head).size() == 6;
   last_alive_ = clock_();
 }
 
-void MessageReporter::error(int code, std::string_view item) { report(Kind::Error, code, std::string(item) + '\n'); }
+void MessageReporter::error(int code, std::string_view item) {
+  report(Kind::Error, code, std::string(item) + '\n');
+}
 
 void MessageReporter::error_symbol(int code, std::string_view name, std::string_view ext) {
   error(code, symbol_item(name, ext));
@@ -110,7 +113,7 @@ std::string MessageReporter::location(Kind kind, bool q_form) const {
       return !q_form && line_ > 0 ? format("line(%d), ", line_) : std::string();
     case LocationStyle::PinNode:
       // The q head has no place for a pin, so the pin stays after it.
-      return pin_ ? format("pin/node %d ", *pin_) : std::string();
+      return kind == Kind::Error && pin_ ? format("pin/node %d ", *pin_) : std::string();
   }
   return {};
 }
@@ -129,7 +132,8 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
   const char l1 = dialect_.letters[1];
   const std::string text = text_of(code);
   const std::string note = kind == Kind::Warning ? kNote : "";
-  const std::string plain = format("[%04d%c%c] ", code, l0, l1) + location(kind, false) + note + text + item_line;
+  const std::string plain =
+      format("[%04d%c%c] ", code, l0, l1) + location(kind, false) + note + text + item_line;
 
   const char* q_head = kind == Kind::Error ? dialect_.q_error_head : dialect_.q_warning_head;
   if (q_form_ && q_head != nullptr) {
@@ -137,7 +141,8 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
     if (kind == Kind::Warning && warning_head_takes_text_) {
       shown = format(q_head, source_name_.c_str(), line_, code, l0, l1, text.c_str()) + item_line;
     } else {
-      shown = format(q_head, source_name_.c_str(), line_, code, l0, l1) + location(kind, true) + note + text + item_line;
+      shown = format(q_head, source_name_.c_str(), line_, code, l0, l1) + location(kind, true) + note + text +
+              item_line;
     }
     out_write(stdout, shown);
   } else {

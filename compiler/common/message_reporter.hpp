@@ -87,7 +87,7 @@ class MessageReporter {
   // copy keeps the plain form. A line location is dropped (the head carries the line);
   // a pin location stays after the head.
   void set_q_form(bool on, std::string source_name);
-  void set_line(int line);              // current line, 0: none known
+  void set_line(int line);               // current line, 0: none known
   void set_pin(std::optional<int> pin);  // pin of the following errors (PinNode), none: no pin
   void set_listing(std::FILE* listing);  // null: no listing copy
 

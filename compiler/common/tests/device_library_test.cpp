@@ -36,12 +36,45 @@ constexpr int kOutOfMemory = 17;
 constexpr int kNoDevice = 38;
 constexpr int kInternal = 1001;
 
-constexpr const char* kTexts[] = {
-    "program  error:  ", "could not open:  ", nullptr, nullptr, nullptr, nullptr,
-    "invalid library interface", "bad library file:  ", "device not in library:  ", nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, "device not yet fully supported:  ", nullptr, "out of memory:  ", nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "target device not specified"};
+constexpr const char* kTexts[] = {"program  error:  ",
+                                  "could not open:  ",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  "invalid library interface",
+                                  "bad library file:  ",
+                                  "device not in library:  ",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  "device not yet fully supported:  ",
+                                  nullptr,
+                                  "out of memory:  ",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  "target device not specified"};
 
 DeviceLibraryMessages phase_messages() {
   DeviceLibraryMessages m{};
@@ -62,7 +95,8 @@ std::vector<TestDevice> standard_devices() {
   TestDevice a = make_device("deva", 2);
   a.sections[static_cast<int>(DlSection::Pin)] = numbered_entries(static_cast<int>(DlSection::Pin), 4);
   a.sections[static_cast<int>(DlSection::Cell)] = numbered_entries(static_cast<int>(DlSection::Cell), 3);
-  a.sections[static_cast<int>(DlSection::Variant)] = numbered_entries(static_cast<int>(DlSection::Variant), 2);
+  a.sections[static_cast<int>(DlSection::Variant)] =
+      numbered_entries(static_cast<int>(DlSection::Variant), 2);
   return {a, make_device("devb", 9), make_device("unknown", 2)};
 }
 
@@ -74,12 +108,17 @@ class PhaseRun {
       if (message == platform::kListAddString) lines_.emplace_back(reinterpret_cast<const char*>(lparam));
       return std::intptr_t{0};
     });
+    saved_console_ = wp_console();
+    saved_listbox_ = wp_get_listbox();
+    saved_notify_ = get_notify_window();
     wp_set_console(0);
     wp_set_listbox(listbox_);
     set_notify_window(0);
   }
   ~PhaseRun() {
-    wp_set_listbox(0);
+    wp_set_console(saved_console_);
+    wp_set_listbox(saved_listbox_);
+    set_notify_window(saved_notify_);
     platform::unregister_window(listbox_);
   }
 
@@ -98,6 +137,9 @@ class PhaseRun {
 
  private:
   platform::WindowId listbox_ = 0;
+  int saved_console_ = 0;
+  platform::WindowId saved_listbox_ = 0;
+  platform::WindowId saved_notify_ = 0;
   std::vector<std::string> lines_;
 };
 
@@ -128,35 +170,39 @@ const std::vector<BadLibraryCase>& bad_library_cases() {
   static const std::vector<BadLibraryCase> cases = {
       {"valid library", [](BuiltLibrary&) {}, "deva", kDlFound, 0, ""},
       {"missing file", [](BuiltLibrary&) {}, "deva", kDlCannotOpen, kCouldNotOpen, "$LIB", "missing"},
-      {"path is a directory", [](BuiltLibrary&) {}, "deva", kDlCannotOpen, kCouldNotOpen, "$LIB", "directory"},
+      {"path is a directory", [](BuiltLibrary&) {}, "deva", kDlCannotOpen, kCouldNotOpen, "$LIB",
+       "directory"},
       {"wrong magic", [](BuiltLibrary& l) { l.bytes[0] ^= 1; }, "deva", kDlBadLibrary, kBadLibrary, "$LIB"},
       {"empty file", [](BuiltLibrary& l) { l.bytes.clear(); }, "deva", kDlBadLibrary, kBadLibrary, "$LIB"},
-      {"header cut short", [](BuiltLibrary& l) { l.bytes.resize(kLibraryHeaderSize - 1); }, "deva", kDlBadLibrary,
-       kBadLibrary, "$LIB"},
-      {"directory ends before the entry", [](BuiltLibrary& l) { l.bytes.resize(l.entry_pos[1] + 10); }, "devb",
-       kDlNotInLibrary, kNotInLibrary, "devb"},
+      {"header cut short", [](BuiltLibrary& l) { l.bytes.resize(kLibraryHeaderSize - 1); }, "deva",
+       kDlBadLibrary, kBadLibrary, "$LIB"},
+      {"directory ends before the entry", [](BuiltLibrary& l) { l.bytes.resize(l.entry_pos[1] + 10); },
+       "devb", kDlNotInLibrary, kNotInLibrary, "devb"},
       {"directory ends after the entry, record lost",
        [](BuiltLibrary& l) { l.bytes.resize(l.entry_pos[0] + kDirectoryEntrySize); }, "deva", kDlBadLibrary,
        kBadLibrary, "deva"},
-      {"file ends inside the record head", [](BuiltLibrary& l) { l.bytes.resize(l.record_pos[1] + 400); }, "devb",
-       kDlBadLibrary, kBadLibrary, "devb"},
-      // The kernel reads only the head; a whole record of one piece must be there.
+      {"file ends inside the record head", [](BuiltLibrary& l) { l.bytes.resize(l.record_pos[1] + 400); },
+       "devb", kDlBadLibrary, kBadLibrary, "devb"},
+      // The kernel reads only the head; a whole record of one chunk must be there.
       {"file ends one byte before the record does",
        [](BuiltLibrary& l) { l.bytes.resize(l.record_pos[0] + l.record_size[0] - 1); }, "deva", kDlFound,
        kBadLibrary, "deva"},
       {"record offset past the end", [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 22, 1u << 30); },
        "deva", kDlBadLibrary, kBadLibrary, "deva"},
-      {"record size 0", [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 18, 0); }, "deva", kDlBadLibrary,
-       kBadLibrary, "deva"},
-      {"record size beyond the file", [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 18, 0xFFFFFFF0u); },
-       "deva", kDlBadLibrary, kBadLibrary, "deva"},
-      {"record shorter than its head", [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 18, 300); }, "deva",
+      {"record size 0", [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 18, 0); }, "deva",
        kDlBadLibrary, kBadLibrary, "deva"},
+      {"record size beyond the file",
+       [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 18, 0xFFFFFFF0u); }, "deva", kDlBadLibrary,
+       kBadLibrary, "deva"},
+      {"record shorter than its head", [](BuiltLibrary& l) { put_u32(l.bytes, l.entry_pos[0] + 18, 300); },
+       "deva", kDlBadLibrary, kBadLibrary, "deva"},
       {"information block after the head, inside the record",
-       [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Info, 8), 412); }, "deva", kDlBadLibrary,
-       0, ""},
+       [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Info, 8), 412); }, "deva",
+       kDlBadLibrary, 0, ""},
       {"information block past the record",
-       [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Info, 8), l.record_size[0] - 100); },
+       [](BuiltLibrary& l) {
+         put_u32(l.bytes, descriptor(l, 0, DlSection::Info, 8), l.record_size[0] - 100);
+       },
        "deva", kDlBadLibrary, kBadLibrary, "deva"},
       {"information block offset near 4 GiB",
        [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Info, 8), 0xFFFFFFF0u); }, "deva",
@@ -165,10 +211,12 @@ const std::vector<BadLibraryCase>& bad_library_cases() {
        [](BuiltLibrary& l) { put_u16(l.bytes, descriptor(l, 0, DlSection::Cell, 4), 100); }, "deva", kDlFound,
        kBadLibrary, "deva"},
       {"pin offset past the record",
-       [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Pin, 8), 0xFFFFFFFFu); }, "deva", kDlFound,
-       kBadLibrary, "deva"},
+       [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Pin, 8), 0xFFFFFFFFu); }, "deva",
+       kDlFound, kBadLibrary, "deva"},
       {"variant entries one byte past the record",
-       [](BuiltLibrary& l) { put_u32(l.bytes, descriptor(l, 0, DlSection::Variant, 8), l.record_size[0] - 43); },
+       [](BuiltLibrary& l) {
+         put_u32(l.bytes, descriptor(l, 0, DlSection::Variant, 8), l.record_size[0] - 43);
+       },
        "deva", kDlFound, kBadLibrary, "deva"},
       {"empty section with a wild offset",
        [](BuiltLibrary& l) {
@@ -176,10 +224,10 @@ const std::vector<BadLibraryCase>& bad_library_cases() {
          put_u32(l.bytes, descriptor(l, 0, DlSection::Variant, 8), 0xFFFFFFFFu);
        },
        "deva", kDlFound, 0, ""},
-      {"entry not in use", [](BuiltLibrary& l) { l.bytes[l.entry_pos[0] + 17] = 0xFE; }, "deva", kDlNotInLibrary,
-       kNotInLibrary, "deva"},
-      {"entry in use with more flag bits", [](BuiltLibrary& l) { l.bytes[l.entry_pos[0] + 17] = 0x81; }, "deva",
-       kDlFound, 0, ""},
+      {"entry not in use", [](BuiltLibrary& l) { l.bytes[l.entry_pos[0] + 17] = 0xFE; }, "deva",
+       kDlNotInLibrary, kNotInLibrary, "deva"},
+      {"entry in use with more flag bits", [](BuiltLibrary& l) { l.bytes[l.entry_pos[0] + 17] = 0x81; },
+       "deva", kDlFound, 0, ""},
       {"name differs only in case", [](BuiltLibrary&) {}, "DEVA", kDlNotInLibrary, kNotInLibrary, "DEVA"},
       {"name is a prefix of a device", [](BuiltLibrary&) {}, "dev", kDlNotInLibrary, kNotInLibrary, "dev"},
       {"name extends a device", [](BuiltLibrary&) {}, "devax", kDlNotInLibrary, kNotInLibrary, "devax"},
@@ -188,7 +236,9 @@ const std::vector<BadLibraryCase>& bad_library_cases() {
        std::string(kDeviceNameField, 'x'), kDlFound, 0, ""},
       {"name unknown is not searched", [](BuiltLibrary&) {}, "unknown", kDlDeviceUnknown, kNoDevice, ""},
       {"revision 0",
-       [](BuiltLibrary& l) { put_u16(l.bytes, l.record_pos[0] + testing::kInfoPos + info_field::kRevision, 0); },
+       [](BuiltLibrary& l) {
+         put_u16(l.bytes, l.record_pos[0] + testing::kInfoPos + info_field::kRevision, 0);
+       },
        "deva", kDlFound, kNotSupported, "deva"},
   };
   return cases;
@@ -222,8 +272,9 @@ TEST(DeviceLibraryTest, DamagedLibrariesGivePhaseMessages) {
     const std::string path = library_file(dir, c);
     PhaseRun phase;
     DeviceLibrary library;
-    const int code = phase.run(
-        [&](MessageReporter& r) { dl_fetch_device(library, kDlInterface, path, c.device, phase_messages(), r); });
+    const int code = phase.run([&](MessageReporter& r) {
+      dl_fetch_device(library, kDlInterface, path, c.device, phase_messages(), r);
+    });
     if (c.phase_code == 0) {
       EXPECT_EQ(code, -1);
       EXPECT_TRUE(phase.lines().empty());
@@ -258,7 +309,8 @@ TEST(DeviceLibraryTest, KernelLookupLeavesNoFileOpen) {
   TempDir dir;
   const std::string path = dir.write("drom.dl", build_library(standard_devices()).bytes);
   auto open_files = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
   };
   const auto before = open_files();
   DeviceInfoBlock info{};
@@ -308,7 +360,8 @@ TEST(DeviceLibraryTest, PhaseLoadsWholeRecordWithItsSections) {
 }
 
 TEST(DeviceLibraryTest, ArchitectureKindsEightAndNineSetNa8) {
-  const std::vector<std::pair<std::uint8_t, bool>> kinds = {{0, false}, {7, false}, {8, true}, {9, true}, {10, false}};
+  const std::vector<std::pair<std::uint8_t, bool>> kinds = {
+      {0, false}, {7, false}, {8, true}, {9, true}, {10, false}};
   for (const auto& [kind, na8] : kinds) {
     SCOPED_TRACE(static_cast<int>(kind));
     TempDir dir;
@@ -363,9 +416,9 @@ TEST(DeviceLibraryTest, SearchTakesFirstInUseEntryWithinTheDirectory) {
   }
 }
 
-// A record longer than one 32768-byte piece that the file cuts short still loads when
-// its first piece was read whole; it then holds the bytes read.
-TEST(DeviceLibraryTest, LongRecordCutAfterItsFirstPieceKeepsTheBytesRead) {
+// A record longer than one 32768-byte chunk that the file cuts short still loads when
+// its first chunk was read whole; it then holds the bytes read.
+TEST(DeviceLibraryTest, LongRecordCutAfterItsFirstChunkKeepsTheBytesRead) {
   TestDevice device = make_device("big");
   device.trailing_bytes = 40000;
   const BuiltLibrary built = build_library({device});
@@ -376,11 +429,12 @@ TEST(DeviceLibraryTest, LongRecordCutAfterItsFirstPieceKeepsTheBytesRead) {
     bool loads;
     std::size_t record_size;
   };
-  for (const Case& c : {Case{"whole", end, true, built.record_size[0]},
-                        Case{"cut in the second piece", end - 1000, true, built.record_size[0] - 1000},
-                        Case{"cut right after the first piece", built.record_pos[0] + kRecordPieceSize, true,
-                             kRecordPieceSize},
-                        Case{"cut in the first piece", built.record_pos[0] + kRecordPieceSize - 1, false, 0}}) {
+  for (const Case& c :
+       {Case{"whole", end, true, built.record_size[0]},
+        Case{"cut in the second chunk", end - 1000, true, built.record_size[0] - 1000},
+        Case{"cut right after the first chunk", built.record_pos[0] + kRecordChunkSize, true,
+             kRecordChunkSize},
+        Case{"cut in the first chunk", built.record_pos[0] + kRecordChunkSize - 1, false, 0}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::vector<std::uint8_t> bytes = built.bytes;
@@ -444,7 +498,9 @@ TEST(DeviceLibraryTest, PhaseChoosesItemsAndChecks) {
     SCOPED_TRACE(c.what);
     PhaseRun phase;
     DeviceLibrary library;
-    EXPECT_EQ(phase.run([&](MessageReporter& r) { dl_fetch_device(library, kDlInterface, c.library, c.device, c.messages, r); }),
+    EXPECT_EQ(phase.run([&](MessageReporter& r) {
+      dl_fetch_device(library, kDlInterface, c.library, c.device, c.messages, r);
+    }),
               c.code);
     if (c.code >= 0) {
       EXPECT_EQ(phase.lines(), std::vector<std::string>{message_line(c.code, c.item)});
@@ -470,7 +526,8 @@ TEST(DeviceLibraryTest, PhaseLoadsThroughACopiedEntry) {
   DirectoryEntry damaged = copy;
   damaged.bytes[22] = 0xFF;  // offset far past the end
 
-  for (const auto& [what, entry, code] : {std::tuple{"copied entry", copy, -1}, std::tuple{"damaged entry", damaged, kBadLibrary}}) {
+  for (const auto& [what, entry, code] :
+       {std::tuple{"copied entry", copy, -1}, std::tuple{"damaged entry", damaged, kBadLibrary}}) {
     SCOPED_TRACE(what);
     PhaseRun phase;
     DeviceLibrary library;
@@ -512,7 +569,7 @@ TEST(DeviceLibraryTest, AccessorsStayInsideTheRecord) {
   bytes[290] = 'a';
   bytes[291] = 'b';
   std::fill(bytes.begin() + 292, bytes.end(), 'z');  // a field without NUL up to the end
-  put_u32(bytes, 20 * 3 + 8, 200);  // information block at 200..351
+  put_u32(bytes, 20 * 3 + 8, 200);                   // information block at 200..351
   const DeviceRecord record(bytes);
   EXPECT_EQ(record.text(290, 10), "abzzzzzzzz");
   EXPECT_EQ(record.u32(296), 0x7A7A7A7Au);

@@ -16,18 +16,18 @@ TEST(FileNamesTest, MakeOutName) {
     const char* expected;
   };
   const Case cases[] = {
-      {"", "design.PLD", ".jed", "design.jed"},            // ".pld" dropped in any case
+      {"", "design.PLD", ".jed", "design.jed"},              // ".pld" dropped in any case
       {"D/", "./sub/counter.pld", ".lst", "D/counter.lst"},  // directory of the source dropped
       {"D", "./sub/counter.pld", ".lst", "D/counter.lst"},   // joined with '/'
       {"D\\", "counter.pld", ".lst", "D\\counter.lst"},      // a directory's own separator is kept
-      {"", "a.txt", ".lst", "a.txt.lst"},                   // other extensions stay
-      {"", "a.pld.bak", ".lst", "a.pld.bak.lst"},           // only a trailing ".pld" goes
-      {"out/", "my.dir/x", ".jed", "out/x.jed"},            // dot in a directory name
+      {"", "a.txt", ".lst", "a.txt.lst"},                    // other extensions stay
+      {"", "a.pld.bak", ".lst", "a.pld.bak.lst"},            // only a trailing ".pld" goes
+      {"out/", "my.dir/x", ".jed", "out/x.jed"},             // dot in a directory name
       {"", "my.dir/x.pld", ".jed", "x.jed"},
-      {"", ".hidden.pld", ".jed", ".hidden.jed"},           // not a "./" prefix
+      {"", ".hidden.pld", ".jed", ".hidden.jed"},  // not a "./" prefix
       {"", "..x.pld", ".mx", "..x.mx"},
-      {"", ".\\win\\name.Pld", ".doc", "name.doc"},          // backslashes split too
-      {"/p/", "a\\b/c.pld", ".abs", "/p/c.abs"},             // the last separator of either kind
+      {"", ".\\win\\name.Pld", ".doc", "name.doc"},  // backslashes split too
+      {"/p/", "a\\b/c.pld", ".abs", "/p/c.abs"},     // the last separator of either kind
       {"/p/", "a/b\\c.pld", ".abs", "/p/c.abs"},
       {"", "", ".jed", ".jed"},
   };
@@ -96,7 +96,7 @@ TEST(FileNamesTest, MakeTempName) {
       {"DBXXXXXX", "000042", "DB000042"},
       {"DBXXXXXX", "1234567", "DB234567"},  // the last six characters
       {"DAXXXXXX", "42", "DA42XXXX"},
-      {"DC", "000042", "DC000042"},         // a short pattern is lengthened
+      {"DC", "000042", "DC000042"},  // a short pattern is lengthened
       {"", "7", "XX7"},
   };
   for (const Case& c : cases) {
@@ -127,8 +127,8 @@ TEST(FileNamesTest, TextConversions) {
   EXPECT_STREQ(device, "p22v10-mx");
   str_lower(static_cast<char*>(nullptr));
 
-  const std::pair<const char*, bool> digits[] = {{"", true}, {"0123456789", true}, {"12a", false}, {" 1", false},
-                                                 {"-1", false}};
+  const std::pair<const char*, bool> digits[] = {
+      {"", true}, {"0123456789", true}, {"12a", false}, {" 1", false}, {"-1", false}};
   for (const auto& [input, expected] : digits) {
     SCOPED_TRACE(input);
     EXPECT_EQ(is_all_digits(input), expected);

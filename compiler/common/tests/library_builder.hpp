@@ -42,12 +42,14 @@ struct TestDevice {
 
 // A device whose information block is a pattern that differs from device to device, with
 // the given revision, architecture kind and pin count in place.
-inline TestDevice make_device(const std::string& name, std::uint8_t arch_kind = 2, std::uint16_t revision = 1) {
+inline TestDevice make_device(const std::string& name, std::uint8_t arch_kind = 2,
+                              std::uint16_t revision = 1) {
   TestDevice device;
   device.name = name;
   std::uint8_t seed = 0;
   for (char c : name) seed = static_cast<std::uint8_t>(seed * 31 + static_cast<std::uint8_t>(c));
-  for (std::size_t i = 0; i < device.info.size(); ++i) device.info[i] = static_cast<std::uint8_t>(seed + 7 * i);
+  for (std::size_t i = 0; i < device.info.size(); ++i)
+    device.info[i] = static_cast<std::uint8_t>(seed + 7 * i);
   device.info[info_field::kRevision] = static_cast<std::uint8_t>(revision);
   device.info[info_field::kRevision + 1] = static_cast<std::uint8_t>(revision >> 8);
   device.info[info_field::kPinCount] = 24;
@@ -60,7 +62,8 @@ inline TestSection numbered_entries(int section, std::uint16_t count) {
   const std::size_t size = section_entry_size(section);
   TestSection result{count, std::vector<std::uint8_t>(count * size)};
   for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = 0; j < size; ++j) result.entries[i * size + j] = static_cast<std::uint8_t>((i + 1) * 16 + j);
+    for (std::size_t j = 0; j < size; ++j)
+      result.entries[i * size + j] = static_cast<std::uint8_t>((i + 1) * 16 + j);
   }
   return result;
 }

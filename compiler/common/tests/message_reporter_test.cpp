@@ -18,9 +18,10 @@ using testing::contents_of;
 using testing::ListBoxSpy;
 using testing::NotifySpy;
 
-constexpr std::array<const char*, 4> kKernelTexts = {"program error:  ", "could not open:  ", "out of memory:  ",
-                                                     "invalid flag:  "};
-constexpr std::array<const char*, 3> kPhaseTexts = {"program  error:  ", "could not open:  ", "undefined symbol: "};
+constexpr std::array<const char*, 4> kKernelTexts = {
+    "program error:  ", "could not open:  ", "out of memory:  ", "invalid flag:  "};
+constexpr std::array<const char*, 3> kPhaseTexts = {
+    "program  error:  ", "could not open:  ", "undefined symbol: "};
 
 const MessageDialect kKernel{.letters = {'d', 'k'}, .texts = kKernelTexts};
 const MessageDialect kPreprocessor{.letters = {'d', 'x'},
@@ -81,46 +82,182 @@ struct Case {
 constexpr const char* kSource = "des.lst";
 
 const Case kCases[] = {
-    {"kernel error", &kKernel, Call::Error, 1, "x.pld", "", 0, {}, false,  //
-     "[0001dk] could not open:  x.pld", ""},
-    {"kernel has no q form", &kKernel, Call::Error, 3, "k", "", 9, {}, true,  //
-     "[0003dk] invalid flag:  k", ""},
-    {"internal error shows its own number with text 0", &kKernel, Call::Error, 1021, "sort", "", 0, {}, false,
-     "[1021dk] program error:  sort", ""},
-    {"code beyond the table is an internal error", &kKernel, Call::Error, 57, "", "", 0, {}, false,
-     "[0057dk] program error:  ", ""},
-    {"preprocessor line", &kPreprocessor, Call::Error, 2, "FOO", "", 12, {}, false,
-     "[0002dx] line(12) undefined symbol: FOO", ""},
-    {"preprocessor line 0 has no line part", &kPreprocessor, Call::Error, 1, "a.pld", "", 0, {}, false,
-     "[0001dx] could not open:  a.pld", ""},
-    {"preprocessor q form replaces the line part", &kPreprocessor, Call::Error, 2, "FOO", "", 12, {}, true,
-     "des.lst(12) : Error [0002dx] :undefined symbol: FOO", ""},
+    {"kernel error",
+     &kKernel,
+     Call::Error,
+     1,
+     "x.pld",
+     "",
+     0,
+     {},
+     false,  //
+     "[0001dk] could not open:  x.pld",
+     ""},
+    {"kernel has no q form",
+     &kKernel,
+     Call::Error,
+     3,
+     "k",
+     "",
+     9,
+     {},
+     true,  //
+     "[0003dk] invalid flag:  k",
+     ""},
+    {"internal error shows its own number with text 0",
+     &kKernel,
+     Call::Error,
+     1021,
+     "sort",
+     "",
+     0,
+     {},
+     false,
+     "[1021dk] program error:  sort",
+     ""},
+    {"code beyond the table is an internal error",
+     &kKernel,
+     Call::Error,
+     57,
+     "",
+     "",
+     0,
+     {},
+     false,
+     "[0057dk] program error:  ",
+     ""},
+    {"preprocessor line",
+     &kPreprocessor,
+     Call::Error,
+     2,
+     "FOO",
+     "",
+     12,
+     {},
+     false,
+     "[0002dx] line(12) undefined symbol: FOO",
+     ""},
+    {"preprocessor line 0 has no line part",
+     &kPreprocessor,
+     Call::Error,
+     1,
+     "a.pld",
+     "",
+     0,
+     {},
+     false,
+     "[0001dx] could not open:  a.pld",
+     ""},
+    {"preprocessor q form replaces the line part",
+     &kPreprocessor,
+     Call::Error,
+     2,
+     "FOO",
+     "",
+     12,
+     {},
+     true,
+     "des.lst(12) : Error [0002dx] :undefined symbol: FOO",
+     ""},
     {"mapping pin", &kMapping, Call::Error, 2, "q0", "", 0, 5, false,  //
      "[0002db] pin/node 5 undefined symbol: q0", "[0002db] pin/node 5 undefined symbol: q0\n"},
     {"mapping q form keeps the pin; listing plain", &kMapping, Call::Error, 2, "q0", "", 4, 5, true,
-     "des.lst(4) : Error [0002db] :pin/node 5 undefined symbol: q0", "[0002db] pin/node 5 undefined symbol: q0\n"},
+     "des.lst(4) : Error [0002db] :pin/node 5 undefined symbol: q0",
+     "[0002db] pin/node 5 undefined symbol: q0\n"},
     {"mapping warning carries no pin", &kMapping, Call::Warning, 2, "q0", "", 0, 5, false,
      "[0002db] Please note: undefined symbol: q0", "[0002db] Please note: undefined symbol: q0\n"},
     {"mapping q warning takes the text", &kMapping, Call::Warning, 2, "q0", "", 4, 5, true,
      "des.lst(4) : Warning [0002db] : undefined symbol:  q0", "[0002db] Please note: undefined symbol: q0\n"},
-    {"mapping internal error", &kMapping, Call::Error, 1021, "frame", "", 0, {}, false,
-     "[1021db] program  error:  frame", "[1021db] program  error:  frame\n"},
-    {"symbol with extension", &kMapping, Call::ErrorSymbol, 2, "cnt", "d", 0, {}, false,
-     "[0002db] undefined symbol: cnt.d", "[0002db] undefined symbol: cnt.d\n"},
-    {"symbol with blank extension", &kMapping, Call::ErrorSymbol, 2, "cnt", " ", 0, {}, false,
-     "[0002db] undefined symbol: cnt", "[0002db] undefined symbol: cnt\n"},
-    {"symbol without extension", &kMapping, Call::WarningSymbol, 2, "cnt", "", 0, {}, false,
-     "[0002db] Please note: undefined symbol: cnt", "[0002db] Please note: undefined symbol: cnt\n"},
+    {"mapping internal error",
+     &kMapping,
+     Call::Error,
+     1021,
+     "frame",
+     "",
+     0,
+     {},
+     false,
+     "[1021db] program  error:  frame",
+     "[1021db] program  error:  frame\n"},
+    {"symbol with extension",
+     &kMapping,
+     Call::ErrorSymbol,
+     2,
+     "cnt",
+     "d",
+     0,
+     {},
+     false,
+     "[0002db] undefined symbol: cnt.d",
+     "[0002db] undefined symbol: cnt.d\n"},
+    {"symbol with blank extension",
+     &kMapping,
+     Call::ErrorSymbol,
+     2,
+     "cnt",
+     " ",
+     0,
+     {},
+     false,
+     "[0002db] undefined symbol: cnt",
+     "[0002db] undefined symbol: cnt\n"},
+    {"symbol without extension",
+     &kMapping,
+     Call::WarningSymbol,
+     2,
+     "cnt",
+     "",
+     0,
+     {},
+     false,
+     "[0002db] Please note: undefined symbol: cnt",
+     "[0002db] Please note: undefined symbol: cnt\n"},
     {"symbol with its pin, pin 0 too", &kMapping, Call::ErrorSymbolPin, 2, "cnt", "oe", 0, 0, false,
      "[0002db] pin/node 0 undefined symbol: cnt.oe", "[0002db] pin/node 0 undefined symbol: cnt.oe\n"},
-    {"output line", &kOutput, Call::Error, 1, "a.jed", "", 7, {}, false,  //
-     "[0001dc] line(7), could not open:  a.jed", "[0001dc] line(7), could not open:  a.jed\n"},
-    {"output q error drops the line part", &kOutput, Call::Error, 1, "a.jed", "", 7, {}, true,
-     "des.lst(7) : Error [0001dc] :could not open:  a.jed", "[0001dc] line(7), could not open:  a.jed\n"},
-    {"output q warning", &kOutput, Call::Warning, 2, "x", "", 0, {}, true,
-     "des.lst(0) : Warning [0002dc] : undefined symbol: x", "[0002dc] Please note: undefined symbol: x\n"},
-    {"parser q warning keeps the note", &kParser, Call::Warning, 2, "x", "", 3, {}, true,
-     "des.lst(3) : Warning [0002da] :Please note: undefined symbol: x", "[0002da] Please note: undefined symbol: x\n"},
+    {"output line",
+     &kOutput,
+     Call::Error,
+     1,
+     "a.jed",
+     "",
+     7,
+     {},
+     false,  //
+     "[0001dc] line(7), could not open:  a.jed",
+     "[0001dc] line(7), could not open:  a.jed\n"},
+    {"output q error drops the line part",
+     &kOutput,
+     Call::Error,
+     1,
+     "a.jed",
+     "",
+     7,
+     {},
+     true,
+     "des.lst(7) : Error [0001dc] :could not open:  a.jed",
+     "[0001dc] line(7), could not open:  a.jed\n"},
+    {"output q warning",
+     &kOutput,
+     Call::Warning,
+     2,
+     "x",
+     "",
+     0,
+     {},
+     true,
+     "des.lst(0) : Warning [0002dc] : undefined symbol: x",
+     "[0002dc] Please note: undefined symbol: x\n"},
+    {"parser q warning keeps the note",
+     &kParser,
+     Call::Warning,
+     2,
+     "x",
+     "",
+     3,
+     {},
+     true,
+     "des.lst(3) : Warning [0002da] :Please note: undefined symbol: x",
+     "[0002da] Please note: undefined symbol: x\n"},
 };
 
 TEST_F(MessageReporterTest, PrintsEachDialectsFormToListBoxAndListing) {
@@ -137,18 +274,29 @@ TEST_F(MessageReporterTest, PrintsEachDialectsFormToListBoxAndListing) {
     if (c.pin && c.call != Call::ErrorSymbolPin) reporter.set_pin(c.pin);
     reporter.set_q_form(c.q_form, kSource);
     switch (c.call) {
-      case Call::Error: reporter.error(c.code, c.item); break;
-      case Call::Warning: reporter.warning(c.code, c.item); break;
-      case Call::ErrorSymbol: reporter.error_symbol(c.code, c.item, c.ext); break;
-      case Call::WarningSymbol: reporter.warning_symbol(c.code, c.item, c.ext); break;
-      case Call::ErrorSymbolPin: reporter.error_symbol_pin(c.code, c.item, c.ext, *c.pin); break;
+      case Call::Error:
+        reporter.error(c.code, c.item);
+        break;
+      case Call::Warning:
+        reporter.warning(c.code, c.item);
+        break;
+      case Call::ErrorSymbol:
+        reporter.error_symbol(c.code, c.item, c.ext);
+        break;
+      case Call::WarningSymbol:
+        reporter.warning_symbol(c.code, c.item, c.ext);
+        break;
+      case Call::ErrorSymbolPin:
+        reporter.error_symbol_pin(c.code, c.item, c.ext, *c.pin);
+        break;
     }
 
     EXPECT_EQ(box.lines, std::vector<std::string>{c.shown});
     EXPECT_TRUE(wp_pending_line().empty());
     EXPECT_EQ(contents_of(listing), c.listing);
     std::fclose(listing);
-    const bool is_error = c.call == Call::Error || c.call == Call::ErrorSymbol || c.call == Call::ErrorSymbolPin;
+    const bool is_error =
+        c.call == Call::Error || c.call == Call::ErrorSymbol || c.call == Call::ErrorSymbolPin;
     EXPECT_EQ(reporter.error_count(), is_error ? 1 : 0);
     EXPECT_EQ(reporter.warning_count(), is_error ? 0 : 1);
     EXPECT_EQ(notify.count(platform::kNotifyError), is_error ? 1 : 0);

@@ -40,7 +40,8 @@ std::vector<Route> list_box_routes() {
   return {
       {"out_printf", [](const std::string& t) { out_printf("%s", t.c_str()); }},
       {"out_fprintf", [](const std::string& t) { out_fprintf(stdout, "%s", t.c_str()); }},
-      {"wp_fprintf", [](const std::string& t) { wp_fprintf(wp_get_listbox(), wp_pending_line(), stdout, t); }},
+      {"wp_fprintf",
+       [](const std::string& t) { wp_fprintf(wp_get_listbox(), wp_pending_line(), stdout, t); }},
   };
 }
 
@@ -81,11 +82,8 @@ TEST_F(PrinterTest, ScrollsToAndSelectsTheLastLineByTheLow16BitsOfTheCount) {
     int expected_last;  // -1: neither scrolled nor selected
   };
   const Case cases[] = {
-      {0, -1},
-      {1, 0},
-      {5, 4},
-      {0x10003, 2},   // high bits of the answer are not part of the count
-      {0x10000, -1},  // low 16 bits 0: empty
+      {0, -1},       {1, 0}, {5, 4}, {0x10003, 2},  // high bits of the answer are not part of the count
+      {0x10000, -1},                                // low 16 bits 0: empty
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count_answer);

@@ -21,9 +21,8 @@ struct ListBoxSpy {
   platform::WindowId id = 0;
 
   ListBoxSpy() {
-    id = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-      return receive(message, wparam, lparam);
-    });
+    id = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam,
+                                          std::intptr_t lparam) { return receive(message, wparam, lparam); });
   }
   ~ListBoxSpy() { platform::unregister_window(id); }
   ListBoxSpy(const ListBoxSpy&) = delete;
@@ -63,10 +62,11 @@ struct NotifySpy {
   platform::WindowId id = 0;
 
   NotifySpy() {
-    id = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-      sent.push_back({message, wparam, lparam});
-      return std::intptr_t{0};
-    });
+    id =
+        platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+          sent.push_back({message, wparam, lparam});
+          return std::intptr_t{0};
+        });
   }
   ~NotifySpy() { platform::unregister_window(id); }
   NotifySpy(const NotifySpy&) = delete;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "compiler/common/tests/library_builder.hpp"
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 
 namespace drom::kernel {
@@ -96,6 +97,58 @@ TEST(PhaseRunner, ShortAbsoluteFileIsAReadError) {
   auto run = run_command_line({"-s", "x.pld"});
   EXPECT_EQ(run.result, 1);
   EXPECT_NE(run.out.find("[0009dk] file read error, unexpected end of file: x.abs\n"), std::string::npos) << run.out;
+}
+
+// An absolute file header naming its device at byte 101.
+void write_abs_header(const std::string& path, const std::string& device) {
+  std::string header(131, '\0');
+  header.replace(101, device.size(), device);
+  std::ofstream(path, std::ios::binary) << header;
+}
+
+TEST(PhaseRunner, EngineFollowsTheDevicesArchitectureKind) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* abs_device;  // null: no absolute file
+    std::string engine;      // empty: the run ends with `expected`
+    std::string expected;
+  } cases[] = {
+      {{"-su", "lib.dl", "vdev", "x.pld"}, nullptr, "kvaxa", ""},
+      {{"-su", "lib.dl", "G22V10", "x.pld"}, nullptr, "tvaxa", ""},
+      {{"-su", "lib.dl", "x.pld"}, "vdev", "kvaxa", ""},
+      {{"-wu", "lib.dl", "x.pld"}, "g22v10", "tvaxa", ""},
+      {{"-su", "lib.dl", "nodev", "x.pld"}, nullptr, "", "[0015dk] device not in library:  nodev\n"},
+      {{"-su", "lib.dl", "unknown", "x.pld"}, nullptr, "", "[0016dk] target device not specified\n"},
+      {{"-su", "lib.dl", "x.pld"}, "unknown", "", "[0016dk] target device not specified\n"},
+      {{"-su", "lib.dl", "x.pld"}, "nodev", "", "[0015dk] device not in library:  nodev\n"},
+      {{"-su", "bad.dl", "vdev", "x.pld"}, nullptr, "", "[0014dk] bad library file:  bad.dl\n"},
+      {{"-su", "bad.dl", "x.pld"}, "vdev", "", "[0014dk] bad library file:  bad.dl\n"},
+      {{"-su", "missing.dl", "x.pld"}, "vdev", "", "[0001dk] could not open:  missing.dl\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1] + " " + c.words[2] + (c.abs_device ? std::string(" abs ") + c.abs_device : ""));
+    ScopedWorkDir dir;
+    auto lib = common::testing::build_library(
+        {common::testing::make_device("g22v10", 2), common::testing::make_device("vdev", 9)});
+    std::ofstream("lib.dl", std::ios::binary).write(reinterpret_cast<const char*>(lib.bytes.data()),
+                                                    static_cast<std::streamsize>(lib.bytes.size()));
+    lib.bytes[0] ^= 0xFF;  // wrong magic
+    std::ofstream("bad.dl", std::ios::binary).write(reinterpret_cast<const char*>(lib.bytes.data()),
+                                                    static_cast<std::streamsize>(lib.bytes.size()));
+    if (c.abs_device != nullptr) write_abs_header("x.abs", c.abs_device);
+    chain() = {};
+    auto run = run_command_line(c.words);
+    auto names = phase_names();
+    if (c.engine.empty()) {
+      EXPECT_EQ(run.result, 1);
+      EXPECT_EQ(names.size(), 5u);
+      EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.result, 0) << run.out;
+      ASSERT_EQ(names.size(), 6u);
+      EXPECT_EQ(names.back(), c.engine);
+    }
+  }
 }
 
 }  // namespace
