@@ -26,6 +26,8 @@ std::string directory_of_address(const void* address) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-void* DynamicLibrary::symbol(const char* name) const { return handle_ != nullptr ? ::dlsym(handle_, name) : nullptr; }
+void* DynamicLibrary::symbol(const char* name) const {
+  return handle_ != nullptr ? ::dlsym(handle_, name) : nullptr;
+}
 
 }  // namespace drom::platform

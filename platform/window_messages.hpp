@@ -12,19 +12,19 @@ namespace drom::platform {
 using WindowId = std::uint32_t;
 
 // List-box messages.
-inline constexpr std::uint32_t kListAddString = 384;   // lParam: the line (const char*)
+inline constexpr std::uint32_t kListAddString = 384;  // lParam: the line (const char*)
 inline constexpr std::uint32_t kListResetContent = 388;
-inline constexpr std::uint32_t kListSetCurSel = 390;   // wParam: the line to select
-inline constexpr std::uint32_t kListGetCount = 395;    // result: number of lines
-inline constexpr std::uint32_t kSetScrollPos = 224;    // wParam: position, lParam: bar code
+inline constexpr std::uint32_t kListSetCurSel = 390;  // wParam: the line to select
+inline constexpr std::uint32_t kListGetCount = 395;   // result: number of lines
+inline constexpr std::uint32_t kSetScrollPos = 224;   // wParam: position, lParam: bar code
 
 // Messages to the notify window.
-inline constexpr std::uint32_t kNotifyStatus = 101;    // wParam: status text (const char*)
-inline constexpr std::uint32_t kNotifyMemory = 102;    // wParam: memory text
-inline constexpr std::uint32_t kNotifyTime = 103;      // wParam: total-time text
-inline constexpr std::uint32_t kNotifyError = 104;     // wParam: 1
-inline constexpr std::uint32_t kNotifyWarning = 105;   // wParam: 1
-inline constexpr std::uint32_t kNotifyKeepAlive = 106; // wParam: 1
+inline constexpr std::uint32_t kNotifyStatus = 101;     // wParam: status text (const char*)
+inline constexpr std::uint32_t kNotifyMemory = 102;     // wParam: memory text
+inline constexpr std::uint32_t kNotifyTime = 103;       // wParam: total-time text
+inline constexpr std::uint32_t kNotifyError = 104;      // wParam: 1
+inline constexpr std::uint32_t kNotifyWarning = 105;    // wParam: 1
+inline constexpr std::uint32_t kNotifyKeepAlive = 106;  // wParam: 1
 
 // A receiver handles one message and returns its result. Texts passed by pointer are
 // valid only during the call.

@@ -20,17 +20,17 @@ typedef int32_t (*drom_kernel_proc)(int32_t number, uint32_t listbox, uint32_t n
                                     char** argv);
 
 typedef struct run_record {
-  int32_t number;       /* run number, "%06d" into na[3] */
-  uint32_t listbox;     /* list box for output lines and the "Module: " lines */
-  uint32_t notify;      /* notify window for messages 101 to 106 */
-  char progdir[256];    /* shared-files directory, na[1] */
-  char options[256];    /* option letters, na[6] */
-  char library[256];    /* device library path, na[2] */
-  char device[256];     /* device name or "&", na[4] */
-  char source[256];     /* design source path, na[5] */
-  char reserved1[256];  /* na[7] */
+  int32_t number;      /* run number, "%06d" into na[3] */
+  uint32_t listbox;    /* list box for output lines and the "Module: " lines */
+  uint32_t notify;     /* notify window for messages 101 to 106 */
+  char progdir[256];   /* shared-files directory, na[1] */
+  char options[256];   /* option letters, na[6] */
+  char library[256];   /* device library path, na[2] */
+  char device[256];    /* device name or "&", na[4] */
+  char source[256];    /* design source path, na[5] */
+  char reserved1[256]; /* na[7] */
   char reserved2[256];
-  char tail[256];       /* the front end's path text; not read by the kernels */
+  char tail[256]; /* the front end's path text; not read by the kernels */
 } run_record;
 
 typedef int32_t (*drom_record_proc)(run_record* record);

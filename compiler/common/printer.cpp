@@ -38,12 +38,14 @@ int wp_printf(WindowId listbox, std::string& pending, std::string_view text) {
   std::string_view rest = text;
   for (std::size_t lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
     pending.append(rest.substr(0, lf));
-    platform::send_message(listbox, platform::kListAddString, 0, reinterpret_cast<std::intptr_t>(pending.c_str()));
+    platform::send_message(listbox, platform::kListAddString, 0,
+                           reinterpret_cast<std::intptr_t>(pending.c_str()));
     pending.clear();
     rest.remove_prefix(lf + 1);
   }
   pending.append(rest);
-  auto count = static_cast<std::uint16_t>(platform::send_message(listbox, platform::kListGetCount, 0, 0) & 0xFFFF);
+  auto count =
+      static_cast<std::uint16_t>(platform::send_message(listbox, platform::kListGetCount, 0, 0) & 0xFFFF);
   if (count != 0) {
     platform::set_scroll_pos(listbox, 7, count - 1);
     platform::send_message(listbox, platform::kListSetCurSel, count - 1, 0);

@@ -4,7 +4,8 @@
 
 extern "C" int32_t DromkProc(int32_t number, uint32_t listbox, uint32_t notify, int32_t argc, char** argv) {
   try {
-    return drom::kernel::kernel_proc(drom::kernel::linked_phase_entries(), number, listbox, notify, argc, argv);
+    return drom::kernel::kernel_proc(drom::kernel::linked_phase_entries(), number, listbox, notify, argc,
+                                     argv);
   } catch (...) {
     return 1;
   }

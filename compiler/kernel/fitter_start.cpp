@@ -33,7 +33,8 @@ int run_exe(const std::string& path, const FitterCommand& command) {
     common::out_printf("RunExe: %s", platform::error_text(r.error).c_str());
     return 1;
   }
-  if (r.exit_status != 0) common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
+  if (r.exit_status != 0)
+    common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
   return 0;
 }
 

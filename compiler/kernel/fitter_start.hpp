@@ -13,9 +13,9 @@ struct FitterCommand {
   int fitter = 0;
   std::string device;
   std::string program;
-  std::string entry;                // "~" for a program, else the entry of a fitter library
-  std::string arguments;            // line 2 as written
-  std::vector<std::string> words;   // line 2 split at blanks
+  std::string entry;               // "~" for a program, else the entry of a fitter library
+  std::string arguments;           // line 2 as written
+  std::vector<std::string> words;  // line 2 split at blanks
 };
 
 // Parses the two lines of the command file; false when line 1 lacks its four words.

@@ -22,9 +22,9 @@ enum KernelMessage : int {
 };
 
 // Negative codes of the fatal path choose a closing text without a numbered message.
-inline constexpr int kCloseFatal = -1;      // "Fatal DROM errors encountered ..."
-inline constexpr int kCloseDromErrors = -2; // "DROM errors encountered!"
-inline constexpr int kCloseTvaxErrors = -3; // "TVAX errors encountered!"
+inline constexpr int kCloseFatal = -1;       // "Fatal DROM errors encountered ..."
+inline constexpr int kCloseDromErrors = -2;  // "DROM errors encountered!"
+inline constexpr int kCloseTvaxErrors = -3;  // "TVAX errors encountered!"
 
 const common::MessageDialect& kernel_dialect();
 // Closing text for a fatal code: index -code-1 for negative codes, else index 0.

@@ -66,7 +66,8 @@ int guarded(KernelContext& ctx, Body body) {
 }  // namespace
 
 const PhaseEntries& linked_phase_entries() {
-  static const PhaseEntries entries{DromxProc, DromaProc, DrombProc, DrommProc, DromcProc, TvaxaProc, KvaxaProc};
+  static const PhaseEntries entries{DromxProc, DromaProc, DrombProc, DrommProc,
+                                    DromcProc, TvaxaProc, KvaxaProc};
   return entries;
 }
 
@@ -81,8 +82,10 @@ int kernel_proc(const PhaseEntries& entries, std::int32_t number, std::uint32_t 
   ctx.notify = notify;
   // The shared-files directory follows the two reserved entries after the arguments;
   // a caller that gives fewer entries has none.
-  if (argv[argc] != nullptr && argv[argc + 1] != nullptr && argv[argc + 2] != nullptr) ctx.set_na(1, argv[argc + 2]);
-  else ctx.set_na(1, "");
+  if (argv[argc] != nullptr && argv[argc + 1] != nullptr && argv[argc + 2] != nullptr)
+    ctx.set_na(1, argv[argc + 2]);
+  else
+    ctx.set_na(1, "");
   return guarded(ctx, [&] {
     common::wp_reset_listbox();
     return kernel_run(ctx, argc, argv, argc > 0 ? argv[0] : nullptr, nullptr);
@@ -98,8 +101,8 @@ int kernel_vb(const PhaseEntries& entries, run_record* record) {
   ctx.notify = record->notify;
   ctx.status_listbox = record->listbox;
   // The record's texts end inside their fields even when the caller forgot the NUL.
-  for (char* field : {record->progdir, record->options, record->library, record->device, record->source,
-                      record->reserved1})
+  for (char* field :
+       {record->progdir, record->options, record->library, record->device, record->source, record->reserved1})
     field[255] = '\0';
   ctx.run_number_text = common::format("%06d", static_cast<int>(record->number));
   ctx.set_na(0, "&");

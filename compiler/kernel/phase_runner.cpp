@@ -32,12 +32,19 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
     common::DeviceInfoBlock info{};
     int result = common::dl_get_device_info(info, ctx.na(4), ctx.na(2));
     switch (result) {
-      case common::kDlFound: engine_v = info[kInfoArch] == kArchEngineV; break;
-      case common::kDlWrongInterface: ctx.fatal(kInvalidInterface);
-      case common::kDlDeviceUnknown: ctx.fatal(kDeviceNotSpecified);
-      case common::kDlNotInLibrary: ctx.fatal(kDeviceNotInLibrary, ctx.na(4));
-      case common::kDlBadLibrary: ctx.fatal(kBadLibrary, ctx.na(2));
-      default: break;
+      case common::kDlFound:
+        engine_v = info[kInfoArch] == kArchEngineV;
+        break;
+      case common::kDlWrongInterface:
+        ctx.fatal(kInvalidInterface);
+      case common::kDlDeviceUnknown:
+        ctx.fatal(kDeviceNotSpecified);
+      case common::kDlNotInLibrary:
+        ctx.fatal(kDeviceNotInLibrary, ctx.na(4));
+      case common::kDlBadLibrary:
+        ctx.fatal(kBadLibrary, ctx.na(2));
+      default:
+        break;
     }
   } else {
     std::string source = ctx.na(5);
@@ -46,17 +53,29 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
     std::string device;
     int result = sim_engine_from_abs(abs_path, ctx.na(2), device);
     switch (result) {
-      case 0: engine_v = true; break;
-      case 1: break;
-      case 2: ctx.fatal(kCouldNotOpen, abs_path);
-      case 3: ctx.fatal(kFileReadError, abs_path);
-      case common::kDlCannotOpen: ctx.fatal(kCouldNotOpen, ctx.na(2));
-      case common::kDlOpenFailed: ctx.fatal(kFileReadError, ctx.na(2));
-      case common::kDlWrongInterface: ctx.fatal(kInvalidInterface);
-      case common::kDlDeviceUnknown: ctx.fatal(kDeviceNotSpecified);
-      case common::kDlNotInLibrary: ctx.fatal(kDeviceNotInLibrary, device);
-      case common::kDlBadLibrary: ctx.fatal(kBadLibrary, ctx.na(2));
-      default: break;
+      case 0:
+        engine_v = true;
+        break;
+      case 1:
+        break;
+      case 2:
+        ctx.fatal(kCouldNotOpen, abs_path);
+      case 3:
+        ctx.fatal(kFileReadError, abs_path);
+      case common::kDlCannotOpen:
+        ctx.fatal(kCouldNotOpen, ctx.na(2));
+      case common::kDlOpenFailed:
+        ctx.fatal(kFileReadError, ctx.na(2));
+      case common::kDlWrongInterface:
+        ctx.fatal(kInvalidInterface);
+      case common::kDlDeviceUnknown:
+        ctx.fatal(kDeviceNotSpecified);
+      case common::kDlNotInLibrary:
+        ctx.fatal(kDeviceNotInLibrary, device);
+      case common::kDlBadLibrary:
+        ctx.fatal(kBadLibrary, ctx.na(2));
+      default:
+        break;
     }
   }
   row.name = engine_v ? kEngineV : kEngineA;
@@ -65,13 +84,20 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
 drom_phase_proc entry_for(const KernelContext& ctx, const PhaseRow& row) {
   const PhaseEntries& e = ctx.entries;
   switch (row.kind) {
-    case PhaseKind::Preprocessor: return e.dromx;
-    case PhaseKind::Parser: return e.droma;
-    case PhaseKind::Mapping: return e.dromb;
-    case PhaseKind::Minimizer: return e.dromm;
-    case PhaseKind::Output: return e.dromc;
-    case PhaseKind::Simulator: return row.name == kEngineV ? e.kvaxa : e.tvaxa;
-    default: return nullptr;
+    case PhaseKind::Preprocessor:
+      return e.dromx;
+    case PhaseKind::Parser:
+      return e.droma;
+    case PhaseKind::Mapping:
+      return e.dromb;
+    case PhaseKind::Minimizer:
+      return e.dromm;
+    case PhaseKind::Output:
+      return e.dromc;
+    case PhaseKind::Simulator:
+      return row.name == kEngineV ? e.kvaxa : e.tvaxa;
+    default:
+      return nullptr;
   }
 }
 
@@ -109,10 +135,14 @@ int run_phases(KernelContext& ctx) {
     if (result == 0) continue;
     if (result != 1) ctx.fatal(kFatalFitterError);
     switch (row.kind) {
-      case PhaseKind::Output: ctx.fatal(kCloseDromErrors);
-      case PhaseKind::Simulator: ctx.fatal(kCloseTvaxErrors);
-      case PhaseKind::Fitter: ctx.fatal(kFitterCouldNotFit);
-      default: ctx.fatal(kCloseFatal);
+      case PhaseKind::Output:
+        ctx.fatal(kCloseDromErrors);
+      case PhaseKind::Simulator:
+        ctx.fatal(kCloseTvaxErrors);
+      case PhaseKind::Fitter:
+        ctx.fatal(kFitterCouldNotFit);
+      default:
+        ctx.fatal(kCloseFatal);
     }
   }
   return 0;

@@ -25,7 +25,8 @@ void KernelContext::status_module(const std::string& name) {
   // The status line holds at most 79 characters.
   std::string text = ("Module: " + name).substr(0, 79);
   auto pointer = reinterpret_cast<std::uintptr_t>(text.c_str());
-  platform::send_message(status_listbox, platform::kListAddString, pointer, static_cast<std::intptr_t>(pointer));
+  platform::send_message(status_listbox, platform::kListAddString, pointer,
+                         static_cast<std::intptr_t>(pointer));
   status_text(text.c_str());
   status_memory();
   status_time(seconds_since_start());

@@ -11,7 +11,8 @@ namespace {
 
 TEST(Process, RunsProgramWithExactArgumentsAndReportsExitStatus) {
   std::string out = testing::TempDir() + "drom_args.txt";
-  ProgramResult r = run_program("/bin/sh", {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"; exit 3", out, "a b", "*", ""});
+  ProgramResult r =
+      run_program("/bin/sh", {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"; exit 3", out, "a b", "*", ""});
   ASSERT_TRUE(r.started);
   EXPECT_EQ(r.exit_status, 3);
   std::ifstream in(out);

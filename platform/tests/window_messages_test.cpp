@@ -38,8 +38,10 @@ TEST(WindowMessages, ReceiverMayUnregisterItselfWhileHandling) {
 }
 
 TEST(WindowMessages, IdsAreDistinct) {
-  WindowId a = register_window([](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 1; });
-  WindowId b = register_window([](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 2; });
+  WindowId a =
+      register_window([](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 1; });
+  WindowId b =
+      register_window([](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 2; });
   EXPECT_NE(a, b);
   EXPECT_EQ(send_message(a, 1, 0, 0), 1);
   EXPECT_EQ(send_message(b, 1, 0, 0), 2);

@@ -1,11 +1,12 @@
 // The kernel as a graphical host sees it: receivers for a list box and a notify window,
 // and a run record.
+#include "compiler/common/entries.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <regex>
 
-#include "compiler/common/entries.h"
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/window_messages.hpp"
@@ -19,27 +20,29 @@ using testing_support::chain;
 class Host {
  public:
   Host() {
-    listbox_ = platform::register_window([this](std::uint32_t m, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
-      if (m == platform::kListAddString) {
-        lines_.push_back(reinterpret_cast<const char*>(l));
-        events_.push_back(std::string(w != 0 ? "module " : "line ") + reinterpret_cast<const char*>(l));
-      }
-      if (m == platform::kListGetCount) return static_cast<std::intptr_t>(lines_.size());
-      if (m == platform::kListResetContent) lines_.clear();
-      return 0;
-    });
-    notify_ = platform::register_window([this](std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
-      if (m == platform::kNotifyTime) {
-        // The seconds depend on the clock; the form does not.
-        std::string text = reinterpret_cast<const char*>(w);
-        events_.push_back("103 " + std::regex_replace(text, std::regex("[0-9]+"), "N"));
-      } else if (m == platform::kNotifyStatus || m == platform::kNotifyMemory) {
-        events_.push_back(std::to_string(m) + " " + reinterpret_cast<const char*>(w));
-      } else {
-        events_.push_back(std::to_string(m));
-      }
-      return 0;
-    });
+    listbox_ = platform::register_window(
+        [this](std::uint32_t m, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
+          if (m == platform::kListAddString) {
+            lines_.push_back(reinterpret_cast<const char*>(l));
+            events_.push_back(std::string(w != 0 ? "module " : "line ") + reinterpret_cast<const char*>(l));
+          }
+          if (m == platform::kListGetCount) return static_cast<std::intptr_t>(lines_.size());
+          if (m == platform::kListResetContent) lines_.clear();
+          return 0;
+        });
+    notify_ =
+        platform::register_window([this](std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
+          if (m == platform::kNotifyTime) {
+            // The seconds depend on the clock; the form does not.
+            std::string text = reinterpret_cast<const char*>(w);
+            events_.push_back("103 " + std::regex_replace(text, std::regex("[0-9]+"), "N"));
+          } else if (m == platform::kNotifyStatus || m == platform::kNotifyMemory) {
+            events_.push_back(std::to_string(m) + " " + reinterpret_cast<const char*>(w));
+          } else {
+            events_.push_back(std::to_string(m));
+          }
+          return 0;
+        });
   }
   ~Host() {
     platform::unregister_window(listbox_);
@@ -94,8 +97,8 @@ TEST(KernelEntries, RecordFormReportsModulesStatusAndCountsInOrder) {
   EXPECT_EQ(kernel_vb(testing_support::fake_entries(), &r), 0);
 
   std::vector<std::string> expected;
-  for (auto [name, errors, warnings] : {std::tuple{"dromx", 0, 0}, {"droma", 1, 1}, {"dromb", 0, 0},
-                                        {"dromm", 0, 0}, {"dromc", 0, 1}}) {
+  for (auto [name, errors, warnings] :
+       {std::tuple{"dromx", 0, 0}, {"droma", 1, 1}, {"dromb", 0, 0}, {"dromm", 0, 0}, {"dromc", 0, 1}}) {
     auto e = module_events(name, errors, warnings);
     expected.insert(expected.end(), e.begin(), e.end());
   }
@@ -121,7 +124,8 @@ TEST(KernelEntries, RecordFormErrorsGoToTheListBox) {
   EXPECT_TRUE(chain().calls.empty());
   const auto& lines = host.lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[0007dk] invalid flag:  kq"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Fatal DROM errors encountered ... program aborted!"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Fatal DROM errors encountered ... program aborted!"),
+            lines.end());
   EXPECT_EQ(host.status_events(), (std::vector<std::string>{"104", "101 Errors encountered"}));
 }
 
@@ -166,6 +170,48 @@ TEST(KernelEntries, CallerWithoutReservedEntriesHasNoSharedDirectory) {
   ::testing::internal::GetCapturedStdout();
   ASSERT_FALSE(chain().calls.empty());
   EXPECT_EQ(chain().calls[0], "dromx||drom.dl|000007|&|x.pld|&|&");
+}
+
+}  // namespace
+}  // namespace drom::kernel
+
+namespace drom::kernel {
+namespace {
+
+TEST(KernelEntries, ExportedPrinterAddsLinesWithoutTouchingTheCallersText) {
+  std::string error;
+  auto library = platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/libdromk.so", error);
+  ASSERT_NE(library, nullptr) << error;
+  auto fprintf_entry = library->entry<int32_t (*)(uint32_t, void*, FILE*, const char*)>("_wpFprintf");
+  auto printf_entry = library->entry<int32_t (*)(uint32_t, void*, const char*)>("_wpPrintf");
+  ASSERT_NE(fprintf_entry, nullptr);
+  ASSERT_NE(printf_entry, nullptr);
+
+  std::vector<std::string> lines;
+  platform::WindowId box = platform::register_window([&](std::uint32_t m, std::uintptr_t, std::intptr_t l) {
+    if (m == platform::kListAddString) lines.emplace_back(reinterpret_cast<const char*>(l));
+    return m == platform::kListGetCount ? static_cast<std::intptr_t>(lines.size()) : 0;
+  });
+  std::string pending;
+  const char text[] = "a\nb";
+  fprintf_entry(box, &pending, stdout, text);
+  EXPECT_STREQ(text, "a\nb");
+  EXPECT_EQ(pending, "b");
+  printf_entry(box, &pending, "c\n\nd");
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "bc", ""}));
+  EXPECT_EQ(pending, "d");
+
+  // Any other stream gets the text unchanged, list box or not.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  fprintf_entry(box, &pending, file, "x\ny");
+  std::rewind(file);
+  char buffer[8] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, file), 3u);
+  EXPECT_STREQ(buffer, "x\ny");
+  std::fclose(file);
+  EXPECT_EQ(lines.size(), 3u);
+  platform::unregister_window(box);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 
 extern "C" __attribute__((visibility("default"))) std::int32_t FitEntry(std::uint32_t, std::uint32_t,
-                                                                         std::int32_t argc, char** argv) {
+                                                                        std::int32_t argc, char** argv) {
   std::ofstream log("fitter.log");
   log << argc;
   for (int i = 1; argv[i] != nullptr; ++i) log << '|' << argv[i];

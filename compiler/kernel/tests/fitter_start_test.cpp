@@ -1,10 +1,11 @@
+#include "compiler/kernel/fitter_start.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include "compiler/kernel/fitter_start.hpp"
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 
 namespace drom::kernel {
@@ -24,12 +25,16 @@ class ScopedPath {
  public:
   explicit ScopedPath(const char* value) {
     if (const char* old = std::getenv("PATH")) old_ = old, had_ = true;
-    if (value != nullptr) setenv("PATH", value, 1);
-    else unsetenv("PATH");
+    if (value != nullptr)
+      setenv("PATH", value, 1);
+    else
+      unsetenv("PATH");
   }
   ~ScopedPath() {
-    if (had_) setenv("PATH", old_.c_str(), 1);
-    else unsetenv("PATH");
+    if (had_)
+      setenv("PATH", old_.c_str(), 1);
+    else
+      unsetenv("PATH");
   }
 
  private:
@@ -77,10 +82,12 @@ TEST(FitterStart, CommandFileProblemsAndMissingProgramsEndTheRun) {
     std::string expected;
   } cases[] = {
       {"no command file", nullptr, "/usr/bin", "[0001dk] could not open:  runfit.$$$\n"},
-      {"missing program", "2 dev nofitter ~\n-i x\n", "/nonexistent", "[0005dk] could not find program:  nofitter\n"},
+      {"missing program", "2 dev nofitter ~\n-i x\n", "/nonexistent",
+       "[0005dk] could not find program:  nofitter\n"},
       {"missing library", "2 dev nofitlib Entry\n\n", "", "[0005dk] could not find program:  nofitlib\n"},
       {"no PATH", "2 dev nofitter ~\n\n", nullptr, "[0003dk] could not find PATH in ENVIRONMENT\n"},
-      {"short first line", "2 dev\n\n", "/usr/bin", "[0009dk] file read error, unexpected end of file: runfit.$$$\n"},
+      {"short first line", "2 dev\n\n", "/usr/bin",
+       "[0009dk] file read error, unexpected end of file: runfit.$$$\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

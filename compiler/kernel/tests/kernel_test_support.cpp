@@ -18,8 +18,10 @@ std::int32_t fake(const char* name, std::uint32_t notify, std::int32_t argc, cha
   return it == chain().results.end() ? 0 : it->second;
 }
 
-#define DROM_FAKE_PHASE(fn, label) \
-  std::int32_t fn(std::uint32_t, std::uint32_t notify, std::int32_t argc, char** argv) { return fake(label, notify, argc, argv); }
+#define DROM_FAKE_PHASE(fn, label)                                                       \
+  std::int32_t fn(std::uint32_t, std::uint32_t notify, std::int32_t argc, char** argv) { \
+    return fake(label, notify, argc, argv);                                              \
+  }
 DROM_FAKE_PHASE(fake_dromx, "dromx")
 DROM_FAKE_PHASE(fake_droma, "droma")
 DROM_FAKE_PHASE(fake_dromb, "dromb")
@@ -37,7 +39,8 @@ FakeChain& chain() {
 }
 
 const PhaseEntries& fake_entries() {
-  static const PhaseEntries entries{fake_dromx, fake_droma, fake_dromb, fake_dromm, fake_dromc, fake_tvaxa, fake_kvaxa};
+  static const PhaseEntries entries{fake_dromx, fake_droma, fake_dromb, fake_dromm,
+                                    fake_dromc, fake_tvaxa, fake_kvaxa};
   return entries;
 }
 

@@ -14,8 +14,8 @@ namespace drom::kernel::testing_support {
 
 // What the fake phases saw and what they answer.
 struct FakeChain {
-  std::vector<std::string> calls;       // "name|na[1]|na[2]|na[3]|na[4]|na[5]|na[6]|na[8]"
-  std::map<std::string, int> results;   // phase name -> result (0 when absent)
+  std::vector<std::string> calls;      // "name|na[1]|na[2]|na[3]|na[4]|na[5]|na[6]|na[8]"
+  std::map<std::string, int> results;  // phase name -> result (0 when absent)
   std::map<std::string, std::vector<std::uint32_t>> notify;  // messages a phase sends to its notify window
 };
 

@@ -96,8 +96,8 @@ TEST(KernelOptions, RefusedLettersEndTheRunBeforeAnyPhase) {
     std::string word;
     std::string item;
   } cases[] = {
-      {"-k", "k"}, {"-kq", "kq"}, {"-xKQ", "kq"}, {"-z", "z"}, {"-za", "za"},
-      {"-1", "1"}, {"-x-", "-"}, {"-a b", " "}, {"-\xe9", "\xe9"},
+      {"-k", "k"}, {"-kq", "kq"}, {"-xKQ", "kq"}, {"-z", "z"},       {"-za", "za"},
+      {"-1", "1"}, {"-x-", "-"},  {"-a b", " "},  {"-\xe9", "\xe9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -122,7 +122,8 @@ TEST(KernelOptions, TooFewArgumentsPrintTheUsageAndFail) {
     const std::string first = "usage: drom [-flags] [library] [device] source\nflags:\n  -j   JEDEC output" +
                               std::string(20, ' ') + "-h   ASCII-hex output" + std::string(16, ' ') + "\n";
     EXPECT_NE(run.out.find(first), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\n  -m4  Espresso" + std::string(24, ' ') + "\n\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  -m4  Espresso" + std::string(24, ' ') + "\n\n"), std::string::npos)
+        << run.out;
   }
 }
 

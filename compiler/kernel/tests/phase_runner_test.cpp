@@ -33,17 +33,39 @@ TEST(PhaseRunner, PhaseResultsDecideTheClosingText) {
     std::string phase;
     int result;
     std::vector<std::string> words;
-    std::string expected;    // in the output
+    std::string expected;  // in the output
     std::string not_expected;
     std::vector<std::string> phases_run;
   } cases[] = {
-      {"dromc", 1, {"x.pld"}, " secs\n\nDROM errors encountered!\n", "[00",
+      {"dromc",
+       1,
+       {"x.pld"},
+       " secs\n\nDROM errors encountered!\n",
+       "[00",
        {"dromx", "droma", "dromb", "dromm", "dromc"}},
-      {"droma", 1, {"x.pld"}, "\nFatal DROM errors encountered ... program aborted!\n", "[00", {"dromx", "droma"}},
-      {"dromx", 5, {"x.pld"}, "[0011dk] Fatal fitter error during processing\n", "DROM errors encountered!",
+      {"droma",
+       1,
+       {"x.pld"},
+       "\nFatal DROM errors encountered ... program aborted!\n",
+       "[00",
+       {"dromx", "droma"}},
+      {"dromx",
+       5,
+       {"x.pld"},
+       "[0011dk] Fatal fitter error during processing\n",
+       "DROM errors encountered!",
        {"dromx"}},
-      {"dromb", -1, {"x.pld"}, "[0011dk] Fatal fitter error during processing\n", "", {"dromx", "droma", "dromb"}},
-      {"tvaxa", 1, {"-s", "dev", "x.pld"}, "\nTVAX errors encountered!\n", "[00",
+      {"dromb",
+       -1,
+       {"x.pld"},
+       "[0011dk] Fatal fitter error during processing\n",
+       "",
+       {"dromx", "droma", "dromb"}},
+      {"tvaxa",
+       1,
+       {"-s", "dev", "x.pld"},
+       "\nTVAX errors encountered!\n",
+       "[00",
        {"dromx", "droma", "dromb", "dromm", "dromc", "tvaxa"}},
   };
   for (const Case& c : cases) {
@@ -96,7 +118,8 @@ TEST(PhaseRunner, ShortAbsoluteFileIsAReadError) {
   chain() = {};
   auto run = run_command_line({"-s", "x.pld"});
   EXPECT_EQ(run.result, 1);
-  EXPECT_NE(run.out.find("[0009dk] file read error, unexpected end of file: x.abs\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[0009dk] file read error, unexpected end of file: x.abs\n"), std::string::npos)
+      << run.out;
 }
 
 // An absolute file header naming its device at byte 101.
@@ -130,11 +153,13 @@ TEST(PhaseRunner, EngineFollowsTheDevicesArchitectureKind) {
     ScopedWorkDir dir;
     auto lib = common::testing::build_library(
         {common::testing::make_device("g22v10", 2), common::testing::make_device("vdev", 9)});
-    std::ofstream("lib.dl", std::ios::binary).write(reinterpret_cast<const char*>(lib.bytes.data()),
-                                                    static_cast<std::streamsize>(lib.bytes.size()));
+    std::ofstream("lib.dl", std::ios::binary)
+        .write(reinterpret_cast<const char*>(lib.bytes.data()),
+               static_cast<std::streamsize>(lib.bytes.size()));
     lib.bytes[0] ^= 0xFF;  // wrong magic
-    std::ofstream("bad.dl", std::ios::binary).write(reinterpret_cast<const char*>(lib.bytes.data()),
-                                                    static_cast<std::streamsize>(lib.bytes.size()));
+    std::ofstream("bad.dl", std::ios::binary)
+        .write(reinterpret_cast<const char*>(lib.bytes.data()),
+               static_cast<std::streamsize>(lib.bytes.size()));
     if (c.abs_device != nullptr) write_abs_header("x.abs", c.abs_device);
     chain() = {};
     auto run = run_command_line(c.words);
