@@ -11,7 +11,9 @@ cd "$here"
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
+  libyaml-cpp-dev
   binutils
+  clang libclang-rt-14-dev
 )
 
 install_missing() {

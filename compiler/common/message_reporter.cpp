@@ -92,6 +92,7 @@ void MessageReporter::set_q_form(bool on, std::string source_name) {
 void MessageReporter::set_line(int line) { line_ = line; }
 void MessageReporter::set_pin(std::optional<int> pin) { pin_ = pin; }
 void MessageReporter::set_listing(std::FILE* listing) { listing_ = listing; }
+void MessageReporter::set_output(std::FILE* output) { output_ = output != nullptr ? output : stdout; }
 
 std::string MessageReporter::text_of(int code) const {
   std::size_t index = 0;
@@ -130,7 +131,7 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
 
   const char l0 = dialect_.letters[0];
   const char l1 = dialect_.letters[1];
-  const std::string text = text_of(code);
+  const std::string text = text_of(code) + (dialect_.blank_after_text ? " " : "");
   const std::string note = kind == Kind::Warning ? kNote : "";
   const std::string plain =
       format("[%04d%c%c] ", code, l0, l1) + location(kind, false) + note + text + item_line;
@@ -144,16 +145,16 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
       shown = format(q_head, source_name_.c_str(), line_, code, l0, l1) + location(kind, true) + note + text +
               item_line;
     }
-    out_write(stdout, shown);
+    out_write(output_, shown);
   } else {
-    out_write(stdout, plain);
+    out_write(output_, plain);
   }
   if (dialect_.listing_copy && listing_ != nullptr) out_write(listing_, plain);
 }
 
 void MessageReporter::end_marks_line() {
   if (marks_ == 0) return;
-  out_write(stdout, "\n");
+  out_write(output_, "\n");
   marks_ = 0;
 }
 
@@ -172,14 +173,14 @@ void MessageReporter::keep_alive() {
   if (now - last_alive_ < kKeepAliveSeconds) return;
   notify_caller(platform::kNotifyKeepAlive);
   notify_caller(platform::kNotifyKeepAlive);
-  out_write(stdout, marks_ % 2 == 0 ? "." : "_");
+  out_write(output_, marks_ % 2 == 0 ? "." : "_");
   if (marks_ < kMarksPerLine) {
     ++marks_;
   } else {
-    out_write(stdout, "\n");
+    out_write(output_, "\n");
     marks_ = 0;
   }
-  if (wp_console() != 0) std::fflush(stdout);  // show progress on a terminal at once
+  if (wp_console() != 0) std::fflush(output_);  // show progress on a terminal at once
   last_alive_ = now;
 }
 

@@ -41,6 +41,9 @@ struct MessageDialect {
   const char* q_warning_head = nullptr;
   bool listing_copy = false;  // messages are copied to the listing stream when one is set
   bool keep_alive = false;    // the library prints keep-alive marks in long loops
+  // One blank between the table text and the item: "%s " with the text, then the item
+  // (the device library manager's form).
+  bool blank_after_text = false;
 };
 
 // Thrown by MessageReporter::fatal; carries the code (negative: no numbered report).
@@ -90,6 +93,9 @@ class MessageReporter {
   void set_line(int line);               // current line, 0: none known
   void set_pin(std::optional<int> pin);  // pin of the following errors (PinNode), none: no pin
   void set_listing(std::FILE* listing);  // null: no listing copy
+  // The stream that messages and keep-alive marks go to: the standard output stream by
+  // default; a program that prints everything to one stream of its own passes it here.
+  void set_output(std::FILE* output);
 
   // Keep-alive: at most every 6 seconds sends 106 twice and prints one mark, "." and "_"
   // in turn; after the 71st mark of a line a line end. start_keep_alive() notes the
@@ -120,6 +126,7 @@ class MessageReporter {
   int line_ = 0;
   std::optional<int> pin_;
   std::FILE* listing_ = nullptr;
+  std::FILE* output_ = stdout;
   Clock clock_;
   int marks_ = 0;
   std::time_t last_alive_ = 0;

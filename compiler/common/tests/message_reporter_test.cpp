@@ -354,6 +354,34 @@ TEST_F(MessageReporterTest, ConsoleModeWritesTheLineToStandardOutput) {
   EXPECT_TRUE(box.lines.empty());
 }
 
+TEST_F(MessageReporterTest, BlankAfterTextAndOwnOutputStream) {
+  // The device library manager's form: one blank after the text, every message on the
+  // program's own stream, nothing on the standard output stream or in the list box.
+  const MessageDialect dialect{.letters = {'b', 'a'},
+                               .texts = kKernelTexts,
+                               .location = LocationStyle::LineComma,
+                               .blank_after_text = true};
+  wp_set_console(1);
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  MessageReporter reporter(dialect);
+  reporter.set_output(stream);
+  ::testing::internal::CaptureStdout();
+  reporter.error(1, "drom.dl");
+  reporter.set_line(3);
+  reporter.warning(3, "");
+  reporter.error(1004, "x");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  wp_set_console(0);
+  EXPECT_EQ(contents_of(stream),
+            "[0001ba] could not open:   drom.dl\n"
+            "[0003ba] line(3), Please note: invalid flag:   \n"
+            "[1004ba] line(3), program error:   x\n");
+  std::fclose(stream);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(box.lines.empty());
+}
+
 TEST_F(MessageReporterTest, FatalReportsNonNegativeCodesAndThrowsItsCode) {
   struct FatalCase {
     int code;
