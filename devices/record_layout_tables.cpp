@@ -8,6 +8,9 @@ namespace {
 
 using T = FieldType;
 
+// Widths narrower than the record's field are deliberate: an extension name longer than
+// 9 characters can never match a design's extension, and a variant name must fit the
+// 16 characters of a directory entry (devices/README.md, "Decisions").
 constexpr std::array kInfoFields = {
     FieldDef{"rev", 0, T::U16, 2},
     FieldDef{"gnd_pin", 2, T::U8, 1},
@@ -15,36 +18,37 @@ constexpr std::array kInfoFields = {
     FieldDef{"npins", 8, T::U8, 1},
     FieldDef{"prom_address_bits", 9, T::U8, 1},
     FieldDef{"prom_word_width", 10, T::U8, 1},
-    FieldDef{"package", 11, T::U8, 1},
+    FieldDef{"outline", 11, T::U8, 1},
     FieldDef{"nodes", 12, T::U16, 2},
-    FieldDef{"nodes_b", 14, T::U8, 1},
+    FieldDef{"seq_nodes", 14, T::U8, 1},
     FieldDef{"nodes_c", 15, T::U8, 1},
     FieldDef{"nodes_d", 16, T::U8, 1},
     FieldDef{"arch", 17, T::U8, 1},
     FieldDef{"fitter", 18, T::U8, 1},
     FieldDef{"default_fuse", 19, T::U8, 1},
     FieldDef{"nfuses", 21, T::U32, 4},
-    FieldDef{"clock_phases", 25, T::U16, 2},
-    FieldDef{"sim_output_flag", 27, T::U8, 1},
-    FieldDef{"feed_cell_type", 28, T::U8, 1},
+    FieldDef{"clocked", 25, T::U16, 2},
+    FieldDef{"init_eval", 27, T::U8, 1},
+    FieldDef{"fb_cell_type", 28, T::U8, 1},
     FieldDef{"pterms", 29, T::U16, 2},
-    FieldDef{"pt_limit", 37, T::I16, 2},
+    FieldDef{"ptdefault", 37, T::I16, 2},
     FieldDef{"or_groups", 39, T::U16, 2},
-    FieldDef{"count_41", 41, T::U16, 2},
+    FieldDef{"pin_map_size", 41, T::U16, 2},
     FieldDef{"download", 43, T::U8, 1},
-    FieldDef{"max_symbols", 44, T::U16, 2},
-    FieldDef{"sim_pin_default", 47, T::U8, 1},
-    FieldDef{"unflip_38", 48, T::U8, 1},
-    FieldDef{"sim_init_state", 49, T::U8, 1},
-    FieldDef{"next_state_ext", 51, T::U8, 1},
-    FieldDef{"next_state_ext2", 52, T::U8, 1},
+    FieldDef{"max_created", 44, T::U16, 2},
+    FieldDef{"oe_mode", 46, T::U8, 1},
+    FieldDef{"reg_pol", 47, T::U8, 1},
+    FieldDef{"int_fb_pol", 48, T::U8, 1},
+    FieldDef{"power_on", 49, T::U8, 1},
+    FieldDef{"next_state_code", 51, T::U8, 1},
+    FieldDef{"next_state_code2", 52, T::U8, 1},
     FieldDef{"next_state_count", 53, T::U8, 1},
-    FieldDef{"sync_out_ext", 54, T::U8, 1},
-    FieldDef{"sync_out_ext2", 55, T::U8, 1},
+    FieldDef{"sync_out_code", 54, T::U8, 1},
+    FieldDef{"sync_out_code2", 55, T::U8, 1},
     FieldDef{"sync_out_count", 56, T::U8, 1},
     FieldDef{"ues_bits", 61, T::U8, 1},
     FieldDef{"ues_fuse", 62, T::U32, 4},
-    FieldDef{"sim_flag_66", 66, T::U8, 1},
+    FieldDef{"preload_pol", 66, T::U8, 1},
     FieldDef{"fitter_program", 67, T::Text, 13},
     FieldDef{"fitter_entry", 80, T::Text, 32},
     FieldDef{"pla_letters", 112, T::Text, 20},
@@ -52,7 +56,7 @@ constexpr std::array kInfoFields = {
 };
 
 constexpr std::array kExtensionFields = {
-    FieldDef{"name", 0, T::Text, 20},
+    FieldDef{"name", 0, T::Text, 10},  // char[20] in the record
     FieldDef{"code", 20, T::U8, 1},
 };
 
@@ -81,22 +85,22 @@ constexpr std::array kCellFields = {
     FieldDef{"pol", 5, T::U8, 1},
     FieldDef{"flip", 6, T::U8, 1},
     FieldDef{"cfg", 7, T::U16, 2},
-    FieldDef{"cfg_b", 9, T::U8, 1},
-    FieldDef{"fuse", 10, T::U32, 4},
+    FieldDef{"cfg2", 9, T::U8, 1},
+    FieldDef{"ajnum", 10, T::U32, 4},
     FieldDef{"or_offset", 14, T::U32, 4},
     FieldDef{"cfg2_fuse", 18, T::U32, 4},
     FieldDef{"sel_fuse", 22, T::U32, 4},
     FieldDef{"width", 26, T::U8, 1},
-    FieldDef{"row_width", 27, T::U8, 1},
+    FieldDef{"jwidth", 27, T::U8, 1},
     FieldDef{"row_extra", 28, T::U8, 1},
     FieldDef{"cfg2_bits", 29, T::U8, 1},
     FieldDef{"sel_bits", 30, T::U8, 1},
     FieldDef{"ptmax", 31, T::U16, 2},
-    FieldDef{"first_rows", 33, T::U8, 1},
-    FieldDef{"symbol_kind", 34, T::U8, 1},
+    FieldDef{"xor_rows", 33, T::U8, 1},
+    FieldDef{"create_kind", 34, T::U8, 1},
     FieldDef{"has_xref", 35, T::U8, 1},
     FieldDef{"cell_kind", 36, T::U8, 1},
-    FieldDef{"flag_37", 37, T::U8, 1},
+    FieldDef{"fb_flag", 37, T::U8, 1},
     FieldDef{"alt_distance", 38, T::U8, 1},
 };
 
@@ -120,10 +124,11 @@ constexpr std::array kXrefFields = {
     FieldDef{"cid", 0, T::U16, 2},
     FieldDef{"pin", 2, T::U16, 2},
     FieldDef{"kind", 5, T::U16, 2},
-    FieldDef{"dest", 7, T::U16, 2},
+    FieldDef{"net", 7, T::U16, 2},
     FieldDef{"side", 9, T::U8, 1},
-    FieldDef{"source_mark", 11, T::U8, 1},
-    FieldDef{"value", 12, T::U8, 1},
+    FieldDef{"pin_flag", 10, T::U8, 1},
+    FieldDef{"create_mark", 11, T::U8, 1},
+    FieldDef{"sel_value", 12, T::U8, 1},
 };
 
 constexpr std::array kAttachFields = {
@@ -132,7 +137,7 @@ constexpr std::array kAttachFields = {
 };
 
 constexpr std::array kVariantFields = {
-    FieldDef{"name", 0, T::Text, 20},
+    FieldDef{"name", 0, T::Text, 17},  // char[20] in the record
     FieldDef{"kind", 20, T::U8, 1},
     FieldDef{"priority", 21, T::U8, 1},
 };

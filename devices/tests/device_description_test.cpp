@@ -39,7 +39,9 @@ info:
   npins: 20
   arch: 2
   nfuses: 0x800
-  pt_limit: -1
+  ptdefault: -1
+  oe_mode: 3
+  clocked: 1
   fitter_program: zorn7180
   raw: {5: 0xAB, 148: [1, 2]}
 extensions:
@@ -48,7 +50,10 @@ extensions:
 pins:
   - {id: 1, pin: 2, type: 36, kind: 1, cfg_fuse: 70000, raw: {9: 9}}
 cells:
-  - {cid: 7, pin: 19, type: 1, pol: 1, ptmax: 8, fuse: 1234, raw: {20: 9}}
+  - {cid: 7, pin: 19, type: 1, pol: 1, ptmax: 8, ajnum: 1234, jwidth: 32, fb_flag: 1, raw: {20: 9}}
+xrefs:
+  - {cid: 7, pin: 19, kind: 1, net: 3, side: 0}
+  - {cid: 0, pin: 1, kind: 15, net: 3, side: 1, pin_flag: 1, sel_value: 2}
 variants:
   - {name: other, kind: 1, priority: 4}
 )";
@@ -95,7 +100,17 @@ TEST(DeviceDescription, FieldsLandWhereTheReadersLookAndTheReaderAgrees) {
   EXPECT_EQ(cells.entry(0).u8(20), 9);
   EXPECT_EQ(cells.entry(0).u16(31), 8);
   EXPECT_EQ(record.section(common::DlSection::Variant).entry(0).u8(21), 4);
-  EXPECT_EQ(record.section(common::DlSection::Xref).count(), 0u);
+  auto xrefs = record.section(common::DlSection::Xref);
+  ASSERT_EQ(xrefs.count(), 2u);
+  EXPECT_EQ(xrefs.entry(1).u16(5), 15);
+  EXPECT_EQ(xrefs.entry(1).u16(7), 3);
+  EXPECT_EQ(xrefs.entry(1).u8(9), 1);
+  EXPECT_EQ(xrefs.entry(1).u8(10), 1);
+  EXPECT_EQ(xrefs.entry(1).u8(12), 2);
+  EXPECT_EQ(cells.entry(0).u8(27), 32);
+  EXPECT_EQ(cells.entry(0).u8(37), 1);
+  EXPECT_EQ(info.u8(46), 3);
+  EXPECT_EQ(info.u16(25), 1);
 
   // The dump names the fields a review reads.
   std::string dump = dump_record(device.name, build_record(device));
@@ -112,7 +127,7 @@ TEST(DeviceDescription, FaultsAreReportedWithTheirLine) {
       {"name: x\ninfo: {}\nbogus: 1\n", 3, "unknown key \"bogus\""},
       {"name: x\ninfo:\n  npinz: 3\n", 3, "no field \"npinz\" in info"},
       {"name: x\ninfo:\n  npins: 256\n", 3, "info.npins: 256 is outside 0..255"},
-      {"name: x\ninfo:\n  pt_limit: 40000\n", 3, "outside -32768..32767"},
+      {"name: x\ninfo:\n  ptdefault: 40000\n", 3, "outside -32768..32767"},
       {"name: x\ninfo:\n  fitter_program: abcdefghijklm\n", 3, "longer than 12 characters"},
       {"name: x\ninfo:\n  rev: 12z\n", 3, "\"12z\" is not a number"},
       {"name: x\ninfo:\n  rev: 0x\n", 3, "is not a number"},
@@ -123,6 +138,9 @@ TEST(DeviceDescription, FaultsAreReportedWithTheirLine) {
       {"name: x\ninfo: {}\ncells: 3\n", 3, "a list of entries is expected"},
       {"name: x\ninfo: {}\npins:\n  - {pin: [1]}\n", 4, "a number is expected"},
       {"name: x\ninfo: {rev: 1\n", 0, ""},
+      {"name: x\ninfo: {}\nvariants:\n  - {name: abcdefghijklmnopq}\n", 4, "longer than 16 characters"},
+      {"name: x\ninfo: {}\nextensions:\n  - {name: abcdefghij, code: 1}\n", 4, "longer than 9 characters"},
+      {"name: x\ninfo: {}\nxrefs:\n  - {dest: 1}\n", 4, "no field \"dest\" in xrefs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -139,7 +157,7 @@ TEST(DeviceDescription, FaultsAreReportedWithTheirLine) {
 }
 
 TEST(DeviceDescription, RecordHasInformationBlockRightAfterTheSectionTable) {
-  DeviceImage device = parse_device_description("name: x\ninfo: {rev: 1}\nxrefs:\n  - {cid: 2, dest: 3}\n");
+  DeviceImage device = parse_device_description("name: x\ninfo: {rev: 1}\nxrefs:\n  - {cid: 2, net: 3}\n");
   std::vector<std::uint8_t> record = build_record(device);
   ASSERT_EQ(record.size(), 260u + 152u + 13u);
   EXPECT_EQ(record[3 * 20 + 8], 4);  // roff of section 3 = 260
