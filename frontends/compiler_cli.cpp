@@ -195,6 +195,6 @@ int cli_main(const std::vector<std::string>& args, const char* libdrom, std::FIL
   return exit_status_of(*result);
 }
 
-KernelSpec compiler_kernel_spec() { return {kCompilerLibraries, "DromkProc"}; }
+KernelLibraries compiler_kernel_libraries() { return {kCompilerLibraries, "DromkProc"}; }
 
 }  // namespace drom::frontends

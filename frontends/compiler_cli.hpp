@@ -44,6 +44,6 @@ int cli_main(const std::vector<std::string>& args, const char* libdrom, std::FIL
              const KernelCall& kernel);
 
 // The libraries drom loads, in order; the last is the compiler kernel.
-KernelSpec compiler_kernel_spec();
+KernelLibraries compiler_kernel_libraries();
 
 }  // namespace drom::frontends

@@ -9,5 +9,5 @@
 int main(int argc, char** argv) {
   using namespace drom::frontends;
   std::vector<std::string> args(argv, argv + argc);
-  return cli_main(args, std::getenv("LIBDROM"), stdout, installed_kernel(compiler_kernel_spec(), "drom"));
+  return cli_main(args, std::getenv("LIBDROM"), stdout, installed_kernel(compiler_kernel_libraries(), "drom"));
 }

@@ -20,13 +20,13 @@ char** ArgumentVector::argv() {
   return pointers_.data();
 }
 
-std::optional<int> call_kernel(const KernelSpec& spec, const std::string& dir, const char* program,
+std::optional<int> call_kernel(const KernelLibraries& libs, const std::string& dir, const char* program,
                                ArgumentVector& args, std::FILE* err) {
-  if (spec.libraries.empty()) return std::nullopt;
+  if (libs.libraries.empty()) return std::nullopt;
   std::vector<std::unique_ptr<platform::DynamicLibrary>> loaded;
   std::string error;
   std::string kernel_path;
-  for (const char* name : spec.libraries) {
+  for (const char* name : libs.libraries) {
     kernel_path = dir + name;
     error.clear();
     loaded.push_back(platform::DynamicLibrary::open(kernel_path, error));
@@ -38,10 +38,10 @@ std::optional<int> call_kernel(const KernelSpec& spec, const std::string& dir, c
                  error.c_str());
     return std::nullopt;
   }
-  auto entry = kernel->entry<drom_kernel_proc>(spec.entry);
+  auto entry = kernel->entry<drom_kernel_proc>(libs.entry);
   if (entry == nullptr) {
     std::fprintf(err, "%s: the kernel library %s has no entry %s\n", program, kernel_path.c_str(),
-                 spec.entry);
+                 libs.entry);
     return std::nullopt;
   }
   std::fflush(stdout);
@@ -50,9 +50,9 @@ std::optional<int> call_kernel(const KernelSpec& spec, const std::string& dir, c
   return result;
 }
 
-KernelCall installed_kernel(const KernelSpec& spec, const char* program) {
-  return [spec, program](ArgumentVector& args) {
-    return call_kernel(spec, platform::executable_dir(), program, args, stderr);
+KernelCall installed_kernel(const KernelLibraries& libs, const char* program) {
+  return [libs, program](ArgumentVector& args) {
+    return call_kernel(libs, platform::executable_dir(), program, args, stderr);
   };
 }
 

@@ -36,21 +36,21 @@ using KernelCall = std::function<std::optional<int>(ArgumentVector&)>;
 
 // What a program loads: its libraries in load order, the last one being the kernel, and
 // the kernel's entry.
-struct KernelSpec {
+struct KernelLibraries {
   std::span<const char* const> libraries;
   const char* entry;
 };
 
-// Loads the libraries of `spec` from `dir` (ending in '/'), in order. Only the kernel has
+// Loads the libraries of `libs` from `dir` (ending in '/'), in order. Only the kernel has
 // to load; the others are loaded for their side only (the kernel links them itself).
 // Calls the entry with run number 0, no list box, no notify window, and frees the
 // libraries before returning. A kernel that cannot be loaded or lacks its entry is
 // reported on `err` with `program` as prefix, and gives nullopt.
-std::optional<int> call_kernel(const KernelSpec& spec, const std::string& dir, const char* program,
+std::optional<int> call_kernel(const KernelLibraries& libs, const std::string& dir, const char* program,
                                ArgumentVector& args, std::FILE* err);
 
 // A KernelCall that loads the kernel from the running program's own directory.
-KernelCall installed_kernel(const KernelSpec& spec, const char* program);
+KernelCall installed_kernel(const KernelLibraries& libs, const char* program);
 
 // The exit status for a kernel's result: the result itself when it fits an exit status,
 // else 1, so that no failure ends as success.

@@ -112,6 +112,6 @@ int sim_cli_main(const std::vector<std::string>& args, const char* libdrom, std:
   return exit_status_of(*result);
 }
 
-KernelSpec simulator_kernel_spec() { return {kSimulatorLibraries, "TvaxkProc"}; }
+KernelLibraries simulator_kernel_libraries() { return {kSimulatorLibraries, "TvaxkProc"}; }
 
 }  // namespace drom::frontends

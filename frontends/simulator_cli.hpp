@@ -41,6 +41,6 @@ int sim_cli_main(const std::vector<std::string>& args, const char* libdrom, std:
                  const KernelCall& kernel);
 
 // The libraries tvax loads, in order; the last is the simulator kernel.
-KernelSpec simulator_kernel_spec();
+KernelLibraries simulator_kernel_libraries();
 
 }  // namespace drom::frontends

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
   using namespace drom::frontends;
   std::vector<std::string> args(argv, argv + argc);
   return sim_cli_main(args, std::getenv("LIBDROM"), stdout,
-                      installed_kernel(simulator_kernel_spec(), "tvax"));
+                      installed_kernel(simulator_kernel_libraries(), "tvax"));
 }
