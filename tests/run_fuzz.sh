@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the fuzz target over the device library reader with clang and libFuzzer and
-# runs it for a bounded number of inputs. Exit 77 (skipped) when clang is missing.
+# Builds the fuzz targets (device library reader, preprocessor) with clang and
+# libFuzzer and runs each for a bounded number of inputs. Exit 77 (skipped) when clang is missing.
 set -eu
 source_dir="$1"
 work="$2"
@@ -10,12 +10,21 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
-cmake --build "$work" --target device_library_fuzz device_library_seed >/dev/null
-fuzzer="$(find "$work" -name device_library_fuzz -type f -perm -u+x | head -n 1)"
-seed="$(find "$work" -name device_library_seed -type f -perm -u+x | head -n 1)"
-corpus="$work/corpus"
+cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz >/dev/null
+find_target() { find "$work" -name "$1" -type f -perm -u+x | head -n 1; }
+
+# The device library reader, from a small valid library.
+corpus="$work/corpus_library"
 rm -rf "$corpus"
 mkdir -p "$corpus"
-"$seed" "$corpus/seed.dl"
-"$fuzzer" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$corpus"
+"$(find_target device_library_seed)" "$corpus/seed.dl"
+"$(find_target device_library_fuzz)" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$corpus"
 echo "fuzzing the device library reader found no fault"
+
+# The preprocessor, from sources that use its constructs; a hang fails the run.
+corpus="$work/corpus_preprocessor"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+cp "$source_dir"/compiler/phases/preprocessor/fuzz/seeds/* "$corpus/"
+"$(find_target preprocessor_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$corpus"
+echo "fuzzing the preprocessor found no fault"
