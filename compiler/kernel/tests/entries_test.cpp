@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <regex>
 
 #include "compiler/kernel/tests/kernel_test_support.hpp"
@@ -135,6 +136,8 @@ TEST(KernelEntries, SharedKernelLibraryServesARecordThroughItsEntry) {
   ASSERT_NE(library, nullptr) << error;
   auto vb = library->entry<drom_record_proc>("DromkVB");
   ASSERT_NE(vb, nullptr);
+  testing_support::ScopedWorkDir dir;
+  std::ofstream("x.pld") << "NAME x;\n";
   Host host;
   run_record r = host.record("a");
   EXPECT_EQ(vb(&r), 0);
