@@ -1,0 +1,97 @@
+// Whole runs of the preprocessor over fixture designs that use every construct: the
+// macro-expansion file and the first hand-over file must equal their golden copies.
+// DROM_UPDATE_GOLDEN=1 rewrites the golden copies (review the difference before
+// committing it).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "compiler/common/entries.h"
+#include "platform/dynamic_library.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/preprocessor/golden";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int call_dromx(const std::string& source) {
+  std::string error;
+  static auto library = drom::platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/libdromx.so", error);
+  EXPECT_NE(library, nullptr) << error;
+  auto proc = library->entry<drom_phase_proc>("DromxProc");
+  std::vector<std::string> na = {"dromx", "", "lib.dl", "000003", "&", source, "ev", "", "&"};
+  std::vector<char*> argv;
+  for (std::string& s : na) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  int result = proc(0, 0, 9, argv.data());
+  std::fflush(stdout);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "") << "no messages for a good design";
+  return result;
+}
+
+std::string hex_dump(const std::string& bytes) {
+  std::string out;
+  char buffer[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02x ", c);
+    out += buffer;
+  }
+  return out;
+}
+
+void compare_or_update(const fs::path& golden, const std::string& actual) {
+  if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << actual;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden;
+  EXPECT_EQ(actual, read_file(golden)) << golden;
+}
+
+TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
+  const fs::path old = fs::current_path();
+  const fs::path work = fs::temp_directory_path() / ("drom_pp_golden_" + std::to_string(::getpid()));
+  int designs = 0;
+  for (const auto& entry : fs::directory_iterator(kGolden)) {
+    if (entry.path().extension() != ".pld") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    ++designs;
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(kGolden, work, fs::copy_options::recursive);
+    fs::current_path(work);
+    int result = call_dromx(name + ".pld");
+    fs::current_path(old);
+    EXPECT_EQ(result, 0);
+    compare_or_update(kGolden / (name + ".mx.golden"), read_file(work / (name + ".mx")));
+    compare_or_update(kGolden / (name + ".da.golden"), read_file(work / "DA000003"));
+    // FUSE statements go to fuse.tmp as 5-byte records.
+    const std::string fuses = fs::exists(work / "fuse.tmp") ? hex_dump(read_file(work / "fuse.tmp")) : "";
+    if (name == "pins_fuse") {
+      EXPECT_EQ(fuses,
+                "64 00 00 00 01 "   // FUSE(100, 1)
+                "88 13 00 00 01 "   // FUSE(5000, 257), once per repetition: the value keeps its
+                "88 13 00 00 01 "   // low 8 bits
+                "88 13 00 00 01 ");
+    } else {
+      EXPECT_EQ(fuses, "") << "no FUSE statement, no fuse file";
+    }
+  }
+  EXPECT_EQ(designs, 5);
+  fs::remove_all(work);
+}
+
+}  // namespace
