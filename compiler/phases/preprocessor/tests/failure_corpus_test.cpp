@@ -10,8 +10,7 @@
 #include <map>
 #include <set>
 
-#include "compiler/common/entries.h"
-#include "platform/dynamic_library.hpp"
+#include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
 
 namespace {
 
@@ -32,27 +31,6 @@ std::map<std::string, std::string> expected_messages() {
   return rows;
 }
 
-struct SourceRun {
-  int result;
-  std::string out;
-};
-
-SourceRun run_source(const std::string& source) {
-  std::string error;
-  static auto library = drom::platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/libdromx.so", error);
-  EXPECT_NE(library, nullptr) << error;
-  auto proc = library->entry<drom_phase_proc>("DromxProc");
-  std::vector<std::string> na = {"dromx", "", "lib.dl", "000007", "syn16a", source, "v", "", "&"};
-  std::vector<char*> argv;
-  for (std::string& s : na) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::testing::internal::CaptureStdout();
-  int result = proc(0, 0, 9, argv.data());
-  std::fflush(stdout);
-  return {result, ::testing::internal::GetCapturedStdout()};
-}
-
 TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
   auto rows = expected_messages();
   std::set<std::string> files;
@@ -70,7 +48,7 @@ TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
     fs::current_path(work);
     std::set<std::string> before;
     for (const auto& entry : fs::directory_iterator(".")) before.insert(entry.path().filename().string());
-    SourceRun run = run_source(file);
+    auto run = drom::preprocessor::testing::call_dromx(file, "v", "000007");
     fs::current_path(old);
     EXPECT_EQ(run.result, 1);
     auto row = rows.find(file);

@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "compiler/common/entries.h"
-#include "platform/dynamic_library.hpp"
+#include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
 
 namespace {
 
@@ -18,27 +17,12 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/preprocessor/golden";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using drom::preprocessor::testing::read_file;
 
 int call_dromx(const std::string& source) {
-  std::string error;
-  static auto library = drom::platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/libdromx.so", error);
-  EXPECT_NE(library, nullptr) << error;
-  auto proc = library->entry<drom_phase_proc>("DromxProc");
-  std::vector<std::string> na = {"dromx", "", "lib.dl", "000003", "&", source, "ev", "", "&"};
-  std::vector<char*> argv;
-  for (std::string& s : na) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::testing::internal::CaptureStdout();
-  int result = proc(0, 0, 9, argv.data());
-  std::fflush(stdout);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "") << "no messages for a good design";
-  return result;
+  auto run = drom::preprocessor::testing::call_dromx(source, "ev", "000003");
+  EXPECT_EQ(run.out, "") << "no messages for a good design";
+  return run.result;
 }
 
 std::string hex_dump(const std::string& bytes) {

@@ -10,6 +10,7 @@
 #include "compiler/phases/preprocessor/preprocessor_context.hpp"
 #include "compiler/phases/preprocessor/preprocessor_run.hpp"
 #include "compiler/phases/preprocessor/source_files.hpp"
+#include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
 #include "platform/dynamic_library.hpp"
 
 namespace drom::preprocessor {
@@ -17,10 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::call_dromx;
+using testing::EntryRun;
+using testing::read_file;
 
 // A fresh current directory for one test.
 class WorkDir {
@@ -41,29 +41,6 @@ class WorkDir {
  private:
   fs::path old_, dir_;
 };
-
-// Calls the preprocessor library's entry as the kernel does; returns its result and
-// what it printed.
-struct EntryRun {
-  int result;
-  std::string out;
-};
-
-EntryRun call_dromx(const std::string& source, const std::string& letters) {
-  std::string error;
-  static auto library = platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/libdromx.so", error);
-  EXPECT_NE(library, nullptr) << error;
-  auto proc = library->entry<drom_phase_proc>("DromxProc");
-  std::vector<std::string> na = {"dromx", "", "lib.dl", "000042", "g22v10", source, letters, "", "&"};
-  std::vector<char*> argv;
-  for (std::string& s : na) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::testing::internal::CaptureStdout();
-  int result = proc(0, 0, 9, argv.data());
-  std::fflush(stdout);
-  return {result, ::testing::internal::GetCapturedStdout()};
-}
 
 TEST(PreprocessorRun, OptionLetters) {
   struct Case {
