@@ -14,6 +14,7 @@ packages=(
   libyaml-cpp-dev
   binutils
   clang libclang-rt-14-dev
+  berkeley-abc
 )
 
 install_missing() {

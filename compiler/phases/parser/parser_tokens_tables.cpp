@@ -1,0 +1,98 @@
+#include <array>
+
+#include "compiler/phases/parser/parser_tokens.hpp"
+
+namespace drom::parser {
+namespace {
+
+constexpr std::array<const char*, 80> kCodeTexts = {
+    "!",
+    "\"",
+    "#",
+    "$",
+    "&",
+    "==",
+    "'",
+    "(",
+    ")",
+    ",",
+    ".",
+    "demorgan",
+    ".tvax",
+    ".esq",
+    ".fdel",
+    ".feedback",
+    ".fini",
+    ".nsq",
+    ".odel",
+    ".of",
+    ".pend",
+    ".xend",
+    ":",
+    ";",
+    "=",
+    ">",
+    "[",
+    "]",
+    "append",
+    "assembly",
+    "assy",
+    "b",
+    "company",
+    "condition",
+    "d",
+    "date",
+    "default",
+    "declare",
+    "property",
+    "designer",
+    "device",
+    "exit",
+    "extern",
+    "field",
+    "fld",
+    "format",
+    "function",
+    "global",
+    "group",
+    "grp",
+    "h",
+    "if",
+    "init_to",
+    "loc",
+    "location",
+    "min",
+    "msg",
+    "name",
+    "next",
+    "next ",
+    "node",
+    "o",
+    "out",
+    "partno",
+    "pin",
+    "pinnode",
+    "present",
+    "rev",
+    "register_select",
+    "revision",
+    "sequence",
+    "sequenced",
+    "sequencejk",
+    "sequencers",
+    "sequencet",
+    "table",
+    "troff",
+    "tron",
+    "{",
+    "}",
+};
+
+}  // namespace
+
+const char* token_code_text(int code) {
+  if (code >= 0 && code < static_cast<int>(kCodeTexts.size())) return kCodeTexts[static_cast<std::size_t>(code)];
+  return "keyword or operator";
+}
+
+}  // namespace drom::parser
