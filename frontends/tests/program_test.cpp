@@ -21,6 +21,7 @@
 #include "frontends/compiler_cli.hpp"
 #include "frontends/kernel_loader.hpp"
 #include "platform/process.hpp"
+#include "tests/support/program_runner.hpp"
 
 namespace drom::frontends {
 namespace {
@@ -78,42 +79,9 @@ const char* const kMissingLibdrom =
     "  is installed or specify the library with the -u flag. \n"
     "         (e.g. drom -xu c:\\dromstudio\\drom.dl design). \n";
 
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Sets or removes an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test_support::ProgramRun;
+using test_support::read_text;
+using test_support::ScopedEnv;
 
 // Each test works in a fresh directory of its own, which is also its current directory.
 class ProgramTest : public testing::Test {
@@ -131,32 +99,9 @@ class ProgramTest : public testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  // Starts `program` with `words`, its standard streams going to files.
+  // Starts `program` with `words`, its standard streams captured.
   ProgramRun run(const std::string& program, const Words& words) {
-    Words args = {fs::path(program).filename().string()};
-    args.insert(args.end(), words.begin(), words.end());
-    fs::path out = dir_ / "stdout.txt";
-    fs::path err = dir_ / "stderr.txt";
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int saved_out = ::dup(1);
-    int saved_err = ::dup(2);
-    int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out_fd, 1);
-    ::dup2(err_fd, 2);
-    ::close(out_fd);
-    ::close(err_fd);
-    platform::ProgramResult r = platform::run_program(program, args);
-    ::dup2(saved_out, 1);
-    ::dup2(saved_err, 2);
-    ::close(saved_out);
-    ::close(saved_err);
-    EXPECT_TRUE(r.started) << program << ": " << platform::error_text(r.error);
-    ProgramRun result{r.exit_status, read_text(out), read_text(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return result;
+    return test_support::run_captured(program, words, dir_);
   }
 
   // An installation of the programs with the stand-in kernel (or `kernel`, or none)

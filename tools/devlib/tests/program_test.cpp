@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "tests/support/program_runner.hpp"
 #include "tools/devlib/tests/devlib_test_support.hpp"
 
 namespace drom::devlib {
@@ -19,69 +20,14 @@ using Words = std::vector<std::string>;
 
 const std::string kShared = DROM_SHARED_DIR;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_text(const fs::path& path) {
-  const Bytes bytes = read_bytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Sets or removes an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ProgramRun;
+using test_support::ScopedEnv;
 
 class ProgramTest : public WorkDirTest {
  protected:
-  // Starts `program` with `words`, its standard streams going to files.
+  // Starts `program` with `words`, its standard streams captured.
   ProgramRun run(const std::string& program, const Words& words) {
-    Words args = {"dromlib"};
-    args.insert(args.end(), words.begin(), words.end());
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int saved_out = ::dup(1);
-    const int saved_err = ::dup(2);
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out_fd, 1);
-    ::dup2(err_fd, 2);
-    ::close(out_fd);
-    ::close(err_fd);
-    const platform::ProgramResult r = platform::run_program(program, args);
-    ::dup2(saved_out, 1);
-    ::dup2(saved_err, 2);
-    ::close(saved_out);
-    ::close(saved_err);
-    EXPECT_TRUE(r.started) << program << ": " << platform::error_text(r.error);
-    ProgramRun result{r.exit_status, read_text(out), read_text(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return result;
+    return test_support::run_captured(program, words, dir_);
   }
   ProgramRun run(const Words& words) { return run(kShared + "/dromlib", words); }
 
