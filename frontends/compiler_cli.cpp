@@ -174,16 +174,9 @@ int cli_main(const std::vector<std::string>& args, const char* libdrom, std::FIL
   std::fputs(command.messages.c_str(), out);
   if (command.library) library = *command.library;
 
-  if (libdrom == nullptr && !command.use_library) {
-    std::fputs(kLibdromMissing, out);
+  if (!library_and_source_given(libdrom != nullptr, command.use_library, args.size(), command.source, cli_usage(),
+                                kLibdromMissing, out))
     return 1;
-  }
-  // No source (a lone word, or none left over by the positionals) is a failure.
-  if (args.size() < 3 || command.source.empty()) {
-    std::fputs("Missing input file name\n\n", out);
-    std::fputs(cli_usage().c_str(), out);
-    return 1;
-  }
 
   ArgumentVector vector = compiler_kernel_arguments(command, library);
   std::fflush(out);

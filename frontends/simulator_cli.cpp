@@ -95,15 +95,9 @@ int sim_cli_main(const std::vector<std::string>& args, const char* libdrom, std:
   }
   if (command.library) library = *command.library;
 
-  if (libdrom == nullptr && !command.use_library) {
-    std::fputs(kLibdromMissing, out);
+  if (!library_and_source_given(libdrom != nullptr, command.use_library, args.size(), command.source,
+                                sim_cli_usage(), kLibdromMissing, out))
     return 1;
-  }
-  if (args.size() < 3 || command.source.empty()) {
-    std::fputs("Missing input file name\n\n", out);
-    std::fputs(sim_cli_usage().c_str(), out);
-    return 1;
-  }
 
   ArgumentVector vector = simulator_kernel_arguments(command, library);
   std::fflush(out);
