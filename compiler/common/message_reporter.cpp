@@ -36,7 +36,9 @@ void check_head(const char* head, bool may_take_text, const char* what) {
                               "\" must take source name, line, code and two letters (%s %d %d %c %c)");
 }
 
-std::string symbol_item(std::string_view name, std::string_view ext) {
+}  // namespace
+
+std::string MessageReporter::symbol_item(std::string_view name, std::string_view ext) {
   std::string item(name);
   if (!ext.empty() && ext.front() != ' ' && ext.front() != '\0') {
     item += '.';
@@ -44,8 +46,6 @@ std::string symbol_item(std::string_view name, std::string_view ext) {
   }
   return item;
 }
-
-}  // namespace
 
 MessageReporter::MessageReporter(const MessageDialect& dialect)
     : dialect_(dialect), clock_([] { return std::time(nullptr); }) {
@@ -120,6 +120,11 @@ std::string MessageReporter::location(Kind kind, bool q_form) const {
 }
 
 void MessageReporter::report(Kind kind, int code, const std::string& item_line) {
+  count_message(kind);
+  print(kind, code, item_line);
+}
+
+void MessageReporter::count_message(MessageKind kind) {
   if (kind == Kind::Error) {
     ++errors_;
     notify_caller(platform::kNotifyError);
@@ -127,14 +132,31 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
     ++warnings_;
     notify_caller(platform::kNotifyWarning);
   }
+}
+
+void MessageReporter::print_message(MessageKind kind, int code, std::string_view item) {
+  print(kind, code, std::string(item) + '\n');
+}
+
+std::string MessageReporter::plain_message(MessageKind kind, int code, std::string_view item) const {
+  return plain(kind, code, std::string(item) + '\n');
+}
+
+std::string MessageReporter::plain(Kind kind, int code, const std::string& item_line) const {
+  const std::string text = text_of(code) + (dialect_.blank_after_text ? " " : "");
+  const std::string note = kind == Kind::Warning ? kNote : "";
+  return format("[%04d%c%c] ", code, dialect_.letters[0], dialect_.letters[1]) + location(kind, false) +
+         note + text + item_line;
+}
+
+void MessageReporter::print(Kind kind, int code, const std::string& item_line) {
   end_marks_line();
 
   const char l0 = dialect_.letters[0];
   const char l1 = dialect_.letters[1];
   const std::string text = text_of(code) + (dialect_.blank_after_text ? " " : "");
   const std::string note = kind == Kind::Warning ? kNote : "";
-  const std::string plain =
-      format("[%04d%c%c] ", code, l0, l1) + location(kind, false) + note + text + item_line;
+  const std::string plain_text = plain(kind, code, item_line);
 
   const char* q_head = kind == Kind::Error ? dialect_.q_error_head : dialect_.q_warning_head;
   if (q_form_ && q_head != nullptr) {
@@ -147,9 +169,9 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
     }
     out_write(output_, shown);
   } else {
-    out_write(output_, plain);
+    out_write(output_, plain_text);
   }
-  if (dialect_.listing_copy && listing_ != nullptr) out_write(listing_, plain);
+  if (dialect_.listing_copy && listing_ != nullptr) out_write(listing_, plain_text);
 }
 
 void MessageReporter::end_marks_line() {

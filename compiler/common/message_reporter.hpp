@@ -110,9 +110,24 @@ class MessageReporter {
   int error_count() const { return errors_; }
   int warning_count() const { return warnings_; }
 
+  // The two halves of error() and warning(), for a library that counts a message when
+  // it is raised and prints it later (the parser queues the messages of a source line):
+  // count_message() counts and notifies; print_message() prints to the output stream
+  // (q form when set) and the listing copy without counting. plain_message() is the
+  // plain form of a message with its line end, as the listing copy holds it.
+  enum class MessageKind { Error, Warning };
+  void count_message(MessageKind kind);
+  void print_message(MessageKind kind, int code, std::string_view item);
+  std::string plain_message(MessageKind kind, int code, std::string_view item) const;
+  // The item of a message about a symbol: "name.ext" when ext is neither empty nor
+  // starts with a blank, else the name.
+  static std::string symbol_item(std::string_view name, std::string_view ext);
+
  private:
-  enum class Kind { Error, Warning };
+  using Kind = MessageKind;
   void report(Kind kind, int code, const std::string& item_line);
+  void print(Kind kind, int code, const std::string& item_line);
+  std::string plain(Kind kind, int code, const std::string& item_line) const;
   std::string location(Kind kind, bool q_form) const;
   std::string text_of(int code) const;
   void end_marks_line();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace drom::parser {
 
@@ -129,5 +130,16 @@ using TokenList = std::deque<Token>;
 
 // The keyword and operator table text of a code 0..79, or "keyword or operator".
 const char* token_code_text(int code);
+
+// The code of a keyword or operator text (exact, lower case) in the keyword and operator
+// table, or -1.
+int keyword_code(std::string_view text);
+// The code of an operator text ("!", "==", ...) in the punctuation table, or -1.
+int punctuation_code(std::string_view text);
+// Keyword lookup of a fetched token: a word (81) of two characters or more is lower-cased
+// and looked up in the keyword table, an operator (86) in the punctuation table; a hit
+// replaces code and text by the table's. Single letters are never keywords; other
+// tokens stay as they are.
+void look_up_token(Token& token);
 
 }  // namespace drom::parser
