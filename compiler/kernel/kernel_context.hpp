@@ -75,7 +75,6 @@ class KernelContext {
  private:
   std::array<char*, 10> na_{};
   std::array<std::array<char, 2>, 9> ampersands_{};
-  char reserved_[1] = {'\0'};
 };
 
 }  // namespace drom::kernel
