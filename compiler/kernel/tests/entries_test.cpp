@@ -139,11 +139,13 @@ TEST(KernelEntries, SharedKernelLibraryServesARecordThroughItsEntry) {
   testing_support::ScopedWorkDir dir;
   std::ofstream("x.pld") << "NAME x;\n";
   Host host;
-  run_record r = host.record("a");
+  run_record r = host.record("a", "syn16a");
+  std::strcpy(r.library, DROM_SHARED_DIR "/drom.dl");
   EXPECT_EQ(vb(&r), 0);
   std::vector<std::string> expected;
+  // The parser's warning "missing header item(s)" reaches the host as one 105.
   for (const char* name : {"dromx", "droma", "dromb", "dromm", "dromc"}) {
-    auto e = module_events(name, 0, 0);
+    auto e = module_events(name, 0, std::string(name) == "droma" ? 1 : 0);
     expected.insert(expected.end(), e.begin(), e.end());
   }
   expected.push_back("101 Compilation successful!");

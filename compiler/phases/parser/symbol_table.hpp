@@ -74,6 +74,7 @@ struct Group {
   int id = 0;
   std::optional<std::string> format;  // the FORMAT value
   std::string loaded_device;          // name of the device loaded for the group, or empty
+  std::string device;                 // the device to load: na[4], or the DEVICE value
   int count = 0;                      // symbols of the group
   TokenList header_items;             // code = the header keyword's code, text = the value
 

@@ -1,0 +1,357 @@
+#include "compiler/phases/parser/db_writer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "compiler/phases/parser/parser_run_devices.hpp"
+
+namespace drom::parser {
+namespace {
+
+constexpr std::size_t kFormatTextLength = 15;
+constexpr std::size_t kGroupNameLength = 28;
+constexpr int kInternalReferenceWithoutSymbol = 1035;
+constexpr int kInternalUnexpectedReference = 1041;
+constexpr int kInternalNotAssigned = 1024;
+constexpr int kInternalNoDevice = 1042;
+// Records of one group's equations past which intermediate expansion is refused (a chain
+// of intermediates that doubles at every step grows beyond any memory).
+constexpr std::size_t kMaxGroupRecords = std::size_t{1} << 22;
+constexpr const char* kMissingText = "xxxxxx";
+
+// The header-text block in its fixed order. `required` unless `unless` is present.
+struct HeaderSlot {
+  int code;
+  bool required;
+  int unless;  // -1: none
+};
+constexpr std::array<HeaderSlot, 11> kHeaderSlots = {{
+    {kName, true, -1},
+    {kPartno, true, -1},
+    {kRev, false, -1},
+    {kRevision, true, kRev},
+    {kDate, true, -1},
+    {kDesigner, true, -1},
+    {kCompany, true, -1},
+    {kAssembly, false, -1},
+    {kAssy, true, kAssembly},
+    {kLoc, false, -1},
+    {kLocation, true, kLoc},
+}};
+
+// Extensions whose minimization level is always 1 unless MIN set it.
+bool is_control_extension(std::string_view ext) {
+  static constexpr std::array<std::string_view, 9> kControl = {"oe", "oemux", "ck",  "ckmux", "ar",
+                                                               "ap", "sr",    "sp",  "iockmux"};
+  return std::find(kControl.begin(), kControl.end(), ext) != kControl.end();
+}
+
+std::uint8_t kind_of(const Symbol& symbol) { return symbol.type & 0x0F; }
+
+std::string cut(std::string_view text, std::size_t length) {
+  return std::string(text.substr(0, std::min(text.size(), length)));
+}
+
+std::uint32_t token_value(const Token& token) { return (token.flags & kTokenNumber) != 0 ? token.number.value : 0; }
+
+// One group on its way into the DB form. The table stays untouched: the writer works on
+// copies of the group's records, to which member resolution may add new ones.
+class GroupWriter {
+ public:
+  GroupWriter(const SymbolTable& table, const Group& group, const LoadedDevice* device,
+              const DbWriterOptions& options, int highest_min_level, ParserMessages& messages)
+      : table_(table),
+        group_(group),
+        device_(device),
+        options_(options),
+        highest_min_level_(highest_min_level),
+        messages_(messages) {}
+
+  common::DbGroup build() {
+    common::DbGroup out;
+    if (device_ == nullptr) messages_.fatal(kInternalNoDevice);
+    collect();
+    resolve_members();
+    settle_demorgan();
+    bool added = false;
+    out.texts = complete_header_texts(group_, added);
+    if (added) messages_.warning(kMissingHeaderItems, "");
+    out.header.text = format_indicator(group_, highest_min_level_);
+    out.header.name = cut(group_.name != nullptr ? *group_.name : std::string(), kGroupNameLength);
+    out.header.device = device_->entry();
+    make_demorgan_twins();
+    order();
+    convert_register_types();
+    out.symbols = {common::constant_symbol(0), common::constant_symbol(1)};
+    for (const Entry& entry : array_) out.symbols.push_back(record_of(entry.symbol));
+    for (const Entry& entry : array_) {
+      if (!entry.symbol.has_equation || kind_of(entry.symbol) == kUserFunction) continue;
+      out.equations.push_back(equation_of(entry));
+    }
+    return out;
+  }
+
+ private:
+  struct Entry {
+    Symbol symbol;  // a copy of the table's record, or a member created here
+    int key;        // the table index, or past the table for a created member
+  };
+
+  void collect() {
+    for (const int index : group_.symbols) add(table_.symbol(index), index);
+  }
+
+  int add(const Symbol& symbol, int key) {
+    const int at = static_cast<int>(array_.size());
+    array_.push_back({symbol, key});
+    by_key_[key] = at;
+    by_name_[{symbol.name, symbol.ext}] = at;
+    return at;
+  }
+
+  // Every field and group has its member names turned into references to the group's
+  // symbols (created as the table would: type 3, or an extension record of a pin or node
+  // with its pin number and dpol); an extension token after a member names its extension.
+  void resolve_members() {
+    for (std::size_t i = 0; i < array_.size(); ++i) {
+      const std::uint8_t kind = kind_of(array_[i].symbol);
+      if (kind != kFieldVariable && kind != kGroupVariable) continue;
+      TokenList resolved;
+      // A copy: creating a member adds to the array.
+      const TokenList members = array_[i].symbol.equation;
+      for (std::size_t t = 0; t < members.size(); ++t) {
+        Token token = members[t];
+        const bool followed_by_ext = t + 1 < members.size() && members[t + 1].code == kExtension;
+        if ((token.flags & kTokenSymbol) == 0 && (token.code == kWord || token.code == kIndexedWord)) {
+          const std::string ext = followed_by_ext ? lower(members[t + 1].text) : std::string();
+          token.flags |= kTokenSymbol;
+          token.symbol = array_[static_cast<std::size_t>(find_or_create(token.text, ext))].key;
+        }
+        if (followed_by_ext && (token.flags & kTokenSymbol) != 0) ++t;
+        resolved.push_back(std::move(token));
+      }
+      array_[i].symbol.equation = std::move(resolved);
+    }
+  }
+
+  static std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  }
+
+  int find_or_create(const std::string& name, const std::string& ext) {
+    if (const auto found = by_name_.find({name, ext}); found != by_name_.end()) return found->second;
+    Symbol created;
+    created.name = name;
+    created.ext = ext;
+    created.group = group_.id;
+    // The record created first for the name lends its pin, kind and dpol.
+    const Symbol* first = nullptr;
+    if (const auto entry = group_.names.find(name); entry != group_.names.end() && entry->second.first >= 0) {
+      first = &table_.symbol(entry->second.first);
+    } else {
+      for (const Entry& e : array_) {
+        if (e.symbol.name == name) {
+          first = &e.symbol;
+          break;
+        }
+      }
+    }
+    if (first != nullptr) {
+      created.pin = first->pin;
+      const std::uint8_t kind = kind_of(*first);
+      created.type = (kind == kPinVariable || kind == kPinExtension)     ? kPinExtension
+                     : (kind == kNodeVariable || kind == kNodeExtension) ? kNodeExtension
+                                                                         : kIntermediate;
+      created.flags = first->flags & kDpol;
+    }
+    return add(created, table_.symbol_count() + static_cast<int>(created_++));
+  }
+
+  // --- device-dependent steps (still to come) ---------------------------------------
+  // DeMorgan settlement against the device's cells: the level of every output becomes
+  // 0 on a fixed-polarity cell (warning 48) or takes in option k; levels of 2 are counted
+  // as twins.
+  void settle_demorgan() {}
+  // A twin "name$demorg" for every output of level 2, sharing its equation.
+  void make_demorgan_twins() {}
+  // REGISTER_SELECT conversions (warning 50), their companion records and the "." names
+  // of the records they replace; ords are given again afterwards.
+  void convert_register_types() {}
+  // The right-hand side of a record whose conversion supplies its own form; false: the
+  // plain form "(" body ")".
+  bool write_conversion_form(const Entry&, std::vector<common::ExprOp>&) { return false; }
+  // ---------------------------------------------------------------------------------
+
+  // Ord order from 2; the table's order of names and extensions.
+  void order() {
+    std::stable_sort(array_.begin(), array_.end(),
+                     [](const Entry& a, const Entry& b) { return symbol_order_less(a.symbol, b.symbol); });
+    by_key_.clear();
+    by_name_.clear();
+    for (std::size_t i = 0; i < array_.size(); ++i) {
+      array_[i].symbol.ord = static_cast<std::uint16_t>(i + 2);
+      by_key_[array_[i].key] = static_cast<int>(i);
+      by_name_[{array_[i].symbol.name, array_[i].symbol.ext}] = static_cast<int>(i);
+    }
+  }
+
+  common::IfileSymbol record_of(const Symbol& symbol) const {
+    common::IfileSymbol out;
+    out.name = cut(symbol.name, kMaxNameLength);
+    out.ext = cut(symbol.ext, kMaxExtensionLength);
+    out.pin = symbol.pin;
+    out.type = symbol.type;
+    out.flags = symbol.flags;
+    const std::uint8_t kind = kind_of(symbol);
+    if ((symbol.flags & kMinlSet) == 0 && kind != kFieldVariable && kind != kGroupVariable) {
+      const int level = is_control_extension(symbol.ext) ? 1 : options_.default_min_level;
+      out.flags = static_cast<std::uint8_t>((out.flags & ~kMinlMask) | (level & kMinlMask));
+    }
+    out.ord = symbol.ord;
+    out.demorg = symbol.demorg & 0x7F;
+    out.ff = static_cast<std::uint8_t>(symbol.ff & 0xFF);
+    return out;
+  }
+
+  common::DbEquation equation_of(const Entry& entry) {
+    const Symbol& symbol = entry.symbol;
+    const std::uint8_t kind = kind_of(symbol);
+    if (kind != kFieldVariable && kind != kGroupVariable && (symbol.flags & kLhsv) == 0) {
+      messages_.symbol_error(kInternalNotAssigned, symbol.name, symbol.ext);
+    }
+    common::DbEquation equation;
+    equation.head = {common::kOpSymbol, common::kOpSym | common::kOpOwn, symbol.ord};
+    if (!write_conversion_form(entry, equation.body)) {
+      equation.body.push_back({common::kOpOpen, 0, 0});
+      write_body(entry, kind == kFieldVariable || kind == kGroupVariable, equation.body);
+      equation.body.push_back({common::kOpClose, 0, 0});
+    }
+    return equation;
+  }
+
+  // The tokens of an equation, intermediate variables expanded in place (not in a field's
+  // or group's member list). Expansion runs on an explicit stack, so a long chain of
+  // intermediates cannot exhaust the call stack.
+  void write_body(const Entry& owner, bool members, std::vector<common::ExprOp>& out) {
+    struct Frame {
+      const TokenList* tokens;
+      std::size_t next;
+      int intermediate;  // array index of the intermediate being expanded, or -1
+    };
+    std::vector<Frame> stack = {{&owner.symbol.equation, 0, -1}};
+    // An intermediate's own equation is its expansion too.
+    std::set<int> under_way;
+    if (kind_of(owner.symbol) == kIntermediate) under_way.insert(by_key_.at(owner.key));
+    while (!stack.empty()) {
+      Frame& frame = stack.back();
+      if (frame.next == frame.tokens->size()) {
+        if (frame.intermediate >= 0) {
+          under_way.erase(frame.intermediate);
+          emit(out, {common::kOpClose, 0, 0});
+        }
+        stack.pop_back();
+        continue;
+      }
+      const Token& token = (*frame.tokens)[frame.next++];
+      if ((token.flags & kTokenSymbol) == 0) {
+        if (token.code == kWord || token.code == kIndexedWord) {
+          messages_.fatal(kInternalReferenceWithoutSymbol);
+        }
+        emit(out, {token.code, token.flags, token_value(token)});
+        continue;
+      }
+      const auto found = by_key_.find(token.symbol);
+      if (found == by_key_.end()) messages_.fatal(kInternalReferenceWithoutSymbol);
+      const int at = found->second;
+      const Symbol& target = array_[static_cast<std::size_t>(at)].symbol;
+      const std::uint8_t kind = kind_of(target);
+      if (kind == kIntermediate && !members) {
+        if (under_way.count(at) != 0) {
+          messages_.fatal(kIntermediateOnItself, common::MessageReporter::symbol_item(target.name, target.ext));
+        }
+        if (!target.has_equation) {
+          if (unassigned_reported_.insert(at).second) {
+            messages_.symbol_error(kIntermediateNotAssigned, target.name, target.ext);
+          }
+          continue;
+        }
+        const bool negated = (token.flags & kTokenNegated) != 0;
+        const bool lpol = (target.flags & kLpol) != 0;
+        emit(out, {common::kOpOpen, static_cast<std::uint8_t>(negated != lpol ? common::kOpPol : 0), 0});
+        under_way.insert(at);
+        stack.push_back({&target.equation, 0, at});
+        continue;
+      }
+      if (kind == kPinVariable || kind == kPinExtension || kind == kNodeVariable || kind == kNodeExtension ||
+          (kind == kIntermediate && members)) {
+        emit(out, {common::kOpSymbol, token.flags, target.ord});
+        continue;
+      }
+      messages_.symbol_error(kInternalUnexpectedReference, target.name, target.ext);
+    }
+  }
+
+  void emit(std::vector<common::ExprOp>& out, common::ExprOp op) {
+    if (++records_ > kMaxGroupRecords) messages_.fatal(kOutOfMemory, "expanding intermediate variables");
+    out.push_back(op);
+  }
+
+  const SymbolTable& table_;
+  const Group& group_;
+  const LoadedDevice* device_;
+  const DbWriterOptions& options_;
+  int highest_min_level_;
+  ParserMessages& messages_;
+  std::vector<Entry> array_;
+  std::map<int, int> by_key_;
+  std::map<std::pair<std::string, std::string>, int> by_name_;
+  std::size_t created_ = 0;
+  std::set<int> unassigned_reported_;
+  std::size_t records_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> complete_header_texts(const Group& group, bool& added) {
+  added = false;
+  std::vector<std::string> texts;
+  for (const HeaderSlot& slot : kHeaderSlots) {
+    if (const Token* item = group.header_item(slot.code)) {
+      texts.push_back(item->text);
+    } else if (slot.required && (slot.unless < 0 || group.header_item(slot.unless) == nullptr)) {
+      texts.emplace_back(kMissingText);
+      added = true;
+    }
+  }
+  return texts;
+}
+
+std::string format_indicator(const Group& group, int highest_min_level) {
+  if (group.format) return cut(*group.format, kFormatTextLength);
+  return highest_min_level > 1 ? "." : ":";
+}
+
+common::DbFile build_db_file(const SymbolTable& table, const GroupDeviceList& devices,
+                             const DbWriterOptions& options, ParserMessages& messages) {
+  // The highest minimization level of the run: option m and every MIN statement.
+  int highest = options.default_min_level;
+  for (int i = 0; i < table.symbol_count(); ++i) {
+    const Symbol& symbol = table.symbol(i);
+    if ((symbol.flags & kMinlSet) != 0) highest = std::max(highest, symbol.flags & kMinlMask);
+  }
+  common::DbFile file;
+  for (const Group& group : table.groups()) {
+    const std::size_t id = static_cast<std::size_t>(group.id);
+    const LoadedDevice* device = id < devices.size() ? devices[id] : nullptr;
+    file.groups.push_back(GroupWriter(table, group, device, options, highest, messages).build());
+  }
+  return file;
+}
+
+}  // namespace drom::parser
