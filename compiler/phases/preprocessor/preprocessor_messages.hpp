@@ -28,7 +28,7 @@ enum PreprocessorMessage : int {
   kEofInComment = 26,
   kInvalidPreprocessorSyntax = 27,
   kTooManyParameters = 28,
-  // Added: faults the original did not detect.
+  // Conditions the messages above do not cover.
   kDivisionByZero = 29,
   kMacroTooDeep = 30,
   kMacroInsideBody = 31,

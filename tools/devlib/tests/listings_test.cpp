@@ -159,7 +159,7 @@ TEST_F(ListingsTest, DamagedLibrariesAreReportedNotRead) {
   first.sections[4] = extensions({"d"});
   TestDevice second = counted_device("second", 1, 20, 300, 10);
   second.sections[4] = extensions({"oe"});
-  second.trailing_bytes = 40000;  // more than one piece of the reader
+  second.trailing_bytes = 40000;  // more than one chunk of the reader
   const common::testing::BuiltLibrary good = common::testing::build_library({first, second});
   const std::size_t slot = good.entry_pos[1];
   const std::size_t record = good.record_pos[1];

@@ -172,7 +172,7 @@ TEST(Pass2Text, SixteenNestedIncludesWork) {
 }
 
 TEST(Pass2Text, LongNamesAndValuesHaveNoLimit) {
-  // Far beyond the original's 16000-character store and 260-cell window.
+  // Far beyond any fixed store: more than 16000 characters of text, more than 260 waiting.
   const std::string name(5000, 'N');
   const std::string value(20000, 'v');
   std::string input;
