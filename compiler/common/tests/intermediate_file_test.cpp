@@ -191,7 +191,7 @@ TEST(IntermediateFile, SymbolAndEquationFieldsSitAtTheirOffsets) {
   EXPECT_EQ(op, std::string("\x51\x0A\x01\x02\x03\x04", 6));
 }
 
-// The Part's smallest design: one pin, no equations: four symbol records (ords 0, 1, 2 and
+// The smallest design: one pin, no equations: four symbol records (ords 0, 1, 2 and
 // the terminator), no equation records, then .fini.
 TEST(IntermediateFile, OnePinAndNoEquations) {
   DbFile file;
