@@ -79,7 +79,10 @@ void DeclarationActors::on_name(const Token& token, GrammarInterpreter& grammar)
   range_first_ = -1;
   TokenList& list = grammar.work_list();
   if (field_expansion_) {
-    const int field = table_.find(token.text, {}, kFieldVariable);
+    // A field or group named in a list stands for its members, so groups may hold
+    // groups as fields hold fields.
+    int field = table_.find(token.text, {}, kFieldVariable);
+    if (field < 0) field = table_.find(token.text, {}, kGroupVariable);
     if (field >= 0 && field == field_symbol_) {
       messages_.queue_error(kInvalidSyntax, token.text);  // a field cannot hold itself
       return;

@@ -201,6 +201,13 @@ TEST(ParserActors, FieldsAndGroupsHoldTheirMembersAndExpand) {
   EXPECT_EQ(tokens_text(p.table, p.find("f")->equation), "c");
 }
 
+TEST(ParserActors, GroupsNamedInAGroupStandForTheirMembers) {
+  Parse p("PIN [2, 3, 4] = [a, b, c]; GROUP g = [a, b]; GROUP h = [g, c]; GRP k = [!h];");
+  EXPECT_EQ(p.messages.error_count(), 0) << p.console();
+  EXPECT_EQ(tokens_text(p.table, p.find("h")->equation), "a b c");
+  EXPECT_EQ(tokens_text(p.table, p.find("k")->equation), "!a !b !c");
+}
+
 // --- levels ---
 
 TEST(ParserActors, MinDemorganAndRegisterSelectLevels) {
