@@ -62,6 +62,11 @@ bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& gramma
       base_ = 'd';
       numbers_.clear();
       collecting_numbers_ = true;
+      // A virtual device takes pin lists without numbers, so a device named on the
+      // command line is loaded before the first pin statement, not only at DEVICE.
+      if (!na8_ && !group().device.empty() && group().device != "unknown" &&
+          devices_.device_of(group()).sets_na8())
+        na8_ = true;
       break;
     case ActorId::PinNumbers:
       collecting_numbers_ = false;

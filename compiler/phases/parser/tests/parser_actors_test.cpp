@@ -201,6 +201,16 @@ TEST(ParserActors, FieldsAndGroupsHoldTheirMembersAndExpand) {
   EXPECT_EQ(tokens_text(p.table, p.find("f")->equation), "c");
 }
 
+TEST(ParserActors, DeviceNamedOnTheCommandLineDecidesThePinListsBeforeDevice) {
+  // The preprocessor writes "PIN [0..0] = [a,b,c];" for a virtual pin list; without a
+  // DEVICE item the device given on the command line must already apply.
+  Parse p("PIN [0..0] = [a, b, c]; PIN 0 = y; y = a & b;", {.device_option = "virtual", .min_level = 1},
+          {.pin_count = 0, .arch_kind = 9, .cells = {}});
+  EXPECT_EQ(p.messages.error_count(), 0) << p.console();
+  ASSERT_NE(p.find("c"), nullptr);
+  EXPECT_TRUE(p.find("y")->has_equation);
+}
+
 TEST(ParserActors, GroupsNamedInAGroupStandForTheirMembers) {
   Parse p("PIN [2, 3, 4] = [a, b, c]; GROUP g = [a, b]; GROUP h = [g, c]; GRP k = [!h];");
   EXPECT_EQ(p.messages.error_count(), 0) << p.console();
