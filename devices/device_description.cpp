@@ -23,16 +23,19 @@ long long to_integer(const YAML::Node& node, const std::string& what) {
   bool negative = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
   int base = 10;
-  if (s.size() > i + 1 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) base = 16, i += 2;
-  else if (s.size() > i + 1 && s[i] == '0' && (s[i + 1] == 'b' || s[i + 1] == 'B')) base = 2, i += 2;
+  if (s.size() > i + 1 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X'))
+    base = 16, i += 2;
+  else if (s.size() > i + 1 && s[i] == '0' && (s[i + 1] == 'b' || s[i + 1] == 'B'))
+    base = 2, i += 2;
   if (i == s.size()) fail(node, what + ": \"" + s + "\" is not a number");
   long long value = 0;
   for (; i < s.size(); ++i) {
-    int digit = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
+    int digit = std::isdigit(static_cast<unsigned char>(s[i]))    ? s[i] - '0'
                 : std::isxdigit(static_cast<unsigned char>(s[i])) ? std::tolower(s[i]) - 'a' + 10
                                                                   : 99;
     if (digit >= base) fail(node, what + ": \"" + s + "\" is not a number");
-    if (value > (std::numeric_limits<long long>::max() - digit) / base) fail(node, what + ": \"" + s + "\" is too large");
+    if (value > (std::numeric_limits<long long>::max() - digit) / base)
+      fail(node, what + ": \"" + s + "\" is too large");
     value = value * base + digit;
   }
   return negative ? -value : value;
@@ -49,22 +52,34 @@ void set_field(std::vector<std::uint8_t>& bytes, const FieldDef& field, const YA
     if (!value.IsScalar()) fail(value, what + ": a text is expected");
     const std::string& text = value.Scalar();
     if (text.size() >= field.width)
-      fail(value, what + ": \"" + text + "\" is longer than " + std::to_string(field.width - 1) + " characters");
+      fail(value,
+           what + ": \"" + text + "\" is longer than " + std::to_string(field.width - 1) + " characters");
     for (std::size_t i = 0; i < field.width; ++i) bytes.at(field.offset + i) = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) bytes.at(field.offset + i) = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      bytes.at(field.offset + i) = static_cast<std::uint8_t>(text[i]);
     return;
   }
   long long v = to_integer(value, what);
   long long lo = 0, hi = 0;
   switch (field.type) {
-    case FieldType::U8: hi = 0xFF; break;
-    case FieldType::U16: hi = 0xFFFF; break;
-    case FieldType::I16: lo = -32768, hi = 32767; break;
-    case FieldType::U32: hi = 0xFFFFFFFFLL; break;
-    case FieldType::Text: break;
+    case FieldType::U8:
+      hi = 0xFF;
+      break;
+    case FieldType::U16:
+      hi = 0xFFFF;
+      break;
+    case FieldType::I16:
+      lo = -32768, hi = 32767;
+      break;
+    case FieldType::U32:
+      hi = 0xFFFFFFFFLL;
+      break;
+    case FieldType::Text:
+      break;
   }
   if (v < lo || v > hi)
-    fail(value, what + ": " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    fail(value,
+         what + ": " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
   put(bytes, field.offset, static_cast<std::uint64_t>(v), field.width);
 }
 
@@ -90,7 +105,8 @@ void set_raw(std::vector<std::uint8_t>& bytes, const YAML::Node& raw, const std:
   }
 }
 
-std::vector<std::uint8_t> parse_entry(const RecordKind& kind, const YAML::Node& node, const std::string& where) {
+std::vector<std::uint8_t> parse_entry(const RecordKind& kind, const YAML::Node& node,
+                                      const std::string& where) {
   if (!node.IsMap()) fail(node, where + ": a map of fields is expected");
   std::vector<std::uint8_t> bytes(kind.size, 0);
   for (const auto& item : node) {
@@ -130,7 +146,8 @@ DeviceImage parse_device_description(std::string_view text) {
     if (std::isupper(static_cast<unsigned char>(c)) || std::isspace(static_cast<unsigned char>(c)))
       fail(name, "the device name \"" + device.name + "\" must be lower case without blanks");
   }
-  if (device.name.size() > 16) fail(name, "the device name \"" + device.name + "\" is longer than 16 characters");
+  if (device.name.size() > 16)
+    fail(name, "the device name \"" + device.name + "\" is longer than 16 characters");
   if (root["flags"]) device.flags = static_cast<std::uint8_t>(to_integer(root["flags"], "flags") & 0xFF);
 
   if (!root["info"]) fail(root, "the device needs its info block");

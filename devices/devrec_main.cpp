@@ -20,7 +20,10 @@ namespace {
 using drom::common::MessageReporter;
 
 constexpr std::array<const char*, 5> kTexts = {
-    "program error:  ", "could not open:  ", "invalid device description:  ", "write error:  ",
+    "program error:  ",
+    "could not open:  ",
+    "invalid device description:  ",
+    "write error:  ",
     "usage: devrec -o <library.dl> [--dump <file>] [--libnum N] [--revision TEXT] [--libtext TEXT] "
     "<description.yaml>...",
 };
@@ -50,13 +53,20 @@ int run(int argc, char** argv, MessageReporter& report) {
       if (i + 1 >= argc) report.fatal(4);
       return argv[++i];
     };
-    if (arg == "-o") output = value();
-    else if (arg == "--dump") dump = value();
-    else if (arg == "--libnum") header.libnum = static_cast<std::uint16_t>(std::stoul(value()));
-    else if (arg == "--revision") header.revision = value();
-    else if (arg == "--libtext") header.libtext = value();
-    else if (!arg.empty() && arg[0] == '-') report.fatal(4);
-    else inputs.push_back(arg);
+    if (arg == "-o")
+      output = value();
+    else if (arg == "--dump")
+      dump = value();
+    else if (arg == "--libnum")
+      header.libnum = static_cast<std::uint16_t>(std::stoul(value()));
+    else if (arg == "--revision")
+      header.revision = value();
+    else if (arg == "--libtext")
+      header.libtext = value();
+    else if (!arg.empty() && arg[0] == '-')
+      report.fatal(4);
+    else
+      inputs.push_back(arg);
   }
   if (output.empty() || inputs.empty()) report.fatal(4);
   header.lib = std::filesystem::path(output).stem().string();

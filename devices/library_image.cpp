@@ -15,14 +15,16 @@ void put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint64_t val
   for (std::size_t i = 0; i < width; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void put_text(std::vector<std::uint8_t>& bytes, std::size_t offset, const std::string& text, std::size_t width) {
+void put_text(std::vector<std::uint8_t>& bytes, std::size_t offset, const std::string& text,
+              std::size_t width) {
   if (text.size() >= width) throw std::invalid_argument("\"" + text + "\" does not fit its field");
   std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> build_library(const LibraryHeaderValues& header, const std::vector<DeviceImage>& devices) {
+std::vector<std::uint8_t> build_library(const LibraryHeaderValues& header,
+                                        const std::vector<DeviceImage>& devices) {
   if (devices.size() >= kSlots) throw std::invalid_argument("a library holds at most 999 devices");
   std::vector<std::uint8_t> bytes(kHeaderSize + kSlots * kSlotSize, 0);
   put(bytes, 0, kMagic, 2);

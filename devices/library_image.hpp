@@ -16,6 +16,7 @@ struct LibraryHeaderValues {
   std::string libtext;
 };
 
-std::vector<std::uint8_t> build_library(const LibraryHeaderValues& header, const std::vector<DeviceImage>& devices);
+std::vector<std::uint8_t> build_library(const LibraryHeaderValues& header,
+                                        const std::vector<DeviceImage>& devices);
 
 }  // namespace drom::devices

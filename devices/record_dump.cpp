@@ -72,7 +72,8 @@ std::string dump_record(const std::string& name, const std::vector<std::uint8_t>
     std::size_t offset = get(record, d + 8, 4);
     for (std::size_t i = 0; i < count; ++i) {
       out += "\n";
-      out += dump_entry(kind, record, offset + i * kind.size, std::string(kind.key) + "[" + std::to_string(i) + "]");
+      out += dump_entry(kind, record, offset + i * kind.size,
+                        std::string(kind.key) + "[" + std::to_string(i) + "]");
     }
   }
   return out;

@@ -18,9 +18,9 @@ struct FieldDef {
 };
 
 struct RecordKind {
-  std::string_view key;   // the description's key for the section
-  int section;            // section number in the record
-  std::uint16_t size;     // entry size
+  std::string_view key;  // the description's key for the section
+  int section;           // section number in the record
+  std::uint16_t size;    // entry size
   std::span<const FieldDef> fields;
 };
 

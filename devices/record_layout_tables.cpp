@@ -66,51 +66,30 @@ constexpr std::array kNameTextFields = {
 };
 
 constexpr std::array kPinFields = {
-    FieldDef{"id", 0, T::U16, 2},
-    FieldDef{"pin", 2, T::U16, 2},
-    FieldDef{"type", 4, T::U8, 1},
-    FieldDef{"kind", 5, T::U8, 1},
-    FieldDef{"mode", 6, T::U8, 1},
-    FieldDef{"true_col", 7, T::U8, 1},
-    FieldDef{"comp_col", 8, T::U8, 1},
-    FieldDef{"cfg", 10, T::U8, 1},
-    FieldDef{"cfg_bits", 11, T::U8, 1},
+    FieldDef{"id", 0, T::U16, 2},        FieldDef{"pin", 2, T::U16, 2}, FieldDef{"type", 4, T::U8, 1},
+    FieldDef{"kind", 5, T::U8, 1},       FieldDef{"mode", 6, T::U8, 1}, FieldDef{"true_col", 7, T::U8, 1},
+    FieldDef{"comp_col", 8, T::U8, 1},   FieldDef{"cfg", 10, T::U8, 1}, FieldDef{"cfg_bits", 11, T::U8, 1},
     FieldDef{"cfg_fuse", 12, T::U32, 4},
 };
 
 constexpr std::array kCellFields = {
-    FieldDef{"cid", 0, T::U16, 2},
-    FieldDef{"pin", 2, T::U16, 2},
-    FieldDef{"type", 4, T::U8, 1},
-    FieldDef{"pol", 5, T::U8, 1},
-    FieldDef{"flip", 6, T::U8, 1},
-    FieldDef{"cfg", 7, T::U16, 2},
-    FieldDef{"cfg2", 9, T::U8, 1},
-    FieldDef{"ajnum", 10, T::U32, 4},
-    FieldDef{"or_offset", 14, T::U32, 4},
-    FieldDef{"cfg2_fuse", 18, T::U32, 4},
-    FieldDef{"sel_fuse", 22, T::U32, 4},
-    FieldDef{"width", 26, T::U8, 1},
-    FieldDef{"jwidth", 27, T::U8, 1},
-    FieldDef{"row_extra", 28, T::U8, 1},
-    FieldDef{"cfg2_bits", 29, T::U8, 1},
-    FieldDef{"sel_bits", 30, T::U8, 1},
-    FieldDef{"ptmax", 31, T::U16, 2},
-    FieldDef{"xor_rows", 33, T::U8, 1},
-    FieldDef{"create_kind", 34, T::U8, 1},
-    FieldDef{"has_xref", 35, T::U8, 1},
-    FieldDef{"cell_kind", 36, T::U8, 1},
-    FieldDef{"fb_flag", 37, T::U8, 1},
+    FieldDef{"cid", 0, T::U16, 2},          FieldDef{"pin", 2, T::U16, 2},
+    FieldDef{"type", 4, T::U8, 1},          FieldDef{"pol", 5, T::U8, 1},
+    FieldDef{"flip", 6, T::U8, 1},          FieldDef{"cfg", 7, T::U16, 2},
+    FieldDef{"cfg2", 9, T::U8, 1},          FieldDef{"ajnum", 10, T::U32, 4},
+    FieldDef{"or_offset", 14, T::U32, 4},   FieldDef{"cfg2_fuse", 18, T::U32, 4},
+    FieldDef{"sel_fuse", 22, T::U32, 4},    FieldDef{"width", 26, T::U8, 1},
+    FieldDef{"jwidth", 27, T::U8, 1},       FieldDef{"row_extra", 28, T::U8, 1},
+    FieldDef{"cfg2_bits", 29, T::U8, 1},    FieldDef{"sel_bits", 30, T::U8, 1},
+    FieldDef{"ptmax", 31, T::U16, 2},       FieldDef{"xor_rows", 33, T::U8, 1},
+    FieldDef{"create_kind", 34, T::U8, 1},  FieldDef{"has_xref", 35, T::U8, 1},
+    FieldDef{"cell_kind", 36, T::U8, 1},    FieldDef{"fb_flag", 37, T::U8, 1},
     FieldDef{"alt_distance", 38, T::U8, 1},
 };
 
 constexpr std::array kFormatStepFields = {
-    FieldDef{"text", 0, T::Text, 9},
-    FieldDef{"op", 9, T::U8, 1},
-    FieldDef{"group", 10, T::U8, 1},
-    FieldDef{"a", 11, T::U32, 4},
-    FieldDef{"b", 15, T::U32, 4},
-    FieldDef{"c", 19, T::U32, 4},
+    FieldDef{"text", 0, T::Text, 9}, FieldDef{"op", 9, T::U8, 1},  FieldDef{"group", 10, T::U8, 1},
+    FieldDef{"a", 11, T::U32, 4},    FieldDef{"b", 15, T::U32, 4}, FieldDef{"c", 19, T::U32, 4},
     FieldDef{"d", 23, T::U32, 4},
 };
 
@@ -121,14 +100,10 @@ constexpr std::array kFuseInitFields = {
 };
 
 constexpr std::array kXrefFields = {
-    FieldDef{"cid", 0, T::U16, 2},
-    FieldDef{"pin", 2, T::U16, 2},
-    FieldDef{"kind", 5, T::U16, 2},
-    FieldDef{"net", 7, T::U16, 2},
-    FieldDef{"side", 9, T::U8, 1},
-    FieldDef{"pin_flag", 10, T::U8, 1},
-    FieldDef{"create_mark", 11, T::U8, 1},
-    FieldDef{"sel_value", 12, T::U8, 1},
+    FieldDef{"cid", 0, T::U16, 2},         FieldDef{"pin", 2, T::U16, 2},
+    FieldDef{"kind", 5, T::U16, 2},        FieldDef{"net", 7, T::U16, 2},
+    FieldDef{"side", 9, T::U8, 1},         FieldDef{"pin_flag", 10, T::U8, 1},
+    FieldDef{"create_mark", 11, T::U8, 1}, FieldDef{"sel_value", 12, T::U8, 1},
 };
 
 constexpr std::array kAttachFields = {

@@ -26,8 +26,9 @@ inline std::string join_lines(std::span<const char* const> lines) {
 
 // The checks both programs make before they load a kernel: a library must be named
 // (LIBDROM or -u) and a source must be given. Prints the refusal and returns false.
-inline bool library_and_source_given(bool libdrom_set, bool use_library, std::size_t argc, const std::string& source,
-                                     const std::string& usage, const char* libdrom_missing, std::FILE* out) {
+inline bool library_and_source_given(bool libdrom_set, bool use_library, std::size_t argc,
+                                     const std::string& source, const std::string& usage,
+                                     const char* libdrom_missing, std::FILE* out) {
   if (!libdrom_set && !use_library) {
     std::fputs(libdrom_missing, out);
     return false;

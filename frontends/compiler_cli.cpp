@@ -174,8 +174,8 @@ int cli_main(const std::vector<std::string>& args, const char* libdrom, std::FIL
   std::fputs(command.messages.c_str(), out);
   if (command.library) library = *command.library;
 
-  if (!library_and_source_given(libdrom != nullptr, command.use_library, args.size(), command.source, cli_usage(),
-                                kLibdromMissing, out))
+  if (!library_and_source_given(libdrom != nullptr, command.use_library, args.size(), command.source,
+                                cli_usage(), kLibdromMissing, out))
     return 1;
 
   ArgumentVector vector = compiler_kernel_arguments(command, library);

@@ -9,5 +9,6 @@
 int main(int argc, char** argv) {
   using namespace drom::frontends;
   std::vector<std::string> args(argv, argv + argc);
-  return cli_main(args, std::getenv("LIBDROM"), stdout, installed_kernel(compiler_kernel_libraries(), "drom"));
+  return cli_main(args, std::getenv("LIBDROM"), stdout,
+                  installed_kernel(compiler_kernel_libraries(), "drom"));
 }

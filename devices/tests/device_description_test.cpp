@@ -63,8 +63,8 @@ TEST(DeviceDescription, FieldsLandWhereTheReadersLookAndTheReaderAgrees) {
   EXPECT_EQ(device.name, "sample");
   std::vector<std::uint8_t> library = build_library({1, "t", "r1", "x"}, {device});
   std::string path = testing::TempDir() + "drom_devices_sample.dl";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(library.data()),
-                                              static_cast<std::streamsize>(library.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(library.data()), static_cast<std::streamsize>(library.size()));
 
   // Read it back with the library reader that every program uses.
   common::DeviceLibrary lib;
@@ -134,7 +134,8 @@ TEST(DeviceDescription, FaultsAreReportedWithTheirLine) {
       {"name: X1\ninfo: {}\n", 1, "must be lower case"},
       {"name: abcdefghijklmnopq\ninfo: {}\n", 1, "longer than 16 characters"},
       {"name: x\n", 0, "needs its info block"},
-      {"name: x\ninfo: {}\ncells:\n  - {cid: 1, raw: {39: 1}}\n", 4, "offset 39 is outside the 39-byte entry"},
+      {"name: x\ninfo: {}\ncells:\n  - {cid: 1, raw: {39: 1}}\n", 4,
+       "offset 39 is outside the 39-byte entry"},
       {"name: x\ninfo: {}\ncells: 3\n", 3, "a list of entries is expected"},
       {"name: x\ninfo: {}\npins:\n  - {pin: [1]}\n", 4, "a number is expected"},
       {"name: x\ninfo: {rev: 1\n", 0, ""},
@@ -162,8 +163,8 @@ TEST(DeviceDescription, RecordHasInformationBlockRightAfterTheSectionTable) {
   ASSERT_EQ(record.size(), 260u + 152u + 13u);
   EXPECT_EQ(record[3 * 20 + 8], 4);  // roff of section 3 = 260
   EXPECT_EQ(record[3 * 20 + 9], 1);
-  EXPECT_EQ(record[260], 1);         // rev
-  EXPECT_EQ(record[10 * 20 + 4], 1); // one xref
+  EXPECT_EQ(record[260], 1);          // rev
+  EXPECT_EQ(record[10 * 20 + 4], 1);  // one xref
   EXPECT_EQ(record[260 + 152 + 7], 3);
 }
 

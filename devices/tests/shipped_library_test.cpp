@@ -104,7 +104,8 @@ TEST(ShippedLibrary, ListingEqualsTheListingsOfItsSources) {
     };
     std::string shipped = rows(kShipped);
     std::string sources;
-    for (const std::string& name : device_names()) sources += rows(std::string(DROM_DEVICE_LIBS) + "/" + name + ".dl");
+    for (const std::string& name : device_names())
+      sources += rows(std::string(DROM_DEVICE_LIBS) + "/" + name + ".dl");
     if (std::string(flag) == "t") {
       // Names five to a row: compare the names themselves.
       auto words = [](const std::string& text) {
@@ -174,7 +175,8 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
           EXPECT_LE(c.u32(10) + static_cast<std::uint64_t>(c.u16(31)) * stride, nfuses) << "cell " << i;
         }
       } else if (c.u8(4) != 0) {
-        EXPECT_TRUE(codes.count(c.u8(4))) << "cell " << i << " type " << unsigned(c.u8(4)) << " has no extension";
+        EXPECT_TRUE(codes.count(c.u8(4)))
+            << "cell " << i << " type " << unsigned(c.u8(4)) << " has no extension";
       }
     }
     for (std::size_t i = 0; i < cells.count() && arch != 9; ++i) {

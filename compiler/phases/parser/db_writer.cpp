@@ -45,8 +45,8 @@ constexpr std::array<HeaderSlot, 11> kHeaderSlots = {{
 
 // Extensions whose minimization level is always 1 unless MIN set it.
 bool is_control_extension(std::string_view ext) {
-  static constexpr std::array<std::string_view, 9> kControl = {"oe", "oemux", "ck",  "ckmux", "ar",
-                                                               "ap", "sr",    "sp",  "iockmux"};
+  static constexpr std::array<std::string_view, 9> kControl = {"oe", "oemux", "ck", "ckmux",  "ar",
+                                                               "ap", "sr",    "sp", "iockmux"};
   return std::find(kControl.begin(), kControl.end(), ext) != kControl.end();
 }
 
@@ -56,7 +56,9 @@ std::string cut(std::string_view text, std::size_t length) {
   return std::string(text.substr(0, std::min(text.size(), length)));
 }
 
-std::uint32_t token_value(const Token& token) { return (token.flags & kTokenNumber) != 0 ? token.number.value : 0; }
+std::uint32_t token_value(const Token& token) {
+  return (token.flags & kTokenNumber) != 0 ? token.number.value : 0;
+}
 
 // One group on its way into the DB form. The table stays untouched: the writer works on
 // copies of the group's records, to which member resolution may add new ones.
@@ -273,7 +275,8 @@ class GroupWriter {
       const std::uint8_t kind = kind_of(target);
       if (kind == kIntermediate && !members) {
         if (under_way.count(at) != 0) {
-          messages_.fatal(kIntermediateOnItself, common::MessageReporter::symbol_item(target.name, target.ext));
+          messages_.fatal(kIntermediateOnItself,
+                          common::MessageReporter::symbol_item(target.name, target.ext));
         }
         if (!target.has_equation) {
           if (unassigned_reported_.insert(at).second) {

@@ -1,7 +1,5 @@
 #include "compiler/phases/parser/parser_run.hpp"
 
-#include "compiler/phases/parser/parser_actors.hpp"
-
 #include <cstdio>
 
 #include "compiler/common/file_names.hpp"
@@ -9,6 +7,7 @@
 #include "compiler/common/printer.hpp"
 #include "compiler/phases/parser/db_writer.hpp"
 #include "compiler/phases/parser/listing.hpp"
+#include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 
 namespace drom::parser {
@@ -206,7 +205,8 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
   }
   if (messages.error_count() == 0) {
     GroupDeviceList list(table.groups().size(), nullptr);
-    for (const Group& group : table.groups()) list[static_cast<std::size_t>(group.id)] = devices.loaded(group);
+    for (const Group& group : table.groups())
+      list[static_cast<std::size_t>(group.id)] = devices.loaded(group);
     const DbWriterOptions writer_options{options.min_level, options.demorgan, devices.na8()};
     const common::DbFile file = build_db_file(table, list, writer_options, messages);
     std::string bytes;

@@ -17,12 +17,12 @@
 namespace drom::parser {
 
 struct ParserOptions {
-  int demorgan = 0;              // k: "kd" 1, "kb" 2
-  bool listing = false;          // l: write the listing
-  int min_level = 1;             // m: default minimization level 0-4
-  bool one_hot_states = false;   // o: a present state is decoded from its single state bit
-  bool q_form = false;           // q: messages in the form an IDE reads
-  bool console = false;          // v: console output
+  int demorgan = 0;             // k: "kd" 1, "kb" 2
+  bool listing = false;         // l: write the listing
+  int min_level = 1;            // m: default minimization level 0-4
+  bool one_hot_states = false;  // o: a present state is decoded from its single state bit
+  bool q_form = false;          // q: messages in the form an IDE reads
+  bool console = false;         // v: console output
 };
 
 // An m not followed by a level: error 31 with the rest of the option text.

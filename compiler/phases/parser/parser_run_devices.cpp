@@ -37,13 +37,17 @@ DeviceFacts facts_of(const common::DeviceRecord& record) {
 
 int node_count_of(const common::DeviceRecord& record) {
   const common::ByteView info = record.info();
-  return info.u16(kInfoNodesAt) + info.u8(kInfoNodesAt + 2) + info.u8(kInfoNodesAt + 3) + info.u8(kInfoNodesAt + 4);
+  return info.u16(kInfoNodesAt) + info.u8(kInfoNodesAt + 2) + info.u8(kInfoNodesAt + 3) +
+         info.u8(kInfoNodesAt + 4);
 }
 
 }  // namespace
 
 LoadedDevice::LoadedDevice(common::DirectoryEntry entry, common::DeviceRecord record)
-    : entry_(entry), record_(std::move(record)), facts_(facts_of(record_)), node_count_(node_count_of(record_)) {}
+    : entry_(entry),
+      record_(std::move(record)),
+      facts_(facts_of(record_)),
+      node_count_(node_count_of(record_)) {}
 
 int LoadedDevice::extension_code(std::string_view ext) const {
   if (ext.empty() || ext.front() == ' ' || facts_.arch_kind == kArchNoLookups) return 0;
@@ -103,7 +107,8 @@ bool LoadedDevice::supports_register_level(int level) const {
   }
 }
 
-GroupDevices::GroupDevices(std::string library_path, std::string command_line_device, ParserMessages& messages)
+GroupDevices::GroupDevices(std::string library_path, std::string command_line_device,
+                           ParserMessages& messages)
     : library_path_(std::move(library_path)),
       command_line_device_(std::move(command_line_device)),
       messages_(messages) {}

@@ -51,11 +51,18 @@ PreprocessorOptions parse_preprocessor_options(const std::string& letters) {
   PreprocessorOptions options;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     switch (letters[i]) {
-      case 'e': options.keep_expansion = true; break;
-      case 'v': options.console = true; break;
+      case 'e':
+        options.keep_expansion = true;
+        break;
+      case 'v':
+        options.console = true;
+        break;
       case 'k':
-      case 'z': ++i; break;  // the letter after them belongs to them
-      default: break;
+      case 'z':
+        ++i;
+        break;  // the letter after them belongs to them
+      default:
+        break;
     }
   }
   return options;
@@ -81,7 +88,8 @@ int run_preprocessor(common::MessageReporter& reporter, SourceFiles& files, int 
 
   if (!ctx.fuses.empty()) {
     reporter.set_line(0);
-    if (!write_file(kFuseFile, fuse_file_bytes(ctx.fuses))) reporter.fatal(kCouldNotOpen, "temporary fuse file");
+    if (!write_file(kFuseFile, fuse_file_bytes(ctx.fuses)))
+      reporter.fatal(kCouldNotOpen, "temporary fuse file");
   }
   if (options.keep_expansion && !write_file(expansion_path, expanded)) {
     reporter.set_line(0);

@@ -67,7 +67,8 @@ std::optional<std::string> read_text_file(const std::string& path) {
   return text;
 }
 
-std::optional<std::string> DiskFiles::read(const std::string& name, const std::string& base_dir, std::string& found) {
+std::optional<std::string> DiskFiles::read(const std::string& name, const std::string& base_dir,
+                                           std::string& found) {
   std::string wanted = name;
   std::replace(wanted.begin(), wanted.end(), '\\', '/');
   if (!base_dir.empty() && !wanted.empty() && wanted[0] != '/') {

@@ -78,8 +78,8 @@ drom::parser::LoadedDevice make_device(const std::string& name, std::uint8_t arc
   std::copy_n(built.bytes.begin() + static_cast<std::ptrdiff_t>(built.entry_pos[0]), entry.bytes.size(),
               entry.bytes.begin());
   const auto record_begin = built.bytes.begin() + static_cast<std::ptrdiff_t>(built.record_pos[0]);
-  drom::common::DeviceRecord record(
-      std::vector<std::uint8_t>(record_begin, record_begin + static_cast<std::ptrdiff_t>(built.record_size[0])));
+  drom::common::DeviceRecord record(std::vector<std::uint8_t>(
+      record_begin, record_begin + static_cast<std::ptrdiff_t>(built.record_size[0])));
   return drom::parser::LoadedDevice(entry, std::move(record));
 }
 

@@ -38,7 +38,8 @@ class Design {
   int symbol(const std::string& full, std::uint8_t type = kPinVariable, std::uint16_t pin = 0,
              std::uint8_t flags = 0) {
     const std::size_t dot = full.find('.');
-    const int index = table_.find_or_create(full.substr(0, dot), dot == std::string::npos ? "" : full.substr(dot + 1));
+    const int index =
+        table_.find_or_create(full.substr(0, dot), dot == std::string::npos ? "" : full.substr(dot + 1));
     Symbol& s = table_.symbol(index);
     s.type = type;
     s.pin = pin;
@@ -143,19 +144,40 @@ TEST(DbWriterHeader, RequiredItemsAreCompletedWithOneWarning) {
   const std::vector<HeaderCase> cases = {
       {"no items", {}, {x, x, x, x, x, x, x, x}, true},
       {"all required",
-       {{kCompany, "acme"}, {kName, "alu"}, {kPartno, "p1"}, {kRevision, "2"}, {kDate, "d"}, {kDesigner, "me"},
-        {kAssy, "a"}, {kLocation, "l"}},
+       {{kCompany, "acme"},
+        {kName, "alu"},
+        {kPartno, "p1"},
+        {kRevision, "2"},
+        {kDate, "d"},
+        {kDesigner, "me"},
+        {kAssy, "a"},
+        {kLocation, "l"}},
        {"alu", "p1", "2", "d", "me", "acme", "a", "l"},
        false},
       {"short forms stand in for the long ones",
-       {{kName, "alu"}, {kPartno, "p1"}, {kRev, "3"}, {kDate, "d"}, {kDesigner, "me"}, {kCompany, "c"},
-        {kAssembly, "asm"}, {kLoc, "u7"}},
+       {{kName, "alu"},
+        {kPartno, "p1"},
+        {kRev, "3"},
+        {kDate, "d"},
+        {kDesigner, "me"},
+        {kCompany, "c"},
+        {kAssembly, "asm"},
+        {kLoc, "u7"}},
        {"alu", "p1", "3", "d", "me", "c", "asm", "u7"},
        false},
-      {"REV and REVISION both, REV first", {{kRevision, "r2"}, {kRev, "r1"}}, {x, x, "r1", "r2", x, x, x, x, x}, true},
+      {"REV and REVISION both, REV first",
+       {{kRevision, "r2"}, {kRev, "r1"}},
+       {x, x, "r1", "r2", x, x, x, x, x},
+       true},
       {"an empty value is an empty text",
-       {{kName, ""}, {kPartno, "p"}, {kRevision, "1"}, {kDate, "d"}, {kDesigner, "e"}, {kCompany, "c"},
-        {kAssy, "a"}, {kLocation, "l"}},
+       {{kName, ""},
+        {kPartno, "p"},
+        {kRevision, "1"},
+        {kDate, "d"},
+        {kDesigner, "e"},
+        {kCompany, "c"},
+        {kAssy, "a"},
+        {kLocation, "l"}},
        {"", "p", "1", "d", "e", "c", "a", "l"},
        false},
   };
@@ -167,7 +189,8 @@ TEST(DbWriterHeader, RequiredItemsAreCompletedWithOneWarning) {
     ASSERT_EQ(file.groups.size(), 1u);
     EXPECT_EQ(file.groups[0].texts, c.texts);
     EXPECT_EQ(d.warnings(), c.warned ? 1 : 0);
-    const bool printed = d.output().find("[0022da] Please note: missing header item(s)\n") != std::string::npos;
+    const bool printed =
+        d.output().find("[0022da] Please note: missing header item(s)\n") != std::string::npos;
     EXPECT_EQ(printed, c.warned) << d.output();
     EXPECT_EQ(d.errors(), 0);
   }
@@ -212,7 +235,8 @@ TEST(DbWriterHeader, FormatTextOrTheMinimizationIndicator) {
     SCOPED_TRACE(c.label);
     Design d;
     d.group().format = c.format;
-    if (c.min_statement >= 0) d.symbol("a", kPinVariable, 2, static_cast<std::uint8_t>(kMinlSet | c.min_statement));
+    if (c.min_statement >= 0)
+      d.symbol("a", kPinVariable, 2, static_cast<std::uint8_t>(kMinlSet | c.min_statement));
     const common::DbFile file = d.build({.default_min_level = c.option_m});
     EXPECT_EQ(file.groups[0].header.text, c.text);
   }
@@ -262,15 +286,15 @@ struct MinlCase {
 
 TEST(DbWriterSymbols, MinimizationLevelDefaults) {
   const std::vector<MinlCase> cases = {
-      {"a", kPinVariable, 0, 3},                        // option m
+      {"a", kPinVariable, 0, 3},  // option m
       {"p", kPinVariable, kDpol, kDpol | 3},
-      {"a.oe", kPinExtension, 0, 1},                    // control extensions keep 1
+      {"a.oe", kPinExtension, 0, 1},  // control extensions keep 1
       {"a.ck", kPinExtension, 0, 1},
       {"a.iockmux", kPinExtension, 0, 1},
       {"a.d", kPinExtension, kLpol, kLpol | 3},
       {"m", kPinVariable, kMinlSet | 0, kMinlSet | 0},  // MIN 0 stays 0
       {"m.oe", kPinExtension, kMinlSet | 4, kMinlSet | 4},
-      {"f", kFieldVariable, 0, 0},                      // fields and groups have none
+      {"f", kFieldVariable, 0, 0},  // fields and groups have none
       {"g", kGroupVariable, 0, 0},
       {"t", kIntermediate, kRhsv, kRhsv | 3},
   };
@@ -338,12 +362,13 @@ TEST(DbWriterEquations, RecordsInInfixOrderWithIntermediatesInParentheses) {
   EXPECT_EQ(eqs[1].ord(), 6u);
   EXPECT_EQ(eqs[2].ord(), 7u);
   EXPECT_EQ(eqs[2].head, (ExprOp{common::kOpSymbol, common::kOpSym | common::kOpOwn, 7}));
-  EXPECT_EQ(eqs[2].body, (std::vector<ExprOp>{kOpen, kOpen, sym(3), kOrOp, sym(4), kClose, kAndOp, sym(2), kClose}));
+  EXPECT_EQ(eqs[2].body,
+            (std::vector<ExprOp>{kOpen, kOpen, sym(3), kOrOp, sym(4), kClose, kAndOp, sym(2), kClose}));
   // A reference whose polarity differs from the intermediate's lpol opens with pol.
-  EXPECT_EQ(eqs[3].body, (std::vector<ExprOp>{kOpen, kNotOpen, sym(3), kOrOp, sym(4), kClose, kOrOp,
-                                              kNotOpen, sym(2), kAndOp, sym(3), kClose, kOrOp,
-                                              kOpen, sym(2), kAndOp, sym(3), kClose, kOrOp,
-                                              kNotOpen, sym(2), kClose, kClose}));
+  EXPECT_EQ(eqs[3].body,
+            (std::vector<ExprOp>{kOpen,  kNotOpen, sym(3), kOrOp,    sym(4), kClose, kOrOp,  kNotOpen,
+                                 sym(2), kAndOp,   sym(3), kClose,   kOrOp,  kOpen,  sym(2), kAndOp,
+                                 sym(3), kClose,   kOrOp,  kNotOpen, sym(2), kClose, kClose}));
 }
 
 TEST(DbWriterEquations, FieldMembersBecomeReferencesAndNewOnesAreCreated) {
@@ -472,11 +497,11 @@ class DbWriterNetwork : public ::testing::Test {
     EXPECT_EQ(blif.status, 0) << blif.err;
     std::ofstream(dir_ / "written.blif") << blif.out;
     std::ofstream(dir_ / "reference.blif") << reference;
-    test_support::ProgramRun abc = test_support::run_captured(
-        "/bin/sh",
-        {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", (dir_ / "written.blif").string(),
-         (dir_ / "reference.blif").string()},
-        dir_);
+    test_support::ProgramRun abc =
+        test_support::run_captured("/bin/sh",
+                                   {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh",
+                                    (dir_ / "written.blif").string(), (dir_ / "reference.blif").string()},
+                                   dir_);
     EXPECT_TRUE(abc.status == 0 || abc.status == 1 || abc.status == 77) << abc.out << abc.err;
     return abc.status;
   }

@@ -33,7 +33,8 @@ class FakeDevices : public DeviceProvider {
 
 // One parse of a source text.
 struct Parse {
-  explicit Parse(std::string source, ActorOptions options = {}, DeviceFacts device = {.pin_count = 24, .arch_kind = 0, .cells = {}})
+  explicit Parse(std::string source, ActorOptions options = {},
+                 DeviceFacts device = {.pin_count = 24, .arch_kind = 0, .cells = {}})
       : text(std::move(source)) {
     devices.facts = device;
     actors.emplace(table, messages, devices, options);

@@ -50,14 +50,15 @@ PhaseRun call_phase(const std::string& library, const char* entry, const std::st
   static std::map<std::string, std::unique_ptr<drom::platform::DynamicLibrary>> loaded;
   auto& lib = loaded[library];
   std::string error;
-  if (lib == nullptr) lib = drom::platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/" + library, error);
+  if (lib == nullptr)
+    lib = drom::platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/" + library, error);
   EXPECT_NE(lib, nullptr) << error;
   if (lib == nullptr) return {-1, error};
   auto proc = lib->entry<drom_phase_proc>(entry);
   EXPECT_NE(proc, nullptr) << entry;
   if (proc == nullptr) return {-1, entry};
-  std::vector<std::string> na = {program, "", std::string(DROM_SHARED_DIR) + "/drom.dl", kRunNumber, device,
-                                 source,  "v", "", "&"};
+  std::vector<std::string> na = {
+      program, "", std::string(DROM_SHARED_DIR) + "/drom.dl", kRunNumber, device, source, "v", "", "&"};
   std::vector<char*> argv;
   for (std::string& s : na) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -90,7 +91,8 @@ TEST(ParserFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
     const std::string device = file.find("device") != std::string::npos ? "&" : "syn16a";
     fs::remove_all(work);
     fs::create_directories(work);
-    for (const auto& entry : fs::directory_iterator(kCorpus)) fs::copy(entry.path(), work / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(kCorpus))
+      fs::copy(entry.path(), work / entry.path().filename());
     fs::current_path(work);
     const std::set<std::string> before = files_in(".");
     const PhaseRun pre = call_phase("libdromx.so", "DromxProc", "dromx", device, file);

@@ -121,8 +121,8 @@ struct GoldenCase {
 //   errors    size mismatch, a second declaration, a second equation, a missing operator,
 //             a token that starts no statement, a bad MIN level: 1 and no DB file
 const std::vector<GoldenCase> kCases = {
-    {"gates", "syn16a", "l", 0},   {"polarity", "syn16p", "lm3", 0}, {"fields", "syn16a", "l", 0},
-    {"register", "syn16a", "l", 0}, {"virtual", "&", "l", 0},        {"errors", "syn16a", "l", 1},
+    {"gates", "syn16a", "l", 0},    {"polarity", "syn16p", "lm3", 0}, {"fields", "syn16a", "l", 0},
+    {"register", "syn16a", "l", 0}, {"virtual", "&", "l", 0},         {"errors", "syn16a", "l", 1},
 };
 
 class ParserGolden : public ::testing::Test {
@@ -156,7 +156,8 @@ class ParserGolden : public ::testing::Test {
   // 0 equivalent, 1 not, 77 when berkeley-abc is missing.
   int equivalent(const fs::path& blif, const fs::path& reference) {
     test_support::ProgramRun run = test_support::run_captured(
-        "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", blif.string(), reference.string()},
+        "/bin/sh",
+        {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", blif.string(), reference.string()},
         dir_ / "tools");
     EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
     return run.status;
@@ -213,7 +214,8 @@ TEST_F(ParserGolden, ListingDumpAndNetworkOfEveryDesign) {
   EXPECT_EQ(designs, static_cast<int>(kCases.size()));
   // Every design in the folder has a row.
   int sources = 0;
-  for (const auto& entry : fs::directory_iterator(kGolden)) sources += entry.path().extension() == ".pld" ? 1 : 0;
+  for (const auto& entry : fs::directory_iterator(kGolden))
+    sources += entry.path().extension() == ".pld" ? 1 : 0;
   EXPECT_EQ(sources, designs);
   if (abc_missing) GTEST_SKIP() << "berkeley-abc is not installed: the networks were not compared";
 }

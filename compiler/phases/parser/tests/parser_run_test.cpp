@@ -48,8 +48,8 @@ class ParserRunTest : public ::testing::Test {
   static void write_da(const std::string& text) { std::ofstream("DA000042", std::ios::binary) << text; }
 
   // na as the kernel builds it.
-  static EntryRun call(const std::string& device, const std::string& letters, const std::string& library = kLibrary,
-                       int argc = 9) {
+  static EntryRun call(const std::string& device, const std::string& letters,
+                       const std::string& library = kLibrary, int argc = 9) {
     std::string error;
     static auto lib = platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/libdroma.so", error);
     EXPECT_NE(lib, nullptr) << error;
@@ -189,7 +189,8 @@ TEST_F(ParserRunTest, ErrorsWhileWritingKeepTheDesignBack) {
   text.resize(std::fread(text.data(), 1, text.size(), out));
   std::fclose(out);
   EXPECT_EQ(result, 1);
-  EXPECT_NE(text.find("[0018da] intermediate var not assigned an expression:  x\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[0018da] intermediate var not assigned an expression:  x\n"), std::string::npos)
+      << text;
   EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
@@ -202,7 +203,7 @@ TEST(ParserOptions, LettersAreReadLeftToRight) {
     std::vector<std::string> errors;
   };
   const std::vector<Case> cases = {
-      {"kd", 1, 1, false, {}},   {"kb", 2, 1, false, {}},    {"kx", 0, 1, false, {}},
+      {"kd", 1, 1, false, {}},     {"kb", 2, 1, false, {}},    {"kx", 0, 1, false, {}},
       {"klm2", 0, 2, false, {}},  // k takes the l
       {"m7l", 0, 1, true, {"7l"}}, {"zlm", 0, 1, false, {""}}, {"m4m0", 0, 0, false, {}},
   };

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzFiles files;
   drom::preprocessor::RunContext ctx{reporter, files, "", "fuzz.pld", {}};
   try {
-    std::string expanded = drom::preprocessor::run_pass1(ctx, std::string(reinterpret_cast<const char*>(data), size));
+    std::string expanded =
+        drom::preprocessor::run_pass1(ctx, std::string(reinterpret_cast<const char*>(data), size));
     (void)drom::preprocessor::fuse_file_bytes(ctx.fuses);
     (void)drom::preprocessor::run_pass2(ctx, expanded);
   } catch (const drom::common::FatalError&) {

@@ -20,7 +20,8 @@ TEST(PreprocessorConsole, OptionEKeepsTheExpansionBesideTheSource) {
   const std::string shared = DROM_SHARED_DIR;
   for (const char* flags : {"-u", "-eu"}) {
     SCOPED_TRACE(flags);
-    std::string command = "env -u LIBDROM " + shared + "/drom " + flags + " " + shared + "/drom.dl syn16a work/x.pld";
+    std::string command =
+        "env -u LIBDROM " + shared + "/drom " + flags + " " + shared + "/drom.dl syn16a work/x.pld";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

@@ -44,7 +44,8 @@ TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
     SCOPED_TRACE(file);
     fs::remove_all(work);
     fs::create_directories(work);
-    for (const auto& entry : fs::directory_iterator(kCorpus)) fs::copy(entry.path(), work / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(kCorpus))
+      fs::copy(entry.path(), work / entry.path().filename());
     fs::current_path(work);
     std::set<std::string> before;
     for (const auto& entry : fs::directory_iterator(".")) before.insert(entry.path().filename().string());
@@ -58,7 +59,8 @@ TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
       EXPECT_NE(run.out.find(row->second + "\n"), std::string::npos) << run.out;
     }
     for (const auto& entry : fs::directory_iterator(work))
-      EXPECT_TRUE(before.count(entry.path().filename().string())) << "left behind: " << entry.path().filename();
+      EXPECT_TRUE(before.count(entry.path().filename().string()))
+          << "left behind: " << entry.path().filename();
   }
   fs::remove_all(work);
 }

@@ -66,9 +66,9 @@ TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
     const std::string fuses = fs::exists(work / "fuse.tmp") ? hex_dump(read_file(work / "fuse.tmp")) : "";
     if (name == "pins_fuse") {
       EXPECT_EQ(fuses,
-                "64 00 00 00 01 "   // FUSE(100, 1)
-                "88 13 00 00 01 "   // FUSE(5000, 257), once per repetition: the value keeps its
-                "88 13 00 00 01 "   // low 8 bits
+                "64 00 00 00 01 "  // FUSE(100, 1)
+                "88 13 00 00 01 "  // FUSE(5000, 257), once per repetition: the value keeps its
+                "88 13 00 00 01 "  // low 8 bits
                 "88 13 00 00 01 ");
     } else {
       EXPECT_EQ(fuses, "") << "no FUSE statement, no fuse file";

@@ -27,7 +27,8 @@ class WorkDir {
  public:
   WorkDir() : old_(fs::current_path()) {
     static int counter = 0;
-    dir_ = fs::temp_directory_path() / ("drom_pp_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    dir_ = fs::temp_directory_path() /
+           ("drom_pp_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::current_path(dir_);
@@ -47,10 +48,17 @@ TEST(PreprocessorRun, OptionLetters) {
     const char* letters;
     bool keep, console;
   } cases[] = {
-      {"", false, false}, {"e", true, false}, {"v", false, true}, {"ev", true, true},
+      {"", false, false},
+      {"e", true, false},
+      {"v", false, true},
+      {"ev", true, true},
       // v selects the console and nothing else: the letter after it still counts.
       {"ve", true, true},
-      {"ke", false, false}, {"ze", false, false}, {"kbe", true, false}, {"xjfe", true, false}, {"k", false, false},
+      {"ke", false, false},
+      {"ze", false, false},
+      {"kbe", true, false},
+      {"xjfe", true, false},
+      {"k", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letters);
@@ -114,10 +122,11 @@ TEST(PreprocessorRun, TwoRunsInOneLoadedLibraryGiveTheSameResult) {
 
 TEST(PreprocessorRun, FuseFileHoldsFiveByteRecords) {
   std::string bytes = fuse_file_bytes({{100, 1}, {-1, 0xFF}, {0x01020304, 2}});
-  const std::string expected("\x64\x00\x00\x00\x01"
-                             "\xFF\xFF\xFF\xFF\xFF"
-                             "\x04\x03\x02\x01\x02",
-                             15);
+  const std::string expected(
+      "\x64\x00\x00\x00\x01"
+      "\xFF\xFF\xFF\xFF\xFF"
+      "\x04\x03\x02\x01\x02",
+      15);
   EXPECT_EQ(bytes, expected);
 }
 
