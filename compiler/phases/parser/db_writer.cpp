@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -51,6 +52,57 @@ bool is_control_extension(std::string_view ext) {
 }
 
 std::uint8_t kind_of(const Symbol& symbol) { return symbol.type & 0x0F; }
+
+constexpr int kInternalNoRegisterOutput = 1050;
+constexpr std::string_view kTwinSuffix = "$demorg";
+
+// Register kinds of extensions, as the ff word's high byte holds them.
+constexpr int kKindD = 1;
+constexpr int kKindS = 8;
+constexpr int kKindR = 9;
+constexpr int kKindJ = 10;
+constexpr int kKindK = 11;
+constexpr int kKindT = 27;
+
+int register_kind(std::string_view ext) {
+  if (ext == "d") return kKindD;
+  if (ext == "t") return kKindT;
+  if (ext == "j") return kKindJ;
+  if (ext == "k") return kKindK;
+  if (ext == "s") return kKindS;
+  if (ext == "r") return kKindR;
+  return 0;
+}
+
+// 2: no extension or a register input; 1: a control input; 0: others.
+int extension_class(std::string_view ext) {
+  static constexpr std::array<std::string_view, 10> kRegister = {"",  "d", "l", "j",  "k",
+                                                                 "s", "r", "t", "t1", "t2"};
+  static constexpr std::array<std::string_view, 8> kControl = {"ap", "ar", "sp", "sr",
+                                                               "ck", "oe", "ce", "le"};
+  if (std::find(kRegister.begin(), kRegister.end(), ext) != kRegister.end()) return 2;
+  if (std::find(kControl.begin(), kControl.end(), ext) != kControl.end()) return 1;
+  return 0;
+}
+
+// The extension a REGISTER_SELECT level converts a register input of `kind` to; level 5
+// keeps "d" or "t" and adds the other. Empty: none.
+std::string target_extension(int kind, int level) {
+  switch (level) {
+    case 1:
+      return "d";
+    case 2:
+      return "t";
+    case 3:
+      return "j";
+    case 4:
+      return "s";
+    case 5:
+      return kind == kKindD ? "d" : (kind == kKindT ? "t" : "");
+    default:
+      return "";
+  }
+}
 
 std::string cut(std::string_view text, std::size_t length) {
   return std::string(text.substr(0, std::min(text.size(), length)));
@@ -172,22 +224,344 @@ class GroupWriter {
                                                                          : kIntermediate;
       created.flags = first->flags & kDpol;
     }
-    return add(created, table_.symbol_count() + static_cast<int>(created_++));
+    return add(created, next_key());
   }
 
-  // --- device-dependent steps (still to come) ---------------------------------------
+  // --- device-dependent steps ----------------------------------------------------------
   // DeMorgan settlement against the device's cells: the level of every output becomes
-  // 0 on a fixed-polarity cell (warning 48) or takes in option k; levels of 2 are counted
-  // as twins.
-  void settle_demorgan() {}
-  // A twin "name$demorg" for every output of level 2, sharing its equation.
-  void make_demorgan_twins() {}
+  // 0 without a cell and on a fixed-polarity cell (warning 48), else takes in option k;
+  // only extensions of the register class keep a level.
+  void settle_demorgan() {
+    for (Entry& entry : array_) {
+      Symbol& symbol = entry.symbol;
+      const std::uint8_t kind = kind_of(symbol);
+      if (!symbol.has_equation || kind == kFieldVariable || kind == kIntermediate || kind == kUserFunction ||
+          kind == kGroupVariable) {
+        continue;
+      }
+      const std::uint8_t given = symbol.demorg & kDemorgGiven;
+      const int level = symbol.demorg & 0x7F;
+      const int code = device_->extension_code(symbol.ext);
+      const int cell = code < 0 ? -1 : device_->cell_index(symbol.pin, code, options_.na8);
+      const std::optional<std::uint8_t> polarity = device_->cell_polarity(cell);
+      if (!polarity) {
+        symbol.demorg = given;
+        continue;
+      }
+      const bool register_class = extension_class(symbol.ext) == 2;
+      if (*polarity != 3 && *polarity != 6 && *polarity != 7 && !options_.na8) {
+        if (register_class && (options_.demorgan != 0 || level != 0)) {
+          messages_.warning(kFixedPolarityDemorgan, symbol.name);
+        }
+        symbol.demorg = given;
+      } else if (register_class) {
+        symbol.demorg = static_cast<std::uint8_t>(given | level | options_.demorgan);
+      } else {
+        symbol.demorg = given;
+      }
+    }
+  }
+
+  // A twin "name$demorg" for every output of level 2, sharing its equation; the output
+  // itself keeps level 0. A twin name that the file cannot hold whole (error 52) or that
+  // is taken already (error 14) is refused, and the output keeps level 0 without a twin.
+  void make_demorgan_twins() {
+    const std::size_t count = array_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((array_[i].symbol.demorg & 0x7F) != 2) continue;
+      array_[i].symbol.demorg = kDemorgGiven;
+      Symbol twin = array_[i].symbol;
+      twin.name += kTwinSuffix;
+      if (twin.name.size() > kMaxNameLength) {
+        messages_.error(kNameTooLong, twin.name);
+        continue;
+      }
+      if (by_name_.count({twin.name, twin.ext}) != 0) {
+        messages_.symbol_error(kAlreadyDeclared, twin.name, twin.ext);
+        continue;
+      }
+      twin.demorg = static_cast<std::uint8_t>(2 | kDemorgGiven);
+      add(twin, next_key());
+    }
+  }
+
   // REGISTER_SELECT conversions (warning 50), their companion records and the "." names
   // of the records they replace; ords are given again afterwards.
-  void convert_register_types() {}
+  void convert_register_types() {
+    for (std::size_t i = 0; i < array_.size(); ++i) {
+      Symbol& symbol = array_[i].symbol;
+      const int level = symbol.ff & 0xFF;
+      if (level == 0 || (symbol.ff >> 8) != 0) continue;
+      if (!device_->supports_register_level(level)) {
+        messages_.warning(kInvalidRegisterConversion, symbol.name);
+        symbol.ff = 0;
+        continue;
+      }
+      convert_from(i, level);
+    }
+    add_companions();
+    order();
+    for (Entry& entry : array_) {
+      Symbol& symbol = entry.symbol;
+      if ((symbol.ff >> 8) != 0 && (symbol.ff & 0xFF) == 0) {
+        symbol.name = "." + symbol.name;
+        symbol.type = kIntermediate;
+      }
+    }
+    reindex();
+  }
+
+  void convert_from(std::size_t at, int level) {
+    const std::string stem = array_[at].symbol.name;
+    bool first = true;
+    for (std::size_t j = 0; j < array_.size(); ++j) {
+      Symbol& record = array_[j].symbol;
+      const int kind = register_kind(record.ext);
+      if (record.name.compare(0, stem.size(), stem) != 0 || !record.has_equation || kind == 0) continue;
+      if (!first && level != 5) {
+        record.ff = static_cast<std::uint16_t>(kind << 8);
+        continue;
+      }
+      first = false;
+      record.ff = static_cast<std::uint16_t>((kind << 8) | level);
+      const std::string target = target_extension(kind, level);
+      if (!target.empty()) {
+        if (const auto found = by_name_.find({record.name, target});
+            found != by_name_.end() && static_cast<std::size_t>(found->second) != j) {
+          const Symbol& existing = array_[static_cast<std::size_t>(found->second)].symbol;
+          record.demorg = existing.demorg;
+          record.ff = static_cast<std::uint16_t>((record.ff & 0xFF00) | (existing.ff & 0xFF));
+        }
+        if (level != 5) rename_extension(j, target);
+      }
+      if (needs_companion(record.ff)) break;
+    }
+    Symbol& symbol = array_[at].symbol;
+    if (symbol.ext.empty() && (symbol.ff >> 8) == 0) symbol.ff = 0;
+  }
+
+  void rename_extension(std::size_t at, const std::string& ext) {
+    Symbol& record = array_[at].symbol;
+    if (const auto old = by_name_.find({record.name, record.ext});
+        old != by_name_.end() && static_cast<std::size_t>(old->second) == at) {
+      by_name_.erase(old);
+    }
+    record.ext = ext;
+    by_name_.emplace(std::make_pair(record.name, ext), static_cast<int>(at));
+  }
+
+  // The records that a conversion to two register inputs adds: "k" or "r" beside the
+  // converted "j" or "s", and for level 5 the other of "d" and "t".
+  void add_companions() {
+    const std::size_t count = array_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Symbol& record = array_[i].symbol;
+      if (!needs_companion(record.ff)) continue;
+      const int kind = record.ff >> 8;
+      const int level = record.ff & 0xFF;
+      Symbol companion = record;
+      if (level == 3) {
+        companion.ext = "k";
+      } else if (level == 4) {
+        companion.ext = "r";
+      } else if (kind == kKindD) {
+        companion.ext = "t";
+        companion.ff = static_cast<std::uint16_t>((kKindD << 8) | 2);
+      } else {
+        companion.ext = "d";
+        companion.ff = static_cast<std::uint16_t>((kKindT << 8) | 1);
+      }
+      add(companion, next_key());
+    }
+  }
+
+  // Map of keys and names after names or extensions changed, without a new order.
+  void reindex() {
+    by_key_.clear();
+    by_name_.clear();
+    for (std::size_t i = 0; i < array_.size(); ++i) {
+      by_key_[array_[i].key] = static_cast<int>(i);
+      by_name_[{array_[i].symbol.name, array_[i].symbol.ext}] = static_cast<int>(i);
+    }
+  }
+
   // The right-hand side of a record whose conversion supplies its own form; false: the
   // plain form "(" body ")".
-  bool write_conversion_form(const Entry&, std::vector<common::ExprOp>&) { return false; }
+  bool write_conversion_form(const Entry& entry, std::vector<common::ExprOp>& out) {
+    const Symbol& symbol = entry.symbol;
+    const int kind = symbol.ff >> 8;
+    const int level = symbol.ff & 0xFF;
+    const std::string& ext = symbol.ext;
+    const auto open = [&](bool negated = false) {
+      emit(out, {common::kOpOpen, static_cast<std::uint8_t>(negated ? common::kOpPol : 0), 0});
+    };
+    const auto close = [&] { emit(out, {common::kOpClose, 0, 0}); };
+    const auto op = [&](std::uint8_t code) { emit(out, {code, 0, 0}); };
+    const auto body = [&](const Entry* of, bool negated = false) {  // ( E ), !( E ), or ( 0 )
+      open(negated);
+      if (of != nullptr) {
+        write_body(*of, false, out);
+      } else {
+        emit(out, {common::kOpNumber, common::kOpNum, 0});
+      }
+      close();
+    };
+    const auto q = [&](bool negated) {
+      emit(out,
+           {common::kOpSymbol, static_cast<std::uint8_t>(common::kOpSym | (negated ? common::kOpPol : 0)),
+            register_output(symbol)});
+    };
+    const auto q_in_parens = [&] {
+      open();
+      q(false);
+      close();
+    };
+    const auto partner = [&](const char* partner_ext) -> const Entry* {
+      if (ext == partner_ext) return &entry;
+      for (const std::string& name : {symbol.name, "." + symbol.name}) {
+        if (const auto found = by_name_.find({name, partner_ext}); found != by_name_.end()) {
+          const Entry& e = array_[static_cast<std::size_t>(found->second)];
+          if (e.symbol.has_equation && e.key != entry.key) return &e;
+        }
+      }
+      return nullptr;
+    };
+    const bool from_d = kind == kKindD;
+    const bool from_t = kind == kKindT;
+    const bool from_sr = kind == kKindS || kind == kKindR;
+    const bool from_jk = kind == kKindJ || kind == kKindK;
+    if (((from_d && level == 2) || (from_t && level == 1))) {  // ( ( E ) $ ( Q ) )
+      open();
+      body(&entry);
+      op(common::kOpXor);
+      q_in_parens();
+      close();
+      return true;
+    }
+    if (from_d && (level == 3 || level == 4)) {  // ( E ) or !( E )
+      body(&entry, ext == "k" || ext == "r");
+      return true;
+    }
+    if (from_t && level == 3) {
+      body(&entry);
+      return true;
+    }
+    if (from_t && level == 4) {  // ( ( E ) & !( Q ) ) or ( ( E ) & ( Q ) )
+      open();
+      body(&entry);
+      op(common::kOpAnd);
+      open(ext == "s");
+      q(false);
+      close();
+      close();
+      return true;
+    }
+    if (from_sr && (level == 1 || level == 2)) {
+      const Entry* s = partner("s");
+      const Entry* r = partner("r");
+      if (kind == kKindS) s = &entry;
+      if (kind == kKindR) r = &entry;
+      open();
+      if (level == 1) {  // ( ( S ) # ( !( R ) & ( Q ) ) )
+        body(s);
+        op(common::kOpOr);
+        open();
+        body(r, true);
+        op(common::kOpAnd);
+        q_in_parens();
+        close();
+      } else {  // ( ( ( S ) & !Q ) # ( ( R ) & Q ) )
+        open();
+        body(s);
+        op(common::kOpAnd);
+        q(true);
+        close();
+        op(common::kOpOr);
+        open();
+        body(r);
+        op(common::kOpAnd);
+        q(false);
+        close();
+      }
+      close();
+      return true;
+    }
+    if (from_jk && (level == 1 || level == 2)) {
+      const Entry* j = kind == kKindJ ? &entry : partner("j");
+      const Entry* k = kind == kKindK ? &entry : partner("k");
+      open();
+      if (level == 1) {  // ( ( ( J ) & !Q ) # ( ( J ) & !( K ) ) # ( !( K ) & Q ) )
+        open();
+        body(j);
+        op(common::kOpAnd);
+        q(true);
+        close();
+        op(common::kOpOr);
+        open();
+        body(j);
+        op(common::kOpAnd);
+        body(k, true);
+        close();
+        op(common::kOpOr);
+        open();
+        body(k, true);
+        op(common::kOpAnd);
+        q(false);
+        close();
+      } else {  // ( ( ( J ) & ( K ) ) # ( !( J ) & ( K ) & Q ) # ( ( J ) & !( K ) & !Q ) )
+        open();
+        body(j);
+        op(common::kOpAnd);
+        body(k);
+        close();
+        op(common::kOpOr);
+        open();
+        body(j, true);
+        op(common::kOpAnd);
+        body(k);
+        op(common::kOpAnd);
+        q(false);
+        close();
+        op(common::kOpOr);
+        open();
+        body(j);
+        op(common::kOpAnd);
+        body(k, true);
+        op(common::kOpAnd);
+        q(true);
+        close();
+      }
+      close();
+      return true;
+    }
+    return false;
+  }
+
+  // The ord of the register output of a converted record: the record of its name (a
+  // leading "." and, for a twin, "$demorg" removed) without extension and DeMorgan level.
+  std::uint16_t register_output(const Symbol& symbol) {
+    std::string name = symbol.name;
+    if (!name.empty() && name.front() == '.') name.erase(0, 1);
+    if ((symbol.demorg & 0x7F) != 0 && name.size() > kTwinSuffix.size() &&
+        name.compare(name.size() - kTwinSuffix.size(), kTwinSuffix.size(), kTwinSuffix) == 0) {
+      name.erase(name.size() - kTwinSuffix.size());
+    }
+    const auto found = by_name_.find({name, ""});
+    if (found == by_name_.end() ||
+        (array_[static_cast<std::size_t>(found->second)].symbol.demorg & 0x7F) != 0) {
+      messages_.fatal(kInternalNoRegisterOutput);
+    }
+    return array_[static_cast<std::size_t>(found->second)].symbol.ord;
+  }
+
+  static bool needs_companion(std::uint16_t ff) {
+    const int kind = ff >> 8;
+    const int level = ff & 0xFF;
+    if (level == 5) return kind == kKindD || kind == kKindT;
+    return (kind == kKindD || kind == kKindT) && (level == 3 || level == 4);
+  }
+
+  int next_key() { return table_.symbol_count() + static_cast<int>(created_++); }
   // ---------------------------------------------------------------------------------
 
   // Ord order from 2; the table's order of names and extensions.

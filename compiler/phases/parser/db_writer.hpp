@@ -4,9 +4,15 @@
 // records in ord order after the constant symbols 0 and 1, and every equation as expr_op
 // records in infix order, intermediate variables expanded in place.
 //
+// On the way every output's DeMorgan level is settled against its cell (a fixed-polarity
+// cell resets it), an output of level 2 gets a twin "name$demorg" sharing its equation,
+// and REGISTER_SELECT levels convert register inputs to D, T, JK or SR, the replaced
+// records kept under "." names as intermediates.
+//
 // build_db_file only builds the value; the caller writes it (common::write_db_file) and
-// puts it on disk. Messages of this step (warning 22, errors 18, 1024, 1041, fatal 30 and
-// 1042) are immediate messages of the parser.
+// puts it on disk. Messages of this step (warnings 22, 48, 50, errors 14 and 52 for a
+// twin name that is taken or too long, 18, 1024, 1041, fatal 30, 1042 and 1050) are
+// immediate messages of the parser.
 #include <vector>
 
 #include "compiler/common/intermediate_file.hpp"

@@ -169,6 +169,18 @@ bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& gramma
     case ActorId::OperandVars:
       on_operand_vars(token, grammar);
       break;
+    case ActorId::DeclareEntity:
+    case ActorId::DeclareMember:
+    case ActorId::DeclareVars:
+    case ActorId::DeclareInit:
+    case ActorId::DeclareInitToken:
+    case ActorId::DeclareInitClose:
+    case ActorId::DeclareEnd:
+    case ActorId::PropertyName:
+    case ActorId::PropertyToken:
+    case ActorId::PropertyClose:
+      on_property_statement(id, token, grammar);
+      break;
     default:
       break;
   }

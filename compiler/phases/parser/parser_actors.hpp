@@ -4,7 +4,8 @@
 // flags, levels) and the right-hand sides of equations as infix token lists.
 //
 // Truth tables, state machines, condition blocks, user functions, comparisons, range and
-// match operations, DECLARE and PROPERTY are not handled here: their actors do nothing.
+// match operations are not handled here: their actors do nothing. DECLARE and PROPERTY
+// statements go to the property text when the options hand one over.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,9 +43,12 @@ class DeviceProvider {
   virtual const DeviceFacts& device_of(Group& group) = 0;
 };
 
+struct PropertyStatements;
+
 struct ActorOptions {
-  std::string device_option = "&";  // na[4]: a device name, or "&" when the source names it
-  int min_level = 1;                // option m
+  std::string device_option = "&";           // na[4]: a device name, or "&" when the source names it
+  int min_level = 1;                         // option m
+  PropertyStatements* properties = nullptr;  // DECLARE and PROPERTY: none, they do nothing
 };
 
 class DeclarationActors : public GrammarActors {
@@ -101,6 +105,8 @@ class DeclarationActors : public GrammarActors {
   void on_delimiter(const Token& token);
   void on_operand_vars(const Token& next, GrammarInterpreter& grammar);
   void on_equation_end();
+  // DECLARE and PROPERTY.
+  void on_property_statement(ActorId id, const Token& token, GrammarInterpreter& grammar);
 
   // The tokens of a finished var list (the current work level), taken from it.
   TokenList take_list(GrammarInterpreter& grammar);

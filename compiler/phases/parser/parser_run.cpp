@@ -9,10 +9,12 @@
 #include "compiler/phases/parser/listing.hpp"
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
+#include "compiler/phases/parser/property_file.hpp"
 
 namespace drom::parser {
 namespace {
 
+constexpr int kArgDeclarations = 1;
 constexpr int kArgLibrary = 2;
 constexpr int kArgRunNumber = 3;
 constexpr int kArgDevice = 4;
@@ -132,8 +134,8 @@ ParserRunHooks default_parser_hooks() {
   ParserRunHooks hooks;
   hooks.make_source = [](Lexer& lexer) { return std::make_unique<LexerTokenSource>(lexer); };
   hooks.make_actors = [](ParseContext& c) -> std::unique_ptr<GrammarActors> {
-    return std::make_unique<DeclarationActors>(c.symbols, c.messages, c.devices,
-                                               ActorOptions{c.device_option, c.options.min_level});
+    return std::make_unique<DeclarationActors>(
+        c.symbols, c.messages, c.devices, ActorOptions{c.device_option, c.options.min_level, c.properties});
   };
   hooks.clock = [] { return std::time(nullptr); };
   return hooks;
@@ -181,7 +183,8 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
   SymbolTable table(messages);
   table.new_group("no_name");
   GroupDevices devices(slot(kArgLibrary), device, messages);
-  ParseContext context{table, messages, devices, options, device};
+  PropertyStatements properties{Declarations(slot(kArgDeclarations), messages), {}, {}};
+  ParseContext context{table, messages, devices, options, device, &properties};
   {
     Lexer lexer(text, messages);
     std::unique_ptr<TokenSource> tokens = hooks.make_source(lexer);
@@ -219,6 +222,8 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
     }
     if (messages.error_count() == 0) write_hand_over(db_name, bytes, messages);
   }
+  if (messages.error_count() == 0 && properties.text.used())
+    write_property_file(property_file_name(source), properties.text.text(), messages);
 
   messages.close_listing();
   return messages.error_count() == 0 ? 0 : 1;

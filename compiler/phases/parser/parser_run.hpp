@@ -41,13 +41,16 @@ struct ParsedOptions {
 // l, o, q, v switch; other letters are ignored.
 ParsedOptions parse_parser_options(std::string_view letters);
 
+struct PropertyStatements;
+
 // What the statements' actors work with during one parse.
 struct ParseContext {
   SymbolTable& symbols;
   ParserMessages& messages;
   GroupDevices& devices;
   const ParserOptions& options;
-  std::string device_option;  // na[4]: a device name, or "&" when the source names it
+  std::string device_option;                 // na[4]: a device name, or "&" when the source names it
+  PropertyStatements* properties = nullptr;  // DECLARE and PROPERTY statements, when kept
 };
 
 // The seams of a run: where tokens come from, which actors give the statements their

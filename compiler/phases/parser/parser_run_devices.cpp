@@ -88,6 +88,14 @@ std::optional<std::uint8_t> LoadedDevice::cell_polarity(int index) const {
   return cells.entry(static_cast<std::size_t>(index)).u8(kCellPolAt);
 }
 
+bool LoadedDevice::has_extension(std::string_view name) const {
+  const std::string wanted = lower(name);
+  const common::Section list = record_.section(common::DlSection::Extension);
+  for (std::size_t i = 0; i < list.count(); ++i)
+    if (list.entry(i).text(0, kExtensionNameField) == wanted) return true;
+  return false;
+}
+
 bool LoadedDevice::supports_register_level(int level) const {
   switch (level) {
     case 0:

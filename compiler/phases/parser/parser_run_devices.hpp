@@ -46,7 +46,9 @@ class LoadedDevice {
   bool supports_register_level(int level) const;
 
  private:
-  bool has_extension(std::string_view name) const { return extension_code(name) > 0; }
+  // Whether the device's extension list names `name`, whatever the architecture (the
+  // lookups of a virtual device answer 0 for every name, but its list is complete).
+  bool has_extension(std::string_view name) const;
 
   common::DirectoryEntry entry_;
   common::DeviceRecord record_;

@@ -315,11 +315,12 @@ TEST(DbWriterSymbols, MinimizationLevelDefaults) {
   }
 }
 
-TEST(DbWriterSymbols, PinsLevelsAndRegisterSelectAreCopied) {
+TEST(DbWriterSymbols, PinsAndLevelsAreCopied) {
   Design d;
   const int q = d.symbol("q", kPinVariable, 14, kDpol);
-  d.table().symbol(q).demorg = kDemorgGiven | 2;
-  d.table().symbol(q).ff = 3;
+  // Level 2 would add a twin, and a REGISTER_SELECT level moves to the register inputs
+  // (db_writer_conversion_test.cpp); a symbol without an equation keeps level 1.
+  d.table().symbol(q).demorg = kDemorgGiven | 1;
   d.symbol("n", kNodeVariable, 17);
   const common::DbFile file = d.build();
   const auto& s = file.groups[0].symbols;
@@ -328,8 +329,7 @@ TEST(DbWriterSymbols, PinsLevelsAndRegisterSelectAreCopied) {
   EXPECT_EQ(s[2].pin, 17);
   EXPECT_EQ(s[2].type, kNodeVariable);
   EXPECT_EQ(s[3].pin, 14);
-  EXPECT_EQ(s[3].demorg, 2);
-  EXPECT_EQ(s[3].ff, 3);
+  EXPECT_EQ(s[3].demorg, 1);
 }
 
 // ---- equations -------------------------------------------------------------------------

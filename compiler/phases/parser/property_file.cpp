@@ -1,0 +1,79 @@
+#include "compiler/phases/parser/property_file.hpp"
+
+#include <cstdio>
+
+#include "compiler/common/file_names.hpp"
+
+namespace drom::parser {
+
+void PropertyText::put(std::string_view a, std::string_view b) {
+  used_ = true;
+  text_ += a;
+  text_ += b;
+}
+
+void PropertyText::declare_entity(std::string_view entity) {
+  vars_open_ = false;
+  put("DECLARE ", entity);
+  put(" ");
+}
+
+void PropertyText::declare_member(std::string_view member) { put(member, " :  "); }
+
+void PropertyText::declare_var(std::string_view var) {
+  if (!vars_open_) put("[ ");
+  vars_open_ = true;
+  put(var, " ");
+}
+
+void PropertyText::declare_vars_end() {
+  if (!vars_open_) put("[ ");
+  vars_open_ = false;
+  put("] ");
+}
+
+void PropertyText::declare_init() { put("INIT_TO ("); }
+
+void PropertyText::declare_init_token(std::string_view text) { put(text, " "); }
+
+void PropertyText::declare_init_close() { put(")"); }
+
+void PropertyText::declare_end() { put(";\n"); }
+
+void PropertyText::property_name(std::string_view name) {
+  property_ = std::string(name);
+  run_open_ = false;
+}
+
+void PropertyText::property_token(std::string_view text) {
+  if (!run_open_) put("PROPERTY  ", property_ + " ");
+  run_open_ = true;
+  put(text, " ");
+  if (text == ";") {
+    put("\n");
+    run_open_ = false;
+  }
+}
+
+void PropertyText::property_close() {
+  run_open_ = false;
+  put("\n");
+}
+
+std::string property_file_name(const std::string& source) {
+  return common::make_out_name(common::dir_part(source), source, ".oed");
+}
+
+void write_property_file(const std::string& path, const std::string& text, ParserMessages& messages) {
+  const std::string temporary = path + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) messages.fatal(kCouldNotOpen, path);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    messages.fatal(kDiskWriteError, path);
+  }
+}
+
+}  // namespace drom::parser
