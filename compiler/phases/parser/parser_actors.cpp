@@ -46,6 +46,7 @@ DeclarationActors::DeclarationActors(SymbolTable& table, ParserMessages& message
 }
 
 bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& grammar) {
+  if (on_function_actor(id, token, grammar)) return true;
   switch (id) {
     case ActorId::HeaderKeyword:
       on_header_keyword(token);
@@ -114,10 +115,13 @@ bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& gramma
       on_equation_left(token, grammar);
       break;
     case ActorId::EquationEnd:
+      finish_comparison();
       on_equation_end();
+      flush_pending(grammar);
       break;
     case ActorId::CallStatementEnd:
       start_statement();
+      flush_pending(grammar);
       break;
 
     case ActorId::Negate:
@@ -167,7 +171,41 @@ bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& gramma
       on_operator(token);
       break;
     case ActorId::OperandVars:
-      on_operand_vars(token, grammar);
+      if (!on_comparison_right(grammar)) on_operand_vars(token, grammar);
+      break;
+    case ActorId::RangeColon:
+      on_range_colon();
+      break;
+    case ActorId::Reduce:
+      on_reduce(token, grammar);
+      break;
+    case ActorId::Match:
+      on_match(grammar);
+      break;
+    case ActorId::TableKeyword:
+      on_table_keyword();
+      break;
+    case ActorId::TableInputs:
+      on_table_list(true, grammar);
+      break;
+    case ActorId::TableOutputs:
+      on_table_list(false, grammar);
+      break;
+    case ActorId::TableOpen:
+    case ActorId::TableRowEnd:
+      on_table_row_start();
+      break;
+    case ActorId::GeneratedStatementDone:
+      if (in_table_) on_table_row_start();
+      break;
+    case ActorId::TableInValues:
+      on_table_in_values();
+      break;
+    case ActorId::TableOutValue:
+      on_table_out_value(grammar);
+      break;
+    case ActorId::TableClose:
+      on_table_close();
       break;
     case ActorId::DeclareEntity:
     case ActorId::DeclareMember:
@@ -189,6 +227,7 @@ bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& gramma
 
 void DeclarationActors::on_recovery(GrammarInterpreter&) {
   start_statement();
+  reset_tables();
   header_keyword_ = -1;
 }
 
@@ -206,6 +245,8 @@ void DeclarationActors::start_statement() {
   pending_not_ = false;
   levels_.clear();
   range_first_ = -1;
+  field_expansion_ = true;
+  call_args_.clear();
 }
 
 // --- header items ---
