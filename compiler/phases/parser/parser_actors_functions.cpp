@@ -188,7 +188,7 @@ void DeclarationActors::on_function_call(GrammarInterpreter& grammar) {
   if (depth > kMaxExpansionDepth || call_counter_ >= kMaxExpansions ||
       generated_tokens_ + f.equation.size() > kMaxGeneratedTokens) {
     if (!expansion_cap_reported_) {
-      messages_.queue_error(kOutOfMemory, common::format("expansion of function %s", name.c_str()));
+      messages_.queue_error(kFunctionTooDeep, name);
       expansion_cap_reported_ = true;
     }
     dropped_call_ = true;

@@ -9,7 +9,7 @@
 namespace drom::parser {
 namespace {
 
-constexpr std::array<const char*, 55> kTexts = {
+constexpr std::array<const char*, 56> kTexts = {
     "program error:  ",
     "could not open:  ",
     "invalid number:  ",
@@ -65,6 +65,7 @@ constexpr std::array<const char*, 55> kTexts = {
     "name longer than 31 characters:  ",
     "extension longer than 9 characters:  ",
     "number wider than 32 bits, high digits lost:  ",
+    "function calls expand too deep:  ",
 };
 
 const common::MessageDialect kDialect{

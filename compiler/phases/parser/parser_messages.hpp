@@ -69,10 +69,12 @@ enum ParserMessage : int {
   kUnknownDeclareEntity = 49,
   kInvalidRegisterConversion = 50,
   kInvalidRegisterSelectLevel = 51,
-  // Added: names, extensions and numbers that do not fit the intermediate file.
+  // Names, extensions and numbers that do not fit the intermediate file, and runaway
+  // function expansion.
   kNameTooLong = 52,
   kExtensionTooLong = 53,
   kNumberTooWide = 54,
+  kFunctionTooDeep = 55,  // a function call that expands without end
   // Internal errors print text 0 with their own number.
   kInternalNoInput = 1001,
   kInternalBadBase = 1008,

@@ -324,7 +324,7 @@ TEST(ParserFunctions, UndefinedCallContributesNothing) {
 
 TEST(ParserFunctions, MutualRecursionStopsAtTheDepthLimit) {
   Parse p("FUNCTION f(x) { f = g(x); } FUNCTION g(x) { g = f(x); } z = f(a);");
-  EXPECT_EQ(p.codes(), std::vector<int>{kOutOfMemory}) << p.console();
+  EXPECT_EQ(p.codes(), std::vector<int>{kFunctionTooDeep}) << p.console();
   // Calls alternate f, g, f, ...; the 64th expansion is the last one made.
   EXPECT_NE(p.find(".63.g"), nullptr);
   EXPECT_EQ(p.find(".64.f"), nullptr);
@@ -346,7 +346,7 @@ TEST(ParserFunctions, RecursiveFunctionsStopAtTheExpansionLimit) {
     EXPECT_FALSE(p.fatal_code.has_value() && *p.fatal_code != kTooManyErrors) << p.console();
     const std::vector<int> codes = p.codes();
     EXPECT_FALSE(codes.empty());
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), kOutOfMemory), 1) << p.console();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kFunctionTooDeep), 1) << p.console();
   }
 }
 
