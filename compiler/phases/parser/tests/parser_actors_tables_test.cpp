@@ -14,6 +14,7 @@
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 #include "compiler/phases/parser/tests/grammar_fakes.hpp"
+#include "compiler/phases/parser/tests/parse_harness.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
@@ -21,52 +22,7 @@ namespace {
 
 using testing::CapturedOutput;
 
-class NoDevices : public DeviceProvider {
- public:
-  const DeviceFacts& device_of(Group&) override { return facts; }
-  DeviceFacts facts{.pin_count = 24, .arch_kind = 0, .cells = {}};
-};
-
-struct Parse {
-  explicit Parse(std::string source, ActorOptions options = {}) : text(std::move(source)) {
-    actors.emplace(table, messages, devices, options);
-    Lexer lexer(text, messages);
-    LexerTokenSource tokens(lexer);
-    MessagesGrammarSink sink(messages);
-    GrammarInterpreter grammar(tokens, *actors, sink);
-    messages.set_parsing(true);
-    try {
-      completed = grammar.run();
-      lexer.finish();
-    } catch (const common::FatalError& e) {
-      fatal_code = e.code();
-    }
-  }
-  const Symbol* find(std::string_view name) const {
-    const int index = table.find(name, {});
-    return index < 0 ? nullptr : &table.symbol(index);
-  }
-  std::string console() const { return out.text(); }
-  // The codes of the messages printed, in order.
-  std::vector<int> codes() const {
-    std::vector<int> codes;
-    const std::string text = console();
-    for (std::size_t at = text.find("\n["); at != std::string::npos; at = text.find("\n[", at + 1)) {
-      if (at + 8 <= text.size() && text.compare(at + 6, 2, "da") == 0)
-        codes.push_back(std::stoi(text.substr(at + 2, 4)));
-    }
-    return codes;
-  }
-
-  std::string text;
-  CapturedOutput out;
-  ParserMessages messages{out.stream()};
-  SymbolTable table{messages};
-  NoDevices devices;
-  std::optional<DeclarationActors> actors;
-  bool completed = false;
-  std::optional<int> fatal_code;
-};
+using testing::Parse;
 
 std::string tokens_text(const SymbolTable& table, const TokenList& tokens) {
   std::string joined;

@@ -11,6 +11,7 @@
 #include "compiler/phases/parser/lexer.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 #include "compiler/phases/parser/tests/grammar_fakes.hpp"
+#include "compiler/phases/parser/tests/parse_harness.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
@@ -18,54 +19,8 @@ namespace {
 
 using testing::CapturedOutput;
 
-class FakeDevices : public DeviceProvider {
- public:
-  const DeviceFacts& device_of(Group& group) override {
-    if (group.loaded_device.empty()) {
-      loaded.push_back(group.device);
-      group.loaded_device = group.device;
-    }
-    return facts;
-  }
-  DeviceFacts facts{.pin_count = 24, .arch_kind = 1, .cells = {}};
-  std::vector<std::string> loaded;
-};
-
-// One parse of a source text.
-struct Parse {
-  explicit Parse(std::string source, ActorOptions options = {},
-                 DeviceFacts device = {.pin_count = 24, .arch_kind = 0, .cells = {}})
-      : text(std::move(source)) {
-    devices.facts = device;
-    actors.emplace(table, messages, devices, options);
-    Lexer lexer(text, messages);
-    LexerTokenSource tokens(lexer);
-    MessagesGrammarSink sink(messages);
-    GrammarInterpreter grammar(tokens, *actors, sink);
-    messages.set_parsing(true);
-    try {
-      completed = grammar.run();
-      lexer.finish();
-    } catch (const common::FatalError& e) {
-      fatal_code = e.code();
-    }
-  }
-
-  const Symbol* find(std::string_view name, std::string_view ext = {}) const {
-    const int index = table.find(name, ext);
-    return index < 0 ? nullptr : &table.symbol(index);
-  }
-  std::string console() const { return out.text(); }
-
-  std::string text;
-  CapturedOutput out;
-  ParserMessages messages{out.stream()};
-  SymbolTable table{messages};
-  FakeDevices devices;
-  std::optional<DeclarationActors> actors;
-  bool completed = false;
-  std::optional<int> fatal_code;
-};
+using testing::FakeDevices;
+using testing::Parse;
 
 // A token list as text: references and names with "!" and ".ext", numbers, operators.
 std::string tokens_text(const SymbolTable& table, const TokenList& tokens) {
