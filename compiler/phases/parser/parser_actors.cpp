@@ -47,6 +47,7 @@ DeclarationActors::DeclarationActors(SymbolTable& table, ParserMessages& message
 
 bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& grammar) {
   if (on_function_actor(id, token, grammar)) return true;
+  if (on_sequence_actor(id, token, grammar)) return true;
   switch (id) {
     case ActorId::HeaderKeyword:
       on_header_keyword(token);
@@ -228,6 +229,7 @@ bool DeclarationActors::act(ActorId id, Token& token, GrammarInterpreter& gramma
 void DeclarationActors::on_recovery(GrammarInterpreter&) {
   start_statement();
   reset_tables();
+  reset_sequences();
   header_keyword_ = -1;
 }
 

@@ -3,7 +3,7 @@
 // calls fill the symbol table of the current group (names, extensions, pins, types,
 // flags, levels) and the right-hand sides of equations as infix token lists.
 //
-// State machines and condition blocks are not handled here: their actors do nothing.
+// State machines and condition blocks are read in parser_actors_sequences.cpp.
 // DECLARE and PROPERTY statements go to the property text when the options hand one over.
 #include <cstdint>
 #include <string>
@@ -24,6 +24,14 @@ struct DeviceFacts {
   int pin_count = 0;  // nodes are numbered from pin_count + 1
   int arch_kind = 0;  // kinds 8 and 9 set na[8]
   std::vector<Cell> cells;
+  // The registers of a plain SEQUENCE: extension code and its name, for the next state and
+  // for synchronous outputs (none: the device has no synchronous state machines).
+  struct Register {
+    std::uint16_t code = 0;
+    std::string ext;
+  };
+  std::vector<Register> next_state;
+  std::vector<Register> sync_out;
 
   bool sets_na8() const { return arch_kind == 8 || arch_kind == 9; }
 };
@@ -48,6 +56,7 @@ struct ActorOptions {
   std::string device_option = "&";           // na[4]: a device name, or "&" when the source names it
   int min_level = 1;                         // option m
   PropertyStatements* properties = nullptr;  // DECLARE and PROPERTY: none, they do nothing
+  bool one_hot = false;                      // option o: a state is decoded from its single state bit
 };
 
 class DeclarationActors : public GrammarActors {
@@ -124,6 +133,20 @@ class DeclarationActors : public GrammarActors {
   void finish_comparison();
   void flush_pending(GrammarInterpreter& grammar);
   void on_function_call(GrammarInterpreter& grammar);
+  // State machines and condition blocks (parser_actors_sequences.cpp). on_sequence_actor
+  // handles their actors and says whether `id` was one of them.
+  bool on_sequence_actor(ActorId id, const Token& token, GrammarInterpreter& grammar);
+  void reset_sequences();
+  void on_sequence_keyword(const Token& token);
+  void on_present_number();
+  void on_next(bool default_clause);
+  void on_next_number();
+  void on_out();
+  void on_if_start();
+  void on_if_condition();
+  void on_clause_end();
+  void on_sequence_close(GrammarInterpreter& grammar);
+  bool generate_next(GrammarInterpreter& grammar);
 
   // The tokens of a finished var list (the current work level), taken from it.
   TokenList take_list(GrammarInterpreter& grammar);
@@ -192,6 +215,41 @@ class DeclarationActors : public GrammarActors {
   TokenList table_inputs_;
   TokenList table_outputs_;
   TokenList table_in_values_;
+
+  // State machines and condition blocks: the register tables of the statement, the state
+  // table, the entry being read, and where generation stands.
+  struct SequenceRegister {
+    std::uint16_t code = 0;
+    std::string ext;
+  };
+  struct StateEntry {
+    std::uint32_t ps = 0;
+    std::uint32_t ns = 0;
+    int input = -1;  // the ".in" symbol of the IF condition
+    TokenList outputs;
+    int ttran = 0;  // 0 none, 1 NEXT, 2 IF NEXT, 5 DEFAULT NEXT
+    int tout = 0;   // 0 none, 1 OUT, 2 IF OUT, 3 NEXT OUT, 4 IF NEXT OUT, 5 DEFAULT OUT, 6 DEFAULT NEXT OUT
+  };
+  struct SequenceState {
+    bool active = false;
+    bool condition = false;
+    std::vector<SequenceRegister> next_regs;
+    std::vector<SequenceRegister> sync_regs;
+    std::vector<SequenceRegister> async_regs;
+    TokenList state_vars;
+    std::vector<StateEntry> states;
+    StateEntry current;
+    bool clause_if = false;
+    bool clause_default = false;
+    std::uint32_t present = 0;
+    bool present_seen = false;
+    bool generating = false;
+    std::size_t gen_entry = 0;
+    int gen_pass = 1;
+    std::size_t gen_reg = 0;
+  };
+  SequenceState sequence_;
+  int sequence_inputs_ = 0;  // ".in" symbols made in the run
 };
 
 }  // namespace drom::parser

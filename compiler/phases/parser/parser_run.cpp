@@ -135,7 +135,8 @@ ParserRunHooks default_parser_hooks() {
   hooks.make_source = [](Lexer& lexer) { return std::make_unique<LexerTokenSource>(lexer); };
   hooks.make_actors = [](ParseContext& c) -> std::unique_ptr<GrammarActors> {
     return std::make_unique<DeclarationActors>(
-        c.symbols, c.messages, c.devices, ActorOptions{c.device_option, c.options.min_level, c.properties});
+        c.symbols, c.messages, c.devices,
+        ActorOptions{c.device_option, c.options.min_level, c.properties, c.options.one_hot_states});
   };
   hooks.clock = [] { return std::time(nullptr); };
   return hooks;

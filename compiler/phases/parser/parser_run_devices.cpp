@@ -1,5 +1,6 @@
 #include "compiler/phases/parser/parser_run_devices.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <new>
 #include <stdexcept>
@@ -12,7 +13,9 @@ constexpr std::size_t kExtensionCodeAt = 20;
 constexpr std::size_t kCellPinAt = 2;
 constexpr std::size_t kCellTypeAt = 4;
 constexpr std::size_t kCellPolAt = 5;
-constexpr std::size_t kInfoNodesAt = 12;  // u16, then three u8 counts at 14, 15, 16
+constexpr std::size_t kInfoNodesAt = 12;      // u16, then three u8 counts at 14, 15, 16
+constexpr std::size_t kInfoNextStateAt = 51;  // u8 codes at 51, 52, count at 53
+constexpr std::size_t kInfoSyncOutAt = 54;    // u8 codes at 54, 55, count at 56
 constexpr int kArchNoLookups = 9;
 constexpr int kInternalLibraryResult = 1005;
 
@@ -32,6 +35,25 @@ DeviceFacts facts_of(const common::DeviceRecord& record) {
     const common::ByteView cell = cells.entry(i);
     facts.cells.push_back({cell.u16(kCellPinAt), cell.u8(kCellTypeAt)});
   }
+  // The registers of a plain SEQUENCE: codes at 51, 52 (count at 53) and 54, 55 (count at
+  // 56); the name of a code is that of the first extension entry with it.
+  const common::Section extensions = record.section(common::DlSection::Extension);
+  const auto name_of = [&extensions](std::uint8_t code) {
+    for (std::size_t i = 0; i < extensions.count(); ++i) {
+      const common::ByteView entry = extensions.entry(i);
+      if (entry.u8(kExtensionCodeAt) == code) return entry.text(0, kExtensionNameField);
+    }
+    return std::string();
+  };
+  const auto registers = [&](std::size_t codes_at, std::vector<DeviceFacts::Register>& out) {
+    const int count = std::min<int>(info.u8(codes_at + 2), 2);
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t code = info.u8(codes_at + static_cast<std::size_t>(i));
+      out.push_back({code, name_of(code)});
+    }
+  };
+  registers(kInfoNextStateAt, facts.next_state);
+  registers(kInfoSyncOutAt, facts.sync_out);
   return facts;
 }
 
