@@ -13,6 +13,7 @@
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 #include "compiler/phases/parser/tests/grammar_fakes.hpp"
+#include "compiler/phases/parser/tests/equation_evaluator.hpp"
 #include "compiler/phases/parser/tests/parse_harness.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
@@ -21,6 +22,7 @@ namespace {
 
 using testing::CapturedOutput;
 
+using testing::Evaluator;
 using testing::Parse;
 
 std::string tokens_text(const SymbolTable& table, const TokenList& tokens) {
@@ -48,63 +50,6 @@ std::string equation_of(const Parse& p, std::string_view name, std::string_view 
   if (!s->has_equation) return "<none>";
   return tokens_text(p.table, s->equation);
 }
-
-// Evaluates an equation's tokens with the values of its symbols: "!" on a token negates
-// it; "&" binds tighter than "#", and "#" tighter than "$".
-class Evaluator {
- public:
-  Evaluator(const SymbolTable& table, const TokenList& tokens, const std::map<std::string, bool>& values)
-      : table_(table), tokens_(tokens), values_(values) {}
-  std::optional<bool> run() {
-    const std::optional<bool> v = xor_level();
-    if (at_ != tokens_.size()) return std::nullopt;
-    return v;
-  }
-
- private:
-  std::optional<bool> xor_level() {
-    return binary(kXor, [this] { return or_level(); });
-  }
-  std::optional<bool> or_level() {
-    return binary(kOr, [this] { return and_level(); });
-  }
-  std::optional<bool> and_level() {
-    return binary(kAnd, [this] { return primary(); });
-  }
-  std::optional<bool> binary(std::uint8_t op, const std::function<std::optional<bool>()>& next) {
-    std::optional<bool> v = next();
-    while (v && at_ < tokens_.size() && tokens_[at_].code == op) {
-      ++at_;
-      const std::optional<bool> w = next();
-      if (!w) return std::nullopt;
-      v = op == kXor ? (*v != *w) : op == kOr ? (*v || *w) : (*v && *w);
-    }
-    return v;
-  }
-  std::optional<bool> primary() {
-    if (at_ >= tokens_.size()) return std::nullopt;
-    const Token& t = tokens_[at_++];
-    const bool negated = (t.flags & kTokenNegated) != 0;
-    if (t.code == kLParen) {
-      const std::optional<bool> v = xor_level();
-      if (!v || at_ >= tokens_.size() || tokens_[at_].code != kRParen) return std::nullopt;
-      ++at_;
-      return *v != negated;
-    }
-    if ((t.flags & kTokenNumber) != 0) return ((t.number.value & 1u) != 0) != negated;
-    if ((t.flags & kTokenSymbol) != 0) {
-      const auto found = values_.find(table_.symbol(t.symbol).name);
-      if (found == values_.end()) return std::nullopt;
-      return found->second != negated;
-    }
-    return std::nullopt;
-  }
-
-  const SymbolTable& table_;
-  const TokenList& tokens_;
-  const std::map<std::string, bool>& values_;
-  std::size_t at_ = 0;
-};
 
 // Whether the equation of `name.ext` equals `expected` for every value of `inputs`.
 void expect_function(const Parse& p, std::string_view name, std::string_view ext,

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "compiler/phases/parser/parser_actors.hpp"
+#include "compiler/phases/parser/tests/equation_evaluator.hpp"
 #include "compiler/phases/parser/tests/parse_harness.hpp"
 
 namespace drom::parser {
 namespace {
 
+using testing::Evaluator;
 using testing::Parse;
+using testing::plain_tokens_text;
 
 // A device whose plain SEQUENCE uses d registers.
 DeviceFacts d_device() {
@@ -25,83 +28,6 @@ DeviceFacts d_device() {
   facts.sync_out = {{1, "d"}};
   return facts;
 }
-
-std::string tokens_text(const SymbolTable& table, const TokenList& tokens) {
-  std::string joined;
-  for (const Token& t : tokens) {
-    std::string word = (t.flags & kTokenNegated) != 0 ? "!" : "";
-    word += (t.flags & kTokenSymbol) != 0 ? table.symbol(t.symbol).name : t.text;
-    joined += (joined.empty() ? "" : " ") + word;
-  }
-  return joined;
-}
-
-// Evaluates an equation's infix tokens ("&" before "#" before "$"). A name that is not an
-// input is evaluated through its own equation (the ".in" symbols of IF conditions).
-class Evaluator {
- public:
-  Evaluator(const SymbolTable& table, const TokenList& tokens, const std::map<std::string, bool>& inputs,
-            int depth = 0)
-      : table_(table), tokens_(tokens), inputs_(inputs), depth_(depth) {}
-
-  std::optional<bool> run() {
-    if (depth_ > 8) return std::nullopt;
-    const std::optional<bool> v = binary(kXor);
-    if (!v || at_ != tokens_.size()) return std::nullopt;
-    return v;
-  }
-
- private:
-  std::optional<bool> binary(std::uint8_t op) {
-    const auto operand = [this, op]() -> std::optional<bool> {
-      if (op == kXor) return binary(kOr);
-      if (op == kOr) return binary(kAnd);
-      return primary();
-    };
-    std::optional<bool> left = operand();
-    while (left && at_ < tokens_.size() && tokens_[at_].code == op) {
-      ++at_;
-      const std::optional<bool> right = operand();
-      if (!right) return std::nullopt;
-      if (op == kAnd) left = *left && *right;
-      if (op == kOr) left = *left || *right;
-      if (op == kXor) left = *left != *right;
-    }
-    return left;
-  }
-
-  std::optional<bool> primary() {
-    if (at_ >= tokens_.size()) return std::nullopt;
-    const Token& t = tokens_[at_++];
-    const bool negated = (t.flags & kTokenNegated) != 0;
-    std::optional<bool> v;
-    if (t.code == kLParen) {
-      v = binary(kXor);
-      if (!v || at_ >= tokens_.size() || tokens_[at_].code != kRParen) return std::nullopt;
-      ++at_;
-    } else if ((t.flags & kTokenNumber) != 0) {
-      v = (t.number.value & 1u) != 0;
-    } else if ((t.flags & kTokenSymbol) != 0) {
-      const Symbol& s = table_.symbol(t.symbol);
-      const auto it = inputs_.find(s.name);
-      if (it != inputs_.end()) {
-        v = it->second;
-      } else if (s.has_equation) {
-        v = Evaluator(table_, s.equation, inputs_, depth_ + 1).run();
-      }
-      if (!v) return std::nullopt;
-    } else {
-      return std::nullopt;
-    }
-    return negated ? !*v : *v;
-  }
-
-  const SymbolTable& table_;
-  const TokenList& tokens_;
-  const std::map<std::string, bool>& inputs_;
-  int depth_;
-  std::size_t at_ = 0;
-};
 
 // The truth table of `name.ext` over `inputs` (the first is the most significant bit):
 // "0"/"1" per input value from 0 up, "?" where evaluation failed; "-" for no equation.
@@ -140,7 +66,7 @@ void check_machine(const Parse& p, const std::vector<std::string>& inputs,
     const Symbol* s = p.find(e.name, e.ext);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(truth_table(p, e.name, e.ext, inputs), expected_table(inputs.size(), e.value))
-        << tokens_text(p.table, s->equation);
+        << plain_tokens_text(p.table, s->equation);
   }
 }
 
@@ -307,7 +233,7 @@ TEST(ParserSequences, OneHotDecodesTheSingleStateBit) {
             expected_table(3, [](std::uint32_t x) { return (x & 1u) != 0; }));
   EXPECT_EQ(truth_table(p, "q2", "d", inputs),
             expected_table(3, [](std::uint32_t x) { return (x & 2u) != 0; }));
-  const std::string q1 = tokens_text(p.table, p.find("q1", "d")->equation);
+  const std::string q1 = plain_tokens_text(p.table, p.find("q1", "d")->equation);
   EXPECT_NE(q1.find("( 1 & q0 )"), std::string::npos) << q1;
   EXPECT_EQ(q1.find("q2"), std::string::npos) << "state 1 is decoded from q0 alone: " << q1;
 }
@@ -370,11 +296,11 @@ TEST(ParserSequences, ConditionBlocks) {
     check_machine(p, c.inputs, c.expected);
   }
   Parse p("CONDITION { IF a OUT y; DEFAULT OUT z; }");
-  EXPECT_EQ(tokens_text(p.table, p.find("y")->equation), "1 & .in0");
-  EXPECT_EQ(tokens_text(p.table, p.find("z")->equation), "1 & !( .in0 )");
+  EXPECT_EQ(plain_tokens_text(p.table, p.find("y")->equation), "1 & .in0");
+  EXPECT_EQ(plain_tokens_text(p.table, p.find("z")->equation), "1 & !( .in0 )");
   Parse after("CONDITION { IF a OUT y; } w = v;");
   ASSERT_NE(after.find("w"), nullptr);
-  EXPECT_EQ(tokens_text(after.table, after.find("w")->equation), "v") << "the statement after a block";
+  EXPECT_EQ(plain_tokens_text(after.table, after.find("w")->equation), "v") << "the statement after a block";
   Parse empty("CONDITION { } w = v;");
   ASSERT_NE(empty.find("w"), nullptr);
   EXPECT_TRUE(empty.codes().empty()) << empty.console();

@@ -14,6 +14,7 @@
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 #include "compiler/phases/parser/tests/grammar_fakes.hpp"
+#include "compiler/phases/parser/tests/equation_evaluator.hpp"
 #include "compiler/phases/parser/tests/parse_harness.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
@@ -22,75 +23,9 @@ namespace {
 
 using testing::CapturedOutput;
 
+using testing::Evaluator;
 using testing::Parse;
-
-std::string tokens_text(const SymbolTable& table, const TokenList& tokens) {
-  std::string joined;
-  for (const Token& t : tokens) {
-    std::string word = (t.flags & kTokenNegated) != 0 ? "!" : "";
-    word += (t.flags & kTokenSymbol) != 0 ? table.symbol(t.symbol).name : t.text;
-    joined += (joined.empty() ? "" : " ") + word;
-  }
-  return joined;
-}
-
-// Evaluates an equation's infix tokens: "&" binds tighter than "#", "#" tighter than "$".
-class Evaluator {
- public:
-  Evaluator(const SymbolTable& table, const TokenList& tokens, const std::map<std::string, bool>& inputs)
-      : table_(table), tokens_(tokens), inputs_(inputs) {}
-
-  // The value, or nullopt for a malformed token list or an unknown name.
-  std::optional<bool> run() {
-    const std::optional<bool> v = xor_expr();
-    if (!v || at_ != tokens_.size()) return std::nullopt;
-    return v;
-  }
-
- private:
-  std::optional<bool> xor_expr() { return binary(kXor, &Evaluator::or_expr); }
-  std::optional<bool> or_expr() { return binary(kOr, &Evaluator::and_expr); }
-  std::optional<bool> and_expr() { return binary(kAnd, &Evaluator::primary); }
-
-  std::optional<bool> binary(std::uint8_t op, std::optional<bool> (Evaluator::*operand)()) {
-    std::optional<bool> left = (this->*operand)();
-    while (left && at_ < tokens_.size() && tokens_[at_].code == op) {
-      ++at_;
-      const std::optional<bool> right = (this->*operand)();
-      if (!right) return std::nullopt;
-      if (op == kAnd) left = *left && *right;
-      if (op == kOr) left = *left || *right;
-      if (op == kXor) left = *left != *right;
-    }
-    return left;
-  }
-
-  std::optional<bool> primary() {
-    if (at_ >= tokens_.size()) return std::nullopt;
-    const Token& t = tokens_[at_++];
-    const bool negated = (t.flags & kTokenNegated) != 0;
-    std::optional<bool> v;
-    if (t.code == kLParen) {
-      v = xor_expr();
-      if (!v || at_ >= tokens_.size() || tokens_[at_].code != kRParen) return std::nullopt;
-      ++at_;
-    } else if ((t.flags & kTokenNumber) != 0) {
-      v = (t.number.value & 1u) != 0;
-    } else if ((t.flags & kTokenSymbol) != 0) {
-      const auto it = inputs_.find(table_.symbol(t.symbol).name);
-      if (it == inputs_.end()) return std::nullopt;
-      v = it->second;
-    } else {
-      return std::nullopt;
-    }
-    return negated ? !*v : *v;
-  }
-
-  const SymbolTable& table_;
-  const TokenList& tokens_;
-  const std::map<std::string, bool>& inputs_;
-  std::size_t at_ = 0;
-};
+using testing::plain_tokens_text;
 
 // The truth table of `output` over `inputs` (the first is the most significant bit), as a
 // string of 0 and 1 from input value 0 upwards; "?" where evaluation failed.
@@ -143,7 +78,7 @@ TEST(ParserTables, MinimizedRangeIsIntervalMembership) {
     if (lo > hi) std::swap(lo, hi);
     std::string expected;
     for (std::uint32_t x = 0; x <= top; ++x) expected += x >= lo && x <= hi ? '1' : '0';
-    EXPECT_EQ(truth_table(p, "y", msb_first), expected) << tokens_text(p.table, p.find("y")->equation);
+    EXPECT_EQ(truth_table(p, "y", msb_first), expected) << plain_tokens_text(p.table, p.find("y")->equation);
   }
 }
 
@@ -164,7 +99,7 @@ TEST(ParserTables, RangesAreMinimized) {
     Parse p(c.source);
     EXPECT_TRUE(p.codes().empty()) << p.console();
     ASSERT_NE(p.find("y"), nullptr);
-    EXPECT_EQ(tokens_text(p.table, p.find("y")->equation), c.tokens);
+    EXPECT_EQ(plain_tokens_text(p.table, p.find("y")->equation), c.tokens);
   }
 }
 
@@ -193,7 +128,7 @@ TEST(ParserTables, MatchAndReductionOperands) {
     EXPECT_TRUE(p.completed);
     EXPECT_TRUE(p.codes().empty()) << p.console();
     ASSERT_NE(p.find("y"), nullptr);
-    EXPECT_EQ(tokens_text(p.table, p.find("y")->equation), c.tokens);
+    EXPECT_EQ(plain_tokens_text(p.table, p.find("y")->equation), c.tokens);
   }
   Parse ext("y = [a1.d, a0]:'b'10;");
   ASSERT_GE(ext.table.find("a1", "d"), 0) << "the extension stays with its variable";
@@ -222,14 +157,14 @@ TEST(ParserTables, TableRowsBecomeEquations) {
     EXPECT_TRUE(p.completed);
     EXPECT_TRUE(p.codes().empty()) << p.console();
     EXPECT_EQ(truth_table(p, c.output, c.inputs), c.truth)
-        << tokens_text(p.table, p.find(c.output)->equation);
+        << plain_tokens_text(p.table, p.find(c.output)->equation);
   }
   Parse p("TABLE [i1, i0] => [o] { 'b'00 => 'b'1; 'b'11 => 'b'1; 'b'01 => 'b'0; }");
-  EXPECT_EQ(tokens_text(p.table, p.find("o")->equation),
+  EXPECT_EQ(plain_tokens_text(p.table, p.find("o")->equation),
             "( ( 1 & ( !i1 & !i0 ) ) # ( 1 & ( i1 & i0 ) ) ) # ( 0 )");
   Parse after("TABLE [a] => y { 1 => 1; } z = b;");
   ASSERT_NE(after.find("z"), nullptr);
-  EXPECT_EQ(tokens_text(after.table, after.find("z")->equation), "b") << "the statement after a table";
+  EXPECT_EQ(plain_tokens_text(after.table, after.find("z")->equation), "b") << "the statement after a table";
 }
 
 // --- messages ---
@@ -264,7 +199,7 @@ TEST(ParserTables, Messages) {
     EXPECT_NE(p.console().find(std::string("\n") + c.line), std::string::npos) << p.console();
     if (c.tokens != nullptr) {
       ASSERT_NE(p.find("y"), nullptr);
-      EXPECT_EQ(tokens_text(p.table, p.find("y")->equation), c.tokens);
+      EXPECT_EQ(plain_tokens_text(p.table, p.find("y")->equation), c.tokens);
     }
   }
 }
