@@ -6,6 +6,7 @@
 #include "compiler/common/message_reporter.hpp"
 #include "compiler/common/text_format.hpp"
 #include "compiler/phases/parser/parser_actors.hpp"
+#include "compiler/phases/parser/property_file.hpp"
 
 namespace drom::parser {
 namespace {
@@ -27,14 +28,14 @@ Token make_token(std::uint8_t code, std::string text) {
 }
 
 Token dont_care_token() {
-  Token t = make_token(kNumber, "X");
+  Token t = make_token(kDigits, "X");
   t.flags = kTokenNumber;
   t.number = {0, 1};
   return t;
 }
 
 Token bit_token(unsigned bit, bool negated) {
-  Token t = make_token(kNumber, bit != 0 ? "1" : "0");
+  Token t = make_token(kDigits, bit != 0 ? "1" : "0");
   t.flags = static_cast<std::uint8_t>(kTokenNumber | (negated ? kTokenNegated : 0));
   t.number = {bit, 0};
   return t;
@@ -304,6 +305,19 @@ void DeclarationActors::finish_comparison() {
 
   if (s.ext != "cmp") {
     // Written as a property for other tools; it is no equation of this design.
+    const auto text_of = [&](const Token& t) {
+      return (t.flags & kTokenSymbol) != 0 ? table_.symbol(t.symbol).name : t.text;
+    };
+    std::vector<std::string> left;
+    std::vector<std::string> right;
+    for (std::size_t i = 0; i < eq.size(); ++i) {
+      if (i != at) (i < at ? left : right).push_back(text_of(eq[i]));
+    }
+    if (left.size() != right.size()) {
+      messages_.console_text(
+          common::format("Warning: Different size of vectors to be compared: %s.%s\n", s.name.c_str(), s.ext.c_str()));
+    }
+    if (options_.properties != nullptr) options_.properties->text.comparison(s.name, s.ext, left, right);
     eq.clear();
     s.has_equation = false;
     return;

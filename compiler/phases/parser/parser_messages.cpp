@@ -185,6 +185,8 @@ void ParserMessages::echo_line() {
   queue_.clear();
 }
 
+void ParserMessages::console_text(std::string_view text) { common::out_write(output_, text); }
+
 void ParserMessages::end_line() {
   echo_line();
   write_listing();

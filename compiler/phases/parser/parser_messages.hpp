@@ -144,6 +144,9 @@ class ParserMessages {
   // console when messages were queued, then the next line starts empty.
   void end_line();
 
+  // A plain line of text to the console, outside the numbered messages.
+  void console_text(std::string_view text);
+
   int error_count() const { return reporter_.error_count(); }
   int warning_count() const { return reporter_.warning_count(); }
   common::MessageReporter& reporter() { return reporter_; }

@@ -60,6 +60,18 @@ void PropertyText::property_close() {
   put("\n");
 }
 
+void PropertyText::comparison(std::string_view name, std::string_view ext, const std::vector<std::string>& left,
+                              const std::vector<std::string>& right) {
+  put("PROPERTY INTEL @EQ ", name);
+  put(".", ext);
+  put(" = [ ");
+  for (std::size_t i = 0; i < left.size(); ++i) put(i == 0 ? "" : ", ", left[i]);
+  put(" ] == [");
+  // Separators follow right-hand elements only while the left vector has more to pair.
+  for (std::size_t i = 0; i < right.size(); ++i) put(right[i], i + 1 < left.size() ? ", " : "");
+  put("]\n");
+}
+
 std::string property_file_name(const std::string& source) {
   return common::make_out_name(common::dir_part(source), source, ".oed");
 }

@@ -8,6 +8,7 @@
 // PropertyText builds the text statement by statement; write_property_file puts it on disk.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/phases/parser/declarations_file.hpp"
 #include "compiler/phases/parser/parser_messages.hpp"
@@ -30,6 +31,12 @@ class PropertyText {
   void property_name(std::string_view name);
   void property_token(std::string_view text);
   void property_close();
+
+  // A comparison that is no equation of the design, for other tools:
+  //   PROPERTY INTEL @EQ name.ext = [ a, b ] == [c, d]
+  // `left` and `right` are the element texts before and after "==".
+  void comparison(std::string_view name, std::string_view ext, const std::vector<std::string>& left,
+                  const std::vector<std::string>& right);
 
   const std::string& text() const { return text_; }
   // Whether any statement wrote to the file: only then is it created.

@@ -120,9 +120,19 @@ struct GoldenCase {
 //             spread over a list by bits (virtual)
 //   errors    size mismatch, a second declaration, a second equation, a missing operator,
 //             a token that starts no statement, a bad MIN level: 1 and no DB file
+//   compare   .cmp comparisons against vectors, a number with don't-cares and a negated
+//             element; other comparisons as property lines, one with a size warning
+//   moore     SEQUENCED with IF, DEFAULT, NEXT ... OUT and OUT (virtual)
+//   mealy     SEQUENCEJK with IF ... NEXT ... OUT and IF ... OUT (virtual)
+//   toggle    SEQUENCET, SEQUENCERS with a registered output, a CONDITION block (virtual)
+//   sequence  plain SEQUENCE taking its registers from the device (syn16a)
+//   onehot    option o: a state per bit, state 0 as every bit low (virtual)
+// A design with a property file has <name>.oed.golden; the others must write none.
 const std::vector<GoldenCase> kCases = {
     {"gates", "syn16a", "l", 0},    {"polarity", "syn16p", "lm3", 0}, {"fields", "syn16a", "l", 0},
     {"register", "syn16a", "l", 0}, {"virtual", "&", "l", 0},         {"errors", "syn16a", "l", 1},
+    {"compare", "&", "l", 0},       {"moore", "&", "l", 0},           {"mealy", "&", "l", 0},
+    {"toggle", "&", "l", 0},        {"sequence", "syn16a", "l", 0},   {"onehot", "&", "lo", 0},
 };
 
 class ParserGolden : public ::testing::Test {
@@ -188,6 +198,15 @@ TEST_F(ParserGolden, ListingDumpAndNetworkOfEveryDesign) {
     compare_or_update(kGolden / (std::string(c.name) + ".lst.golden"),
                       without_dates(test_support::read_text(listing)));
     compare_or_update(kGolden / (std::string(c.name) + ".console.golden"), run.out);
+
+    const fs::path oed = work / (std::string(c.name) + ".oed");
+    const fs::path oed_golden = kGolden / (std::string(c.name) + ".oed.golden");
+    if (fs::exists(oed_golden) || (std::getenv("DROM_UPDATE_GOLDEN") != nullptr && fs::exists(oed))) {
+      ASSERT_TRUE(fs::exists(oed)) << "no property file";
+      compare_or_update(oed_golden, test_support::read_text(oed));
+    } else {
+      EXPECT_FALSE(fs::exists(oed)) << "a property file without any property";
+    }
 
     const fs::path db = work / ("DB" + kRunNumber);
     if (c.result != 0) {

@@ -120,6 +120,27 @@ TEST(PropertyText, StatementsAsWritten) {
             "\n");
 }
 
+// Right-hand elements are separated only while the left vector has more to pair, so a
+// longer right vector runs its extra elements together.
+TEST(PropertyText, ComparisonLines) {
+  struct Case {
+    std::vector<std::string> left, right;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {{"a", "b"}, {"c", "d"}, "PROPERTY INTEL @EQ y.eq = [ a, b ] == [c, d]\n"},
+      {{"a", "b", "c"}, {"d"}, "PROPERTY INTEL @EQ y.eq = [ a, b, c ] == [d, ]\n"},
+      {{"a"}, {"c", "d", "e"}, "PROPERTY INTEL @EQ y.eq = [ a ] == [cde]\n"},
+      {{"a", "b"}, {"1", "X"}, "PROPERTY INTEL @EQ y.eq = [ a, b ] == [1, X]\n"},
+  };
+  for (const Case& c : cases) {
+    PropertyText text;
+    text.comparison("y", "eq", c.left, c.right);
+    EXPECT_TRUE(text.used());
+    EXPECT_EQ(text.text(), c.line);
+  }
+}
+
 TEST(PropertyFile, StatementsAgainstGoldenFiles) {
   struct Case {
     const char* golden;
