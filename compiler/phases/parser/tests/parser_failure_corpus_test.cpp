@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "compiler/common/entries.h"
-#include "platform/dynamic_library.hpp"
+#include "tests/support/phase_call.hpp"
 
 namespace {
 
@@ -39,34 +39,12 @@ std::map<std::string, std::string> expected_messages() {
   return rows;
 }
 
-struct PhaseRun {
-  int result;
-  std::string out;
-};
+using drom::test_support::PhaseRun;
 
-// One phase entry, loaded once from the shared directory, with na as the kernel builds it.
 PhaseRun call_phase(const std::string& library, const char* entry, const std::string& program,
                     const std::string& device, const std::string& source) {
-  static std::map<std::string, std::unique_ptr<drom::platform::DynamicLibrary>> loaded;
-  auto& lib = loaded[library];
-  std::string error;
-  if (lib == nullptr)
-    lib = drom::platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/" + library, error);
-  EXPECT_NE(lib, nullptr) << error;
-  if (lib == nullptr) return {-1, error};
-  auto proc = lib->entry<drom_phase_proc>(entry);
-  EXPECT_NE(proc, nullptr) << entry;
-  if (proc == nullptr) return {-1, entry};
-  std::vector<std::string> na = {
-      program, "", std::string(DROM_SHARED_DIR) + "/drom.dl", kRunNumber, device, source, "v", "", "&"};
-  std::vector<char*> argv;
-  for (std::string& s : na) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::testing::internal::CaptureStdout();
-  const int result = proc(0, 0, static_cast<int>(na.size()), argv.data());
-  std::fflush(stdout);
-  return {result, ::testing::internal::GetCapturedStdout()};
+  return drom::test_support::call_phase(library, entry,
+                                        drom::test_support::phase_args(program, kRunNumber, device, source, "v"));
 }
 
 std::set<std::string> files_in(const fs::path& dir) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "compiler/common/entries.h"
-#include "platform/dynamic_library.hpp"
+#include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
@@ -30,31 +30,12 @@ const fs::path kGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/gold
 const std::string kLibrary = std::string(DROM_SHARED_DIR) + "/drom.dl";
 const std::string kRunNumber = "000005";
 
-struct EntryRun {
-  int result;
-  std::string out;  // what the phase printed
-};
+using EntryRun = test_support::PhaseRun;
 
-// na as the kernel builds it for a phase: program, (unused), library, run number, device
-// ("&" when none was given), source, option letters, (unused), na[8].
 EntryRun call_phase(const std::string& library_name, const char* entry, const std::string& program,
                     const std::string& device, const std::string& source, const std::string& letters) {
-  std::string error;
-  auto library = platform::DynamicLibrary::open(std::string(DROM_SHARED_DIR) + "/" + library_name, error);
-  EXPECT_NE(library, nullptr) << error;
-  if (library == nullptr) return {-1, error};
-  auto proc = library->entry<drom_phase_proc>(entry);
-  EXPECT_NE(proc, nullptr) << entry;
-  if (proc == nullptr) return {-1, entry};
-  std::vector<std::string> na = {program, "", kLibrary, kRunNumber, device, source, letters, "", "&"};
-  std::vector<char*> argv;
-  for (std::string& s : na) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::testing::internal::CaptureStdout();
-  const int result = proc(0, 0, static_cast<int>(na.size()), argv.data());
-  std::fflush(stdout);
-  return {result, ::testing::internal::GetCapturedStdout()};
+  return test_support::call_phase(library_name, entry,
+                                  test_support::phase_args(program, kRunNumber, device, source, letters));
 }
 
 // The listing's creation time is the clock's: every "Created ..." line of a page header

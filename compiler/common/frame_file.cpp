@@ -1,0 +1,354 @@
+#include "compiler/common/frame_file.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace drom::common {
+namespace {
+
+void put_u16(std::string& out, std::size_t at, std::uint16_t v) {
+  out[at] = static_cast<char>(v & 0xFF);
+  out[at + 1] = static_cast<char>(v >> 8);
+}
+
+std::uint16_t get_u16(std::string_view in, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
+                                    (static_cast<unsigned char>(in[at + 1]) << 8));
+}
+
+void append_u16(std::string& out, std::uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+
+std::string frame_name(std::size_t group, std::size_t frame) {
+  return "group " + std::to_string(group) + ", frame " + std::to_string(frame);
+}
+
+// A read position in the file; every take checks the bytes that remain.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t offset() const { return offset_; }
+  std::size_t remaining() const { return bytes_.size() - offset_; }
+  void set_group(std::size_t group) { group_ = group; }
+
+  std::string_view take(std::size_t size, const std::string& what) {
+    if (size > remaining())
+      fail(IfileErrorKind::Truncated, "file ends inside " + what + " (" + std::to_string(size) +
+                                          " bytes needed, " + std::to_string(remaining()) + " left)");
+    std::string_view part = bytes_.substr(offset_, size);
+    offset_ += size;
+    return part;
+  }
+
+  [[noreturn]] void fail(IfileErrorKind kind, const std::string& text) const { fail_at(offset_, kind, text); }
+  [[noreturn]] void fail_at(std::size_t at, IfileErrorKind kind, const std::string& text) const {
+    throw IntermediateFileError(kind, "intermediate file, group " + std::to_string(group_) + ", offset " +
+                                          std::to_string(at) + ": " + text);
+  }
+
+  // Runs `decode` and restates a field error with the position.
+  template <typename F>
+  auto decode_at(std::size_t start, F decode) const {
+    try {
+      return decode();
+    } catch (const IntermediateFileError& e) {
+      fail_at(start, e.kind(), e.what());
+    }
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t offset_ = 0;
+  std::size_t group_ = 0;
+};
+
+// The words of `rows` rows of `nvars` variables, or 0 for nvars 0 (no rows possible).
+std::size_t words_for(std::size_t rows, std::uint16_t nvars) {
+  return nvars == 0 ? 0 : rows * 3 * frame_words(nvars);
+}
+
+void write_group(std::string& out, const FrameGroup& group, std::size_t index) {
+  out += encode_frame_group_head(group);
+  for (const MappedSymbol& s : group.symbols) out += encode_mapped_symbol(s);
+  const std::size_t nsym = group.symbols.size();
+  for (std::size_t i = 0; i < group.frames.size(); ++i) {
+    const Frame& f = group.frames[i];
+    if (f.is_end_mark())
+      throw IntermediateFileError(
+          IfileErrorKind::BadField,
+          frame_name(index, i) + " carries the end-mark flags " +
+              std::to_string(f.header().flags & (kFrameEndOfFile | kFrameEndOfGroup)));
+    if (f.header().nvars != nsym || nsym == 0)
+      throw IntermediateFileError(IfileErrorKind::SymbolCount,
+                                  frame_name(index, i) + " has nvars " + std::to_string(f.header().nvars) +
+                                      " but the group has " + std::to_string(nsym) + " symbols");
+    out += encode_frame(f);
+  }
+}
+
+// Reads the frames of one group up to its end mark; returns the mark's flag.
+std::uint8_t read_frames(Cursor& in, FrameGroup& group) {
+  const std::uint16_t nsym = group.header.nsym;
+  for (;;) {
+    const std::size_t at = in.offset();
+    const std::string what = "the header of frame " + std::to_string(group.frames.size());
+    const FrameHeader h = decode_frame_header(in.take(kFrameHeaderSize, what));
+    const std::uint8_t mark = h.flags & (kFrameEndOfFile | kFrameEndOfGroup);
+    if (mark == (kFrameEndOfFile | kFrameEndOfGroup))
+      in.fail_at(at, IfileErrorKind::BadField,
+                 "an end mark with both the end-of-file and end-of-group flags");
+    if (mark != 0) return mark;
+    if (h.nvars != nsym)
+      in.fail_at(at, IfileErrorKind::SymbolCount,
+                 "frame " + std::to_string(group.frames.size()) + " has nvars " + std::to_string(h.nvars) +
+                     ", the group's nsym is " + std::to_string(nsym));
+    if (h.nvars == 0)
+      in.fail_at(at, IfileErrorKind::SymbolCount,
+                 "frame " + std::to_string(group.frames.size()) + " has nvars 0");
+    const std::size_t count = words_for(h.rows, h.nvars);
+    if (count * 2 > in.remaining())
+      in.fail(IfileErrorKind::Truncated,
+              "frame " + std::to_string(group.frames.size()) + " has " + std::to_string(h.rows) +
+                  " rows of " + std::to_string(3 * frame_words(h.nvars)) + " words (" +
+                  std::to_string(count * 2) + " bytes), " + std::to_string(in.remaining()) + " bytes left");
+    Frame frame(h);
+    std::string_view raw = in.take(count * 2, "the rows of a frame");
+    std::vector<std::uint16_t>& words = frame.words();
+    for (std::size_t i = 0; i < count; ++i) words[i] = get_u16(raw, 2 * i);
+    group.frames.push_back(std::move(frame));
+  }
+}
+
+// Reads one group up to and including its end mark; returns the mark's flag.
+std::uint8_t read_group(Cursor& in, FrameGroup& group, std::uint16_t magic) {
+  const std::size_t header_at = in.offset();
+  std::string_view raw = in.take(kIfileHeaderSize, "a group header");
+  const std::uint16_t found = get_u16(raw, ifile_header_field::kMagic);
+  if (found != magic)
+    in.fail_at(header_at, IfileErrorKind::BadMagic,
+               "invalid file: magic " + std::to_string(found) + ", expected " + std::to_string(magic));
+  group.header = in.decode_at(header_at, [&] { return decode_ifile_header(raw); });
+  const IfileHeader& h = group.header;
+
+  if (h.textlen > in.remaining())
+    in.fail(IfileErrorKind::HeaderText, "header-text length " + std::to_string(h.textlen) +
+                                            " runs past the end (" + std::to_string(in.remaining()) +
+                                            " bytes left)");
+  std::string_view block = in.take(h.textlen, "the header-text block");
+  if (!block.empty() && block.back() != '\0')
+    in.fail(IfileErrorKind::HeaderText, "header-text block does not end with a NUL");
+  while (!block.empty()) {
+    const std::size_t nul = block.find('\0');
+    group.texts.emplace_back(block.substr(0, nul));
+    block.remove_prefix(nul + 1);
+  }
+
+  if (static_cast<std::size_t>(h.nsym) * kMappedSymbolSize > in.remaining())
+    in.fail(IfileErrorKind::SymbolCount,
+            "nsym " + std::to_string(h.nsym) + " needs " + std::to_string(h.nsym * kMappedSymbolSize) +
+                " bytes of symbol records, " + std::to_string(in.remaining()) + " left");
+  group.symbols.reserve(h.nsym);
+  for (std::size_t i = 0; i < h.nsym; ++i) {
+    const std::size_t at = in.offset();
+    std::string_view rec = in.take(kMappedSymbolSize, "a symbol record");
+    group.symbols.push_back(in.decode_at(at, [&] { return decode_mapped_symbol(rec); }));
+  }
+  return read_frames(in, group);
+}
+
+}  // namespace
+
+// ---- symbol records ----------------------------------------------------------------------
+
+std::string encode_mapped_symbol(const MappedSymbol& symbol) {
+  namespace f = mapped_symbol_field;
+  std::string out = encode_db_symbol(symbol);
+  out.resize(kMappedSymbolSize, '\0');
+  put_u16(out, f::kPinIndex, static_cast<std::uint16_t>(symbol.pin_index));
+  put_u16(out, f::kCellIndex, static_cast<std::uint16_t>(symbol.cell_index));
+  put_u16(out, f::kSumCellIndex, static_cast<std::uint16_t>(symbol.sum_cell_index));
+  put_u16(out, f::kExtCode, symbol.ext_code);
+  return out;
+}
+
+MappedSymbol decode_mapped_symbol(std::string_view bytes) {
+  namespace f = mapped_symbol_field;
+  if (bytes.size() < kMappedSymbolSize)
+    throw IntermediateFileError(IfileErrorKind::Truncated,
+                                "a 64-byte symbol record needs " + std::to_string(kMappedSymbolSize) +
+                                    " bytes, " + std::to_string(bytes.size()) + " given");
+  // Bytes 60 to 63 carry nothing (the absolute file leaves them undefined).
+  MappedSymbol s(decode_db_symbol(bytes.substr(0, kDbSymbolSize)));
+  s.pin_index = static_cast<std::int16_t>(get_u16(bytes, f::kPinIndex));
+  s.cell_index = static_cast<std::int16_t>(get_u16(bytes, f::kCellIndex));
+  s.sum_cell_index = static_cast<std::int16_t>(get_u16(bytes, f::kSumCellIndex));
+  s.ext_code = get_u16(bytes, f::kExtCode);
+  return s;
+}
+
+// ---- frames ------------------------------------------------------------------------------
+
+std::string encode_frame_header(const FrameHeader& header) {
+  std::string out(kFrameHeaderSize, '\0');
+  out[0] = static_cast<char>(header.flags);
+  out[1] = static_cast<char>(header.polarity);
+  put_u16(out, 2, header.ordinal);
+  put_u16(out, 4, header.nvars);
+  put_u16(out, 6, header.rows);
+  put_u16(out, 8, header.xor_field);
+  put_u16(out, 10, header.ptmax);
+  return out;
+}
+
+FrameHeader decode_frame_header(std::string_view bytes) {
+  if (bytes.size() < kFrameHeaderSize)
+    throw IntermediateFileError(IfileErrorKind::Truncated, "a frame header needs " +
+                                                               std::to_string(kFrameHeaderSize) + " bytes, " +
+                                                               std::to_string(bytes.size()) + " given");
+  FrameHeader h;
+  h.flags = static_cast<std::uint8_t>(bytes[0]);
+  h.polarity = static_cast<std::uint8_t>(bytes[1]);
+  h.ordinal = get_u16(bytes, 2);
+  h.nvars = get_u16(bytes, 4);
+  h.rows = get_u16(bytes, 6);
+  h.xor_field = get_u16(bytes, 8);
+  h.ptmax = get_u16(bytes, 10);
+  return h;
+}
+
+Frame::Frame(const FrameHeader& header) : header_(header) {
+  if (header.nvars == 0 && header.rows != 0)
+    throw std::logic_error("a frame with nvars 0 cannot hold " + std::to_string(header.rows) + " rows");
+  words_.assign(words_for(header.rows, header.nvars), 0);
+}
+
+std::size_t Frame::add_row() {
+  const std::size_t row = rows();
+  resize_rows(row + 1);
+  return row;
+}
+
+void Frame::pop_row() {
+  if (rows() == 0) throw std::out_of_range("pop_row on a frame without rows");
+  resize_rows(rows() - 1);
+}
+
+void Frame::resize_rows(std::size_t rows) {
+  if (rows > 0xFFFF) throw std::length_error("a frame holds at most 65535 rows");
+  if (header_.nvars == 0 && rows != 0) throw std::logic_error("a frame with nvars 0 cannot hold rows");
+  words_.resize(words_for(rows, header_.nvars), 0);
+  header_.rows = static_cast<std::uint16_t>(rows);
+}
+
+const std::uint16_t* Frame::plane(std::size_t row, int plane) const {
+  if (plane < kPlaneA || plane > kPlaneC) throw std::out_of_range("no plane " + std::to_string(plane));
+  if (row >= rows())
+    throw std::out_of_range("row " + std::to_string(row) + " of a frame of " + std::to_string(rows()) +
+                            " rows");
+  const std::size_t w = width();
+  if (words_.size() != words_for(rows(), header_.nvars))
+    throw std::logic_error("frame holds " + std::to_string(words_.size()) + " words, its header asks for " +
+                           std::to_string(words_for(rows(), header_.nvars)));
+  return words_.data() + (row * 3 + static_cast<std::size_t>(plane)) * w;
+}
+
+std::uint16_t* Frame::plane(std::size_t row, int plane) {
+  return const_cast<std::uint16_t*>(std::as_const(*this).plane(row, plane));
+}
+
+bool Frame::test(std::size_t row, int plane, std::size_t variable) const {
+  if (variable >= header_.nvars)
+    throw std::out_of_range("variable " + std::to_string(variable) + " of a frame of " +
+                            std::to_string(header_.nvars) + " variables");
+  return (this->plane(row, plane)[1 + variable / 16] >> (variable % 16)) & 1;
+}
+
+void Frame::set(std::size_t row, int plane, std::size_t variable, bool on) {
+  if (variable >= header_.nvars)
+    throw std::out_of_range("variable " + std::to_string(variable) + " of a frame of " +
+                            std::to_string(header_.nvars) + " variables");
+  std::uint16_t& word = this->plane(row, plane)[1 + variable / 16];
+  const auto bit = static_cast<std::uint16_t>(1u << (variable % 16));
+  word = static_cast<std::uint16_t>(on ? word | bit : word & ~bit);
+}
+
+std::string encode_frame(const Frame& frame) {
+  const FrameHeader& h = frame.header();
+  if (h.nvars == 0 && h.rows != 0)
+    throw IntermediateFileError(IfileErrorKind::BadField, "a frame with nvars 0 cannot hold rows");
+  if (frame.words().size() != words_for(h.rows, h.nvars))
+    throw IntermediateFileError(IfileErrorKind::BadField, "frame holds " +
+                                                              std::to_string(frame.words().size()) +
+                                                              " words, its header asks for " +
+                                                              std::to_string(words_for(h.rows, h.nvars)));
+  std::string out = encode_frame_header(h);
+  out.reserve(out.size() + 2 * frame.words().size());
+  for (std::uint16_t w : frame.words()) append_u16(out, w);
+  return out;
+}
+
+std::string encode_end_mark(std::uint8_t flags) {
+  if (flags != kFrameEndOfFile && flags != kFrameEndOfGroup)
+    throw std::invalid_argument("an end mark carries 0x10 or 0x20, not " + std::to_string(flags));
+  FrameHeader h;
+  h.flags = flags;
+  return encode_frame_header(h);
+}
+
+// ---- the whole file ----------------------------------------------------------------------
+
+std::string encode_frame_group_head(const FrameGroup& group) {
+  IfileHeader header = group.header;
+  if (group.symbols.size() > 0xFFFF)
+    throw IntermediateFileError(IfileErrorKind::SymbolCount,
+                                "group \"" + header.name + "\" has too many symbols for nsym");
+  std::size_t textlen = 0;
+  for (const std::string& t : group.texts) {
+    if (t.find('\0') != std::string::npos)
+      throw IntermediateFileError(IfileErrorKind::HeaderText,
+                                  "group \"" + header.name + "\": a header text contains a NUL character");
+    textlen += t.size() + 1;
+  }
+  if (textlen > 0xFFFF)
+    throw IntermediateFileError(IfileErrorKind::HeaderText,
+                                "group \"" + header.name + "\": header texts longer than 65535 bytes");
+  header.nsym = static_cast<std::uint16_t>(group.symbols.size());
+  header.textlen = static_cast<std::uint16_t>(textlen);
+  std::string out = encode_ifile_header(header);
+  for (const std::string& t : group.texts) {
+    out += t;
+    out += '\0';
+  }
+  return out;
+}
+
+std::string write_frame_file(const FrameFile& file) {
+  if (file.groups.empty())
+    throw IntermediateFileError(IfileErrorKind::Empty, "a product-term file needs at least one group");
+  std::string out;
+  for (std::size_t i = 0; i < file.groups.size(); ++i) {
+    write_group(out, file.groups[i], i);
+    out += encode_end_mark(i + 1 == file.groups.size() ? kFrameEndOfFile : kFrameEndOfGroup);
+  }
+  return out;
+}
+
+FrameFile read_frame_file(std::string_view bytes, std::uint16_t magic) {
+  Cursor in(bytes);
+  FrameFile file;
+  for (std::size_t index = 0;; ++index) {
+    in.set_group(index);
+    FrameGroup group;
+    const std::uint8_t mark = read_group(in, group, magic);
+    file.groups.push_back(std::move(group));
+    if (mark == kFrameEndOfFile) break;
+  }
+  if (in.remaining() != 0)
+    in.fail(IfileErrorKind::TrailingBytes,
+            std::to_string(in.remaining()) + " bytes after the end-of-file mark");
+  return file;
+}
+
+}  // namespace drom::common

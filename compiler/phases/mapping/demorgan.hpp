@@ -1,0 +1,31 @@
+#pragma once
+// Rewrites an expression tree into a form the frames can hold: complements pushed down
+// to the literals by De Morgan's laws, XORs the output cell cannot realize expanded, and
+// every AND over an OR multiplied out into a sum of products (with literal merging and
+// absorption). List outputs are never rewritten.
+#include <cstdint>
+
+#include "compiler/phases/mapping/expression_tree.hpp"
+#include "compiler/phases/mapping/mapping_messages.hpp"
+
+namespace drom::mapping {
+
+struct ExpandOptions {
+  bool has_sum_cell = false;  // the output has a sum cell
+  bool cell_xor = false;      // its XOR byte is not 0
+  bool na8 = false;           // architecture kind 8 or 9: the option decides
+  bool xor_on_request = false;  // option letters k x
+};
+
+// The whole rewrite of one output's tree, in place (the root index stays the root).
+void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& options, MappingMessages& messages);
+
+// The steps, for tests.
+void push_complements(NodePool& pool, std::int32_t root, MappingMessages& messages);
+void xor_keep_decision(NodePool& pool, std::int32_t root, const ExpandOptions& options);
+void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages);
+void distribute_and(NodePool& pool, std::int32_t root, MappingMessages& messages);
+// Folds leaf and constant operands of AND and OR nodes, children before parents.
+void tree_refold(NodePool& pool, std::int32_t root);
+
+}  // namespace drom::mapping

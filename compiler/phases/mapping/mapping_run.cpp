@@ -1,0 +1,191 @@
+#include "compiler/phases/mapping/mapping_run.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/frame_file.hpp"
+#include "compiler/common/intermediate_file.hpp"
+#include "compiler/common/printer.hpp"
+#include "compiler/phases/mapping/group_mapping.hpp"
+
+namespace drom::mapping {
+namespace {
+
+constexpr int kArgLibrary = 2;
+constexpr int kArgRunNumber = 3;
+constexpr int kArgSource = 5;
+constexpr int kArgOptions = 6;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Removes a file when the run leaves, unless it was kept.
+class RemoveOnExit {
+ public:
+  explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
+  ~RemoveOnExit() {
+    if (armed_) std::remove(path_.c_str());
+  }
+  RemoveOnExit(const RemoveOnExit&) = delete;
+  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+  void keep() { armed_ = false; }
+
+ private:
+  std::string path_;
+  bool armed_ = true;
+};
+
+// The listing the messages are appended to; messages stop copying to it when it closes.
+class ListingAppend {
+ public:
+  explicit ListingAppend(MappingMessages& messages) : messages_(messages) {}
+  ~ListingAppend() { messages_.set_listing(nullptr); }
+  ListingAppend(const ListingAppend&) = delete;
+  ListingAppend& operator=(const ListingAppend&) = delete;
+
+  // Opens the listing for appending; a listing that cannot be opened is error 1 and the
+  // run goes on without it.
+  void open(const std::string& path) {
+    path_ = path;
+    file_.reset(std::fopen(path.c_str(), "at"));
+    if (!file_) {
+      messages_.error(kCouldNotOpen, path);
+      return;
+    }
+    std::fputc('\n', file_.get());
+    flush();
+    messages_.set_listing(file_.get());
+  }
+  void flush() {
+    if (file_ && (std::fflush(file_.get()) != 0 || std::ferror(file_.get()) != 0))
+      messages_.fatal(kDiskWriteError, path_);
+  }
+  void close() {
+    if (!file_) return;
+    flush();
+    messages_.set_listing(nullptr);
+    if (std::fclose(file_.release()) != 0) messages_.fatal(kDiskWriteError, path_);
+  }
+
+ private:
+  MappingMessages& messages_;
+  std::string path_;
+  FilePtr file_;
+};
+
+std::string read_db(const std::string& name, MappingMessages& messages) {
+  FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) messages.fatal(kCouldNotOpen, name);
+  std::string bytes;
+  char buffer[8192];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
+  if (std::ferror(file.get()) != 0) messages.fatal(kDiskReadError, name);
+  return bytes;
+}
+
+common::DbFile decode_db(const std::string& bytes, const std::string& name, MappingMessages& messages) {
+  try {
+    return common::read_db_file(bytes);
+  } catch (const common::IntermediateFileError& e) {
+    switch (e.kind()) {
+      case common::IfileErrorKind::Truncated:
+        messages.fatal(kDiskReadError, name);
+      case common::IfileErrorKind::BadEquation:
+        messages.error(kInternalNoOutput, "");
+        messages.fatal(-1);
+      default:
+        messages.error(kInvalidFile, "intermediate file");
+        messages.fatal(-1);
+    }
+  }
+}
+
+// Writes the DM file through a temporary file renamed only when all of it is written.
+void write_dm(const std::string& name, const std::string& bytes, MappingMessages& messages) {
+  const std::string temporary = name + ".part";
+  RemoveOnExit remove_temporary(temporary);
+  FilePtr file(std::fopen(temporary.c_str(), "wb"));
+  if (!file) messages.fatal(kCouldNotOpen, name);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !flushed || !closed) messages.fatal(kDiskWriteError, name);
+  if (std::rename(temporary.c_str(), name.c_str()) != 0) messages.fatal(kDiskWriteError, name);
+  remove_temporary.keep();
+}
+
+}  // namespace
+
+ParsedMappingOptions parse_mapping_options(std::string_view letters) {
+  ParsedMappingOptions parsed;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    switch (letters[i]) {
+      case 'k':
+        if (i + 1 >= letters.size()) return parsed;
+        ++i;
+        if (letters[i] == 'x') parsed.options.xor_on_request = true;
+        break;
+      case 'v':
+        parsed.console = true;
+        if (i + 1 >= letters.size()) return parsed;
+        ++i;
+        break;
+      case 'z':
+        if (i + 1 >= letters.size()) return parsed;
+        ++i;
+        break;
+      case 'l':
+        parsed.options.listing = true;
+        break;
+      case 'q':
+        parsed.options.q_form = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return parsed;
+}
+
+int run_mapping(MappingMessages& messages, int argc, char** argv) {
+  messages.start_keep_alive();
+  const auto slot = [&](int i) -> std::string {
+    return i < argc && argv[i] != nullptr ? std::string(argv[i]) : std::string();
+  };
+  const ParsedMappingOptions parsed = parse_mapping_options(slot(kArgOptions));
+  if (parsed.console) common::wp_set_console(1);
+  const MappingOptions& options = parsed.options;
+
+  // The DB file goes at the end of the run, whichever way it ends.
+  const std::string db_name = common::make_temp_name("DBXXXXXX", slot(kArgRunNumber));
+  RemoveOnExit remove_db(db_name);
+
+  const std::string source = slot(kArgSource);
+  const std::string listing_path = common::make_out_name(common::dir_part(source), source, ".lst");
+  ListingAppend listing(messages);
+  if (options.listing) listing.open(listing_path);
+  messages.set_q_form(options.q_form, options.listing ? listing_path : std::string());
+
+  const common::DbFile db = decode_db(read_db(db_name, messages), db_name, messages);
+  common::DeviceLibrary library(common::kDlMappingInterface);
+  common::dl_open_library(library, common::kDlMappingInterface, slot(kArgLibrary), mapping_library_messages(),
+                          messages);
+  const std::string dm_name = common::make_temp_name("DMXXXXXX", slot(kArgRunNumber));
+  common::FrameFile dm;
+  for (const common::DbGroup& group : db.groups) dm.groups.push_back(map_group(group, library, options, messages));
+  library.close();
+  write_dm(dm_name, common::write_frame_file(dm), messages);
+
+  listing.close();
+  messages.finish_keep_alive();
+  if (messages.error_count() > 0) messages.fatal(-1);
+  return 0;
+}
+
+}  // namespace drom::mapping
