@@ -15,6 +15,7 @@
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/phases/mapping/mapping_run.hpp"
+#include "compiler/phases/mapping/tests/nodemap_device_builder.hpp"
 #include "tests/support/db_group_builder.hpp"
 #include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
@@ -198,6 +199,30 @@ TEST_F(MappingRun, RandomExpressionsKeepTheirMeaning) {
   }
 }
 
+// Damaged equations (operators out of place, unbalanced groups, references past the
+// table, unknown codes) end the run with 0 or 1, never a crash; the sanitizers watch.
+TEST_F(MappingRun, DamagedEquationsNeverCrash) {
+  std::mt19937 rng(7);
+  const common::DbFile design = random_design(99, 12);
+  const std::uint8_t ops[] = {2, 3, 4, 7, 8, 81, 82, 98, 99, 45};
+  for (int round = 0; round < 150; ++round) {
+    common::DbFile damaged = design;
+    for (common::DbEquation& eq : damaged.groups[0].equations) {
+      for (common::ExprOp& op : eq.body) {
+        if (rng() % 6 != 0) continue;
+        op.op = ops[rng() % std::size(ops)];
+        op.flags = static_cast<std::uint8_t>(rng());
+        op.value = rng() % 40;
+      }
+      if (rng() % 4 == 0 && !eq.body.empty()) eq.body.pop_back();
+    }
+    write_db(damaged);
+    const PhaseRun run = mapping();
+    ASSERT_TRUE(run.result == 0 || run.result == 1) << run.out;
+    fs::remove(dm_path());
+  }
+}
+
 // ---- messages ------------------------------------------------------------------------------
 
 // On syn16a: clock pin 1, inputs 2-7 and 9-11, ground 8, outputs 12-15 (each
@@ -339,6 +364,37 @@ TEST_F(MappingRun, BadFilesAndDevicesEndTheRun) {
   run = test_support::call_phase("libdromb.so", "DrombProc", {"dromb", ""});
   EXPECT_EQ(run.result, 1);
   EXPECT_TRUE(fs::exists(db_path()));
+}
+
+// Two devices that each name the other as the variant to use: the group is mapped to the
+// second and the search ends there instead of loading the two in turn for ever.
+TEST_F(MappingRun, VariantsNamingEachOtherEndTheSearch) {
+  auto device = [](const std::string& name, const std::string& other) {
+    testing::DeviceFields f;
+    f.name = name;
+    f.arch = 9;
+    f.npins = 0;
+    f.nodes = 20;
+    f.pins = {PinEntry{}};
+    f.cells = {testing::cell(0, 0, 0)};
+    f.variants = {Variant{other, 4, 1}};
+    return testing::test_device(f);
+  };
+  common::testing::TempDir lib_dir;
+  const std::string library =
+      lib_dir.write("pair.dl", common::testing::build_library({device("va", "vb"), device("vb", "va")}).bytes);
+  GroupBuilder g("pair");
+  g.device("va").symbol("a", common::kSymPin, kIn, 1).symbol("y", common::kSymPin, kOut, 2).equation("y", {"!a"});
+  write_db(common::DbFile{{g.build()}});
+  std::vector<std::string> na = test_support::phase_args("dromb", kRunNumber, "&", "design.pld", "");
+  na[2] = library;
+  const PhaseRun run = test_support::call_phase("libdromb.so", "DrombProc", na);
+  ASSERT_EQ(run.result, 0) << run.out;
+  const common::FrameFile dm = common::read_frame_file(test_support::read_text(dm_path()), common::kDmMagic);
+  ASSERT_EQ(dm.groups.size(), 1u);
+  EXPECT_EQ(dm.groups[0].header.device.name(), "vb");
+  ASSERT_EQ(dm.groups[0].frames.size(), 1u);
+  EXPECT_EQ(dm.groups[0].frames[0].rows(), 1u);
 }
 
 // The listing gets the messages; one that cannot be opened costs error 1 and the run

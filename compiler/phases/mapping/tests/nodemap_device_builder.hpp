@@ -39,7 +39,8 @@ inline void put_text(std::vector<std::uint8_t>& bytes, std::size_t pos, const st
   for (std::size_t i = 0; i < text.size(); ++i) bytes.at(pos + i) = static_cast<std::uint8_t>(text[i]);
 }
 
-inline common::DeviceRecord build_record(const DeviceFields& fields) {
+// The device as the library writer takes it.
+inline dl::TestDevice test_device(const DeviceFields& fields) {
   dl::TestDevice device = dl::make_device(fields.name, fields.arch);
   auto& info = device.info;
   info[common::info_field::kPinCount] = fields.npins;
@@ -119,7 +120,11 @@ inline common::DeviceRecord build_record(const DeviceFields& fields) {
       bytes[i * 22 + 21] = fields.variants[i].priority;
     }
   }
-  const auto lib = dl::build_library({device});
+  return device;
+}
+
+inline common::DeviceRecord build_record(const DeviceFields& fields) {
+  const auto lib = dl::build_library({test_device(fields)});
   const auto begin = lib.bytes.begin() + static_cast<std::ptrdiff_t>(lib.record_pos[0]);
   return common::DeviceRecord(
       std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(lib.record_size[0])));
