@@ -3,66 +3,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include "compiler/common/ifile_codec.hpp"
+
 namespace drom::common {
 namespace {
 
-void put_u16(std::string& out, std::size_t at, std::uint16_t v) {
-  out[at] = static_cast<char>(v & 0xFF);
-  out[at + 1] = static_cast<char>(v >> 8);
-}
-
-std::uint16_t get_u16(std::string_view in, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                    (static_cast<unsigned char>(in[at + 1]) << 8));
-}
-
-void append_u16(std::string& out, std::uint16_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8);
-}
+using codec::append_u16;
+using codec::Cursor;
+using codec::get_u16;
+using codec::put_u16;
 
 std::string frame_name(std::size_t group, std::size_t frame) {
   return "group " + std::to_string(group) + ", frame " + std::to_string(frame);
 }
-
-// A read position in the file; every take checks the bytes that remain.
-class Cursor {
- public:
-  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t offset() const { return offset_; }
-  std::size_t remaining() const { return bytes_.size() - offset_; }
-  void set_group(std::size_t group) { group_ = group; }
-
-  std::string_view take(std::size_t size, const std::string& what) {
-    if (size > remaining())
-      fail(IfileErrorKind::Truncated, "file ends inside " + what + " (" + std::to_string(size) +
-                                          " bytes needed, " + std::to_string(remaining()) + " left)");
-    std::string_view part = bytes_.substr(offset_, size);
-    offset_ += size;
-    return part;
-  }
-
-  [[noreturn]] void fail(IfileErrorKind kind, const std::string& text) const { fail_at(offset_, kind, text); }
-  [[noreturn]] void fail_at(std::size_t at, IfileErrorKind kind, const std::string& text) const {
-    throw IntermediateFileError(kind, "intermediate file, group " + std::to_string(group_) + ", offset " +
-                                          std::to_string(at) + ": " + text);
-  }
-
-  // Runs `decode` and restates a field error with the position.
-  template <typename F>
-  auto decode_at(std::size_t start, F decode) const {
-    try {
-      return decode();
-    } catch (const IntermediateFileError& e) {
-      fail_at(start, e.kind(), e.what());
-    }
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t offset_ = 0;
-  std::size_t group_ = 0;
-};
 
 // The words of `rows` rows of `nvars` variables, or 0 for nvars 0 (no rows possible).
 std::size_t words_for(std::size_t rows, std::uint16_t nvars) {
@@ -123,27 +76,13 @@ std::uint8_t read_frames(Cursor& in, FrameGroup& group) {
 
 // Reads one group up to and including its end mark; returns the mark's flag.
 std::uint8_t read_group(Cursor& in, FrameGroup& group, std::uint16_t magic) {
-  const std::size_t header_at = in.offset();
-  std::string_view raw = in.take(kIfileHeaderSize, "a group header");
-  const std::uint16_t found = get_u16(raw, ifile_header_field::kMagic);
-  if (found != magic)
-    in.fail_at(header_at, IfileErrorKind::BadMagic,
-               "invalid file: magic " + std::to_string(found) + ", expected " + std::to_string(magic));
-  group.header = in.decode_at(header_at, [&] { return decode_ifile_header(raw); });
+  group.header = codec::read_group_head(in, group.texts, [&](std::string_view raw, std::size_t at) {
+    const std::uint16_t found = get_u16(raw, ifile_header_field::kMagic);
+    if (found != magic)
+      in.fail_at(at, IfileErrorKind::BadMagic,
+                 "invalid file: magic " + std::to_string(found) + ", expected " + std::to_string(magic));
+  });
   const IfileHeader& h = group.header;
-
-  if (h.textlen > in.remaining())
-    in.fail(IfileErrorKind::HeaderText, "header-text length " + std::to_string(h.textlen) +
-                                            " runs past the end (" + std::to_string(in.remaining()) +
-                                            " bytes left)");
-  std::string_view block = in.take(h.textlen, "the header-text block");
-  if (!block.empty() && block.back() != '\0')
-    in.fail(IfileErrorKind::HeaderText, "header-text block does not end with a NUL");
-  while (!block.empty()) {
-    const std::size_t nul = block.find('\0');
-    group.texts.emplace_back(block.substr(0, nul));
-    block.remove_prefix(nul + 1);
-  }
 
   if (static_cast<std::size_t>(h.nsym) * kMappedSymbolSize > in.remaining())
     in.fail(IfileErrorKind::SymbolCount,
@@ -175,10 +114,7 @@ std::string encode_mapped_symbol(const MappedSymbol& symbol) {
 
 MappedSymbol decode_mapped_symbol(std::string_view bytes) {
   namespace f = mapped_symbol_field;
-  if (bytes.size() < kMappedSymbolSize)
-    throw IntermediateFileError(IfileErrorKind::Truncated,
-                                "a 64-byte symbol record needs " + std::to_string(kMappedSymbolSize) +
-                                    " bytes, " + std::to_string(bytes.size()) + " given");
+  codec::require_size(bytes, kMappedSymbolSize, "a 64-byte symbol record");
   // Bytes 60 to 63 carry nothing (the absolute file leaves them undefined).
   MappedSymbol s(decode_db_symbol(bytes.substr(0, kDbSymbolSize)));
   s.pin_index = static_cast<std::int16_t>(get_u16(bytes, f::kPinIndex));
@@ -203,10 +139,7 @@ std::string encode_frame_header(const FrameHeader& header) {
 }
 
 FrameHeader decode_frame_header(std::string_view bytes) {
-  if (bytes.size() < kFrameHeaderSize)
-    throw IntermediateFileError(IfileErrorKind::Truncated, "a frame header needs " +
-                                                               std::to_string(kFrameHeaderSize) + " bytes, " +
-                                                               std::to_string(bytes.size()) + " given");
+  codec::require_size(bytes, kFrameHeaderSize, "a frame header");
   FrameHeader h;
   h.flags = static_cast<std::uint8_t>(bytes[0]);
   h.polarity = static_cast<std::uint8_t>(bytes[1]);
@@ -300,28 +233,8 @@ std::string encode_end_mark(std::uint8_t flags) {
 // ---- the whole file ----------------------------------------------------------------------
 
 std::string encode_frame_group_head(const FrameGroup& group) {
-  IfileHeader header = group.header;
-  if (group.symbols.size() > 0xFFFF)
-    throw IntermediateFileError(IfileErrorKind::SymbolCount,
-                                "group \"" + header.name + "\" has too many symbols for nsym");
-  std::size_t textlen = 0;
-  for (const std::string& t : group.texts) {
-    if (t.find('\0') != std::string::npos)
-      throw IntermediateFileError(IfileErrorKind::HeaderText,
-                                  "group \"" + header.name + "\": a header text contains a NUL character");
-    textlen += t.size() + 1;
-  }
-  if (textlen > 0xFFFF)
-    throw IntermediateFileError(IfileErrorKind::HeaderText,
-                                "group \"" + header.name + "\": header texts longer than 65535 bytes");
-  header.nsym = static_cast<std::uint16_t>(group.symbols.size());
-  header.textlen = static_cast<std::uint16_t>(textlen);
-  std::string out = encode_ifile_header(header);
-  for (const std::string& t : group.texts) {
-    out += t;
-    out += '\0';
-  }
-  return out;
+  return codec::encode_group_head(group.header, group.symbols.size(), group.texts,
+                                  "group \"" + group.header.name + "\"");
 }
 
 std::string write_frame_file(const FrameFile& file) {

@@ -3,28 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compiler/common/ifile_codec.hpp"
+
 namespace drom::common {
 namespace {
 
-void put_u16(std::string& out, std::size_t at, std::uint16_t v) {
-  out[at] = static_cast<char>(v & 0xFF);
-  out[at + 1] = static_cast<char>(v >> 8);
-}
-
-void put_u32(std::string& out, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint16_t get_u16(std::string_view in, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                    (static_cast<unsigned char>(in[at + 1]) << 8));
-}
-
-std::uint32_t get_u32(std::string_view in, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + i]);
-  return v;
-}
+using codec::Cursor;
+using codec::get_u16;
+using codec::get_u32;
+using codec::put_u16;
+using codec::put_u32;
+using codec::require_size;
 
 // Writes `text` into a char[field] at `at`, leaving room for the NUL.
 void put_text(std::string& out, std::size_t at, std::size_t field, const std::string& text,
@@ -48,76 +37,10 @@ std::string get_text(std::string_view in, std::size_t at, std::size_t field, con
   return std::string(f.substr(0, nul));
 }
 
-void require_size(std::string_view bytes, std::size_t size, const char* what) {
-  if (bytes.size() < size)
-    throw IntermediateFileError(IfileErrorKind::Truncated, std::string(what) + " needs " +
-                                                               std::to_string(size) + " bytes, " +
-                                                               std::to_string(bytes.size()) + " given");
-}
-
-// A read position in the file; every take checks the bytes that remain.
-class Cursor {
- public:
-  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t offset() const { return offset_; }
-  std::size_t remaining() const { return bytes_.size() - offset_; }
-  void set_group(std::size_t group) { group_ = group; }
-
-  std::string_view take(std::size_t size, const char* what) {
-    if (size > remaining())
-      fail(IfileErrorKind::Truncated, std::string("file ends inside ") + what + " (" + std::to_string(size) +
-                                          " bytes needed, " + std::to_string(remaining()) + " left)");
-    std::string_view part = bytes_.substr(offset_, size);
-    offset_ += size;
-    return part;
-  }
-
-  [[noreturn]] void fail(IfileErrorKind kind, const std::string& text) const {
-    throw IntermediateFileError(kind, "intermediate file, group " + std::to_string(group_) + ", offset " +
-                                          std::to_string(offset_) + ": " + text);
-  }
-
-  // Runs `decode` and restates a field error with the position.
-  template <typename F>
-  auto decode_at(std::size_t start, F decode) const {
-    try {
-      return decode();
-    } catch (const IntermediateFileError& e) {
-      throw IntermediateFileError(e.kind(), "intermediate file, group " + std::to_string(group_) +
-                                                ", offset " + std::to_string(start) + ": " + e.what());
-    }
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t offset_ = 0;
-  std::size_t group_ = 0;
-};
-
 void write_group(std::string& out, const DbGroup& group, std::size_t index) {
-  IfileHeader header = group.header;
   // Fixed records, symbols and the end-of-table record.
-  const std::size_t nsym = group.symbols.size() + 1;
-  if (nsym > 0xFFFF)
-    throw IntermediateFileError(IfileErrorKind::SymbolCount,
-                                "group " + std::to_string(index) + " has too many symbols for nsym");
-  std::size_t textlen = 0;
-  for (const std::string& t : group.texts) {
-    if (t.find('\0') != std::string::npos)
-      throw IntermediateFileError(IfileErrorKind::HeaderText, "group " + std::to_string(index) +
-                                                                  ": a header text contains a NUL character");
-    textlen += t.size() + 1;
-  }
-  if (textlen > 0xFFFF)
-    throw IntermediateFileError(IfileErrorKind::HeaderText,
-                                "group " + std::to_string(index) + ": header texts longer than 65535 bytes");
-  header.nsym = static_cast<std::uint16_t>(nsym);
-  header.textlen = static_cast<std::uint16_t>(textlen);
-  out += encode_ifile_header(header);
-  for (const std::string& t : group.texts) {
-    out += t;
-    out += '\0';
-  }
+  out += codec::encode_group_head(group.header, group.symbols.size() + 1, group.texts,
+                                  "group " + std::to_string(index));
   for (const IfileSymbol& s : group.symbols) {
     if (s.kind() == kSymEndOfTable)
       throw IntermediateFileError(
@@ -147,32 +70,18 @@ void write_group(std::string& out, const DbGroup& group, std::size_t index) {
 
 // Reads one group up to and including its separator; returns the separator's code.
 std::uint8_t read_group(Cursor& in, DbGroup& group) {
-  const std::size_t header_at = in.offset();
-  std::string_view raw = in.take(kIfileHeaderSize, "a group header");
-  // Magic and version first: a file of another kind is "invalid file", whatever else it holds.
-  const std::uint16_t magic = get_u16(raw, ifile_header_field::kMagic);
-  if (magic != kDbMagic)
-    in.fail(IfileErrorKind::BadMagic,
-            "invalid file: magic " + std::to_string(magic) + ", expected " + std::to_string(kDbMagic));
-  const std::uint16_t version = get_u16(raw, ifile_header_field::kVersion);
-  if (version != kDbVersion)
-    in.fail(IfileErrorKind::BadVersion,
-            "unsupported version " + std::to_string(version) + ", expected " + std::to_string(kDbVersion));
-  group.header = in.decode_at(header_at, [&] { return decode_ifile_header(raw); });
+  group.header = codec::read_group_head(in, group.texts, [&](std::string_view raw, std::size_t) {
+    // Magic and version first: a file of another kind is "invalid file", whatever else it holds.
+    const std::uint16_t magic = get_u16(raw, ifile_header_field::kMagic);
+    if (magic != kDbMagic)
+      in.fail(IfileErrorKind::BadMagic,
+              "invalid file: magic " + std::to_string(magic) + ", expected " + std::to_string(kDbMagic));
+    const std::uint16_t version = get_u16(raw, ifile_header_field::kVersion);
+    if (version != kDbVersion)
+      in.fail(IfileErrorKind::BadVersion,
+              "unsupported version " + std::to_string(version) + ", expected " + std::to_string(kDbVersion));
+  });
   const IfileHeader& h = group.header;
-
-  if (h.textlen > in.remaining())
-    in.fail(IfileErrorKind::HeaderText, "header-text length " + std::to_string(h.textlen) +
-                                            " runs past the end (" + std::to_string(in.remaining()) +
-                                            " bytes left)");
-  std::string_view block = in.take(h.textlen, "the header-text block");
-  if (!block.empty() && block.back() != '\0')
-    in.fail(IfileErrorKind::HeaderText, "header-text block does not end with a NUL");
-  while (!block.empty()) {
-    std::size_t nul = block.find('\0');
-    group.texts.emplace_back(block.substr(0, nul));
-    block.remove_prefix(nul + 1);
-  }
 
   if (h.nsym == 0)
     in.fail(IfileErrorKind::SymbolCount, "nsym is 0 (the end-of-table record at least is counted)");

@@ -22,8 +22,6 @@
 //
 // Exit status: 0 done; 1 the file cannot give what was asked (no such group, an XOR split
 // in PLA form); 2 a usage error or a file that cannot be read or is malformed.
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -33,6 +31,7 @@
 #include <vector>
 
 #include "compiler/common/frame_file.hpp"
+#include "tests/support/dump_tool.hpp"
 
 namespace drom::mapping {
 namespace {
@@ -41,10 +40,10 @@ using common::Frame;
 using common::FrameFile;
 using common::FrameGroup;
 using common::MappedSymbol;
+using test_support::full_name;
+using test_support::hex;
+using test_support::UsageError;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 // The file is well formed for the reader but not as a set of product terms.
 struct MalformedError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -54,19 +53,11 @@ struct RefusedError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string full_name(const MappedSymbol& s) { return s.ext.empty() ? s.name : s.name + "." + s.ext; }
-
 std::string variable_text(const FrameGroup& g, std::size_t v) {
   if (v == 0) return "0";
   if (v == 1) return "1";
   const std::string name = v < g.symbols.size() ? full_name(g.symbols[v]) : std::string();
   return name.empty() ? "<v" + std::to_string(v) + ">" : name;
-}
-
-std::string hex(unsigned v, int digits) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%0*x", digits, v);
-  return buf;
 }
 
 // ---- reading rows --------------------------------------------------------------------
@@ -178,27 +169,13 @@ void dump_frame(const FrameGroup& g, const Frame& f, std::size_t index, std::ost
 void dump_text(const FrameFile& file, std::ostream& out) {
   for (std::size_t gi = 0; gi < file.groups.size(); ++gi) {
     const FrameGroup& g = file.groups[gi];
-    const common::IfileHeader& h = g.header;
-    out << "group " << gi << "\n";
-    out << "  magic " << h.magic << "  version " << h.version << "  nsym " << h.nsym << "  textlen "
-        << h.textlen << "\n";
-    out << "  text \"" << h.text << "\"\n";
-    out << "  name \"" << h.name << "\"\n";
-    out << "  device \"" << h.device.name() << "\" flags " << hex(h.device.flags(), 2) << " size "
-        << h.device.size() << " offset " << h.device.offset() << "\n";
-    out << "  header texts " << g.texts.size() << "\n";
-    for (std::size_t i = 0; i < g.texts.size(); ++i) out << "    [" << i << "] \"" << g.texts[i] << "\"\n";
+    test_support::dump_group_head(out, gi, g.header, g.texts);
     out << "  symbols " << g.symbols.size() << "\n";
     for (std::size_t i = 0; i < g.symbols.size(); ++i) {
       const MappedSymbol& s = g.symbols[i];
-      out << "    " << i << ": ord " << s.ord << " name \"" << s.name << "\" ext \"" << s.ext << "\" pin "
-          << s.pin << " type " << unsigned(s.type) << " flags " << hex(s.flags, 2) << " (minl "
-          << unsigned(s.minl()) << ((s.flags & common::kSymMinSet) ? " min" : "")
-          << ((s.flags & common::kSymDpol) ? " dpol" : "") << ((s.flags & common::kSymLpol) ? " lpol" : "")
-          << ((s.flags & common::kSymLhsv) ? " lhsv" : "") << ((s.flags & common::kSymRhsv) ? " rhsv" : "")
-          << ") demorg " << unsigned(s.demorg) << " ff " << unsigned(s.ff) << " pin index " << s.pin_index
-          << " cell " << s.cell_index << " sum cell " << s.sum_cell_index << " ext code "
-          << (s.ext_code & ~common::kExtCodeUnknown)
+      test_support::dump_symbol_fields(out, i, s);
+      out << " pin index " << s.pin_index << " cell " << s.cell_index << " sum cell " << s.sum_cell_index
+          << " ext code " << (s.ext_code & ~common::kExtCodeUnknown)
           << ((s.ext_code & common::kExtCodeUnknown) ? " (not in the table)" : "") << "\n";
     }
     out << "  frames " << g.frames.size() << "\n";
@@ -218,8 +195,7 @@ struct Output {
 
 class Network {
  public:
-  explicit Network(const FrameGroup& g) : g_(g) {
-    for (const MappedSymbol& s : g.symbols) reserved_.insert(full_name(s));
+  explicit Network(const FrameGroup& g) : g_(g), names_(g.symbols) {
     for (std::size_t i = 0; i < g.frames.size(); ++i) {
       const Frame& f = g.frames[i];
       if (f.rows() == 0) continue;
@@ -227,8 +203,8 @@ class Network {
       if (s.kind() == common::kSymField || s.kind() == common::kSymGroup) continue;
       const std::string name = full_name(s);
       if (name.empty()) throw MalformedError("frame " + std::to_string(i) + ": its output has no name");
-      if (output_names_.count(name)) throw MalformedError("two frames for " + name);
-      output_names_.insert(name);
+      if (names_.is_output(name)) throw MalformedError("two frames for " + name);
+      names_.add_output(name);
       Output o{name, &f, split_of(f, i), {}};
       for (std::size_t r = 0; r < f.rows(); ++r) o.products.push_back(product_of(f, r));
       outputs_.push_back(std::move(o));
@@ -246,22 +222,22 @@ class Network {
   }
 
   std::string blif() {
+    std::vector<std::string> input_names, output_names;
+    for (std::size_t v : inputs_) input_names.push_back(input_name(v));
+    for (const Output& o : outputs_) output_names.push_back(o.name);
     std::ostringstream out;
-    out << ".model " << (g_.header.name.empty() ? "dm" : g_.header.name) << "\n.inputs";
-    for (std::size_t v : inputs_) out << " " << input_name(v);
-    out << "\n.outputs";
-    for (const Output& o : outputs_) out << " " << o.name;
-    out << "\n";
+    test_support::write_blif_head(out, g_.header.name.empty() ? "dm" : g_.header.name, input_names,
+                                  output_names);
     for (const Output& o : outputs_) {
       const std::size_t n = o.products.size();
       if (o.split >= n) {
         sum(out, o.products, 0, n, o.name);
         continue;
       }
-      const std::string left = new_net(), right = new_net();
+      const std::string left = names_.new_net(), right = names_.new_net();
       sum(out, o.products, 0, o.split + 1, left);
       sum(out, o.products, o.split + 1, n, right);
-      out << ".names " << left << " " << right << " " << o.name << "\n10 1\n01 1\n";
+      test_support::write_names(out, {left, right}, o.name, test_support::kXorCover);
     }
     out << ".end\n";
     return out.str();
@@ -294,23 +270,13 @@ class Network {
   }
 
  private:
-  std::string input_name(std::size_t v) const {
-    const std::string name = variable_text(g_, v);
-    return output_names_.count(name) ? "fb:" + name : name;
-  }
+  std::string input_name(std::size_t v) const { return names_.input(variable_text(g_, v)); }
 
   std::size_t input_index(std::size_t v) const {
     const std::string name = input_name(v);
     for (std::size_t i = 0; i < inputs_.size(); ++i)
       if (input_name(inputs_[i]) == name) return i;
     throw std::logic_error("input " + name + " not collected");
-  }
-
-  std::string new_net() {
-    for (;;) {
-      std::string name = "n" + std::to_string(++nets_);
-      if (!reserved_.count(name)) return name;
-    }
   }
 
   // The sum of products [from, to) as one cover driving `net`.
@@ -330,12 +296,12 @@ class Network {
     }
     for (const Product* p : live)
       if (p->literals.empty()) {  // a constant-1 row makes the whole sum true
-        out << ".names " << net << "\n1\n";
+        test_support::write_names(out, {}, net, test_support::constant_cover(true));
         return;
       }
-    out << ".names";
-    for (std::size_t i : vars) out << " " << input_name(inputs_[i]);
-    out << " " << net << "\n";
+    std::vector<std::string> names;
+    for (std::size_t i : vars) names.push_back(input_name(inputs_[i]));
+    std::string cover;
     for (const Product* p : live) {
       std::string cube(vars.size(), '-');
       for (const Literal& l : p->literals) {
@@ -343,17 +309,16 @@ class Network {
         for (std::size_t k = 0; k < vars.size(); ++k)
           if (vars[k] == i) cube[k] = l.positive ? '1' : '0';
       }
-      out << cube << " 1\n";
+      cover += cube + " 1\n";
     }
+    test_support::write_names(out, names, net, cover);
   }
 
   const FrameGroup& g_;
+  test_support::BlifNames names_;
   std::vector<Output> outputs_;
-  std::set<std::string> output_names_;
-  std::set<std::string> reserved_;
   std::vector<std::size_t> inputs_;  // variables in index order, one per input name
   std::set<std::string> input_names_;
-  int nets_ = 0;
 };
 
 // ---- command line --------------------------------------------------------------------
@@ -372,36 +337,25 @@ int run(int argc, char** argv) {
   bool group_given = false;
   std::size_t group = 0;
   std::uint16_t magic = common::kDmMagic;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  const std::string path = test_support::file_argument(argc, argv, [&](const std::string& arg, int& i) {
     if (arg == "--blif" || arg == "--pla") {
       if (mode != Mode::Text) throw UsageError("give one of --blif and --pla");
       mode = arg == "--blif" ? Mode::Blif : Mode::Pla;
-    } else if (arg == "--group" || arg == "--magic") {
-      if (i + 1 >= argc) throw UsageError(arg + " needs a number");
-      if (arg == "--group") {
-        group = number(arg, argv[++i], 0xFFFF);
-        group_given = true;
-      } else {
-        magic = static_cast<std::uint16_t>(number(arg, argv[++i], 0xFFFF));
-      }
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
-    } else {
-      throw UsageError("more than one file");
+      return true;
     }
-  }
-  if (path.empty()) throw UsageError("no file given");
+    if (arg != "--group" && arg != "--magic") return false;
+    if (i + 1 >= argc) throw UsageError(arg + " needs a number");
+    if (arg == "--group") {
+      group = number(arg, argv[++i], 0xFFFF);
+      group_given = true;
+    } else {
+      magic = static_cast<std::uint16_t>(number(arg, argv[++i], 0xFFFF));
+    }
+    return true;
+  });
   if (group_given && mode == Mode::Text) throw UsageError("--group goes with --blif or --pla");
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw MalformedError("cannot open " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const FrameFile file = common::read_frame_file(bytes.str(), magic);
+  const FrameFile file = common::read_frame_file(test_support::read_file(path), magic);
   if (mode == Mode::Text) {
     dump_text(file, std::cout);
     return 0;
@@ -420,7 +374,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return drom::mapping::run(argc, argv);
-  } catch (const drom::mapping::UsageError& e) {
+  } catch (const drom::test_support::UsageError& e) {
     std::cerr << "dmdump: " << e.what() << "\nusage: dmdump [--magic N] [--blif | --pla] [--group N] FILE\n";
     return 2;
   } catch (const drom::mapping::RefusedError& e) {

@@ -15,19 +15,18 @@
 // operator priorities of the mapping phase: a negated group 6, AND 5, OR 4, XOR 3, each
 // nesting level adding 10, a chain of one operator grouping from the right. Every operator
 // becomes one .names of its own (nets n1, n2, ...), so the network is written as read.
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/phases/parser/parser_tokens.hpp"
+#include "tests/support/dump_tool.hpp"
 
 namespace drom::parser {
 namespace {
@@ -37,6 +36,9 @@ using common::DbFile;
 using common::DbGroup;
 using common::ExprOp;
 using common::IfileSymbol;
+using test_support::full_name;
+using test_support::hex;
+using test_support::UsageError;
 
 // The record codes are the language's token codes.
 static_assert(common::kOpOr == kOr && common::kOpXor == kXor && common::kOpAnd == kAnd);
@@ -44,23 +46,11 @@ static_assert(common::kOpOpen == kLParen && common::kOpClose == kRParen);
 static_assert(common::kOpFini == kDotFini && common::kOpPend == kDotPend && common::kOpXend == kDotXend);
 static_assert(common::kOpSymbol == kWord && common::kOpNumber == kDigits);
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string full_name(const IfileSymbol& s) { return s.ext.empty() ? s.name : s.name + "." + s.ext; }
-
 std::string symbol_text(const DbGroup& g, std::uint32_t ord) {
   if (ord == 0) return "0";
   if (ord == 1) return "1";
   if (ord < g.symbols.size()) return full_name(g.symbols[ord]);
   return "<ord " + std::to_string(ord) + ">";
-}
-
-std::string hex_byte(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02x", v & 0xFF);
-  return buf;
 }
 
 // ---- readable dump -------------------------------------------------------------------
@@ -86,7 +76,7 @@ std::string op_text(const DbGroup& g, const ExprOp& op) {
     case common::kOpLine:
       return "[line " + std::to_string(op.value) + "]";
     default:
-      return "<op " + std::to_string(op.op) + " flags " + hex_byte(op.flags) + " value " +
+      return "<op " + std::to_string(op.op) + " flags " + hex(op.flags, 2) + " value " +
              std::to_string(op.value) + ">";
   }
 }
@@ -94,25 +84,11 @@ std::string op_text(const DbGroup& g, const ExprOp& op) {
 void dump_text(const DbFile& file, std::ostream& out) {
   for (std::size_t gi = 0; gi < file.groups.size(); ++gi) {
     const DbGroup& g = file.groups[gi];
-    const common::IfileHeader& h = g.header;
-    out << "group " << gi << "\n";
-    out << "  magic " << h.magic << "  version " << h.version << "  nsym " << h.nsym << "  textlen "
-        << h.textlen << "\n";
-    out << "  text \"" << h.text << "\"\n";
-    out << "  name \"" << h.name << "\"\n";
-    out << "  device \"" << h.device.name() << "\" flags " << hex_byte(h.device.flags()) << " size "
-        << h.device.size() << " offset " << h.device.offset() << "\n";
-    out << "  header texts " << g.texts.size() << "\n";
-    for (std::size_t i = 0; i < g.texts.size(); ++i) out << "    [" << i << "] \"" << g.texts[i] << "\"\n";
+    test_support::dump_group_head(out, gi, g.header, g.texts);
     out << "  symbols " << g.symbols.size() << " (and the end-of-table record)\n";
     for (std::size_t i = 0; i < g.symbols.size(); ++i) {
-      const IfileSymbol& s = g.symbols[i];
-      out << "    " << i << ": ord " << s.ord << " name \"" << s.name << "\" ext \"" << s.ext << "\" pin "
-          << s.pin << " type " << unsigned(s.type) << " flags " << hex_byte(s.flags) << " (minl "
-          << unsigned(s.minl()) << ((s.flags & common::kSymMinSet) ? " min" : "")
-          << ((s.flags & common::kSymDpol) ? " dpol" : "") << ((s.flags & common::kSymLpol) ? " lpol" : "")
-          << ((s.flags & common::kSymLhsv) ? " lhsv" : "") << ((s.flags & common::kSymRhsv) ? " rhsv" : "")
-          << ") demorg " << unsigned(s.demorg) << " ff " << unsigned(s.ff) << "\n";
+      test_support::dump_symbol_fields(out, i, g.symbols[i]);
+      out << "\n";
     }
     out << "  equations " << g.equations.size() << "\n";
     for (const DbEquation& eq : g.equations) {
@@ -222,9 +198,7 @@ NodePtr build_tree(const DbGroup& g, const DbEquation& eq) {
 
 class BlifWriter {
  public:
-  explicit BlifWriter(const DbGroup& g) : g_(g) {
-    for (const IfileSymbol& s : g.symbols) reserved_.insert(full_name(s));
-  }
+  explicit BlifWriter(const DbGroup& g) : g_(g), names_(g.symbols) {}
 
   std::string write() {
     struct Output {
@@ -246,18 +220,19 @@ class BlifWriter {
         if (o.name == name) throw std::runtime_error("two equations for " + name);
       outputs.push_back(Output{name, build_tree(g_, eq), (s.flags & common::kSymLpol) != 0});
     }
-    for (const Output& o : outputs) output_names_.insert(o.name);
+    std::vector<std::string> input_names, output_names;
+    for (const Output& o : outputs) names_.add_output(o.name);
     for (const Output& o : outputs) collect_inputs(*o.tree);
+    for (std::uint32_t ord : inputs_) input_names.push_back(input_name(ord));
+    for (const Output& o : outputs) output_names.push_back(o.name);
 
     std::ostringstream out;
-    out << ".model " << (g_.header.name.empty() ? "db" : g_.header.name) << "\n.inputs";
-    for (std::uint32_t ord : inputs_) out << " " << input_name(ord);
-    out << "\n.outputs";
-    for (const Output& o : outputs) out << " " << o.name;
-    out << "\n";
+    test_support::write_blif_head(out, g_.header.name.empty() ? "db" : g_.header.name, input_names,
+                                  output_names);
     for (const Output& o : outputs) {
       const std::string net = emit(*o.tree);
-      body_ << ".names " << net << " " << o.name << "\n" << (o.lpol ? "0 1\n" : "1 1\n");
+      test_support::write_names(body_, {net}, o.name,
+                                o.lpol ? test_support::kNotCover : test_support::kBufferCover);
     }
     out << body_.str() << ".end\n";
     return out.str();
@@ -270,91 +245,61 @@ class BlifWriter {
     if (n.right) collect_inputs(*n.right);
   }
 
-  std::string input_name(std::uint32_t ord) const {
-    const std::string name = full_name(g_.symbols[ord]);
-    return output_names_.count(name) ? "fb:" + name : name;
-  }
+  std::string input_name(std::uint32_t ord) const { return names_.input(full_name(g_.symbols[ord])); }
 
-  std::string new_net() {
-    for (;;) {
-      std::string name = "n" + std::to_string(++nets_);
-      if (!reserved_.count(name)) return name;
-    }
-  }
-
-  std::string constant(bool one) {
-    const std::string net = new_net();
-    body_ << ".names " << net << "\n" << (one ? "1\n" : "");
+  // A new net as the function `cover` of `inputs`.
+  std::string gate(const std::vector<std::string>& inputs, std::string_view cover) {
+    const std::string net = names_.new_net();
+    test_support::write_names(body_, inputs, net, cover);
     return net;
   }
+
+  std::string constant(bool one) { return gate({}, test_support::constant_cover(one)); }
 
   std::string emit(const Node& n) {
     switch (n.kind) {
       case Node::Leaf: {
         if (n.value <= 1) return constant((n.value == 1) != n.negated);
         if (!n.negated) return input_name(n.value);
-        const std::string net = new_net();
-        body_ << ".names " << input_name(n.value) << " " << net << "\n0 1\n";
-        return net;
+        return gate({input_name(n.value)}, test_support::kNotCover);
       }
       case Node::Constant:
         return constant((n.value == 1) != n.negated);
-      case Node::Not: {
-        const std::string in = emit(*n.right);
-        const std::string net = new_net();
-        body_ << ".names " << in << " " << net << "\n0 1\n";
-        return net;
-      }
+      case Node::Not:
+        return gate({emit(*n.right)}, test_support::kNotCover);
       default: {
         const std::string l = emit(*n.left);
         const std::string r = emit(*n.right);
-        const std::string net = new_net();
-        body_ << ".names " << l << " " << r << " " << net << "\n";
-        if (n.kind == Node::And) body_ << "11 1\n";
-        if (n.kind == Node::Or) body_ << "1- 1\n-1 1\n";
-        if (n.kind == Node::Xor) body_ << "10 1\n01 1\n";
-        return net;
+        return gate({l, r}, n.kind == Node::And  ? test_support::kAndCover
+                            : n.kind == Node::Or ? test_support::kOrCover
+                                                 : test_support::kXorCover);
       }
     }
   }
 
   const DbGroup& g_;
-  std::set<std::string> reserved_;
-  std::set<std::string> output_names_;
+  test_support::BlifNames names_;
   std::set<std::uint32_t> inputs_;
   std::ostringstream body_;
-  int nets_ = 0;
 };
 
 int run(int argc, char** argv) {
   bool blif = false;
   std::size_t group = 0;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  const std::string path = test_support::file_argument(argc, argv, [&](const std::string& arg, int& i) {
     if (arg == "--blif") {
       blif = true;
-    } else if (arg == "--group" && i + 1 < argc) {
-      try {
-        group = std::stoul(argv[++i]);
-      } catch (const std::exception&) {
-        throw UsageError("--group needs a number");
-      }
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
-    } else {
-      throw UsageError("more than one file");
+      return true;
     }
-  }
-  if (path.empty()) throw UsageError("no file given");
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const DbFile file = common::read_db_file(bytes.str());
+    if (arg != "--group" || i + 1 >= argc) return false;
+    try {
+      group = std::stoul(argv[++i]);
+    } catch (const std::exception&) {
+      throw UsageError("--group needs a number");
+    }
+    return true;
+  });
+  const DbFile file = common::read_db_file(test_support::read_file(path));
   if (!blif) {
     dump_text(file, std::cout);
     return 0;
@@ -372,7 +317,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return drom::parser::run(argc, argv);
-  } catch (const drom::parser::UsageError& e) {
+  } catch (const drom::test_support::UsageError& e) {
     std::cerr << "dbdump: " << e.what() << "\nusage: dbdump [--blif [--group N]] FILE\n";
     return 2;
   } catch (const std::exception& e) {
