@@ -1,0 +1,227 @@
+#include "compiler/phases/minimizer/minimizer_run.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "compiler/common/device_library.hpp"
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/printer.hpp"
+#include "compiler/phases/minimizer/minimizer_options.hpp"
+#include "compiler/phases/minimizer/minimizer_pass.hpp"
+
+namespace drom::minimizer {
+namespace {
+
+constexpr int kArgLibrary = 2;
+constexpr int kArgRunNumber = 3;
+constexpr int kArgSource = 5;
+constexpr int kArgOptions = 6;
+
+// Architecture kinds whose devices share product terms between outputs.
+constexpr std::uint8_t kSharedTermArch1 = 3;
+constexpr std::uint8_t kSharedTermArch2 = 5;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Removes a file when the run leaves, unless it was kept (or never armed).
+class RemoveOnExit {
+ public:
+  explicit RemoveOnExit(std::string path, bool armed = true) : path_(std::move(path)), armed_(armed) {}
+  ~RemoveOnExit() {
+    if (armed_) std::remove(path_.c_str());
+  }
+  RemoveOnExit(const RemoveOnExit&) = delete;
+  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+  void arm() { armed_ = true; }
+  void keep() { armed_ = false; }
+
+ private:
+  std::string path_;
+  bool armed_;
+};
+
+// The listing the messages are appended to; messages stop copying to it when it closes.
+class ListingAppend {
+ public:
+  explicit ListingAppend(MinimizerMessages& messages) : messages_(messages) {}
+  ~ListingAppend() { messages_.set_listing(nullptr); }
+  ListingAppend(const ListingAppend&) = delete;
+  ListingAppend& operator=(const ListingAppend&) = delete;
+
+  // A listing that cannot be opened is error 1: the run goes on without it.
+  void open(const std::string& path) {
+    path_ = path;
+    file_.reset(std::fopen(path.c_str(), "at"));
+    if (!file_) {
+      messages_.error(kCouldNotOpen, path);
+      return;
+    }
+    std::fputc('\n', file_.get());
+    std::fflush(file_.get());
+    messages_.set_listing(file_.get());
+  }
+  void close() {
+    if (!file_) return;
+    messages_.set_listing(nullptr);
+    const bool flushed = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
+    if (std::fclose(file_.release()) != 0 || !flushed) messages_.fatal(kDiskWriteError, path_);
+  }
+
+ private:
+  MinimizerMessages& messages_;
+  std::string path_;
+  FilePtr file_;
+};
+
+// The DC file, written under a temporary name and renamed when complete. Every write is
+// flushed and checked: a failure is fatal 5 with the DC name.
+class DcFile : public DcSink {
+ public:
+  DcFile(std::string name, MinimizerMessages& messages)
+      : name_(std::move(name)),
+        temporary_(name_ + ".part"),
+        remove_temporary_(temporary_),
+        messages_(messages) {
+    file_.reset(std::fopen(temporary_.c_str(), "wb"));
+    if (!file_) messages_.fatal(kCouldNotOpen, name_);
+  }
+  void write(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
+      messages_.fatal(kDiskWriteError, name_);
+    if (std::fflush(file_.get()) != 0 || std::ferror(file_.get()) != 0)
+      messages_.fatal(kDiskWriteError, name_);
+  }
+  void close() {
+    const bool flushed = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
+    if (std::fclose(file_.release()) != 0 || !flushed) messages_.fatal(kDiskWriteError, name_);
+    if (std::rename(temporary_.c_str(), name_.c_str()) != 0) messages_.fatal(kDiskWriteError, name_);
+    remove_temporary_.keep();
+  }
+
+ private:
+  std::string name_;
+  std::string temporary_;
+  RemoveOnExit remove_temporary_;
+  MinimizerMessages& messages_;
+  FilePtr file_;
+};
+
+const common::DeviceLibraryMessages& minimizer_library_messages() {
+  static const common::DeviceLibraryMessages messages{
+      .could_not_open = kCouldNotOpen,
+      .bad_library = kBadLibrary,
+      .wrong_interface = kInvalidInterface,
+      .not_in_library = kNotInLibrary,
+      .internal_error = kInternalLibraryResult,
+      .not_supported = std::nullopt,
+      .no_device = std::nullopt,
+      .out_of_memory = kOutOfMemory,
+      .library_item = "drom.dl",
+      .internal_item = "",
+  };
+  return messages;
+}
+
+std::string read_dm(const std::string& name, MinimizerMessages& messages) {
+  FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) messages.fatal(kCouldNotOpen, name);
+  std::string bytes;
+  char buffer[8192];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
+  if (std::ferror(file.get()) != 0) messages.fatal(kDiskReadError, name);
+  return bytes;
+}
+
+// The files of one run: the DM file goes whichever way the run ends (unless a move to
+// the DC name failed); a DC file goes unless the run succeeds.
+struct RunFiles {
+  explicit RunFiles(const std::string& run_number)
+      : dm_name(common::make_temp_name("DMXXXXXX", run_number)),
+        dc_name(common::make_temp_name("DCXXXXXX", run_number)),
+        remove_dm(dm_name),
+        remove_dc(dc_name, false) {}
+  std::string dm_name;
+  std::string dc_name;
+  RemoveOnExit remove_dm;
+  RemoveOnExit remove_dc;
+};
+
+// The DM file goes to the DC name unchanged (nothing in it asks for minimization). A move
+// that fails is tried once more after removing any DC file; then it is error 1 and the
+// DM file stays.
+void pass_through_move(RunFiles& files, MinimizerMessages& messages) {
+  if (std::rename(files.dm_name.c_str(), files.dc_name.c_str()) == 0) return;
+  std::remove(files.dc_name.c_str());
+  if (std::rename(files.dm_name.c_str(), files.dc_name.c_str()) == 0) return;
+  files.remove_dm.keep();
+  messages.error(kCouldNotOpen, files.dc_name);
+}
+
+std::uint8_t fetch_arch_kind(const std::string& library_path, const std::string& device,
+                             MinimizerMessages& messages) {
+  common::DeviceLibrary library(common::kDlInterface);
+  common::dl_fetch_device(library, common::kDlInterface, library_path, device, minimizer_library_messages(),
+                          messages);
+  try {
+    return library.record().arch_kind();
+  } catch (const std::out_of_range&) {
+    messages.fatal(kBadLibrary, device);
+  }
+}
+
+void minimize_design(RunFiles& files, const MinimizerOptions& options, const std::string& library_path,
+                     MinimizerMessages& messages) {
+  DmReader dm(read_dm(files.dm_name, messages), files.dm_name, messages);
+  if (dm.read_header().text.starts_with(":")) {
+    pass_through_move(files, messages);
+    return;
+  }
+  dm.rewind();
+
+  files.remove_dc.arm();
+  DcFile dc(files.dc_name, messages);
+  FramePass pass(dm, dc, messages);
+  // Only the first group's device is looked up, whatever later groups name.
+  const std::string device = pass.copy_group_head();
+  const std::uint8_t arch = fetch_arch_kind(library_path, device, messages);
+  const bool shared = (arch == kSharedTermArch1 || arch == kSharedTermArch2 || options.shared_terms) &&
+                      !options.per_expression;
+  pass.run(shared);
+  dc.close();
+  std::remove(files.dm_name.c_str());
+}
+
+}  // namespace
+
+int run_minimizer(MinimizerMessages& messages, int argc, char** argv) {
+  messages.start_keep_alive();
+  const auto slot = [&](int i) -> std::string {
+    return i < argc && argv[i] != nullptr ? std::string(argv[i]) : std::string();
+  };
+  const MinimizerOptions options = parse_minimizer_options(slot(kArgOptions));
+  if (options.console) common::wp_set_console(1);
+
+  RunFiles files(slot(kArgRunNumber));
+  const std::string source = slot(kArgSource);
+  const std::string listing_path = common::make_out_name(common::dir_part(source), source, ".lst");
+  ListingAppend listing(messages);
+  if (options.listing) listing.open(listing_path);
+  // The q form names the listing, also when no listing is kept.
+  messages.set_q_form(options.q_form, listing_path);
+
+  minimize_design(files, options, slot(kArgLibrary), messages);
+
+  listing.close();
+  messages.finish_keep_alive();
+  if (messages.error_count() > 0) messages.fatal(-1);
+  files.remove_dc.keep();
+  return 0;
+}
+
+}  // namespace drom::minimizer

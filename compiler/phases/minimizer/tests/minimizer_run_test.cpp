@@ -1,0 +1,428 @@
+// Whole runs of the minimizer through its entry, as the kernel calls it. Until the
+// minimization levels exist, every level writes its terms back as read, so the DC file
+// must equal the DM file byte for byte: that checks the pass over the files (heads,
+// symbols, end marks, two groups, shared-term order), the term walk and the write-back
+// on the parser's designs and on hand-built frames. berkeley-abc confirms that the DC
+// network is the DM network.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "compiler/common/frame_file.hpp"
+#include "compiler/common/intermediate_file.hpp"
+#include "compiler/common/tests/library_builder.hpp"
+#include "tests/support/phase_call.hpp"
+#include "tests/support/program_runner.hpp"
+
+namespace drom::minimizer {
+namespace {
+
+namespace fs = std::filesystem;
+using common::Frame;
+using common::FrameFile;
+using common::FrameGroup;
+using common::kPlaneA;
+using common::kPlaneB;
+using common::kPlaneC;
+using test_support::PhaseRun;
+
+const fs::path kParserGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
+const std::string kRunNumber = "000007";
+
+// ---- hand-built DM files -----------------------------------------------------------------
+
+struct Lit {
+  std::size_t v;
+  bool positive;
+};
+
+void add_row(Frame& frame, std::size_t output, const std::vector<Lit>& literals, std::uint16_t flags) {
+  const std::size_t r = frame.add_row();
+  frame.set(r, kPlaneA, output);
+  for (const Lit& l : literals) {
+    frame.set(r, kPlaneB, l.v);
+    if (l.positive) frame.set(r, kPlaneC, l.v);
+  }
+  frame.set_flags(r, flags);
+}
+
+Frame frame_of(std::size_t nvars, std::uint8_t level) {
+  common::FrameHeader h;
+  h.flags = level;
+  h.nvars = static_cast<std::uint16_t>(nvars);
+  h.xor_field = 3;
+  h.ptmax = 8;
+  return Frame(h);
+}
+
+common::DirectoryEntry device_entry(const std::string& name) {
+  common::DirectoryEntry e;
+  for (std::size_t i = 0; i < name.size() && i < 16; ++i) e.bytes[i] = static_cast<std::uint8_t>(name[i]);
+  e.bytes[common::kDeviceNameField] = 1;
+  return e;
+}
+
+// A group over the constants, inputs a b c d (2 to 5) and the outputs named after them.
+FrameGroup group_of(const std::string& name, const std::string& device,
+                    const std::vector<std::string>& outputs) {
+  FrameGroup g;
+  g.header.magic = common::kDmMagic;
+  g.header.version = 0;
+  g.header.text = ".";
+  g.header.name = name;
+  g.header.device = device_entry(device);
+  g.texts = {"first text", "second"};
+  g.symbols.emplace_back(common::constant_symbol(0));
+  g.symbols.emplace_back(common::constant_symbol(1));
+  for (const char* input : {"a", "b", "c", "d"}) {
+    common::MappedSymbol s;
+    s.name = input;
+    s.type = common::kSymPin;
+    g.symbols.push_back(s);
+  }
+  for (const std::string& output : outputs) {
+    common::MappedSymbol s;
+    s.name = output;
+    s.type = common::kSymPin;
+    s.flags = common::kSymLhsv | 3;
+    g.symbols.push_back(s);
+  }
+  for (std::size_t i = 0; i < g.symbols.size(); ++i) g.symbols[i].ord = static_cast<std::uint16_t>(i);
+  return g;
+}
+
+constexpr std::size_t kA = 2, kB = 3, kC = 4, kD = 5;
+
+// Frames of every kind the pass meets: plain sums of levels 3 and 2, a level-0 frame, an
+// XOR split, the constant 1, a frame with no rows.
+FrameGroup first_group(const std::string& device = "syn16a", std::uint8_t extra_level = 3) {
+  FrameGroup g = group_of("first", device, {"y", "z", "w", "t", "u", "v"});
+  const std::size_t n = g.symbols.size();
+  Frame y = frame_of(n, 3);
+  add_row(y, 6, {{kA, true}, {kB, true}}, 1);
+  add_row(y, 6, {{kA, false}, {kC, true}}, 0);
+  Frame z = frame_of(n, 0);
+  add_row(z, 7, {{kD, true}}, 1);
+  add_row(z, 7, {{kD, true}}, 0);
+  Frame w = frame_of(n, 4);
+  add_row(w, 8, {{kA, true}, {kB, true}}, 1);
+  add_row(w, 8, {{kA, true}, {kB, false}}, 1);
+  add_row(w, 8, {{kC, true}}, 2);
+  add_row(w, 8, {{kD, true}}, 1);
+  add_row(w, 8, {{kA, true}, {kD, false}}, 0);
+  Frame t = frame_of(n, 2);
+  add_row(t, 9, {{1, true}}, 0);
+  Frame u = frame_of(n, 3);
+  Frame v = frame_of(n, extra_level);
+  add_row(v, 11, {{kB, false}}, 1);
+  add_row(v, 11, {{kA, true}, {kC, false}, {kD, true}}, 0);
+  g.frames = {y, z, w, t, u, v};
+  return g;
+}
+
+// A second group with one variable more and a term that two outputs have in common.
+FrameGroup second_group() {
+  FrameGroup g = group_of("second", "syn16p", {"p", "q", "r"});
+  common::MappedSymbol e;
+  e.name = "e";
+  e.type = common::kSymPin;
+  e.ord = static_cast<std::uint16_t>(g.symbols.size());
+  g.symbols.push_back(e);
+  const std::size_t n = g.symbols.size();
+  Frame p = frame_of(n, 3);
+  add_row(p, 6, {{kA, true}, {9, true}}, 1);
+  add_row(p, 6, {{kB, true}}, 0);
+  Frame q = frame_of(n, 3);
+  add_row(q, 7, {{kA, true}, {9, true}}, 0);
+  Frame r = frame_of(n, 1);
+  add_row(r, 8, {{kC, false}}, 0);
+  g.frames = {p, q, r};
+  return g;
+}
+
+class MinimizerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("minimizer_run_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "tools");
+    fs::create_directories(dir_ / "work");
+    fs::current_path(dir_ / "work");
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  fs::path work() const { return dir_ / "work"; }
+  fs::path db_path() const { return work() / ("DB" + kRunNumber); }
+  fs::path dm_path() const { return work() / ("DM" + kRunNumber); }
+  fs::path dc_path() const { return work() / ("DC" + kRunNumber); }
+
+  PhaseRun phase(const char* library, const char* entry, const char* program, const std::string& device,
+                 const std::string& source, const std::string& letters) {
+    return test_support::call_phase(library, entry,
+                                    test_support::phase_args(program, kRunNumber, device, source, letters));
+  }
+  PhaseRun minimizer(const std::string& letters = "", const std::string& source = "design.pld",
+                     const std::string& library = "") {
+    std::vector<std::string> na = test_support::phase_args("dromm", kRunNumber, "&", source, letters);
+    if (!library.empty()) na[2] = library;
+    return test_support::call_phase("libdromm.so", "DrommProc", na);
+  }
+
+  std::string write_dm(const FrameFile& file) {
+    const std::string bytes = common::write_frame_file(file);
+    std::ofstream(dm_path(), std::ios::binary) << bytes;
+    return bytes;
+  }
+  void write_dm_bytes(const std::string& bytes) { std::ofstream(dm_path(), std::ios::binary) << bytes; }
+  std::string read(const fs::path& path) { return test_support::read_text(path); }
+
+  // No temporary DC file is ever left behind.
+  void expect_no_temporary() { EXPECT_FALSE(fs::exists(work() / ("DC" + kRunNumber + ".part"))); }
+
+  fs::path network(const fs::path& file, const std::string& saved, int group) {
+    const test_support::ProgramRun run = test_support::run_captured(
+        DROM_DMDUMP, {"--blif", "--group", std::to_string(group), file.string()}, dir_ / "tools");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path out = dir_ / "tools" / saved;
+    std::ofstream(out, std::ios::binary) << run.out;
+    return out;
+  }
+  // 0 equivalent, 1 not, 77 berkeley-abc missing.
+  int equivalent(const fs::path& a, const fs::path& b) {
+    const test_support::ProgramRun run = test_support::run_captured(
+        "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", a.string(), b.string()},
+        dir_ / "tools");
+    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
+    return run.status;
+  }
+
+  fs::path old_;
+  fs::path dir_;
+};
+
+// ---- the parser's designs ------------------------------------------------------------------
+
+struct Design {
+  const char* name;
+  const char* device;
+  const char* letters;
+};
+
+const std::vector<Design> kDesigns = {
+    {"polarity", "syn16p", "l"}, {"gates", "syn16a", "l"}, {"fields", "syn16a", "l"},
+    {"register", "syn16a", "l"}, {"virtual", "&", "l"},    {"compare", "&", "l"},
+    {"moore", "&", "l"},         {"mealy", "&", "l"},      {"toggle", "&", "l"},
+    {"sequence", "syn16a", "l"}, {"onehot", "&", "lo"},
+};
+
+TEST_F(MinimizerRun, TheParsersDesignsComeThroughTheChainUnchanged) {
+  int minimized = 0;
+  bool abc_missing = false;
+  // The default levels, every output at level 3, every output at level 4 (shared terms).
+  for (const char* extra : {"", "m3", "m4ks"}) {
+    for (const Design& d : kDesigns) {
+      const std::string letters = std::string(d.letters) + extra;
+      SCOPED_TRACE(std::string(d.name) + " " + letters);
+      const std::string source = std::string(d.name) + ".pld";
+      fs::copy_file(kParserGolden / source, work() / source, fs::copy_options::overwrite_existing);
+      ASSERT_EQ(phase("libdromx.so", "DromxProc", "dromx", d.device, source, letters).result, 0);
+      ASSERT_EQ(phase("libdroma.so", "DromaProc", "droma", d.device, source, letters).result, 0);
+      const PhaseRun mapped = phase("libdromb.so", "DrombProc", "dromb", d.device, source, letters);
+      ASSERT_EQ(mapped.result, 0) << mapped.out;
+      const std::string dm = read(dm_path());
+      const fs::path dm_copy = dir_ / "tools" / (std::string(d.name) + ".dm");
+      fs::copy_file(dm_path(), dm_copy, fs::copy_options::overwrite_existing);
+      if (common::read_frame_file(dm, common::kDmMagic).groups[0].header.text != ":") ++minimized;
+
+      const PhaseRun run = minimizer(letters, source);
+      EXPECT_EQ(run.result, 0) << run.out;
+      EXPECT_FALSE(fs::exists(dm_path()));
+      expect_no_temporary();
+      ASSERT_TRUE(fs::exists(dc_path()));
+      EXPECT_EQ(read(dc_path()), dm);
+      if (!abc_missing) {
+        const int same = equivalent(network(dm_copy, "dm.blif", 0), network(dc_path(), "dc.blif", 0));
+        abc_missing = same == 77;
+        if (!abc_missing) {
+          EXPECT_EQ(same, 0);
+        }
+      }
+      fs::remove(dc_path());
+    }
+  }
+  EXPECT_GT(minimized, 10) << "the designs should reach the minimizing pass";
+  if (abc_missing) GTEST_SKIP() << "berkeley-abc is not installed: the networks were not compared";
+}
+
+// ---- hand-built frames ---------------------------------------------------------------------
+
+TEST_F(MinimizerRun, HandBuiltFramesOfTwoGroupsComeBackInOrder) {
+  // Per expression, shared terms on request, and per expression again despite the request.
+  for (const char* letters : {"", "ks", "r", "ksr", "kslq"}) {
+    SCOPED_TRACE(letters);
+    const std::string dm = write_dm(FrameFile{{first_group(), second_group()}});
+    const PhaseRun run = minimizer(letters);
+    EXPECT_EQ(run.result, 0) << run.out;
+    EXPECT_EQ(read(dc_path()), dm);
+    EXPECT_FALSE(fs::exists(dm_path()));
+    expect_no_temporary();
+    fs::remove(dc_path());
+  }
+}
+
+TEST_F(MinimizerRun, TheHeaderMarkColonHandsTheFileOnByteForByte) {
+  FrameFile file{{first_group(), second_group()}};
+  file.groups[0].header.text = ":";
+  file.groups[0].frames[0].header().flags = 5;  // never read
+  const std::string dm = write_dm(file);
+  // No device library is opened either.
+  const PhaseRun run = minimizer("", "design.pld", (dir_ / "no-such.dl").string());
+  EXPECT_EQ(run.result, 0) << run.out;
+  EXPECT_EQ(read(dc_path()), dm);
+  EXPECT_FALSE(fs::exists(dm_path()));
+}
+
+// The architecture kind of the first group's device chooses shared-term minimization,
+// unless option r. A frame of level 5 tells the modes apart: shared-term mode writes it
+// unchanged, per-expression mode has no such level.
+TEST_F(MinimizerRun, DeviceKindAndOptionsChooseSharedTerms) {
+  common::testing::TempDir lib_dir;
+  const std::string library =
+      lib_dir.write("kinds.dl", common::testing::build_library({common::testing::make_device("kind3", 3),
+                                                                common::testing::make_device("kind5", 5),
+                                                                common::testing::make_device("kind2", 2)})
+                                    .bytes);
+  struct Case {
+    const char* device;
+    const char* letters;
+    bool shared;
+  };
+  const std::vector<Case> cases = {
+      {"kind3", "", true},   {"kind5", "", true},   {"kind2", "", false},
+      {"kind2", "ks", true}, {"kind3", "r", false}, {"kind5", "lkrs", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.letters);
+    const std::string dm = write_dm(FrameFile{{first_group(c.device, 5), second_group()}});
+    const PhaseRun run = minimizer(c.letters, "design.pld", library);
+    if (c.shared) {
+      EXPECT_EQ(run.result, 0) << run.out;
+      EXPECT_EQ(read(dc_path()), dm);
+    } else {
+      EXPECT_EQ(run.result, 1);
+      EXPECT_NE(run.out.find("[1021dm] program error:  unknown minimization level\n"), std::string::npos)
+          << run.out;
+      EXPECT_FALSE(fs::exists(dc_path()));
+    }
+    EXPECT_FALSE(fs::exists(dm_path()));
+    expect_no_temporary();
+    fs::remove(dc_path());
+  }
+}
+
+// ---- messages ------------------------------------------------------------------------------
+
+TEST_F(MinimizerRun, BadFilesAndDevicesEndTheRun) {
+  const std::string good = common::write_frame_file(FrameFile{{first_group(), second_group()}});
+  std::string bad_magic = good;
+  bad_magic[0] = 'X';
+  std::string rows_without_variables = common::write_frame_file(FrameFile{{group_of("g", "syn16a", {})}});
+  // The end mark becomes a frame header with nvars 0 and one row.
+  const std::size_t mark = rows_without_variables.size() - 12;
+  rows_without_variables[mark] = 3;
+  rows_without_variables[mark + 6] = 1;
+  rows_without_variables += std::string(6, '\0') + common::encode_end_mark(common::kFrameEndOfFile);
+
+  struct Case {
+    const char* label;
+    std::string dm;  // empty: no DM file
+    std::string library;
+    FrameFile design;
+    std::string line;
+  };
+  const std::string no_library = (dir_ / "no-such.dl").string();
+  const std::vector<Case> cases = {
+      {"no DM file", "", "", {}, "[0001dm] could not open:  DM" + kRunNumber},
+      {"bad magic", bad_magic, "", {}, "[0003dm] invalid file:  DM" + kRunNumber},
+      {"cut short in a frame",
+       good.substr(0, good.size() - 40),
+       "",
+       {},
+       "[0011dm] disk read error, unexpected end of file:  DM" + kRunNumber},
+      {"cut short in a header",
+       good.substr(0, 100),
+       "",
+       {},
+       "[0011dm] disk read error, unexpected end of file:  DM" + kRunNumber},
+      {"rows without variables", rows_without_variables, "", {}, "[0003dm] invalid file:  DM" + kRunNumber},
+      {"level 5",
+       common::write_frame_file(FrameFile{{first_group("syn16a", 5)}}),
+       "",
+       {},
+       "[1021dm] program error:  unknown minimization level"},
+      {"unknown device",
+       common::write_frame_file(FrameFile{{first_group("nosuch")}}),
+       "",
+       {},
+       "[0009dm] device not in library:  nosuch"},
+      {"no library", good, no_library, {}, "[0001dm] could not open:  drom.dl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (!c.dm.empty()) write_dm_bytes(c.dm);
+    const PhaseRun run = minimizer("", "design.pld", c.library);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out;
+    // A fatal error deletes the DM file and any DC file.
+    EXPECT_FALSE(fs::exists(dm_path()));
+    EXPECT_FALSE(fs::exists(dc_path()));
+    expect_no_temporary();
+  }
+
+  // Too few arguments: nothing is opened, the DM file stays.
+  write_dm_bytes(good);
+  const PhaseRun run = test_support::call_phase("libdromm.so", "DrommProc", {"dromm", ""});
+  EXPECT_EQ(run.result, 1);
+  EXPECT_TRUE(fs::exists(dm_path()));
+}
+
+// The listing gets a line end and the messages; the IDE form names the listing at line 0.
+// A listing that cannot be opened is error 1: the design is still minimized, then the DC
+// file is deleted.
+TEST_F(MinimizerRun, ListingAndTheIdeForm) {
+  std::ofstream("design.lst") << "earlier phases\n";
+  write_dm(FrameFile{{first_group()}});
+  PhaseRun run = minimizer("l");
+  EXPECT_EQ(run.result, 0) << run.out;
+  EXPECT_EQ(read(work() / "design.lst"), "earlier phases\n\n");
+  fs::remove(dc_path());
+
+  write_dm(FrameFile{{first_group("syn16a", 5)}});
+  run = minimizer("lq");
+  EXPECT_EQ(run.result, 1);
+  EXPECT_NE(run.out.find("design.lst(0) : Error [1021dm] :program error:  unknown minimization level"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read(work() / "design.lst"),
+            "earlier phases\n\n\n[1021dm] program error:  unknown minimization level\n");
+
+  write_dm(FrameFile{{first_group()}});
+  run = minimizer("l", "missing/design.pld");
+  EXPECT_EQ(run.result, 1);
+  EXPECT_NE(run.out.find("[0001dm] could not open:  missing/design.lst\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(dc_path()));
+  EXPECT_FALSE(fs::exists(dm_path()));
+  expect_no_temporary();
+}
+
+}  // namespace
+}  // namespace drom::minimizer

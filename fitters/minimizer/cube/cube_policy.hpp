@@ -1,0 +1,94 @@
+#pragma once
+// The differences between the users of the cube calculus, as parameters.
+//
+// Three subsystems share this library: the compiler's logic minimizer, the synthesis kit
+// and the stand-alone Espresso-style minimizer. They differ only in how families grow,
+// in what happens on every allocation and on a fatal error, and in the unravel limit.
+// Everything else (layouts, set operations, sort order, containment) is common.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace drom::cube {
+
+// How sf_add_set makes room in a full family.
+enum class GrowthRule {
+  // capacity := capacity + capacity / 2 + 1, data enlarged in place (0 -> 1 -> 2 -> 4 -> 7 -> 11 ...).
+  HalfPlusOne,
+  // a new family of capacity count + 1 receives the sets; the old record is released.
+  ByOne,
+};
+
+// How sf_append(A, B) sizes its result.
+enum class AppendRule {
+  // A's data is resized to exactly A.count + B.count sets; B's sets copied behind A's.
+  ResizeExact,
+  // copy in place when A's capacity suffices, else sf_join into a new family of exactly the
+  // summed count and release A.
+  InPlaceOrJoin,
+};
+
+// Fatal codes raised by this library. The logic minimizer's message table gives them
+// their texts; the Espresso program prints the item text after "espresso: ".
+inline constexpr int kFatalOutOfMemory = 4;         // item: what was being built
+inline constexpr int kFatalNoUnateSplitVar = 1004;  // complement's unate split finds no variable
+inline constexpr int kFatalNoLargestCube = 1005;    // a cube list has no largest cube
+inline constexpr int kFatalUnravelLimit = 1008;     // unravelling one cube gives too many cubes
+// A fatal error with a message text and no number of its own (item is the whole text,
+// for example "sf_join: sf_size mismatch" or "cube size is silly, error in .i/.o or .mv").
+inline constexpr int kFatalText = -1;
+
+// Thrown when the fatal hook returns (or is not set): fatal errors never return and never
+// end the process.
+class CubeFatal : public std::runtime_error {
+ public:
+  CubeFatal(int code, std::string item)
+      : std::runtime_error("cube fatal " + std::to_string(code) + ": " + item),
+        code_(code),
+        item_(std::move(item)) {}
+  int code() const { return code_; }
+  const std::string& item() const { return item_; }
+
+ private:
+  int code_;
+  std::string item_;
+};
+
+struct CubePolicy {
+  GrowthRule growth = GrowthRule::HalfPlusOne;
+  AppendRule append = AppendRule::ResizeExact;
+  // Largest number of cubes that unravelling one cube may give.
+  long unravel_limit = 1'000'000;
+  // Called on every allocation of the cube calculus (families, lists, cube space).
+  std::function<void()> keep_alive;
+  // Internal errors and out of memory. Must not return: it should throw (the caller's
+  // message reporter unwinds to its entry). If it returns, CubeFatal is thrown.
+  std::function<void(int code, std::string_view item)> fatal;
+
+  void on_alloc() const {
+    if (keep_alive) keep_alive();
+  }
+  [[noreturn]] void fail(int code, std::string_view item) const {
+    if (fatal) fatal(code, item);
+    throw CubeFatal(code, std::string(item));
+  }
+};
+
+// The stand-alone Espresso-style minimizer (and the synthesis kit).
+inline CubePolicy espresso_policy() { return CubePolicy{}; }
+
+// The compiler's logic minimizer: exact capacities, growth by one set, keep-alive on every
+// allocation, numbered fatal messages.
+inline CubePolicy logic_minimizer_policy(std::function<void()> keep_alive,
+                                         std::function<void(int, std::string_view)> fatal) {
+  CubePolicy p;
+  p.growth = GrowthRule::ByOne;
+  p.append = AppendRule::InPlaceOrJoin;
+  p.unravel_limit = 10'000'000;
+  p.keep_alive = std::move(keep_alive);
+  p.fatal = std::move(fatal);
+  return p;
+}
+
+}  // namespace drom::cube
