@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,18 @@ class MinimizerRun : public ::testing::Test {
     std::ofstream(out, std::ios::binary) << run.out;
     return out;
   }
+  // Every group of the DC file against the same group of the DM file; false when
+  // berkeley-abc is missing.
+  bool expect_groups_equivalent(const fs::path& dm_copy, std::size_t groups) {
+    for (std::size_t g = 0; g < groups; ++g) {
+      const int same = equivalent(network(dm_copy, "dm.blif", static_cast<int>(g)),
+                                  network(dc_path(), "dc.blif", static_cast<int>(g)));
+      if (same == 77) return false;
+      EXPECT_EQ(same, 0) << "group " << g;
+    }
+    return true;
+  }
+
   // 0 equivalent, 1 not, 77 berkeley-abc missing.
   int equivalent(const fs::path& a, const fs::path& b) {
     const test_support::ProgramRun run = test_support::run_captured(
@@ -224,7 +237,7 @@ const std::vector<Design> kDesigns = {
     {"sequence", "syn16a", "l"}, {"onehot", "&", "lo"},
 };
 
-TEST_F(MinimizerRun, TheParsersDesignsComeThroughTheChainUnchanged) {
+TEST_F(MinimizerRun, TheParsersDesignsKeepTheirMeaning) {
   int minimized = 0;
   bool abc_missing = false;
   // The default levels, every output at level 3, every output at level 4 (shared terms).
@@ -248,7 +261,13 @@ TEST_F(MinimizerRun, TheParsersDesignsComeThroughTheChainUnchanged) {
       EXPECT_FALSE(fs::exists(dm_path()));
       expect_no_temporary();
       ASSERT_TRUE(fs::exists(dc_path()));
-      EXPECT_EQ(read(dc_path()), dm);
+      const FrameFile before = common::read_frame_file(dm, common::kDmMagic);
+      const FrameFile after = common::read_frame_file(read(dc_path()), common::kDmMagic);
+      ASSERT_EQ(after.groups.size(), before.groups.size());
+      for (std::size_t g = 0; g < before.groups.size(); ++g) {
+        EXPECT_EQ(after.groups[g].symbols, before.groups[g].symbols);
+        EXPECT_EQ(after.groups[g].frames.size(), before.groups[g].frames.size());
+      }
       if (!abc_missing) {
         const int same = equivalent(network(dm_copy, "dm.blif", 0), network(dc_path(), "dc.blif", 0));
         abc_missing = same == 77;
@@ -265,16 +284,75 @@ TEST_F(MinimizerRun, TheParsersDesignsComeThroughTheChainUnchanged) {
 
 // ---- hand-built frames ---------------------------------------------------------------------
 
-TEST_F(MinimizerRun, HandBuiltFramesOfTwoGroupsComeBackInOrder) {
+// Levels 0 and 1 and rows-less frames pass unchanged; level 4's XOR frame w minimizes each
+// operand: {a b, a !b, c} to {a, c}, {d, a !d} to {a, d}.
+TEST_F(MinimizerRun, HandBuiltFramesOfTwoGroupsAreMinimizedInOrder) {
   // Per expression, shared terms on request, and per expression again despite the request.
   for (const char* letters : {"", "ks", "r", "ksr", "kslq"}) {
     SCOPED_TRACE(letters);
-    const std::string dm = write_dm(FrameFile{{first_group(), second_group()}});
+    const FrameFile file{{first_group(), second_group()}};
+    const std::string dm = write_dm(file);
+    const fs::path dm_copy = dir_ / "tools" / "hand.dm";
+    std::ofstream(dm_copy, std::ios::binary) << dm;
     const PhaseRun run = minimizer(letters);
     EXPECT_EQ(run.result, 0) << run.out;
-    EXPECT_EQ(read(dc_path()), dm);
+    const FrameFile dc = common::read_frame_file(read(dc_path()), common::kDmMagic);
+    ASSERT_EQ(dc.groups.size(), 2u);
+    const std::vector<Frame>& frames = dc.groups[0].frames;
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[1], file.groups[0].frames[1]) << "level 0 is written as read";
+    EXPECT_EQ(frames[4], file.groups[0].frames[4]) << "a frame without rows is written as read";
+    EXPECT_EQ(dc.groups[1].frames[2], file.groups[1].frames[2]) << "level 1 is written as read";
+    ASSERT_EQ(frames[2].rows(), 4u);
+    EXPECT_EQ(frames[2].flags(1), common::kRowXorSplit);
+    EXPECT_EQ(frames[2].flags(3), 0);
+    if (!expect_groups_equivalent(dm_copy, 2)) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_FALSE(fs::exists(dm_path()));
     expect_no_temporary();
+    fs::remove(dc_path());
+  }
+}
+
+// Random sums of products over 12 inputs, eight outputs at levels 2, 3 and 4, each output
+// by itself and all of a level together: berkeley-abc finds every minimized group
+// equivalent to the frames as read. Minimized by itself no output grows; with shared terms
+// an output may take a term of another.
+TEST_F(MinimizerRun, RandomFramesKeepTheirMeaningAtEveryLevel) {
+  std::mt19937 rng(2026);
+  FrameGroup g = group_of("random", "syn16a", {});
+  g.symbols.resize(2);
+  const std::size_t inputs = 12, outputs = 8;
+  for (std::size_t i = 0; i < inputs + outputs; ++i) {
+    common::MappedSymbol s;
+    s.name = (i < inputs ? "i" : "o") + std::to_string(i < inputs ? i : i - inputs);
+    s.type = common::kSymPin;
+    s.flags = i < inputs ? 0 : common::kSymLhsv;
+    s.ord = static_cast<std::uint16_t>(g.symbols.size());
+    g.symbols.push_back(s);
+  }
+  const std::size_t n = g.symbols.size();
+  for (std::size_t o = 0; o < outputs; ++o) {
+    Frame f = frame_of(n, static_cast<std::uint8_t>(2 + o % 3));
+    const std::size_t rows = 3 + rng() % 10;
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::vector<Lit> literals;
+      for (std::size_t v = 0; v < inputs; ++v)
+        if (rng() % 3 == 0) literals.push_back({2 + v, rng() % 2 == 0});
+      add_row(f, 2 + inputs + o, literals, r + 1 < rows ? 1 : 0);
+    }
+    g.frames.push_back(f);
+  }
+  for (const char* letters : {"", "ks"}) {
+    SCOPED_TRACE(letters);
+    const std::string dm = write_dm(FrameFile{{g}});
+    const fs::path dm_copy = dir_ / "tools" / "random.dm";
+    std::ofstream(dm_copy, std::ios::binary) << dm;
+    const PhaseRun run = minimizer(letters);
+    ASSERT_EQ(run.result, 0) << run.out;
+    const FrameFile dc = common::read_frame_file(read(dc_path()), common::kDmMagic);
+    for (std::size_t o = 0; o < outputs && std::string(letters).empty(); ++o)
+      EXPECT_LE(dc.groups[0].frames[o].rows(), g.frames[o].rows()) << "output " << o;
+    if (!expect_groups_equivalent(dm_copy, 1)) GTEST_SKIP() << "berkeley-abc is not installed";
     fs::remove(dc_path());
   }
 }
@@ -316,7 +394,9 @@ TEST_F(MinimizerRun, DeviceKindAndOptionsChooseSharedTerms) {
     const PhaseRun run = minimizer(c.letters, "design.pld", library);
     if (c.shared) {
       EXPECT_EQ(run.result, 0) << run.out;
-      EXPECT_EQ(read(dc_path()), dm);
+      const FrameFile dc = common::read_frame_file(read(dc_path()), common::kDmMagic);
+      EXPECT_EQ(dc.groups.at(0).frames.at(5), common::read_frame_file(dm, common::kDmMagic).groups[0].frames[5])
+          << "shared-term mode writes the level-5 frame as read";
     } else {
       EXPECT_EQ(run.result, 1);
       EXPECT_NE(run.out.find("[1021dm] program error:  unknown minimization level\n"), std::string::npos)
