@@ -88,19 +88,19 @@ TEST(MinimumCover, RandomTablesAreCoveredIrredundantAndBounded) {
     CubeContext ctx(testing::throwing_policy());
     int columns = 2 + static_cast<int>(rng() % 9);
     int rows = static_cast<int>(rng() % 12);
-    std::vector<std::vector<int>> spec;
+    std::vector<std::vector<int>> rows_wanted;
     for (int r = 0; r < rows; ++r) {
       std::vector<int> row;
       for (int c = 0; c < columns; ++c)
         if (rng() % 3 == 0) row.push_back(c);
       if (row.empty()) row.push_back(static_cast<int>(rng() % columns));
-      spec.push_back(row);
+      rows_wanted.push_back(row);
     }
-    Family t = table_of(ctx, columns, spec);
+    Family t = table_of(ctx, columns, rows_wanted);
     int bound = -1;
     PartSetBuffer cover = minimum_cover(ctx, *t, bound);
     auto hits_all = [&](unsigned mask) {
-      for (const auto& row : spec) {
+      for (const auto& row : rows_wanted) {
         bool hit = false;
         for (int c : row) hit = hit || ((mask >> c) & 1u);
         if (!hit) return false;
