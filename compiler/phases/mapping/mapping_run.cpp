@@ -8,76 +8,20 @@
 #include "compiler/common/frame_file.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/common/run_files.hpp"
 #include "compiler/phases/mapping/group_mapping.hpp"
 
 namespace drom::mapping {
 namespace {
 
+using common::FilePtr;
+using common::ListingAppend;
+using common::RemoveOnExit;
+
 constexpr int kArgLibrary = 2;
 constexpr int kArgRunNumber = 3;
 constexpr int kArgSource = 5;
 constexpr int kArgOptions = 6;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// Removes a file when the run leaves, unless it was kept.
-class RemoveOnExit {
- public:
-  explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
-  ~RemoveOnExit() {
-    if (armed_) std::remove(path_.c_str());
-  }
-  RemoveOnExit(const RemoveOnExit&) = delete;
-  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
-  void keep() { armed_ = false; }
-
- private:
-  std::string path_;
-  bool armed_ = true;
-};
-
-// The listing the messages are appended to; messages stop copying to it when it closes.
-class ListingAppend {
- public:
-  explicit ListingAppend(MappingMessages& messages) : messages_(messages) {}
-  ~ListingAppend() { messages_.set_listing(nullptr); }
-  ListingAppend(const ListingAppend&) = delete;
-  ListingAppend& operator=(const ListingAppend&) = delete;
-
-  // Opens the listing for appending; a listing that cannot be opened is error 1 and the
-  // run goes on without it.
-  void open(const std::string& path) {
-    path_ = path;
-    file_.reset(std::fopen(path.c_str(), "at"));
-    if (!file_) {
-      messages_.error(kCouldNotOpen, path);
-      return;
-    }
-    std::fputc('\n', file_.get());
-    flush();
-    messages_.set_listing(file_.get());
-  }
-  void flush() {
-    if (file_ && (std::fflush(file_.get()) != 0 || std::ferror(file_.get()) != 0))
-      messages_.fatal(kDiskWriteError, path_);
-  }
-  void close() {
-    if (!file_) return;
-    flush();
-    messages_.set_listing(nullptr);
-    if (std::fclose(file_.release()) != 0) messages_.fatal(kDiskWriteError, path_);
-  }
-
- private:
-  MappingMessages& messages_;
-  std::string path_;
-  FilePtr file_;
-};
 
 std::string read_db(const std::string& name, MappingMessages& messages) {
   FilePtr file(std::fopen(name.c_str(), "rb"));
@@ -168,7 +112,7 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
 
   const std::string source = slot(kArgSource);
   const std::string listing_path = common::make_out_name(common::dir_part(source), source, ".lst");
-  ListingAppend listing(messages);
+  ListingAppend listing(messages, kCouldNotOpen, kDiskWriteError);
   if (options.listing) listing.open(listing_path);
   messages.set_q_form(options.q_form, options.listing ? listing_path : std::string());
 

@@ -7,11 +7,16 @@
 #include "compiler/common/device_library.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/common/run_files.hpp"
 #include "compiler/phases/minimizer/minimizer_options.hpp"
 #include "compiler/phases/minimizer/minimizer_pass.hpp"
 
 namespace drom::minimizer {
 namespace {
+
+using common::FilePtr;
+using common::ListingAppend;
+using common::RemoveOnExit;
 
 constexpr int kArgLibrary = 2;
 constexpr int kArgRunNumber = 3;
@@ -21,63 +26,6 @@ constexpr int kArgOptions = 6;
 // Architecture kinds whose devices share product terms between outputs.
 constexpr std::uint8_t kSharedTermArch1 = 3;
 constexpr std::uint8_t kSharedTermArch2 = 5;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// Removes a file when the run leaves, unless it was kept (or never armed).
-class RemoveOnExit {
- public:
-  explicit RemoveOnExit(std::string path, bool armed = true) : path_(std::move(path)), armed_(armed) {}
-  ~RemoveOnExit() {
-    if (armed_) std::remove(path_.c_str());
-  }
-  RemoveOnExit(const RemoveOnExit&) = delete;
-  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
-  void arm() { armed_ = true; }
-  void keep() { armed_ = false; }
-
- private:
-  std::string path_;
-  bool armed_;
-};
-
-// The listing the messages are appended to; messages stop copying to it when it closes.
-class ListingAppend {
- public:
-  explicit ListingAppend(MinimizerMessages& messages) : messages_(messages) {}
-  ~ListingAppend() { messages_.set_listing(nullptr); }
-  ListingAppend(const ListingAppend&) = delete;
-  ListingAppend& operator=(const ListingAppend&) = delete;
-
-  // A listing that cannot be opened is error 1: the run goes on without it.
-  void open(const std::string& path) {
-    path_ = path;
-    file_.reset(std::fopen(path.c_str(), "at"));
-    if (!file_) {
-      messages_.error(kCouldNotOpen, path);
-      return;
-    }
-    std::fputc('\n', file_.get());
-    std::fflush(file_.get());
-    messages_.set_listing(file_.get());
-  }
-  void close() {
-    if (!file_) return;
-    messages_.set_listing(nullptr);
-    const bool flushed = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
-    if (std::fclose(file_.release()) != 0 || !flushed) messages_.fatal(kDiskWriteError, path_);
-  }
-
- private:
-  MinimizerMessages& messages_;
-  std::string path_;
-  FilePtr file_;
-};
 
 // The DC file, written under a temporary name and renamed when complete. Every write is
 // flushed and checked: a failure is fatal 5 with the DC name.
@@ -210,7 +158,7 @@ int run_minimizer(MinimizerMessages& messages, int argc, char** argv) {
   RunFiles files(slot(kArgRunNumber));
   const std::string source = slot(kArgSource);
   const std::string listing_path = common::make_out_name(common::dir_part(source), source, ".lst");
-  ListingAppend listing(messages);
+  ListingAppend listing(messages, kCouldNotOpen, kDiskWriteError);
   if (options.listing) listing.open(listing_path);
   // The q form names the listing, also when no listing is kept.
   messages.set_q_form(options.q_form, listing_path);

@@ -5,6 +5,7 @@
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/common/run_files.hpp"
 #include "compiler/phases/parser/db_writer.hpp"
 #include "compiler/phases/parser/listing.hpp"
 #include "compiler/phases/parser/parser_actors.hpp"
@@ -14,30 +15,15 @@
 namespace drom::parser {
 namespace {
 
+using common::FilePtr;
+using common::RemoveOnExit;
+
 constexpr int kArgDeclarations = 1;
 constexpr int kArgLibrary = 2;
 constexpr int kArgRunNumber = 3;
 constexpr int kArgDevice = 4;
 constexpr int kArgSource = 5;
 constexpr int kArgOptions = 6;
-
-// Removes a file when the run leaves, unless it was kept.
-class RemoveOnExit {
- public:
-  explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
-  ~RemoveOnExit() { remove_now(); }
-  RemoveOnExit(const RemoveOnExit&) = delete;
-  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
-  void remove_now() {
-    if (armed_) std::remove(path_.c_str());
-    armed_ = false;
-  }
-  void keep() { armed_ = false; }
-
- private:
-  std::string path_;
-  bool armed_ = true;
-};
 
 // The messages stop writing to the run's listing when the run leaves, whichever way.
 class ListingScope {
@@ -50,13 +36,6 @@ class ListingScope {
  private:
   ParserMessages& messages_;
 };
-
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string read_hand_over(const std::string& name, ParserMessages& messages) {
   FilePtr file(std::fopen(name.c_str(), "rb"));

@@ -1,0 +1,63 @@
+#pragma once
+// Files of one phase run: a C stream that closes itself, a file removed when the run
+// leaves unless it is kept, and the listing that a later phase appends its messages to.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "compiler/common/message_reporter.hpp"
+
+namespace drom::common {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Removes a file when the run leaves, whichever way, unless it was kept (or never armed).
+class RemoveOnExit {
+ public:
+  explicit RemoveOnExit(std::string path, bool armed = true) : path_(std::move(path)), armed_(armed) {}
+  ~RemoveOnExit() { remove_now(); }
+  RemoveOnExit(const RemoveOnExit&) = delete;
+  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+  void arm() { armed_ = true; }
+  void keep() { armed_ = false; }
+  void remove_now() {
+    if (armed_) std::remove(path_.c_str());
+    armed_ = false;
+  }
+
+ private:
+  std::string path_;
+  bool armed_;
+};
+
+// The listing a phase appends its messages to: opened for appending with a line end
+// first; one that cannot be opened is the phase's error `could_not_open` and the run goes
+// on without it; a write that fails is its fatal `disk_write_error`. The messages stop
+// copying to it when it closes or goes.
+class ListingAppend {
+ public:
+  ListingAppend(MessageReporter& messages, int could_not_open, int disk_write_error)
+      : messages_(messages), could_not_open_(could_not_open), disk_write_error_(disk_write_error) {}
+  ~ListingAppend() { messages_.set_listing(nullptr); }
+  ListingAppend(const ListingAppend&) = delete;
+  ListingAppend& operator=(const ListingAppend&) = delete;
+
+  void open(const std::string& path);
+  void close();
+
+ private:
+  void flush();
+
+  MessageReporter& messages_;
+  int could_not_open_;
+  int disk_write_error_;
+  std::string path_;
+  FilePtr file_;
+};
+
+}  // namespace drom::common
