@@ -30,19 +30,54 @@ bool cover_cost_is_lower(const CoverCost& now, const CoverCost& before) {
   return now.in + now.out < before.in + before.out;
 }
 
+namespace {
+
+// Adds to H the parts of c that a prime other than c covers through p, where p meets c.
+// A p inside c says nothing (its primes may be c alone). In a non-binary variable where p
+// holds a part that c lacks, the consensus of p and c raised in that variable is an
+// implicant outside c, so all of c in that variable (with p and c elsewhere) is covered
+// by another prime; without such a variable, p and c is covered by p's prime.
+void add_distance_zero_consensus(CubeContext& ctx, Family& H, Word* r, const Word* p, const Word* c) {
+  const CubeStructure& cs = ctx.cube;
+  if (set_is_subset(p, c)) return;
+  bool added = false;
+  for (int v = cs.num_binary_vars; v < cs.num_vars; ++v) {
+    const Word* mask = cs.var_mask_set(v);
+    const int first = cs.first_word[static_cast<std::size_t>(v)];
+    const int last = cs.last_word[static_cast<std::size_t>(v)];
+    bool extra = false;
+    for (int w = first; w <= last && !extra; ++w) extra = (p[w] & ~c[w] & mask[w]) != 0;
+    if (!extra) continue;
+    set_intersect(r, p, c);
+    for (int w = first; w <= last; ++w) r[w] = (r[w] & ~mask[w]) | (c[w] & mask[w]);
+    sf_add_set(ctx, H, r);
+    added = true;
+  }
+  if (!added && cs.num_binary_vars > 0) {
+    set_intersect(r, p, c);
+    sf_add_set(ctx, H, r);
+  }
+}
+
+}  // namespace
+
 bool prime_is_essential(MinState& st, SetFamily& F, SetFamily& D, const Word* c) {
   CubeContext& ctx = st.ctx;
   const CubeStructure& cs = ctx.cube;
-  Family H = sf_create(ctx, F.count + D.count, cs.size);
+  Family H = sf_create(ctx, 2 * (F.count + D.count), cs.size);
   PartSetBuffer r = set_new(cs.size);
   auto add_consensus = [&](const Word* x) {
     set_make_empty(r.data(), cs.size);
-    if (cube_consensus(cs, r.data(), c, x)) sf_add_set(ctx, H, r.data());
+    const int d = cube_distance_up_to_two(cs, x, c);
+    if (d == 0)
+      add_distance_zero_consensus(ctx, H, r.data(), x, c);
+    else if (d == 1 && cube_consensus(cs, r.data(), c, x))
+      sf_add_set(ctx, H, r.data());
   };
   for (int i = 0; i < F.count; ++i)
     if (F.set_at(i) != c) add_consensus(F.set_at(i));
   for (int i = 0; i < D.count; ++i) add_consensus(D.set_at(i));
-  CubeList list = cube_list_from_cover(ctx, *H);
+  CubeList list = cube_list_from_two_covers(ctx, *H, D);
   bool essential = !cover_contains_cube(ctx, st.unate, list, c);
   sf_release(ctx, std::move(H));
   return essential;

@@ -24,7 +24,8 @@ void expand_cover(MinState& st, Family& F, SetFamily& R, bool gasp, bool nonspar
 // Moves the essential primes of F (those without kNonessentialFlag that prime_is_essential
 // finds) into the returned family; D receives copies of them.
 Family find_essential_primes(MinState& st, SetFamily& F, Family& D);
-// Whether c is not covered by the consensus of c with the other cubes of F and with D.
+// Whether c is not covered by D and the consensus of c with the other cubes of F and with
+// D (where a cube meets c, the parts of c that a prime other than c covers through it).
 bool prime_is_essential(MinState& st, SetFamily& F, SetFamily& D, const Word* c);
 
 // Reduces every cube of F against the others and D, ordered by the state's switch (which

@@ -151,6 +151,67 @@ TEST(Expand, TwoMintermsMergeIntoOnePrime) {
   EXPECT_TRUE(set_equals(F->set_at(0), testing::cube_from_text(ctx.cube, "0-", "1").data()));
 }
 
+// Whether some ON point of c lies in no implicant outside c: then every prime cover holds c.
+// An implicant outside c through (m, o) either adds an output that is not OFF at m, or is
+// an input cube through m, not inside c, on which o is nowhere OFF.
+bool truly_essential(const CubeStructure& cs, const Function& fn, const Word* c) {
+  const int out0 = cs.first_part[static_cast<std::size_t>(cs.num_vars - 1)];
+  const int n = fn.inputs;
+  for (int m = 0; m < (1 << n); ++m)
+    for (int o = 0; o < fn.outputs; ++o) {
+      if (fn.at(m, o) != testing::Value::On || !testing::cube_has_point(cs, c, m, o)) continue;
+      bool elsewhere = false;
+      for (int o2 = 0; o2 < fn.outputs && !elsewhere; ++o2)
+        elsewhere = !set_has_part(c, out0 + o2) && fn.at(m, o2) != testing::Value::Off;
+      for (int free = 1; free < (1 << n) && !elsewhere; ++free) {
+        bool implicant = true;
+        bool inside = true;
+        for (int x = 0; x < (1 << n); ++x) {
+          if (((x ^ m) & ~free) != 0) continue;
+          implicant = implicant && fn.at(x, o) != testing::Value::Off;
+          inside = inside && testing::cube_has_point(cs, c, x, o);
+        }
+        elsewhere = implicant && !inside;
+      }
+      if (!elsewhere) return true;
+    }
+  return false;
+}
+
+// c = 1- {o1 o2} meets p = -1 {o2 o3} at 11 with outputs that each lacks: the prime
+// 11 {o1 o2 o3} covers c at 11 and r = -0 {o1 o2} covers it at 10, so c is not essential,
+// although no single cube of F covers c at 11 for o1. p and r are essential.
+TEST(EssentialPrimes, SharedOutputOverlapIsNotEssential) {
+  CubeContext ctx(testing::throwing_policy());
+  testing::init_space(ctx, 2, 3);
+  MinState st(ctx, logic_minimizer_unate_policy());
+  Family F = testing::family_of(ctx, {{"1-", "110"}, {"-1", "011"}, {"-0", "110"}});
+  Family D = sf_create(ctx, 1, ctx.cube.size);
+  EXPECT_FALSE(prime_is_essential(st, *F, *D, F->set_at(0)));
+  EXPECT_TRUE(prime_is_essential(st, *F, *D, F->set_at(1)));
+  EXPECT_TRUE(prime_is_essential(st, *F, *D, F->set_at(2)));
+  Family E = find_essential_primes(st, *F, D);
+  EXPECT_EQ(E->count, 2);
+  ASSERT_EQ(F->count, 1);
+  EXPECT_TRUE(set_equals(F->set_at(0), testing::cube_from_text(ctx.cube, "1-", "110").data()));
+  EXPECT_EQ(D->count, 2);
+}
+
+// On a prime irredundant cover, the primes taken as essential are exactly those that every
+// prime cover must hold (the partially redundant ones are not tested).
+TEST(EssentialPrimes, MatchPointByPointEssentiality) {
+  for_random_functions(24, [](MinState& st, const Function& fn, Family& F, Family& D, Family& R) {
+    if (fn.inputs > 7) return;
+    expand_cover(st, F, *R, false, false);
+    irredundant_cover(st, F, *D);
+    for (int i = 0; i < F->count; ++i) {
+      const Word* c = F->set_at(i);
+      if (set_has_flag(c, kNonessentialFlag)) continue;
+      EXPECT_EQ(prime_is_essential(st, *F, *D, c), truly_essential(st.ctx.cube, fn, c)) << "cube " << i;
+    }
+  });
+}
+
 TEST(CoverCost, IsLowerFollowsCubesThenLiteralSums) {
   struct Row {
     CoverCost now, before;
