@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,35 @@ inline ::testing::AssertionResult irredundant(const CubeStructure& cs, const Fun
 inline CubePolicy throwing_policy() {
   return logic_minimizer_policy(
       {}, [](int code, std::string_view item) { throw CubeFatal(code, std::string(item)); });
+}
+
+
+// A family of random functions: inputs, outputs, the share of ON and don't-care points, and
+// how many functions of the shape a test runs.
+struct Shape {
+  int inputs;
+  int outputs;
+  int on_percent;
+  int dc_percent;
+  int rounds;
+};
+
+// Calls run(st, fn, round) for every function of every shape, each in a cube space and a
+// minimization state of its own.
+template <class Run>
+void for_shapes(std::span<const Shape> shapes, unsigned seed, Run run) {
+  std::mt19937 rng(seed);
+  for (const Shape& shape : shapes)
+    for (int round = 0; round < shape.rounds; ++round) {
+      SCOPED_TRACE(::testing::Message()
+                   << shape.inputs << " inputs, " << shape.outputs << " outputs, round " << round);
+      Function fn = random_function(rng, shape.inputs, shape.outputs, shape.on_percent, shape.dc_percent);
+      CubeContext ctx(throwing_policy());
+      init_space(ctx, shape.inputs, shape.outputs);
+      MinState st(ctx, logic_minimizer_unate_policy());
+      st.start_minimization();
+      run(st, fn, round);
+    }
 }
 
 }  // namespace drom::cube::testing

@@ -13,15 +13,7 @@ namespace {
 
 using testing::Function;
 
-struct Shape {
-  int inputs;
-  int outputs;
-  int on_percent;
-  int dc_percent;
-  int rounds;
-};
-
-const Shape kShapes[] = {
+const testing::Shape kShapes[] = {
     {2, 1, 50, 0, 20}, {3, 1, 40, 20, 40}, {4, 2, 35, 15, 30}, {5, 1, 50, 10, 20},
     {6, 3, 30, 20, 8}, {7, 2, 45, 25, 3},  {8, 4, 30, 10, 2},  {9, 1, 40, 10, 2},
     {4, 1, 100, 0, 2}, {4, 2, 0, 30, 2},   {5, 4, 60, 20, 6},
@@ -29,28 +21,19 @@ const Shape kShapes[] = {
 
 template <class Run>
 void for_random_functions(unsigned seed, Run run) {
-  std::mt19937 rng(seed);
-  for (const Shape& shape : kShapes)
-    for (int round = 0; round < shape.rounds; ++round) {
-      SCOPED_TRACE(::testing::Message()
-                   << shape.inputs << " inputs, " << shape.outputs << " outputs, round " << round);
-      Function fn =
-          testing::random_function(rng, shape.inputs, shape.outputs, shape.on_percent, shape.dc_percent);
-      CubeContext ctx(testing::throwing_policy());
-      testing::init_space(ctx, shape.inputs, shape.outputs);
-      MinState st(ctx, logic_minimizer_unate_policy());
-      st.start_minimization();
-      Family F, D;
-      testing::function_covers(ctx, fn, F, D);
-      if (round % 2 == 1) {
-        sf_release(ctx, std::move(F));
-        F = testing::merged_on_set(ctx, fn);
-      }
-      // The OFF-set point by point, or (every third round) as the complement gives it.
-      Family R = round % 3 == 2 ? complement_cover(ctx, st.unate, cube_list_from_two_covers(ctx, *F, *D))
-                                : testing::off_set(ctx, fn);
-      run(st, fn, F, D, R);
+  testing::for_shapes(kShapes, seed, [&](MinState& st, const Function& fn, int round) {
+    CubeContext& ctx = st.ctx;
+    Family F, D;
+    testing::function_covers(ctx, fn, F, D);
+    if (round % 2 == 1) {
+      sf_release(ctx, std::move(F));
+      F = testing::merged_on_set(ctx, fn);
     }
+    // The OFF-set point by point, or (every third round) as the complement gives it.
+    Family R = round % 3 == 2 ? complement_cover(ctx, st.unate, cube_list_from_two_covers(ctx, *F, *D))
+                              : testing::off_set(ctx, fn);
+    run(st, fn, F, D, R);
+  });
 }
 
 TEST(Expand, GivesPrimesThatCoverTheFunction) {

@@ -14,34 +14,14 @@ namespace {
 
 using testing::Function;
 
-struct Shape {
-  int inputs;
-  int outputs;
-  int on_percent;
-  int dc_percent;
-  int rounds;
-};
-
-const Shape kShapes[] = {
+const testing::Shape kShapes[] = {
     {3, 1, 40, 20, 40}, {4, 2, 35, 15, 30}, {5, 1, 50, 10, 20}, {6, 3, 30, 20, 10}, {7, 2, 45, 25, 4},
     {8, 4, 30, 10, 2},  {9, 1, 40, 10, 2},  {4, 1, 100, 0, 2},  {4, 2, 0, 30, 2},
 };
 
 template <class Run>
 void for_random_functions(unsigned seed, Run run) {
-  std::mt19937 rng(seed);
-  for (const Shape& shape : kShapes)
-    for (int round = 0; round < shape.rounds; ++round) {
-      SCOPED_TRACE(::testing::Message()
-                   << shape.inputs << " inputs, " << shape.outputs << " outputs, round " << round);
-      Function fn =
-          testing::random_function(rng, shape.inputs, shape.outputs, shape.on_percent, shape.dc_percent);
-      CubeContext ctx(testing::throwing_policy());
-      testing::init_space(ctx, shape.inputs, shape.outputs);
-      MinState st(ctx, logic_minimizer_unate_policy());
-      st.start_minimization();
-      run(st, fn);
-    }
+  testing::for_shapes(kShapes, seed, [&](MinState& st, const Function& fn, int) { run(st, fn); });
 }
 
 TEST(Level2, RandomFunctionsGiveIrredundantPrimeCovers) {
