@@ -15,6 +15,7 @@ packages=(
   binutils
   clang libclang-rt-14-dev
   berkeley-abc
+  mame-tools
 )
 
 install_missing() {
