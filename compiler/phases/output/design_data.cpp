@@ -1,0 +1,218 @@
+#include "compiler/phases/output/design_data.hpp"
+
+#include <new>
+#include <utility>
+
+#include "compiler/common/message_reporter.hpp"
+
+namespace drom::output {
+namespace {
+
+std::uint16_t get_u16(std::string_view in, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
+                                    (static_cast<unsigned char>(in[at + 1]) << 8));
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+std::array<std::string, kHeaderTextCount> split_header_texts(std::string_view block) {
+  std::array<std::string, kHeaderTextCount> texts;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < kHeaderTextCount && at < block.size(); ++i) {
+    const std::size_t end = block.find('\0', at);
+    const std::size_t stop = end == std::string_view::npos ? block.size() : end;
+    texts[i] = std::string(block.substr(at, stop - at));
+    at = stop + 1;
+  }
+  return texts;
+}
+
+std::string cut_design_name(std::string_view name) {
+  std::size_t end = 0;
+  while (end < name.size() && !is_blank(name[end])) ++end;
+  return std::string(name.substr(0, end));
+}
+
+int frame_first_var(const common::Frame& frame) {
+  if (frame.rows() == 0 || frame.width() == 0) return -1;
+  const std::uint16_t* plane = frame.plane(0, common::kPlaneA);
+  for (std::size_t word = 1; word < frame.width(); ++word) {
+    for (int bit = 0; bit < 16; ++bit) {
+      if ((plane[word] >> bit) & 1) {
+        const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(bit);
+        return v < frame.header().nvars ? static_cast<int>(v) : -1;
+      }
+    }
+  }
+  return -1;
+}
+
+void report_dc_failure(const DcFailure& failure, common::MessageReporter& reporter) {
+  switch (failure.kind) {
+    case DcFailureKind::None:
+      return;
+    case DcFailureKind::InvalidFile:
+      reporter.error(failure.code, failure.item);
+      reporter.fatal(-1);
+    case DcFailureKind::ReadError:
+    case DcFailureKind::OutOfMemory:
+      reporter.fatal(failure.code, failure.item);
+  }
+}
+
+DcReader::DcReader(std::string_view bytes, std::string file_name)
+    : bytes_(bytes), file_name_(std::move(file_name)) {}
+
+bool DcReader::fail(DcFailureKind kind, std::string detail, std::size_t at) {
+  DcFailure f;
+  f.kind = kind;
+  f.detail = std::move(detail);
+  f.offset = at;
+  switch (kind) {
+    case DcFailureKind::ReadError:
+      f.code = kDiskReadError;
+      f.fatal = true;
+      f.item = file_name_;
+      break;
+    case DcFailureKind::InvalidFile:
+      f.code = kInvalidFile;
+      f.item = "intermediate file";
+      break;
+    case DcFailureKind::OutOfMemory:
+      f.code = kOutOfMemory;
+      f.fatal = true;
+      break;
+    case DcFailureKind::None:
+      break;
+  }
+  failure_ = std::move(f);
+  done_ = true;
+  return false;
+}
+
+bool DcReader::take(std::size_t size, std::string_view& out, const char* what) {
+  if (size > bytes_.size() - offset_)
+    return fail(DcFailureKind::ReadError,
+                std::string(what) + ": " + std::to_string(size) + " bytes needed, " +
+                    std::to_string(bytes_.size() - offset_) + " left",
+                offset_);
+  out = bytes_.substr(offset_, size);
+  offset_ += size;
+  return true;
+}
+
+DcStatus DcReader::read_group(DesignGroup& group) {
+  if (done_) {
+    if (failure_.kind == DcFailureKind::None)
+      fail(DcFailureKind::ReadError, "a group was asked for after the end-of-file mark", offset_);
+    return DcStatus::Failed;
+  }
+  group = DesignGroup();
+  try {
+    if (!read_head(group) || !read_symbols(group)) return DcStatus::Failed;
+    return read_frames(group);
+  } catch (const std::bad_alloc&) {
+    // The sizes were checked against the bytes at hand, so this is a real shortage.
+    fail(DcFailureKind::OutOfMemory, "allocation failed", offset_);
+    failure_.item = group.symbols.size() < group.header.nsym ? "symbol table" : "frame allocation";
+    return DcStatus::Failed;
+  }
+}
+
+bool DcReader::read_head(DesignGroup& group) {
+  const std::size_t at = offset_;
+  std::string_view raw;
+  if (!take(common::kIfileHeaderSize, raw, "the group header")) return false;
+  const std::uint16_t magic = get_u16(raw, common::ifile_header_field::kMagic);
+  if (magic != common::kDmMagic)
+    return fail(DcFailureKind::InvalidFile,
+                "magic " + std::to_string(magic) + ", expected " + std::to_string(common::kDmMagic), at);
+  try {
+    group.header = common::decode_ifile_header(raw);
+  } catch (const common::IntermediateFileError& e) {
+    return fail(DcFailureKind::InvalidFile, e.what(), at);
+  }
+  if (group.header.text.size() > kMaxFormatText)
+    return fail(DcFailureKind::InvalidFile,
+                "format text of " + std::to_string(group.header.text.size()) + " characters, at most " +
+                    std::to_string(kMaxFormatText),
+                at + common::ifile_header_field::kText);
+  group.format = group.header.text;
+  group.design_name = cut_design_name(group.header.name);
+  group.device_name = group.header.device.name();
+
+  // A group without header texts reads every header item as empty.
+  if (group.header.textlen != 0) {
+    std::string_view block;
+    if (!take(group.header.textlen, block, "the header-text block")) return false;
+    group.texts = split_header_texts(block);
+  }
+  return true;
+}
+
+bool DcReader::read_symbols(DesignGroup& group) {
+  const std::uint16_t nsym = group.header.nsym;
+  if (static_cast<std::size_t>(nsym) * common::kMappedSymbolSize > bytes_.size() - offset_)
+    return fail(DcFailureKind::ReadError,
+                "nsym " + std::to_string(nsym) + " needs " +
+                    std::to_string(nsym * common::kMappedSymbolSize) + " bytes of symbol records, " +
+                    std::to_string(bytes_.size() - offset_) + " left",
+                offset_);
+  group.symbols.reserve(nsym);
+  for (std::size_t i = 0; i < nsym; ++i) {
+    const std::size_t at = offset_;
+    std::string_view rec;
+    if (!take(common::kMappedSymbolSize, rec, "a symbol record")) return false;
+    try {
+      group.symbols.emplace_back(common::decode_mapped_symbol(rec));
+    } catch (const common::IntermediateFileError& e) {
+      return fail(DcFailureKind::InvalidFile, "symbol " + std::to_string(i) + ": " + e.what(), at);
+    }
+    // The cell-polarity mark flips the left-hand polarity, once per read.
+    DesignSymbol& s = group.symbols.back();
+    if (s.demorg != 0) s.flags = static_cast<std::uint8_t>(s.flags ^ common::kSymLpol);
+  }
+  return true;
+}
+
+DcStatus DcReader::read_frames(DesignGroup& group) {
+  const std::uint16_t nsym = group.header.nsym;
+  for (;;) {
+    const std::size_t at = offset_;
+    std::string_view raw;
+    if (!take(common::kFrameHeaderSize, raw, "a frame header")) return DcStatus::Failed;
+    const common::FrameHeader h = common::decode_frame_header(raw);
+    if (h.flags & common::kFrameEndOfGroup) return DcStatus::MoreGroups;
+    if (h.flags & common::kFrameEndOfFile) {
+      done_ = true;
+      return DcStatus::LastGroup;
+    }
+    // Every writer indexes the planes by the symbol table, so a frame's width must be the
+    // group's: a frame of another width would send them past its rows.
+    if (h.nvars != nsym || (h.nvars == 0 && h.rows != 0)) {
+      fail(DcFailureKind::InvalidFile,
+           "frame " + std::to_string(group.frames.size()) + " has nvars " + std::to_string(h.nvars) +
+               ", the group's nsym is " + std::to_string(nsym),
+           at);
+      return DcStatus::Failed;
+    }
+    const std::size_t words = h.nvars == 0 ? 0 : std::size_t{h.rows} * 3 * common::frame_words(h.nvars);
+    if (words * 2 > bytes_.size() - offset_) {
+      fail(DcFailureKind::ReadError,
+           "frame " + std::to_string(group.frames.size()) + " has " + std::to_string(h.rows) + " rows (" +
+               std::to_string(words * 2) + " bytes), " + std::to_string(bytes_.size() - offset_) + " left",
+           offset_);
+      return DcStatus::Failed;
+    }
+    FrameRecord record{common::Frame(h)};
+    std::string_view rows;
+    take(words * 2, rows, "the rows of a frame");
+    std::vector<std::uint16_t>& out = record.frame.words();
+    for (std::size_t i = 0; i < words; ++i) out[i] = get_u16(rows, 2 * i);
+    group.frames.push_back(std::move(record));
+  }
+}
+
+}  // namespace drom::output

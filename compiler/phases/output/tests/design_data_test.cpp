@@ -1,0 +1,334 @@
+// The DC reader: groups read back from files that the common writer produced, the
+// header texts, the polarity flip, frame widths, and damaged files that must give the
+// listed failures (never a read out of range: the tests run under ASan).
+#include "compiler/phases/output/design_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "compiler/common/message_reporter.hpp"
+
+namespace drom::output {
+namespace {
+
+using common::Frame;
+using common::FrameFile;
+using common::FrameGroup;
+using common::FrameHeader;
+using common::MappedSymbol;
+
+common::DirectoryEntry device_entry(const std::string& name) {
+  common::DirectoryEntry e;
+  for (std::size_t i = 0; i < name.size(); ++i) e.bytes[i] = static_cast<std::uint8_t>(name[i]);
+  e.bytes[17] = 1;
+  return e;
+}
+
+MappedSymbol symbol(const std::string& name, std::uint8_t type, std::uint16_t ord, std::uint8_t flags = 0,
+                    std::uint8_t demorg = 0) {
+  MappedSymbol s;
+  s.name = name;
+  s.type = type;
+  s.ord = ord;
+  s.flags = flags;
+  s.demorg = demorg;
+  return s;
+}
+
+// A group of `nsym` symbols (the two constants first) with one frame per output in `outputs`:
+// each frame has one row holding the output's bit in plane A and variable `literal` in B and C.
+FrameGroup make_group(const std::string& name, std::size_t nsym, std::vector<std::size_t> outputs,
+                      std::size_t literal = 2) {
+  FrameGroup g;
+  g.header.magic = common::kDmMagic;
+  g.header.version = 0;
+  g.header.text = "jedec";
+  g.header.name = name;
+  g.header.device = device_entry("p22v10");
+  g.texts = {"Name", "Partno", "Rev", "Date", "Designer", "Company", "Assembly", "Location"};
+  g.symbols.push_back(common::MappedSymbol(common::constant_symbol(0)));
+  g.symbols.push_back(common::MappedSymbol(common::constant_symbol(1)));
+  for (std::size_t i = 2; i < nsym; ++i)
+    g.symbols.push_back(symbol("s" + std::to_string(i), common::kSymPin, static_cast<std::uint16_t>(i)));
+  for (std::size_t out : outputs) {
+    FrameHeader h;
+    h.flags = 2;
+    h.nvars = static_cast<std::uint16_t>(nsym);
+    h.ptmax = 8;
+    h.xor_field = 1;
+    Frame f(h);
+    const std::size_t row = f.add_row();
+    f.set(row, common::kPlaneA, out);
+    f.set(row, common::kPlaneB, literal);
+    f.set(row, common::kPlaneC, literal);
+    g.frames.push_back(f);
+  }
+  return g;
+}
+
+std::string dc_bytes(std::vector<FrameGroup> groups) {
+  FrameFile file;
+  file.groups = std::move(groups);
+  return common::write_frame_file(file);
+}
+
+TEST(DesignData, ReadsGroupsOneAtATime) {
+  const std::string bytes =
+      dc_bytes({make_group("first design", 5, {3, 4}), make_group("second", 20, {19}, 17)});
+  DcReader reader(bytes, "DCtest01");
+  DesignGroup g;
+  ASSERT_EQ(reader.read_group(g), DcStatus::MoreGroups) << reader.failure().detail;
+  EXPECT_EQ(g.design_name, "first");  // cut at the first blank
+  EXPECT_EQ(g.format, "jedec");
+  EXPECT_EQ(g.device_name, "p22v10");
+  EXPECT_EQ(g.device_entry().name(), "p22v10");
+  EXPECT_EQ(g.text(HeaderText::Name), "Name");
+  EXPECT_EQ(g.text(HeaderText::Location), "Location");
+  EXPECT_EQ(g.text(HeaderText::Designer), "Designer");
+  ASSERT_EQ(g.symbols.size(), 5u);
+  EXPECT_EQ(g.symbols[3].name, "s3");
+  EXPECT_EQ(g.symbols[3].first_frame, -1);
+  ASSERT_EQ(g.frames.size(), 2u);
+  EXPECT_EQ(frame_first_var(g.frames[0].frame), 3);
+  EXPECT_EQ(frame_first_var(g.frames[1].frame), 4);
+  EXPECT_EQ(g.frames[0].frame.header().ptmax, 8);
+  EXPECT_EQ(g.frames[0].frame.header().xor_field, 1);
+  EXPECT_EQ(g.frames[0].output_symbol, -1);
+  EXPECT_EQ(g.frames[0].next_frame, -1);
+
+  ASSERT_EQ(reader.read_group(g), DcStatus::LastGroup) << reader.failure().detail;
+  EXPECT_EQ(g.design_name, "second");
+  ASSERT_EQ(g.frames.size(), 1u);  // the first group's frames are gone
+  EXPECT_TRUE(g.frames[0].frame.test(0, common::kPlaneB, 17));
+  EXPECT_EQ(frame_first_var(g.frames[0].frame), 19);
+  EXPECT_TRUE(reader.at_end());
+
+  // Nothing follows the end-of-file mark.
+  EXPECT_EQ(reader.read_group(g), DcStatus::Failed);
+  EXPECT_EQ(reader.failure().kind, DcFailureKind::ReadError);
+}
+
+TEST(DesignData, OneGroupEndsAtTheEndOfFileMark) {
+  const std::string bytes = dc_bytes({make_group("only", 4, {})});
+  DcReader reader(bytes, "DCtest01");
+  DesignGroup g;
+  EXPECT_EQ(reader.read_group(g), DcStatus::LastGroup);
+  EXPECT_TRUE(g.frames.empty());
+  EXPECT_EQ(reader.offset(), bytes.size());
+}
+
+// nvars 16 gives two words a plane, 17 gives three; the record's sizes follow.
+TEST(DesignData, FrameWidthFollowsNvars) {
+  struct Case {
+    std::size_t nvars, w;
+  };
+  for (const Case c : {Case{16, 2}, Case{17, 3}, Case{3, 2}, Case{33, 4}}) {
+    SCOPED_TRACE(c.nvars);
+    const std::string bytes = dc_bytes({make_group("w", c.nvars, {c.nvars - 1}, c.nvars - 1)});
+    DcReader reader(bytes, "DCtest01");
+    DesignGroup g;
+    ASSERT_EQ(reader.read_group(g), DcStatus::LastGroup) << reader.failure().detail;
+    const FrameRecord& f = g.frames.at(0);
+    EXPECT_EQ(f.plane_words(), c.w);
+    EXPECT_EQ(f.row_words(), 3 * c.w);
+    EXPECT_EQ(f.total_words(), 3 * c.w);
+    EXPECT_EQ(f.byte_size(), 12 + 6 * c.w);
+    EXPECT_EQ(frame_first_var(f.frame), static_cast<int>(c.nvars - 1));
+  }
+}
+
+TEST(DesignData, CellPolarityMarkFlipsLpolOncePerRead) {
+  FrameGroup source = make_group("pol", 6, {});
+  source.symbols[2] = symbol("a", common::kSymPin, 2, common::kSymLhsv, 1);
+  source.symbols[3] = symbol("b", common::kSymPin, 3, common::kSymLpol | 3, 2);
+  source.symbols[4] = symbol("c", common::kSymPin, 4, common::kSymLpol, 0);
+  const std::string bytes = dc_bytes({source});
+  for (int read = 0; read < 2; ++read) {
+    DcReader reader(bytes, "DCtest01");
+    DesignGroup g;
+    ASSERT_EQ(reader.read_group(g), DcStatus::LastGroup);
+    EXPECT_EQ(g.symbols[2].flags, common::kSymLhsv | common::kSymLpol);
+    EXPECT_EQ(g.symbols[3].flags, 3);
+    EXPECT_EQ(g.symbols[4].flags, common::kSymLpol);
+  }
+}
+
+TEST(DesignData, HeaderTextsMissingOrShortAreEmpty) {
+  FrameGroup few = make_group("few", 3, {});
+  few.texts = {"N", "P", "R"};
+  FrameGroup none = make_group("none", 3, {});
+  none.texts.clear();
+  const std::string bytes = dc_bytes({few, none});
+  DcReader reader(bytes, "DCtest01");
+  DesignGroup g;
+  ASSERT_EQ(reader.read_group(g), DcStatus::MoreGroups);
+  EXPECT_EQ(g.text(HeaderText::Revision), "R");
+  EXPECT_EQ(g.text(HeaderText::Date), "");
+  EXPECT_EQ(g.text(HeaderText::Location), "");
+  ASSERT_EQ(reader.read_group(g), DcStatus::LastGroup);
+  EXPECT_EQ(g.header.textlen, 0);
+  for (const std::string& t : g.texts) EXPECT_EQ(t, "");
+
+  // Split by itself: a last text without its NUL ends at the block's end; a ninth is ignored.
+  const auto texts = split_header_texts(std::string_view("a\0b\0c\0d\0e\0f\0g\0h\0i\0", 18));
+  EXPECT_EQ(texts[7], "h");
+  EXPECT_EQ(split_header_texts("x")[0], "x");
+  EXPECT_EQ(cut_design_name("abc\tdef"), "abc");
+}
+
+// A file cut anywhere is a read error with the DC file's name; never a read past the bytes.
+TEST(DesignData, EveryCutIsAReadError) {
+  const std::string bytes = dc_bytes({make_group("a", 5, {3}), make_group("b", 17, {16, 4})});
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string damaged = bytes.substr(0, cut);
+    DcReader reader(damaged, "DCcut");
+    DesignGroup g;
+    DcStatus status;
+    while ((status = reader.read_group(g)) == DcStatus::MoreGroups) {
+    }
+    ASSERT_EQ(status, DcStatus::Failed);
+    EXPECT_EQ(reader.failure().kind, DcFailureKind::ReadError);
+    EXPECT_EQ(reader.failure().code, kDiskReadError);
+    EXPECT_TRUE(reader.failure().fatal);
+    EXPECT_EQ(reader.failure().item, "DCcut");
+  }
+}
+
+void put_u16(std::string& s, std::size_t at, std::uint16_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+
+// Damaged fields: the failure, its message number and item.
+TEST(DesignData, DamagedFieldsGiveTheListedFailures) {
+  const std::string good = dc_bytes({make_group("a", 5, {3})});
+  const std::size_t textlen =
+      static_cast<unsigned char>(good[129]) | (static_cast<unsigned char>(good[130]) << 8);
+  const std::size_t first_symbol = common::kIfileHeaderSize + textlen;
+  const std::size_t first_frame = first_symbol + 5 * common::kMappedSymbolSize;
+  struct Case {
+    const char* what;
+    void (*damage)(std::string&, std::size_t, std::size_t);
+    DcFailureKind kind;
+  };
+  const Case cases[] = {
+      {"DB magic", [](std::string& s, std::size_t, std::size_t) { put_u16(s, 0, common::kDbMagic); },
+       DcFailureKind::InvalidFile},
+      {"absolute-file magic",
+       [](std::string& s, std::size_t, std::size_t) { put_u16(s, 0, common::kAbsMagic); },
+       DcFailureKind::InvalidFile},
+      {"format text of 16 characters",
+       [](std::string& s, std::size_t, std::size_t) { s.replace(8, 16, "abcdefghijklmnop"); },
+       DcFailureKind::InvalidFile},
+      {"format text without NUL",
+       [](std::string& s, std::size_t, std::size_t) { s.replace(8, 64, std::string(64, 'x')); },
+       DcFailureKind::InvalidFile},
+      {"symbol name without NUL",
+       [](std::string& s, std::size_t sym, std::size_t) { s.replace(sym + 128, 32, std::string(32, 'n')); },
+       DcFailureKind::InvalidFile},
+      {"frame nvars below nsym", [](std::string& s, std::size_t, std::size_t fr) { put_u16(s, fr + 4, 4); },
+       DcFailureKind::InvalidFile},
+      {"frame nvars 0", [](std::string& s, std::size_t, std::size_t fr) { put_u16(s, fr + 4, 0); },
+       DcFailureKind::InvalidFile},
+      {"nsym far too large", [](std::string& s, std::size_t, std::size_t) { put_u16(s, 4, 0xFFFF); },
+       DcFailureKind::ReadError},
+      {"rows far too many", [](std::string& s, std::size_t, std::size_t fr) { put_u16(s, fr + 6, 0xFFFF); },
+       DcFailureKind::ReadError},
+      {"textlen past the end", [](std::string& s, std::size_t, std::size_t) { put_u16(s, 129, 0xFFFF); },
+       DcFailureKind::ReadError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    c.damage(bytes, first_symbol, first_frame);
+    DcReader reader(bytes, "DCdamaged");
+    DesignGroup g;
+    ASSERT_EQ(reader.read_group(g), DcStatus::Failed);
+    const DcFailure& f = reader.failure();
+    EXPECT_EQ(f.kind, c.kind) << f.detail;
+    if (c.kind == DcFailureKind::InvalidFile) {
+      EXPECT_EQ(f.code, kInvalidFile);
+      EXPECT_FALSE(f.fatal);
+      EXPECT_EQ(f.item, "intermediate file");
+    } else {
+      EXPECT_EQ(f.code, kDiskReadError);
+      EXPECT_EQ(f.item, "DCdamaged");
+    }
+  }
+}
+
+// A wrong magic in the second group is found after the first group was read.
+TEST(DesignData, SecondGroupMagicFailsAfterTheFirst) {
+  std::string bytes = dc_bytes({make_group("a", 5, {3}), make_group("b", 5, {4})});
+  const std::string first = dc_bytes({make_group("a", 5, {3})});
+  put_u16(bytes, first.size(), common::kDbMagic);  // the first group's mark has the same size
+  DcReader reader(bytes, "DC2");
+  DesignGroup g;
+  EXPECT_EQ(reader.read_group(g), DcStatus::MoreGroups);
+  EXPECT_EQ(reader.read_group(g), DcStatus::Failed);
+  EXPECT_EQ(reader.failure().kind, DcFailureKind::InvalidFile);
+}
+
+const char* const kTexts[] = {"internal error",
+                              "could not open:  ",
+                              "invalid file:  ",
+                              "",
+                              "",
+                              "",
+                              "",
+                              "",
+                              "",
+                              "",
+                              "",
+                              "out of memory:  ",
+                              "disk read error, unexpected end of file:  "};
+
+// The reporter sees error 2 and then a fatal end without a message; read errors are fatal.
+TEST(DesignData, FailuresReachTheReporter) {
+  common::MessageDialect dialect{};
+  dialect.letters[0] = 'd';
+  dialect.letters[1] = 'c';
+  dialect.texts = kTexts;
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  common::MessageReporter reporter(dialect);
+  reporter.set_output(out);
+
+  DcFailure invalid{DcFailureKind::InvalidFile, kInvalidFile, false, "intermediate file", "", 0};
+  try {
+    report_dc_failure(invalid, reporter);
+    ADD_FAILURE() << "no fatal end";
+  } catch (const common::FatalError& e) {
+    EXPECT_LT(e.code(), 0);
+  }
+  EXPECT_EQ(reporter.error_count(), 1);
+  DcFailure read{DcFailureKind::ReadError, kDiskReadError, true, "DCx", "", 0};
+  EXPECT_THROW(report_dc_failure(read, reporter), common::FatalError);
+  report_dc_failure(DcFailure{}, reporter);
+
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_NE(text.find("invalid file:  intermediate file"), std::string::npos) << text;
+  EXPECT_NE(text.find("disk read error, unexpected end of file:  DCx"), std::string::npos) << text;
+}
+
+TEST(DesignData, FrameFirstVarOfAnEmptyFrame) {
+  FrameHeader h;
+  h.nvars = 20;
+  Frame none(h);
+  EXPECT_EQ(frame_first_var(none), -1);
+  none.add_row();
+  EXPECT_EQ(frame_first_var(none), -1);
+  none.set(0, common::kPlaneA, 0);
+  EXPECT_EQ(frame_first_var(none), 0);
+}
+
+}  // namespace
+}  // namespace drom::output
