@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compiler/phases/mapping/expression_reader.hpp"
+#include "tests/support/captured_output.hpp"
 
 namespace drom::mapping {
 namespace {
@@ -102,23 +101,12 @@ std::vector<std::string> rows_of(const NodePool& pool, std::int32_t root) {
   return shown;
 }
 
-class Captured {
- public:
-  Captured() : stream_(open_memstream(&buffer_, &size_)) { messages.set_output(stream_); }
-  ~Captured() {
-    std::fclose(stream_);
-    std::free(buffer_);
-  }
-  std::string text() {
-    std::fflush(stream_);
-    return std::string(buffer_, size_);
-  }
+// A reporter whose messages are kept for the test.
+struct Captured {
+  Captured() { messages.set_output(out.stream()); }
+  std::string text() const { return out.text(); }
+  test_support::CapturedOutput out;
   MappingMessages messages;
-
- private:
-  char* buffer_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* stream_;
 };
 
 constexpr ExpandOptions kNoXorCell{.has_sum_cell = true};

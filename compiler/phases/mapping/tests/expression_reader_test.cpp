@@ -1,9 +1,8 @@
 #include "compiler/phases/mapping/expression_reader.hpp"
+#include "tests/support/captured_output.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,23 +80,11 @@ std::string show(const NodePool& pool, std::int32_t at) {
 }
 
 // A reporter whose messages are kept for the test.
-class Captured {
- public:
-  Captured() : stream_(open_memstream(&buffer_, &size_)) { messages.set_output(stream_); }
-  ~Captured() {
-    std::fclose(stream_);
-    std::free(buffer_);
-  }
-  std::string text() {
-    std::fflush(stream_);
-    return std::string(buffer_, size_);
-  }
+struct Captured {
+  Captured() { messages.set_output(out.stream()); }
+  std::string text() const { return out.text(); }
+  test_support::CapturedOutput out;
   MappingMessages messages;
-
- private:
-  char* buffer_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* stream_;
 };
 
 struct ReadCase {

@@ -12,6 +12,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/phases/mapping/mapping_group.hpp"
 #include "compiler/phases/mapping/mapping_messages.hpp"
+#include "tests/support/captured_output.hpp"
 
 namespace drom::mapping::testing {
 
@@ -193,24 +194,11 @@ struct Fixture {
 // A reporter whose printed messages a test can read.
 class CapturedMessages : public MappingMessages {
  public:
-  CapturedMessages() : file_(std::tmpfile()) { set_output(file_); }
-  ~CapturedMessages() { std::fclose(file_); }
-  CapturedMessages(const CapturedMessages&) = delete;
-  CapturedMessages& operator=(const CapturedMessages&) = delete;
-
-  std::string text() const {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string out;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) out.append(buffer, n);
-    std::fseek(file_, 0, SEEK_END);
-    return out;
-  }
+  CapturedMessages() { set_output(out_.stream()); }
+  std::string text() const { return out_.text(); }
 
  private:
-  std::FILE* file_;
+  test_support::CapturedOutput out_;
 };
 
 }  // namespace drom::mapping::testing
