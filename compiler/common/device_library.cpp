@@ -101,6 +101,11 @@ ByteView ByteView::sub(std::size_t offset, std::size_t length) const {
 
 // ---- Directory entry and header ----
 
+DlXref decode_xref(const ByteView& entry) {
+  return DlXref{entry.u16(0), entry.u16(2), entry.u16(5), entry.u16(7),
+                entry.u8(9),  entry.u8(10), entry.u8(11), entry.u8(12)};
+}
+
 std::string DirectoryEntry::name() const { return field_text(bytes.data(), kDeviceNameField); }
 std::uint32_t DirectoryEntry::size() const { return le32(bytes.data() + 18); }
 std::uint32_t DirectoryEntry::offset() const { return le32(bytes.data() + 22); }

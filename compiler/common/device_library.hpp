@@ -92,6 +92,20 @@ class ByteView {
   std::span<const std::uint8_t> bytes_;
 };
 
+// A connection entry (section 10, 13 bytes): one port of a net between cells and pins.
+struct DlXref {
+  std::uint16_t cid = 0;          // u16 at 0: the port owner's cid (cell) or id (pin entry)
+  std::uint16_t pin = 0;          // u16 at 2: the port owner's pin number
+  std::uint16_t kind = 0;         // u16 at 5: port kind
+  std::uint16_t net = 0;          // u16 at 7: connected ports have equal values
+  std::uint8_t side = 0;          // u8 at 9: a far port has another side than the start port
+  std::uint8_t pin_flag = 0;      // u8 at 10
+  std::uint8_t create_mark = 0;   // u8 at 11: 1 where the mapping phase's created-symbol walk may go
+  std::uint8_t sel_value = 0;     // u8 at 12: selector bits the output generator writes
+};
+// Decodes one entry of section 10 (13 bytes; throws std::out_of_range when shorter).
+DlXref decode_xref(const ByteView& entry);
+
 // One directory entry (dl_entry), kept as its 26 bytes: the phases copy them unchanged
 // into their hand-over file headers.
 struct DirectoryEntry {

@@ -67,8 +67,8 @@ Cell MappingDevice::cell(std::size_t index) const {
 }
 
 Xref MappingDevice::xref(std::size_t index) const {
-  const auto e = record_.section(DlSection::Xref).entry(index);
-  return Xref{e.u16(0), e.u16(2), e.u16(5), e.u16(7), e.u8(9), e.u8(11)};
+  const common::DlXref x = common::decode_xref(record_.section(DlSection::Xref).entry(index));
+  return Xref{x.cid, x.pin, x.kind, x.net, x.side, x.create_mark};
 }
 
 Variant MappingDevice::variant(std::size_t index) const {

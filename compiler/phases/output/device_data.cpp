@@ -16,14 +16,14 @@ bool pin_type_is_source(std::uint8_t type) {
 }  // namespace
 
 XrefEntry OutputDevice::xref(std::size_t index) const {
-  const common::ByteView e = entry(common::DlSection::Xref, index);
+  const common::DlXref d = common::decode_xref(entry(common::DlSection::Xref, index));
   XrefEntry x;
-  x.source_id = e.u16(0);
-  x.source_pin = e.u16(2);
-  x.kind = e.u16(5);
-  x.dest_id = e.u16(7);
-  x.group = e.u8(9);
-  x.value = e.u8(12);
+  x.source_id = d.cid;
+  x.source_pin = d.pin;
+  x.kind = d.kind;
+  x.dest_id = d.net;
+  x.group = d.side;
+  x.value = d.sel_value;
   return x;
 }
 
