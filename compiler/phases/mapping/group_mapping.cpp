@@ -104,7 +104,6 @@ common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& l
     group.symbols = table_of(db);
     group.device = device.get();
     group.options = options;
-    group.usage.reset(*device, group.symbols.size());
     const std::optional<std::string> variant = node_map(group, messages);
     tried.insert(name);
     if (!variant || tried.count(*variant) != 0) break;

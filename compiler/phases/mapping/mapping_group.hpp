@@ -50,10 +50,6 @@ struct GroupContext {
   MappingOptions options;
   UsageMaps usage;
   int bank_slots[4] = {-1, -1, -1, -1};  // banked outputs, create kinds 4 to 7
-  // The symbols as the DB gave them, kept by the first node map of the group: a node map
-  // on a variant starts again from them (node numbers, cleared `dpol` bits). Leave it
-  // empty when filling `symbols` for a group.
-  std::vector<common::MappedSymbol> db_symbols;
 
   std::size_t variables() const { return symbols.size() + created.size(); }
   common::MappedSymbol& variable(std::size_t v) {

@@ -320,17 +320,6 @@ bool extension_is(const common::MappedSymbol& symbol, std::string_view name) {
 }
 
 std::optional<std::string> node_map(GroupContext& group, MappingMessages& messages) {
-  using common::MappedSymbol;
-  // A second node map of the group (on a variant) starts again from the DB symbols.
-  const auto same_table =
-      std::equal(group.symbols.begin(), group.symbols.end(), group.db_symbols.begin(), group.db_symbols.end(),
-                 [](const MappedSymbol& a, const MappedSymbol& b) {
-                   return a.name == b.name && a.ord == b.ord && a.type == b.type;
-                 });
-  if (same_table && !group.db_symbols.empty())
-    group.symbols = group.db_symbols;
-  else
-    group.db_symbols = group.symbols;
   group.created.clear();
   for (int& slot : group.bank_slots) slot = -1;
   group.usage.reset(*group.device, group.symbols.size());

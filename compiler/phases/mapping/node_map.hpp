@@ -16,8 +16,7 @@ namespace drom::mapping {
 // (then no symbols are created). Error 12, and any error counted before the flip-flop
 // check, end the run (fatal without message).
 // The node map resets the usage maps, the bank slots and group.created at its start; a
-// second call on the same group (after a variant was loaded) starts again from the DB
-// symbols kept in group.db_symbols.
+// node map on a variant is given the DB symbols again by its caller.
 // Record faults that no message of the phase names (a cell index moved past the cell
 // table, a sum cell moved past it) are fatal "bad library file" with the device name.
 std::optional<std::string> node_map(GroupContext& group, MappingMessages& messages);

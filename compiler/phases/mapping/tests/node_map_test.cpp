@@ -281,7 +281,7 @@ TEST(NodeMap, VariantChoice) {
   }
 }
 
-// A second node map (on a variant) starts again from the DB symbols.
+// A node map on a variant, given the DB symbols again as the phase does, binds them anew.
 TEST(NodeMap, VariantRunStartsFromTheDbSymbols) {
   DeviceFields first = base_device();
   first.cells = {sum_cell(0), cell(0, 26, 0, 4)};
@@ -291,6 +291,7 @@ TEST(NodeMap, VariantRunStartsFromTheDbSymbols) {
   second.cells = {sum_cell(0), cell(0, 25, 0, 2)};
   Fixture f(first);
   const auto x = f.add(symbol("x", "", node(1), 10, kLhs | common::kSymDpol));
+  const auto db_symbols = f.group.symbols;
   ASSERT_FALSE(run(f).fatal.has_value());
   EXPECT_EQ(f.at(x).pin, 26);
   EXPECT_EQ(f.at(x).flags & common::kSymDpol, 0);
@@ -298,6 +299,7 @@ TEST(NodeMap, VariantRunStartsFromTheDbSymbols) {
   const auto record = build_record(second);
   const MappingDevice device(record, second.name);
   f.group.device = &device;
+  f.group.symbols = db_symbols;
   const auto result = run(f);
   ASSERT_FALSE(result.fatal.has_value()) << result.messages;
   EXPECT_EQ(f.at(x).pin, 25);
