@@ -49,6 +49,9 @@ class ListingAppend {
 
   void open(const std::string& path);
   void close();
+  bool is_open() const { return file_ != nullptr; }
+  // The open listing stream (null when none), for lines a phase writes to it directly.
+  std::FILE* file() const { return file_.get(); }
 
  private:
   void flush();

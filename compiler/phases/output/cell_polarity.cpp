@@ -82,20 +82,22 @@ void select_cells(FeedbackMap& map, DesignGroup& group, const OutputDevice& devi
       messages.error(kInternalPolarityCell, "");  // output cell past the cell table
       continue;
     }
-    const bool inverted = (frame->frame.header().polarity & common::kFramePolarity) != 0;
+    // The frame's polarity bit: set when the pin carries the frame's sum as it stands.
+    const bool pass_through = (frame->frame.header().polarity & common::kFramePolarity) != 0;
     const std::uint8_t pol = cell->u8(cf::kPol);
     std::optional<std::uint8_t> wanted;
     if (pol == kPolInvalid) {
       messages.error(kInternalPolarityCell, "");  // the cell stays
-    } else if (pol != kPolActiveHigh && pol != kPolActiveLow) {
+    } else if (pol != kPolInverting && pol != kPolNonInverting) {
       // other polarity kinds keep their cell
     } else if (symbol.demorg == 0) {
-      if (pol == kPolActiveHigh && inverted) wanted = kPolActiveLow;
-      if (pol == kPolActiveLow && !inverted) wanted = kPolActiveHigh;
-    } else if (pol == kPolActiveHigh) {
-      wanted = inverted ? kPolActiveHigh : kPolActiveLow;
+      if (pol == kPolInverting && pass_through) wanted = kPolNonInverting;
+      if (pol == kPolNonInverting && !pass_through) wanted = kPolInverting;
     } else {
-      wanted = inverted ? kPolActiveLow : kPolActiveHigh;
+      // A marked (De Morgan) output's frame holds the complement of its equation, so it
+      // takes the cell opposite to what an unmarked frame with the same bit takes,
+      // whichever variant the mapping bound.
+      wanted = pass_through ? kPolInverting : kPolNonInverting;
     }
     if (wanted) symbol.cell_index = static_cast<std::int16_t>(find_polarity_cell(*wanted, symbol, device));
     const auto chosen = cell_at(device, symbol.cell_index);

@@ -55,8 +55,8 @@ inline constexpr std::size_t kAddressBit = 7;  // low 4 bits: address bit of a P
 
 // Polarity kinds of a cell (`pol`) this stage chooses between.
 inline constexpr std::uint8_t kPolInvalid = 3;
-inline constexpr std::uint8_t kPolActiveHigh = 6;
-inline constexpr std::uint8_t kPolActiveLow = 7;
+inline constexpr std::uint8_t kPolInverting = 6;
+inline constexpr std::uint8_t kPolNonInverting = 7;
 
 // One symbol index per pin or node number 0..T (-1: none).
 struct FeedbackMap {

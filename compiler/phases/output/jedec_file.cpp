@@ -4,10 +4,9 @@
 #include "compiler/phases/output/jedec_file.hpp"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
+
+#include "compiler/phases/output/output_file.hpp"
 
 namespace drom::output {
 namespace {
@@ -149,26 +148,7 @@ JedecResult write_jedec(const FuseMap& fuses, const JedecTitle& title, bool secu
 }
 
 bool write_jedec_file(const std::string& path, const JedecResult& result) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  return write_text_file(path, result.text);
 }
 
 }  // namespace drom::output

@@ -147,8 +147,9 @@ TEST_F(CellPolarityTest, SelectsTheCellOfTheFramePolarity) {
       {"pol 7 inverted", 1, 0, true, 1, true, nullptr},
       {"marked pol 6 plain takes pol 7", 0, 2, false, 1, true, nullptr},
       {"marked pol 6 inverted takes pol 6", 0, 2, true, 0, true, nullptr},
-      {"marked pol 7 plain takes pol 6", 1, 2, false, 0, true, nullptr},
-      {"marked pol 7 inverted takes pol 7", 1, 2, true, 1, true, nullptr},
+      // The frame of a marked output holds the complement: the bound variant does not matter.
+      {"marked pol 7 plain takes pol 7", 1, 2, false, 1, true, nullptr},
+      {"marked pol 7 inverted takes pol 6", 1, 2, true, 0, true, nullptr},
       {"no sibling: no cell, not mapped", 2, 0, true, -1, false, nullptr},
       {"pol 3 is internal error 1015", 3, 0, false, 3, true, "[1015dc]"},
       {"other pol unchanged", 4, 2, true, 4, true, nullptr},

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "compiler/phases/output/tests/jedec_test_support.hpp"
+
 namespace drom::output {
 namespace {
 
@@ -177,58 +179,6 @@ TEST(FuseMapTest, SetTestAndBounds) {
 // ---------------------------------------------------------------------------------------------
 // jedutil round trips.
 
-bool have_jedutil() { return std::system("command -v jedutil >/dev/null 2>&1") == 0; }
-
-struct Run {
-  int status;
-  std::string output;
-};
-
-Run run(const std::string& command) {
-  Run r{-1, {}};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, pipe) != nullptr) r.output += buf;
-  r.status = pclose(pipe);
-  return r;
-}
-
-std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Fuses of a JEDEC text as jedutil writes it: fields end in '*', F gives the default, each
-// L field gives a start and a run of 0/1 digits.
-std::vector<bool> parse_jedec_fuses(const std::string& text, std::size_t count) {
-  std::vector<bool> fuses(count, false);
-  std::stringstream fields(text.substr(text.find('\x02') + 1));
-  std::string field;
-  bool first = true;
-  while (std::getline(fields, field, '*')) {
-    if (first) {  // the design text before the first '*'
-      first = false;
-      continue;
-    }
-    const auto start = field.find_first_not_of(" \r\n");
-    if (start == std::string::npos) continue;
-    field = field.substr(start);
-    if (field[0] == 'F') {
-      std::fill(fuses.begin(), fuses.end(), field.size() > 1 && field[1] == '1');
-    } else if (field[0] == 'L') {
-      std::size_t pos = 1;
-      std::size_t fuse = std::stoul(field.substr(1), &pos);
-      for (std::size_t i = pos + 1; i < field.size(); ++i) {
-        if (field[i] != '0' && field[i] != '1') continue;
-        if (fuse < count) fuses[fuse] = field[i] == '1';
-        ++fuse;
-      }
-    }
-  }
-  return fuses;
-}
-
 class JedutilTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -280,7 +230,7 @@ TEST_F(JedutilTest, RoundTripsRandomMaps) {
     EXPECT_EQ(read_bytes(jed), r.text);
 
     // JEDEC -> binary: jedutil checks the transmission and the fuse checksum.
-    const auto to_bin = run("jedutil -convert '" + jed + "' '" + bin + "'");
+    const auto to_bin = run_shell("jedutil -convert '" + jed + "' '" + bin + "'");
     EXPECT_EQ(to_bin.status, 0) << to_bin.output;
     EXPECT_NE(to_bin.output.find("Total fuses = " + std::to_string(c.count)), std::string::npos)
         << to_bin.output;
@@ -288,7 +238,7 @@ TEST_F(JedutilTest, RoundTripsRandomMaps) {
     EXPECT_EQ(read_bytes(bin), jedutil_binary(map));
 
     // binary -> JEDEC: the fuses read back from jedutil's own file.
-    const auto to_jed = run("jedutil -convert '" + bin + "' '" + back + "'");
+    const auto to_jed = run_shell("jedutil -convert '" + bin + "' '" + back + "'");
     EXPECT_EQ(to_jed.status, 0) << to_jed.output;
     const auto fuses = parse_jedec_fuses(read_bytes(back), c.count);
     std::size_t mismatches = 0;
@@ -310,8 +260,10 @@ TEST_F(JedutilTest, BareLineFeedsFailTheChecksum) {
   ASSERT_TRUE(write_jedec_file(good.string(), r));
   r.text = lf;
   ASSERT_TRUE(write_jedec_file(bad.string(), r));
-  EXPECT_EQ(run("jedutil -convert '" + good.string() + "' '" + (dir_ / "g.bin").string() + "'").status, 0);
-  const auto rejected = run("jedutil -convert '" + bad.string() + "' '" + (dir_ / "b.bin").string() + "'");
+  EXPECT_EQ(run_shell("jedutil -convert '" + good.string() + "' '" + (dir_ / "g.bin").string() + "'").status,
+            0);
+  const auto rejected =
+      run_shell("jedutil -convert '" + bad.string() + "' '" + (dir_ / "b.bin").string() + "'");
   EXPECT_NE(rejected.status, 0);
   EXPECT_NE(rejected.output.find("checksum"), std::string::npos) << rejected.output;
 }

@@ -1,0 +1,178 @@
+#include "compiler/phases/output/output_driver.hpp"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/run_files.hpp"
+#include "compiler/phases/output/jedec_output.hpp"
+#include "compiler/phases/output/output_file.hpp"
+#include "compiler/phases/output/runfit_file.hpp"
+
+namespace drom::output {
+namespace {
+
+const common::DeviceLibraryMessages& output_library_messages() {
+  static const common::DeviceLibraryMessages messages{
+      .could_not_open = kCouldNotOpen,
+      .bad_library = kBadLibraryFile,
+      .wrong_interface = kInvalidLibraryInterface,
+      .not_in_library = kBadLibraryFile,  // the phase loads by the entry it was handed: no search
+      .internal_error = kInternalLibraryResult,
+      .not_supported = std::nullopt,
+      .no_device = std::nullopt,
+      .out_of_memory = kOutOfMemory,
+      .library_item = "drom.dl",
+      .internal_item = "",
+  };
+  return messages;
+}
+
+std::string read_dc(const std::string& name, OutputMessages& messages) {
+  common::FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) messages.fatal(kCouldNotOpen, name);
+  std::string bytes;
+  char buffer[8192];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
+  if (std::ferror(file.get()) != 0) messages.fatal(kDiskReadError, name);
+  return bytes;
+}
+
+// Loads the record of the entry the group's header carries (no directory search). The
+// library is opened again for every group after the first, since it is closed after
+// each load. A record of architecture kind 255 is kept with kind 0: its fuse map goes
+// through the PROM map instead.
+void load_device(OutputRun& run, common::DeviceLibrary& library, GroupContext& group) {
+  if (!library.is_open()) {
+    common::dl_open_library(library, common::kDlInterface, run.library_path, output_library_messages(),
+                            run.messages);
+  }
+  if (common::dl_load_device_entry(library, group.design.device_entry(), output_library_messages(),
+                                   run.messages)) {
+    run.na8_is_one = true;
+  }
+  common::DeviceRecord record = library.take_record();
+  library.close();
+  group.loaded_arch_kind = record.arch_kind();
+  if (group.loaded_arch_kind == kArchPromMap) {
+    std::vector<std::uint8_t> bytes = record.bytes();
+    bytes.at(record.section_offset(static_cast<int>(common::DlSection::Info)) +
+             common::info_field::kArchKind) = 0;
+    record = common::DeviceRecord(std::move(bytes));
+    group.prom_map = true;
+  }
+  group.record = std::make_unique<common::DeviceRecord>(std::move(record));
+  group.device = std::make_unique<OutputDevice>(*group.record);
+}
+
+bool no_fuse_map(std::uint8_t kind) { return kind == kArchNoFuseMapA || kind == kArchNoFuseMapB; }
+
+}  // namespace
+
+void attach_frames(DesignGroup& design, common::MessageReporter& messages) {
+  for (std::size_t i = 0; i < design.frames.size(); ++i) {
+    const int symbol = frame_first_var(design.frames[i].frame);
+    if (symbol < 0 || static_cast<std::size_t>(symbol) >= design.symbols.size()) {
+      messages.error(kInternalFrameWithoutOutput, "");
+      messages.fatal(-1);
+    }
+    design.symbols[static_cast<std::size_t>(symbol)].first_frame = static_cast<int>(i);
+  }
+}
+
+bool download_format_allows(OutputRun& run, const GroupContext& group, DownloadRequest request) {
+  const std::uint8_t code = group.device->info().u8(kInfoDownloadFormat);
+  if (download_code_allows(code, request)) return true;
+  run.messages.warning(kInvalidDownloadFormat, download_request_item(request));
+  return false;
+}
+
+const FuseMap& group_fuse_map(OutputRun& run, GroupContext& group) {
+  if (!group.fuse_map) {
+    FuseMapSettings settings;
+    settings.family = group.family;
+    settings.arch_kind = group.device->arch_kind();
+    settings.prom_map = group.prom_map;
+    settings.na8_is_one = run.na8_is_one;
+    settings.blow_unused_rows = run.options.has(kFlagBlowUnusedRows);
+    settings.device_name = group.design.device_name;
+    if (run.fuse_file_pending) settings.fuse_file = run.fuse_file;
+    ExpanderPool* pool = group.family.family == DeviceFamily::E ? &run.expander_pool : nullptr;
+    group.fuse_map.emplace(group.design, *group.device, group.index, pool, run.messages, std::move(settings));
+  }
+  if (!group.fuse_map->built()) {
+    group.fuse_map->build();
+    // Kinds 8 and 9 build no map and leave the FUSE statements for a later group.
+    if (!no_fuse_map(group.device->arch_kind())) run.fuse_file_pending = false;
+  }
+  return group.fuse_map->fuses();
+}
+
+void output_group(OutputRun& run, GroupContext& group) {
+  OutputMessages& messages = run.messages;
+  const std::uint8_t kind = group.loaded_arch_kind;
+  attach_frames(group.design, messages);
+  group.family = device_family(group.design.device_name);
+  const OutputDevice& device = *group.device;
+
+  select_cells(group.feedback, group.design, device, messages);
+  merge_alternatives(group.design, messages);
+  build_pin_index(group.index, group.design, device, messages);
+
+  if (run.options.zx && !group.design.device_name.starts_with("ga")) {
+    messages.warning(kInvalidDownloadFormat, "xnf");
+  }
+  if (!run.options.has(kFlagNoMerge) && kind != kArchNoFuseMapB)
+    merge_terms(group.index, group.design, device);
+
+  if (kind != kArchNoFuseMapB) {
+    if (kind != kArchNoCheck) {
+      TermLimitSettings limits;
+      limits.na8_is_one = run.na8_is_one;
+      limits.family_e = group.family.family == DeviceFamily::E;
+      check_term_limits(group.index, group.design, device, messages, limits);
+      if (limits.family_e) {
+        for (const auto& [pin, terms] : group.index.expander_asks)
+          run.expander_pool.ask(pin, terms, messages);
+      }
+    }
+    run.options.flags = header_format_letters(group.design.format, run.options.flags);
+  }
+  if (run.options.has(kFlagJedec) || run.options.zq || run.options.zx) {
+    const std::string text = runfit_text(device, group.design.device_name, run.source, run.shared_dir);
+    if (!write_text_file(kRunfitFileName, text)) messages.fatal(kCouldNotOpen, kRunfitFileName);
+  }
+
+  if (group.index.excessive_terms || no_fuse_map(kind)) return;
+  if (kind == kArchPromWords) build_prom_words(group.prom, group.index, group.design, device, messages);
+  if (run.options.has(kFlagJedec) && download_format_allows(run, group, DownloadRequest::Jedec)) {
+    if (group.family.family != DeviceFamily::E) jed_write(run, group);
+  }
+}
+
+void output_generate(OutputRun& run) {
+  common::DeviceLibrary library(common::kDlInterface);
+  common::dl_open_library(library, common::kDlInterface, run.library_path, output_library_messages(),
+                          run.messages);
+  run.library_header = library.header();
+
+  const std::string dc_name = common::make_temp_name("DCXXXXXX", run.run_number);
+  const std::string bytes = read_dc(dc_name, run.messages);
+  DcReader reader(bytes, dc_name);
+  for (;;) {
+    GroupContext group;
+    const DcStatus status = reader.read_group(group.design);
+    if (status == DcStatus::Failed) report_dc_failure(reader.failure(), run.messages);
+    group.last_group = status == DcStatus::LastGroup;
+    load_device(run, library, group);
+    if (device_family(group.design.device_name).family == DeviceFamily::E) {
+      run.expander_pool.start_group(group.device->info().u16(kInfoExpanderCount));
+    }
+    output_group(run, group);
+    if (group.last_group) break;
+  }
+}
+
+}  // namespace drom::output
