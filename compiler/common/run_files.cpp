@@ -2,6 +2,17 @@
 
 namespace drom::common {
 
+std::string read_hand_over_file(const std::string& name, MessageReporter& messages, int could_not_open,
+                                int read_error) {
+  FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) messages.fatal(could_not_open, name);
+  std::string bytes;
+  char buffer[8192];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
+  if (std::ferror(file.get()) != 0) messages.fatal(read_error, name);
+  return bytes;
+}
+
 void ListingAppend::open(const std::string& path) {
   path_ = path;
   file_.reset(std::fopen(path.c_str(), "at"));

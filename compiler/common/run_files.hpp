@@ -35,6 +35,11 @@ class RemoveOnExit {
   bool armed_;
 };
 
+// Reads a whole hand-over file: one that cannot be opened is the phase's fatal
+// `could_not_open`, a read that fails its fatal `read_error`, both with the file name.
+std::string read_hand_over_file(const std::string& name, MessageReporter& messages, int could_not_open,
+                                int read_error);
+
 // The listing a phase appends its messages to: opened for appending with a line end
 // first; one that cannot be opened is the phase's error `could_not_open` and the run goes
 // on without it; a write that fails is its fatal `disk_write_error`. The messages stop

@@ -61,6 +61,17 @@ inline ProgramRun run_captured(const std::string& program, const std::vector<std
   return result;
 }
 
+// Asks berkeley-abc (tests/abc_equivalent.sh) whether two BLIF networks are equivalent:
+// 0 equivalent, 1 not, 77 berkeley-abc missing; any other answer fails the test.
+inline int abc_equivalent(const std::filesystem::path& a, const std::filesystem::path& b,
+                          const std::filesystem::path& scratch) {
+  const ProgramRun run = run_captured(
+      "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", a.string(), b.string()},
+      scratch);
+  EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
+  return run.status;
+}
+
 // Sets or removes an environment variable for the life of the object.
 class ScopedEnv {
  public:

@@ -23,16 +23,6 @@ constexpr int kArgRunNumber = 3;
 constexpr int kArgSource = 5;
 constexpr int kArgOptions = 6;
 
-std::string read_db(const std::string& name, MappingMessages& messages) {
-  FilePtr file(std::fopen(name.c_str(), "rb"));
-  if (!file) messages.fatal(kCouldNotOpen, name);
-  std::string bytes;
-  char buffer[8192];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
-  if (std::ferror(file.get()) != 0) messages.fatal(kDiskReadError, name);
-  return bytes;
-}
-
 common::DbFile decode_db(const std::string& bytes, const std::string& name, MappingMessages& messages) {
   try {
     return common::read_db_file(bytes);
@@ -116,13 +106,15 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
   if (options.listing) listing.open(listing_path);
   messages.set_q_form(options.q_form, options.listing ? listing_path : std::string());
 
-  const common::DbFile db = decode_db(read_db(db_name, messages), db_name, messages);
+  const common::DbFile db = decode_db(
+      common::read_hand_over_file(db_name, messages, kCouldNotOpen, kDiskReadError), db_name, messages);
   common::DeviceLibrary library(common::kDlMappingInterface);
   common::dl_open_library(library, common::kDlMappingInterface, slot(kArgLibrary), mapping_library_messages(),
                           messages);
   const std::string dm_name = common::make_temp_name("DMXXXXXX", slot(kArgRunNumber));
   common::FrameFile dm;
-  for (const common::DbGroup& group : db.groups) dm.groups.push_back(map_group(group, library, options, messages));
+  for (const common::DbGroup& group : db.groups)
+    dm.groups.push_back(map_group(group, library, options, messages));
   library.close();
   write_dm(dm_name, common::write_frame_file(dm), messages);
 

@@ -76,16 +76,6 @@ const common::DeviceLibraryMessages& minimizer_library_messages() {
   return messages;
 }
 
-std::string read_dm(const std::string& name, MinimizerMessages& messages) {
-  FilePtr file(std::fopen(name.c_str(), "rb"));
-  if (!file) messages.fatal(kCouldNotOpen, name);
-  std::string bytes;
-  char buffer[8192];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
-  if (std::ferror(file.get()) != 0) messages.fatal(kDiskReadError, name);
-  return bytes;
-}
-
 // The files of one run: the DM file goes whichever way the run ends (unless a move to
 // the DC name failed); a DC file goes unless the run succeeds.
 struct RunFiles {
@@ -125,7 +115,8 @@ std::uint8_t fetch_arch_kind(const std::string& library_path, const std::string&
 
 void minimize_design(RunFiles& files, const MinimizerOptions& options, const std::string& library_path,
                      MinimizerMessages& messages) {
-  DmReader dm(read_dm(files.dm_name, messages), files.dm_name, messages);
+  DmReader dm(common::read_hand_over_file(files.dm_name, messages, kCouldNotOpen, kDiskReadError),
+              files.dm_name, messages);
   if (dm.read_header().text.starts_with(":")) {
     pass_through_move(files, messages);
     return;

@@ -30,16 +30,6 @@ const common::DeviceLibraryMessages& output_library_messages() {
   return messages;
 }
 
-std::string read_dc(const std::string& name, OutputMessages& messages) {
-  common::FilePtr file(std::fopen(name.c_str(), "rb"));
-  if (!file) messages.fatal(kCouldNotOpen, name);
-  std::string bytes;
-  char buffer[8192];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
-  if (std::ferror(file.get()) != 0) messages.fatal(kDiskReadError, name);
-  return bytes;
-}
-
 // Loads the record of the entry the group's header carries (no directory search). The
 // library is opened again for every group after the first, since it is closed after
 // each load. A record of architecture kind 255 is kept with kind 0: its fuse map goes
@@ -159,7 +149,7 @@ void output_generate(OutputRun& run) {
   run.library_header = library.header();
 
   const std::string dc_name = common::make_temp_name("DCXXXXXX", run.run_number);
-  const std::string bytes = read_dc(dc_name, run.messages);
+  const std::string bytes = common::read_hand_over_file(dc_name, run.messages, kCouldNotOpen, kDiskReadError);
   DcReader reader(bytes, dc_name);
   for (;;) {
     GroupContext group;

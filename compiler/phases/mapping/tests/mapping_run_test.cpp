@@ -3,6 +3,8 @@
 // (berkeley-abc) to the network of the DB file it was made from (dbdump), for the
 // parser's fixture designs and for random expressions; the phase's messages are checked
 // on small DB files built for each.
+#include "compiler/phases/mapping/mapping_run.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/tests/library_builder.hpp"
-#include "compiler/phases/mapping/mapping_run.hpp"
 #include "compiler/phases/mapping/tests/nodemap_device_builder.hpp"
 #include "tests/support/db_group_builder.hpp"
 #include "tests/support/phase_call.hpp"
@@ -35,9 +36,8 @@ class MappingRun : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("mapping_run_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("mapping_run_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "tools");
     fs::create_directories(dir_ / "work");
@@ -61,7 +61,9 @@ class MappingRun : public ::testing::Test {
     return phase("libdromb.so", "DrombProc", "dromb", "&", source, letters);
   }
 
-  void write_db(const common::DbFile& file) { std::ofstream(db_path(), std::ios::binary) << common::write_db_file(file); }
+  void write_db(const common::DbFile& file) {
+    std::ofstream(db_path(), std::ios::binary) << common::write_db_file(file);
+  }
 
   // The network of a file as the dump tool writes it, saved under tools/.
   fs::path network(const std::string& tool, const fs::path& file, const std::string& saved,
@@ -77,12 +79,9 @@ class MappingRun : public ::testing::Test {
 
   // 0 equivalent, 1 not, 77 berkeley-abc missing.
   int equivalent(const fs::path& a, const fs::path& b) {
-    const test_support::ProgramRun run = test_support::run_captured(
-        "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", a.string(), b.string()},
-        dir_ / "tools");
-    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
-    if (run.status == 77) abc_missing_ = true;
-    return run.status;
+    const int status = test_support::abc_equivalent(a, b, dir_ / "tools");
+    if (status == 77) abc_missing_ = true;
+    return status;
   }
 
   fs::path old_;
@@ -103,9 +102,16 @@ struct Design {
 
 const std::vector<Design> kDesigns = {
     {"polarity", "syn16p", "lm3", "polarity.dm.blif"},
-    {"gates", "syn16a", "l"},  {"fields", "syn16a", "l"}, {"register", "syn16a", "l"}, {"virtual", "&", "l"},
-    {"compare", "&", "l"},     {"moore", "&", "l"},       {"mealy", "&", "l"},         {"toggle", "&", "l"},
-    {"sequence", "syn16a", "l"}, {"onehot", "&", "lo"},
+    {"gates", "syn16a", "l"},
+    {"fields", "syn16a", "l"},
+    {"register", "syn16a", "l"},
+    {"virtual", "&", "l"},
+    {"compare", "&", "l"},
+    {"moore", "&", "l"},
+    {"mealy", "&", "l"},
+    {"toggle", "&", "l"},
+    {"sequence", "syn16a", "l"},
+    {"onehot", "&", "lo"},
 };
 
 TEST_F(MappingRun, FramesOfTheParsersDesignsEqualTheirEquations) {
@@ -126,8 +132,9 @@ TEST_F(MappingRun, FramesOfTheParsersDesignsEqualTheirEquations) {
     EXPECT_FALSE(fs::exists(work() / ("DM" + kRunNumber + ".part")));
 
     const fs::path dm = network(DROM_DMDUMP, dm_path(), std::string(d.name) + ".dm.blif");
-    const fs::path db = d.reference != nullptr ? kFixtures / d.reference
-                                               : network(DROM_DBDUMP, db_copy, std::string(d.name) + ".db.blif");
+    const fs::path db = d.reference != nullptr
+                            ? kFixtures / d.reference
+                            : network(DROM_DBDUMP, db_copy, std::string(d.name) + ".db.blif");
     if (equivalent(dm, db) == 77) break;
     EXPECT_EQ(equivalent(dm, db), 0) << test_support::read_text(dm);
     fs::remove(dm_path());
@@ -247,7 +254,9 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
       {"two inputs on one pin",
        [] {
          GroupBuilder g = syn16a_group();
-         g.symbol("a", common::kSymPin, kIn, 2).symbol("b", common::kSymPin, kIn, 2).symbol("y", common::kSymPin, kOut, 12);
+         g.symbol("a", common::kSymPin, kIn, 2)
+             .symbol("b", common::kSymPin, kIn, 2)
+             .symbol("y", common::kSymPin, kOut, 12);
          g.equation("y", {"a", "&", "b"});
          return common::DbFile{{g.build()}};
        },
@@ -333,7 +342,8 @@ TEST_F(MappingRun, BadFilesAndDevicesEndTheRun) {
   std::ofstream(db_path(), std::ios::binary) << good.substr(0, good.size() - 9);
   run = mapping();
   EXPECT_EQ(run.result, 1);
-  EXPECT_NE(run.out.find("[0026db] disk read error, unexpected end of file:  DB" + kRunNumber), std::string::npos)
+  EXPECT_NE(run.out.find("[0026db] disk read error, unexpected end of file:  DB" + kRunNumber),
+            std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(db_path()));
   std::string bad = good;
@@ -346,8 +356,8 @@ TEST_F(MappingRun, BadFilesAndDevicesEndTheRun) {
 
   // A device of revision 0 is refused.
   common::testing::TempDir lib_dir;
-  const std::string library =
-      lib_dir.write("old.dl", common::testing::build_library({common::testing::make_device("old16", 2, 0)}).bytes);
+  const std::string library = lib_dir.write(
+      "old.dl", common::testing::build_library({common::testing::make_device("old16", 2, 0)}).bytes);
   GroupBuilder old("old");
   old.device("old16").symbol("a", common::kSymPin, kIn, 2).symbol("y", common::kSymPin, kOut, 12);
   old.equation("y", {"a"});
@@ -381,10 +391,13 @@ TEST_F(MappingRun, VariantsNamingEachOtherEndTheSearch) {
     return testing::test_device(f);
   };
   common::testing::TempDir lib_dir;
-  const std::string library =
-      lib_dir.write("pair.dl", common::testing::build_library({device("va", "vb"), device("vb", "va")}).bytes);
+  const std::string library = lib_dir.write(
+      "pair.dl", common::testing::build_library({device("va", "vb"), device("vb", "va")}).bytes);
   GroupBuilder g("pair");
-  g.device("va").symbol("a", common::kSymPin, kIn, 1).symbol("y", common::kSymPin, kOut, 2).equation("y", {"!a"});
+  g.device("va")
+      .symbol("a", common::kSymPin, kIn, 1)
+      .symbol("y", common::kSymPin, kOut, 2)
+      .equation("y", {"!a"});
   write_db(common::DbFile{{g.build()}});
   std::vector<std::string> na = test_support::phase_args("dromb", kRunNumber, "&", "design.pld", "");
   na[2] = library;
@@ -428,8 +441,9 @@ TEST(MappingOptions, LettersAndTheLettersTheyTake) {
     bool listing, q_form, xor_on_request, console;
   };
   const std::vector<Case> cases = {
-      {"", false, false, false, false},   {"lq", true, true, false, false}, {"vl", false, false, false, true},
-      {"kx", false, false, true, false},  {"kl", false, false, false, false}, {"zlq", false, true, false, false},
+      {"", false, false, false, false},   {"lq", true, true, false, false},
+      {"vl", false, false, false, true},  {"kx", false, false, true, false},
+      {"kl", false, false, false, false}, {"zlq", false, true, false, false},
       {"lk", true, false, false, false},  {"mkxl", true, false, true, false},
   };
   for (const Case& c : cases) {

@@ -211,11 +211,7 @@ class MinimizerRun : public ::testing::Test {
 
   // 0 equivalent, 1 not, 77 berkeley-abc missing.
   int equivalent(const fs::path& a, const fs::path& b) {
-    const test_support::ProgramRun run = test_support::run_captured(
-        "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", a.string(), b.string()},
-        dir_ / "tools");
-    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
-    return run.status;
+    return test_support::abc_equivalent(a, b, dir_ / "tools");
   }
 
   fs::path old_;
@@ -395,7 +391,8 @@ TEST_F(MinimizerRun, DeviceKindAndOptionsChooseSharedTerms) {
     if (c.shared) {
       EXPECT_EQ(run.result, 0) << run.out;
       const FrameFile dc = common::read_frame_file(read(dc_path()), common::kDmMagic);
-      EXPECT_EQ(dc.groups.at(0).frames.at(5), common::read_frame_file(dm, common::kDmMagic).groups[0].frames[5])
+      EXPECT_EQ(dc.groups.at(0).frames.at(5),
+                common::read_frame_file(dm, common::kDmMagic).groups[0].frames[5])
           << "shared-term mode writes the level-5 frame as read";
     } else {
       EXPECT_EQ(run.result, 1);

@@ -14,6 +14,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/common/tests/window_spies.hpp"
 #include "compiler/phases/output/output_messages.hpp"
+#include "compiler/phases/output/tests/list_box_messages.hpp"
 
 namespace drom::output {
 namespace {
@@ -108,20 +109,8 @@ int add_output(DesignGroup& group, std::size_t s, std::int16_t cell, std::uint16
   return symbol.first_frame;
 }
 
-class CellPolarityTest : public ::testing::Test {
+class CellPolarityTest : public ListBoxMessagesTest {
  protected:
-  void SetUp() override {
-    common::wp_set_console(0);
-    common::wp_set_listbox(box.id);
-  }
-  void TearDown() override { common::wp_set_listbox(0); }
-  bool saw(const char* text) const {
-    for (const std::string& line : box.lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  dl::ListBoxSpy box;
-  OutputMessages messages;
   FeedbackMap map;
 };
 

@@ -15,6 +15,7 @@
 #include "compiler/common/printer.hpp"
 #include "compiler/common/tests/window_spies.hpp"
 #include "compiler/phases/output/output_messages.hpp"
+#include "compiler/phases/output/tests/list_box_messages.hpp"
 
 namespace drom::output {
 namespace {
@@ -29,15 +30,8 @@ int free_rows(const ExpanderPool& pool) {
   return n;
 }
 
-class ExpanderPoolTest : public ::testing::Test {
+class ExpanderPoolTest : public ListBoxMessagesTest {
  protected:
-  void SetUp() override {
-    common::wp_set_console(0);
-    common::wp_set_listbox(box.id);
-  }
-  void TearDown() override { common::wp_set_listbox(0); }
-  dl::ListBoxSpy box;
-  OutputMessages messages;
   ExpanderPool pool;
 };
 

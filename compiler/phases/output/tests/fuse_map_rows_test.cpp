@@ -263,6 +263,50 @@ TEST_F(FuseMapBuildTest, OrConnectionsByArchitectureKind) {
   }
 }
 
+// Two outputs of one programmable OR array (kind 2) with a common product term: the
+// merging leaves one row for it, connected to both outputs, and each output's sum read
+// back from the AND rows and the OR connections is its equation over every input value.
+TEST_F(FuseMapBuildTest, MergedTermFeedsBothOutputs) {
+  const std::vector<std::vector<Row>> sums = {
+      {{{10, true}, {11, false}}, {{10, true}, {11, true}}},   // o2 = a!b + ab
+      {{{10, true}, {11, true}}, {{10, false}, {11, false}}},  // o3 = ab + !a!b
+  };
+  group = make_group(with(input_symbols(2), {{.index = 2, .cell_index = 0, .sum_cell = 2, .pin = 9},
+                                             {.index = 3, .cell_index = 1, .sum_cell = 2, .pin = 10}}));
+  add_frame(group, 2, sums[0]);
+  add_frame(group, 3, sums[1]);
+  auto& b = make(
+      {.arch = 2,
+       .default_value = 1,
+       .fuses = 40,
+       .pin_entries = input_pins(2),
+       .cells = {{.cid = 0, .pin = 9, .or_offset = 0},
+                 {.cid = 0, .pin = 10, .or_offset = 1},
+                 {.cid = 0, .pin = 9, .type = 14, .first = 0, .or_offset = 20, .width = 4, .extra = 2}}});
+  merge_terms(index, group, *device);
+  EXPECT_EQ(index.terms_merged, 1);
+  b.build();
+  ASSERT_EQ(messages.error_count(), 0);
+  EXPECT_EQ(b.rows_list().size(), 3u);
+  for (int out = 0; out < 2; ++out) {
+    for (unsigned inputs = 0; inputs < 4; ++inputs) {
+      bool value = false;
+      for (std::uint64_t n = 0; n < b.rows_list().size(); ++n) {
+        if (b.fuses().test(20 + 2 * n + static_cast<std::uint64_t>(out))) continue;  // not connected
+        bool product = true;
+        for (unsigned k = 0; k < 2; ++k) {
+          const bool level = ((inputs >> k) & 1u) != 0;
+          if (!b.fuses().test(4 * n + 2 * k) && !level) product = false;
+          if (!b.fuses().test(4 * n + 2 * k + 1) && level) product = false;
+        }
+        value = value || product;
+      }
+      EXPECT_EQ(value, sum_true(sums[static_cast<std::size_t>(out)], inputs))
+          << "output " << out << " inputs " << inputs;
+    }
+  }
+}
+
 TEST_F(FuseMapBuildTest, SharedOutputWithoutTermCellIsReported) {
   group = make_group(with(input_symbols(1), {{.index = 2, .cell_index = 0, .sum_cell = 1, .pin = 9},
                                              {.index = 4, .name = "loose", .cell_index = 0, .pin = 11}}));

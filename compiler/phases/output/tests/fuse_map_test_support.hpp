@@ -13,6 +13,7 @@
 #include "compiler/common/tests/window_spies.hpp"
 #include "compiler/phases/output/fuse_map_build.hpp"
 #include "compiler/phases/output/output_messages.hpp"
+#include "compiler/phases/output/tests/list_box_messages.hpp"
 
 namespace drom::output::fuse_test {
 
@@ -231,14 +232,8 @@ inline void add_frame(DesignGroup& group, int out, const std::vector<Row>& rows,
 }
 
 // Everything one build needs, with the messages and printed lines captured.
-class FuseMapBuildTest : public ::testing::Test {
+class FuseMapBuildTest : public ListBoxMessagesTest {
  protected:
-  void SetUp() override {
-    common::wp_set_console(0);
-    common::wp_set_listbox(box.id);
-  }
-  void TearDown() override { common::wp_set_listbox(0); }
-
   // Loads the record, builds the pin index and makes the builder.
   FuseMapBuilder& make(const DeviceDesc& desc, FuseMapSettings settings = {}, ExpanderPool* pool = nullptr) {
     record = build_record(desc);
@@ -248,17 +243,6 @@ class FuseMapBuildTest : public ::testing::Test {
     builder.emplace(group, *device, index, pool, messages, std::move(settings));
     return *builder;
   }
-  bool saw(const std::string& text) const {
-    for (const std::string& line : box.lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  int count_lines(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : box.lines)
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
   // Fuses first..first+count-1 as "0"/"1" characters.
   std::string fuses(std::uint64_t first, std::size_t count) const {
     std::string out;
@@ -266,8 +250,6 @@ class FuseMapBuildTest : public ::testing::Test {
     return out;
   }
 
-  dl::ListBoxSpy box;
-  OutputMessages messages;
   DesignGroup group;
   common::DeviceRecord record;
   std::optional<OutputDevice> device;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -147,15 +148,6 @@ class JedecRunTest : public ::testing::Test {
         dir_ / "tools");
   }
 
-  // 0 equivalent, 1 not, 77 berkeley-abc missing.
-  int equivalent(const fs::path& a, const fs::path& b) {
-    const test_support::ProgramRun run = test_support::run_captured(
-        "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", a.string(), b.string()},
-        dir_ / "tools");
-    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
-    return run.status;
-  }
-
   // jedutil accepts the file and gives back the same fuses through its binary form.
   void expect_jedutil_round_trip(const fs::path& jed, const std::vector<bool>& fuses) {
     if (!have_jedutil()) return;
@@ -217,7 +209,7 @@ TEST_F(JedecRunTest, DesignsCompileToEquivalentFuseMaps) {
 
     const fs::path decoded = dir_ / "decoded.blif";
     std::ofstream(decoded) << decode_syn16(fuses, *c.layout, c.names);
-    const int same = equivalent(decoded, kFixtures / c.reference);
+    const int same = test_support::abc_equivalent(decoded, kFixtures / c.reference, dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << read_bytes(decoded);
     // The hand-over files are gone.
@@ -254,6 +246,28 @@ TEST_F(JedecRunTest, TooManyTermsWriteNoFileAndFail) {
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("excessive number of product terms:  y"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir_ / "toomany.jed"));
+  // A failed run leaves no hand-over file behind either.
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.starts_with("D") && name.size() == 8) << name;
+    EXPECT_FALSE(name.ends_with(".oed")) << name;
+  }
+}
+
+// With the listing, both checksums go to it; they are the ones the file carries.
+TEST_F(JedecRunTest, ListingShowsTheChecksumsOfTheFile) {
+  const test_support::ProgramRun run = compile("jl", "syn16a", kFixtures / "parser/golden/gates.pld");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const std::string jed = read_bytes(dir_ / "gates.jed");
+  const std::size_t c_field = jed.find("*C");
+  ASSERT_NE(c_field, std::string::npos);
+  std::string fuse_sum = jed.substr(c_field + 2, 4);
+  std::string transmit_sum = jed.substr(jed.size() - 4);
+  for (std::string* sum : {&fuse_sum, &transmit_sum})
+    for (char& ch : *sum) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string listing = read_bytes(dir_ / "gates.lst");
+  EXPECT_NE(listing.find("Jedec Fuse Checksum       (" + fuse_sum + ")\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Jedec Transmit Checksum   (" + transmit_sum + ")\n"), std::string::npos) << listing;
 }
 
 TEST_F(JedecRunTest, VirtualDeviceWritesNoFuseMap) {

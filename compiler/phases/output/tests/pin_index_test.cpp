@@ -14,6 +14,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/common/tests/window_spies.hpp"
 #include "compiler/phases/output/output_messages.hpp"
+#include "compiler/phases/output/tests/list_box_messages.hpp"
 
 namespace drom::output {
 namespace {
@@ -143,15 +144,8 @@ std::map<int, std::vector<bool>> evaluate(const DesignGroup& group) {
   return values;
 }
 
-class PinIndexTest : public ::testing::Test {
+class PinIndexTest : public ListBoxMessagesTest {
  protected:
-  void SetUp() override {
-    common::wp_set_console(0);
-    common::wp_set_listbox(box.id);
-  }
-  void TearDown() override { common::wp_set_listbox(0); }
-  dl::ListBoxSpy box;
-  OutputMessages messages;
   PinIndex index;
 };
 

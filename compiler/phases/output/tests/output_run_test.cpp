@@ -1,0 +1,111 @@
+// The output phase called through its entry, in this process, as the kernel calls it:
+// two whole chains in a row give the same JEDEC file, and a missing or damaged DC file
+// fails the run with its message and leaves no hand-over file behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "tests/support/phase_call.hpp"
+
+namespace drom::output {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::PhaseRun;
+
+const std::string kRunNumber = "000042";
+
+class OutputRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("drom_outrun_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  PhaseRun phase(const char* library, const char* entry, const char* program, const std::string& source,
+                 const std::string& letters) {
+    return test_support::call_phase(library, entry,
+                                    test_support::phase_args(program, kRunNumber, "syn16a", source, letters));
+  }
+  // The whole chain; the result of the output phase.
+  PhaseRun chain(const std::string& source, const std::string& letters) {
+    for (const auto& [library, entry, program] :
+         {std::tuple{"libdromx.so", "DromxProc", "dromx"}, std::tuple{"libdroma.so", "DromaProc", "droma"},
+          std::tuple{"libdromb.so", "DrombProc", "dromb"}, std::tuple{"libdromm.so", "DrommProc", "dromm"}}) {
+      const PhaseRun run = phase(library, entry, program, source, letters);
+      EXPECT_EQ(run.result, 0) << program << ": " << run.out;
+    }
+    return phase("libdromc.so", "DromcProc", "dromc", source, letters);
+  }
+  void expect_no_hand_over_files() {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.size() == 8 && name.ends_with(kRunNumber)) << name;
+      EXPECT_FALSE(name.ends_with(".oed")) << name;
+    }
+  }
+  // The file without its Created line, which holds the time of the run.
+  static std::string without_creation_time(std::string jed) {
+    const std::size_t at = jed.find("Created");
+    if (at != std::string::npos) jed.erase(at, jed.find('\n', at) - at);
+    return jed;
+  }
+
+  fs::path old_;
+  fs::path dir_;
+};
+
+TEST_F(OutputRunTest, TwoRunsInOneProcessWriteTheSameFile) {
+  fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/output/outputs.pld", dir_ / "outputs.pld");
+  std::string first;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    const PhaseRun run = chain("outputs.pld", "j");
+    EXPECT_EQ(run.result, 0) << run.out;
+    EXPECT_NE(run.out.find("WARNING: Fuse 207 is blown to 1"), std::string::npos) << run.out;
+    const std::string jed = without_creation_time(read_bytes(dir_ / "outputs.jed"));
+    if (pass == 0) first = jed;
+    EXPECT_EQ(jed, first);
+    EXPECT_FALSE(fs::exists(dir_ / "fuse.tmp"));
+    expect_no_hand_over_files();
+  }
+}
+
+TEST_F(OutputRunTest, MissingOrDamagedDcFileFailsTheRun) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"no DC file", false, "", "[0001dc] could not open:  DC000042"},
+      {"a whole header with the DB magic", true, std::string("\x52\xd4") + std::string(129, '\0'),
+       "[0002dc] invalid file:  intermediate file"},
+      {"cut inside the header", true, "\xbe\x2f\x01",
+       "[0012dc] disk read error, unexpected end of file:  DC000042"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.present) std::ofstream("DC" + kRunNumber, std::ios::binary) << c.bytes;
+    std::ofstream("design.oed") << "PROPERTY\n";
+    const PhaseRun run = phase("libdromc.so", "DromcProc", "dromc", "design.pld", "j");
+    EXPECT_EQ(run.result, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    expect_no_hand_over_files();
+  }
+}
+
+}  // namespace
+}  // namespace drom::output
