@@ -55,7 +55,9 @@ case "${1:-run}" in
     trap 'rm -rf "$work"' EXIT
     cp examples/counter.pld "$work/"
     cd "$work"
-    LIBDROM="$shared/drom.dl" "$shared/drom" -a counter.pld
+    LIBDROM="$shared/drom.dl" "$shared/drom" -j counter.pld
+    echo "--- counter.jed"
+    tr -d '\r' < counter.jed
     ;;
   test)
     install_missing

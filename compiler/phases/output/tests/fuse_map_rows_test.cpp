@@ -376,6 +376,28 @@ TEST_F(FuseMapBuildTest, XorOperandsUseTheTwoBlocks) {
   }
 }
 
+// An XOR whose left operand only fits the second block: the block check swaps the
+// operands, so the right operand takes the first block and the left one the second.
+TEST_F(FuseMapBuildTest, SwappedXorOperandsFillBothBlocks) {
+  group = make_group(with(input_symbols(3), {{.index = 2, .cell_index = 0, .sum_cell = 1, .pin = 9}}));
+  add_frame(group, 2, {{{10, true}}, {{11, true}}, {{12, true}}, {{10, false}, {11, false}}}, 2);
+  auto& b = make(
+      {.fuses = 200,
+       .pin_entries = input_pins(3),
+       .cells = {
+           {.cid = 0, .pin = 9},
+           {.cid = 0, .pin = 9, .type = 14, .first = 100, .width = 8, .max_terms = 4, .first_block = 1}}});
+  check_xor_blocks(index, group, *device, messages, 0, 1, false);
+  EXPECT_EQ(messages.error_count(), 0);
+  b.build();
+  EXPECT_EQ(messages.error_count(), 0);
+  EXPECT_EQ(b.rows_list(), (std::vector<std::uint64_t>{100, 108, 116, 124}));
+  EXPECT_EQ(fuses(100, 8), "10101111");  // !a & !b: the first block holds the right operand
+  EXPECT_EQ(fuses(108, 8), "01111111");  // a, then b and c in the second block
+  EXPECT_EQ(fuses(116, 8), "11011111");
+  EXPECT_EQ(fuses(124, 8), "11110111");
+}
+
 TEST_F(FuseMapBuildTest, FatalLimits) {
   struct Case {
     const char* what;
