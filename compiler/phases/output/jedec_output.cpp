@@ -8,11 +8,6 @@
 namespace drom::output {
 namespace {
 
-bool refused_design_name(const std::string& name) {
-  return name.empty() || name.find_first_of("/\\") != std::string::npos ||
-         name.find("..") != std::string::npos;
-}
-
 JedecTitle jedec_title(const OutputRun& run, const GroupContext& group) {
   JedecTitle title;
   title.device_name = group.design.device_name;
@@ -26,6 +21,11 @@ JedecTitle jedec_title(const OutputRun& run, const GroupContext& group) {
 }
 
 }  // namespace
+
+bool refused_design_name(const std::string& name) {
+  return name.empty() || name.find_first_of("/\\") != std::string::npos ||
+         name.find("..") != std::string::npos;
+}
 
 std::string jed_file_name(OutputRun& run, const GroupContext& group) {
   const std::string directory = common::dir_part(run.source);

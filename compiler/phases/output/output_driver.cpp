@@ -7,6 +7,7 @@
 
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/run_files.hpp"
+#include "compiler/phases/output/hex_file.hpp"
 #include "compiler/phases/output/jedec_output.hpp"
 #include "compiler/phases/output/output_file.hpp"
 #include "compiler/phases/output/runfit_file.hpp"
@@ -139,6 +140,9 @@ void output_group(OutputRun& run, GroupContext& group) {
   if (kind == kArchPromWords) build_prom_words(group.prom, group.index, group.design, device, messages);
   if (run.options.has(kFlagJedec) && download_format_allows(run, group, DownloadRequest::Jedec)) {
     if (group.family.family != DeviceFamily::E) jed_write(run, group);
+  }
+  if (run.options.has(kFlagHexProm) && download_format_allows(run, group, DownloadRequest::AsciiHex)) {
+    write_hex(run, group);
   }
 }
 

@@ -1,0 +1,114 @@
+#pragma once
+// Test support for the shipped devices: a design is compiled with `drom -j` for a device
+// of the library, the JEDEC file is decoded by jedutil (mame-tools) with its own
+// knowledge of the device, and berkeley-abc compares the decoded equations with a
+// network written by hand from the design (pin levels, jedutil's names: see
+// tests/support/jedutil_view.hpp).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/jedutil_view.hpp"
+#include "tests/support/program_runner.hpp"
+
+namespace drom::devices {
+
+namespace fs = std::filesystem;
+
+// jedutil's path on PATH, or empty.
+inline std::string jedutil_path() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    const fs::path candidate = fs::path(dirs.substr(at, end - at)) / "jedutil";
+    if (end > at && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    at = end + 1;
+  }
+  return {};
+}
+inline bool have_jedutil() { return !jedutil_path().empty(); }
+
+// jedutil's listing of a JEDEC file for one of its devices.
+inline test_support::ProgramRun jedutil_view(const fs::path& jed, const std::string& device,
+                                             const fs::path& scratch) {
+  return test_support::run_captured(jedutil_path(), {"-view", jed.string(), device}, scratch);
+}
+
+// One design on one device.
+struct DeviceDesign {
+  const char* device;                // our device name
+  const char* jedutil_device;        // jedutil's name: PAL16L8, GAL16V8, ...
+  const char* source;                // under devices/tests/fixtures
+  const char* jed;                   // the JEDEC file the design's NAME gives
+  const char* reference;             // the hand-written network, under devices/tests/fixtures
+  std::vector<std::string> inputs;   // the network's inputs (jedutil names)
+  std::vector<std::string> outputs;  // the outputs compared
+  std::vector<std::string> unused;   // outputs that must have no product term
+  const char* letters = "j";         // drom's option letters
+};
+
+class DeviceDesignTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("drom_device_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "tools");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  // Compiles, decodes and compares one design; false when an outside tool is missing.
+  bool check(const DeviceDesign& d) {
+    SCOPED_TRACE(std::string(d.device) + " " + d.source);
+    const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "devices/tests/fixtures";
+    const fs::path source = fixtures / d.source;
+    fs::copy_file(source, dir_ / source.filename(), fs::copy_options::overwrite_existing);
+    const std::string shared = DROM_SHARED_DIR;
+    const test_support::ProgramRun run = test_support::run_captured(
+        shared + "/drom",
+        {std::string("-") + d.letters + "u", shared + "/drom.dl", d.device, source.filename().string()},
+        dir_ / "tools");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const fs::path jed = dir_ / d.jed;
+    if (!fs::exists(jed)) {
+      ADD_FAILURE() << "no " << d.jed << "\n" << run.out;
+      return true;
+    }
+    if (!have_jedutil()) return false;
+    const test_support::ProgramRun view = jedutil_view(jed, d.jedutil_device, dir_ / "tools");
+    EXPECT_EQ(view.status, 0) << view.out << view.err;
+    const test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
+    EXPECT_EQ(equations.error, "") << view.out;
+    for (const std::string& name : d.unused) {
+      EXPECT_TRUE(test_support::jedutil_output_empty(equations, name)) << name << " is not unused\n"
+                                                                       << view.out;
+    }
+    std::string error;
+    const std::string blif = test_support::jedutil_blif(equations, d.inputs, d.outputs, error);
+    EXPECT_EQ(error, "") << view.out;
+    if (!error.empty()) return true;
+    const fs::path decoded = dir_ / "decoded.blif";
+    std::ofstream(decoded) << blif;
+    const int same = test_support::abc_equivalent(decoded, fixtures / d.reference, dir_ / "tools");
+    if (same == 77) return false;
+    EXPECT_EQ(same, 0) << view.out << blif;
+    return true;
+  }
+
+  fs::path old_;
+  fs::path dir_;
+};
+
+}  // namespace drom::devices
