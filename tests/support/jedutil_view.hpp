@@ -13,7 +13,11 @@
 // as feedback), rf<pin> a registered output's pin. "/" before a name is the complement;
 // "/" before the left-hand side means the pin carries the complement of the sum. "="
 // is a combinational value, ":=" the value after the next clock edge. An output without
-// product terms prints nothing after its operator (a sum of nothing: 0).
+// product terms prints nothing after its operator (a sum of nothing: 0). Beware: jedutil
+// prints a sum holding a product with every fuse blown (always true) the same way, except
+// for enables ("vcc"); a test of a constant-true output, or of an output that must be
+// unused, checks those rows in the fuse map itself. jedutil names a combinational I/O
+// pin whose enable row is all intact (never enabled) i<pin>, not o<pin>.
 //
 // The network names each output as jedutil's left-hand side without its "/": "o19",
 // "o19.oe", and "rf17.d" for the ":=" of rf17 (its next pin level).
@@ -96,7 +100,7 @@ inline JedutilEquations read_jedutil_equations(const std::string& text) {
   return result;
 }
 
-// Whether an output has no product term at all (its sum is 0, before any inversion).
+// Whether jedutil shows no product term for an output (see above: also an always-true one).
 inline bool jedutil_output_empty(const JedutilEquations& equations, const std::string& name) {
   const auto it = equations.outputs.find(name);
   return it == equations.outputs.end() || it->second.terms.empty();
