@@ -9,8 +9,10 @@
 //            o18
 //     o19.oe = vcc
 //     /rf17 := /i2
-// Names are pin levels: i<pin> an input pin, o<pin> a combinational output's pin (also
-// as feedback), rf<pin> a registered output's pin. "/" before a name is the complement;
+// Names: i<pin> an input pin's level, o<pin> a combinational output's pin level (also as
+// feedback), rf<pin> a registered output: on its left-hand side the pin level after the
+// clock, as feedback the register's inverted output, which is the pin's complement on an
+// active-high register. "/" before a name is the complement;
 // "/" before the left-hand side means the pin carries the complement of the sum. "="
 // is a combinational value, ":=" the value after the next clock edge. An output without
 // product terms prints nothing after its operator (a sum of nothing: 0). Beware: jedutil
@@ -20,7 +22,10 @@
 // pin whose enable row is all intact (never enabled) i<pin>, not o<pin>.
 //
 // The network names each output as jedutil's left-hand side without its "/": "o19",
-// "o19.oe", and "rf17.d" for the ":=" of rf17 (its next pin level).
+// "o19.oe", and "rf17.d" for the ":=" of rf17 (its next pin level). The global terms
+// jedutil lists after the equations of a 22V10 ("Synchronous Preset:", "Asynchronous
+// Reset:", one product a line) become the outputs "sp" and "ar"; both exist (empty)
+// when the listing has no such part.
 #include <map>
 #include <set>
 #include <sstream>
@@ -70,17 +75,27 @@ inline JedutilEquations read_jedutil_equations(const std::string& text) {
     }
     current->terms.push_back(term);
   };
+  bool heading = false;  // inside a global term's part: every line without "=" is a product
+  result.outputs["ar"];
+  result.outputs["sp"];
   while (std::getline(lines, line)) {
     const std::string trimmed = jedutil_trim(line);
+    if (trimmed == "Synchronous Preset:" || trimmed == "Asynchronous Reset:") {
+      current = &result.outputs[trimmed[0] == 'S' ? "sp" : "ar"];
+      heading = true;
+      continue;
+    }
     if (trimmed.empty()) {
-      current = nullptr;
+      // A global term's part runs to the next heading: blank lines stand around it.
+      if (!heading) current = nullptr;
       continues = false;
       continue;
     }
-    if (current != nullptr && continues) {
+    if (current != nullptr && (continues || (heading && trimmed.find('=') == std::string::npos))) {
       add_terms(trimmed);
       continue;
     }
+    heading = false;
     const std::size_t assign = trimmed.find('=');
     if (assign == std::string::npos) {
       result.error = "cannot read the line \"" + trimmed + "\"";
