@@ -58,6 +58,11 @@ case "${1:-run}" in
     LIBDROM="$shared/drom.dl" "$shared/drom" -j counter.pld
     echo "--- counter.jed"
     tr -d '\r' < counter.jed
+    echo
+    if command -v jedutil >/dev/null; then
+      echo "--- the fuse map decoded by jedutil"
+      jedutil -view counter.jed PAL22V10
+    fi
     ;;
   test)
     install_missing

@@ -52,6 +52,7 @@ struct DeviceDesign {
   std::vector<std::string> outputs;  // the outputs compared
   std::vector<std::string> unused;   // outputs that must have no product term
   const char* letters = "j";         // drom's option letters
+  const char* source_dir = "devices/tests/fixtures";  // where `source` lies, under the source tree
 };
 
 class DeviceDesignTest : public ::testing::Test {
@@ -73,7 +74,7 @@ class DeviceDesignTest : public ::testing::Test {
   bool check(const DeviceDesign& d) {
     SCOPED_TRACE(std::string(d.device) + " " + d.source);
     const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "devices/tests/fixtures";
-    const fs::path source = fixtures / d.source;
+    const fs::path source = fs::path(DROM_SOURCE_DIR) / d.source_dir / d.source;
     fs::copy_file(source, dir_ / source.filename(), fs::copy_options::overwrite_existing);
     const std::string shared = DROM_SHARED_DIR;
     const test_support::ProgramRun run = test_support::run_captured(
