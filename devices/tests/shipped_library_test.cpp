@@ -192,8 +192,11 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
       ByteView p = pins.entry(i);
       unsigned pin = p.u16(2), kind = p.u8(5);
       EXPECT_LE(pin, 255u);
-      if (arch != 9) {
-        EXPECT_TRUE(pin >= 1 && pin <= npins) << "pin entry " << i;
+      const bool power = kind == 2 || kind == 3 || kind == 4 || kind == 19 || kind == 25;
+      if (arch != 9 && power) {
+        EXPECT_TRUE(pin >= 1 && pin <= npins) << "power pin entry " << i;
+      } else if (arch != 9) {
+        EXPECT_GE(pin, 1u) << "pin entry " << i;  // nodes lie above npins
       }
       if (kind == 2) gnd = pin;
       if (kind == 3) vcc = pin;
