@@ -13,6 +13,7 @@
 #include "compiler/common/printer.hpp"
 #include "compiler/phases/output/fuse_map_fields.hpp"
 #include "compiler/phases/output/output_messages.hpp"
+#include "compiler/phases/output/output_writers.hpp"
 
 namespace drom::output {
 
@@ -158,7 +159,8 @@ void FuseMapBuilder::build() {
   init();
   if (!info_ok_) return;  // reported by init(): nothing to build on
   if (settings_.family.family == DeviceFamily::B) family_b_place_buried_cells();
-  if (settings_.family.family == DeviceFamily::D && family_d_local_feedback_faults()) {
+  if (settings_.family.family == DeviceFamily::D &&
+      family_d_local_feedback_faults(group_, device_, index_, messages_)) {
     messages_.fatal(-1);  // each fault was reported by the check
   }
   if (settings_.family.family == DeviceFamily::F) family_f_passes();
@@ -244,11 +246,6 @@ void FuseMapBuilder::family_b_place_buried_cells() {
 std::optional<std::uint64_t> FuseMapBuilder::family_b_place_row(FrameRecord& /*frame*/, std::size_t /*row*/) {
   // Will hold the single-row and shared-row forms; returns the position to clear.
   return std::nullopt;
-}
-
-bool FuseMapBuilder::family_d_local_feedback_faults() {
-  // Will hold the local-feedback check; true when an entry has exactly one faulty term.
-  return false;
 }
 
 void FuseMapBuilder::family_f_place_entry(int /*entry*/) {

@@ -142,7 +142,6 @@ class FuseMapBuilder {
   // ---- steps of the special device families, filled in with their own rules ----
   void family_b_place_buried_cells();
   std::optional<std::uint64_t> family_b_place_row(FrameRecord& frame, std::size_t row);
-  bool family_d_local_feedback_faults();
   void family_f_place_entry(int entry);
   void family_f_cell_step(int entry);
   void family_f_closing_step();

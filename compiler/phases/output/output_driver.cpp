@@ -10,6 +10,7 @@
 #include "compiler/phases/output/hex_file.hpp"
 #include "compiler/phases/output/jedec_output.hpp"
 #include "compiler/phases/output/output_file.hpp"
+#include "compiler/phases/output/output_writers.hpp"
 #include "compiler/phases/output/runfit_file.hpp"
 
 namespace drom::output {
@@ -104,6 +105,8 @@ const FuseMap& group_fuse_map(OutputRun& run, GroupContext& group) {
 void output_group(OutputRun& run, GroupContext& group) {
   OutputMessages& messages = run.messages;
   const std::uint8_t kind = group.loaded_arch_kind;
+  const bool absolute = run.options.has(kFlagAbsolute);
+  if (absolute) abs_open(run, group);
   attach_frames(group.design, messages);
   group.family = device_family(group.design.device_name);
   const OutputDevice& device = *group.device;
@@ -111,12 +114,18 @@ void output_group(OutputRun& run, GroupContext& group) {
   select_cells(group.feedback, group.design, device, messages);
   merge_alternatives(group.design, messages);
   build_pin_index(group.index, group.design, device, messages);
+  if (group.family.family == DeviceFamily::C) family_c_or_arrays(run, group);
+  if (run.options.has(kFlagDocumentation)) doc_write_design(run, group);
 
+  const int fitter = device.info().u8(common::info_field::kFitter);
+  if (run.options.has(kFlagPalasm)) write_palasm(run, group);
+  if (run.options.t) write_edif(run, group);
   if (run.options.zx && !group.design.device_name.starts_with("ga")) {
     messages.warning(kInvalidDownloadFormat, "xnf");
   }
   if (!run.options.has(kFlagNoMerge) && kind != kArchNoFuseMapB)
     merge_terms(group.index, group.design, device);
+  if (run.options.has(kFlagDocumentation)) doc_totals(run, group);
 
   if (kind != kArchNoFuseMapB) {
     if (kind != kArchNoCheck) {
@@ -135,15 +144,37 @@ void output_group(OutputRun& run, GroupContext& group) {
     const std::string text = runfit_text(device, group.design.device_name, run.source, run.shared_dir);
     if (!write_text_file(kRunfitFileName, text)) messages.fatal(kCouldNotOpen, kRunfitFileName);
   }
+  if (run.options.has(kFlagBerkeleyPla) || (fitter >= 2 && run.options.has(kFlagJedec))) {
+    if (fitter == 0) {
+      write_plain_pla(run, group);
+    } else {
+      write_fitter_pla(run, group, fitter);
+    }
+  }
+  if (run.options.has(kFlagPdif)) write_pdif(run, group);
 
-  if (group.index.excessive_terms || no_fuse_map(kind)) return;
-  if (kind == kArchPromWords) build_prom_words(group.prom, group.index, group.design, device, messages);
-  if (run.options.has(kFlagJedec) && download_format_allows(run, group, DownloadRequest::Jedec)) {
-    if (group.family.family != DeviceFamily::E) jed_write(run, group);
+  if (!group.index.excessive_terms && !no_fuse_map(kind)) {
+    if (kind == kArchPromWords) build_prom_words(group.prom, group.index, group.design, device, messages);
+    if (run.options.has(kFlagJedec) && download_format_allows(run, group, DownloadRequest::Jedec)) {
+      if (group.family.family == DeviceFamily::E) {
+        write_pof(run, group);
+      } else {
+        jed_write(run, group);
+      }
+    }
+    if (run.options.has(kFlagHexProm) && download_format_allows(run, group, DownloadRequest::AsciiHex)) {
+      write_hex(run, group);
+    }
   }
-  if (run.options.has(kFlagHexProm) && download_format_allows(run, group, DownloadRequest::AsciiHex)) {
-    write_hex(run, group);
+  if (group.index.excessive_terms) return;
+  if (absolute) {
+    abs_write_group(run, group);
+    sim_write_group(run, group);
   }
+  if (run.options.has(kFlagHlDownload) && download_format_allows(run, group, DownloadRequest::Hl)) {
+    fp_run(run, group, kFormatProgramHl);
+  }
+  if (run.options.has(kFlagFusePlot) && fitter == 0) fp_run(run, group, kFormatProgramFusePlot);
 }
 
 void output_generate(OutputRun& run) {
@@ -154,6 +185,7 @@ void output_generate(OutputRun& run) {
 
   const std::string dc_name = common::make_temp_name("DCXXXXXX", run.run_number);
   const std::string bytes = common::read_hand_over_file(dc_name, run.messages, kCouldNotOpen, kDiskReadError);
+  if (run.options.has(kFlagDocumentation)) doc_open(run);
   DcReader reader(bytes, dc_name);
   for (;;) {
     GroupContext group;
@@ -167,6 +199,9 @@ void output_generate(OutputRun& run) {
     output_group(run, group);
     if (group.last_group) break;
   }
+  fp_close_output(run);
+  if (run.options.has(kFlagAbsolute)) abs_close(run);
+  if (run.options.has(kFlagDocumentation)) doc_close(run);
 }
 
 }  // namespace drom::output

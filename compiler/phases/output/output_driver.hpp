@@ -33,6 +33,10 @@ inline constexpr int kInternalDownloadRequest = 1012;
 inline constexpr std::size_t kInfoExpanderCount = 25;   // u16: shared expanders (family E)
 inline constexpr std::size_t kInfoDownloadFormat = 43;  // u8: download-format code
 
+// The format programs the driver runs: the HL download and the fuse plot.
+inline constexpr int kFormatProgramHl = 1;
+inline constexpr int kFormatProgramFusePlot = 9;
+
 // Architecture kinds the driver tests.
 inline constexpr std::uint8_t kArchOrArrays = 3;
 inline constexpr std::uint8_t kArchPromWords = 4;
@@ -40,6 +44,13 @@ inline constexpr std::uint8_t kArchNoCheck = 5;
 inline constexpr std::uint8_t kArchNoFuseMapA = 8;
 inline constexpr std::uint8_t kArchNoFuseMapB = 9;
 inline constexpr std::uint8_t kArchPromMap = 255;
+
+// Run-level state of the writers that keep files open across groups, and of the special
+// device tables (each defined by its writer; shared_ptr needs no complete type here).
+struct DocumentationState;
+struct FormatOutputState;
+struct AbsoluteState;
+struct SpecialTablesState;
 
 // What one run of the phase knows besides its messages.
 struct OutputRun {
@@ -58,6 +69,10 @@ struct OutputRun {
   ExpanderPool expander_pool;
   std::string fuse_file = "fuse.tmp";  // FUSE statements, applied by the first fuse map of the run
   bool fuse_file_pending = true;
+  std::shared_ptr<DocumentationState> documentation;
+  std::shared_ptr<FormatOutputState> format_output;
+  std::shared_ptr<AbsoluteState> absolute;
+  std::shared_ptr<SpecialTablesState> special_tables;
 };
 
 // One design group and what the driver prepared for its writers.
