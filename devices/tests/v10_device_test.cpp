@@ -29,34 +29,6 @@ int enable_row(int pin) {
   return row;
 }
 
-// The fuses of a JEDEC file: the *QF size, the *F default, the *L fields.
-std::vector<int> read_jedec_fuses(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  std::vector<int> fuses;
-  int fill = 0;
-  std::istringstream fields(text);
-  for (std::string field; std::getline(fields, field, '*');) {
-    const std::size_t at = field.find_first_not_of(" \t\r\n");
-    if (at == std::string::npos) continue;
-    field = field.substr(at);
-    if (field.rfind("QF", 0) == 0) fuses.assign(std::stoul(field.substr(2)), fill);
-    if (field[0] == 'F') {
-      fill = field[1] - '0';
-      std::fill(fuses.begin(), fuses.end(), fill);
-    }
-    if (field[0] == 'L') {
-      std::size_t fuse = std::stoul(field.substr(1));
-      for (const char c : field.substr(field.find_first_of(" \t\r\n"))) {
-        if ((c == '0' || c == '1') && fuse < fuses.size()) fuses[fuse++] = c - '0';
-      }
-    }
-  }
-  return fuses;
-}
-
 // The fuses of a row that are intact (connected columns).
 std::vector<int> intact_columns(const std::vector<int>& fuses, int row) {
   std::vector<int> columns;

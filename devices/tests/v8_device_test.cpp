@@ -25,34 +25,6 @@ constexpr int kPtdFuse = 2128;  // one enable fuse per AND row (1: the row is us
 constexpr int kSynFuse = 2192;
 constexpr int kAc0Fuse = 2193;
 
-// The fuses of a JEDEC file (*QF size, *F default, *L fields) and its whole text.
-std::vector<int> read_jedec_fuses(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  std::vector<int> fuses;
-  int fill = 0;
-  std::istringstream fields(text);
-  for (std::string field; std::getline(fields, field, '*');) {
-    const std::size_t at = field.find_first_not_of(" \t\r\n");
-    if (at == std::string::npos) continue;
-    field = field.substr(at);
-    if (field.rfind("QF", 0) == 0) fuses.assign(std::stoul(field.substr(2)), fill);
-    if (field[0] == 'F') {
-      fill = field[1] - '0';
-      std::fill(fuses.begin(), fuses.end(), fill);
-    }
-    if (field[0] == 'L') {
-      std::size_t fuse = std::stoul(field.substr(1));
-      for (const char c : field.substr(field.find_first_of(" \t\r\n"))) {
-        if ((c == '0' || c == '1') && fuse < fuses.size()) fuses[fuse++] = c - '0';
-      }
-    }
-  }
-  return fuses;
-}
-
 enum class Mode { Simple, Complex, Registered };
 
 // An OLMC the design configures: its polarity fuse and its AC1 fuse.
