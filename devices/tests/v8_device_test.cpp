@@ -12,38 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "devices/tests/device_check.hpp"
+#include "devices/tests/gal_check.hpp"
 
 namespace drom::devices {
 namespace {
 
-constexpr int kWidth = 32;      // fuses of one AND row
-constexpr int kXorFuse = 2048;  // polarity fuse of pin 19, then 18, ... 12 (1: active high)
-constexpr int kUesFuse = 2056;  // 64 signature fuses
-constexpr int kAc1Fuse = 2120;  // AC1 of pin 19, then 18, ... 12
-constexpr int kPtdFuse = 2128;  // one enable fuse per AND row (1: the row is used)
-constexpr int kSynFuse = 2192;
-constexpr int kAc0Fuse = 2193;
+// The GAL16V8: OLMC k drives pin 19 - k; 2194 fuses.
+const GalLayout kLayout{"GAL16V8", 2194, 32, 19, 2048, 2056, 2120, 2128, 2192, 2193};
 
-enum class Mode { Simple, Complex, Registered };
-
-// An OLMC the design configures: its polarity fuse and its AC1 fuse.
-struct Olmc {
-  int pin;
-  int xor_fuse;
-  int ac1;
-};
-
-struct V8Case {
-  DeviceDesign design;
-  const char* chosen;  // the mode record the JEDEC title names
-  Mode mode;
-  std::vector<Olmc> olmcs;
-  std::vector<int> input_pins;  // I/O pins read as inputs: no output at all in jedutil's view
-  std::vector<int> idle_pins;   // OLMCs the design leaves alone: every row intact (false)
-};
-
-const std::vector<V8Case> kCases = {
+const std::vector<GalCase> kCases = {
     // No register, no enable: simple mode. y active high, !z active low, w reads y back
     // through pin 19; pin 13 is an input; pins 12 and 14 stay inputs, the outputs 15 and 16
     // (which simple mode cannot turn into inputs) have no product term.
@@ -56,7 +33,7 @@ const std::vector<V8Case> kCases = {
       {"o19", "o19.oe", "o18", "o18.oe"},
       {"o12", "o12.oe", "o14", "o14.oe", "o15", "o16"}},
      "g16v8s",
-     Mode::Simple,
+     GalMode::Simple,
      {{19, 1, 0}, {18, 0, 0}, {17, 1, 0}, {16, 0, 1}, {15, 0, 1}, {14, 0, 1}, {12, 0, 1}},
      {13},
      {12, 14, 15, 16}},
@@ -69,7 +46,7 @@ const std::vector<V8Case> kCases = {
       {"o17", "o17.oe"},
       {}},
      "g16v8s",
-     Mode::Simple,
+     GalMode::Simple,
      {},
      {}},
     // A product-term enable and no register: complex mode.
@@ -82,7 +59,7 @@ const std::vector<V8Case> kCases = {
       {"o18", "o18.oe", "o16", "o16.oe"},
       {"o12", "o12.oe", "o13", "o13.oe", "o15", "o15.oe", "o19", "o19.oe"}},
      "g16v8ma",
-     Mode::Complex,
+     GalMode::Complex,
      {{18, 1, 1}, {17, 0, 1}, {16, 1, 1}, {12, 0, 1}, {13, 0, 1}, {15, 0, 1}, {19, 0, 1}},
      {14},
      {12, 13, 15, 19}},
@@ -95,7 +72,7 @@ const std::vector<V8Case> kCases = {
       {"o17", "o17.oe"},
       {}},
      "g16v8ma",
-     Mode::Complex,
+     GalMode::Complex,
      {},
      {}},
     // No register and no enable, but pin 15 is read back, which simple mode cannot do.
@@ -108,7 +85,7 @@ const std::vector<V8Case> kCases = {
       {"o15", "o15.oe"},
       {"o12", "o12.oe", "o13", "o13.oe", "o14", "o14.oe", "o17", "o17.oe", "o18", "o18.oe", "o19", "o19.oe"}},
      "g16v8ma",
-     Mode::Complex,
+     GalMode::Complex,
      {{15, 1, 1}, {16, 0, 1}},
      {},
      {12, 13, 14, 17, 18, 19}},
@@ -121,7 +98,7 @@ const std::vector<V8Case> kCases = {
       {"o16", "o16.oe"},
       {}},
      "g16v8ma",
-     Mode::Complex,
+     GalMode::Complex,
      {},
      {}},
     // Registers and an enable: registered mode wins. Registers of both polarities read back,
@@ -135,7 +112,7 @@ const std::vector<V8Case> kCases = {
       {"rf19.d", "rf19.oe", "rf18.d", "rf18.oe", "o15", "o15.oe", "o14", "o14.oe"},
       {"o12", "o12.oe", "rf12.d", "o16", "o16.oe", "rf16.d", "o17", "o17.oe", "rf17.d"}},
      "g16v8ms",
-     Mode::Registered,
+     GalMode::Registered,
      {{19, 1, 0}, {18, 0, 0}, {15, 1, 1}, {14, 0, 1}, {12, 0, 1}, {16, 0, 1}, {17, 0, 1}},
      {13},
      {12, 16, 17}},
@@ -149,7 +126,7 @@ const std::vector<V8Case> kCases = {
       {"rf17.d", "rf16.d"},
       {"o12", "o13", "o14", "o15", "o18", "o19", "o12.oe", "o19.oe"}},
      "g16v8ms",
-     Mode::Registered,
+     GalMode::Registered,
      {{17, 1, 0}, {16, 0, 0}, {19, 0, 1}, {12, 0, 1}},
      {},
      {12, 13, 14, 15, 18, 19}},
@@ -164,7 +141,7 @@ const std::vector<V8Case> kCases = {
       {"o12", "o14", "o15", "o16"},
       "jg"},
      "g16v8s",
-     Mode::Simple,
+     GalMode::Simple,
      {{19, 1, 0}, {18, 0, 0}, {17, 1, 0}},
      {13}},
     {{"g16v8ma",
@@ -176,7 +153,7 @@ const std::vector<V8Case> kCases = {
       {"o18", "o18.oe", "o16", "o16.oe"},
       {"o12", "o13", "o15", "o19"}},
      "g16v8ma",
-     Mode::Complex,
+     GalMode::Complex,
      {{18, 1, 1}, {17, 0, 1}, {16, 1, 1}},
      {14}},
     {{"g16v8ms",
@@ -188,110 +165,26 @@ const std::vector<V8Case> kCases = {
       {"rf19.d", "rf19.oe", "rf18.d", "rf18.oe", "o15", "o15.oe", "o14", "o14.oe"},
       {"o12", "o16", "o17"}},
      "g16v8ms",
-     Mode::Registered,
+     GalMode::Registered,
      {{19, 1, 0}, {18, 0, 0}, {15, 1, 1}, {14, 0, 1}},
      {13}},
 };
 
-class V8DeviceTest : public DeviceDesignTest {
- protected:
-  // The mode, OLMC and row fuses of a compiled design, and its title.
-  void check_fuses(const V8Case& c) {
-    std::string text;
-    const std::vector<int> fuses = read_jedec_fuses(dir_ / c.design.jed, text);
-    ASSERT_EQ(fuses.size(), 2194u);
-    EXPECT_NE(text.find(std::string("Device          ") + c.chosen + " "), std::string::npos)
-        << text.substr(0, 200);
-    const int syn = c.mode == Mode::Registered ? 0 : 1;
-    const int ac0 = c.mode == Mode::Simple ? 0 : 1;
-    EXPECT_EQ(fuses[kSynFuse], syn);
-    EXPECT_EQ(fuses[kAc0Fuse], ac0);
-    for (const Olmc& o : c.olmcs) {
-      SCOPED_TRACE("pin " + std::to_string(o.pin));
-      EXPECT_EQ(fuses[kXorFuse + 19 - o.pin], o.xor_fuse);
-      EXPECT_EQ(fuses[kAc1Fuse + 19 - o.pin], o.ac1);
-    }
-    // An I/O pin read as an input has AC1 1: in simple mode an input, in the other modes an
-    // output whose enable row (its first) stays false. jedutil prints a product term without
-    // literals as nothing, like no term at all, so the rows of idle OLMCs are read here.
-    for (const int pin : c.input_pins) EXPECT_EQ(fuses[kAc1Fuse + 19 - pin], 1) << "pin " << pin;
-    std::vector<int> idle = c.idle_pins;
-    idle.insert(idle.end(), c.input_pins.begin(), c.input_pins.end());
-    for (const int pin : idle) {
-      for (int fuse = 256 * (19 - pin); fuse < 256 * (20 - pin); ++fuse) {
-        EXPECT_EQ(fuses[fuse], 0) << "pin " << pin << " fuse " << fuse;
-      }
-    }
-    // Every row the design uses (any blown fuse) is enabled.
-    for (int row = 0; row < 64; ++row) {
-      bool used = false;
-      for (int col = 0; col < kWidth; ++col) used = used || fuses[row * kWidth + col] == 1;
-      if (used) {
-        EXPECT_EQ(fuses[kPtdFuse + row], 1) << "row " << row;
-      }
-    }
-    EXPECT_NE(text.find(std::string("*G") +
-                        (std::string(c.design.letters).find('g') != std::string::npos ? "1" : "0")),
-              std::string::npos);
-  }
-};
+class V8DeviceTest : public GalDeviceTest {};
 
-TEST_F(V8DeviceTest, DesignsDecodeToTheirNetworksInTheChosenMode) {
-  for (const V8Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.design.device) + " " + c.design.source);
-    const bool decoded = check(c.design);
-    for (const int pin : c.input_pins) {
-      if (!decoded) break;
-      // Decoded again to look for the pin among the outputs: it must not be one.
-      const test_support::ProgramRun view = jedutil_view(dir_ / c.design.jed, "GAL16V8", dir_ / "tools");
-      const test_support::JedutilEquations eq = test_support::read_jedutil_equations(view.out);
-      const std::string p = std::to_string(pin);
-      for (const std::string& name : {"o" + p, "o" + p + ".oe", "rf" + p + ".d", "rf" + p + ".oe"}) {
-        EXPECT_EQ(eq.outputs.count(name), 0u) << name << "\n" << view.out;
-      }
-    }
-    check_fuses(c);
-    if (!decoded) GTEST_SKIP() << "jedutil or berkeley-abc is not installed";
-  }
-}
+TEST_F(V8DeviceTest, DesignsDecodeToTheirNetworksInTheChosenMode) { check_cases(kLayout, kCases); }
 
-// The signature holds the PARTNO text, eight bits a character, most significant first.
 TEST_F(V8DeviceTest, SignatureHoldsThePartNumber) {
-  const DeviceDesign d = kCases.front().design;
-  check(d);
-  std::string text;
-  const std::vector<int> fuses = read_jedec_fuses(dir_ / d.jed, text);
-  ASSERT_EQ(fuses.size(), 2194u);
-  const std::string partno = "GAL16V8S";
-  for (std::size_t i = 0; i < 64; ++i) {
-    const int bit = (static_cast<unsigned char>(partno[i / 8]) >> (7 - i % 8)) & 1;
-    EXPECT_EQ(fuses[kUesFuse + i], bit) << "signature fuse " << i;
-  }
+  check_signature(kLayout, kCases.front().design, "GAL16V8S");
 }
 
-// What a mode cannot do is refused with a message, and no JEDEC file is written.
 TEST_F(V8DeviceTest, WhatAModeCannotDoIsRefused) {
-  const struct {
-    const char* device;
-    const char* source;
-    const char* message;
-  } cases[] = {
+  check_refusals({
       {"g16v8", "v8_bad_reg_oe.pld", "Invalid output pin"},
       {"g16v8", "v8_bad_reg_comb.pld", "mutually excluded"},
       {"g16v8", "v8_bad_reg_input.pld", "invalid input"},
       {"g16v8s", "v8_bad_simple_fb.pld", "invalid input"},
-  };
-  const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "devices/tests/fixtures";
-  const std::string shared = DROM_SHARED_DIR;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    fs::copy_file(fixtures / c.source, dir_ / c.source, fs::copy_options::overwrite_existing);
-    const test_support::ProgramRun run = test_support::run_captured(
-        shared + "/drom", {"-ju", shared + "/drom.dl", c.device, c.source}, dir_ / "tools");
-    EXPECT_NE(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out << run.err;
-    EXPECT_FALSE(fs::exists(dir_ / (fs::path(c.source).stem().string() + ".jed")));
-  }
+  });
 }
 
 }  // namespace
