@@ -17,6 +17,7 @@
 
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::devices {
 
@@ -84,32 +85,14 @@ struct DeviceDesign {
   const char* source_dir = "devices/tests/fixtures";  // where `source` lies, under the source tree
 };
 
-class DeviceDesignTest : public ::testing::Test {
+class DeviceDesignTest : public test_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("drom_device_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "tools");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
   // Compiles, decodes and compares one design; false when an outside tool is missing.
   bool check(const DeviceDesign& d) {
     SCOPED_TRACE(std::string(d.device) + " " + d.source);
     const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "devices/tests/fixtures";
     const fs::path source = fs::path(DROM_SOURCE_DIR) / d.source_dir / d.source;
-    fs::copy_file(source, dir_ / source.filename(), fs::copy_options::overwrite_existing);
-    const std::string shared = DROM_SHARED_DIR;
-    const test_support::ProgramRun run = test_support::run_captured(
-        shared + "/drom",
-        {std::string("-") + d.letters + "u", shared + "/drom.dl", d.device, source.filename().string()},
-        dir_ / "tools");
+    const test_support::ProgramRun run = compile(d.letters, d.device, source);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const fs::path jed = dir_ / d.jed;
     if (!fs::exists(jed)) {
@@ -136,9 +119,6 @@ class DeviceDesignTest : public ::testing::Test {
     EXPECT_EQ(same, 0) << view.out << blif;
     return true;
   }
-
-  fs::path old_;
-  fs::path dir_;
 };
 
 }  // namespace drom::devices

@@ -109,7 +109,9 @@ class GalDeviceTest : public DeviceDesignTest {
     for (int row = 0; row < 64; ++row) {
       bool used = false;
       for (int col = 0; col < layout.width; ++col) used = used || fuses[row * layout.width + col] == 1;
-      if (used) EXPECT_EQ(fuses[layout.ptd_fuse + row], 1) << "row " << row;
+      if (used) {
+        EXPECT_EQ(fuses[layout.ptd_fuse + row], 1) << "row " << row;
+      }
     }
     const bool security = std::string(c.design.letters).find('g') != std::string::npos;
     EXPECT_NE(text.find(std::string("*G") + (security ? "1" : "0")), std::string::npos);

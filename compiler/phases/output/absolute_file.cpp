@@ -1,12 +1,257 @@
-// The absolute file: not written yet.
+#include "compiler/phases/output/absolute_file.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <exception>
+#include <string_view>
+
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/frame_file.hpp"
+#include "compiler/common/ifile_codec.hpp"
 #include "compiler/phases/output/output_writers.hpp"
 
 namespace drom::output {
+namespace {
 
-void abs_open(OutputRun&, GroupContext&) {}
+using common::Frame;
+using common::FrameHeader;
 
-void abs_write_group(OutputRun&, GroupContext&) {}
+constexpr std::uint8_t kArchVirtual = 9;
+constexpr std::uint8_t kFitterInputsNumbered = 1;
 
-void abs_close(OutputRun&) {}
+bool has_frame(const DesignSymbol& s, const DesignGroup& design) {
+  return s.first_frame >= 0 && static_cast<std::size_t>(s.first_frame) < design.frames.size();
+}
+
+const Frame& frame_of(const DesignSymbol& s, const DesignGroup& design) {
+  return design.frames[static_cast<std::size_t>(s.first_frame)].frame;
+}
+
+bool is_list_kind(std::uint8_t kind) { return kind == common::kSymField || kind == common::kSymGroup; }
+
+bool empty_ext(std::string_view ext) { return ext.empty() || ext.front() == ' '; }
+
+// The extensions whose cell a plain symbol of the same name stands for.
+bool is_storage_ext(std::string_view ext) {
+  static constexpr std::array<std::string_view, 9> kStorage = {"d", "l", "j", "k", "s", "r", "t", "dq", "lq"};
+  std::string lower(ext);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(kStorage.begin(), kStorage.end(), lower) != kStorage.end();
+}
+
+std::string header_bytes(const DesignGroup& design) {
+  // The header-text block as the phase holds it: the eight texts, each NUL-ended.
+  std::string block;
+  if (design.header.textlen != 0) {
+    for (const std::string& text : design.texts) {
+      block += text;
+      block += '\0';
+    }
+  }
+  common::IfileHeader h;
+  h.magic = common::kAbsMagic;
+  h.version = kAbsoluteVersion;
+  h.nsym = static_cast<std::uint16_t>(design.symbols.size());
+  h.text.clear();  // the format text is not carried
+  h.name = design.design_name;
+  h.device = design.header.device;
+  h.textlen = static_cast<std::uint16_t>(block.size());
+  return common::encode_ifile_header(h) + block;
+}
+
+std::string symbol_bytes(const common::MappedSymbol& symbol, bool framed) {
+  std::string out = common::encode_mapped_symbol(symbol);
+  common::codec::put_u32(out, kAbsFrameMark, framed ? 1u : 0u);
+  return out;
+}
+
+// A header followed by the given rows of one or more frames.
+void append_frame(std::string& out, FrameHeader header, const std::vector<const Frame*>& frames) {
+  std::size_t rows = 0;
+  for (const Frame* f : frames) rows += f->rows();
+  header.rows = static_cast<std::uint16_t>(std::min<std::size_t>(rows, 0xFFFF));
+  out += common::encode_frame_header(header);
+  std::size_t left = header.rows * 3 * (header.nvars == 0 ? 0 : common::frame_words(header.nvars));
+  for (const Frame* f : frames) {
+    for (std::uint16_t w : f->words()) {
+      if (left == 0) return;
+      common::codec::append_u16(out, w);
+      --left;
+    }
+  }
+}
+
+// The header the writer composes for an output frame: the composed buffer starts cleared,
+// so the word at 8 is 0.
+FrameHeader composed_header(const FrameHeader& from) {
+  FrameHeader h;
+  h.flags = from.flags;
+  h.polarity = from.polarity;
+  h.ordinal = from.ordinal;
+  h.nvars = from.nvars;
+  h.ptmax = from.ptmax;
+  return h;
+}
+
+}  // namespace
+
+Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
+  Kind9Numbers out;
+  out.ordinals.assign(design.symbols.size(), 0);
+  out.symbols.reserve(design.symbols.size());
+  std::uint16_t k = 0;
+  std::int16_t j = 0;
+  for (std::size_t i = 0; i < design.symbols.size(); ++i) {
+    const DesignSymbol& s = design.symbols[i];
+    common::MappedSymbol m = s;
+    if (has_frame(s, design)) {
+      out.ordinals[i] = ++k;
+      m.cell_index = static_cast<std::int16_t>(k);
+    } else {
+      m.cell_index = -1;
+    }
+    if (fitter == kFitterInputsNumbered) {
+      m.pin_index = (s.flags & common::kSymRhsv) != 0 ? ++j : std::int16_t{-1};
+    } else if (m.pin_index == 0) {
+      m.pin_index = -1;
+    }
+    out.symbols.push_back(std::move(m));
+  }
+  // A plain symbol without a cell stands for the cell of its storage extension.
+  for (common::MappedSymbol& m : out.symbols) {
+    if (!empty_ext(m.ext) || m.cell_index >= 0) continue;
+    for (const common::MappedSymbol& other : out.symbols) {
+      if (other.name == m.name && is_storage_ext(other.ext)) {
+        if (other.cell_index >= 0) m.cell_index = other.cell_index;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
+                                 const AbsoluteLayout& layout) {
+  std::string out = header_bytes(design);
+  const bool kind9 = layout.arch_kind == kArchVirtual;
+  Kind9Numbers numbers;
+  if (kind9) numbers = kind9_numbers(design, layout.fitter);
+
+  for (std::size_t i = 0; i < design.symbols.size(); ++i) {
+    const DesignSymbol& s = design.symbols[i];
+    const common::MappedSymbol& record =
+        kind9 ? numbers.symbols[i] : static_cast<const common::MappedSymbol&>(s);
+    out += symbol_bytes(record, has_frame(s, design));
+  }
+
+  // Output frames.
+  if (kind9) {
+    for (std::size_t i = 0; i < design.symbols.size(); ++i) {
+      const DesignSymbol& s = design.symbols[i];
+      if (!has_frame(s, design) || s.name.starts_with(".") || is_list_kind(s.kind())) continue;
+      const Frame& f = frame_of(s, design);
+      FrameHeader h = composed_header(f.header());
+      h.ordinal = numbers.ordinals[i];
+      append_frame(out, h, {&f});
+    }
+  } else {
+    for (const PinIndexEntry& entry : index.entries) {
+      std::vector<const Frame*> chain;
+      // A chain never holds more frames than the group: a damaged link cannot loop.
+      for (int at = entry.first_frame; at >= 0 && static_cast<std::size_t>(at) < design.frames.size() &&
+                                       chain.size() < design.frames.size();
+           at = design.frames[static_cast<std::size_t>(at)].next_frame) {
+        chain.push_back(&design.frames[static_cast<std::size_t>(at)].frame);
+      }
+      if (!chain.empty()) append_frame(out, composed_header(chain.front()->header()), chain);
+    }
+  }
+
+  // Field and group frames, marked as lists.
+  for (std::size_t i = 0; i < design.symbols.size(); ++i) {
+    const DesignSymbol& s = design.symbols[i];
+    if (!has_frame(s, design) || !is_list_kind(s.kind())) continue;
+    const Frame& f = frame_of(s, design);
+    FrameHeader h = f.header();
+    h.flags = static_cast<std::uint8_t>(h.flags | common::kFrameList);
+    if (kind9) h.ordinal = numbers.ordinals[i];
+    append_frame(out, h, {&f});
+  }
+
+  out += common::encode_end_mark(layout.last_group ? common::kFrameEndOfFile : common::kFrameEndOfGroup);
+  return out;
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+bool TemporaryOutput::open() {
+  file_.reset(std::fopen(temporary_.c_str(), "wb"));
+  open_ = file_ != nullptr;
+  return open_;
+}
+
+bool TemporaryOutput::write(std::string_view bytes) {
+  if (!file_) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+  return std::fflush(file_.get()) == 0 && written && std::ferror(file_.get()) == 0;
+}
+
+bool TemporaryOutput::commit() {
+  if (!file_) return false;
+  const bool flushed = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
+  const bool closed = std::fclose(file_.release()) == 0;
+  if (!flushed || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    discard();
+    return false;
+  }
+  open_ = false;
+  return true;
+}
+
+void TemporaryOutput::discard() {
+  file_.reset();
+  if (open_) std::remove(temporary_.c_str());
+  open_ = false;
+}
+
+AbsoluteState::AbsoluteState(const std::string& abs_path, const std::string& sim_path)
+    : abs(abs_path), sim(sim_path), exceptions_at_start(std::uncaught_exceptions()) {}
+
+AbsoluteState::~AbsoluteState() {
+  abs.discard();
+  sim.discard();
+  if (std::uncaught_exceptions() > exceptions_at_start) std::remove(abs.path().c_str());
+}
+
+// ---- the driver's hooks ------------------------------------------------------------------
+
+void abs_open(OutputRun& run, GroupContext&) {
+  // Every group of the run goes into the one file opened for the first group.
+  if (run.absolute) return;
+  const std::string dir = common::dir_part(run.source);
+  run.absolute = std::make_shared<AbsoluteState>(common::make_out_name(dir, run.source, ".abs"),
+                                                 common::make_out_name(dir, run.source, ".sim"));
+  // From here on a fatal end removes the absolute file.
+  if (!run.absolute->abs.open()) run.messages.fatal(kCouldNotOpen, run.absolute->abs.path());
+  if (!run.absolute->sim.open()) run.messages.fatal(kCouldNotOpen, run.absolute->sim.path());
+}
+
+void abs_write_group(OutputRun& run, GroupContext& group) {
+  if (!run.absolute) abs_open(run, group);
+  group_fuse_map(run, group);
+  AbsoluteLayout layout;
+  layout.arch_kind = group.device->arch_kind();
+  layout.fitter = group.device->info().u8(common::info_field::kFitter);
+  layout.last_group = group.last_group;
+  if (!run.absolute->abs.write(absolute_group_bytes(group.design, group.index, layout)))
+    run.messages.fatal(kDiskWriteError, run.absolute->abs.path());
+}
+
+void abs_close(OutputRun& run) {
+  if (!run.absolute) return;
+  if (!run.absolute->abs.commit()) run.messages.fatal(kDiskWriteError, run.absolute->abs.path());
+  if (!run.absolute->sim.commit()) run.messages.fatal(kDiskWriteError, run.absolute->sim.path());
+}
 
 }  // namespace drom::output

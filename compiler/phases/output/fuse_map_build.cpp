@@ -158,6 +158,7 @@ void FuseMapBuilder::build() {
   if (built_ || settings_.arch_kind == 8 || settings_.arch_kind == 9) return;
   init();
   if (!info_ok_) return;  // reported by init(): nothing to build on
+  prepare_special_tables();
   if (settings_.family.family == DeviceFamily::B) family_b_place_buried_cells();
   if (settings_.family.family == DeviceFamily::D &&
       family_d_local_feedback_faults(group_, device_, index_, messages_)) {
@@ -241,35 +242,6 @@ void FuseMapBuilder::family_b_place_buried_cells() {
     if ((type == '@' || type == 0) && out->u8(ff::kCellMain) != 0 && out->u16(ff::kCellPin) > pin_count_)
       place_output_terms(entry);
   }
-}
-
-std::optional<std::uint64_t> FuseMapBuilder::family_b_place_row(FrameRecord& /*frame*/, std::size_t /*row*/) {
-  // Will hold the single-row and shared-row forms; returns the position to clear.
-  return std::nullopt;
-}
-
-void FuseMapBuilder::family_f_place_entry(int /*entry*/) {
-  // Will hold the placement of one entry through the device's row table.
-}
-
-void FuseMapBuilder::family_f_cell_step(int /*entry*/) {
-  // Will hold the cell step of an entry whose output cell is the pin's main cell.
-}
-
-void FuseMapBuilder::family_f_closing_step() {
-  // Will hold the configuration fuses written after all passes.
-}
-
-void FuseMapBuilder::family_c_choose_row(int /*entry*/) {
-  // Will hold the OR-array allocation of the special table (sets cursor_.row).
-}
-
-void FuseMapBuilder::family_c_row_placed(int /*entry*/) {
-  // Will hold the OR-array bookkeeping after one row of the special table.
-}
-
-void FuseMapBuilder::family_g_fuse_rules() {
-  // Will hold the fuse rules of the special table.
 }
 
 // Family F places its entries in four passes by the output's pin number.

@@ -11,6 +11,7 @@
 // against the PROM map.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "compiler/phases/output/expander_pool.hpp"
 #include "compiler/phases/output/fuse_map.hpp"
 #include "compiler/phases/output/pin_index.hpp"
+#include "compiler/phases/output/special_tables.hpp"
 
 namespace drom::output {
 
@@ -52,6 +54,10 @@ struct FuseMapSettings {
   bool blow_unused_rows = false;  // option d
   std::string device_name;        // a name beginning "f502" places kind-3 cells in shared-pin mode
   std::string fuse_file;          // FUSE statements; empty: none. Applied once, then deleted.
+  // The run's working copies of the special tables as the group's set-up left them
+  // (family C: after its borrowing pass). None: the builder takes fresh copies from the
+  // pristine tables (and, for family C, runs the borrowing pass itself).
+  std::shared_ptr<SpecialTablesState> special_tables;
 };
 
 // The placement cursor of the output being placed.
@@ -98,6 +104,8 @@ class FuseMapBuilder {
   const std::vector<int>& cell_table() const { return cell_table_; }  // symbol per pin, -1: none
   const std::string& prom_map() const { return prom_; }               // 128 x 14 characters "0"/"1"
   unsigned default_value() const { return default_; }
+  // The special tables the build used (families B to G); null before build().
+  const SpecialTablesState* special_tables() const { return tables_.get(); }
 
  private:
   // Private helpers are free to change; the implementation decides them.
@@ -139,15 +147,37 @@ class FuseMapBuilder {
   void main_pass();
   bool entry_has_terms(int entry) const;  // a symbol, a term cell and at least one term
 
-  // ---- steps of the special device families, filled in with their own rules ----
+  // ---- steps of the special device families ----
+  // The invert rule of a literal (dpol, its output cell's flip byte, the pin-entry types
+  // with a rule of their own), without the expander bookkeeping of family E.
+  bool literal_invert(std::size_t variable, common::ByteView pin);
+  // 0: the row has no constant; 1: constant false; 2: constant true.
+  static int row_constant(const common::Frame& frame, std::size_t row);
+  void prepare_special_tables();
+
+  // Family B (fuse_map_family_b.cpp).
   void family_b_place_buried_cells();
   std::optional<std::uint64_t> family_b_place_row(FrameRecord& frame, std::size_t row);
+  std::optional<std::uint64_t> xl_place_term(FrameRecord& frame, std::size_t row);
+  void xl_place_single(FrameRecord& frame, std::size_t row);
+  std::optional<std::uint64_t> xl_find_shared_row(const std::string& buffer, unsigned output_pin);
+  long cell_find_twin(long cell) const;
+  unsigned out_pin_of(int symbol) const;  // the pin of a symbol's output cell, 0: none
+  std::optional<std::uint64_t> pin_true_column(unsigned pin) const;
+
+  // Family F (fuse_map_family_f.cpp).
   void family_f_place_entry(int entry);
   void family_f_cell_step(int entry);
   void family_f_closing_step();
   void family_f_passes();
+  MacrocellRow* macrocell_at(long row);
+  bool f_row_shareable(const FrameRecord& frame, std::size_t row);
+  std::int64_t f_choose_row(int symbol, common::ByteView term, bool& narrow);
+  void f_place_row(FrameRecord& frame, std::size_t row, std::int64_t first, bool narrow);
+
+  // Families C and G (fuse_map_family_cg.cpp).
   void family_c_choose_row(int entry);
-  void family_c_row_placed(int entry);
+  void family_c_row_placed(int entry, bool more_rows);
   void family_g_fuse_rules();
 
   DesignGroup& group_;
@@ -181,6 +211,13 @@ class FuseMapBuilder {
   std::uint64_t shared_row_base_ = 0;
   bool outside_reported_ = false;  // the current operation already reported a fuse outside the map
   bool built_ = false;
+
+  // The special tables of this build, and the block cursor of the family C output being placed.
+  std::shared_ptr<SpecialTablesState> tables_;
+  int c_entry_ = -1;
+  int c_row_ = -1;
+  int c_block_ = -1;
+  std::uint64_t c_next_row_ = 0;
 };
 
 }  // namespace drom::output

@@ -134,7 +134,7 @@ void FuseMapBuilder::place_output_terms(int entry) {
         set_term_or(*record, r);
         c.row += c.stride;
         c.or_cursor += c.extra;
-        if (family == DeviceFamily::C) family_c_row_placed(entry);
+        if (family == DeviceFamily::C) family_c_row_placed(entry, placed < e.term_count);
       }
       if ((flags & kRowXorSplit) != 0 && !settings_.prom_map) c.row = c.alternate;
     }
@@ -152,6 +152,42 @@ void FuseMapBuilder::place_output_terms(int entry) {
       c.row += c.stride;
     }
   }
+}
+
+bool FuseMapBuilder::literal_invert(std::size_t variable, common::ByteView pin) {
+  const DesignSymbol* s = symbol_at(static_cast<long>(variable));
+  if (s == nullptr) return false;
+  const auto out = cell_at(s->cell_index);
+  bool invert = (s->flags & ff::kSymbolDpol) != 0;
+  if (out && out->u8(ff::kCellFlip) != 0) invert = !invert;
+  const std::uint8_t type = pin.u8(ff::kPinType);
+  switch (type) {
+    case kTypeCompanionD:
+    case kTypeCompanionL:
+    case kTypeCompanionT:
+      if (out) {
+        const auto companion =
+            cell_at(find_companion_cell(device_, group_, static_cast<int>(variable), companion_type(type)));
+        if (companion && companion->u8(ff::kCellFlip) != 0) invert = !invert;
+      }
+      break;
+    case kTypeIo:
+      if (out && out->u8(ff::kCellFlip) != 0) invert = !invert;
+      break;
+    case kTypeInternal:
+      if (literal_noninvert_ == 1) invert = false;
+      break;
+    default:
+      break;
+  }
+  return invert;
+}
+
+int FuseMapBuilder::row_constant(const common::Frame& frame, std::size_t row) {
+  const bool b0 = frame_bit(frame, row, kPlaneB, 0);
+  const bool b1 = frame_bit(frame, row, kPlaneB, 1);
+  if ((b0 && frame_bit(frame, row, kPlaneC, 0)) || (b1 && !frame_bit(frame, row, kPlaneC, 1))) return 1;
+  return b0 || b1 ? 2 : 0;
 }
 
 bool FuseMapBuilder::place_term_row(FrameRecord& record, std::size_t row, bool shared_pin, int symbol) {
@@ -192,8 +228,6 @@ bool FuseMapBuilder::place_term_row(FrameRecord& record, std::size_t row, bool s
     }
     const DesignSymbol& s = group_.symbols[i];
     const auto out = cell_at(s.cell_index);
-    bool invert = (s.flags & ff::kSymbolDpol) != 0;
-    if (out && out->u8(ff::kCellFlip) != 0) invert = !invert;
     auto pin = pin_entry_at(s.pin_index);
     if (!pin) {
       report_symbol(kInternalNoPinEntry, static_cast<long>(i));
@@ -209,31 +243,12 @@ bool FuseMapBuilder::place_term_row(FrameRecord& record, std::size_t row, bool s
         }
       }
     }
+    const bool invert = literal_invert(i, *pin);
     const std::uint8_t type = pin->u8(ff::kPinType);
     const int pin_number = pin->u16(ff::kPinNumber);
-    const bool family_e = settings_.family.family == DeviceFamily::E && pool_ != nullptr;
-    switch (type) {
-      case kTypeCompanionD:
-      case kTypeCompanionL:
-      case kTypeCompanionT:
-        if (out) {
-          const auto companion =
-              cell_at(find_companion_cell(device_, group_, static_cast<int>(i), companion_type(type)));
-          if (companion && companion->u8(ff::kCellFlip) != 0) invert = !invert;
-        }
-        break;
-      case kTypeIo:
-        if (out && out->u8(ff::kCellFlip) != 0) invert = !invert;
-        if (family_e) pool_->withdraw(pin_number, messages_);
-        break;
-      case kTypeInternal:
-        if (literal_noninvert_ == 1) invert = false;
-        break;
-      case 0:
-        if (family_e && pin->u8(ff::kPinKind) == kPinKindFeedback) pool_->give_back(pin_number, messages_);
-        break;
-      default:
-        break;
+    if (settings_.family.family == DeviceFamily::E && pool_ != nullptr) {
+      if (type == kTypeIo) pool_->withdraw(pin_number, messages_);
+      if (type == 0 && pin->u8(ff::kPinKind) == kPinKindFeedback) pool_->give_back(pin_number, messages_);
     }
     const std::size_t true_column = pin->u8(ff::kPinTrue);
     const std::size_t complement_column = pin->u8(ff::kPinComplement);

@@ -67,16 +67,8 @@ std::string hex4(std::uint16_t value) {
 }
 
 void write_title(JedecText& out, const JedecTitle& title) {
-  static constexpr std::array<const char*, 8> kHeaderNames = {"Name",     "Partno",  "Revision", "Date",
-                                                              "Designer", "Company", "Assembly", "Location"};
   out.put("\n");
-  out.put(label("DROM(WM)") + "5.0a\n");
-  out.put(label("Device") + title.device_name + "  Library " + title.library_revision + "-" +
-          std::to_string(title.library_header_word) + "-" + std::to_string(title.device_revision) + "\n");
-  out.put(label("Created") + title.created + "\n");
-  for (std::size_t i = 0; i < kHeaderNames.size(); ++i) {
-    out.put(label(kHeaderNames[i]) + title.header_texts[i] + "\n");
-  }
+  for (const std::string& line : title_block_lines(title)) out.put(line);
 }
 
 // One L line: the block of at most 32 fuses from `start`, '1' blown and '0' intact.
@@ -116,6 +108,21 @@ void write_fuses(JedecText& out, const FuseMap& fuses) {
 }
 
 }  // namespace
+
+std::vector<std::string> title_block_lines(const JedecTitle& title) {
+  static constexpr std::array<const char*, 8> kHeaderNames = {"Name",     "Partno",  "Revision", "Date",
+                                                              "Designer", "Company", "Assembly", "Location"};
+  std::vector<std::string> lines;
+  lines.push_back(label("DROM(WM)") + "5.0a\n");
+  lines.push_back(label("Device") + title.device_name + "  Library " + title.library_revision + "-" +
+                  std::to_string(title.library_header_word) + "-" + std::to_string(title.device_revision) +
+                  "\n");
+  lines.push_back(label("Created") + title.created + "\n");
+  for (std::size_t i = 0; i < kHeaderNames.size(); ++i) {
+    lines.push_back(label(kHeaderNames[i]) + title.header_texts[i] + "\n");
+  }
+  return lines;
+}
 
 std::uint16_t jedec_fuse_checksum(const FuseMap& fuses) {
   std::uint16_t sum = 0;

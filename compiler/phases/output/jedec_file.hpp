@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/phases/output/fuse_map.hpp"
 
@@ -33,6 +34,11 @@ struct JedecResult {
   std::uint16_t fuse_checksum = 0;
   std::uint16_t transmission_checksum = 0;
 };
+
+// The eleven lines of the title block ("\n" line ends): the program and version, the device
+// and library, the creation time and the eight header texts. The JEDEC file puts an empty
+// line before them; the documentation file writes them right after its design banner.
+std::vector<std::string> title_block_lines(const JedecTitle& title);
 
 // Sum, modulo 65536, of the 8-bit words of the map (fuses 0..7 the first word, fuse 0 its least
 // significant bit; a last incomplete word padded with zero bits).

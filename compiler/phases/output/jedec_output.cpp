@@ -6,21 +6,18 @@
 #include "compiler/phases/output/jedec_file.hpp"
 
 namespace drom::output {
-namespace {
 
 JedecTitle jedec_title(const OutputRun& run, const GroupContext& group) {
   JedecTitle title;
   title.device_name = group.design.device_name;
   title.library_revision = run.library_header.revision_text();
   title.library_header_word = run.library_header.header_word();
-  title.device_revision = group.record->revision();
+  title.device_revision = group.record ? group.record->revision() : 0;
   title.created = run.created;
   for (std::size_t i = 0; i < title.header_texts.size(); ++i) title.header_texts[i] = group.design.texts[i];
   title.pin_count = group.device->info().u8(common::info_field::kPinCount);
   return title;
 }
-
-}  // namespace
 
 bool refused_design_name(const std::string& name) {
   return name.empty() || name.find_first_of("/\\") != std::string::npos ||

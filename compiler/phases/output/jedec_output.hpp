@@ -3,9 +3,14 @@
 // source file with option n), the fuse map and the title block, written as one whole file.
 #include <string>
 
+#include "compiler/phases/output/jedec_file.hpp"
 #include "compiler/phases/output/output_driver.hpp"
 
 namespace drom::output {
+
+// The title block of a group's files (JEDEC and documentation): device, library and
+// creation time, the eight header texts, the pin count.
+JedecTitle jedec_title(const OutputRun& run, const GroupContext& group);
 
 // Whether a design name could leave the source's directory or name no file: empty,
 // holding '/' or '\', or "..". Such names are refused for every file named after them.

@@ -51,6 +51,8 @@ struct DocumentationState;
 struct FormatOutputState;
 struct AbsoluteState;
 struct SpecialTablesState;
+struct EdifCounters;
+struct PdifWidths;
 
 // What one run of the phase knows besides its messages.
 struct OutputRun {
@@ -73,6 +75,8 @@ struct OutputRun {
   std::shared_ptr<FormatOutputState> format_output;
   std::shared_ptr<AbsoluteState> absolute;
   std::shared_ptr<SpecialTablesState> special_tables;
+  std::shared_ptr<EdifCounters> edif;  // gate and net numbers go on across the groups
+  std::shared_ptr<PdifWidths> pdif;    // the widest names so far
 };
 
 // One design group and what the driver prepared for its writers.

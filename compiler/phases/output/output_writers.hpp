@@ -39,7 +39,7 @@ void write_edif(OutputRun& run, GroupContext& group);
 void write_pdif(OutputRun& run, GroupContext& group);
 
 // Family D: the local-feedback check of every output with product terms, before the fuse
-// map is built; true when an output has exactly one faulty term (each fault reported).
+// map is built; true when any term is faulty (each fault reported): the run then stops.
 bool family_d_local_feedback_faults(const DesignGroup& design, const OutputDevice& device,
                                     const PinIndex& index, common::MessageReporter& messages);
 

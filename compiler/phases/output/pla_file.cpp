@@ -1,10 +1,64 @@
-// The Berkeley PLA files: not written yet.
+// The Berkeley PLA files on disk: named after the source, with the extension ".pla" (and
+// a copy with ".tt2" when the device's letters ask for it), written whole or not at all.
+#include "compiler/phases/output/pla_file.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "compiler/common/file_names.hpp"
+#include "compiler/phases/output/output_file.hpp"
 #include "compiler/phases/output/output_writers.hpp"
+#include "compiler/phases/output/pla_columns.hpp"
+#include "compiler/phases/output/property_lines.hpp"
 
 namespace drom::output {
+namespace {
 
-void write_plain_pla(OutputRun&, GroupContext&) {}
+std::string pla_name(const OutputRun& run, std::string_view extension) {
+  return common::make_out_name(common::dir_part(run.source), run.source, extension);
+}
 
-void write_fitter_pla(OutputRun&, GroupContext&, int) {}
+void write_or_fail(OutputRun& run, const std::string& path, const std::string& text) {
+  if (!write_text_file(path, text)) run.messages.fatal(kCouldNotOpen, path);
+}
+
+// The property lines of the design's property file; none when there is no such file.
+PropertyLines property_lines(OutputRun& run) {
+  std::ifstream in(pla_name(run, ".oed"), std::ios::binary);
+  if (!in) return {};
+  const std::string oed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<Declarations> declarations;
+  const std::function<const Declarations&()> load = [&]() -> const Declarations& {
+    if (!declarations) declarations = read_declarations(run.shared_dir, run.messages);
+    return *declarations;
+  };
+  return translate_properties(oed, load, run.messages);
+}
+
+}  // namespace
+
+void write_plain_pla(OutputRun& run, GroupContext& group) {
+  PlainPlaTitle title;
+  title.created = run.created;
+  title.library_revision = run.library_header.revision_text();
+  title.library_word = run.library_header.header_word();
+  write_or_fail(run, pla_name(run, ".pla"), plain_pla_text(group.design, *group.device, title));
+}
+
+void write_fitter_pla(OutputRun& run, GroupContext& group, int fitter) {
+  const PropertyLines properties = property_lines(run);
+  FitterPlaSettings settings;
+  settings.fitter = fitter;
+  settings.created = run.created;
+  settings.property_lines = properties.text;
+  settings.device_line_given = properties.device_line_given;
+  settings.security = run.options.has(kFlagSecurity);
+  const std::string text = fitter_pla_text(group.design, *group.device, settings, run.messages);
+  write_or_fail(run, pla_name(run, ".pla"), text);
+  const PlaLetters letters = PlaLetters::parse(group.device->info().text(kInfoPlaLetters, 20));
+  // The copy for the fitters that read ".tt2"; a copy that cannot be written is not reported.
+  if (letters.copy_tt2) write_text_file(pla_name(run, ".tt2"), text);
+}
 
 }  // namespace drom::output

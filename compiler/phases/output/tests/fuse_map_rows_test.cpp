@@ -216,9 +216,10 @@ TEST_F(FuseMapBuildTest, SelectRowDeviceOrder) {
                       {.cid = 2, .type = 14, .first = 16, .width = 4}}},
            settings);
   b.build();
-  EXPECT_EQ(fuses(0, 4), "1111");   // buried "@" cell: placed
+  // A placed output selects its single literal (a true) in its select row: column 0 intact.
+  EXPECT_EQ(fuses(0, 4), "0111");   // buried "@" cell: placed
   EXPECT_EQ(fuses(8, 4), "0000");   // type 0 main cell on a package pin: not placed
-  EXPECT_EQ(fuses(16, 4), "1111");  // any other cell: the main pass
+  EXPECT_EQ(fuses(16, 4), "0111");  // any other cell: the main pass
   EXPECT_EQ(fuses(60, 3), "101");
   EXPECT_EQ(messages.error_count(), 0);
 }

@@ -14,6 +14,7 @@
 
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -124,30 +125,8 @@ std::string decode_syn16(const std::vector<bool>& fuses, const Syn16Layout& layo
   return ".model decoded\n.inputs" + inputs + "\n.outputs" + outputs + "\n" + body + ".end\n";
 }
 
-class JedecRunTest : public ::testing::Test {
+class JedecRunTest : public test_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("drom_jedrun_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "tools");
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
-  test_support::ProgramRun compile(const std::string& letters, const std::string& device,
-                                   const fs::path& source) {
-    fs::copy_file(source, dir_ / source.filename(), fs::copy_options::overwrite_existing);
-    return test_support::run_captured(
-        (kShared / "drom").string(),
-        {"-" + letters + "u", (kShared / "drom.dl").string(), device, source.filename().string()},
-        dir_ / "tools");
-  }
-
   // jedutil accepts the file and gives back the same fuses through its binary form.
   void expect_jedutil_round_trip(const fs::path& jed, const std::vector<bool>& fuses) {
     if (!have_jedutil()) return;
@@ -159,9 +138,6 @@ class JedecRunTest : public ::testing::Test {
     ASSERT_EQ(to_jed.status, 0) << to_jed.output;
     EXPECT_EQ(parse_jedec_fuses(read_bytes(back), fuses.size()), fuses);
   }
-
-  fs::path old_;
-  fs::path dir_;
 };
 
 TEST_F(JedecRunTest, DesignsCompileToEquivalentFuseMaps) {

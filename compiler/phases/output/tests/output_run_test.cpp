@@ -10,6 +10,7 @@
 
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
 #include "tests/support/phase_call.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -19,21 +20,8 @@ using test_support::PhaseRun;
 
 const std::string kRunNumber = "000042";
 
-class OutputRunTest : public ::testing::Test {
+class OutputRunTest : public test_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("drom_outrun_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
   PhaseRun phase(const char* library, const char* entry, const char* program, const std::string& source,
                  const std::string& letters) {
     return test_support::call_phase(library, entry,
@@ -62,9 +50,6 @@ class OutputRunTest : public ::testing::Test {
     if (at != std::string::npos) jed.erase(at, jed.find('\n', at) - at);
     return jed;
   }
-
-  fs::path old_;
-  fs::path dir_;
 };
 
 TEST_F(OutputRunTest, TwoRunsInOneProcessWriteTheSameFile) {

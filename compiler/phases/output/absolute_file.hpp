@@ -1,0 +1,89 @@
+#pragma once
+// The absolute file (source base name + ".abs"): the compiled design as the simulator
+// engines read it. Per design group: the 131-byte header (magic 23333, version 5), the
+// header-text block, the 64-byte symbol records, the output frames, the field and group
+// frames, and an end mark (0x20 when another group follows, 0x10 after the last group).
+// A DC file of several groups gives one file holding every group in order, each closed by
+// its mark, as the DM and DC files hold them; the engines simulate the first group.
+//
+// The file and the signal file are written through temporaries beside their targets and
+// renamed when the run's last group is written. A run that ends by a fatal error leaves
+// no absolute file at all (not even one from an earlier run), so a simulation never runs
+// on a design that did not compile.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "compiler/common/run_files.hpp"
+#include "compiler/phases/output/design_data.hpp"
+#include "compiler/phases/output/pin_index.hpp"
+
+namespace drom::output {
+
+inline constexpr std::uint16_t kAbsoluteVersion = 5;
+// Bytes 60 to 63 of a symbol record: not 0 for a symbol that has a frame (the engine of
+// architecture kind 9 counts these symbols to size its frame table).
+inline constexpr std::size_t kAbsFrameMark = 60;
+
+// How the device shapes the file.
+struct AbsoluteLayout {
+  std::uint8_t arch_kind = 0;  // dl_device_info byte 17 (kind 255 already stored as 0)
+  std::uint8_t fitter = 0;     // dl_device_info byte 18
+  bool last_group = true;      // the group ended the DC file: end mark 0x10, else 0x20
+};
+
+// Kind 9 only: the symbol records as written, with the cell and pin indices renumbered,
+// and each symbol's frame ordinal (0 for a symbol without a frame).
+struct Kind9Numbers {
+  std::vector<common::MappedSymbol> symbols;
+  std::vector<std::uint16_t> ordinals;
+};
+Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter);
+
+// One group of the absolute file, its end mark included. `design` carries the frames as
+// the phase holds them after its own processing (merged terms, attached symbols, pin
+// index links); `index` is the group's pin index.
+std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
+                                 const AbsoluteLayout& layout);
+
+// A file written through a temporary beside it ("<path>.part"), renamed over the target
+// by commit(); dropped (the temporary removed, the target untouched) otherwise.
+class TemporaryOutput {
+ public:
+  explicit TemporaryOutput(std::string path) : path_(std::move(path)), temporary_(path_ + ".part") {}
+  ~TemporaryOutput() { discard(); }
+  TemporaryOutput(const TemporaryOutput&) = delete;
+  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+  bool open();                         // false when the temporary cannot be created
+  bool write(std::string_view bytes);  // writes and flushes; false on any error
+  bool commit();                       // closes and renames; false on any error
+  void discard();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  common::FilePtr file_;
+  bool open_ = false;
+};
+
+// The run-level state of the absolute and signal files: opened by the first group that
+// asks for them, written by every group, committed at the end of the run. When the run
+// leaves by an exception (a fatal error), the temporaries go and so does the absolute
+// file itself, whether it was committed or left from an earlier run.
+struct AbsoluteState {
+  AbsoluteState(const std::string& abs_path, const std::string& sim_path);
+  ~AbsoluteState();
+  AbsoluteState(const AbsoluteState&) = delete;
+  AbsoluteState& operator=(const AbsoluteState&) = delete;
+
+  TemporaryOutput abs;
+  TemporaryOutput sim;
+  int exceptions_at_start;
+};
+
+}  // namespace drom::output

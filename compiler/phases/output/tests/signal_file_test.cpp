@@ -1,0 +1,184 @@
+// The signal file: the three sections of hand-built groups checked as text (the layout the
+// waveform editor reads), and the file of a whole drom run with fields checked against
+// the design's pins, fields and equations.
+#include "compiler/phases/output/signal_file.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "tests/support/program_runner.hpp"
+
+namespace drom::output {
+namespace {
+
+namespace fs = std::filesystem;
+
+DesignSymbol sym(const std::string& name, std::uint8_t type, std::uint16_t pin = 0, std::uint8_t flags = 0,
+                 const std::string& ext = "") {
+  common::MappedSymbol m;
+  m.name = name;
+  m.ext = ext;
+  m.type = type;
+  m.pin = pin;
+  m.flags = flags;
+  return DesignSymbol(m);
+}
+
+// Rows as lists of literals: a variable index, negative for its complement.
+struct RowLiterals {
+  std::vector<int> literals;
+  std::uint16_t flags;
+};
+
+class Builder {
+ public:
+  Builder() {
+    g_.symbols.push_back(DesignSymbol(common::MappedSymbol(common::constant_symbol(0))));
+    g_.symbols.push_back(DesignSymbol(common::MappedSymbol(common::constant_symbol(1))));
+  }
+  Builder& add(DesignSymbol s) {
+    g_.symbols.push_back(std::move(s));
+    return *this;
+  }
+  // A frame for output `v`; plane A of each row carries v and `also`.
+  Builder& frame(std::size_t v, const std::vector<RowLiterals>& rows, std::vector<std::size_t> also = {}) {
+    common::FrameHeader h;
+    h.nvars = static_cast<std::uint16_t>(g_.symbols.size());
+    FrameRecord record;
+    record.frame = common::Frame(h);
+    for (const RowLiterals& row : rows) {
+      const std::size_t r = record.frame.add_row();
+      record.frame.set(r, common::kPlaneA, v);
+      for (std::size_t a : also) record.frame.set(r, common::kPlaneA, a);
+      for (int l : row.literals) {
+        const auto var = static_cast<std::size_t>(l < 0 ? -l : l);
+        record.frame.set(r, common::kPlaneB, var);
+        record.frame.set(r, common::kPlaneC, var, l > 0 || (l == 0 && var == 0));
+      }
+      record.frame.set_flags(r, row.flags);
+    }
+    g_.symbols[v].first_frame = static_cast<int>(g_.frames.size());
+    g_.frames.push_back(std::move(record));
+    return *this;
+  }
+  DesignGroup& group() { return g_; }
+
+ private:
+  DesignGroup g_;
+};
+
+TEST(SignalFileTest, SectionsOfHandBuiltGroups) {
+  struct Case {
+    const char* what;
+    DesignGroup group;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  {
+    // Y on pin 14 from A and B on pins 2 and 3; an active-low CLK on pin 3 is listed with "!".
+    Builder b;
+    b.add(sym("A", common::kSymPin, 2)).add(sym("B", common::kSymPin, 3)).add(sym("Y", common::kSymPin, 14));
+    b.frame(4, {{{2, -3}, common::kRowMore}, {{2}, 0}});
+    cases.push_back({"one output", b.group(),
+                     "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN  14 =  Y \n%END\n\n%FIELD\n%END\n\n"
+                     "%EQUATION\nY =>\n    A & !B\n  # A\n\n%END\n"});
+  }
+  {
+    // A node, an active-low pin, a field of three members, an output with lpol, an XOR
+    // split, a register input with its extension, constants, and a symbol whose De Morgan
+    // mark is 2 (listed as a pin, no equation).
+    Builder b;
+    b.add(sym("CLK", common::kSymPin, 3, common::kSymDpol))    // 2
+        .add(sym("A0", common::kSymPin, 4))                    // 3
+        .add(sym("A1", common::kSymPin, 5))                    // 4
+        .add(sym("A2", common::kSymPin, 6))                    // 5
+        .add(sym("F", common::kSymField))                      // 6
+        .add(sym("N", common::kSymNode, 25))                   // 7
+        .add(sym("Q", common::kSymPinExtension, 15, 0, "d"))   // 8
+        .add(sym("W", common::kSymPin, 16, common::kSymLpol))  // 9
+        .add(sym("X", common::kSymPin, 17))                    // 10
+        .add(sym("K", common::kSymPin, 18));                   // 11
+    b.group().symbols[11].demorg = 2;
+    b.frame(6, {{{5}, 0}, {{4}, 0}, {{3}, 0}});
+    b.frame(8, {{{3, -7}, 0}});
+    b.frame(9, {{{1}, 0}});
+    b.frame(10, {{{3}, common::kRowXorSplit}, {{4}, common::kRowMore}, {{5}, 0}});
+    b.frame(11, {{{3}, 0}});
+    b.frame(7, {{{0}, 0}});
+    cases.push_back(
+        {"fields and kinds", b.group(),
+         "%SIGNAL\nPIN   3 = !CLK \nPIN   4 =  A0 \nPIN   5 =  A1 \nPIN   6 =  A2 \nPIN  25 =  N \n"
+         "PIN  16 =  W \nPIN  17 =  X \nPIN  18 =  K \n%END\n\n"
+         "%FIELD\nFIELD F = A2,A1,A0\n%END\n\n"
+         "%EQUATION\n"
+         "N =>\n    0 \n\n"
+         "Q.d  =>\n    A0 & !N\n\n"
+         "!W =>\n    1 \n\n"
+         "X =>\n    A0\n  $ A1\n  # A2\n\n"
+         "%END\n"});
+  }
+  {
+    // A product term merged from Z's frame into Y's: Y's row feeds Z too. Y's equation
+    // keeps its own left-hand side and Z's still lists the term.
+    Builder b;
+    b.add(sym("A", common::kSymPin, 2)).add(sym("B", common::kSymPin, 3));
+    b.add(sym("Y", common::kSymPin, 14)).add(sym("Z", common::kSymPin, 15));
+    b.frame(4, {{{2}, common::kRowMore}, {{3}, 0}}, {});
+    b.frame(5, {{{-2}, 0}});
+    // Row 1 of Y's frame (B) was Z's as well.
+    b.group().frames[0].frame.set(1, common::kPlaneA, 5);
+    cases.push_back({"merged term", b.group(),
+                     "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN  14 =  Y \nPIN  15 =  Z \n%END\n\n"
+                     "%FIELD\n%END\n\n%EQUATION\nY =>\n    A\n  # B\n\nZ =>\n    !A\n  # B\n\n%END\n"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(signal_group_text(c.group), c.expected);
+  }
+}
+
+TEST(SignalFileTest, VariablesByKind) {
+  Builder b;
+  b.add(sym("p", common::kSymPin))
+      .add(sym("p", common::kSymPinExtension, 0, 0, "oe"))
+      .add(sym("f", common::kSymFunction));
+  const DesignGroup& g = b.group();
+  struct Case {
+    std::size_t index;
+    bool is_true;
+    const char* text;
+  } cases[] = {{0, true, "0 "},  {0, false, "1 "},   {1, true, "1 "},   {1, false, "0 "},
+               {2, false, "!p"}, {3, true, "p.oe "}, {4, false, "!? "}, {99, true, "? "}};
+  for (const Case& c : cases) EXPECT_EQ(sim_variable(g, c.is_true, c.index), c.text) << c.index;
+}
+
+TEST(SignalFileTest, RunListsPinsFieldsAndEquations) {
+  const fs::path dir = fs::temp_directory_path() / ("drom_simrun_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tools");
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden/fields.pld", dir / "fields.pld");
+  const test_support::ProgramRun run = test_support::run_captured(
+      (fs::path(DROM_SHARED_DIR) / "drom").string(),
+      {"-su", (fs::path(DROM_SHARED_DIR) / "drom.dl").string(), "syn16a", "fields.pld"}, dir / "tools");
+  const std::string sim = read_bytes(dir / "fields.sim");
+  fs::current_path(old);
+  fs::remove_all(dir);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(sim,
+            "%SIGNAL\nPIN   4 =  a0 \nPIN   3 =  a1 \nPIN   2 =  a2 \nPIN   5 =  b \nPIN  15 =  x \nPIN  14 "
+            "=  y0 \n"
+            "PIN  13 =  y1 \nPIN  12 =  y2 \n%END\n\n"
+            "%FIELD\nFIELD ins = a2,a1,a0\nFIELD other = x\nFIELD outs = y2,y1,y0\nFIELD sel = a0,b\n%END\n\n"
+            "%EQUATION\nx =>\n    !a0 & a2\n  # a1 & b\n\ny0 =>\n    !a0\n  # b\n\ny1 =>\n    !a1\n  # b\n\n"
+            "y2 =>\n    !a2\n  # b\n\n%END\n");
+}
+
+}  // namespace
+}  // namespace drom::output

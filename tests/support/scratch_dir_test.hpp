@@ -1,0 +1,48 @@
+#pragma once
+// Test support: a fresh scratch directory made the current directory for one test (with a
+// "tools" directory beside the work for captured output), and whole runs of the console
+// compiler in it with a device library of the installation or a test's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/program_runner.hpp"
+
+namespace drom::test_support {
+
+class ScratchDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("drom_" + std::string(test->test_suite_name()) + "_" +
+                                                     test->name() + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "tools");
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // `drom -<letters>u <library> <device> <file>` on a copy of `source` in the scratch
+  // directory; the library is the installation's drom.dl unless one is given.
+  ProgramRun compile(const std::string& letters, const std::string& device,
+                     const std::filesystem::path& source, const std::filesystem::path& library = {}) {
+    const std::filesystem::path shared = DROM_SHARED_DIR;
+    std::filesystem::copy_file(source, dir_ / source.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path lib = library.empty() ? shared / "drom.dl" : library;
+    return run_captured((shared / "drom").string(),
+                        {"-" + letters + "u", lib.string(), device, source.filename().string()},
+                        dir_ / "tools");
+  }
+
+  std::filesystem::path old_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace drom::test_support
