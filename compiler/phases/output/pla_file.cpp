@@ -2,6 +2,7 @@
 // a copy with ".tt2" when the device's letters ask for it), written whole or not at all.
 #include "compiler/phases/output/pla_file.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -57,8 +58,15 @@ void write_fitter_pla(OutputRun& run, GroupContext& group, int fitter) {
   const std::string text = fitter_pla_text(group.design, *group.device, settings, run.messages);
   write_or_fail(run, pla_name(run, ".pla"), text);
   const PlaLetters letters = PlaLetters::parse(group.device->info().text(kInfoPlaLetters, 20));
-  // The copy for the fitters that read ".tt2"; a copy that cannot be written is not reported.
-  if (letters.copy_tt2) write_text_file(pla_name(run, ".tt2"), text);
+  // The copy for the fitters that read ".tt2". One that cannot be written is an error and
+  // an older copy goes, so that no fitter reads the cover of an earlier design.
+  if (letters.copy_tt2) {
+    const std::string tt2 = pla_name(run, ".tt2");
+    if (!write_text_file(tt2, text)) {
+      std::remove(tt2.c_str());
+      run.messages.error(kDiskWriteError, tt2);
+    }
+  }
 }
 
 }  // namespace drom::output

@@ -257,6 +257,17 @@ class PlaFitterRunTest : public PlaRunTest {
   }
 };
 
+// A ".tt2" copy that cannot be written fails the run: a fitter must never read the cover
+// of an earlier design.
+TEST_F(PlaFitterRunTest, CopyThatCannotBeWrittenIsAnError) {
+  fs::create_directories(dir_ / "register.tt2" / "in_the_way");
+  const test_support::ProgramRun run =
+      compile("b", "fitdev2", kFixtures / "parser/golden/register.pld", dir_ / "fit.dl");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("disk write error:  register.tt2"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(dir_ / "register.pla"));
+}
+
 TEST_F(PlaFitterRunTest, OptionJWritesTheFitterPlaAndStartsTheFitter) {
   const std::string path = (dir_ / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
   const test_support::ScopedEnv env("PATH", path.c_str());
