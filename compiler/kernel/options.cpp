@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/common/positional_words.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/text_format.hpp"
 #include "compiler/kernel/kernel_messages.hpp"
@@ -101,24 +102,11 @@ int parse_command_line(KernelContext& ctx, int argc, char** argv) {
       if (ch >= 'A' && ch <= 'Z') ch = lowered(ch);
     ctx.set_na(4, ctx.device.c_str());
   };
-  if (ctx.use_library) {
-    if (pos.size() < 2) return 0;
-    ctx.set_na(2, argv[pos[0]]);
-    if (pos.size() == 2) {
-      ctx.set_na(5, argv[pos[1]]);
-    } else {
-      set_device(pos[1]);
-      ctx.set_na(5, argv[pos[2]]);
-    }
-  } else {
-    if (pos.empty()) return 0;
-    if (pos.size() == 1) {
-      ctx.set_na(5, argv[pos[0]]);
-    } else {
-      set_device(pos[0]);
-      ctx.set_na(5, argv[pos[1]]);
-    }
-  }
+  common::PositionalWords words;
+  if (!common::split_positional_words(pos, ctx.use_library, words)) return 0;
+  if (words.library >= 0) ctx.set_na(2, argv[words.library]);
+  if (words.device >= 0) set_device(words.device);
+  ctx.set_na(5, argv[words.source]);
   return argc;
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/device_library.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
@@ -47,9 +48,7 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
         break;
     }
   } else {
-    std::string source = ctx.na(5);
-    // The name the output generator gives the absolute file.
-    std::string abs_path = common::make_out_name(common::dir_part(source), source, ".abs");
+    const std::string abs_path = common::absolute_file_name(ctx.na(5));
     std::string device;
     int result = sim_engine_from_abs(abs_path, ctx.na(2), device);
     switch (result) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string_view>
 
+#include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/frame_file.hpp"
 #include "compiler/common/ifile_codec.hpp"
@@ -230,7 +231,7 @@ void abs_open(OutputRun& run, GroupContext&) {
   // Every group of the run goes into the one file opened for the first group.
   if (run.absolute) return;
   const std::string dir = common::dir_part(run.source);
-  run.absolute = std::make_shared<AbsoluteState>(common::make_out_name(dir, run.source, ".abs"),
+  run.absolute = std::make_shared<AbsoluteState>(common::absolute_file_name(run.source),
                                                  common::make_out_name(dir, run.source, ".sim"));
   // From here on a fatal end removes the absolute file.
   if (!run.absolute->abs.open()) run.messages.fatal(kCouldNotOpen, run.absolute->abs.path());

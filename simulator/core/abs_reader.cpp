@@ -1,0 +1,157 @@
+#include "simulator/core/abs_reader.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "compiler/common/intermediate_file.hpp"
+#include "simulator/core/sim_messages.hpp"
+
+namespace drom::sim {
+namespace {
+
+namespace hf = common::ifile_header_field;
+namespace sf = common::ifile_symbol_field;
+namespace mf = common::mapped_symbol_field;
+
+std::uint16_t get_u16(std::string_view in, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
+                                    (static_cast<unsigned char>(in[at + 1]) << 8));
+}
+
+std::uint32_t get_u32(std::string_view in, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + i]);
+  return v;
+}
+
+// The NUL-ended text of a char[size] field; a field without its NUL gives all of it.
+std::string field_text(std::string_view in, std::size_t at, std::size_t size) {
+  std::string_view field = in.substr(at, size);
+  return std::string(field.substr(0, field.find('\0')));
+}
+
+// Symbol kinds that stand for a package pin and so need a pin number.
+bool needs_pin_number(std::uint8_t kind) {
+  return kind == common::kSymPin || kind == common::kSymPinExtension || kind == common::kSymNode ||
+         kind == common::kSymNodeExtension;
+}
+
+AbsSymbol decode_symbol(std::string_view rec) {
+  AbsSymbol s;
+  s.name = field_text(rec, sf::kName, common::kSymbolNameField);
+  s.ext = field_text(rec, sf::kExt, common::kSymbolExtField);
+  s.pin = get_u16(rec, sf::kPin);
+  s.type = static_cast<std::uint8_t>(rec[sf::kType]);
+  s.flags = static_cast<std::uint8_t>(rec[sf::kFlags]);
+  s.pin_index = static_cast<std::int16_t>(get_u16(rec, mf::kPinIndex));
+  s.cell_index = static_cast<std::int16_t>(get_u16(rec, mf::kCellIndex));
+  s.frame_mark = get_u32(rec, 60);
+  return s;
+}
+
+// A read position over the file's bytes; a take past the end is fatal 31.
+class Reader {
+ public:
+  Reader(std::string_view bytes, const std::string& path, FatalSink& messages)
+      : bytes_(bytes), path_(path), messages_(messages) {}
+  std::string_view take(std::size_t size) {
+    if (size > bytes_.size() - at_) messages_.fatal(kUnexpectedEndOfFile, path_);
+    std::string_view out = bytes_.substr(at_, size);
+    at_ += size;
+    return out;
+  }
+  std::string_view rest() const { return bytes_.substr(at_); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  const std::string& path_;
+  FatalSink& messages_;
+};
+
+}  // namespace
+
+std::span<const std::uint16_t> AbsFrame::plane(std::size_t row, int plane) const {
+  if (plane < 0 || plane > 2) throw std::out_of_range("frame plane " + std::to_string(plane));
+  return this->row(row).subspan(static_cast<std::size_t>(plane) * width(), width());
+}
+
+std::span<const std::uint16_t> AbsFrame::row(std::size_t row) const {
+  if (row >= rows() || (row + 1) * row_words() > words.size())
+    throw std::out_of_range("row " + std::to_string(row) + " of a frame of " + std::to_string(rows()) +
+                            " rows");
+  return std::span<const std::uint16_t>(words).subspan(row * row_words(), row_words());
+}
+
+const AbsFrame* FrameTable::in_slot(std::size_t slot) const {
+  if (slot >= slots.size() || slots[slot].frame < 0) return nullptr;
+  return &frames[static_cast<std::size_t>(slots[slot].frame)];
+}
+
+AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSink& messages) {
+  AbsFile file;
+  file.path = path;
+  Reader in(bytes, path, messages);
+
+  const std::string_view head = in.take(common::kIfileHeaderSize);
+  AbsHeader& h = file.header;
+  h.magic = get_u16(head, hf::kMagic);
+  if (h.magic != common::kAbsMagic) raise_fatal(messages, kInvalidFileFormat, path);
+  h.version = get_u16(head, hf::kVersion);
+  if (h.version != kAbsVersion) raise_fatal(messages, kOldAbsoluteFormat, path);
+  h.nsym = get_u16(head, hf::kNsym);
+  h.design_name = field_text(head, hf::kName, common::kIfileNameField);
+  std::copy_n(head.begin() + hf::kDevice, common::kDirectoryEntrySize, h.device.bytes.begin());
+  h.text_length = get_u16(head, hf::kTextlen);
+  file.header_text = std::string(in.take(h.text_length));
+
+  const std::string_view table = in.take(static_cast<std::size_t>(h.nsym) * kAbsSymbolSize);
+  try {
+    file.symbols.reserve(h.nsym);
+    for (std::size_t i = 0; i < h.nsym; ++i)
+      file.symbols.push_back(decode_symbol(table.substr(i * kAbsSymbolSize, kAbsSymbolSize)));
+  } catch (const std::bad_alloc&) {
+    raise_fatal(messages, kOutOfMemory, "symbol table");
+  }
+  for (const AbsSymbol& s : file.symbols) {
+    if (s.pin == 0 && needs_pin_number(s.kind())) raise_fatal(messages, kPinNumberUndefined, s.name);
+  }
+  file.frame_bytes = std::string(in.rest());
+  return file;
+}
+
+AbsFile read_abs_file(const std::string& path, FatalSink& messages) {
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+  if (!f) raise_fatal(messages, kCouldNotOpen, path);
+  std::string bytes;
+  char chunk[32768];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
+    bytes.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  // A read error leaves the bytes short: the checks below then find the file cut.
+  return read_abs_bytes(bytes, path, messages);
+}
+
+int next_set_bit(std::size_t start, std::size_t count, std::span<const std::uint16_t> bits) {
+  const std::size_t held = bits.empty() ? 0 : (bits.size() - 1) * 16;
+  count = std::min(count, held);
+  for (std::size_t s = start; s < count; ++s) {
+    const std::uint16_t word = bits[s / 16 + 1];
+    if (word == 0) {
+      s |= 15;  // skip the rest of an empty word
+      continue;
+    }
+    if ((word >> (s % 16)) & 1) return static_cast<int>(s);
+  }
+  return -1;
+}
+
+}  // namespace drom::sim

@@ -1,0 +1,85 @@
+#include "simulator/engine/engine_run.hpp"
+
+#include <new>
+
+#include "compiler/common/absolute_file_name.hpp"
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/printer.hpp"
+#include "platform/host_hooks.hpp"
+
+namespace drom::sim {
+namespace {
+
+constexpr std::size_t kSlotSource = 5;
+constexpr std::size_t kSlotOptions = 6;
+
+}  // namespace
+
+EngineRun::EngineRun(char** argv) : messages(reporter, console, position), na_(common::copy_args(argv)) {
+  source = arg(kSlotSource);
+  options = parse_engine_options(arg(kSlotOptions));
+  messages.set_hooks(this);
+}
+
+const char* EngineRun::arg(std::size_t slot) const {
+  // The copy ends with the caller's null entry: slots past it were not given.
+  return slot + 1 < na_.size() ? na_[slot] : "&";
+}
+
+std::string EngineRun::out_name(std::string_view extension) const {
+  return common::make_out_name(common::dir_part(source), source, extension);
+}
+
+std::string EngineRun::absolute_file() const { return common::absolute_file_name(source); }
+
+void EngineRun::close_files() {
+  messages.set_listing(nullptr, nullptr);
+  waveform.close();
+  listing.close();
+}
+
+int run_simulation(EngineRun&) { return 0; }
+
+int simulate_main(EngineRun& run) {
+  if (run.options.console) common::wp_set_console(1);
+  if (run.options.listing) {
+    if (!run.listing.open(run.out_name(".so"))) run.fatal(kCouldNotOpen, run.listing.name());
+    if (!run.waveform.open(run.out_name(".wo"))) run.fatal(kCouldNotOpen, run.waveform.name());
+    run.messages.set_listing(&run.listing, &run.waveform);
+  }
+  run_simulation(run);
+  if (run.reporter.error_count() > 0) run.fatal(-1);
+  if (run.options.listing) {
+    run.messages.set_listing(nullptr, nullptr);
+    if (!run.waveform.close()) run.fatal(kCouldNotWriteFile, run.waveform.name());
+    if (!run.listing.close()) run.fatal(kCouldNotWriteFile, run.listing.name());
+  }
+  return 0;
+}
+
+std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32_t argc, char** argv) {
+  platform::WaitCursor cursor;
+  // No list box means the console: output to a window that does not exist is lost.
+  common::wp_set_console(listbox == 0 ? 1 : 0);
+  common::wp_set_listbox(listbox);
+  common::set_notify_window(notify);
+  if (argc < 3 || argv == nullptr) return 1;
+  try {
+    EngineRun run(argv);
+    try {
+      return simulate_main(run);
+    } catch (const common::FatalError&) {
+      return 1;
+    } catch (const std::bad_alloc&) {
+      try {
+        run.fatal(kOutOfMemory, "initialization");
+      } catch (const common::FatalError&) {
+      }
+      return 1;
+    }
+  } catch (...) {
+    return 1;
+  }
+}
+
+}  // namespace drom::sim

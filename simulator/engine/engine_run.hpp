@@ -1,0 +1,76 @@
+#pragma once
+// One call of engine A: the per-call state and the order of the run. A context is made
+// at each entry, so every run starts from a clean state while the library stays loaded.
+// The engine closes only the streams it opened itself (the listing and the waveform
+// file); the caller's streams stay open.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulator/core/message_queue.hpp"
+#include "simulator/core/sim_messages.hpp"
+#include "simulator/core/text_stream.hpp"
+#include "simulator/engine/engine_options.hpp"
+
+namespace drom::sim {
+
+class EngineRun : public MessageHooks {
+ public:
+  // argv: the caller's na, up to its null entry.
+  explicit EngineRun(char** argv);
+  EngineRun(const EngineRun&) = delete;
+  EngineRun& operator=(const EngineRun&) = delete;
+
+  // Ends the run through the message path (message printed when code >= 0, files
+  // closed); never returns.
+  [[noreturn]] void fatal(int code, std::string_view item = {}) { messages.msg_fatal(code, item); }
+
+  // na[slot] of the call, "&" for a slot the caller did not give.
+  const char* arg(std::size_t slot) const;
+  // A file of the run: the source's directory and base name (without ".pld") and the
+  // extension, named as the compiler names its outputs.
+  std::string out_name(std::string_view extension) const;
+  // The design's absolute file.
+  std::string absolute_file() const;
+
+  // Fatal path: the run's own files are closed; nothing else is touched.
+  void close_files() override;
+
+  EngineOptions options;
+  std::string source;  // na[5]
+  SimMessages reporter;
+  ConsoleStream console;
+  SourcePosition position;
+  MessageQueue messages;
+  FileStream listing;   // "<base>.so"
+  FileStream waveform;  // "<base>.wo"
+
+  // Device quirks, set from the device name of the absolute file by the device set-up.
+  bool quirk_p = false;
+  bool quirk_m = false;
+  bool quirk_q = false;
+
+ private:
+  std::vector<char*> na_;  // the caller's pointers, up to and including the null entry
+};
+
+// The run: output files, the simulation, the closing of the files. Returns 0 when the
+// run counted no error; any failure ends through EngineRun::fatal.
+int simulate_main(EngineRun& run);
+
+// The simulation itself: device set-up from the absolute file and the device library,
+// the simulation state, the reading of the simulation input with one vector cycle per
+// test vector, the listing and waveform headers and lines, and the JEDEC test vectors.
+// NOT BUILT YET: it returns success without simulating, so the chain runs through the
+// engine. When it is built: errors are counted in run.reporter (through run.messages),
+// and any counted error makes the run's result 1; a failure that ends the run calls
+// run.fatal; the listing and waveform files are open in run.listing and run.waveform
+// when run.options.listing is set.
+int run_simulation(EngineRun& run);
+
+// The entry's work: the caller's list box and notify window, the printer mode, the
+// unwind point of the fatal path. Returns 0 or 1.
+std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32_t argc, char** argv);
+
+}  // namespace drom::sim
