@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/common/entries.h"
+#include "compiler/common/kernel_guard.hpp"
 #include "compiler/common/message_reporter.hpp"
 #include "compiler/kernel/phase_table.hpp"
 #include "platform/window_messages.hpp"
@@ -28,8 +29,8 @@ struct PhaseEntries {
   drom_phase_proc kvaxa = nullptr;
 };
 
-// Thrown by KernelContext::fatal once the run's closing texts are printed.
-struct RunAborted {};
+// Thrown by the fatal path once the run's closing texts are printed.
+using RunAborted = common::RunAborted;
 
 class KernelContext {
  public:

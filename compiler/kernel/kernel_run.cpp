@@ -48,19 +48,7 @@ int kernel_run(KernelContext& ctx, int argc, char** argv, const char* program, c
 // Runs the kernel under the fatal-error unwind point.
 template <typename Body>
 int guarded(KernelContext& ctx, Body body) {
-  try {
-    return body();
-  } catch (const RunAborted&) {
-    return 1;
-  } catch (const common::FatalError&) {
-    return 1;
-  } catch (const std::bad_alloc&) {
-    try {
-      ctx.fatal(8, "");
-    } catch (const RunAborted&) {
-    }
-    return 1;
-  }
+  return common::run_guarded(body, [&] { ctx.fatal(8, ""); });
 }
 
 }  // namespace

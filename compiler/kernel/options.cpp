@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/common/kernel_guard.hpp"
 #include "compiler/common/positional_words.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/text_format.hpp"
@@ -142,9 +143,7 @@ void kernel_usage(std::FILE* out) {
   };
   std::fprintf(out, "usage: drom [-flags] [library] [device] source\n");
   std::fprintf(out, "flags:\n");
-  constexpr std::size_t n = sizeof(kEntries) / sizeof(kEntries[0]);
-  for (std::size_t i = 0; i < n; ++i) std::fprintf(out, i % 2 == 0 ? "  %-37s" : "%-37s\n", kEntries[i]);
-  if (n % 2 != 0) std::fprintf(out, "\n");
+  common::print_flag_columns(out, kEntries);
   std::fprintf(out, "\n");
 }
 

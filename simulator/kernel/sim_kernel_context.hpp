@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/common/entries.h"
+#include "compiler/common/kernel_guard.hpp"
 #include "compiler/common/message_reporter.hpp"
 #include "platform/window_messages.hpp"
 #include "simulator/kernel/sim_modules.hpp"
@@ -24,8 +25,8 @@ struct EngineEntries {
   drom_phase_proc kvaxa = nullptr;
 };
 
-// Thrown by SimKernelContext::fatal once the run's closing texts are out.
-struct RunAborted {};
+// Thrown by the fatal path once the run's closing texts are printed.
+using RunAborted = common::RunAborted;
 
 class SimKernelContext {
  public:

@@ -58,19 +58,7 @@ int kernel_run(SimKernelContext& ctx, int argc, char** argv) {
 // Runs the kernel under the fatal-error unwind point.
 template <typename Body>
 int guarded(SimKernelContext& ctx, Body body) {
-  try {
-    return body();
-  } catch (const RunAborted&) {
-    return 1;
-  } catch (const common::FatalError&) {
-    return 1;
-  } catch (const std::bad_alloc&) {
-    try {
-      ctx.fatal(kOutOfMemory, "initialization");
-    } catch (const RunAborted&) {
-    }
-    return 1;
-  }
+  return common::run_guarded(body, [&] { ctx.fatal(kOutOfMemory, "initialization"); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/common/file_names.hpp"
+#include "compiler/common/kernel_guard.hpp"
 #include "compiler/common/positional_words.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/text_format.hpp"
@@ -108,9 +109,7 @@ void kernel_usage(std::FILE* out) {
   };
   std::fprintf(out, "usage: tvax [-flags] [library] [device] source\n");
   std::fprintf(out, "flags:\n");
-  constexpr std::size_t n = sizeof(kFlags) / sizeof(kFlags[0]);
-  for (std::size_t i = 0; i < n; ++i) std::fprintf(out, i % 2 == 0 ? "  %-37s" : "%-37s\n", kFlags[i]);
-  if (n % 2 != 0) std::fprintf(out, "\n");
+  common::print_flag_columns(out, kFlags);
   std::fflush(out);
 }
 
