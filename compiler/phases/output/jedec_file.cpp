@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "compiler/common/jedec_checksum.hpp"
 #include "compiler/phases/output/output_file.hpp"
 
 namespace drom::output {
@@ -19,14 +20,9 @@ class JedecText {
  public:
   // Appends `s`, turning each '\n' into CR LF, and adds it to the transmission checksum.
   void put(std::string_view s) {
+    sum_ = common::jedec_checksum_add(sum_, s);
     for (const char c : s) {
-      if (c == '\n') {
-        text_ += "\r\n";
-        sum_ = static_cast<std::uint16_t>(sum_ + 23);
-      } else {
-        text_ += c;
-        sum_ = static_cast<std::uint16_t>(sum_ + (static_cast<unsigned char>(c) & 0x7F));
-      }
+      text_ += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
     }
   }
   void put(char c) { put(std::string_view(&c, 1)); }

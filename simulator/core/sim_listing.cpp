@@ -1,0 +1,236 @@
+// The listing and waveform lines: headers, FIELD lines, result, trace and text lines.
+#include "simulator/core/sim_listing.hpp"
+
+#include <charconv>
+
+#include "compiler/common/file_names.hpp"
+#include "compiler/common/text_format.hpp"
+#include "simulator/core/sim_messages.hpp"
+#include "simulator/core/sim_value.hpp"
+
+namespace drom::sim {
+namespace {
+
+constexpr std::string_view kProgramName = "TVAX(WM)";
+constexpr std::string_view kTitle = "DROM Simulation Program";
+constexpr std::string_view kVersion = "5.0a";
+constexpr std::string_view kNotice = "Simulation listing of the DROM programmable logic suite";
+constexpr std::string_view kIndent = "      ";  // lines up with "%04d: "
+
+// The count of a spacing token: its decimal digits (0 without).
+int spacing_count(const TokenNode& node) {
+  if (!node.text) return 0;
+  int count = 0;
+  const std::string& digits = *node.text;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (error != std::errc() || count < 0) return kLineLimit + 1;  // too big to place: reported
+  (void)end;
+  return count;
+}
+
+}  // namespace
+
+char test_value_letter(int token) {
+  switch (token) {
+    case kTestHigh:
+      return 'H';
+    case kTestLow:
+      return 'L';
+    case kTestZ:
+      return 'Z';
+    case kTestX:
+      return 'X';
+    case kTestPreload:
+      return 'P';
+    case kTestClock:
+      return 'C';
+    case kTestClockHigh:
+      return 'K';
+    case kTestNotTested:
+      return 'N';
+    case kTestZero:
+      return '0';
+    case kTestOne:
+      return '1';
+    case kTestDetermine:
+      return '*';
+    case kTestRandom:
+      return 'R';
+    default:
+      return '?';
+  }
+}
+
+char result_letter(const OrderColumn& column, std::uint8_t driven_value) {
+  if (column.result != kTestRandom) return test_value_letter(column.result);
+  if (driven_value == kValueLow) return '0';
+  if (driven_value == kValueHigh) return '1';
+  return 'R';
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+void LineLayout::place(std::string_view text) {
+  if (listing_.size() + text.size() > static_cast<std::size_t>(kLineLimit)) {
+    messages_.msg_error(kInvalidOutputFormat, text);
+    return;
+  }
+  listing_ += text;
+}
+
+void LineLayout::add_texts(const TokenList& texts) {
+  if (full_) return;
+  for (const TokenNode& node : texts) {
+    if (node.kind == kTokenListText) {
+      place(node.text ? std::string_view(*node.text) : std::string_view());
+    } else if (node.kind == kTokenListSpacing) {
+      const int count = spacing_count(node);
+      if (count > kLineLimit) {
+        messages_.msg_error(kInvalidOutputFormat, node.text ? std::string_view(*node.text) : "%");
+      } else {
+        place(std::string(static_cast<std::size_t>(count), ' '));
+      }
+    }
+  }
+}
+
+int LineLayout::add_letter(char letter) {
+  if (full_) return -1;
+  if (listing_.size() >= static_cast<std::size_t>(kLineLimit)) {
+    full_ = true;
+    messages_.msg_error(kInvalidOutputFormat, "line too long");
+    return -1;
+  }
+  const int position = static_cast<int>(listing_.size());
+  listing_ += letter;
+  waveform_ += letter;
+  return position;
+}
+
+LaidOutLine lay_out_columns(OrderColumns& order, const ColumnLetter& letter, MessageQueue& messages) {
+  LineLayout line(messages);
+  for (OrderColumn& column : order.columns) {
+    line.add_texts(column.texts);
+    const int position = line.add_letter(line.full() ? '?' : letter(column));
+    column.position = static_cast<std::int16_t>(position);
+  }
+  line.add_texts(order.trailing_texts);
+  return {line.listing(), line.waveform()};
+}
+
+std::string field_text(const FieldText& field) {
+  std::string text = field.name + " = [";
+  for (std::size_t i = 0; i < field.members.size(); ++i) {
+    if (i > 0) text += ',';
+    text += field.members[i];
+  }
+  text += "];";
+  if (text.size() > static_cast<std::size_t>(kLineLimit)) text.resize(kLineLimit);
+  return text;
+}
+
+std::string created_text(std::time_t when) {
+  char buffer[64] = {};
+  std::tm local{};
+  if (localtime_r(&when, &local) == nullptr ||
+      std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y\n", &local) == 0) {
+    return "\n";
+  }
+  return buffer;
+}
+
+// ---- the writer --------------------------------------------------------------------------
+
+void SimListing::write_output_headers(std::string_view source, std::string_view created) {
+  TextStream* listing = messages_.listing();
+  TextStream* waveform = messages_.waveform();
+  if (listing == nullptr || waveform == nullptr) return;
+  const std::string base = common::split_path(source).name;
+  std::string text = std::string(kProgramName) + ": " + std::string(kTitle) + "\n";
+  text += "Version " + std::string(kVersion) + "\n";
+  text += std::string(kNotice) + "\n";
+  text += "CREATED " + std::string(created) + "\n";
+  text += "LISTING FOR SIMULATION FILE: " + base + ".si\n\n";
+  messages_.write(*listing, text);
+  messages_.write(*waveform, "#WAVEFORM\n");
+}
+
+void SimListing::write_field_lines(const std::vector<FieldText>& fields) {
+  TextStream* listing = messages_.listing();
+  TextStream* waveform = messages_.waveform();
+  if (fields.empty() || listing == nullptr || waveform == nullptr) return;
+  int& line = messages_.position().line;
+  for (const FieldText& field : fields) {
+    const std::string text = field_text(field);
+    messages_.write(*listing, common::format("%4d: FIELD %s\n", line, text.c_str()));
+    ++line;
+    messages_.write(*waveform, "#F " + text + "\n");
+  }
+  messages_.write(*listing, common::format("%4d:\n", line));
+  ++line;
+  messages_.write(*waveform, "\n");
+}
+
+LaidOutLine SimListing::write_vector_line(OrderColumns& order, VectorLineKind kind, int vector_number,
+                                          const ColumnLetter& letter) {
+  LaidOutLine line = lay_out_columns(order, letter, messages_);
+  if (kind == VectorLineKind::Layout) return line;
+  if (kind == VectorLineKind::Trace) {
+    write_trace(std::string(kIndent) + line.listing + "\n");
+    return line;
+  }
+  const std::string numbered = common::format("%04d: ", vector_number) + line.listing + "\n";
+  if (messages_.listing_on()) {
+    messages_.write(*messages_.listing(), numbered);
+    messages_.write(*messages_.waveform(), common::format("#V %04d ", vector_number) + line.waveform + "\n");
+  }
+  if (verbose_) messages_.write(messages_.console(), numbered);
+  messages_.flush_to_outputs();
+  return line;
+}
+
+void SimListing::write_vector_header() {
+  TextStream* listing = messages_.listing();
+  if (!messages_.listing_on() || header_.empty()) return;
+  std::string text = "\f\n";
+  for (const std::string& line : header_) text += line + "\n";
+  text += header_.front() + "\n";
+  messages_.write(*listing, text);
+}
+
+void SimListing::write_trace(const std::string& line) {
+  if (verbose_) messages_.write(messages_.console(), line);
+  if (messages_.listing() != nullptr) messages_.write(*messages_.listing(), line);
+}
+
+void SimListing::trace_line(std::string_view text) { write_trace(std::string(text) + "\n"); }
+
+void SimListing::format_register_line(OrderColumns& order, const ColumnLetter& register_letter) {
+  const LaidOutLine line = lay_out_columns(order, register_letter, messages_);
+  write_trace("REGS  " + line.listing + "\n");
+}
+
+void SimListing::print_marked_symbols(const std::vector<MarkedSymbol>& inputs) {
+  std::string text = "----> ";
+  for (const MarkedSymbol& input : inputs) {
+    text += input.name;
+    if (!input.extension.empty()) text += "." + input.extension;
+    text += ' ';
+  }
+  write_trace(text + "\n");
+}
+
+void SimListing::format_term_line(OrderColumns& order, char term_letter, const ColumnLetter& input_letter) {
+  const LaidOutLine line = lay_out_columns(order, input_letter, messages_);
+  write_trace(common::format("(%c)   ", term_letter) + line.listing + "\n");
+}
+
+void SimListing::print_text_line(const TokenList& texts) {
+  LineLayout line(messages_);
+  line.add_texts(texts);
+  const std::string text = line.listing() + "\n";
+  if (messages_.listing() != nullptr) messages_.write(*messages_.listing(), text);
+  if (verbose_) messages_.write(messages_.console(), text);
+}
+
+}  // namespace drom::sim
