@@ -71,11 +71,11 @@ std::vector<std::string> build_vector_header(const std::vector<HeaderGroup>& gro
     }
     spans[g] = span;
     for (int from = 0; from < name_length && line < kHeaderLines; from += span, ++line) {
-      const std::string piece =
+      const std::string chunk =
           group.name.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(span));
-      const int at = start + std::max(0, (span - static_cast<int>(piece.size())) / 2);
-      for (std::size_t k = 0; k < piece.size(); ++k)
-        put(lines[static_cast<std::size_t>(line)], at + static_cast<int>(k), piece[k]);
+      const int at = start + std::max(0, (span - static_cast<int>(chunk.size())) / 2);
+      for (std::size_t k = 0; k < chunk.size(); ++k)
+        put(lines[static_cast<std::size_t>(line)], at + static_cast<int>(k), chunk[k]);
       last = std::max(last, line);
     }
   }
