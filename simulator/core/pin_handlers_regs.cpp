@@ -1,0 +1,264 @@
+// Eval handlers of the combinational outputs and of the register families: the next-state
+// functions, the controls in their order at the trigger and between triggers, and the
+// output through store_pin_value.
+#include <vector>
+
+#include "simulator/core/pin_handlers.hpp"
+
+namespace drom::sim {
+namespace {
+
+constexpr int kNext = 2;  // a control that loads the next state
+
+struct Act {
+  int symbol;
+  int value;  // 0, 1 or kNext
+};
+
+bool latch_type(int type) { return type == 24 || type == 28 || type == 35 || type == 52; }
+bool input_register(int type) { return type == 23 || type == 24; }
+
+std::uint8_t level_of(int v) { return static_cast<std::uint8_t>(v == 0 ? kValueLow : kValueHigh); }
+
+std::uint8_t t_next(std::uint8_t s, std::uint8_t d) {
+  if (d == kValueX) return kValueX;
+  if (d == kValueHigh)
+    return s == kValueLow    ? std::uint8_t{kValueHigh}
+           : s == kValueHigh ? std::uint8_t{kValueLow}
+                             : std::uint8_t{kValueX};
+  return s;
+}
+
+std::uint8_t jk_next(std::uint8_t s, std::uint8_t j, std::uint8_t k) {
+  const bool s0 = s == kValueLow, s1 = s == kValueHigh;
+  if (j == kValueLow && k == kValueLow) return s;
+  if (j == kValueLow && k == kValueHigh) return kValueLow;
+  if (j == kValueHigh && k == kValueLow) return kValueHigh;
+  if (j == kValueHigh && k == kValueHigh) return t_next(s, kValueHigh);
+  if (j == kValueLow && k == kValueX) return s0 ? s : std::uint8_t{kValueX};
+  if (j == kValueHigh && k == kValueX) return s0 ? std::uint8_t{kValueHigh} : std::uint8_t{kValueX};
+  if (j == kValueX && k == kValueLow) return s1 ? s : std::uint8_t{kValueX};
+  if (j == kValueX && k == kValueHigh) return s1 ? std::uint8_t{kValueLow} : std::uint8_t{kValueX};
+  return kValueX;
+}
+
+std::uint8_t sr_next(std::uint8_t q, std::uint8_t s, std::uint8_t r) {
+  if (s == kValueLow && r == kValueLow) return q;
+  if (s == kValueLow && r == kValueHigh) return kValueLow;
+  if (s == kValueHigh && r == kValueLow) return kValueHigh;
+  if (s == kValueHigh) return kValueX;
+  if (s == kValueLow && r == kValueX) return q == kValueLow ? q : std::uint8_t{kValueX};
+  if (s == kValueX && r == kValueLow) return q == kValueHigh ? q : std::uint8_t{kValueX};
+  return kValueX;
+}
+
+// The controls a family consults at its trigger and between triggers, in their order.
+void control_order(const SimState& st, int symbol, int type, const HandlerScratch& sc, bool at_trigger,
+                   std::vector<Act>& acts) {
+  acts.clear();
+  int r0 = 0, s1 = 1;
+  if (type == 22 && st.device.register_polarity() == 2 &&
+      st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.device.pin_count() &&
+      (!at_trigger || !st.records[static_cast<std::size_t>(symbol)].as_declared))
+    r0 = 1, s1 = 0;
+  if (type == 21) {
+    if (control_active(st, sc.reset) && control_active(st, sc.set)) acts.push_back({sc.reset, kNext});
+    acts.push_back({sc.reset, 0});
+    acts.push_back({sc.set, 1});
+    acts.push_back({sc.control, at_trigger ? 1 : 0});
+    return;
+  }
+  acts.push_back({sc.reset, r0});
+  acts.push_back({sc.set, s1});
+  if (at_trigger) {
+    acts.push_back({sc.preset, 1});
+    acts.push_back({sc.reset2, 0});
+  }
+  if (type == 1 || type == 22 || type == 27 || type == 28 || type == 36 || type >= 51)
+    acts.push_back({sc.control, 0});
+}
+
+// The family's next state from the current state.
+std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc, std::uint8_t s) {
+  switch (type) {
+    case 1:
+    case 21:
+    case 34:
+    case 51:
+    case 28:
+    case 35:
+    case 52:
+      return pin_value_polarity(st, symbol, sc.data);
+    case 22: {
+      const std::uint8_t d = pin_value_polarity(st, symbol, sc.data);
+      if (!st.valid(sc.clock2)) return d;
+      const std::uint8_t e = frame_level(st, sc.clock2);
+      if (e == kValueLow) return s;
+      if (e == kValueHigh) return d;
+      return (s == kValueLow && d == kValueLow) ? std::uint8_t{kValueLow} : std::uint8_t{kValueX};
+    }
+    case 23:
+    case 24:
+      return as_level(st.stuck[static_cast<std::size_t>(symbol)]);
+    case 27:
+    case 36: {
+      const std::uint8_t d = frame_level(st, sc.data);
+      std::uint8_t n = t_next(s, d);
+      const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
+      const std::uint8_t pol = st.device.register_polarity();
+      // the register stores the pin level: a toggle of an inverted register counts inverted
+      if (d == kValueHigh && n != kValueX && ((!declared && pol == 1) || (declared && pol == 2)))
+        n = invert_value(n);
+      return n;
+    }
+    case 10:
+      if (!st.valid(sc.data2)) st.internal_error(kInternalJkInputs, st.name_of(symbol));
+      return jk_next(s, frame_level(st, sc.data), frame_level(st, sc.data2));
+    case 8:
+      if (!st.valid(sc.data2)) st.internal_error(kInternalSrInputs, st.name_of(symbol));
+      return sr_next(s, frame_level(st, sc.data), frame_level(st, sc.data2));
+    case 46: {
+      if (control_active(st, sc.reset)) return kValueLow;
+      if (control_active(st, sc.set)) return s;  // hold
+      for (int lower : sc.lower)
+        if (st.prev_reg_state[static_cast<std::size_t>(lower)] != kValueHigh) return s;
+      if (s == kValueX) st.internal_error(kInternalEvalType, "cnt_q");
+      return t_next(s, kValueHigh);
+    }
+    default:
+      st.internal_error(kInternalEvalType, handler_tag(type));
+  }
+}
+
+bool triggered(const SimState& st, int type, const HandlerScratch& sc) {
+  if (latch_type(type)) return level_active(st, sc.clock, sc.clock_type);
+  if (type == 1 && st.valid(sc.clock2))
+    return (clock_edge(st, sc.clock, sc.clock_type) && clock_edge_or_low(st, sc.clock2, 15)) ||
+           (clock_edge(st, sc.clock2, 15) && clock_edge_or_low(st, sc.clock, sc.clock_type));
+  return clock_edge(st, sc.clock, sc.clock_type);
+}
+
+}  // namespace
+
+std::uint8_t eval_combinational(SimState& st, int symbol, int /*phase*/, const HandlerScratch& sc) {
+  const auto s = static_cast<std::size_t>(symbol);
+  st.value[s] = store_pin_value(st, symbol, false, st.frame_value[s], sc);
+  return st.unsettled[s];
+}
+
+std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
+  const auto s = static_cast<std::size_t>(symbol);
+  const int state_symbol = st.valid(sc.state) ? sc.state : symbol;
+  const auto q = static_cast<std::size_t>(state_symbol);
+  std::uint8_t& state = input_register(type) ? st.input_reg_state[s] : st.reg_state[q];
+  if (type == 1 || type == 22 || type == 27 || type == 28) st.clocked_initial[s] = st.reg_state[q];
+  std::uint8_t result = 0;
+  std::vector<Act> acts;
+  const bool trig = triggered(st, type, sc);
+  const int threshold = latch_type(type) ? 0 : 1;
+  if (type == 1 && st.valid(st.bypass[s]) &&
+      st.frame_value[static_cast<std::size_t>(st.bypass[s])] == kValueHigh)
+    state = next_state(st, symbol, type, sc, state);
+  if (st.options.quirk_m && control_active(st, sc.reset) && control_active(st, sc.set) &&
+      (type == 1 || input_register(type))) {
+    state = next_state(st, symbol, type, sc, state);
+  } else if (trig && phase > threshold) {
+    control_order(st, symbol, type, sc, true, acts);
+    bool decided = false;
+    for (const Act& a : acts) {
+      if (!control_active(st, a.symbol)) continue;
+      state = a.value == kNext ? next_state(st, symbol, type, sc, state) : level_of(a.value);
+      decided = true;
+      break;
+    }
+    if (!decided) state = next_state(st, symbol, type, sc, state);
+  } else if (phase > 0) {
+    control_order(st, symbol, type, sc, false, acts);
+    result = st.unsettled[q];
+    for (const Act& a : acts) {
+      if (!control_active(st, a.symbol)) continue;
+      state = a.value == kNext ? next_state(st, symbol, type, sc, state) : level_of(a.value);
+      result = st.unsettled[static_cast<std::size_t>(a.symbol)];
+      break;
+    }
+  }
+  if (input_register(type)) {
+    pt_input_set(st, as_level(state), st.valid(sc.data) ? sc.data : symbol);
+    return result;
+  }
+  if (type >= 51) {
+    // registers in the I/O cell: the result drives the pin's product-term input too
+    st.value[s] = store_pin_value(st, symbol, true, state, sc);
+    pt_input_set(st, as_level(st.value[s] == kValueZ ? st.expected[s] : st.value[s]), symbol);
+    return result;
+  }
+  st.value[s] = store_pin_value(st, symbol, true, state, sc);
+  return result;
+}
+
+std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
+  const auto s = static_cast<std::size_t>(symbol);
+  const int n = sc.source;
+  if (!st.valid(n)) return 0;
+  const auto nu = static_cast<std::size_t>(n);
+  const SimRecord& node_rec = st.records[nu];
+  if (type == 37 || type == 38) {
+    // buffers: the stored value of the register on the pin, else the source's frame value
+    std::uint8_t v;
+    const int reg = find_same_node_symbol(st, n);
+    if (st.valid(reg) && node_rec.cell_type != 0) {
+      v = as_level(st.reg_state[static_cast<std::size_t>(reg)]);
+      const std::uint8_t pol = st.device.register_polarity();
+      const bool declared = st.records[static_cast<std::size_t>(reg)].as_declared;
+      if ((!declared && (pol == 0 || pol == 2)) || (declared && pol == 2)) v = invert_value(v);
+    } else {
+      v = frame_level(st, n);
+      if (!node_rec.as_declared) v = invert_value(v);
+    }
+    pt_input_set(st, v, symbol);
+    st.value[nu] = v;
+    return 0;
+  }
+  const int family = type == 34 ? 1 : type == 35 ? 28 : 27;
+  if (node_rec.cell_type != family) {
+    std::uint8_t& state = st.reg_state[s];
+    const bool trig =
+        type == 35 ? level_active(st, sc.clock, sc.clock_type) : clock_edge(st, sc.clock, sc.clock_type);
+    const int threshold = type == 34 ? 2 : 1;
+    std::vector<Act> acts;
+    if (trig && phase >= threshold) {
+      control_order(st, symbol, type, sc, true, acts);
+      bool decided = false;
+      for (const Act& a : acts) {
+        if (!control_active(st, a.symbol)) continue;
+        state = level_of(a.value);
+        decided = true;
+        break;
+      }
+      if (!decided) {
+        if (type == 36)
+          state = t_next(state, frame_level(st, sc.data));
+        else
+          state = node_rec.as_declared ? frame_level(st, sc.data) : invert_value(frame_level(st, sc.data));
+      }
+    } else if (!trig && phase >= 1) {
+      if (control_active(st, sc.reset))
+        state = kValueLow;
+      else if (control_active(st, sc.set))
+        state = kValueHigh;
+      else if (type == 36 && control_active(st, sc.control))
+        state = kValueLow;
+    }
+  }
+  const auto q = node_rec.cell_type == family ? nu : s;
+  std::uint8_t fed = as_level(st.reg_state[q]);
+  if (!node_rec.enable_polarity) fed = invert_value(fed);
+  if (type == 34 && st.device.name() == "v750")
+    fed = fed == kValueLow ? std::uint8_t{kValueHigh} : std::uint8_t{kValueLow};
+  st.input_reg_state[q] = fed;
+  pt_input_from_pin(st, symbol, static_cast<int>(q));
+  if (type == 34) st.value[s] = kValueLow;
+  return 0;
+}
+
+}  // namespace drom::sim

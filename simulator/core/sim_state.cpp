@@ -1,0 +1,174 @@
+#include "simulator/core/sim_state.hpp"
+
+#include <algorithm>
+
+#include "simulator/core/frame_eval.hpp"
+#include "simulator/core/pin_handlers.hpp"
+
+namespace drom::sim {
+
+SimState::SimState(const AbsFile& abs, const DeviceModel& dev, std::vector<SymbolLink> symbol_links,
+                   MessageQueue& queue, SimOptions run_options)
+    : file(abs),
+      device(dev),
+      links(std::move(symbol_links)),
+      queries(dev, abs.symbols, links),
+      messages(queue),
+      options(run_options) {}
+
+void SimState::internal_error(int code, std::string_view item) { messages.msg_fatal(code, item); }
+
+// ---- product-term inputs ------------------------------------------------------------------
+
+void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
+  if (!st.valid(symbol)) return;
+  const auto s = static_cast<std::size_t>(symbol);
+  switch (code) {
+    case kValueLow:
+      st.in_x.reset(s), st.in_known.set(s), st.in_value.reset(s);
+      break;
+    case kValueHigh:
+      st.in_x.reset(s), st.in_known.set(s), st.in_value.set(s);
+      break;
+    case kValueX:
+      st.in_x.set(s), st.in_known.set(s), st.in_value.reset(s);
+      break;
+    default:
+      st.internal_error(kInternalBadInputCode, st.name_of(symbol));
+  }
+}
+
+void pt_input_set_x(SimState& st, int symbol) { pt_input_set(st, kValueX, symbol); }
+
+std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity) {
+  if (!st.valid(symbol)) return kValueX;
+  const auto s = static_cast<std::size_t>(symbol);
+  if (st.in_x.test(s) || !st.in_known.test(s)) return kValueX;
+  const bool one = st.in_value.test(s);
+  return (one == polarity) ? kValueHigh : kValueLow;
+}
+
+void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
+  if (!st.valid(symbol) || !st.valid(frame_symbol)) return;
+  pt_input_set(st, as_level(st.input_reg_state[static_cast<std::size_t>(frame_symbol)]), symbol);
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+void alloc_sim_state(SimState& st) {
+  st.nsym = st.file.nsym();
+  const std::size_t n = st.nsym;
+  st.plane_words =
+      st.file.frames.plane_words != 0 ? st.file.frames.plane_words : (n == 0 ? 2 : common::frame_words(n));
+  for (auto* v :
+       {&st.value, &st.frame_value, &st.prev_frame_value, &st.unsettled, &st.reg_state, &st.prev_reg_state,
+        &st.input_reg_state, &st.buffer_value, &st.clock_pin, &st.clocked_initial})
+    v->assign(n, 0);
+  st.stuck.assign(n, kValueX);
+  st.expected.assign(n, kValueX);
+  st.last_clock.assign(n, kValueLow);
+  st.bypass.assign(n, -1);
+  st.feedback.assign(n, 0);
+  st.records.assign(n, SimRecord{});
+  const std::size_t rows = st.file.frames.row_total;
+  st.row_value.assign(rows, 0);
+  st.row_determined.assign(rows, 0);
+  st.row_forced.assign(rows, 0);
+  // The planes cover every symbol a row can name: words 1 .. a-1 of a row.
+  const std::size_t words = std::max<std::size_t>(st.plane_words, (n + 15) / 16 + 1);
+  for (SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending, &st.frame_outputs})
+    b->resize(words);
+  build_sim_records(st);
+  find_feedback_variables(st);
+  find_shown_symbols(st);
+  set_initial_values(st);
+}
+
+void find_shown_symbols(SimState& st) {
+  st.shown.assign(st.nsym, 0);
+  st.mirror.assign(st.nsym, -1);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    st.shown[s] = static_cast<int>(s);
+    if (st.records[s].in_use || s >= st.links.size()) continue;
+    const AbsSymbol& sym = st.file.symbols[s];
+    int driver = -1;
+    for (std::size_t t = 0; t < st.nsym && driver < 0; ++t)
+      if (st.records[t].in_use && st.feedback[t] == static_cast<int>(s) && t != s)
+        driver = static_cast<int>(t);
+    for (std::size_t t = 0; t < st.nsym && driver < 0; ++t) {
+      const AbsSymbol& other = st.file.symbols[t];
+      if (t != s && st.records[t].in_use && other.name == sym.name && other.pin == sym.pin &&
+          t < st.links.size() && st.links[s].cell_record >= 0 &&
+          st.links[t].cell_record == st.links[s].cell_record)
+        driver = static_cast<int>(t);
+    }
+    if (driver < 0) continue;
+    st.shown[s] = driver;
+    if (st.mirror[static_cast<std::size_t>(driver)] < 0)
+      st.mirror[static_cast<std::size_t>(driver)] = static_cast<int>(s);
+  }
+}
+
+void set_initial_values(SimState& st) {
+  const std::uint8_t power = st.device.power_on();
+  const std::uint8_t a = power == 1 ? kValueLow : power == 2 ? kValueHigh : kValueX;
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    std::uint8_t reg = a;
+    if (st.file.symbols[s].pin > st.device.pin_count() && st.device.register_polarity() == 2 && r.as_declared)
+      reg = invert_value(a);
+    st.reg_state[s] = reg;
+    st.prev_reg_state[s] = a;
+  }
+  if (st.device.setup_eval() != 0) eval_pins_pass(st, kPhaseInitial);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    st.input_reg_state[s] = (r.pin_type == 23 || r.pin_type == 24) ? a : std::uint8_t{kValueX};
+    if (r.pin_type == 51 || r.pin_type == 52) st.reg_state[s] = a;
+    switch (r.cell_type) {
+      case 1:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 21:
+      case 22:
+      case 27:
+      case 28:
+        st.clocked_initial[s] = a;
+        break;
+      default:
+        st.clocked_initial[s] = 0;
+    }
+  }
+}
+
+void reset_device_state(SimState& st) {
+  st.in_x.clear();
+  st.in_known.clear();
+  st.in_value.clear();
+  set_initial_values(st);
+  std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
+  std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
+  std::fill(st.row_value.begin(), st.row_value.end(), std::uint8_t{0});
+  std::fill(st.row_determined.begin(), st.row_determined.end(), std::uint8_t{0});
+}
+
+int find_fault_row(const SimState& st, std::uint32_t fault_id) {
+  const FrameTable& table = st.file.frames;
+  for (std::size_t k = 0; k < table.slots.size(); ++k) {
+    const FrameSlot& slot = table.slots[k];
+    if (slot.frame < 0 || slot.rows == 0) continue;
+    const int cell = st.device.find_cell(14, static_cast<std::uint16_t>(k));
+    if (cell < 0) continue;
+    const CellRecord& c = st.device.cells()[static_cast<std::size_t>(cell)];
+    for (std::size_t j = 0; j < slot.rows; ++j) {
+      if (c.fault_base + static_cast<std::uint32_t>(j) * c.fault_step == fault_id)
+        return static_cast<int>(slot.first_row + j);
+      if (c.fault_step == 0) break;
+    }
+  }
+  return -1;
+}
+
+}  // namespace drom::sim

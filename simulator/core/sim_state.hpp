@@ -1,0 +1,223 @@
+#pragma once
+// The engine's model of the device during one run: the values kept for every symbol of
+// the absolute file, the per-row results of the product-term frames, the three input
+// planes the rows read, and the per-symbol simulation records of the pin-type handlers.
+//
+// Everything is sized from the absolute file and the device record once, in
+// `alloc_sim_state`; every symbol index read from the file, the device record or a
+// connection walk is checked against the symbol count before it is used, so a damaged
+// file gives a numbered message and never an out-of-range access.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulator/core/abs_reader.hpp"
+#include "simulator/core/device_model.hpp"
+#include "simulator/core/message_queue.hpp"
+#include "simulator/core/order_column.hpp"
+#include "simulator/core/sim_value.hpp"
+
+namespace drom::sim {
+
+// Internal errors of the simulation state, the vector cycle and the handlers.
+enum SimCycleInternalError : int {
+  kInternalRowUndecidable = 1021,
+  kInternalBadTestToken = 1022,
+  kInternalTooManyGroups = 1023,
+  kInternalValueWithoutLetter = 1024,
+  kInternalTypeCode = 1026,
+  kInternalBadInputCode = 1028,
+  kInternalInitCombType = 1029,
+  kInternalInitRegType = 1030,
+  kInternalEvalType = 1031,
+  kInternalBufferType = 1032,
+  kInternalFeedbackZero = 1033,
+  kInternalFeedbackZeroPass = 1034,
+  kInternalEnableMode = 1035,
+  kInternalSrInputs = 1038,
+  kInternalJkInputs = 1039,
+};
+
+// Phases of the vector cycle handed to the handlers.
+enum SimPhase : int { kPhaseInitial = 0, kPhaseSettle = 1, kPhaseClock = 2, kPhaseAfterClock = 3 };
+
+// Settle passes before the outputs still changing are reported unstable.
+inline constexpr int kMaxSettlePasses = 20;
+// Rows of the handler table.
+inline constexpr int kHandlerRows = 68;
+
+// Run options that change the model (set by the run driver from the device name and na[8]).
+struct SimOptions {
+  bool quirk_p = false;              // device name begins with "p1016" or "p1020"
+  bool quirk_m = false;              // "p7c331", "p7c330" or a "mach" device
+  bool quirk_q = false;              // the loaded record is "p7c330"
+  bool polarity_from_flags = false;  // na[8] is "1": polarity from the symbol flags
+};
+
+// The control symbols of one handler's symbol; -1 where there is none.
+struct HandlerScratch {
+  int data = -1;           // data input (D, T, J, S, latch data)
+  int data2 = -1;          // second data input (K, R)
+  int state = -1;          // symbol whose register state holds the stored value
+  int enable = -1;         // output enable
+  int enable2 = -1;        // second output enable
+  int enable3 = -1;        // third enable (further control of kind 20)
+  int control = -1;        // third control (kind 32 / third reset)
+  int reset = -1;          // asynchronous reset
+  int set = -1;            // asynchronous set
+  int reset2 = -1;         // second reset
+  int preset = -1;         // preset
+  int clock = -1;          // clock or latch enable
+  int clock_type = 0;      // 15 rising, 39 falling, 29 active high, 30 active low
+  int clock2 = -1;         // second clock
+  int source = -1;         // node symbol of feedback and buffer types
+  std::vector<int> lower;  // counter: the lower counter bits
+};
+
+// Kinds of a simulation record.
+// PinFeedback: a pin of the feedback kinds 7, 11, 16 and 23 whose value must settle
+// before the rows that read it are determined.
+enum class RecordKind : std::uint8_t { None = 0, Pin = 1, Macrocell = 2, PinFeedback = 3 };
+
+// One symbol's simulation record.
+struct SimRecord {
+  int cell_type = -1;  // handler row for eval_pin, -1 none
+  int pin_type = -1;   // handler row for the typed passes, -1 none
+  int pin_kind = -1;   // kind byte of the pin record, -1 none
+  int number = 0;      // pin or cell number
+  int cell_key = -1;
+  bool as_declared = true;  // polarity: false = inverted
+  bool enable_polarity = false;
+  bool pending = false;
+  RecordKind kind = RecordKind::None;
+  bool in_use = false;
+  bool has_cell_scratch = false;
+  bool has_pin_scratch = false;
+  HandlerScratch cell_scratch;
+  HandlerScratch pin_scratch;
+};
+
+// Hooks of the trace writer (the listing's trace output); no-ops by default.
+class SimTrace {
+ public:
+  virtual ~SimTrace() = default;
+  virtual int level() const { return 0; }
+  virtual void text(std::string_view /*line*/) {}
+  // The result line of the columns as they are now.
+  virtual void result_line() {}
+  // One evaluated row (trace level 3).
+  virtual void row(std::size_t /*slot*/, std::size_t /*row*/, std::uint8_t /*value*/) {}
+};
+
+// Bit set over symbols, one 16-bit word per 16 symbols.
+class SymbolBits {
+ public:
+  void resize(std::size_t words) { words_.assign(words, 0); }
+  void clear() { std::fill(words_.begin(), words_.end(), std::uint16_t{0}); }
+  bool test(std::size_t s) const {
+    return s / 16 < words_.size() && ((words_[s / 16] >> (s % 16)) & 1U) != 0;
+  }
+  void set(std::size_t s) {
+    if (s / 16 < words_.size())
+      words_[s / 16] = static_cast<std::uint16_t>(words_[s / 16] | (1U << (s % 16)));
+  }
+  void reset(std::size_t s) {
+    if (s / 16 < words_.size())
+      words_[s / 16] = static_cast<std::uint16_t>(words_[s / 16] & ~(1U << (s % 16)));
+  }
+  std::uint16_t word(std::size_t w) const { return w < words_.size() ? words_[w] : 0; }
+  std::uint16_t& word_ref(std::size_t w) { return words_.at(w); }
+  std::size_t words() const { return words_.size(); }
+
+ private:
+  std::vector<std::uint16_t> words_;
+};
+
+// The whole state of a simulation run.
+struct SimState {
+  SimState(const AbsFile& abs, const DeviceModel& dev, std::vector<SymbolLink> symbol_links,
+           MessageQueue& queue, SimOptions run_options = {});
+  SimState(const SimState&) = delete;
+  SimState& operator=(const SimState&) = delete;
+
+  const AbsFile& file;
+  const DeviceModel& device;
+  std::vector<SymbolLink> links;
+  DeviceQueries queries;
+  MessageQueue& messages;
+  SimOptions options;
+  SimTrace default_trace;
+  SimTrace* trace = &default_trace;
+  // The columns of the current ORDER statement (set by simulate_vector; null before).
+  OrderColumns* columns = nullptr;
+
+  std::size_t nsym = 0;
+  std::size_t plane_words = 0;  // a: one plane of one row, header word included
+
+  // Per-symbol values.
+  std::vector<std::uint8_t> value, frame_value, prev_frame_value, unsettled, reg_state, prev_reg_state,
+      input_reg_state, stuck, buffer_value, expected, clock_pin, last_clock, clocked_initial;
+  std::vector<int> bypass;    // bypass partner, -1 none
+  std::vector<int> feedback;  // feedback variable, 0 none
+  // A pin symbol that no equation defines shows the value of the in-use symbol of the same
+  // name, pin and macrocell that drives it: shown[pin symbol] = driver (else itself) and
+  // mirror[driver] = pin symbol (else -1).
+  std::vector<int> shown, mirror;
+  std::vector<SimRecord> records;
+
+  // Per-row values over all slotted frames.
+  std::vector<std::uint8_t> row_value, row_determined, row_forced;
+
+  // Product-term inputs and the settling sets.
+  SymbolBits in_x, in_known, in_value;
+  SymbolBits settled, pending, frame_outputs;
+
+  // Run flags.
+  bool simulation_on = true;  // SIMOFF switches it off
+  bool preload_vector = false;
+  std::vector<std::uint8_t> reported_unstable;  // per column: message 20 given this vector
+  bool set_reset_active = false;
+  bool pin14_sr_flag = false;  // some pin of kind 14 and some macrocell of type 5 or 7
+  std::uint32_t random_state = 1;
+
+  bool valid(int s) const { return s >= 0 && static_cast<std::size_t>(s) < nsym; }
+  std::string name_of(int s) const {
+    return valid(s) ? file.symbols[static_cast<std::size_t>(s)].name : std::string();
+  }
+  // Internal error: a numbered message that ends the run.
+  [[noreturn]] void internal_error(int code, std::string_view item = {});
+};
+
+// ---- product-term inputs ------------------------------------------------------------------
+void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 and 6
+void pt_input_set_x(SimState& st, int symbol);
+// The value a row reads for a symbol with a required polarity (true: read as is).
+std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
+// Sets symbol's input from the input-register state of another symbol.
+void pt_input_from_pin(SimState& st, int symbol, int frame_symbol);
+
+// ---- value helpers ------------------------------------------------------------------------
+inline std::uint8_t invert_value(std::uint8_t v) {
+  return v == kValueLow ? std::uint8_t{kValueHigh} : v == kValueHigh ? std::uint8_t{kValueLow} : v;
+}
+// 0, 1 or X: anything that is neither level reads as X.
+inline std::uint8_t as_level(std::uint8_t v) {
+  return v == kValueLow || v == kValueHigh ? v : std::uint8_t{kValueX};
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
+// Sizes every array, builds the simulation records, runs the init handlers, finds the
+// feedback variables and sets the initial values.
+void alloc_sim_state(SimState& st);
+// Clears the input planes, sets the initial values and clears the per-vector values.
+void reset_device_state(SimState& st);
+void set_initial_values(SimState& st);
+// The shown and mirror tables (after the records and feedback variables).
+void find_shown_symbols(SimState& st);
+// The row of all frames together that carries a fault id, or -1.
+int find_fault_row(const SimState& st, std::uint32_t fault_id);
+
+}  // namespace drom::sim

@@ -1,0 +1,351 @@
+#include "simulator/core/vector_cycle.hpp"
+
+#include <algorithm>
+
+#include "simulator/core/frame_eval.hpp"
+#include "simulator/core/pin_handlers.hpp"
+
+namespace drom::sim {
+namespace {
+
+bool clockable_kind(int kind) { return kind == 5 || kind == 12 || kind == 16 || kind == 22 || kind == 23; }
+
+int pin_kind(const SimState& st, int s) {
+  return st.valid(s) ? st.records[static_cast<std::size_t>(s)].pin_kind : -1;
+}
+
+// The I/O buffer (pin type 37) on the symbol's pin, or -1.
+int partner_37(const SimState& st, int s) {
+  const std::uint16_t pin = st.file.symbols[static_cast<std::size_t>(s)].pin;
+  for (std::size_t t = 0; t < st.nsym; ++t)
+    if (static_cast<int>(t) != s && st.records[t].pin_type == 37 && st.file.symbols[t].pin == pin)
+      return static_cast<int>(t);
+  return -1;
+}
+
+// The letter a column applies: polarity-0 columns swap 0 with 1 and C with K (not in a
+// preload vector).
+std::int16_t effective_test(const SimState& st, const OrderColumn& col) {
+  std::int16_t t = col.test;
+  if (col.polarity == 0 && !st.preload_vector) {
+    if (t == kTestZero)
+      t = kTestOne;
+    else if (t == kTestOne)
+      t = kTestZero;
+    else if (t == kTestClock)
+      t = kTestClockHigh;
+    else if (t == kTestClockHigh)
+      t = kTestClock;
+  }
+  return t;
+}
+
+void drive_level(SimState& st, const OrderColumn& col, int s, std::uint8_t level) {
+  const SimRecord& r = st.records[static_cast<std::size_t>(s)];
+  const auto u = static_cast<std::size_t>(s);
+  st.expected[u] = level;
+  if (r.pin_type > 0) {
+    st.stuck[u] = level;
+    if (!st.set_reset_active) return;
+  } else if (st.preload_vector) {
+    const int reg = register_symbol(st, s);
+    const bool plain = st.device.preload_polarity() == 1;
+    st.reg_state[static_cast<std::size_t>(reg)] = plain ? level : invert_value(level);
+    if (!st.set_reset_active) return;
+  }
+  if (r.kind != RecordKind::Pin && r.kind != RecordKind::PinFeedback) {
+    st.messages.msg_error_at(kInvalidTestValue, col.position, test_token_text(col.test));
+    pt_input_set_x(st, s);
+  }
+  const int p = partner_37(st, s);
+  const int target = p >= 0 ? p : s;
+  pt_input_set(st, level, target);
+  st.frame_value[static_cast<std::size_t>(target)] = r.pin_kind == 18 ? invert_value(level) : level;
+}
+
+}  // namespace
+
+std::int16_t test_token_of_value(std::uint8_t value) {
+  switch (value) {
+    case kValueLow:
+      return kTestLow;
+    case kValueHigh:
+      return kTestHigh;
+    case kValueX:
+      return kTestX;
+    case kValueZ:
+      return kTestZ;
+    default:
+      return 0;
+  }
+}
+
+const char* test_token_text(std::int16_t token) {
+  switch (token) {
+    case kTestHigh:
+      return "H";
+    case kTestLow:
+      return "L";
+    case kTestZ:
+      return "Z";
+    case kTestX:
+      return "X";
+    case kTestPreload:
+      return "P";
+    case kTestClock:
+      return "C";
+    case kTestClockHigh:
+      return "K";
+    case kTestNotTested:
+      return "N";
+    case kTestZero:
+      return "0";
+    case kTestOne:
+      return "1";
+    case kTestDetermine:
+      return "*";
+    case kTestRandom:
+      return "R";
+    default:
+      return "";
+  }
+}
+
+int next_random(SimState& st) {
+  st.random_state = st.random_state * 22695477U + 1U;
+  return static_cast<int>((st.random_state >> 16) & 32767U);
+}
+
+int shown_symbol(const SimState& st, int symbol) {
+  if (!st.valid(symbol) || static_cast<std::size_t>(symbol) >= st.shown.size()) return symbol;
+  return st.shown[static_cast<std::size_t>(symbol)];
+}
+
+int register_symbol(const SimState& st, int symbol) {
+  const int shown = shown_symbol(st, symbol);
+  if (!st.valid(shown)) return symbol;
+  const SimRecord& r = st.records[static_cast<std::size_t>(shown)];
+  if (r.has_cell_scratch && st.valid(r.cell_scratch.state)) return r.cell_scratch.state;
+  return shown;
+}
+
+void apply_vector_inputs(SimState& st, OrderColumns& columns) {
+  st.preload_vector = false;
+  st.set_reset_active = false;
+  for (const OrderColumn& col : columns.columns) {
+    const int kind = pin_kind(st, col.symbol);
+    const std::int16_t t = col.test;
+    if (t == kTestPreload) st.preload_vector = true;
+    if (kind == 17 &&
+        (col.polarity == 1 ? (t == kTestClockHigh || t == kTestZero) : (t == kTestClock || t == kTestOne)))
+      st.preload_vector = true;
+    if (kind == 18 && ((t == kTestZero && col.polarity == 1) || (t == kTestOne && col.polarity == 0)))
+      st.set_reset_active = true;
+    if (kind == 24 && ((t == kTestZero && col.polarity == 0) || (t == kTestOne && col.polarity == 1)))
+      st.set_reset_active = true;
+  }
+  for (OrderColumn& col : columns.columns) {
+    if (col.test == kTestRandom) col.test = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
+  }
+  for (OrderColumn& col : columns.columns) {
+    const int s = col.symbol;
+    if (!st.valid(s)) {
+      st.messages.msg_error_at(kUnknownSymbol, col.position, std::to_string(s));
+      continue;
+    }
+    const auto u = static_cast<std::size_t>(s);
+    const SimRecord& r = st.records[u];
+    const std::int16_t t = effective_test(st, col);
+    auto reject = [&] {
+      st.messages.msg_error_at(kInvalidTestValue, col.position, test_token_text(col.test));
+      pt_input_set_x(st, s);
+    };
+    switch (t) {
+      case kTestHigh:
+      case kTestLow:
+        st.expected[u] = t == kTestHigh ? kValueHigh : kValueLow;
+        if (r.pin_type <= 0 && st.preload_vector) reject();
+        break;
+      case kTestZ:
+        st.expected[u] = kValueX;
+        break;
+      case kTestX: {
+        st.expected[u] = kValueX;
+        if (r.pin_type > 0) {
+          st.stuck[u] = kValueX;
+          if (!st.set_reset_active) break;
+        } else if (st.preload_vector) {
+          st.reg_state[static_cast<std::size_t>(register_symbol(st, s))] = kValueX;
+          if (!st.set_reset_active) break;
+        }
+        const int p = partner_37(st, s);
+        if (p >= 0) {
+          pt_input_set_x(st, p);
+          st.frame_value[static_cast<std::size_t>(p)] = kValueX;
+        }
+        pt_input_set_x(st, s);
+        st.frame_value[u] = kValueX;
+        break;
+      }
+      case kTestNotTested:
+      case kTestDetermine: {
+        // a pin symbol that no equation defines is judged by the symbol that drives it
+        const RecordKind k = st.records[static_cast<std::size_t>(shown_symbol(st, s))].kind;
+        if (k != RecordKind::Macrocell && k != RecordKind::PinFeedback) reject();
+        st.expected[u] = st.reg_state[static_cast<std::size_t>(register_symbol(st, s))];
+        break;
+      }
+      case kTestZero:
+      case kTestOne:
+        drive_level(st, col, s, t == kTestOne ? kValueHigh : kValueLow);
+        break;
+      case kTestClock:
+      case kTestClockHigh:
+      case kTestPreload: {
+        const int kind = r.pin_kind;
+        const bool inactive17 = kind == 17 && !(col.polarity == 1 ? t == kTestClockHigh : t == kTestClock);
+        if (!(kind == 5 || kind == 12 || kind == 16 || kind == 22 || kind == 23 ||
+              (kind == 17 && (inactive17 || st.preload_vector)))) {
+          reject();
+          break;
+        }
+        std::int16_t letter = t;
+        if (st.preload_vector && kind == 17 && letter == kTestClock) letter = kTestClockHigh;
+        if (!st.preload_vector && letter != kTestPreload)
+          st.frame_value[u] = letter == kTestClock ? kValueLow : kValueHigh;
+        if (kind == 0 || kind == 12 || kind == 16 || kind == 17 || kind == 22 || kind == 23)
+          pt_input_set(st, letter == kTestClock ? kValueLow : kValueHigh, s);
+        break;
+      }
+      default:
+        st.internal_error(kInternalBadTestToken, test_token_text(col.test));
+    }
+  }
+}
+
+void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase) {
+  for (const OrderColumn& col : columns.columns) {
+    const int kind = pin_kind(st, col.symbol);
+    if (!clockable_kind(kind)) continue;
+    const std::int16_t t = effective_test(st, col);
+    if (t != kTestClock && t != kTestClockHigh) continue;
+    const auto u = static_cast<std::size_t>(col.symbol);
+    const bool high = phase == kPhaseClock ? t == kTestClock : t == kTestClockHigh;
+    const std::uint8_t v = high ? kValueHigh : kValueLow;
+    if (phase == kPhaseClock && t == kTestClock && st.prev_frame_value[u] == kValueX)
+      st.prev_frame_value[u] = kValueLow;
+    st.frame_value[u] = v;
+    if (kind != 5) pt_input_set(st, v, col.symbol);
+  }
+}
+
+void compare_columns(SimState& st, OrderColumns& columns, bool report) {
+  for (OrderColumn& col : columns.columns) {
+    if (!st.valid(col.symbol)) continue;
+    const std::uint8_t v = st.value[static_cast<std::size_t>(shown_symbol(st, col.symbol))];
+    if (v == 0) {
+      col.result = col.test;
+      continue;
+    }
+    if (v > 8) st.internal_error(kInternalValueWithoutLetter, st.name_of(col.symbol));
+    std::int16_t letter = test_token_of_value(v);
+    if (col.polarity == 0) {
+      if (letter == kTestHigh)
+        letter = kTestLow;
+      else if (letter == kTestLow)
+        letter = kTestHigh;
+    }
+    const std::int16_t t = col.test;
+    if (letter == kTestZ && (t == kTestZero || t == kTestOne || t == kTestX || t == kTestZ)) {
+      col.result = t;
+      continue;
+    }
+    if (report && letter != t && t != kTestDetermine && t != kTestNotTested)
+      st.messages.msg_expected_mismatch(col.position, test_token_text(t), st.name_of(col.symbol));
+    col.result = t == kTestNotTested ? static_cast<std::int16_t>(kTestNotTested) : letter;
+  }
+}
+
+void columns_load_test_values(OrderColumns& columns) {
+  for (OrderColumn& col : columns.columns) col.result = col.test;
+}
+
+void columns_load_buffer_values(const SimState& st, OrderColumns& columns) {
+  for (OrderColumn& col : columns.columns) {
+    if (!st.valid(col.symbol)) continue;
+    col.result = test_token_of_value(st.buffer_value[static_cast<std::size_t>(shown_symbol(st, col.symbol))]);
+  }
+}
+
+void restore_clock_values(SimState& st) {
+  for (std::size_t s = 0; s < st.nsym; ++s)
+    if (st.clock_pin[s] != 0 && st.prev_frame_value[s] != st.last_clock[s])
+      st.prev_frame_value[s] = st.last_clock[s];
+}
+
+void simulate_vector(SimState& st, OrderColumns& columns) {
+  st.columns = &columns;
+  st.reported_unstable.assign(columns.columns.size(), 0);
+  const int level = st.trace->level();
+  const bool trace23 = level == 2 || level == 3;
+  std::fill(st.row_value.begin(), st.row_value.end(), std::uint8_t{0});
+  std::fill(st.row_determined.begin(), st.row_determined.end(), std::uint8_t{0});
+  std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
+  std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
+  apply_vector_inputs(st, columns);
+  if (st.simulation_on) {
+    if (st.preload_vector) {
+      columns_load_test_values(columns);
+      eval_pins_pass(st, kPhaseInitial);
+      if (trace23) st.trace->text("****** Preload ******");
+      return;
+    }
+    const bool clocked = st.device.clocked();
+    if (trace23 && clocked) st.trace->text("****** Before Clock ******");
+    std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
+    for (std::size_t s = 0; s < st.nsym; ++s)
+      if (st.records[s].pin_type == 46) eval_pin_type(st, static_cast<int>(s), kPhaseInitial);
+    settle_pins(st, kPhaseSettle);
+    eval_non_input_pins(st, kPhaseSettle);
+    settle_pins(st, kPhaseSettle);
+    save_previous_values(st);
+    if (level == 2) {
+      compare_columns(st, columns, false);
+      st.trace->result_line();
+    }
+    if (clocked) {
+      if (trace23) st.trace->text("****** At Clock ******");
+      restore_clock_values(st);
+      eval_typed_pins(st, kPhaseInitial);
+      settle_pins(st, kPhaseSettle);
+      for (int phase : {kPhaseClock, kPhaseAfterClock}) {
+        if (phase == kPhaseAfterClock) {
+          if (trace23) st.trace->text("");
+          std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
+          if (trace23) st.trace->text("****** After Clock ******");
+        }
+        apply_clock_inputs(st, columns, phase);
+        int rounds = 0;
+        do {
+          eval_pins_pass(st, phase);
+          eval_typed_pins(st, phase);
+          save_previous_values(st);
+          settle_pins(st, kPhaseSettle);
+        } while (any_clock_rise(st) && ++rounds < 64);
+      }
+      st.last_clock = st.frame_value;
+      if (trace23) {
+        compare_columns(st, columns, false);
+        st.trace->result_line();
+      }
+    }
+  }
+  if (level == 4) {
+    st.trace->text("\n****** before output buffer ******");
+    columns_load_buffer_values(st, columns);
+    st.trace->result_line();
+  }
+  compare_columns(st, columns, true);
+}
+
+}  // namespace drom::sim

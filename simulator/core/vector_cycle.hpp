@@ -1,0 +1,38 @@
+#pragma once
+// The cycle that applies one test vector: the test values of the ORDER columns drive the
+// inputs, the logic settles, clocked logic takes its clock phases, and every column's
+// result letter is compared with its test value (mismatches are queued as messages of the
+// vector's source line). The .si reader fills the columns' test values and calls
+// `simulate_vector`; the listing and waveform writers read the result letters it leaves.
+#include <cstdint>
+
+#include "simulator/core/order_column.hpp"
+#include "simulator/core/sim_state.hpp"
+
+namespace drom::sim {
+
+// One test vector: apply, evaluate, compare. The columns' `result` fields hold the letters
+// to show afterwards.
+void simulate_vector(SimState& st, OrderColumns& columns);
+
+void apply_vector_inputs(SimState& st, OrderColumns& columns);
+void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase);
+// Result letters from the values; with `report`, message 19 for every mismatch.
+void compare_columns(SimState& st, OrderColumns& columns, bool report);
+void columns_load_test_values(OrderColumns& columns);
+void columns_load_buffer_values(const SimState& st, OrderColumns& columns);
+void restore_clock_values(SimState& st);
+
+// The test-value token of a value (2 L, 3 H, 6 X, 7 Z), 0 for a value without one.
+std::int16_t test_token_of_value(std::uint8_t value);
+// The letter of a test-value token ("H", "L", ... "R"), empty for another token.
+const char* test_token_text(std::int16_t token);
+// The next value of the run's pseudo-random generator (0 .. 32767).
+int next_random(SimState& st);
+// The symbol whose value a column shows: the symbol, or for a pin symbol that no equation
+// defines the in-use symbol that drives it.
+int shown_symbol(const SimState& st, int symbol);
+// The symbol whose register state holds a column symbol's stored value.
+int register_symbol(const SimState& st, int symbol);
+
+}  // namespace drom::sim
