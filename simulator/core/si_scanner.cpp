@@ -1,0 +1,301 @@
+#include "simulator/core/si_scanner.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <sstream>
+
+#include "simulator/core/engine_utils.hpp"
+#include "simulator/core/si_tables.hpp"
+
+namespace drom::sim {
+namespace {
+
+bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_word_char(int c) { return c >= 0 && c < 0x80 && (std::isalnum(c) != 0 || c == '_'); }
+bool is_letter(int c) { return c >= 0 && c < 0x80 && (std::isalpha(c) != 0 || c == '_'); }
+bool is_printable(int c) { return c >= 0x20 && c < 0x7F; }
+
+}  // namespace
+
+// ---- input records ---------------------------------------------------------------
+
+void SiScanner::open_input(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) messages_.msg_fatal(kCouldNotOpen, name);
+  std::string data;
+  try {
+    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::bad_alloc&) {
+    messages_.msg_fatal(kOutOfMemory, "initialization");
+  }
+  open_text(name, std::move(data));
+}
+
+void SiScanner::open_text(const std::string& name, std::string text) {
+  if (static_cast<int>(inputs_.size()) >= kMaxInputRecords) messages_.msg_fatal(kInternalInputStackFull, "");
+  inputs_.push_back(SiInput{name, std::move(text), 0, false});
+  messages_.position() = SourcePosition{};
+  line_.clear();
+}
+
+void SiScanner::close_input() {
+  if (!inputs_.empty()) inputs_.pop_back();
+}
+
+void SiScanner::finish_pending_line() {
+  if (!line_.empty() || messages_.queued_count() > 0) finish_line();
+}
+
+void SiScanner::reset() {
+  inputs_.clear();
+  push_back_.clear();
+  line_.clear();
+  text_.clear();
+  reset_parser_state();
+}
+
+std::size_t SiScanner::tell() const { return inputs_.empty() ? 0 : inputs_.back().pos; }
+
+void SiScanner::seek(std::size_t pos) {
+  if (inputs_.empty()) return;
+  SiInput& input = inputs_.back();
+  input.pos = std::min(pos, input.data.size());
+  input.at_end = false;
+}
+
+// ---- characters --------------------------------------------------------------------
+
+int SiScanner::peek() const {
+  if (inputs_.empty()) return kEof;
+  const SiInput& input = inputs_.back();
+  if (input.at_end || input.pos >= input.data.size()) return kEof;
+  return static_cast<unsigned char>(input.data[input.pos]);
+}
+
+void SiScanner::finish_line() {
+  messages_.echo_source_line(line_);  // also starts the next line: column 0, line + 1
+  line_.clear();
+}
+
+void SiScanner::add_to_line(char c) {
+  if (line_.size() >= kMaxLineLength) messages_.msg_fatal(kStatementTooLong);
+  line_.push_back(c);
+  messages_.position().column = static_cast<int>(line_.size());
+}
+
+void SiScanner::add_to_text(char c) {
+  if (text_.size() >= kMaxLineLength) messages_.msg_fatal(kStatementTooLong);
+  text_.push_back(c);
+}
+
+// The next character: kEof at the end (the last line echoed once), '\n' for a line end
+// (the line echoed), or a character added to the line buffer. A character that is neither
+// blank nor printable is reported and comes back or-ed with kInvalid.
+int SiScanner::get_char() {
+  if (inputs_.empty()) return kEof;
+  SiInput& input = inputs_.back();
+  if (input.at_end) return kEof;
+  if (input.pos >= input.data.size()) {
+    input.at_end = true;
+    if (!line_.empty() || messages_.queued_count() > 0) finish_line();
+    return kEof;
+  }
+  const int c = static_cast<unsigned char>(input.data[input.pos++]);
+  if (c == '\n') {
+    finish_line();
+    return c;
+  }
+  if (!is_blank(c) && !is_printable(c)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "'h'%x", static_cast<unsigned>(c));
+    messages_.msg_error(kInvalidCharacter, code);
+    return c | kInvalid;
+  }
+  add_to_line(static_cast<char>(c));
+  return c;
+}
+
+void SiScanner::unget_char() {
+  if (inputs_.empty() || line_.empty()) return;
+  SiInput& input = inputs_.back();
+  if (input.pos > 0) --input.pos;
+  input.at_end = false;
+  line_.pop_back();
+  messages_.position().column = static_cast<int>(line_.size());
+}
+
+// After a "/": a comment when "*" follows (then skipped), else nothing is read.
+bool SiScanner::skip_comment_after_slash() {
+  if (peek() != '*') return false;
+  get_char();
+  skip_comment();
+  return true;
+}
+
+void SiScanner::skip_comment() {
+  bool star = false;
+  for (;;) {
+    const int c = get_char();
+    if (c == kEof) return;
+    if (star && c == '/') return;
+    star = c == '*';
+  }
+}
+
+// ---- scanners ----------------------------------------------------------------------
+
+std::uint8_t SiScanner::scan_word(bool line_ends) {
+  text_.clear();
+  for (;;) {
+    if (at_end()) return si_code::kEndOfFile;
+    const int c = get_char();
+    if (c == kEof) return si_code::kEndOfFile;
+    if (c == '\n') {
+      if (line_ends) return si_code::kEndOfLine;
+      continue;
+    }
+    if ((c & kInvalid) != 0 || is_blank(c)) continue;
+    if (c == '/' && skip_comment_after_slash()) continue;
+    text_.push_back(static_cast<char>(c));
+    if (!is_word_char(c)) return si_code::kWordChar;
+    bool identifier = is_letter(c);
+    while (is_word_char(peek())) {
+      const int next = get_char();
+      identifier = identifier || is_letter(next);
+      text_.push_back(static_cast<char>(next));
+    }
+    if (!identifier) return si_code::kNumber;
+    return std::isdigit(static_cast<unsigned char>(text_.back())) != 0 ? si_code::kIndexed
+                                                                       : si_code::kIdentifier;
+  }
+}
+
+std::uint8_t SiScanner::scan_char() {
+  text_.clear();
+  bool blanks = false;
+  for (;;) {
+    if (at_end()) return si_code::kEndOfFile;
+    const int c = peek();
+    if (c == kEof) {
+      get_char();
+      return si_code::kEndOfFile;
+    }
+    if (c == '\n') {
+      get_char();
+      return si_code::kEndOfLine;
+    }
+    if (is_blank(c)) {
+      get_char();
+      blanks = true;
+      continue;
+    }
+    if (!is_printable(c)) {
+      get_char();  // reported and skipped
+      continue;
+    }
+    if (blanks) {
+      text_ = " ";
+      return si_code::kBlankRun;
+    }
+    get_char();
+    if (c == '/') {
+      if (skip_comment_after_slash()) continue;
+      text_ = "/";
+      return si_code::kStraySlash;
+    }
+    text_.push_back(static_cast<char>(c));
+    return si_code::kLineChar;
+  }
+}
+
+std::uint8_t SiScanner::scan_until_char(int delimiter, std::uint8_t found_code) {
+  text_.clear();
+  if (at_end()) return si_code::kEndOfFile;
+  for (;;) {
+    const int c = get_char();
+    if (c == kEof) return si_code::kEndOfFile;
+    if (c == delimiter) return found_code;
+    add_to_text(static_cast<char>(c & 0xFF));
+  }
+}
+
+std::uint8_t SiScanner::scan(SiMode mode) {
+  switch (mode) {
+    case SiMode::Words:
+      return scan_word(false);
+    case SiMode::Line:
+      return scan_word(true);
+    case SiMode::Chars:
+      return scan_char();
+    case SiMode::Text:
+      return scan_until_char(';', si_code::kDelimited);
+    case SiMode::String:
+      return scan_until_char('"', si_code::kDelimited);
+  }
+  return si_code::kEndOfFile;
+}
+
+void SiScanner::recover() {
+  if (mode() == SiMode::Words)
+    scan_until_char(';', si_code::kDelimited);
+  else
+    scan_until_char('\n', si_code::kEndOfLine);
+}
+
+// ---- tokens ------------------------------------------------------------------------
+
+void SiScanner::classify(TokenNode& token) {
+  const SiTableRow* row = nullptr;
+  switch (token.kind) {
+    case si_code::kIdentifier:
+      if (text_.size() > 1) row = find_keyword(str_copy_lower(text_));
+      break;
+    case si_code::kWordChar:
+      row = find_punctuation(text_[0]);
+      break;
+    case si_code::kLineChar:
+      row = find_test_value(text_[0]);
+      if (row == nullptr) row = find_punctuation(text_[0]);
+      break;
+    case si_code::kStraySlash:
+      messages_.msg_fatal(kInvalidSyntax, text_);
+    default:
+      break;
+  }
+  if (row != nullptr) {
+    token.kind = row->code;
+    token.text = pool_.intern_name(row->text);
+  } else {
+    token.text = pool_.intern_name(text_);
+  }
+}
+
+TokenNode SiScanner::next_token() {
+  if (std::optional<TokenNode> queued = push_back_.pop_front()) return std::move(*queued);
+  TokenNode token;
+  token.kind = scan(mode());
+  classify(token);
+  return token;
+}
+
+// ---- modes -------------------------------------------------------------------------
+
+void SiScanner::push_parser_state(SiMode mode) {
+  if (static_cast<int>(modes_.size()) >= kMaxModes) messages_.msg_fatal(kInternalModeStackFull, "parser");
+  modes_.push_back(mode);
+}
+
+void SiScanner::pop_parser_state() {
+  if (modes_.size() <= 1) messages_.msg_fatal(kInternalModeStackEmpty, "parser");
+  modes_.pop_back();
+}
+
+void SiScanner::reset_parser_state() {
+  modes_.clear();
+  modes_.push_back(SiMode::Words);
+}
+
+}  // namespace drom::sim
