@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   berkeley-abc
   mame-tools
+  iverilog
 )
 
 install_missing() {
