@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set-up and build of the DROM suite.
-#   ./build.sh run    install what is missing, build, compile the shipped example
+#   ./build.sh run    install what is missing, build, compile and simulate the shipped example
 #   ./build.sh test   install what is missing, build with the sanitizers, run every test
 set -euo pipefail
 
@@ -54,16 +54,19 @@ case "${1:-run}" in
     shared="$here/build/root/Shared"
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
-    cp examples/counter.pld "$work/"
+    cp examples/counter.pld examples/counter.si "$work/"
     cd "$work"
-    LIBDROM="$shared/drom.dl" "$shared/drom" -j counter.pld
-    echo "--- counter.jed"
-    tr -d '\r' < counter.jed
-    echo
+    LIBDROM="$shared/drom.dl" "$shared/drom" -ja counter.pld
     if command -v jedutil >/dev/null; then
       echo "--- the fuse map decoded by jedutil"
       jedutil -view counter.jed PAL22V10
     fi
+    LIBDROM="$shared/drom.dl" "$shared/tvax" -jl counter
+    echo "--- counter.so"
+    cat counter.so
+    echo "--- counter.jed with its test vectors"
+    tr -d '\r' < counter.jed
+    echo
     ;;
   test)
     install_missing

@@ -13,18 +13,18 @@ namespace drom::sim {
 
 // Token codes of the test values (the reader's codes for the letters of a vector line).
 enum TestValueCode : std::int16_t {
-  kTestHigh = 39,        // "H": expect high
-  kTestLow = 40,         // "L": expect low
-  kTestZ = 41,           // "Z": expect high impedance
-  kTestX = 42,           // "X": no value
-  kTestPreload = 43,     // "P": preload the register with the simulated value
-  kTestClock = 44,       // "C": low, high, low within the vector
-  kTestClockHigh = 45,   // "K": high, low, high within the vector
-  kTestNotTested = 46,   // "N"
-  kTestZero = 47,        // "0": drive low
-  kTestOne = 48,         // "1": drive high
-  kTestDetermine = 49,   // "*": shown, never compared
-  kTestRandom = 83,      // "R": drive a pseudo-random 0 or 1
+  kTestHigh = 39,       // "H": expect high
+  kTestLow = 40,        // "L": expect low
+  kTestZ = 41,          // "Z": expect high impedance
+  kTestX = 42,          // "X": no value
+  kTestPreload = 43,    // "P": preload the register with the simulated value
+  kTestClock = 44,      // "C": low, high, low within the vector
+  kTestClockHigh = 45,  // "K": high, low, high within the vector
+  kTestNotTested = 46,  // "N"
+  kTestZero = 47,       // "0": drive low
+  kTestOne = 48,        // "1": drive high
+  kTestDetermine = 49,  // "*": shown, never compared
+  kTestRandom = 83,     // "R": drive a pseudo-random 0 or 1
 };
 
 // Token codes of the texts between columns.

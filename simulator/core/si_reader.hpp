@@ -100,6 +100,9 @@ class SiControlHooks {
   virtual void order_reset() {}
   // End of ORDER: one variable per FIELD and one per column.
   virtual void section_variables() {}
+  // ORDER added the column `index` for the name; the item carried no "!" when
+  // `not_negated` (the bit the control group compares polarities with).
+  virtual void column_added(int /*index*/, std::string_view /*name*/, bool /*not_negated*/) {}
 };
 
 struct FieldNode {

@@ -257,6 +257,7 @@ void SiReader::order_add_column(TokenNode token) {
   column.position = 0;
   column.texts = std::move(pending_.texts);
   columns_.columns.push_back(std::move(column));
+  control_->column_added(count, name, (token.flags & 1) != 0);
   pending_ = OrderColumn{};
   pending_.width = 0;
 

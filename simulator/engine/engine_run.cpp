@@ -6,6 +6,8 @@
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "platform/host_hooks.hpp"
+#include "simulator/core/sim_listing.hpp"
+#include "simulator/engine/simulation_run.hpp"
 
 namespace drom::sim {
 namespace {
@@ -38,7 +40,11 @@ void EngineRun::close_files() {
   listing.close();
 }
 
-int run_simulation(EngineRun&) { return 0; }
+int run_simulation(EngineRun& run) {
+  SimulationRun simulation(run);
+  simulation.run();
+  return run.reporter.error_count() > 0 ? 1 : 0;
+}
 
 int simulate_main(EngineRun& run) {
   if (run.options.console) common::wp_set_console(1);
@@ -46,6 +52,7 @@ int simulate_main(EngineRun& run) {
     if (!run.listing.open(run.out_name(".so"))) run.fatal(kCouldNotOpen, run.listing.name());
     if (!run.waveform.open(run.out_name(".wo"))) run.fatal(kCouldNotOpen, run.waveform.name());
     run.messages.set_listing(&run.listing, &run.waveform);
+    SimListing(run.messages, run.options.console).write_output_headers(run.source, created_text(run.clock()));
   }
   run_simulation(run);
   if (run.reporter.error_count() > 0) run.fatal(-1);

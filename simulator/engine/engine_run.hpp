@@ -4,6 +4,8 @@
 // The engine closes only the streams it opened itself (the listing and the waveform
 // file); the caller's streams stay open.
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,9 @@ class EngineRun : public MessageHooks {
   bool quirk_m = false;
   bool quirk_q = false;
 
+  // The time the listing's CREATED line shows (tests fix it).
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+
  private:
   std::vector<char*> na_;  // the caller's pointers, up to and including the null entry
 };
@@ -61,12 +66,11 @@ int simulate_main(EngineRun& run);
 
 // The simulation itself: device set-up from the absolute file and the device library,
 // the simulation state, the reading of the simulation input with one vector cycle per
-// test vector, the listing and waveform headers and lines, and the JEDEC test vectors.
-// NOT BUILT YET: it returns success without simulating, so the chain runs through the
-// engine. When it is built: errors are counted in run.reporter (through run.messages),
-// and any counted error makes the run's result 1; a failure that ends the run calls
-// run.fatal; the listing and waveform files are open in run.listing and run.waveform
-// when run.options.listing is set.
+// test vector, the listing and waveform lines, and the JEDEC test vectors. Errors are
+// counted in run.reporter (through run.messages): any counted error makes the run's
+// result 1. A failure that ends the run goes through run.fatal. The listing and
+// waveform files are open in run.listing and run.waveform when run.options.listing is
+// set.
 int run_simulation(EngineRun& run);
 
 // The entry's work: the caller's list box and notify window, the printer mode, the

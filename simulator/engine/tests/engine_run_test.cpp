@@ -102,7 +102,10 @@ TEST(EngineRun, ShortVectorReadsNotGivenSlots) {
   EngineRun run(argv);
   EXPECT_STREQ(run.arg(5), "&");
   EXPECT_STREQ(run.arg(6), "&");
-  EXPECT_EQ(engine_proc(0, 0, 3, argv), 0);
+  // No source given: the run ends at the absolute file it cannot open.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(engine_proc(0, 0, 3, argv), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[0001sa] could not open:  &.abs\n");
 }
 
 TEST(EngineRun, TooFewArgumentsFailWithoutOutput) {
@@ -165,7 +168,7 @@ TEST(EngineRun, SharedLibraryWritesToTheConsoleWithoutAListBox) {
 }
 
 // The engine closes the listing and waveform files it opened, and leaves the caller's
-// streams open.
+// streams open (here the run ends at the missing absolute file after opening them).
 TEST(EngineRun, ClosesOnlyItsOwnStreams) {
   ScratchDir dir;
   std::FILE* host = std::fopen((dir.path() / "host.txt").c_str(), "w+");
@@ -175,7 +178,9 @@ TEST(EngineRun, ClosesOnlyItsOwnStreams) {
     SCOPED_TRACE(letters);
     for (const char* ext : {".so", ".wo"}) fs::remove(dir.path() / (std::string("x") + ext));
     EngineCall call((dir.path() / "x.pld").string(), letters);
-    EXPECT_EQ(engine_proc(0, 0, 9, call.argv()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(engine_proc(0, 0, 9, call.argv()), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("x.abs"), std::string::npos);
     const bool listing = std::string(letters) != "&";
     EXPECT_EQ(fs::exists(dir.path() / "x.so"), listing);
     EXPECT_EQ(fs::exists(dir.path() / "x.wo"), listing);

@@ -176,8 +176,11 @@ TEST_F(SimKernelRecordTest, SharedLibraryServesARecord) {
   ASSERT_NE(library, nullptr) << error;
   auto vb = library->entry<drom_record_proc>("TvaxkVB");
   ASSERT_NE(vb, nullptr);
+  // A real design and the shipped library: the engine simulates it.
+  testing_support::compile_gates(dir_.path(), "x");
+  library_ = std::string(DROM_SHARED_DIR) + "/drom.dl";
   run_record r = record("l");
-  EXPECT_EQ(vb(&r), 0);
+  EXPECT_EQ(vb(&r), 0) << (listbox_.lines.empty() ? "" : listbox_.lines.back());
   EXPECT_EQ(notify_.events.back(), "101 Simulation successful!");
   EXPECT_TRUE(has_line(listbox_.lines, "Module: tvaxa"));
   // The engine wrote its two files next to the source.

@@ -25,13 +25,8 @@ class SimProgramTest : public testing::Test {
     return test_support::run_captured(kShared + "/" + program, words, dir_.path() / "tools");
   }
 
-  // Compiles a copy of the gates fixture for syn16a as `name`.pld.
-  void compile(const std::string& name) {
-    fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden/gates.pld", name + ".pld");
-    test_support::ProgramRun r = run("drom", {"-jau", library_, "syn16a", name + ".pld"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    ASSERT_TRUE(fs::exists(name + ".abs")) << r.out;
-  }
+  // Compiles a copy of the gates fixture for syn16a as `name`.pld, with a `name`.si.
+  void compile(const std::string& name) { testing_support::compile_gates(dir_.path(), name); }
 
   testing_support::ScopedWorkDir dir_;
   std::string library_ = kShared + "/drom.dl";

@@ -8,6 +8,7 @@
 #include "compiler/common/printer.hpp"
 #include "compiler/common/tests/library_builder.hpp"
 #include "platform/window_messages.hpp"
+#include "tests/support/program_runner.hpp"
 
 namespace drom::sim_kernel::testing_support {
 namespace {
@@ -87,6 +88,23 @@ void write_absolute_file(const std::filesystem::path& path, const std::string& d
   bytes.replace(101, device.size(), device);
   bytes.resize(size);
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void compile_gates(const std::filesystem::path& dir, const std::string& name) {
+  const std::string shared = DROM_SHARED_DIR;
+  std::filesystem::copy_file(
+      std::filesystem::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden/gates.pld",
+      dir / (name + ".pld"), std::filesystem::copy_options::overwrite_existing);
+  const test_support::ProgramRun r = test_support::run_captured(
+      shared + "/drom", {"-jau", shared + "/drom.dl", "syn16a", name + ".pld"}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_TRUE(std::filesystem::exists(dir / (name + ".abs"))) << r.out;
+  std::ofstream(dir / (name + ".si"))
+      << "Name gates; Partno P1001; Revision 02; Date 01/02/99; Designer Tester;\n"
+         "Company Drom; Assembly Board A; Location U1; Device syn16a;\n"
+         "ORDER: a, b, c, d, e, y, z, w, v;\n"
+         "VECTORS:\n"
+         "00000 ****\n";
 }
 
 }  // namespace drom::sim_kernel::testing_support

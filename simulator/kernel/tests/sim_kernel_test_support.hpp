@@ -52,4 +52,9 @@ std::string write_test_library(const std::filesystem::path& dir);
 void write_absolute_file(const std::filesystem::path& path, const std::string& device,
                          std::size_t size = 131);
 
+// Compiles the parser's gates design for syn16a as `name`.pld in `dir` with the shipped
+// compiler and library (its absolute file `name`.abs) and writes a simulation input
+// `name`.si of one vector that compares nothing.
+void compile_gates(const std::filesystem::path& dir, const std::string& name);
+
 }  // namespace drom::sim_kernel::testing_support

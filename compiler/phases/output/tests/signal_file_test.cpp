@@ -166,7 +166,7 @@ TEST(SignalFileTest, RunListsPinsFieldsAndEquations) {
   fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden/fields.pld", dir / "fields.pld");
   const test_support::ProgramRun run = test_support::run_captured(
       (fs::path(DROM_SHARED_DIR) / "drom").string(),
-      {"-su", (fs::path(DROM_SHARED_DIR) / "drom.dl").string(), "syn16a", "fields.pld"}, dir / "tools");
+      {"-au", (fs::path(DROM_SHARED_DIR) / "drom.dl").string(), "syn16a", "fields.pld"}, dir / "tools");
   const std::string sim = read_bytes(dir / "fields.sim");
   fs::current_path(old);
   fs::remove_all(dir);

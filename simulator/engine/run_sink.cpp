@@ -1,0 +1,129 @@
+// What the reader, the vector cycle and the message queue ask of the run while the input
+// is read: simulate a vector, write its result line and JEDEC vector, lay out and head
+// the result columns, force faults, write trace lines, and tell where the reader stands.
+#include <string>
+
+#include "simulator/core/sim_value.hpp"
+#include "simulator/core/vector_cycle.hpp"
+#include "simulator/engine/simulation_run.hpp"
+
+namespace drom::sim {
+
+// ---- VectorSink ------------------------------------------------------------------------
+
+void SimulationRun::initial_evaluation() { reset_device_state(*state_); }
+
+void SimulationRun::simulate_vector(int) {
+  state_->simulation_on = reader_->state().simulate;
+  simulating_ = true;
+  sim::simulate_vector(*state_, columns_);
+}
+
+char SimulationRun::column_letter(const OrderColumn& column) const {
+  std::uint8_t driven = kValueX;
+  if (state_->valid(column.symbol)) driven = state_->value[static_cast<std::size_t>(column.symbol)];
+  return result_letter(column, driven);
+}
+
+void SimulationRun::write_result_line(int number) {
+  listing_.write_vector_line(columns_, VectorLineKind::Result, number,
+                             [this](const OrderColumn& c) { return column_letter(c); });
+  simulating_ = false;
+}
+
+void SimulationRun::write_jedec_vector(int number) {
+  if (jedec_) jedec_vectors_.write_vector(columns_, number, state_->preload_vector);
+}
+
+void SimulationRun::layout_result_line() {
+  listing_.write_vector_line(columns_, VectorLineKind::Layout, 0,
+                             [this](const OrderColumn& c) { return column_letter(c); });
+}
+
+void SimulationRun::build_vector_header() {
+  const auto name = [this](const OrderColumn& c) { return state_->name_of(c.symbol); };
+  // An item written with "!" leaves the column's polarity equal to the symbol's
+  // active-low bit.
+  const auto negated = [this](const OrderColumn& c) {
+    return state_->valid(c.symbol) && (c.polarity != 0) == design_->symbol_inverted(c.symbol);
+  };
+  listing_.set_vector_header(sim::build_vector_header(header_groups(columns_, name, negated)));
+}
+
+void SimulationRun::write_vector_header() { listing_.write_vector_header(); }
+
+void SimulationRun::forget_vector_header() { listing_.set_vector_header({}); }
+
+void SimulationRun::print_text_line(std::string_view text) {
+  const std::string line = std::string(text) + "\n";
+  MessageQueue& messages = run_.messages;
+  if (messages.listing() != nullptr) messages.write(*messages.listing(), line);
+  if (run_.options.console) messages.write(messages.console(), line);
+}
+
+bool SimulationRun::force_fault(std::uint32_t id, bool high) {
+  const int row = find_fault_row(*state_, id);
+  if (row < 0 || static_cast<std::size_t>(row) >= state_->row_forced.size()) return false;
+  state_->row_forced[static_cast<std::size_t>(row)] = high ? kValueHigh : kValueLow;
+  return true;
+}
+
+// ---- SimTrace --------------------------------------------------------------------------
+
+int SimulationRun::level() const { return reader_ != nullptr ? reader_->state().trace_level : 0; }
+
+void SimulationRun::text(std::string_view line) { listing_.trace_line(line); }
+
+void SimulationRun::result_line() {
+  if (level() < 1) return;
+  listing_.write_vector_line(columns_, VectorLineKind::Trace, 0,
+                             [this](const OrderColumn& c) { return column_letter(c); });
+}
+
+// One evaluated product term: the symbols it reads, then its value and, under each
+// column, the value of that column's symbol as the term reads it.
+void SimulationRun::row(std::size_t slot, std::size_t row, std::uint8_t value) {
+  const AbsFrame* frame = file_.frames.in_slot(slot);
+  if (frame == nullptr || row >= frame->rows()) return;
+  const auto care = frame->plane(row, 1);
+  const auto reads = [&](int symbol) {
+    return symbol >= 0 && next_set_bit(static_cast<std::size_t>(symbol), static_cast<std::size_t>(symbol) + 1,
+                                       care) == symbol;
+  };
+  std::vector<MarkedSymbol> inputs;
+  for (int s = next_set_bit(0, file_.nsym(), care); s >= 0;
+       s = next_set_bit(static_cast<std::size_t>(s) + 1, file_.nsym(), care)) {
+    const AbsSymbol& symbol = file_.symbols[static_cast<std::size_t>(s)];
+    inputs.push_back({symbol.name, symbol.ext});
+  }
+  listing_.print_marked_symbols(inputs);
+  listing_.format_term_line(columns_, sim_value_letter(value), [&](const OrderColumn& c) {
+    if (!reads(c.symbol)) return '-';
+    return sim_value_letter(pt_input_value(*state_, c.symbol, true));
+  });
+}
+
+// ---- MessageHooks ----------------------------------------------------------------------
+
+bool SimulationRun::reader_active() const { return reader_ != nullptr && reader_->active(); }
+
+std::string SimulationRun::current_line() const { return reader_ != nullptr ? reader_->line_buffer() : ""; }
+
+bool SimulationRun::in_vector_section() const { return reader_ != nullptr && reader_->in_vector_section(); }
+
+void SimulationRun::write_field_lines() {
+  if (reader_ == nullptr) return;
+  std::vector<FieldText> fields;
+  for (const FieldNode& node : reader_->fields()) {
+    FieldText field;
+    field.name = node.name != nullptr ? *node.name : std::string();
+    for (const TokenNode& member : node.members)
+      if (member.text != nullptr) field.members.push_back(*member.text);
+    fields.push_back(std::move(field));
+  }
+  listing_.write_field_lines(fields);
+}
+
+void SimulationRun::close_files() { run_.close_files(); }
+
+}  // namespace drom::sim

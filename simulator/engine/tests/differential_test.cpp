@@ -1,0 +1,230 @@
+// Differential test of engine A against iverilog: a design's network written by hand
+// (BLIF) becomes a Verilog module through berkeley-abc, a test bench drives it with the
+// same random vectors as a simulation input ".si" for tvax, and the outputs iverilog
+// determines must equal the letters of our waveform file ".wo" vector by vector.
+// Registers are modelled in the bench: the network's "x.d" outputs are loaded into the
+// registers x at a "C" vector, all at once, with power-on value 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have(const char* program) {
+  return test_support::run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, "/tmp").status ==
+         0;
+}
+
+struct Design {
+  const char* source;  // a .pld, under the source tree
+  const char* device;
+  const char* network;                 // the design's network written by hand, under the source tree
+  const char* module;                  // the network's model name
+  const char* header;                  // the header items of the simulation input
+  const char* clock;                   // the clock's name, or "" for a combinational design
+  std::vector<std::string> inputs;     // driven by the vectors
+  std::vector<std::string> registers;  // registered outputs: their network has "x.d" and reads x
+  std::vector<std::string> outputs;    // compared: registers and combinational outputs
+  std::vector<std::string> first;      // the first vector's inputs: it makes every register known
+};
+
+const Design kDesigns[] = {
+    {"tests/fixtures/parser/golden/gates.pld",
+     "syn16a",
+     "tests/fixtures/parser/golden/gates.blif",
+     "gates",
+     "Name gates; Partno P1001; Revision 02; Date 01/02/99; Designer Tester; Company Drom; Assembly Board A; "
+     "Location U1;",
+     "",
+     {"a", "b", "c", "d", "e"},
+     {},
+     {"y", "z", "w", "v"},
+     {}},
+    {"tests/fixtures/parser/golden/register.pld",
+     "syn16a",
+     "tests/fixtures/parser/golden/register.blif",
+     "register",
+     "NAME register; PARTNO R1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
+     "LOCATION U3;",
+     "clk",
+     {"d", "en", "rst"},
+     {"q", "c0", "c1"},
+     {"q", "c0", "c1", "y"},
+     {"0", "1", "1"}},
+    {"simulator/engine/tests/fixtures/tristate.pld",
+     "p22v10",
+     "simulator/engine/tests/fixtures/tristate.blif",
+     "tristate",
+     "NAME tristate; PARTNO P22; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
+     "LOCATION U4;",
+     "clk",
+     {"a", "b", "c", "oe"},
+     {"q", "n"},
+     {"q", "n", "t", "w"},
+     {"0", "0", "0", "1"}},
+};
+
+// The network's outputs and inputs, read from its ".inputs" and ".outputs" lines.
+std::vector<std::string> blif_names(const std::string& blif, const std::string& keyword) {
+  std::vector<std::string> names;
+  std::istringstream lines(blif);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(keyword + " ", 0) != 0) continue;
+    std::istringstream words(line.substr(keyword.size()));
+    for (std::string w; words >> w;) names.push_back(w);
+  }
+  return names;
+}
+
+// A Verilog identifier for a network name: names with a '.' are escaped.
+std::string verilog_name(const std::string& name) {
+  return name.find('.') == std::string::npos ? name : "\\" + name + " ";
+}
+
+struct Vector {
+  bool clocked = false;
+  std::vector<int> inputs;
+};
+
+std::string test_bench(const Design& d, const std::string& blif, const std::vector<Vector>& vectors) {
+  const std::vector<std::string> ins = blif_names(blif, ".inputs");
+  const std::vector<std::string> outs = blif_names(blif, ".outputs");
+  std::string v = "`timescale 1ns/1ns\nmodule tb;\n";
+  for (const std::string& i : ins) v += "  reg " + verilog_name(i) + ";\n";
+  for (const std::string& o : outs) v += "  wire " + verilog_name(o) + ";\n";
+  v += "  " + std::string(d.module) + " dut(";
+  bool first = true;
+  for (const auto* list : {&ins, &outs}) {
+    for (const std::string& n : *list) {
+      v += std::string(first ? "" : ", ") + "." + verilog_name(n) + "(" + verilog_name(n) + ")";
+      first = false;
+    }
+  }
+  v += ");\n  initial begin\n";
+  for (const std::string& r : d.registers) v += "    " + r + " = 0;\n";
+  for (const Vector& vec : vectors) {
+    for (std::size_t k = 0; k < d.inputs.size(); ++k)
+      v += "    " + d.inputs[k] + " = " + std::to_string(vec.inputs[k]) + ";\n";
+    v += "    #1;\n";
+    if (vec.clocked && !d.registers.empty()) {
+      std::string lhs;
+      std::string rhs;
+      for (const std::string& r : d.registers) {
+        lhs += (lhs.empty() ? "" : ", ") + r;
+        rhs += (rhs.empty() ? "" : ", ") + verilog_name(r + ".d");
+      }
+      v += "    {" + lhs + "} = {" + rhs + "};\n    #1;\n";
+    }
+    for (const std::string& o : d.outputs) {
+      const bool enable = std::find(outs.begin(), outs.end(), o + ".oe") != outs.end();
+      const std::string value = "(" + verilog_name(o) + " ? \"H\" : \"L\")";
+      v += "    $write(\"%s\", " +
+           (enable ? "(" + verilog_name(o + ".oe") + " ? " + value + " : \"Z\")" : value) + ");\n";
+    }
+    v += "    $write(\"\\n\");\n";
+  }
+  return v + "  end\nendmodule\n";
+}
+
+std::string si_text(const Design& d, const std::vector<Vector>& vectors) {
+  std::string si = std::string(d.header) + "\nORDER: ";
+  std::vector<std::string> columns;
+  if (*d.clock) columns.push_back(d.clock);
+  columns.insert(columns.end(), d.inputs.begin(), d.inputs.end());
+  columns.insert(columns.end(), d.outputs.begin(), d.outputs.end());
+  for (std::size_t i = 0; i < columns.size(); ++i) si += (i ? ", " : "") + columns[i];
+  si += ";\nVECTORS:\n";
+  for (const Vector& vec : vectors) {
+    if (*d.clock) si += vec.clocked ? "C " : "0 ";
+    for (int bit : vec.inputs) si += std::to_string(bit);
+    si += " " + std::string(d.outputs.size(), '*') + "\n";
+  }
+  return si;
+}
+
+// The letters of the compared outputs in each "#V" line of the waveform file: the last
+// letters of the line, H and L for the logic values.
+std::vector<std::string> wo_outputs(const std::string& wo, std::size_t count) {
+  std::vector<std::string> rows;
+  std::istringstream lines(wo);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("#V ", 0) != 0) continue;
+    std::string letters = line.substr(line.find(' ', 3) + 1);
+    letters = letters.substr(letters.size() - count);
+    for (char& c : letters) c = c == '0' ? 'L' : c == '1' ? 'H' : c;
+    rows.push_back(letters);
+  }
+  return rows;
+}
+
+class DifferentialTest : public test_support::ScratchDirTest {};
+
+TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
+  if (!have("iverilog") || !have("vvp") || !have("berkeley-abc"))
+    GTEST_SKIP() << "iverilog, vvp or berkeley-abc is not installed";
+  const fs::path root = DROM_SOURCE_DIR;
+  const std::string shared = DROM_SHARED_DIR;
+  std::mt19937 random(20261214);
+  for (const Design& d : kDesigns) {
+    SCOPED_TRACE(d.source);
+    const std::string base = fs::path(d.source).stem().string();
+    // Random vectors; the first one loads every register with a known value.
+    std::vector<Vector> vectors;
+    for (int n = 0; n < 200; ++n) {
+      Vector vec;
+      vec.clocked = n == 0 || random() % 2 == 0;
+      for (std::size_t k = 0; k < d.inputs.size(); ++k)
+        vec.inputs.push_back(n == 0 && !d.first.empty() ? std::stoi(d.first[k])
+                                                        : static_cast<int>(random() % 2));
+      vectors.push_back(vec);
+    }
+
+    const test_support::ProgramRun compiled = compile("a", d.device, root / d.source);
+    ASSERT_EQ(compiled.status, 0) << compiled.out;
+    std::ofstream(dir_ / (base + ".si")) << si_text(d, vectors);
+    const test_support::ProgramRun simulated =
+        test_support::run_captured(shared + "/tvax", {"-lu", shared + "/drom.dl", base}, dir_ / "tools");
+    ASSERT_EQ(simulated.status, 0) << simulated.out << test_support::read_text(dir_ / (base + ".so"));
+    const std::vector<std::string> ours =
+        wo_outputs(test_support::read_text(dir_ / (base + ".wo")), d.outputs.size());
+
+    const std::string blif = test_support::read_text(root / d.network);
+    const test_support::ProgramRun model = test_support::run_captured(
+        "/bin/sh",
+        {"-c", "berkeley-abc -c 'read_blif " + (root / d.network).string() + "; write_verilog model.v'"},
+        dir_ / "tools");
+    ASSERT_TRUE(fs::exists(dir_ / "model.v")) << model.out << model.err;
+    std::ofstream(dir_ / "tb.v") << test_bench(d, blif, vectors);
+    const test_support::ProgramRun built =
+        test_support::run_captured("/bin/sh", {"-c", "iverilog -o tb.vvp tb.v model.v"}, dir_ / "tools");
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const test_support::ProgramRun ran =
+        test_support::run_captured("/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
+    ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
+    std::vector<std::string> theirs;
+    std::istringstream lines(ran.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.size() == d.outputs.size() && line.find_first_not_of("HLZ") == std::string::npos)
+        theirs.push_back(line);
+    }
+    ASSERT_EQ(ours.size(), vectors.size());
+    ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
+    for (std::size_t n = 0; n < vectors.size(); ++n) EXPECT_EQ(ours[n], theirs[n]) << "vector " << n + 1;
+    fs::remove(dir_ / "model.v");
+  }
+}
+
+}  // namespace
+}  // namespace drom::sim

@@ -1,0 +1,310 @@
+// Whole simulation runs through the built programs: `drom -jau` compiles a design and
+// writes its absolute and JEDEC files, `tvax -jlu` simulates it with its test program and
+// writes the listing, the waveform file and the JEDEC test vectors. The expected values
+// in the test programs come from the designs' equations; jedutil checks that the JEDEC
+// file stays readable and keeps its fuses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulator/engine/engine_run.hpp"
+#include "tests/support/program_runner.hpp"
+
+namespace drom::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+using test_support::run_captured;
+
+const std::string kShared = DROM_SHARED_DIR;
+const std::string kLibrary = kShared + "/drom.dl";
+const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "simulator/engine/tests/fixtures";
+
+class Scratch {
+ public:
+  Scratch() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("drom_simrun_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs a program in the scratch directory (the programs name their files from there).
+ProgramRun run_in(const Scratch& dir, const std::string& program, const std::vector<std::string>& words) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  const std::string path = program[0] == '/' ? program : kShared + "/" + program;
+  ProgramRun run = run_captured(path, words, dir.path());
+  fs::current_path(before);
+  return run;
+}
+
+// The design "x" compiled for a device from a .pld, with its test program beside it.
+void compile(const Scratch& dir, const fs::path& pld, const fs::path& si, const std::string& device) {
+  fs::copy_file(pld, dir / "x.pld");
+  fs::copy_file(si, dir / "x.si");
+  const ProgramRun drom = run_in(dir, "drom", {"-jau", kLibrary, device, "x.pld"});
+  ASSERT_EQ(drom.status, 0) << drom.out << drom.err;
+}
+
+ProgramRun simulate(const Scratch& dir, const std::string& flags = "-jlu") {
+  return run_in(dir, "tvax", {flags, kLibrary, "x"});
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The numbered message lines of a program's output.
+std::vector<std::string> message_lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines_of(text))
+    if (!line.empty() && line[0] == '[') out.push_back(line);
+  return out;
+}
+
+int count_prefixed(const std::string& text, const std::string& prefix) {
+  int n = 0;
+  for (const std::string& line : lines_of(text))
+    if (line.rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+// The JEDEC fields of a file, each without its closing '*' and line ends.
+std::vector<std::string> jedec_fields(const std::string& text) {
+  std::vector<std::string> fields;
+  const std::size_t stx = text.find('\x02');
+  const std::size_t etx = text.find('\x03');
+  if (stx == std::string::npos || etx == std::string::npos) return fields;
+  std::string body = text.substr(stx + 1, etx - stx - 1);
+  std::string field;
+  for (char c : body) {
+    if (c == '*') {
+      std::string clean;
+      for (char d : field)
+        if (d != '\r' && d != '\n') clean += d;
+      if (!clean.empty()) fields.push_back(clean);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  return fields;
+}
+
+// The fuse fields (L, C) and the device fields the compiler wrote.
+std::vector<std::string> fuse_fields(const std::string& text) {
+  std::vector<std::string> kept;
+  for (const std::string& f : jedec_fields(text))
+    if (f[0] == 'L' || f[0] == 'C' || f[0] == 'F' || f[0] == 'G' || f.rfind("QF", 0) == 0 ||
+        f.rfind("QP", 0) == 0)
+      kept.push_back(f);
+  return kept;
+}
+
+// jedutil from mame-tools, or empty when it is not installed.
+std::string jedutil_path() {
+  for (const char* path : {"/usr/bin/jedutil", "/usr/games/jedutil", "/usr/local/bin/jedutil"})
+    if (fs::exists(path)) return path;
+  return {};
+}
+
+struct DesignCase {
+  const char* name;
+  const char* pld;
+  const char* si;
+  const char* device;
+  const char* jedec;  // the JEDEC file the compiler names after the design
+  int vectors;
+};
+
+class SimulatedDesign : public ::testing::TestWithParam<DesignCase> {};
+
+TEST_P(SimulatedDesign, MatchesItsEquationsAndAddsTestVectors) {
+  const DesignCase& c = GetParam();
+  Scratch dir;
+  compile(dir, kFixtures / c.pld, kFixtures / c.si, c.device);
+  const std::string compiled = read_text(dir / c.jedec);
+  ASSERT_FALSE(compiled.empty());
+
+  const ProgramRun run = simulate(dir);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(message_lines(run.out).empty()) << run.out;
+
+  const std::string so = read_text(dir / "x.so");
+  const std::string wo = read_text(dir / "x.wo");
+  EXPECT_EQ(so.rfind("TVAX(WM): DROM Simulation Program\n", 0), 0U) << so;
+  EXPECT_EQ(wo.rfind("#WAVEFORM\n", 0), 0U) << wo;
+  EXPECT_EQ(count_prefixed(so, "0"), c.vectors) << so;  // "0001: ..." result lines
+  EXPECT_EQ(count_prefixed(wo, "#V "), c.vectors) << wo;
+  EXPECT_EQ(count_prefixed(wo, "#E "), 0) << wo;
+
+  // The JEDEC file: the fuses as compiled, one P field, a V field per vector, the vector
+  // count before the security fuse.
+  const std::string jed = read_text(dir / c.jedec);
+  EXPECT_EQ(fuse_fields(jed), fuse_fields(compiled));
+  const std::vector<std::string> fields = jedec_fields(jed);
+  int p = 0, v = 0, qv = 0;
+  for (const std::string& f : fields) {
+    if (f[0] == 'P') ++p;
+    if (f[0] == 'V') ++v;
+    if (f == "QV" + std::to_string(c.vectors)) ++qv;
+  }
+  EXPECT_EQ(p, 1);
+  EXPECT_EQ(v, c.vectors);
+  const bool has_g = compiled.find("*G") != std::string::npos;
+  EXPECT_EQ(qv, has_g ? 1 : 0) << jed;
+
+  // A second run replaces the vectors rather than adding to them.
+  const ProgramRun again = simulate(dir);
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(read_text(dir / c.jedec), jed);
+
+  const std::string jedutil = jedutil_path();
+  if (jedutil.empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
+  const ProgramRun convert = run_in(dir, jedutil, {"-convert", c.jedec, "x.bin"});
+  EXPECT_EQ(convert.status, 0) << convert.out << convert.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SimulatedDesign,
+    ::testing::Values(DesignCase{"gates", "gates.pld", "gates.si", "syn16a", "gates.jed", 8},
+                      DesignCase{"counter", "counter.pld", "counter.si", "syn16a", "counter.jed", 11},
+                      DesignCase{"tristate", "tristate.pld", "tristate.si", "p22v10", "tristate.jed", 5},
+                      DesignCase{"logic8", "logic8.pld", "logic8.si", "g16v8", "logic8.jed", 8}),
+    [](const ::testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
+
+// The listing's creation time is the only line that changes from run to run.
+std::string without_date(const std::string& text) {
+  return std::regex_replace(text, std::regex("CREATED [^\n]*\n"), "CREATED <date>\n");
+}
+
+TEST(SimulationRun, ListingAndWaveformOfGatesAreGolden) {
+  Scratch dir;
+  compile(dir, kFixtures / "gates.pld", kFixtures / "gates.si", "syn16a");
+  const ProgramRun run = simulate(dir, "-lu");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(without_date(read_text(dir / "x.so")), read_text(kFixtures / "golden/gates.so"));
+  EXPECT_EQ(read_text(dir / "x.wo"), read_text(kFixtures / "golden/gates.wo"));
+}
+
+TEST(SimulationRun, MismatchIsReportedAndFailsTheRun) {
+  Scratch dir;
+  compile(dir, kFixtures / "gates.pld", kFixtures / "gates_mismatch.si", "syn16a");
+  const ProgramRun run = simulate(dir);
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> expected = {"[0019sa] user expected (L) for y",
+                                             "[0019sa] user expected (H) for w"};
+  EXPECT_EQ(message_lines(run.out), expected) << run.out;
+  // Both files are still written to the end, the messages under the vector's result.
+  const std::string so = read_text(dir / "x.so");
+  EXPECT_NE(so.find("0008: 111  H H L\n           ^   ^\n" + expected[0] + "\n" + expected[1] + "\n"),
+            std::string::npos)
+      << so;
+  const std::string wo = read_text(dir / "x.wo");
+  EXPECT_NE(wo.find("#V 0008 111HHL\n#E 0019 L y\n#E 0019 H w\n\n"), std::string::npos) << wo;
+}
+
+// The README's demo: the shipped example with its test program.
+TEST(SimulationRun, ShippedCounterExamplePasses) {
+  Scratch dir;
+  const fs::path examples = fs::path(DROM_SOURCE_DIR) / "examples";
+  compile(dir, examples / "counter.pld", examples / "counter.si", "p22v10");
+  const ProgramRun run = simulate(dir);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(message_lines(run.out).empty()) << run.out;
+  EXPECT_EQ(count_prefixed(read_text(dir / "x.wo"), "#V "), 27);
+  EXPECT_NE(read_text(dir / "counter.jed").find("*QV27\r\n*G0"), std::string::npos);
+}
+
+// Runs that end early: their numbered message and result 1. The device the caller
+// expects is checked in the engine itself (the console simulator passes none).
+TEST(SimulationRun, FailedSetUpGivesItsMessage) {
+  struct Case {
+    const char* name;
+    const char* device;  // na[4]
+    bool remove_si;
+    const char* message;
+  } cases[] = {
+      {"other device", "p22v10", false, "[0010sa] expecting device:  syn16a"},
+      {"device not in library", "nosuch", false, "[0007sa] device not in library:  nosuch"},
+      {"no test program", "&", true, "x.si"},
+      {"same device", "syn16a", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    compile(dir, kFixtures / "gates.pld", kFixtures / "gates.si", "syn16a");
+    if (c.remove_si) fs::remove(dir / "x.si");
+    std::vector<std::string> words = {"tvaxa", "&", kLibrary, "000000", c.device, (dir / "x").string(),
+                                      "l",     "&", "&"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    const int result = engine_proc(0, 0, 9, argv.data());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    if (c.message == nullptr) {
+      EXPECT_EQ(result, 0) << out;
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    const std::vector<std::string> messages = message_lines(out);
+    ASSERT_FALSE(messages.empty()) << out;
+    EXPECT_NE(messages.front().find(c.message), std::string::npos) << out;
+  }
+}
+
+// Trace level 2 writes the values before and after the clock into the listing.
+TEST(SimulationRun, TraceLinesGoToTheListing) {
+  Scratch dir;
+  fs::copy_file(kFixtures / "counter.pld", dir / "x.pld");
+  std::ofstream(dir / "x.si") << "ORDER: clk, en, rst, %2, count, %2, carry;\n"
+                                 "VECTORS:\n"
+                                 "C 0 1 \"0\" L\n"
+                                 "$TRACE 2;\n"
+                                 "C 1 0 \"1\" L\n";
+  const ProgramRun drom = run_in(dir, "drom", {"-jau", kLibrary, "syn16a", "x.pld"});
+  ASSERT_EQ(drom.status, 0) << drom.out;
+  const ProgramRun run = simulate(dir, "-lu");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::string so = read_text(dir / "x.so");
+  const std::size_t before = so.find("****** Before Clock ******\n");
+  const std::size_t at = so.find("****** At Clock ******\n");
+  const std::size_t after = so.find("****** After Clock ******\n");
+  ASSERT_NE(before, std::string::npos) << so;
+  EXPECT_LT(before, at);
+  EXPECT_LT(at, after);
+  EXPECT_NE(so.find("0002: C10  LH  L", after), std::string::npos) << so;
+  // The first vector ran before the trace was asked for.
+  EXPECT_LT(so.find("0001: C01  LL  L"), before);
+}
+
+}  // namespace
+}  // namespace drom::sim
