@@ -214,6 +214,18 @@ TEST(SimulationRun, ListingAndWaveformOfGatesAreGolden) {
   EXPECT_EQ(read_text(dir / "x.wo"), read_text(kFixtures / "golden/gates.wo"));
 }
 
+// The statements of a test program (FIELD, ORDER texts and spacing, BASE, REPEAT, MSG,
+// WHILE, a macro with FOR, IF/ELSE, SET, COMP, OUT) on the two-bit counter: the listing and
+// the waveform file, checked by reading and frozen.
+TEST(SimulationRun, ListingAndWaveformOfTheStatementsAreGolden) {
+  Scratch dir;
+  compile(dir, kFixtures / "counter.pld", kFixtures / "statements.si", "syn16a");
+  const ProgramRun run = simulate(dir, "-lu");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(without_date(read_text(dir / "x.so")), read_text(kFixtures / "golden/statements.so"));
+  EXPECT_EQ(read_text(dir / "x.wo"), read_text(kFixtures / "golden/statements.wo"));
+}
+
 TEST(SimulationRun, MismatchIsReportedAndFailsTheRun) {
   Scratch dir;
   compile(dir, kFixtures / "gates.pld", kFixtures / "gates_mismatch.si", "syn16a");
