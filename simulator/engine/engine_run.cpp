@@ -64,7 +64,8 @@ int simulate_main(EngineRun& run) {
   return 0;
 }
 
-std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32_t argc, char** argv) {
+std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32_t argc, char** argv,
+                         EngineVariant variant) {
   platform::WaitCursor cursor;
   // No list box means the console: output to a window that does not exist is lost.
   common::wp_set_console(listbox == 0 ? 1 : 0);
@@ -73,6 +74,7 @@ std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32
   if (argc < 3 || argv == nullptr) return 1;
   try {
     EngineRun run(argv);
+    run.variant = variant;
     try {
       return simulate_main(run);
     } catch (const common::FatalError&) {

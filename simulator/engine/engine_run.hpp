@@ -17,6 +17,10 @@
 
 namespace drom::sim {
 
+// The device model a run uses: the device library's records (libtvaxa.so) or the
+// extensions of the design's own symbols (libkvaxa.so).
+enum class EngineVariant { DeviceRecords, DesignSymbols };
+
 class EngineRun : public MessageHooks {
  public:
   // argv: the caller's na, up to its null entry.
@@ -53,6 +57,8 @@ class EngineRun : public MessageHooks {
   bool quirk_m = false;
   bool quirk_q = false;
 
+  EngineVariant variant = EngineVariant::DeviceRecords;
+
   // The time the listing's CREATED line shows (tests fix it).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 
@@ -75,6 +81,7 @@ int run_simulation(EngineRun& run);
 
 // The entry's work: the caller's list box and notify window, the printer mode, the
 // unwind point of the fatal path. Returns 0 or 1.
-std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32_t argc, char** argv);
+std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32_t argc, char** argv,
+                         EngineVariant variant = EngineVariant::DeviceRecords);
 
 }  // namespace drom::sim

@@ -11,12 +11,18 @@ namespace drom::sim {
 
 // ---- VectorSink ------------------------------------------------------------------------
 
-void SimulationRun::initial_evaluation() { reset_device_state(*state_); }
+void SimulationRun::initial_evaluation() {
+  // The symbol-driven engine set its initial values with the state.
+  if (!v_) reset_device_state(*state_);
+}
 
 void SimulationRun::simulate_vector(int) {
   state_->simulation_on = reader_->state().simulate;
   simulating_ = true;
-  sim::simulate_vector(*state_, columns_);
+  if (v_)
+    v_simulate_vector(*v_, columns_);
+  else
+    sim::simulate_vector(*state_, columns_);
 }
 
 char SimulationRun::column_letter(const OrderColumn& column) const {
@@ -62,6 +68,7 @@ void SimulationRun::print_text_line(std::string_view text) {
 }
 
 bool SimulationRun::force_fault(std::uint32_t id, bool high) {
+  if (v_) return true;  // STUCKL and STUCKH are read and change nothing in the symbol-driven engine
   const int row = find_fault_row(*state_, id);
   if (row < 0 || static_cast<std::size_t>(row) >= state_->row_forced.size()) return false;
   state_->row_forced[static_cast<std::size_t>(row)] = high ? kValueHigh : kValueLow;

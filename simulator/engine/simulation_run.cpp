@@ -47,10 +47,16 @@ SimulationRun::~SimulationRun() { run_.messages.set_hooks(&run_); }
 
 void SimulationRun::run() {
   run_.messages.marker_line_clear();
-  setup_device();
+  if (symbol_model())
+    setup_design_symbols_device();
+  else
+    setup_device();
   prepare_state();
   enter_design_fields();
-  alloc_sim_state(*state_);
+  if (v_)
+    v_alloc_sim_state(*v_);
+  else
+    alloc_sim_state(*state_);
   state_->trace = this;
   if (jedec_) {
     const JedecPaths paths =
@@ -91,15 +97,45 @@ void SimulationRun::setup_device() {
   load_frames(file_, device_.slot_count(), fatal_);
 }
 
+// The device is named exactly (no alias); the frame table is sized from the symbols that
+// have a frame and from the slots the frames name.
+void SimulationRun::setup_design_symbols_device() {
+  std::vector<int> unnumbered;
+  file_ = v_read_abs_file(run_.absolute_file(), fatal_, unnumbered);
+  const std::string name = file_.header.device_name();
+  const std::string expected = run_.arg(kSlotDevice);
+  if (!expected.empty() && expected[0] != '&' && expected != name) run_.fatal(kExpectingDevice, name);
+  device_ = dl_load_device(run_.arg(kSlotLibrary), name, fatal_);
+  if (device_.fitter() == kFitterWithoutVectors) jedec_ = false;
+  if (jedec_) {
+    for (int s : unnumbered) {
+      const std::uint8_t kind = file_.symbols[static_cast<std::size_t>(s)].kind();
+      if (kind != common::kSymPin && kind != common::kSymPinExtension) continue;
+      run_.messages.msg_warning_now(kVNoJedecPins, "");
+      jedec_ = false;
+      break;
+    }
+  }
+  load_frames(file_, v_frame_slot_count(file_), fatal_);
+}
+
 void SimulationRun::prepare_state() {
   SimOptions options;
   options.quirk_p = run_.quirk_p;
   options.quirk_m = run_.quirk_m;
   options.quirk_q = run_.quirk_q;
   options.polarity_from_flags = std::strcmp(run_.arg(kSlotMarker), "1") == 0;
-  state_ = std::make_unique<SimState>(file_, device_, link_symbols(device_, file_, fatal_), run_.messages,
-                                      options);
-  design_ = std::make_unique<AbsDesign>(file_, device_, state_->links);
+  // The symbol-driven engine binds no symbol to a device record.
+  std::vector<SymbolLink> links =
+      symbol_model() ? std::vector<SymbolLink>(file_.nsym()) : link_symbols(device_, file_, fatal_);
+  state_ = std::make_unique<SimState>(file_, device_, std::move(links), run_.messages, options);
+  if (symbol_model()) {
+    v_ = std::make_unique<VRun>(*state_, device_.fitter() != 0);
+    v_prepare_symbols(*v_);
+    design_ = std::make_unique<VDesign>(*v_);
+  } else {
+    design_ = std::make_unique<AbsDesign>(file_, device_, state_->links);
+  }
   reader_ = std::make_unique<SiReader>(run_.messages, pool_, *design_, *this, columns_);
 }
 

@@ -21,6 +21,7 @@
 #include "simulator/core/si_reader.hpp"
 #include "simulator/core/sim_listing.hpp"
 #include "simulator/core/sim_state.hpp"
+#include "simulator/core/v_model.hpp"
 #include "simulator/engine/engine_run.hpp"
 
 namespace drom::sim {
@@ -72,6 +73,9 @@ class SimulationRun final : public MessageHooks, public VectorSink, public SimTr
 
  private:
   void setup_device();
+  // The same for the engine whose model comes from the design's own symbols.
+  void setup_design_symbols_device();
+  bool symbol_model() const { return run_.variant == EngineVariant::DesignSymbols; }
   void enter_design_fields();
   void prepare_state();
   // The letter a column shows for its last result.
@@ -84,7 +88,8 @@ class SimulationRun final : public MessageHooks, public VectorSink, public SimTr
   bool jedec_ = false;
   bool simulating_ = false;
   std::unique_ptr<SimState> state_;
-  std::unique_ptr<AbsDesign> design_;
+  std::unique_ptr<SiDesign> design_;
+  std::unique_ptr<VRun> v_;  // the symbol-driven model; null for the device-record engine
   NamePool pool_;
   OrderColumns columns_;
   std::unique_ptr<SiReader> reader_;

@@ -1,0 +1,263 @@
+// The vector cycle of the symbol-driven engine: the test letters drive the inputs by the
+// symbols' own records, the frames settle with this engine's handlers, and clocked designs
+// take the clock edge and the phase after it.
+#include <algorithm>
+
+#include "simulator/core/frame_eval.hpp"
+#include "simulator/core/v_model.hpp"
+#include "simulator/core/vector_cycle.hpp"
+
+namespace drom::sim {
+namespace {
+
+bool v_settle_symbol(VRun& v, std::size_t s, int phase) {
+  SimState& st = v.st;
+  if (v_eval_pin(v, static_cast<int>(s), phase) > 0) return true;
+  const int f = st.feedback[s];
+  if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f)))
+    st.settled.set(static_cast<std::size_t>(f));
+  return false;
+}
+
+void v_settle_pins(VRun& v, int phase) {
+  SimState& st = v.st;
+  st.settled.clear();
+  const std::size_t slots = st.file.frames.slots.size();
+  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
+    bool changed = false;
+    for (std::size_t k = 0; k < slots; ++k) {
+      const AbsFrame* frame = st.file.frames.in_slot(k);
+      if (frame == nullptr || frame->rows() == 0) continue;
+      eval_frame_rows(st, k);
+      for (std::size_t s = 0; s < st.nsym; ++s) {
+        if (!st.frame_outputs.test(s)) continue;
+        eval_frame_pin(st, k, static_cast<int>(s));
+        if (v_settle_symbol(v, s, phase)) changed = true;
+      }
+    }
+    if (!changed) return;
+    if (st.columns != nullptr) compare_columns(st, *st.columns, false);
+    st.trace->result_line();
+  }
+  report_unstable(st);
+}
+
+bool v_eval_pins_pass(VRun& v, int phase) {
+  bool changed = false;
+  for (std::size_t s = 0; s < v.st.nsym; ++s)
+    if (v_settle_symbol(v, s, phase)) changed = true;
+  return changed;
+}
+
+// The letter a column applies: outside a preload vector a column written active-low, or
+// a symbol of inverted polarity, swaps 0 with 1 and C with K.
+std::int16_t v_letter(const VRun& v, const OrderColumn& col, bool preload) {
+  std::int16_t t = col.test;
+  if (preload) return t;
+  const auto s = static_cast<std::size_t>(col.symbol);
+  if (col.polarity == 1 && v.st.records[s].as_declared) return t;
+  if (t == kTestZero) return kTestOne;
+  if (t == kTestOne) return kTestZero;
+  if (t == kTestClock) return kTestClockHigh;
+  if (t == kTestClockHigh) return kTestClock;
+  return t;
+}
+
+// The "io" partner of a symbol with a macrocell-record index.
+int io_partner(const VRun& v, int s) {
+  if (v.cell_index[static_cast<std::size_t>(s)] < 0) return -1;
+  for (std::size_t t = 0; t < v.st.nsym; ++t)
+    if (v.pin_index[t] >= 0 && v.ext_type[t] == vext::kIo && v.name(static_cast<int>(t)) == v.name(s))
+      return static_cast<int>(t) > 0 ? static_cast<int>(t) : -1;
+  return -1;
+}
+
+void set_frame_value(VRun& v, int s, std::uint8_t value) {
+  if (!v.st.valid(s) || v.pin_index[static_cast<std::size_t>(s)] < 0) return;
+  if (v.fitted) {
+    v.st.frame_value[static_cast<std::size_t>(s)] = value;
+    return;
+  }
+  const int kind = v.st.records[static_cast<std::size_t>(s)].pin_kind;
+  if (kind == 5 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 16) || kind == 18 ||
+      (kind >= 22 && kind <= 24))
+    v.st.frame_value[static_cast<std::size_t>(s)] = value;
+}
+
+int side_kind(const SimRecord& r) {
+  switch (r.kind) {
+    case RecordKind::Pin:
+      return 1;
+    case RecordKind::Macrocell:
+      return 2;
+    case RecordKind::PinFeedback:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
+  SimState& st = v.st;
+  bool preload = false;
+  for (const OrderColumn& col : columns.columns)
+    if (col.test == kTestPreload) preload = true;
+  st.preload_vector = preload;
+  for (OrderColumn& col : columns.columns) {
+    const int s = col.symbol;
+    if (!st.valid(s)) {
+      st.messages.msg_error_at(kUnknownSymbol, col.position, std::to_string(s));
+      continue;
+    }
+    const auto u = static_cast<std::size_t>(s);
+    const SimRecord& r = st.records[u];
+    if (col.test == kTestRandom) col.test = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
+    const std::int16_t t = v_letter(v, col, preload);
+    const bool plain = r.pin_type <= 0;
+    const int kind = side_kind(r);
+    auto reject = [&] {
+      st.messages.msg_error_at(kInvalidTestValue, col.position, test_token_text(col.test));
+      pt_input_set_x(st, s);
+    };
+    const int reg = register_symbol(st, s);
+    switch (t) {
+      case kTestHigh:
+      case kTestLow:
+        st.expected[u] = t == kTestHigh ? kValueHigh : kValueLow;
+        if (plain && preload) reject();
+        break;
+      case kTestZ:
+        st.expected[u] = kValueX;
+        break;
+      case kTestX: {
+        st.expected[u] = kValueX;
+        if (!plain) {
+          st.stuck[u] = kValueX;
+        } else if (preload) {
+          st.reg_state[static_cast<std::size_t>(reg)] = kValueX;
+        } else {
+          const int p = io_partner(v, s);
+          if (p >= 0) pt_input_set_x(st, p), set_frame_value(v, p, kValueX);
+          pt_input_set_x(st, s);
+          set_frame_value(v, s, kValueX);
+        }
+        break;
+      }
+      case kTestClock:
+      case kTestClockHigh:
+      case kTestPreload: {
+        const std::uint8_t level = t == kTestClock ? kValueLow : kValueHigh;
+        if (v.pin_index[u] < 0)
+          reject();
+        else if (!preload)
+          set_frame_value(v, s, level);
+        pt_input_set(st, level, s);
+        break;
+      }
+      case kTestNotTested:
+      case kTestDetermine:
+        if (kind != 2 && kind != 3) reject();
+        st.expected[u] = st.reg_state[static_cast<std::size_t>(reg)];
+        break;
+      case kTestZero:
+      case kTestOne: {
+        const std::uint8_t level = t == kTestOne ? kValueHigh : kValueLow;
+        st.expected[u] = level;
+        if (!plain) {
+          st.stuck[u] = level;
+        } else if (preload) {
+          st.reg_state[static_cast<std::size_t>(reg)] =
+              st.device.preload_polarity() == 1 ? level : invert_value(level);
+        } else {
+          if (kind != 1 && kind != 3) reject();
+          const int p = io_partner(v, s);
+          const int target = p >= 0 ? p : s;
+          pt_input_set(st, level, target);
+          set_frame_value(v, target, level);
+        }
+        break;
+      }
+      default:
+        st.internal_error(kInternalBadTestToken, "module CONVERT");
+    }
+  }
+}
+
+void v_apply_clock_inputs(VRun& v, const OrderColumns& columns, int phase) {
+  SimState& st = v.st;
+  for (const OrderColumn& col : columns.columns) {
+    if (!st.valid(col.symbol) || v.pin_index[static_cast<std::size_t>(col.symbol)] < 0) continue;
+    const auto u = static_cast<std::size_t>(col.symbol);
+    const std::int16_t t = v_letter(v, col, false);
+    if ((t == kTestClock && phase == kPhaseAfterClock) || (t == kTestClockHigh && phase == kPhaseClock)) {
+      st.frame_value[u] = kValueLow;
+    } else if ((t == kTestClock && phase == kPhaseClock) ||
+               (t == kTestClockHigh && phase == kPhaseAfterClock)) {
+      st.frame_value[u] = kValueHigh;
+      if (t == kTestClock && phase == kPhaseClock) st.prev_frame_value[u] = kValueLow;
+    }
+  }
+}
+
+void v_simulate_vector(VRun& v, OrderColumns& columns) {
+  SimState& st = v.st;
+  st.columns = &columns;
+  st.reported_unstable.assign(columns.columns.size(), 0);
+  const int level = st.trace->level();
+  const bool trace23 = level == 2 || level == 3;
+  for (auto* a : {&st.row_value, &st.row_determined, &st.frame_value, &st.value})
+    std::fill(a->begin(), a->end(), std::uint8_t{0});
+  v_apply_vector_inputs(v, columns);
+  if (st.simulation_on) {
+    if (st.preload_vector) {
+      columns_load_test_values(columns);
+      v_eval_pins_pass(v, kPhaseInitial);
+      if (trace23) st.trace->text("****** Preload ******");
+      return;
+    }
+    if (trace23 && v.clocked) st.trace->text("****** Before Clock ******");
+    std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
+    v_settle_pins(v, kPhaseSettle);
+    v_settle_pins(v, kPhaseSettle);
+    save_previous_values(st);
+    if (level == 2) {
+      compare_columns(st, columns, false);
+      st.trace->result_line();
+    }
+    if (v.clocked) {
+      if (trace23) st.trace->text("****** At Clock ******");
+      v_settle_pins(v, kPhaseSettle);
+      restore_clock_values(st);
+      for (int phase : {kPhaseClock, kPhaseAfterClock}) {
+        if (phase == kPhaseAfterClock) {
+          if (trace23) st.trace->text("");
+          std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
+          if (trace23) st.trace->text("****** After Clock ******");
+          v_settle_pins(v, phase);
+        }
+        v_apply_clock_inputs(v, columns, phase);
+        int rounds = 0;
+        do {
+          v_eval_pins_pass(v, phase);
+          save_previous_values(st);
+          v_settle_pins(v, kPhaseSettle);
+        } while (any_clock_rise(st) && ++rounds < 64);
+      }
+      st.last_clock = st.frame_value;
+      if (trace23) {
+        compare_columns(st, columns, false);
+        st.trace->result_line();
+      }
+    }
+  }
+  if (level == 4) {
+    st.trace->text("\n****** before output buffer ******");
+    columns_load_buffer_values(st, columns);
+    st.trace->result_line();
+  }
+  compare_columns(st, columns, true);
+}
+
+}  // namespace drom::sim

@@ -1,0 +1,189 @@
+// Evaluation of the symbol-driven engine's registers, latches and outputs: the next
+// register state from the frame values of the bound controls, then polarity and the
+// output buffer into the symbol's value and its feedback variable's product-term input.
+#include "simulator/core/pin_handlers.hpp"
+#include "simulator/core/v_model.hpp"
+
+namespace drom::sim {
+namespace {
+
+std::uint8_t fv(const SimState& st, int s) {
+  return st.valid(s) ? st.frame_value[static_cast<std::size_t>(s)] : 0;
+}
+
+std::uint8_t unsettled_of(const SimState& st, int s) {
+  return st.valid(s) ? st.unsettled[static_cast<std::size_t>(s)] : std::uint8_t{0};
+}
+
+// Output buffer: the enable from the enable symbol, else the common enable, else on.
+std::uint8_t v_output_buffer(const VRun& v, std::uint8_t value, int enable, int common) {
+  const SimState& st = v.st;
+  std::uint8_t en = kValueHigh;
+  if (st.valid(enable)) {
+    const std::string& n = v.name(enable);
+    if (v.fitted && n == "_gnd")
+      en = kValueLow;
+    else if (v.fitted && n == "_vcc")
+      en = kValueHigh;
+    else
+      en = fv(st, enable);
+  } else if (st.valid(common)) {
+    en = st.expected[static_cast<std::size_t>(common)];
+    if (v.pin_index[static_cast<std::size_t>(common)] >= 0 &&
+        (v.flags[static_cast<std::size_t>(common)] & kAbsInverted) != 0)
+      en = invert_value(en);
+  }
+  if (!st.valid(enable) && !st.valid(common)) return value;
+  const auto row = [](std::uint8_t x) {
+    return x == kValueHigh || x == kValueClock || x == kValueZ ? 1 : x == kValueX ? 2 : 0;
+  };
+  const int e = row(en), d = row(value);
+  if (e == 0) return kValueZ;
+  if (e == 2 || d == 2) return kValueX;
+  return d == 1 ? kValueHigh : kValueLow;
+}
+
+std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t value,
+                               const HandlerScratch& sc) {
+  SimState& st = v.st;
+  const auto s = static_cast<std::size_t>(symbol);
+  const SimRecord& r = st.records[s];
+  st.buffer_value[s] = value;
+  const std::uint8_t pol = st.device.register_polarity();
+  bool invert;
+  if (v.st.device.fitter() == 10 && r.cell_type == 27 && !r.as_declared)
+    invert = true;
+  else if (!r.as_declared)
+    invert = !(stored && pol == 1);
+  else
+    invert = stored && pol == 2;
+  const std::uint8_t adjusted = invert ? invert_value(value) : value;
+  const std::uint8_t out = v_output_buffer(v, adjusted, sc.enable, sc.enable2);
+  const int f = st.feedback[s];
+  if (f == 0 || !st.valid(f)) return out;
+  std::uint8_t fed = as_level(adjusted);
+  if (out == kValueZ && is_combinational_type(r.cell_type) && r.cell_type == 0) fed = kValueX;
+  pt_input_set(st, r.enable_polarity ? fed : invert_value(fed), f);
+  return out;
+}
+
+// The register rules; returns the unsettled flag.
+std::uint32_t eval_register(VRun& v, int s, int phase, const HandlerScratch& sc) {
+  SimState& st = v.st;
+  const int type = st.records[static_cast<std::size_t>(s)].cell_type;
+  const auto q = static_cast<std::size_t>(st.valid(sc.state) ? sc.state : s);
+  std::uint8_t& state = st.reg_state[q];
+  const bool ar = control_active(st, sc.reset), ap = control_active(st, sc.set);
+  std::uint32_t result = 0;
+  const bool edge =
+      type == vext::kL ? level_active(st, sc.clock, sc.clock_type) : clock_edge(st, sc.clock, sc.clock_type);
+  const int edge_phase = type == vext::kL ? 1 : 2;
+  if (ar && ap) {
+    state = kValueX;
+  } else {
+    st.clocked_initial[q] = state;
+    if (!edge && phase >= 1) {
+      if (ar)
+        state = kValueLow, result = unsettled_of(st, sc.reset);
+      else if (ap)
+        state = kValueHigh, result = unsettled_of(st, sc.set);
+      else
+        result = unsettled_of(st, static_cast<int>(q));
+    } else if (edge && phase >= edge_phase) {
+      if (ar)
+        state = kValueLow;
+      else if (ap)
+        state = kValueHigh;
+      else if (control_active(st, sc.preset))
+        state = kValueHigh;
+      else if (control_active(st, sc.reset2))
+        state = kValueLow;
+      else {
+        const std::uint8_t d = pin_value_polarity(st, s, sc.data);
+        switch (type) {
+          case vext::kD:
+          case vext::kL:
+            state = d;
+            break;
+          case vext::kDe: {
+            const std::uint8_t ce = st.valid(sc.source) ? fv(st, sc.source) : std::uint8_t{kValueHigh};
+            if (ce == kValueHigh)
+              state = d;
+            else if (ce == kValueX)
+              state = state == kValueLow ? state : std::uint8_t{kValueX};
+            break;
+          }
+          case vext::kT: {
+            const std::uint8_t t = fv(st, sc.data);
+            if (t == kValueHigh && (state == kValueLow || state == kValueHigh))
+              state = invert_value(state);
+            else if (t == kValueX)
+              state = kValueX;
+            break;
+          }
+          case vext::kJ:
+          case vext::kS: {
+            const std::uint8_t a = fv(st, sc.data), b = fv(st, sc.data2);
+            const bool jk = type == vext::kJ;
+            const bool level = [](std::uint8_t x) {
+              return x == kValueLow || x == kValueHigh || x == kValueX;
+            }(a) && [](std::uint8_t x) { return x == kValueLow || x == kValueHigh || x == kValueX; }(b);
+            if (!level) break;
+            if (a == kValueLow) {
+              if (b == kValueHigh)
+                state = kValueLow;
+              else if (b == kValueX && state != kValueLow)
+                state = kValueX;
+            } else if (a == kValueHigh) {
+              if (b == kValueLow)
+                state = kValueHigh;
+              else if (b == kValueHigh)
+                state = jk ? invert_value(state) : std::uint8_t{kValueX};
+              else
+                state = jk && state == kValueLow ? std::uint8_t{kValueHigh} : std::uint8_t{kValueX};
+            } else {
+              if (b == kValueLow)
+                state = state == kValueHigh ? state : std::uint8_t{kValueX};
+              else if (jk && b == kValueHigh)
+                state = state == kValueHigh ? std::uint8_t{kValueLow} : std::uint8_t{kValueX};
+              else
+                state = kValueX;
+            }
+            break;
+          }
+          default:
+            break;
+        }
+      }
+    }
+  }
+  if (type == vext::kD && st.valid(st.bypass[static_cast<std::size_t>(s)]) &&
+      fv(st, st.bypass[static_cast<std::size_t>(s)]) == kValueHigh)
+    state = pin_value_polarity(st, s, sc.data);
+  const bool stored = type == vext::kD || type == vext::kDe || type == vext::kT || type == vext::kL;
+  st.value[static_cast<std::size_t>(s)] = v_store_pin_value(v, s, stored, state, sc);
+  return result;
+}
+
+}  // namespace
+
+std::uint32_t v_eval_pin(VRun& v, int symbol, int phase) {
+  SimState& st = v.st;
+  if (!st.valid(symbol)) return 0;
+  const auto s = static_cast<std::size_t>(symbol);
+  SimRecord& r = st.records[s];
+  if (!r.in_use) return 0;
+  if (!r.has_cell_scratch) {
+    st.value[s] = st.frame_value[s];
+    return st.unsettled[s];
+  }
+  if (is_combinational_type(r.cell_type) && r.cell_type != vext::kDe) {
+    const std::uint8_t before = st.value[s];
+    st.value[s] = v_store_pin_value(v, symbol, false, st.frame_value[s], r.cell_scratch);
+    const std::uint32_t open = st.unsettled[s];
+    return open != 0 && st.value[s] == before && before != kValueX ? 0 : open;
+  }
+  return eval_register(v, symbol, phase, r.cell_scratch);
+}
+
+}  // namespace drom::sim

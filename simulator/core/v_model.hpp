@@ -1,0 +1,96 @@
+#pragma once
+// The device model of the symbol-driven engine (libkvaxa.so). It shares the simulation
+// state, the frame evaluation and the vector-cycle helpers with the device-record engine,
+// but learns every register, its type and its controls from the extensions of the
+// design's own symbols ("d", "ck", "ar", ...): a control of a register is the symbol of
+// the same name that carries the control's extension, with the special signals "_CLOCK"
+// and "_COE" as defaults.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulator/core/si_design.hpp"
+#include "simulator/core/sim_state.hpp"
+
+namespace drom::sim {
+
+// Messages and internal errors of this engine that the other engine does not give.
+enum VEngineMessage : int {
+  kVNoJedecPins = 33,            // note: "jedec vectors cannot be created with undefined pin numbers"
+  kVUndefinedRegisterType = 34,  // note: "possible undefined register type: "
+  kVFeedbackWithoutOutput = 32,  // fatal: "feedback usage of undefined output: "
+  kVInternalWrongCell = 1003,
+};
+
+// Extension codes used by name in the engine.
+namespace vext {
+inline constexpr int kD = 1, kOe = 2, kSp = 3, kAp = 5, kSr = 6, kAr = 7, kS = 8, kR = 9, kJ = 10, kK = 11,
+                     kCk = 15, kCommonOe = 17, kDe = 22, kT = 27, kL = 28, kLe = 29, kCe = 31, kObs = 32,
+                     kIo = 37, kCkMux = 42, kOeMux = 43, kLeMux = 44, kArMux = 62, kApMux = 63;
+}
+
+// The type code of an extension (case-insensitive); 0 for an empty or unknown one.
+int ext_type_code(std::string_view ext);
+// False for the register types (1, 8, 9, 10, 11, 27, 28).
+bool is_combinational_type(int type);
+// Slot count of the frame table: one more than the symbols marked as having a frame, and
+// never less than one more than the highest slot a frame of the file names. The marks
+// alone do not size the table: a file whose marks undercount would lose frames.
+std::uint16_t v_frame_slot_count(const AbsFile& file);
+
+// Reads the absolute file; symbols of the pin kinds without a pin number are listed in
+// `unnumbered` instead of ending the run.
+AbsFile v_read_abs_file(const std::string& path, FatalSink& messages, std::vector<int>& unnumbered);
+
+// Run values and the symbols' own record indices of one run of the engine.
+struct VRun {
+  VRun(SimState& state, bool fitted_device);
+  SimState& st;
+  bool fitted = false;
+  int next_pin = 0;  // next free pin-record index
+  bool clocked = false;
+  // Per symbol: pin-record and macrocell-record index (-1 none), pin number and flags,
+  // copied from the file and completed by the set-up.
+  std::vector<int> pin_index, cell_index;
+  std::vector<std::uint16_t> pin;
+  std::vector<std::uint8_t> flags;
+  std::vector<int> ext_type;
+
+  const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
+  bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }
+  bool lhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsInUse) != 0; }
+};
+
+// Symbols that are neither read nor defined become inputs with a pin-record index; the
+// special signals "_CLOCK" and "_COE" get pin numbers 1 and 2.
+void v_prepare_symbols(VRun& v);
+// Simulation records, scratch bindings, feedback variables, shown symbols, initial values.
+void v_alloc_sim_state(VRun& v);
+void v_set_initial_values(VRun& v);
+void v_reset_device_state(VRun& v);
+// Note 34 for a name that has a clock but no register extension.
+void v_check_register_types(VRun& v);
+
+// The handler of one symbol (or its frame value); the unsettled flag.
+std::uint32_t v_eval_pin(VRun& v, int symbol, int phase);
+// One test vector of this engine.
+void v_simulate_vector(VRun& v, OrderColumns& columns);
+void v_apply_vector_inputs(VRun& v, OrderColumns& columns);
+void v_apply_clock_inputs(VRun& v, const OrderColumns& columns, int phase);
+
+// The reader's view of the design: ORDER names resolve by extension.
+class VDesign final : public SiDesign {
+ public:
+  explicit VDesign(const VRun& v) : v_(v) {}
+  int symbol_count() const override { return static_cast<int>(v_.st.file.nsym()); }
+  int find_column_symbol(std::string_view name) const override;
+  std::int16_t symbol_pin(int symbol) const override;
+  bool symbol_inverted(int symbol) const override;
+  std::string header_text(int index) const override { return header_text_at(v_.st.file.header_text, index); }
+
+ private:
+  const VRun& v_;
+};
+
+}  // namespace drom::sim

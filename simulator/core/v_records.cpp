@@ -1,0 +1,417 @@
+// Set-up of the symbol-driven engine: the type of every symbol from its extension, the
+// controls of every register from the sibling symbols of its name, and the initial values.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "simulator/core/frame_eval.hpp"
+#include "simulator/core/v_model.hpp"
+
+namespace drom::sim {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, int>, 43> kExtTable{{
+    {"d", 1},      {"l", 28},     {"j", 10},     {"k", 11},     {"s", 8},      {"r", 9},     {"t", 27},
+    {"dq", 23},    {"lq", 24},    {"le", 29},    {"lemux", 44}, {"ap", 5},     {"ar", 7},    {"sp", 3},
+    {"sr", 6},     {"ck", 15},    {"oe", 2},     {"ca", 13},    {"pr", 16},    {"ce", 31},   {"imux", 48},
+    {"armux", 62}, {"obs", 32},   {"byp", 19},   {"dfb", 34},   {"lfb", 35},   {"tfb", 36},  {"io", 37},
+    {"int", 38},   {"ckmux", 42}, {"oemux", 43}, {"tec", 45},   {"apmux", 63}, {"t1", 49},   {"t2", 50},
+    {"iod", 51},   {"iol", 52},   {"iot", 53},   {"iock", 58},  {"ioar", 54},  {"ioap", 55}, {"iosr", 56},
+    {"iosp", 57},
+}};
+
+bool iequal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Types the engine evaluates with a handler of its own.
+bool v_handled(int type) {
+  switch (type) {
+    case 0:
+    case 1:
+    case 8:
+    case 10:
+    case 13:
+    case 22:
+    case 27:
+    case 28:
+    case 48:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The first other symbol of the same name whose extension has the code; the clock and
+// the common enable default to the special signals.
+int find_feedback_node(VRun& v, int s, int code) {
+  for (std::size_t t = 0; t < v.st.nsym; ++t)
+    if (static_cast<int>(t) != s && v.ext_type[t] == code && v.name(static_cast<int>(t)) == v.name(s))
+      return static_cast<int>(t);
+  std::string_view special;
+  if (code == vext::kCk || code == 58) special = "_CLOCK";
+  if (code == vext::kCommonOe) special = "_COE";
+  if (special.empty()) return -1;
+  for (std::size_t t = 0; t < v.st.nsym; ++t) {
+    const int u = static_cast<int>(t);
+    if (!v.rhsv(u) || !iequal(v.name(u), special)) continue;
+    if (v.pin_index[t] < 0) v.pin_index[t] = v.next_pin++;
+    if (v.st.records[t].kind == RecordKind::None) v.st.records[t].kind = RecordKind::Pin;
+    return u;
+  }
+  return -1;
+}
+
+// The first lhsv symbol of the same name with a macrocell-record index and the code.
+int find_node_symbol_by_type(const VRun& v, int s, int code) {
+  if (v.cell_index[static_cast<std::size_t>(s)] < 0) return -1;
+  for (std::size_t t = 0; t < v.st.nsym; ++t) {
+    const int u = static_cast<int>(t);
+    if (v.cell_index[t] >= 0 && v.lhsv(u) && v.ext_type[t] == code && v.name(u) == v.name(s)) return u;
+  }
+  return -1;
+}
+
+// The frame of a driven node with a single one-literal term: that literal's symbol and
+// its polarity (true: read as is).
+bool single_literal(const VRun& v, int s, int& source, bool& as_is) {
+  const AbsFrame* frame =
+      v.st.file.frames.in_slot(static_cast<std::size_t>(v.cell_index[static_cast<std::size_t>(s)]));
+  if (v.cell_index[static_cast<std::size_t>(s)] < 0 || frame == nullptr) return false;
+  source = -1;
+  for (std::size_t row = 0; row < frame->rows(); ++row) {
+    const auto care = frame->plane(row, 1);
+    for (int b = next_set_bit(0, v.st.nsym, care); b >= 0;
+         b = next_set_bit(static_cast<std::size_t>(b) + 1, v.st.nsym, care)) {
+      if (source >= 0 && source != b) return false;
+      if (source == b) return false;
+      source = b;
+      const auto pol = frame->plane(row, 2);
+      as_is = next_set_bit(static_cast<std::size_t>(b), static_cast<std::size_t>(b) + 1, pol) == b;
+    }
+  }
+  return source >= 0;
+}
+
+// A clock found by extension: a driven node that is a single literal becomes that
+// literal, rising for the literal as is and falling for its complement.
+void resolve_clock(VRun& v, HandlerScratch& sc) {
+  const int c = sc.clock;
+  if (!v.st.valid(c)) return;
+  const auto u = static_cast<std::size_t>(c);
+  if (!v.rhsv(c)) {
+    int source = -1;
+    bool as_is = true;
+    if (!single_literal(v, c, source, as_is)) return;
+    sc.clock = source;
+    sc.clock_type = as_is ? 15 : 39;
+    const auto su = static_cast<std::size_t>(source);
+    if (v.pin[su] == 0) v.pin[su] = 1;
+    if (v.pin_index[su] < 0) v.pin_index[su] = v.next_pin++;
+    return;
+  }
+  sc.clock_type = ((v.flags[u] & kAbsInverted) != 0 && v.name(c) != "_CLOCK") ? 39 : 15;
+  if (v.pin[u] == 0) v.pin[u] = 1;
+}
+
+void bind_controls(VRun& v, int s, HandlerScratch& sc) {
+  sc.enable = find_feedback_node(v, s, vext::kOe);
+  sc.enable2 = find_feedback_node(v, s, vext::kCommonOe);
+  sc.reset = find_feedback_node(v, s, vext::kAr);
+  sc.set = find_feedback_node(v, s, vext::kAp);
+  sc.reset2 = find_feedback_node(v, s, vext::kSr);
+  sc.preset = find_feedback_node(v, s, vext::kSp);
+  sc.control = find_feedback_node(v, s, vext::kObs);
+}
+
+void bind_clock(VRun& v, int s, HandlerScratch& sc) {
+  sc.clock = find_feedback_node(v, s, vext::kCk);
+  sc.clock_type = 15;
+  if (sc.clock > 0) resolve_clock(v, sc);
+  if (sc.clock > 0) v.st.clock_pin[static_cast<std::size_t>(sc.clock)] = 1;
+}
+
+void init_handler(VRun& v, int s, int type, HandlerScratch& sc) {
+  sc = HandlerScratch{};
+  sc.data = s;
+  sc.state = s;
+  if (type == 0 || type == 13 || type == 48) {
+    sc.enable = find_feedback_node(v, s, vext::kOe);
+    sc.enable2 = find_feedback_node(v, s, vext::kCommonOe);
+    sc.control = find_feedback_node(v, s, vext::kObs);
+    return;
+  }
+  bind_controls(v, s, sc);
+  switch (type) {
+    case vext::kDe:
+      sc.source = find_node_symbol_by_type(v, s, vext::kCe);
+      bind_clock(v, s, sc);
+      break;
+    case vext::kL:
+      sc.clock = find_feedback_node(v, s, vext::kLe);
+      if (sc.clock >= 0) {
+        sc.clock_type = (v.flags[static_cast<std::size_t>(sc.clock)] & kAbsInverted) != 0 ? 30 : 29;
+      } else {
+        sc.clock = find_feedback_node(v, s, vext::kCk);
+        sc.clock_type = 15;
+      }
+      break;
+    case vext::kJ:
+    case vext::kS: {
+      const int other = find_node_symbol_by_type(v, s, type == vext::kJ ? vext::kK : vext::kR);
+      if (other < 0) v.st.internal_error(type == vext::kJ ? kInternalJkInputs : kInternalSrInputs, v.name(s));
+      sc.data2 = other;
+      if (type == vext::kJ) {
+        // Without an "ar" ("ap") sibling of its own the register has no asynchronous control.
+        if (find_node_symbol_by_type(v, s, vext::kAr) < 0) sc.reset = -1;
+        if (find_node_symbol_by_type(v, s, vext::kAp) < 0) sc.set = -1;
+      }
+      bind_clock(v, s, sc);
+      break;
+    }
+    default:
+      bind_clock(v, s, sc);
+  }
+}
+
+}  // namespace
+
+int ext_type_code(std::string_view ext) {
+  if (ext.empty()) return 0;
+  for (const auto& [text, code] : kExtTable)
+    if (iequal(text, ext)) return code;
+  return 0;
+}
+
+bool is_combinational_type(int type) {
+  return !(type == 1 || type == 8 || type == 9 || type == 10 || type == 11 || type == 27 || type == 28);
+}
+
+std::uint16_t v_frame_slot_count(const AbsFile& file) {
+  std::size_t count = 1;
+  for (const AbsSymbol& s : file.symbols)
+    if (s.frame_mark != 0) ++count;
+  // The highest slot a frame names: the frames follow the symbol table, each a 12-byte
+  // header and its rows; an end mark ends them. A cut-short file stops the scan here and
+  // is reported by the frame reader.
+  const std::string_view bytes = file.frame_bytes;
+  std::size_t at = 0;
+  const std::size_t width = file.nsym() == 0 ? 0 : common::frame_words(file.nsym());
+  while (common::kFrameHeaderSize <= bytes.size() - at) {
+    const common::FrameHeader h = common::decode_frame_header(bytes.substr(at, common::kFrameHeaderSize));
+    at += common::kFrameHeaderSize;
+    if ((h.flags & (common::kFrameEndOfFile | common::kFrameEndOfGroup)) != 0) break;
+    if ((h.flags & kAbsFieldFrame) == 0) count = std::max<std::size_t>(count, std::size_t{h.ordinal} + 1);
+    const std::size_t words = std::size_t{h.rows} * 3 * width;
+    if (words > (bytes.size() - at) / 2) break;
+    at += 2 * words;
+  }
+  return static_cast<std::uint16_t>(std::min<std::size_t>(count, 0xFFFF));
+}
+
+VRun::VRun(SimState& state, bool fitted_device) : st(state), fitted(fitted_device) {
+  const std::size_t n = st.file.nsym();
+  next_pin = static_cast<int>(n);
+  for (const AbsSymbol& s : st.file.symbols) {
+    pin_index.push_back(s.pin_index);
+    cell_index.push_back(s.cell_index);
+    pin.push_back(s.pin);
+    flags.push_back(s.flags);
+    ext_type.push_back(ext_type_code(s.ext));
+  }
+}
+
+void v_prepare_symbols(VRun& v) {
+  for (std::size_t s = 0; s < v.flags.size(); ++s) {
+    if ((v.flags[s] & (kAbsUsedAsInput | kAbsInUse)) == 0) {
+      v.flags[s] = static_cast<std::uint8_t>(v.flags[s] | kAbsUsedAsInput);
+      v.pin_index[s] = v.next_pin++;
+    }
+    const std::string& name = v.st.file.symbols[s].name;
+    if (name == "_CLOCK") v.pin[s] = 1;
+    if (name == "_COE") v.pin[s] = 2;
+    if (v.pin[s] == 0 && (v.cell_index[s] < 0 || v.rhsv(static_cast<int>(s))) && v.pin_index[s] < 0)
+      v.pin_index[s] = v.next_pin++;
+  }
+}
+
+void v_alloc_sim_state(VRun& v) {
+  alloc_sim_state(v.st);  // sizes every array; the device-record records stay empty
+  SimState& st = v.st;
+  std::fill(st.bypass.begin(), st.bypass.end(), -1);
+  std::fill(st.clock_pin.begin(), st.clock_pin.end(), std::uint8_t{0});
+  st.pending.clear();
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    SimRecord& r = st.records[s];
+    r = SimRecord{};
+    const int u = static_cast<int>(s);
+    const int t = v.ext_type[s];
+    if (v.pin_index[s] >= 0) {
+      r.kind = RecordKind::Pin;
+      r.pin_type = t;
+      r.number = v.pin[s];
+      r.as_declared = true;
+      r.enable_polarity = true;
+      if (v.rhsv(u) && !v.lhsv(u)) continue;
+      if (v.cell_index[s] >= 0) {
+        r.kind = RecordKind::PinFeedback;
+        r.pending = true;
+        st.pending.set(s);
+      }
+    }
+    if (v.cell_index[s] >= 0) {
+      if (r.kind != RecordKind::PinFeedback) r.kind = RecordKind::Macrocell;
+      int type = t;
+      if (type == vext::kD && find_node_symbol_by_type(v, u, vext::kCe) >= 0) type = vext::kDe;
+      r.cell_type = type;
+      r.number = v.pin[s];
+      r.cell_key = v.cell_index[s];
+      const bool lpol = (v.flags[s] & kAbsAsDeclared) != 0, dpol = (v.flags[s] & kAbsInverted) != 0;
+      if (lpol != dpol) {
+        r.as_declared = false;
+        r.enable_polarity = is_combinational_type(type) && !dpol;
+      } else {
+        r.as_declared = true;
+        r.enable_polarity = true;
+      }
+      r.in_use = v.lhsv(u);
+      if (st.file.symbols[s].ext == "byp")
+        for (std::size_t o = 0; o < st.nsym; ++o)
+          if (o != s && st.file.symbols[o].name == st.file.symbols[s].name && v.ext_type[o] == vext::kD)
+            st.bypass[o] = u;
+      r.has_cell_scratch = v_handled(type) && r.in_use;
+    }
+  }
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    SimRecord& r = st.records[s];
+    if (r.has_cell_scratch) init_handler(v, static_cast<int>(s), r.cell_type, r.cell_scratch);
+  }
+  // Feedback variable: the last plain read symbol of the register's name.
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    st.feedback[s] = 0;
+    if (!st.records[s].has_cell_scratch || !v.lhsv(static_cast<int>(s))) continue;
+    int found = static_cast<int>(s);
+    for (std::size_t t = 2; t < st.nsym; ++t)
+      if (v.rhsv(static_cast<int>(t)) && v.ext_type[t] == 0 &&
+          st.file.symbols[t].name == st.file.symbols[s].name)
+        found = static_cast<int>(t);
+    st.feedback[s] = found;
+  }
+  // A column of a plain name shows the register or output of that name.
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    st.shown[s] = static_cast<int>(s);
+    st.mirror[s] = -1;
+    if (st.records[s].has_cell_scratch) continue;
+    for (std::size_t t = 0; t < st.nsym; ++t)
+      if (t != s && st.records[t].has_cell_scratch && v.ext_type[t] != vext::kK &&
+          v.ext_type[t] != vext::kR && st.file.symbols[t].name == st.file.symbols[s].name) {
+        st.shown[s] = static_cast<int>(t);
+        break;
+      }
+  }
+  st.stuck.assign(st.nsym, kValueX);
+  v.clocked = false;
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    switch (v.ext_type[s]) {
+      case 1:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 22:
+      case 23:
+      case 24:
+      case 27:
+      case 28:
+      case 34:
+      case 35:
+      case 36:
+      case 49:
+      case 50:
+      case 51:
+      case 52:
+      case 53:
+        if (v.fitted) v.clocked = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!v.fitted) v.clocked = st.device.clocked();
+  v_set_initial_values(v);
+  v_check_register_types(v);
+}
+
+void v_set_initial_values(VRun& v) {
+  SimState& st = v.st;
+  const std::uint8_t power = st.device.power_on();
+  const std::uint8_t a = power == 1 ? kValueLow : power == 2 ? kValueHigh : kValueX;
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    std::uint8_t reg = a;
+    if (st.device.register_polarity() == 2 && !st.records[s].as_declared) reg = invert_value(a);
+    st.reg_state[s] = reg;
+    st.prev_reg_state[s] = a;
+  }
+  if (v.clocked)
+    for (std::size_t s = 0; s < st.nsym; ++s) v_eval_pin(v, static_cast<int>(s), kPhaseInitial);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    st.input_reg_state[s] = (r.pin_type == 23 || r.pin_type == 24) ? a : std::uint8_t{kValueX};
+    st.clocked_initial[s] =
+        (r.has_cell_scratch && !is_combinational_type(r.cell_type)) || r.cell_type == 22 ? a : 0;
+  }
+}
+
+void v_reset_device_state(VRun& v) {
+  SimState& st = v.st;
+  st.in_x.clear();
+  st.in_known.clear();
+  st.in_value.clear();
+  v_set_initial_values(v);
+  for (auto* a : {&st.value, &st.frame_value, &st.row_value, &st.row_determined})
+    std::fill(a->begin(), a->end(), std::uint8_t{0});
+}
+
+void v_check_register_types(VRun& v) {
+  static constexpr std::array<std::string_view, 5> kClocks{"ck", "ce", "ckmux", "iock", "lemux"};
+  static constexpr std::array<std::string_view, 17> kRegisters{
+      "d", "t", "l", "dq", "lq", "j", "k", "s", "r", "t1", "t2", "dfb", "tfb", "lfb", "iod", "iot", "iol"};
+  const auto& syms = v.st.file.symbols;
+  for (std::size_t i = 2; i < syms.size();) {
+    std::size_t j = i;
+    bool clock = false, reg = false;
+    for (; j < syms.size() && syms[j].name == syms[i].name; ++j) {
+      for (auto e : kClocks) clock = clock || iequal(e, syms[j].ext);
+      for (auto e : kRegisters) reg = reg || iequal(e, syms[j].ext);
+    }
+    if (clock && !reg) v.st.messages.msg_warning_now(kVUndefinedRegisterType, syms[i].name);
+    i = j;
+  }
+}
+
+int VDesign::find_column_symbol(std::string_view name) const {
+  const SimState& st = v_.st;
+  int first = -1;
+  for (std::size_t s = 0; s < st.file.nsym(); ++s) {
+    if (st.file.symbols[s].name != name) continue;
+    const int u = static_cast<int>(s);
+    if (first < 0) first = u;
+    const int t = v_.ext_type[s];
+    if (v_.rhsv(u) && v_.pin_index[s] >= 0 && t != 0 && t != vext::kIo) return u;
+    if (v_.lhsv(u) && v_.cell_index[s] >= 0 && v_handled(t) && t != 9 && t != 11) return u;
+  }
+  return first;
+}
+
+std::int16_t VDesign::symbol_pin(int symbol) const {
+  return v_.st.valid(symbol) ? static_cast<std::int16_t>(v_.pin[static_cast<std::size_t>(symbol)]) : 0;
+}
+
+bool VDesign::symbol_inverted(int symbol) const {
+  return v_.st.valid(symbol) && (v_.flags[static_cast<std::size_t>(symbol)] & kAbsInverted) != 0;
+}
+
+}  // namespace drom::sim

@@ -1,0 +1,207 @@
+// Whole runs of the symbol-driven engine: `drom -jasu <library> virtual x.pld` compiles a
+// design for the device-independent target and simulates it with x.si in the same run
+// (libkvaxa.so). Every case is a design, its test program and the waveform lines ("#V")
+// the run must write; the expected letters follow from the design's equations.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulator/core/abs_reader.hpp"
+#include "simulator/core/v_model.hpp"
+#include "tests/support/program_runner.hpp"
+
+namespace drom::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+using test_support::run_captured;
+
+const std::string kShared = DROM_SHARED_DIR;
+const std::string kLibrary = kShared + "/drom.dl";
+const std::string kHeader = "NAME x; PARTNO P1; REV 1; DATE today; DESIGNER T; COMPANY D; ASSY A; LOC U1;\n";
+
+class Scratch {
+ public:
+  Scratch() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("drom_simv_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Compiles and simulates in one run; the run's output and the waveform lines.
+struct Outcome {
+  ProgramRun run;
+  std::vector<std::string> vectors;
+};
+
+Outcome compile_and_simulate(const Scratch& dir, const std::string& device, const std::string& pld,
+                             const std::string& si) {
+  write_file(dir / "x.pld", kHeader + pld);
+  write_file(dir / "x.si", kHeader + si);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  Outcome out{run_captured(kShared + "/drom", {"-jasu", kLibrary, device, "x.pld"}, dir.path()), {}};
+  fs::current_path(before);
+  std::istringstream wo(read_text(dir / "x.wo"));
+  for (std::string line; std::getline(wo, line);)
+    if (line.rfind("#V ", 0) == 0) out.vectors.push_back(line.substr(3));
+  return out;
+}
+
+struct RunCase {
+  const char* name;
+  const char* pld;
+  const char* si;
+  std::vector<std::string> vectors;
+};
+
+const RunCase kCases[] = {
+    {"d_register_and_gate",
+     "PIN = clk;\nPIN = [a, b];\nPIN = [q, y];\nq.d = a;\nq.ck = clk;\ny = a & b;\n",
+     "ORDER: clk, a, b, %2, q, y;\nVECTORS:\n0 0 0 * L\nC 1 0 H L\n0 0 1 H L\nC 0 1 L L\n0 1 1 L H\n",
+     {"0001 000XL", "0002 C10HL", "0003 001HL", "0004 C01LL", "0005 011LH"}},
+    // t toggles at each edge; the latch follows l while e is 1; ar and ap together give X;
+    // the tri-state output is Z while its enable is 0.
+    {"t_latch_reset_preset_tristate",
+     "PIN = [clk, t, r, p, l, e, a];\nPIN = [q, w, z];\nq.t = t;\nq.ck = clk;\nq.ar = r;\nq.ap = p;\n"
+     "w.l = l;\nw.le = e;\nz = a;\nz.oe = e;\n",
+     "ORDER: clk, t, r, p, l, e, a, %2, q, w, z;\nVECTORS:\n0 0 1 0 0 0 0 * * *\n0 0 0 0 1 1 1 * * *\n"
+     "C 1 0 0 0 0 0 * * *\nC 1 0 0 0 1 0 * * *\nC 0 0 0 0 0 1 * * *\n0 0 1 1 0 0 1 * * *\n"
+     "0 0 0 1 0 0 1 * * *\n",
+     {"0001 0010000LXZ", "0002 0000111LHH", "0003 C100000HHZ", "0004 C100010LLL", "0005 C000001LLZ",
+      "0006 0011001XLZ", "0007 0001001HLZ"}},
+    // qf is clocked by the complement of clk: it loads when clk falls. jk toggles with
+    // J = K = 1; sr gives X with S = R = 1.
+    {"falling_clock_jk_sr",
+     "PIN = [clk, d, j, k, s, r];\nPIN = [qr, qf, qj, qs];\nqr.d = d;\nqr.ck = clk;\nqf.d = d;\nqf.ck = "
+     "!clk;\n"
+     "qj.j = j;\nqj.k = k;\nqj.ck = clk;\nqs.s = s;\nqs.r = r;\nqs.ck = clk;\n",
+     "ORDER: clk, d, j, k, s, r, %2, qr, qf, qj, qs;\nVECTORS:\n0 0 0 1 0 1 * * * *\n1 0 0 1 0 1 * * * *\n"
+     "0 1 1 0 1 0 * * * *\n1 1 1 1 0 0 * * * *\n0 0 1 1 1 1 * * * *\n1 0 1 1 0 0 * * * *\n"
+     "1 0 0 0 0 0 * * * *\n0 0 0 0 1 1 * * * *\n1 0 0 0 1 1 * * * *\n",
+     {"0001 000101XXXX", "0002 100101LXLL", "0003 011010LHLL", "0004 111100HHHL", "0005 001111HLHL",
+      "0006 101100LLLL", "0007 100000LLLL", "0008 000011LLLL", "0009 100011LLLX"}},
+};
+
+class EngineVRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(EngineVRun, CompilesAndSimulatesInOneRun) {
+  const RunCase& c = GetParam();
+  Scratch dir;
+  const Outcome out = compile_and_simulate(dir, "virtual", c.pld, c.si);
+  EXPECT_EQ(out.run.status, 0) << out.run.out << out.run.err;
+  EXPECT_NE(out.run.out.find("kvaxa"), std::string::npos) << out.run.out;
+  EXPECT_EQ(out.vectors, c.vectors) << out.run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, EngineVRun, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The letters of a waveform line that both engines determine (not X).
+std::string determined(const std::string& line, const std::string& other) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size() && i < other.size(); ++i)
+    out += (line[i] == 'X' || other[i] == 'X') ? '-' : line[i];
+  return out;
+}
+
+struct CrossCase {
+  const char* name;
+  const char* pld;        // for both devices
+  const char* clock_pld;  // added for virtual, which has no fixed register clock
+  const char* si;
+};
+
+const CrossCase kCross[] = {
+    {"gates",
+     "PIN [2..4] = [a, b, c];\nPIN 12 = y;\nPIN 13 = z;\nPIN 14 = w;\ny = a & b;\nz = a # !c;\nw = a $ b;\n",
+     "",
+     "ORDER: a, b, c, %2, y, z, w;\nVECTORS:\n000 * * *\n001 * * *\n010 * * *\n011 * * *\n100 * * *\n"
+     "101 * * *\n110 * * *\n111 * * *\n"},
+    {"counter",
+     "PIN 1 = clk;\nPIN [2..3] = [en, rst];\nPIN [12..13] = [q1..0];\nPIN 14 = carry;\n"
+     "q0.d = (q0 $ en) & !rst;\nq1.d = (q1 $ (q0 & en)) & !rst;\ncarry = q1 & q0 & en;\n",
+     "q0.ck = clk;\nq1.ck = clk;\n",
+     "ORDER: clk, en, rst, %2, q1, q0, %2, carry;\nVECTORS:\nC 0 1 * * *\nC 1 0 * * *\nC 1 0 * * *\n"
+     "0 1 0 * * *\nC 1 0 * * *\n0 0 0 * * *\nC 0 0 * * *\nC 1 0 * * *\nC 1 1 * * *\n"},
+};
+
+class CrossEngine : public ::testing::TestWithParam<CrossCase> {};
+
+// A design that fits the synthetic device (engine A) and the device-independent target
+// (engine V) shows the same determined letters on both.
+TEST_P(CrossEngine, SameDeterminedLetters) {
+  const CrossCase& c = GetParam();
+  Scratch a_dir, v_dir;
+  const Outcome a = compile_and_simulate(a_dir, "syn16a", c.pld, c.si);
+  const Outcome v = compile_and_simulate(v_dir, "virtual", std::string(c.pld) + c.clock_pld, c.si);
+  ASSERT_EQ(a.run.status, 0) << a.run.out;
+  ASSERT_EQ(v.run.status, 0) << v.run.out;
+  ASSERT_EQ(a.vectors.size(), v.vectors.size());
+  ASSERT_FALSE(a.vectors.empty());
+  int compared = 0;
+  for (std::size_t i = 0; i < a.vectors.size(); ++i) {
+    const std::string da = determined(a.vectors[i], v.vectors[i]);
+    EXPECT_EQ(da, determined(v.vectors[i], a.vectors[i])) << "vector " << i + 1;
+    for (char ch : da) compared += (ch == 'H' || ch == 'L') ? 1 : 0;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, CrossEngine, ::testing::ValuesIn(kCross),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The frame table is sized from the frames' own slots as well as from the frame marks of
+// the symbol records: a file whose marks are all 0 still has every frame slotted.
+TEST(EngineVFrameTable, SlotCountCoversEveryFrameSlot) {
+  Scratch dir;
+  const Outcome out =
+      compile_and_simulate(dir, "virtual", "PIN = [a, b];\nPIN = [y, z];\ny = a & b;\nz = a # b;\n",
+                           "ORDER: a, b, %2, y, z;\nVECTORS:\n00 * *\n11 * *\n");
+  ASSERT_EQ(out.run.status, 0) << out.run.out;
+  struct Silent : FatalSink {
+    void fatal(int, std::string_view) override {}
+  } sink;
+  std::vector<int> unnumbered;
+  AbsFile file = v_read_abs_file((dir / "x.abs").string(), sink, unnumbered);
+  const std::uint16_t marked = v_frame_slot_count(file);
+  std::size_t framed = 0;
+  for (AbsSymbol& s : file.symbols) {
+    framed += s.frame_mark != 0 ? 1 : 0;
+    s.frame_mark = 0;  // a writer that leaves the bytes at 60 empty
+  }
+  ASSERT_GE(framed, 2U);
+  EXPECT_EQ(marked, framed + 1);
+  const std::uint16_t unmarked = v_frame_slot_count(file);
+  EXPECT_EQ(unmarked, marked);
+  load_frames(file, unmarked, sink);
+  std::size_t slotted = 0;
+  for (const FrameSlot& slot : file.frames.slots) slotted += slot.frame >= 0 ? 1 : 0;
+  EXPECT_EQ(slotted, framed);
+}
+
+}  // namespace
+}  // namespace drom::sim
