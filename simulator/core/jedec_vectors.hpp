@@ -82,6 +82,11 @@ class JedecVectors {
   // file's fields and the P field. Fatal 1 (a file cannot be opened), 23 (no end of
   // transmission), 24 (write error); 1037 queued for a device without power pins.
   void begin(const JedecPaths& paths, const std::vector<PinRecord>& pins, int pin_count);
+  // Puts the vector text back as it was before the first vector, so that pins the
+  // following vectors do not drive keep no value from earlier vectors.
+  void restart_vector(const std::vector<PinRecord>& pins, int pin_count) {
+    vector_ = jedec_init_vector(pins, pin_count);
+  }
   // After each simulated vector.
   void write_vector(const OrderColumns& order, int vector_number, bool preload);
   // After the input has been read: the new JEDEC file, the temporary removed. Fatal 24.

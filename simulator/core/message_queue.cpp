@@ -91,7 +91,7 @@ void MessageQueue::msg_queue_reset() { entries_.clear(); }
 // ---- printing ----------------------------------------------------------------------
 
 std::string MessageQueue::format_entry(bool waveform_form, int code, QueuedKind kind, std::string_view text,
-                                       std::string_view second) {
+                                       std::string_view second, SimTextSet set) {
   const std::string first_text(text);
   const std::string second_text(second);
   if (waveform_form) {
@@ -105,13 +105,13 @@ std::string MessageQueue::format_entry(bool waveform_form, int code, QueuedKind 
     return line + format("user expected (%s) for %s\n", first_text.c_str(), second_text.c_str());
   }
   if (kind == QueuedKind::Note) line += kNote;
-  line += sim_message_text(code);
+  line += sim_message_text(code, set);
   return line + first_text + second_text + "\n";
 }
 
 void MessageQueue::msg_print_entry(bool waveform_form, TextStream& file, int code, QueuedKind kind,
                                    std::string_view text, std::string_view second) {
-  write(file, format_entry(waveform_form, code, kind, text, second));
+  write(file, format_entry(waveform_form, code, kind, text, second, texts_));
 }
 
 void MessageQueue::msg_queue_flush(TextStream& file, bool waveform_form) {
@@ -148,17 +148,17 @@ std::string MessageQueue::marker_line_trim() const {
 
 void MessageQueue::msg_warning_now(int code, std::string_view text) {
   reporter_.count_message(Kind::Warning);
-  const std::string line = format_entry(false, code, QueuedKind::Note, text, {});
+  const std::string line = format_entry(false, code, QueuedKind::Note, text, {}, texts_);
   write(console_, line);
   if (listing_on()) write(*listing_, line);
 }
 
 void MessageQueue::msg_error_now(int code, std::string_view text) {
   reporter_.count_message(Kind::Error);
-  write(console_, format_entry(false, code, QueuedKind::Error, text, {}));
+  write(console_, format_entry(false, code, QueuedKind::Error, text, {}, texts_));
   if (listing_on()) {
-    write(*listing_, format_entry(false, code, QueuedKind::Error, text, {}));
-    write(*waveform_, format_entry(true, code, QueuedKind::Error, text, {}));
+    write(*listing_, format_entry(false, code, QueuedKind::Error, text, {}, texts_));
+    write(*waveform_, format_entry(true, code, QueuedKind::Error, text, {}, texts_));
   }
 }
 
@@ -168,7 +168,7 @@ void MessageQueue::msg_fatal(int code, std::string_view item) {
     // The current line first, so that its queued messages print before this one.
     if (hooks_->reader_active()) echo_source_line(hooks_->current_line());
     if (code >= 0) {
-      const std::string line = format_entry(false, code, QueuedKind::Error, item, {});
+      const std::string line = format_entry(false, code, QueuedKind::Error, item, {}, texts_);
       write(console_, line);
       if (listing_on()) write(*listing_, line);
     }

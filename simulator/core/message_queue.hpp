@@ -77,6 +77,10 @@ class MessageQueue {
   // set. Null for both: off.
   void set_listing(TextStream* listing, TextStream* waveform);
   bool listing_on() const { return listing_ != nullptr && waveform_ != nullptr; }
+  // Which engine's message texts the entries print with (the device-record engine's by
+  // default).
+  void set_text_set(SimTextSet set) { texts_ = set; }
+  SimTextSet text_set() const { return texts_; }
 
   // Queued messages.
   void msg_error(int code, std::string_view text);  // at the current column - 1
@@ -112,7 +116,7 @@ class MessageQueue {
 
   // One entry in either form, with its line end: "[%04dsa] ..." or "#E %04d ...".
   static std::string format_entry(bool waveform_form, int code, QueuedKind kind, std::string_view text,
-                                  std::string_view second);
+                                  std::string_view second, SimTextSet set = SimTextSet::DeviceRecords);
   void msg_print_entry(bool waveform_form, TextStream& file, int code, QueuedKind kind, std::string_view text,
                        std::string_view second);
 
@@ -148,6 +152,7 @@ class MessageQueue {
   std::string marker_;
   bool field_lines_written_ = false;
   bool in_fatal_ = false;
+  SimTextSet texts_ = SimTextSet::DeviceRecords;
 };
 
 // The queue's fatal path for the stages that report through a FatalSink.

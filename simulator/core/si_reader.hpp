@@ -67,6 +67,9 @@ class VectorSink {
   virtual ~VectorSink() = default;
   // The first column of the run was added: the initial device evaluation.
   virtual void initial_evaluation() {}
+  // An ORDER statement was read up to its first item (the header checked, the columns
+  // forgotten); `first_of_run` for the run's first ORDER.
+  virtual void order_started(bool /*first_of_run*/) {}
   // The columns' test fields hold the vector `number` (from 1): simulate it.
   virtual void simulate_vector(int /*number*/) {}
   // The result line of the simulated vector to the listing and the waveform file.

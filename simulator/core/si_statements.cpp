@@ -211,12 +211,14 @@ void SiReader::field_end(TokenNode) { item_negation_ = list_negation_ = true; }
 void SiReader::order_start(TokenNode) {
   state_.vector_section = false;
   if (control_->structure_open()) messages_.msg_fatal(kInvalidSyntax, "misplaced ORDER command");
-  if (!state_.first_order_seen) {
+  const bool first = !state_.first_order_seen;
+  if (first) {
     state_.first_order_seen = true;
     check_header_items();
   }
   order_reset();
   field_expansions_ = 0;
+  sink_.order_started(first);
 }
 
 void SiReader::order_reset() {

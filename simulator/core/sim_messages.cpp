@@ -1,6 +1,7 @@
 #include "simulator/core/sim_messages.hpp"
 
 #include <array>
+#include <span>
 
 namespace drom::sim {
 namespace {
@@ -42,26 +43,43 @@ constexpr std::array<const char*, 34> kTexts = {
     "pin number is undefined for: ",
 };
 
-const common::MessageDialect kDialect{
-    .letters = {'s', 'a'},
-    .texts = kTexts,
-    .location = common::LocationStyle::None,
-    .q_error_head = nullptr,
-    .q_warning_head = nullptr,
-    .listing_copy = true,
-    .keep_alive = false,
-};
+// The symbol-driven engine's table: the shared texts with 33 replaced and 34 added.
+constexpr std::array<const char*, 35> kDesignSymbolTexts = [] {
+  std::array<const char*, 35> texts{};
+  for (std::size_t i = 0; i < kTexts.size(); ++i) texts[i] = kTexts[i];
+  texts[33] = "jedec vectors cannot be created with undefined pin numbers";
+  texts[34] = "possible undefined register type: ";
+  return texts;
+}();
+
+constexpr common::MessageDialect dialect_with(std::span<const char* const> texts) {
+  return common::MessageDialect{
+      .letters = {'s', 'a'},
+      .texts = texts,
+      .location = common::LocationStyle::None,
+      .q_error_head = nullptr,
+      .q_warning_head = nullptr,
+      .listing_copy = true,
+      .keep_alive = false,
+  };
+}
+
+const common::MessageDialect kDialect = dialect_with(kTexts);
+const common::MessageDialect kDesignSymbolDialect = dialect_with(kDesignSymbolTexts);
 
 }  // namespace
 
-const common::MessageDialect& sim_dialect() { return kDialect; }
+const common::MessageDialect& sim_dialect(SimTextSet set) {
+  return set == SimTextSet::DesignSymbols ? kDesignSymbolDialect : kDialect;
+}
 
-const char* sim_message_text(int code) {
-  if (code >= 0 && code < kFirstInternalCode && static_cast<std::size_t>(code) < kTexts.size() &&
-      kTexts[static_cast<std::size_t>(code)] != nullptr) {
-    return kTexts[static_cast<std::size_t>(code)];
+const char* sim_message_text(int code, SimTextSet set) {
+  const std::span<const char* const> texts = sim_dialect(set).texts;
+  if (code >= 0 && code < kFirstInternalCode && static_cast<std::size_t>(code) < texts.size() &&
+      texts[static_cast<std::size_t>(code)] != nullptr) {
+    return texts[static_cast<std::size_t>(code)];
   }
-  return kTexts[0];
+  return texts[0];
 }
 
 }  // namespace drom::sim

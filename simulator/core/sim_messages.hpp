@@ -42,6 +42,11 @@ enum SimMessage : int {
   kPinNumberUndefined = 33,
 };
 
+// The two engines share the table but for two texts: the symbol-driven engine turns the
+// missing pin number into a note that switches the JEDEC vectors off (33), and it has a
+// note for a clocked name without a register (34).
+enum class SimTextSet { DeviceRecords, DesignSymbols };
+
 // Internal errors raised by the absolute-file reader and the device model.
 enum SimInternalError : int {
   kInternalLibraryOpen = 1001,        // an open result the engine does not know ("module DBPROC")
@@ -63,9 +68,9 @@ enum SimListInternalError : int {
 
 inline constexpr int kFirstInternalCode = 1000;
 
-const common::MessageDialect& sim_dialect();
+const common::MessageDialect& sim_dialect(SimTextSet set = SimTextSet::DeviceRecords);
 // The table text of a code: text 0 for internal codes and codes without a text.
-const char* sim_message_text(int code);
+const char* sim_message_text(int code, SimTextSet set = SimTextSet::DeviceRecords);
 
 // One reporter per run with the engine's dialect.
 class SimMessages : public common::MessageReporter {

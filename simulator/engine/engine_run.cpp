@@ -75,6 +75,8 @@ std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32
   try {
     EngineRun run(argv);
     run.variant = variant;
+    run.messages.set_text_set(variant == EngineVariant::DesignSymbols ? SimTextSet::DesignSymbols
+                                                                      : SimTextSet::DeviceRecords);
     try {
       return simulate_main(run);
     } catch (const common::FatalError&) {

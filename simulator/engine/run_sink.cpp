@@ -16,6 +16,16 @@ void SimulationRun::initial_evaluation() {
   if (!v_) reset_device_state(*state_);
 }
 
+// The device-record engine evaluates its initial state once, at the first column of the
+// run. The symbol-driven engine starts every ORDER after the first from the power-up state:
+// registers at their power-up values, no input or vector values left, and a fresh JEDEC
+// vector.
+void SimulationRun::order_started(bool first_of_run) {
+  if (!v_ || first_of_run) return;
+  v_reset_device_state(*v_);
+  if (jedec_) jedec_vectors_.restart_vector(device_.pins(), device_.pin_count());
+}
+
 void SimulationRun::simulate_vector(int) {
   state_->simulation_on = reader_->state().simulate;
   simulating_ = true;

@@ -105,8 +105,8 @@ void SimulationRun::setup_design_symbols_device() {
   const std::string name = file_.header.device_name();
   const std::string expected = run_.arg(kSlotDevice);
   if (!expected.empty() && expected[0] != '&' && expected != name) run_.fatal(kExpectingDevice, name);
-  device_ = dl_load_device(run_.arg(kSlotLibrary), name, fatal_);
-  if (device_.fitter() == kFitterWithoutVectors) jedec_ = false;
+  // Pins without numbers are noted while the symbols are read, before the device library
+  // can cancel the vectors for a fitted device.
   if (jedec_) {
     for (int s : unnumbered) {
       const std::uint8_t kind = file_.symbols[static_cast<std::size_t>(s)].kind();
@@ -116,6 +116,8 @@ void SimulationRun::setup_design_symbols_device() {
       break;
     }
   }
+  device_ = dl_load_device(run_.arg(kSlotLibrary), name, fatal_);
+  if (device_.fitter() == kFitterWithoutVectors) jedec_ = false;
   load_frames(file_, v_frame_slot_count(file_), fatal_);
 }
 

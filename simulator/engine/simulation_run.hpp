@@ -47,6 +47,7 @@ class SimulationRun final : public MessageHooks, public VectorSink, public SimTr
 
   // ---- VectorSink ----
   void initial_evaluation() override;
+  void order_started(bool first_of_run) override;
   void simulate_vector(int number) override;
   void write_result_line(int number) override;
   void write_jedec_vector(int number) override;

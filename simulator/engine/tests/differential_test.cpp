@@ -4,6 +4,8 @@
 // determines must equal the letters of our waveform file ".wo" vector by vector.
 // Registers are modelled in the bench: the network's "x.d" outputs are loaded into the
 // registers x at a "C" vector, all at once, with power-on value 0.
+// Designs that also compile for the device-independent target run a third time on the
+// symbol-driven engine (kvaxa): every letter it determines (not X) must be iverilog's too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,9 @@ struct Design {
   std::vector<std::string> registers;  // registered outputs: their network has "x.d" and reads x
   std::vector<std::string> outputs;    // compared: registers and combinational outputs
   std::vector<std::string> first;      // the first vector's inputs: it makes every register known
+  // Lines added to the source for the device-independent target, which has no fixed
+  // register clock (a ".ck" per register); null: the design is not run there.
+  const char* virtual_lines = nullptr;
 };
 
 const Design kDesigns[] = {
@@ -51,7 +56,8 @@ const Design kDesigns[] = {
      {"a", "b", "c", "d", "e"},
      {},
      {"y", "z", "w", "v"},
-     {}},
+     {},
+     ""},
     {"tests/fixtures/parser/golden/register.pld",
      "syn16a",
      "tests/fixtures/parser/golden/register.blif",
@@ -62,7 +68,8 @@ const Design kDesigns[] = {
      {"d", "en", "rst"},
      {"q", "c0", "c1"},
      {"q", "c0", "c1", "y"},
-     {"0", "1", "1"}},
+     {"0", "1", "1"},
+     "q.ck = clk;\nc0.ck = clk;\nc1.ck = clk;\n"},
     {"examples/decoder.pld",
      "p16l8",
      "simulator/engine/tests/fixtures/decoder.blif",
@@ -180,13 +187,36 @@ std::vector<std::string> wo_outputs(const std::string& wo, std::size_t count) {
   return rows;
 }
 
-class DifferentialTest : public test_support::ScratchDirTest {};
+class DifferentialTest : public test_support::ScratchDirTest {
+ protected:
+  // Compiles the design (with `extra` lines appended to a copy of it) for `device` and
+  // simulates the simulation input already in the scratch directory; the compared letters
+  // of the waveform file.
+  std::vector<std::string> simulate(const Design& d, const std::string& device, const std::string& extra) {
+    const fs::path root = DROM_SOURCE_DIR;
+    const std::string shared = DROM_SHARED_DIR;
+    const fs::path source = root / d.source;
+    const std::string base = source.stem().string();
+    fs::path copy = source;
+    if (!extra.empty()) {
+      fs::create_directories(dir_ / "with_lines");
+      copy = dir_ / "with_lines" / source.filename();
+      std::ofstream(copy) << test_support::read_text(source) << "\n" << extra;
+    }
+    const test_support::ProgramRun compiled = compile("a", device, copy);
+    EXPECT_EQ(compiled.status, 0) << device << ": " << compiled.out;
+    const test_support::ProgramRun simulated =
+        test_support::run_captured(shared + "/tvax", {"-lu", shared + "/drom.dl", base}, dir_ / "tools");
+    EXPECT_EQ(simulated.status, 0) << device << ": " << simulated.out
+                                   << test_support::read_text(dir_ / (base + ".so"));
+    return wo_outputs(test_support::read_text(dir_ / (base + ".wo")), d.outputs.size());
+  }
+};
 
 TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
   if (!have("iverilog") || !have("vvp") || !have("berkeley-abc"))
     GTEST_SKIP() << "iverilog, vvp or berkeley-abc is not installed";
   const fs::path root = DROM_SOURCE_DIR;
-  const std::string shared = DROM_SHARED_DIR;
   std::mt19937 random(20261214);
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.source);
@@ -202,14 +232,14 @@ TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
       vectors.push_back(vec);
     }
 
-    const test_support::ProgramRun compiled = compile("a", d.device, root / d.source);
-    ASSERT_EQ(compiled.status, 0) << compiled.out;
     std::ofstream(dir_ / (base + ".si")) << si_text(d, vectors);
-    const test_support::ProgramRun simulated =
-        test_support::run_captured(shared + "/tvax", {"-lu", shared + "/drom.dl", base}, dir_ / "tools");
-    ASSERT_EQ(simulated.status, 0) << simulated.out << test_support::read_text(dir_ / (base + ".so"));
-    const std::vector<std::string> ours =
-        wo_outputs(test_support::read_text(dir_ / (base + ".wo")), d.outputs.size());
+    const std::vector<std::string> ours = simulate(d, d.device, "");
+    if (HasFailure()) return;
+    std::vector<std::string> symbols;
+    if (d.virtual_lines != nullptr) {
+      symbols = simulate(d, "virtual", d.virtual_lines);
+      if (HasFailure()) return;
+    }
 
     const std::string blif = test_support::read_text(root / d.network);
     const test_support::ProgramRun model = test_support::run_captured(
@@ -233,6 +263,20 @@ TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
     ASSERT_EQ(ours.size(), vectors.size());
     ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
     for (std::size_t n = 0; n < vectors.size(); ++n) EXPECT_EQ(ours[n], theirs[n]) << "vector " << n + 1;
+    if (d.virtual_lines != nullptr) {
+      ASSERT_EQ(symbols.size(), vectors.size());
+      std::size_t determined = 0;
+      for (std::size_t n = 0; n < vectors.size(); ++n) {
+        // The letters the symbol-driven engine leaves X are not compared.
+        std::string expected = theirs[n];
+        for (std::size_t k = 0; k < expected.size() && k < symbols[n].size(); ++k) {
+          if (symbols[n][k] == 'X') expected[k] = 'X';
+          determined += symbols[n][k] == 'X' ? 0 : 1;
+        }
+        EXPECT_EQ(symbols[n], expected) << "virtual, vector " << n + 1;
+      }
+      EXPECT_GT(determined, vectors.size() * d.outputs.size() / 2) << "virtual: too few letters determined";
+    }
     fs::remove(dir_ / "model.v");
   }
 }
