@@ -17,7 +17,7 @@ enum KernelMessage : int {
   kInvalidInterface = 13,
   kBadLibrary = 14,
   kDeviceNotInLibrary = 15,
-  kDeviceNotSpecified = 16,
+  kNoTargetDevice = 16,
   kEntryNotFound = 19,
 };
 

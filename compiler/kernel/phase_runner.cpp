@@ -39,7 +39,7 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
       case common::kDlWrongInterface:
         ctx.fatal(kInvalidInterface);
       case common::kDlDeviceUnknown:
-        ctx.fatal(kDeviceNotSpecified);
+        ctx.fatal(kNoTargetDevice);
       case common::kDlNotInLibrary:
         ctx.fatal(kDeviceNotInLibrary, ctx.na(4));
       case common::kDlBadLibrary:
@@ -68,7 +68,7 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
       case common::kDlWrongInterface:
         ctx.fatal(kInvalidInterface);
       case common::kDlDeviceUnknown:
-        ctx.fatal(kDeviceNotSpecified);
+        ctx.fatal(kNoTargetDevice);
       case common::kDlNotInLibrary:
         ctx.fatal(kDeviceNotInLibrary, device);
       case common::kDlBadLibrary:

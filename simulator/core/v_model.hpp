@@ -3,7 +3,7 @@
 // state, the frame evaluation and the vector-cycle helpers with the device-record engine,
 // but learns every register, its type and its controls from the extensions of the
 // design's own symbols ("d", "ck", "ar", ...): a control of a register is the symbol of
-// the same name that carries the control's extension, with the special signals "_CLOCK"
+// the same name that carries the control's extension, with the reserved signals "_CLOCK"
 // and "_COE" as defaults.
 #include <cstdint>
 #include <string>
@@ -63,7 +63,7 @@ struct VRun {
 };
 
 // Symbols that are neither read nor defined become inputs with a pin-record index; the
-// special signals "_CLOCK" and "_COE" get pin numbers 1 and 2.
+// reserved signals "_CLOCK" and "_COE" get pin numbers 1 and 2.
 void v_prepare_symbols(VRun& v);
 // Simulation records, scratch bindings, feedback variables, shown symbols, initial values.
 void v_alloc_sim_state(VRun& v);

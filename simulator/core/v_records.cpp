@@ -46,18 +46,18 @@ bool v_handled(int type) {
 }
 
 // The first other symbol of the same name whose extension has the code; the clock and
-// the common enable default to the special signals.
+// the common enable default to the reserved signals.
 int find_feedback_node(VRun& v, int s, int code) {
   for (std::size_t t = 0; t < v.st.nsym; ++t)
     if (static_cast<int>(t) != s && v.ext_type[t] == code && v.name(static_cast<int>(t)) == v.name(s))
       return static_cast<int>(t);
-  std::string_view special;
-  if (code == vext::kCk || code == 58) special = "_CLOCK";
-  if (code == vext::kCommonOe) special = "_COE";
-  if (special.empty()) return -1;
+  std::string_view reserved;
+  if (code == vext::kCk || code == 58) reserved = "_CLOCK";
+  if (code == vext::kCommonOe) reserved = "_COE";
+  if (reserved.empty()) return -1;
   for (std::size_t t = 0; t < v.st.nsym; ++t) {
     const int u = static_cast<int>(t);
-    if (!v.rhsv(u) || !iequal(v.name(u), special)) continue;
+    if (!v.rhsv(u) || !iequal(v.name(u), reserved)) continue;
     if (v.pin_index[t] < 0) v.pin_index[t] = v.next_pin++;
     if (v.st.records[t].kind == RecordKind::None) v.st.records[t].kind = RecordKind::Pin;
     return u;

@@ -28,7 +28,7 @@ void choose_from_device(SimKernelContext& ctx) {
     case common::kDlWrongInterface:
       ctx.fatal(kInvalidInterface);
     case common::kDlDeviceUnknown:
-      ctx.fatal(kDeviceNotSpecified);
+      ctx.fatal(kNoTargetDevice);
     case common::kDlNotInLibrary:
       ctx.fatal(kDeviceNotInLibrary, ctx.na(4));
     case common::kDlBadLibrary:
@@ -56,7 +56,7 @@ void choose_from_abs(SimKernelContext& ctx) {
     case common::kDlWrongInterface:
       ctx.fatal(kInvalidInterface);
     case common::kDlDeviceUnknown:
-      ctx.fatal(kDeviceNotSpecified);
+      ctx.fatal(kNoTargetDevice);
     case common::kDlNotInLibrary:
       ctx.fatal(kDeviceNotInLibrary, device);
     case common::kDlBadLibrary:

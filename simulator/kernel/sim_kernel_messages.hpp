@@ -14,7 +14,7 @@ enum SimKernelMessage : int {
   kInvalidInterface = 11,
   kBadLibrary = 12,
   kDeviceNotInLibrary = 13,
-  kDeviceNotSpecified = 14,
+  kNoTargetDevice = 14,
 };
 
 // A fatal end without a message of its own (an engine reported its errors already).

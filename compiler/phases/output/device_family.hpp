@@ -10,19 +10,19 @@ enum class DeviceFamily {
   None,
   A,  // "f7024": two extra clock fuses in the selector fields
   B,  // "xl78c800": select rows and shared rows of buried cells
-  C,  // "ep312...", "ep324...": OR arrays from a special table
+  C,  // "ep312...", "ep324...": OR arrays from a family table
   D,  // "ep1800": local-feedback check before the fuse map
   E,  // "max5...": shared expanders, programming object file instead of JEDEC
-  F,  // "v5000": special placement passes
-  G,  // "v2500b", "v2500blcc": fuse rules from a special table
+  F,  // "v5000": placement passes of their own
+  G,  // "v2500b", "v2500blcc": fuse rules from a family table
 };
 
-// The special table of families C and G, chosen with the family.
-enum class SpecialTable { None, Ep312, Ep324, V2500b };
+// The family table of families C and G, chosen with the family.
+enum class FamilyTable { None, Ep312, Ep324, V2500b };
 
 struct FamilyChoice {
   DeviceFamily family = DeviceFamily::None;
-  SpecialTable table = SpecialTable::None;
+  FamilyTable table = FamilyTable::None;
   int table_rows = 0;
   bool lcc_overlay = false;  // the package overlay of the table ("ep312lcc", "ep324lcc", "v2500blcc")
 };

@@ -1,6 +1,6 @@
 // The fuse map construction: the order of its steps, the checked single-fuse and
-// bit-field writes, the FUSE statements of "fuse.tmp", and the hooks of the special
-// device families.
+// bit-field writes, the FUSE statements of "fuse.tmp", and the hooks of the device
+// families with rules of their own.
 #include "compiler/phases/output/fuse_map_build.hpp"
 
 #include <algorithm>
@@ -158,7 +158,7 @@ void FuseMapBuilder::build() {
   if (built_ || settings_.arch_kind == 8 || settings_.arch_kind == 9) return;
   init();
   if (!info_ok_) return;  // reported by init(): nothing to build on
-  prepare_special_tables();
+  prepare_family_tables();
   if (settings_.family.family == DeviceFamily::B) family_b_place_buried_cells();
   if (settings_.family.family == DeviceFamily::D &&
       family_d_local_feedback_faults(group_, device_, index_, messages_)) {
@@ -228,7 +228,8 @@ void FuseMapBuilder::apply_fuse_file() {
   settings_.fuse_file.clear();  // consumed: a rebuild does not read it again
 }
 
-// ---- steps of the special device families -------------------------------------------------------
+// ---- steps of the device families with rules of their own
+// -------------------------------------------------------
 
 // Family B: outputs of buried "@"/0 main cells above the pin count are placed before the
 // others (the main pass then passes over every "@"/0 main cell).

@@ -22,9 +22,9 @@
 #include "compiler/phases/output/device_data.hpp"
 #include "compiler/phases/output/device_family.hpp"
 #include "compiler/phases/output/expander_pool.hpp"
+#include "compiler/phases/output/family_tables.hpp"
 #include "compiler/phases/output/fuse_map.hpp"
 #include "compiler/phases/output/pin_index.hpp"
-#include "compiler/phases/output/special_tables.hpp"
 
 namespace drom::output {
 
@@ -54,10 +54,10 @@ struct FuseMapSettings {
   bool blow_unused_rows = false;  // option d
   std::string device_name;        // a name beginning "f502" places kind-3 cells in shared-pin mode
   std::string fuse_file;          // FUSE statements; empty: none. Applied once, then deleted.
-  // The run's working copies of the special tables as the group's set-up left them
+  // The run's working copies of the family tables as the group's set-up left them
   // (family C: after its borrowing pass). None: the builder takes fresh copies from the
   // pristine tables (and, for family C, runs the borrowing pass itself).
-  std::shared_ptr<SpecialTablesState> special_tables;
+  std::shared_ptr<FamilyTablesState> family_tables;
 };
 
 // The placement cursor of the output being placed.
@@ -104,8 +104,8 @@ class FuseMapBuilder {
   const std::vector<int>& cell_table() const { return cell_table_; }  // symbol per pin, -1: none
   const std::string& prom_map() const { return prom_; }               // 128 x 14 characters "0"/"1"
   unsigned default_value() const { return default_; }
-  // The special tables the build used (families B to G); null before build().
-  const SpecialTablesState* special_tables() const { return tables_.get(); }
+  // The family tables the build used (families B to G); null before build().
+  const FamilyTablesState* family_tables() const { return tables_.get(); }
 
  private:
   // Private helpers are free to change; the implementation decides them.
@@ -147,13 +147,13 @@ class FuseMapBuilder {
   void main_pass();
   bool entry_has_terms(int entry) const;  // a symbol, a term cell and at least one term
 
-  // ---- steps of the special device families ----
+  // ---- steps of the device families with rules of their own ----
   // The invert rule of a literal (dpol, its output cell's flip byte, the pin-entry types
   // with a rule of their own), without the expander bookkeeping of family E.
   bool literal_invert(std::size_t variable, common::ByteView pin);
   // 0: the row has no constant; 1: constant false; 2: constant true.
   static int row_constant(const common::Frame& frame, std::size_t row);
-  void prepare_special_tables();
+  void prepare_family_tables();
 
   // Family B (fuse_map_family_b.cpp).
   void family_b_place_buried_cells();
@@ -212,8 +212,8 @@ class FuseMapBuilder {
   bool outside_reported_ = false;  // the current operation already reported a fuse outside the map
   bool built_ = false;
 
-  // The special tables of this build, and the block cursor of the family C output being placed.
-  std::shared_ptr<SpecialTablesState> tables_;
+  // The family tables of this build, and the block cursor of the family C output being placed.
+  std::shared_ptr<FamilyTablesState> tables_;
   int c_entry_ = -1;
   int c_row_ = -1;
   int c_block_ = -1;

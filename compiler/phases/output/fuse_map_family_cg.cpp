@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "compiler/phases/output/family_or_arrays.hpp"
 #include "compiler/phases/output/fuse_map_build.hpp"
 #include "compiler/phases/output/fuse_map_fields.hpp"
-#include "compiler/phases/output/special_families.hpp"
 
 namespace drom::output {
 
@@ -24,21 +24,21 @@ bool registered_ext(std::uint16_t code) { return code == 1 || code == 27; }
 
 // The tables of this build: the run's copies as the group's set-up left them when they
 // are for this device, else fresh copies (family C then plans its blocks here).
-void FuseMapBuilder::prepare_special_tables() {
+void FuseMapBuilder::prepare_family_tables() {
   c_entry_ = c_row_ = c_block_ = kNoBlock;
   const DeviceFamily family = settings_.family.family;
   if (family != DeviceFamily::C && family != DeviceFamily::F && family != DeviceFamily::G) {
     tables_.reset();
     return;
   }
-  const auto& given = settings_.special_tables;
+  const auto& given = settings_.family_tables;
   if (family == DeviceFamily::C && given && given->or_arrays_ready &&
       given->selected == settings_.family.table) {
     tables_ = given;
     return;
   }
-  tables_ = std::make_shared<SpecialTablesState>();
-  special_tables_restore(*tables_, settings_.family);
+  tables_ = std::make_shared<FamilyTablesState>();
+  family_tables_restore(*tables_, settings_.family);
   if (family == DeviceFamily::C) {
     family_c_plan(tables_->or_rows, index_, group_, device_);
     tables_->or_arrays_ready = true;

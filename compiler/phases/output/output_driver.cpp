@@ -91,7 +91,7 @@ const FuseMap& group_fuse_map(OutputRun& run, GroupContext& group) {
     settings.blow_unused_rows = run.options.has(kFlagBlowUnusedRows);
     settings.device_name = group.design.device_name;
     if (run.fuse_file_pending) settings.fuse_file = run.fuse_file;
-    settings.special_tables = run.special_tables;
+    settings.family_tables = run.family_tables;
     ExpanderPool* pool = group.family.family == DeviceFamily::E ? &run.expander_pool : nullptr;
     group.fuse_map.emplace(group.design, *group.device, group.index, pool, run.messages, std::move(settings));
   }

@@ -45,12 +45,12 @@ inline constexpr std::uint8_t kArchNoFuseMapA = 8;
 inline constexpr std::uint8_t kArchNoFuseMapB = 9;
 inline constexpr std::uint8_t kArchPromMap = 255;
 
-// Run-level state of the writers that keep files open across groups, and of the special
-// device tables (each defined by its writer; shared_ptr needs no complete type here).
+// Run-level state of the writers that keep files open across groups, and of the device
+// family tables (each defined by its writer; shared_ptr needs no complete type here).
 struct DocumentationState;
 struct FormatOutputState;
 struct AbsoluteState;
-struct SpecialTablesState;
+struct FamilyTablesState;
 struct EdifCounters;
 struct PdifWidths;
 
@@ -74,7 +74,7 @@ struct OutputRun {
   std::shared_ptr<DocumentationState> documentation;
   std::shared_ptr<FormatOutputState> format_output;
   std::shared_ptr<AbsoluteState> absolute;
-  std::shared_ptr<SpecialTablesState> special_tables;
+  std::shared_ptr<FamilyTablesState> family_tables;
   std::shared_ptr<EdifCounters> edif;  // gate and net numbers go on across the groups
   std::shared_ptr<PdifWidths> pdif;    // the widest names so far
 };

@@ -43,7 +43,7 @@ void write_pdif(OutputRun& run, GroupContext& group);
 bool family_d_local_feedback_faults(const DesignGroup& design, const OutputDevice& device,
                                     const PinIndex& index, common::MessageReporter& messages);
 
-// Family C: the OR arrays of the group's special table, set up before the writers.
+// Family C: the OR arrays of the group's family table, set up before the writers.
 void family_c_or_arrays(OutputRun& run, GroupContext& group);
 
 }  // namespace drom::output

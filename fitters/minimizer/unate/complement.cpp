@@ -1,4 +1,4 @@
-// The complement of a cube list: special cases, split and merge.
+// The complement of a cube list: decided cases, split and merge.
 #include "fitters/minimizer/unate/complement.hpp"
 
 #include <algorithm>
@@ -14,9 +14,9 @@ Family family_of_full_set(CubeContext& ctx) {
   return f;
 }
 
-// A decided special case, or nullptr when the list must be split. The list's cofactor may
+// A decided case, or nullptr when the list must be split. The list's cofactor may
 // grow (a column of zeros is moved into it).
-Family complement_special_cases(CubeContext& ctx, const UnatePolicy& policy, CubeList& list) {
+Family complement_decided_cases(CubeContext& ctx, const UnatePolicy& policy, CubeList& list) {
   const CubeStructure& cs = ctx.cube;
   int n = list.length();
   if (n == 0) return family_of_full_set(ctx);
@@ -69,7 +69,7 @@ Family complement_single_cube(CubeContext& ctx, const Word* c) {
 }
 
 Family complement_cover(CubeContext& ctx, const UnatePolicy& policy, CubeList list) {
-  if (Family decided = complement_special_cases(ctx, policy, list)) return decided;
+  if (Family decided = complement_decided_cases(ctx, policy, list)) return decided;
   const CubeCounters& cc = ctx.counters;
   PartSetBuffer cl = cube_new_set(ctx);
   PartSetBuffer cr = cube_new_set(ctx);

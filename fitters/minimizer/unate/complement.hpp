@@ -4,7 +4,7 @@
 
 namespace drom::cube {
 
-// A cover of the complement of the list (the list is consumed). Special cases first (no
+// A cover of the complement of the list (the list is consumed). Decided cases first (no
 // cube, one cube, a full cube, a column of zeros, one active variable); a unate list is split
 // by unate_split_select or handed to policy.unate_complement (policy.unate_leaf); otherwise
 // binate_split_select. The halves are complemented and merged by compl_merge.

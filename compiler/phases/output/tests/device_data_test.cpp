@@ -19,17 +19,17 @@ struct Pin {
   std::uint16_t id, pin;
   std::uint8_t type;
 };
-struct CellSpec {
+struct CellRow {
   std::uint16_t cid, pin;
   std::uint8_t type;
 };
-struct XrefSpec {
+struct XrefRow {
   std::uint16_t id, pin, kind, net;
   std::uint8_t side, value;
 };
 
-common::DeviceRecord build(const std::vector<Pin>& pins, const std::vector<CellSpec>& cells,
-                           const std::vector<XrefSpec>& xrefs) {
+common::DeviceRecord build(const std::vector<Pin>& pins, const std::vector<CellRow>& cells,
+                           const std::vector<XrefRow>& xrefs) {
   dl::TestDevice device = dl::make_device("tdev", 2);
   auto& p = device.sections[6];
   p.count = static_cast<std::uint16_t>(pins.size());
@@ -79,8 +79,8 @@ common::MappedSymbol sym(std::int16_t pin_index, std::int16_t cell_index) {
 // the first on net 200 whose only far port is on its own side, the second on net 300
 // reaching selector 9 at pin 20; cell 1's far port has the wrong selector.
 const std::vector<Pin> kPins = {{40, 5, '3'}, {41, 6, 0}};
-const std::vector<CellSpec> kCells = {{7, 5, 2}, {8, 6, 2}};
-const std::vector<XrefSpec> kXrefs = {
+const std::vector<CellRow> kCells = {{7, 5, 2}, {8, 6, 2}};
+const std::vector<XrefRow> kXrefs = {
     {40, 5, '3', 100, 0, 0},  // 0: start port of pin entry 0
     {1, 20, 9, 100, 1, 11},   // 1: its far port
     {7, 5, 2, 200, 0, 0},     // 2: first start port of cell 0

@@ -16,26 +16,26 @@ TEST(DeviceFamily, FirstMatchingTestDecides) {
   struct Case {
     const char* name;
     DeviceFamily family;
-    SpecialTable table;
+    FamilyTable table;
     int rows;
     bool overlay;
   } cases[] = {
-      {"f7024", DeviceFamily::A, SpecialTable::None, 0, false},
-      {"f70245", DeviceFamily::None, SpecialTable::None, 0, false},
-      {"xl78c800", DeviceFamily::B, SpecialTable::None, 0, false},
-      {"ep312", DeviceFamily::C, SpecialTable::Ep312, 12, false},
-      {"ep312lcc", DeviceFamily::C, SpecialTable::Ep312, 12, true},
-      {"ep312lccx", DeviceFamily::C, SpecialTable::Ep312, 12, false},
-      {"ep324lcc", DeviceFamily::C, SpecialTable::Ep324, 24, true},
-      {"ep324", DeviceFamily::C, SpecialTable::Ep324, 24, false},
-      {"ep1800", DeviceFamily::D, SpecialTable::None, 0, false},
-      {"max5032", DeviceFamily::E, SpecialTable::None, 0, false},
-      {"max", DeviceFamily::None, SpecialTable::None, 0, false},
-      {"v5000", DeviceFamily::F, SpecialTable::None, 0, false},
-      {"v2500b", DeviceFamily::G, SpecialTable::V2500b, 24, false},
-      {"v2500blcc", DeviceFamily::G, SpecialTable::V2500b, 24, true},
-      {"v2500", DeviceFamily::None, SpecialTable::None, 0, false},
-      {"syn16a", DeviceFamily::None, SpecialTable::None, 0, false},
+      {"f7024", DeviceFamily::A, FamilyTable::None, 0, false},
+      {"f70245", DeviceFamily::None, FamilyTable::None, 0, false},
+      {"xl78c800", DeviceFamily::B, FamilyTable::None, 0, false},
+      {"ep312", DeviceFamily::C, FamilyTable::Ep312, 12, false},
+      {"ep312lcc", DeviceFamily::C, FamilyTable::Ep312, 12, true},
+      {"ep312lccx", DeviceFamily::C, FamilyTable::Ep312, 12, false},
+      {"ep324lcc", DeviceFamily::C, FamilyTable::Ep324, 24, true},
+      {"ep324", DeviceFamily::C, FamilyTable::Ep324, 24, false},
+      {"ep1800", DeviceFamily::D, FamilyTable::None, 0, false},
+      {"max5032", DeviceFamily::E, FamilyTable::None, 0, false},
+      {"max", DeviceFamily::None, FamilyTable::None, 0, false},
+      {"v5000", DeviceFamily::F, FamilyTable::None, 0, false},
+      {"v2500b", DeviceFamily::G, FamilyTable::V2500b, 24, false},
+      {"v2500blcc", DeviceFamily::G, FamilyTable::V2500b, 24, true},
+      {"v2500", DeviceFamily::None, FamilyTable::None, 0, false},
+      {"syn16a", DeviceFamily::None, FamilyTable::None, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

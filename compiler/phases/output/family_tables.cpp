@@ -1,6 +1,6 @@
-// The pristine special tables, their package overlays and the lookups and borrowing on
+// The pristine family tables, their package overlays and the lookups and borrowing on
 // the working copies.
-#include "compiler/phases/output/special_tables.hpp"
+#include "compiler/phases/output/family_tables.hpp"
 
 #include <cstddef>
 
@@ -150,34 +150,34 @@ std::vector<MacrocellRow> make_macrocells() {
 
 }  // namespace
 
-const std::vector<OrTableRow>& pristine_or_table(SpecialTable table) {
+const std::vector<OrTableRow>& pristine_or_table(FamilyTable table) {
   static const std::vector<OrTableRow> kNone;
   static const std::vector<OrTableRow> kEp312 = make_ep312();
   static const std::vector<OrTableRow> kEp324 = make_ep324();
   static const std::vector<OrTableRow> kV2500b = make_v2500b();
   switch (table) {
-    case SpecialTable::Ep312:
+    case FamilyTable::Ep312:
       return kEp312;
-    case SpecialTable::Ep324:
+    case FamilyTable::Ep324:
       return kEp324;
-    case SpecialTable::V2500b:
+    case FamilyTable::V2500b:
       return kV2500b;
     default:
       return kNone;
   }
 }
 
-const std::vector<std::array<std::uint16_t, 4>>& or_table_overlay(SpecialTable table) {
+const std::vector<std::array<std::uint16_t, 4>>& or_table_overlay(FamilyTable table) {
   static const std::vector<Pins> kNone;
   static const std::vector<Pins> kEp312(kEp312Lcc.begin(), kEp312Lcc.end());
   static const std::vector<Pins> kEp324(kEp324Lcc.begin(), kEp324Lcc.end());
   static const std::vector<Pins> kV2500b(kV2500bLcc.begin(), kV2500bLcc.end());
   switch (table) {
-    case SpecialTable::Ep312:
+    case FamilyTable::Ep312:
       return kEp312;
-    case SpecialTable::Ep324:
+    case FamilyTable::Ep324:
       return kEp324;
-    case SpecialTable::V2500b:
+    case FamilyTable::V2500b:
       return kV2500b;
     default:
       return kNone;
@@ -189,15 +189,15 @@ const std::vector<MacrocellRow>& pristine_macrocell_table() {
   return kTable;
 }
 
-void special_tables_restore(SpecialTablesState& state, const FamilyChoice& family) {
+void family_tables_restore(FamilyTablesState& state, const FamilyChoice& family) {
   state.selected = family.table;
   state.or_rows = pristine_or_table(family.table);
   state.macrocell_rows = pristine_macrocell_table();
   state.or_arrays_ready = false;
-  if (family.lcc_overlay) special_table_overlay(state);
+  if (family.lcc_overlay) family_table_overlay(state);
 }
 
-void special_table_overlay(SpecialTablesState& state) {
+void family_table_overlay(FamilyTablesState& state) {
   const auto& overlay = or_table_overlay(state.selected);
   for (std::size_t i = 0; i < state.or_rows.size() && i < overlay.size(); ++i) {
     OrTableRow& row = state.or_rows[i];

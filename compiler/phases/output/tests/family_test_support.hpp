@@ -15,7 +15,7 @@
 namespace drom::output::fuse_test {
 
 // A whole group as the driver holds it: record, device, pin index, family.
-class SpecialFamilyTest : public ListBoxMessagesTest {
+class FamilyRuleTest : public ListBoxMessagesTest {
  protected:
   void load(const DeviceDesc& desc, const std::string& name,
             const std::vector<std::pair<int, std::size_t>>& patches = {}) {
@@ -38,7 +38,7 @@ class SpecialFamilyTest : public ListBoxMessagesTest {
     settings.family = ctx->family;
     settings.arch_kind = ctx->device->arch_kind();
     settings.device_name = ctx->design.device_name;
-    if (run != nullptr) settings.special_tables = run->special_tables;
+    if (run != nullptr) settings.family_tables = run->family_tables;
     ctx->fuse_map.emplace(ctx->design, *ctx->device, ctx->index, nullptr, messages, settings);
     ctx->fuse_map->build();
     return *ctx->fuse_map;

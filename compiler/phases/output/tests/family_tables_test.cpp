@@ -2,14 +2,15 @@
 // under the device name that selects the family: the OR-array blocks of "ep312", the
 // term-count fuses of "v2500b", the select rows and shared rows of "xl78c800" and the
 // macrocell table of "v5000"; and the pristine tables every group and run starts from.
+#include "compiler/phases/output/family_tables.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "compiler/phases/output/output_driver.hpp"
 #include "compiler/phases/output/output_writers.hpp"
-#include "compiler/phases/output/special_tables.hpp"
-#include "compiler/phases/output/tests/special_families_test_support.hpp"
+#include "compiler/phases/output/tests/family_test_support.hpp"
 
 namespace drom::output::fuse_test {
 namespace {
@@ -49,7 +50,7 @@ struct Ep312Design {
   }
 };
 
-TEST_F(SpecialFamilyTest, OrArrayBlocksAreBorrowedAndPlacedBlockByBlock) {
+TEST_F(FamilyRuleTest, OrArrayBlocksAreBorrowedAndPlacedBlockByBlock) {
   for (const std::uint8_t default_value : {0, 1}) {
     SCOPED_TRACE(int{default_value});
     ctx = std::make_unique<GroupContext>();
@@ -57,8 +58,8 @@ TEST_F(SpecialFamilyTest, OrArrayBlocksAreBorrowedAndPlacedBlockByBlock) {
     load(Ep312Design::device(default_value), "ep312");
     OutputRun run(messages);
     family_c_or_arrays(run, *ctx);
-    ASSERT_TRUE(run.special_tables);
-    const auto& rows = run.special_tables->or_rows;
+    ASSERT_TRUE(run.family_tables);
+    const auto& rows = run.family_tables->or_rows;
     EXPECT_EQ(rows[0].available, 12);  // borrowed 4 from its left lender (needs 2)
     EXPECT_EQ(rows[1].available, 4);
     EXPECT_EQ(rows[3].available, 12);  // from its right lender: the left one needs 5
@@ -97,7 +98,7 @@ TEST_F(SpecialFamilyTest, OrArrayBlocksAreBorrowedAndPlacedBlockByBlock) {
 
 // The first row of each OR-array table and package borrows block 2 of its left lender:
 // 12 terms in blocks 1, 2 and 3 (the lender's), fuse by fuse.
-TEST_F(SpecialFamilyTest, EveryTableAndPackageBorrowsFromItsLeftLender) {
+TEST_F(FamilyRuleTest, EveryTableAndPackageBorrowsFromItsLeftLender) {
   struct Case {
     const char* name;
     std::uint16_t pin;
@@ -147,7 +148,7 @@ TEST_F(SpecialFamilyTest, EveryTableAndPackageBorrowsFromItsLeftLender) {
   }
 }
 
-TEST_F(SpecialFamilyTest, EachGroupAndRunStartsFromThePristineTables) {
+TEST_F(FamilyRuleTest, EachGroupAndRunStartsFromThePristineTables) {
   std::string first_map;
   for (int run_number = 0; run_number < 2; ++run_number) {
     SCOPED_TRACE(run_number);
@@ -163,45 +164,45 @@ TEST_F(SpecialFamilyTest, EachGroupAndRunStartsFromThePristineTables) {
     // A second group of the same run, on the lcc package: fresh table, overlay applied.
     ctx->family = device_family("ep312lcc");
     family_c_or_arrays(run, *ctx);
-    EXPECT_EQ(run.special_tables->or_rows[0].pin, 13);
-    EXPECT_EQ(run.special_tables->or_rows[0].available, 8);  // pin 11 is not in the lcc table
-    EXPECT_EQ(run.special_tables->or_rows[1].block_terms[2], 4u);
+    EXPECT_EQ(run.family_tables->or_rows[0].pin, 13);
+    EXPECT_EQ(run.family_tables->or_rows[0].available, 8);  // pin 11 is not in the lcc table
+    EXPECT_EQ(run.family_tables->or_rows[1].block_terms[2], 4u);
   }
   // The pristine tables never change.
-  const auto& pristine = pristine_or_table(SpecialTable::Ep312);
+  const auto& pristine = pristine_or_table(FamilyTable::Ep312);
   ASSERT_EQ(pristine.size(), 12u);
   EXPECT_EQ(pristine[1].block_terms, (std::array<std::uint32_t, 4>{0, 4, 4, 0}));
   EXPECT_EQ(pristine[0].available, 8);
   EXPECT_EQ(pristine[0].pin, 11);
 }
 
-TEST_F(SpecialFamilyTest, PristineTableValues) {
-  const auto& ep312 = pristine_or_table(SpecialTable::Ep312);
+TEST_F(FamilyRuleTest, PristineTableValues) {
+  const auto& ep312 = pristine_or_table(FamilyTable::Ep312);
   EXPECT_EQ(ep312[11].pin, 23);
   EXPECT_EQ(ep312[11].block_first, (std::array<std::uint32_t, 4>{0, 11968, 12240, 0}));
   EXPECT_EQ(ep312[11].block_select, (std::array<std::uint32_t, 4>{13692, 13689, 13691, 13690}));
-  const auto& ep324 = pristine_or_table(SpecialTable::Ep324);
+  const auto& ep324 = pristine_or_table(FamilyTable::Ep324);
   ASSERT_EQ(ep324.size(), 24u);
   EXPECT_EQ(ep324[2].block_select, (std::array<std::uint32_t, 4>{47230, 47297, 47299, 47298}));
   EXPECT_EQ(ep324[3].block_select[0], 47308u);
   EXPECT_EQ(ep324[23].block_first, (std::array<std::uint32_t, 4>{0, 44160, 44640, 0}));
-  const auto& v2500b = pristine_or_table(SpecialTable::V2500b);
+  const auto& v2500b = pristine_or_table(FamilyTable::V2500b);
   ASSERT_EQ(v2500b.size(), 24u);
   EXPECT_EQ(v2500b[6].pin, 11);
   EXPECT_EQ(v2500b[6].left, 71);
   EXPECT_EQ(v2500b[6].block_first, (std::array<std::uint32_t, 4>{71576, 71577, 71578, 71579}));
   EXPECT_EQ(v2500b[6].block_select, (std::array<std::uint32_t, 4>{71673, 71674, 71675, 71676}));
-  SpecialTablesState state;
-  special_tables_restore(state, device_family("ep324lcc"));
+  FamilyTablesState state;
+  family_tables_restore(state, device_family("ep324lcc"));
   EXPECT_EQ(state.or_rows[23].pin, 41);
   EXPECT_EQ(state.or_rows[23].right, 40);
   EXPECT_EQ(state.or_rows[23].block_first, ep324[23].block_first);  // the overlay only renames pins
-  special_tables_restore(state, device_family("ep324"));
+  family_tables_restore(state, device_family("ep324"));
   EXPECT_EQ(state.or_rows, ep324);
 }
 
-TEST_F(SpecialFamilyTest, BorrowingRules) {
-  std::vector<OrTableRow> rows = pristine_or_table(SpecialTable::Ep312);
+TEST_F(FamilyRuleTest, BorrowingRules) {
+  std::vector<OrTableRow> rows = pristine_or_table(FamilyTable::Ep312);
   // A lender pin without a row lends nothing; a lender is never asked twice for a block.
   rows[0].needed = 16;
   rows[0].left = 99;
@@ -258,7 +259,7 @@ DesignGroup v2500b_design(const std::vector<V2500bOutput>& outs) {
 
 // Row 0: pin 4 (4 terms) with a combinatorial partner at 41; row 1: pin 5 (6 terms),
 // partner 42; row 2: pin 6 (9 terms); row 3: pin 7 registered (10 terms), partner 44.
-TEST_F(SpecialFamilyTest, TermCountPartnerAndIdleFuses) {
+TEST_F(FamilyRuleTest, TermCountPartnerAndIdleFuses) {
   const std::vector<V2500bOutput> outs{{4, 4, 0}, {41, 1, 0}, {5, 6, 0}, {42, 1, 0},
                                        {6, 9, 0}, {7, 10, 1}, {44, 1, 0}};
   for (const std::uint8_t default_value : {0, 1}) {
@@ -287,7 +288,7 @@ TEST_F(SpecialFamilyTest, TermCountPartnerAndIdleFuses) {
   }
 }
 
-TEST_F(SpecialFamilyTest, LccOverlayRenumbersTheRows) {
+TEST_F(FamilyRuleTest, LccOverlayRenumbersTheRows) {
   struct Case {
     const char* name;
     std::uint32_t partner_fuse;  // the 6-term output at pin 5 with a partner at 45
@@ -301,12 +302,12 @@ TEST_F(SpecialFamilyTest, LccOverlayRenumbersTheRows) {
     auto& b = build();
     EXPECT_TRUE(fuse(c.partner_fuse));
     EXPECT_EQ(fuse(71640 + 98) && fuse(71644 + 98), false);
-    ASSERT_NE(b.special_tables(), nullptr);
-    EXPECT_EQ(b.special_tables()->or_rows[0].pin, std::string(c.name) == "v2500blcc" ? 5 : 4);
+    ASSERT_NE(b.family_tables(), nullptr);
+    EXPECT_EQ(b.family_tables()->or_rows[0].pin, std::string(c.name) == "v2500blcc" ? 5 : 4);
   }
   // The working copies of one build never reach the pristine table.
-  EXPECT_EQ(pristine_or_table(SpecialTable::V2500b)[0].pin, 4);
-  EXPECT_EQ(pristine_or_table(SpecialTable::V2500b)[0].right, 0);
+  EXPECT_EQ(pristine_or_table(FamilyTable::V2500b)[0].pin, 4);
+  EXPECT_EQ(pristine_or_table(FamilyTable::V2500b)[0].right, 0);
 }
 
 }  // namespace

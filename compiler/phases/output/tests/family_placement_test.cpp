@@ -3,9 +3,9 @@
 // macrocell table, the cell step, the configuration fuses), fuse by fuse.
 #include <gtest/gtest.h>
 
+#include "compiler/phases/output/family_tables.hpp"
 #include "compiler/phases/output/output_writers.hpp"
-#include "compiler/phases/output/special_tables.hpp"
-#include "compiler/phases/output/tests/special_families_test_support.hpp"
+#include "compiler/phases/output/tests/family_test_support.hpp"
 
 namespace drom::output::fuse_test {
 namespace {
@@ -35,7 +35,7 @@ const std::vector<XlOutput>& xl_outputs() {
   return outs;
 }
 
-TEST_F(SpecialFamilyTest, SelectRowsAndSharedRowsOfBuriedCells) {
+TEST_F(FamilyRuleTest, SelectRowsAndSharedRowsOfBuriedCells) {
   DeviceDesc d{.pins = 10, .fuses = 256, .product_terms = 64};
   d.pin_entries = {{},
                    {.pin = 1, .true_col = 0, .comp_col = 1},
@@ -123,7 +123,7 @@ DeviceDesc v5000_device() {
   return d;
 }
 
-class MacrocellTest : public SpecialFamilyTest {
+class MacrocellTest : public FamilyRuleTest {
  protected:
   void place() {
     ctx->design = make_group({{.index = 2, .name = "a", .pin_index = 1, .pin = 5},
@@ -157,7 +157,7 @@ TEST_F(MacrocellTest, OwnAndSharedRowsFromTheMacrocellTable) {
   EXPECT_TRUE(saw("p.  x. in different quadrant"));
   EXPECT_FALSE(saw("p.  a. in different quadrant"));
 
-  const SpecialTablesState* tables = ctx->fuse_map->special_tables();
+  const FamilyTablesState* tables = ctx->fuse_map->family_tables();
   ASSERT_NE(tables, nullptr);
   const auto& rows = tables->macrocell_rows;
   EXPECT_EQ(rows[8].shared_base, 95680);
@@ -228,7 +228,7 @@ TEST(MacrocellTable, RulesAndTellingRows) {
 }
 
 // Pins and fuses taken from the tables are checked, never used to read or write outside.
-TEST_F(SpecialFamilyTest, LookupsOutsideTheTablesAreReported) {
+TEST_F(FamilyRuleTest, LookupsOutsideTheTablesAreReported) {
   {
     SCOPED_TRACE("v5000: output cell at pin 200, symbol at pin 4: no row 180 rows earlier");
     DeviceDesc d{.pins = 68, .fuses = 163200, .product_terms = 8};

@@ -1,6 +1,6 @@
 // The set-up of the OR-array devices before the writers run: the term blocks each output
 // gets, the maximum term counts of the term cells and the term limits of the frames.
-#include "compiler/phases/output/special_families.hpp"
+#include "compiler/phases/output/family_or_arrays.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -66,11 +66,11 @@ std::vector<int> family_c_plan(std::vector<OrTableRow>& rows, const PinIndex& in
 
 void family_c_or_arrays(OutputRun& run, GroupContext& group) {
   if (!group.device || !group.record) return;
-  if (!run.special_tables) run.special_tables = std::make_shared<SpecialTablesState>();
-  SpecialTablesState& tables = *run.special_tables;
+  if (!run.family_tables) run.family_tables = std::make_shared<FamilyTablesState>();
+  FamilyTablesState& tables = *run.family_tables;
   // Every group starts from the pristine table: what an earlier group borrowed or placed
   // (or its package overlay) must not carry over.
-  special_tables_restore(tables, group.family);
+  family_tables_restore(tables, group.family);
   const std::vector<int> drawn = family_c_plan(tables.or_rows, group.index, group.design, *group.device);
   tables.or_arrays_ready = true;
 

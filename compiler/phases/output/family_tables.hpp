@@ -5,7 +5,7 @@
 //   that renumber their pins for the lcc packages;
 // - the macrocell table of the "v5000" (per pin: quadrant, free rows, row mode, shared
 //   base, configuration bits).
-// The pristine tables are immutable; a run works on copies held in SpecialTablesState,
+// The pristine tables are immutable; a run works on copies held in FamilyTablesState,
 // which are taken afresh from the pristine tables for every design group that uses them,
 // so neither a second group nor a second run ever sees what an earlier one changed.
 #include <array>
@@ -50,15 +50,15 @@ inline constexpr std::uint16_t kMacrocellEndPin = 65534;
 inline constexpr std::int64_t kNoQuadrant = 5;
 
 // The pristine tables.
-const std::vector<OrTableRow>& pristine_or_table(SpecialTable table);  // empty for None
+const std::vector<OrTableRow>& pristine_or_table(FamilyTable table);  // empty for None
 // The overlay of a table's lcc package: four pins per row (empty for None).
-const std::vector<std::array<std::uint16_t, 4>>& or_table_overlay(SpecialTable table);
+const std::vector<std::array<std::uint16_t, 4>>& or_table_overlay(FamilyTable table);
 // The macrocell table, its end row included.
 const std::vector<MacrocellRow>& pristine_macrocell_table();
 
 // Run-level working copies of the tables.
-struct SpecialTablesState {
-  SpecialTable selected = SpecialTable::None;
+struct FamilyTablesState {
+  FamilyTable selected = FamilyTable::None;
   std::vector<OrTableRow> or_rows;           // the selected table, overlay applied
   std::vector<MacrocellRow> macrocell_rows;  // the "v5000" table
   bool or_arrays_ready = false;              // family C: the borrowing pass ran for this group
@@ -66,9 +66,9 @@ struct SpecialTablesState {
 
 // Copies the table of `family` (and the macrocell table) from the pristine tables and
 // applies the package overlay when the family asks for it.
-void special_tables_restore(SpecialTablesState& state, const FamilyChoice& family);
+void family_tables_restore(FamilyTablesState& state, const FamilyChoice& family);
 // Applies the selected table's overlay to the working rows.
-void special_table_overlay(SpecialTablesState& state);
+void family_table_overlay(FamilyTablesState& state);
 
 // Row lookups on the working OR-array table; -1: none.
 int or_table_find(const std::vector<OrTableRow>& rows, int pin);

@@ -5,8 +5,8 @@
 
 #include "compiler/phases/output/design_data.hpp"
 #include "compiler/phases/output/device_data.hpp"
+#include "compiler/phases/output/family_tables.hpp"
 #include "compiler/phases/output/pin_index.hpp"
-#include "compiler/phases/output/special_tables.hpp"
 
 namespace drom::output {
 

@@ -50,7 +50,7 @@ bool sum_of_rows(const std::string& fuses, const std::vector<std::size_t>& rows,
   return false;
 }
 
-TEST(SpecialFamilyRun, BorrowedBlocksCarryTheTermsOfAWideOutput) {
+TEST(FamilyRuleRun, BorrowedBlocksCarryTheTermsOfAWideOutput) {
   const fs::path dir = fs::temp_directory_path() / ("drom_fam_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "tools");
