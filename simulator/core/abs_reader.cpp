@@ -91,7 +91,8 @@ const AbsFrame* FrameTable::in_slot(std::size_t slot) const {
   return &frames[static_cast<std::size_t>(slots[slot].frame)];
 }
 
-AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSink& messages) {
+AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSink& messages,
+                       std::vector<int>* unnumbered) {
   AbsFile file;
   file.path = path;
   Reader in(bytes, path, messages);
@@ -116,14 +117,18 @@ AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSin
   } catch (const std::bad_alloc&) {
     raise_fatal(messages, kOutOfMemory, "symbol table");
   }
-  for (const AbsSymbol& s : file.symbols) {
-    if (s.pin == 0 && needs_pin_number(s.kind())) raise_fatal(messages, kPinNumberUndefined, s.name);
+  if (unnumbered != nullptr) unnumbered->clear();
+  for (std::size_t i = 0; i < file.symbols.size(); ++i) {
+    const AbsSymbol& s = file.symbols[i];
+    if (s.pin != 0 || !needs_pin_number(s.kind())) continue;
+    if (unnumbered == nullptr) raise_fatal(messages, kPinNumberUndefined, s.name);
+    unnumbered->push_back(static_cast<int>(i));
   }
   file.frame_bytes = std::string(in.rest());
   return file;
 }
 
-AbsFile read_abs_file(const std::string& path, FatalSink& messages) {
+AbsFile read_abs_file(const std::string& path, FatalSink& messages, std::vector<int>* unnumbered) {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -137,7 +142,7 @@ AbsFile read_abs_file(const std::string& path, FatalSink& messages) {
     if (got < sizeof chunk) break;
   }
   // A read error leaves the bytes short: the checks below then find the file cut.
-  return read_abs_bytes(bytes, path, messages);
+  return read_abs_bytes(bytes, path, messages, unnumbered);
 }
 
 int next_set_bit(std::size_t start, std::size_t count, std::span<const std::uint16_t> bits) {

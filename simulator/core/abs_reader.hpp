@@ -109,10 +109,14 @@ struct AbsFile {
 };
 
 // Header, header-text block and symbols from the file's bytes; `path` names the file in
-// messages. Fatal 31, 3, 27 or 33 on a bad file.
-AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSink& messages);
+// messages. Fatal 31, 3, 27 or 33 on a bad file. A pin or node symbol without a pin
+// number is fatal 33, unless `unnumbered` is given: the symbol-driven engine numbers such
+// pins itself, so their indices are collected there instead (it then writes no JEDEC
+// test vectors).
+AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSink& messages,
+                       std::vector<int>* unnumbered = nullptr);
 // The same from a file; fatal 1 "could not open:  " when it cannot be opened.
-AbsFile read_abs_file(const std::string& path, FatalSink& messages);
+AbsFile read_abs_file(const std::string& path, FatalSink& messages, std::vector<int>* unnumbered = nullptr);
 
 // Reads the frames up to the first end mark into file.frames, with `slot_count` slots
 // (device information word 39), and attaches each field frame to its field symbol.

@@ -39,10 +39,6 @@ bool is_combinational_type(int type);
 // alone do not size the table: a file whose marks undercount would lose frames.
 std::uint16_t v_frame_slot_count(const AbsFile& file);
 
-// Reads the absolute file; symbols of the pin kinds without a pin number are listed in
-// `unnumbered` instead of ending the run.
-AbsFile v_read_abs_file(const std::string& path, FatalSink& messages, std::vector<int>& unnumbered);
-
 // Run values and the symbols' own record indices of one run of the engine.
 struct VRun {
   VRun(SimState& state, bool fitted_device);

@@ -101,7 +101,7 @@ void SimulationRun::setup_device() {
 // have a frame and from the slots the frames name.
 void SimulationRun::setup_design_symbols_device() {
   std::vector<int> unnumbered;
-  file_ = v_read_abs_file(run_.absolute_file(), fatal_, unnumbered);
+  file_ = read_abs_file(run_.absolute_file(), fatal_, &unnumbered);
   const std::string name = file_.header.device_name();
   const std::string expected = run_.arg(kSlotDevice);
   if (!expected.empty() && expected[0] != '&' && expected != name) run_.fatal(kExpectingDevice, name);

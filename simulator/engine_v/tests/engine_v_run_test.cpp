@@ -186,7 +186,7 @@ TEST(EngineVFrameTable, SlotCountCoversEveryFrameSlot) {
     void fatal(int, std::string_view) override {}
   } sink;
   std::vector<int> unnumbered;
-  AbsFile file = v_read_abs_file((dir / "x.abs").string(), sink, unnumbered);
+  AbsFile file = read_abs_file((dir / "x.abs").string(), sink, &unnumbered);
   const std::uint16_t marked = v_frame_slot_count(file);
   std::size_t framed = 0;
   for (AbsSymbol& s : file.symbols) {
