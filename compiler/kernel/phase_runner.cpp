@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/device_library.hpp"
@@ -15,11 +14,6 @@
 namespace drom::kernel {
 namespace {
 
-constexpr std::size_t kIfileHeaderSize = 131;
-constexpr std::size_t kIfileDeviceName = 101;
-constexpr std::size_t kDeviceNameSize = 17;
-constexpr std::size_t kInfoArch = 17;
-constexpr std::uint8_t kArchEngineV = 9;
 
 constexpr const char* kEngineA = "tvaxa";
 constexpr const char* kEngineV = "kvaxa";
@@ -34,7 +28,7 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
     int result = common::dl_get_device_info(info, ctx.na(4), ctx.na(2));
     switch (result) {
       case common::kDlFound:
-        engine_v = info[kInfoArch] == kArchEngineV;
+        engine_v = info[common::info_field::kArchKind] == common::kArchEngineVDevices;
         break;
       case common::kDlWrongInterface:
         ctx.fatal(kInvalidInterface);
@@ -50,16 +44,16 @@ void choose_engine(KernelContext& ctx, PhaseRow& row) {
   } else {
     const std::string abs_path = common::absolute_file_name(ctx.na(5));
     std::string device;
-    int result = sim_engine_from_abs(abs_path, ctx.na(2), device);
+    int result = common::sim_engine_from_abs(abs_path, ctx.na(2), device);
     switch (result) {
-      case 0:
+      case common::kAbsEngineV:
         engine_v = true;
         break;
-      case 1:
+      case common::kAbsEngineA:
         break;
-      case 2:
+      case common::kAbsNotOpened:
         ctx.fatal(kCouldNotOpen, abs_path);
-      case 3:
+      case common::kAbsShortHeader:
         ctx.fatal(kFileReadError, abs_path);
       case common::kDlCannotOpen:
         ctx.fatal(kCouldNotOpen, ctx.na(2));
@@ -145,20 +139,6 @@ int run_phases(KernelContext& ctx) {
     }
   }
   return 0;
-}
-
-int sim_engine_from_abs(const std::string& abs_path, const std::string& library_path, std::string& device) {
-  std::ifstream in(abs_path, std::ios::binary);
-  if (!in) return 2;
-  char header[kIfileHeaderSize];
-  if (!in.read(header, sizeof header)) return 3;
-  in.close();
-  const char* name = header + kIfileDeviceName;
-  device.assign(name, strnlen(name, kDeviceNameSize));
-  common::DeviceInfoBlock info{};
-  int result = common::dl_get_device_info(info, device, library_path);
-  if (result != common::kDlFound) return result;
-  return info[kInfoArch] == kArchEngineV ? 0 : 1;
 }
 
 }  // namespace drom::kernel

@@ -10,9 +10,4 @@ namespace drom::kernel {
 // KernelContext::fatal and does not return.
 int run_phases(KernelContext& ctx);
 
-// Engine choice from the device named in an absolute file: 0 engine V, 1 engine A,
-// 2 the file cannot be opened, 3 its header cannot be read, or the device lookup's
-// result (5, 6, 8, 9, 10, 12). `device` receives the name read from the file.
-int sim_engine_from_abs(const std::string& abs_path, const std::string& library_path, std::string& device);
-
 }  // namespace drom::kernel

@@ -41,15 +41,15 @@ void choose_from_device(SimKernelContext& ctx) {
 void choose_from_abs(SimKernelContext& ctx) {
   const std::string abs_path = common::absolute_file_name(ctx.na(5));
   std::string device;
-  switch (sim_engine_from_abs(abs_path, ctx.na(2), device)) {
-    case kAbsEngineV:
+  switch (common::sim_engine_from_abs(abs_path, ctx.na(2), device)) {
+    case common::kAbsEngineV:
       use_engine_v(ctx);
       return;
-    case kAbsEngineA:
+    case common::kAbsEngineA:
       return;
-    case kAbsNotOpened:
+    case common::kAbsNotOpened:
       ctx.fatal(kCouldNotOpen, abs_path);
-    case kAbsShortHeader:
+    case common::kAbsShortHeader:
       ctx.fatal(kFileReadError, abs_path);
     case common::kDlCannotOpen:
       ctx.fatal(kCouldNotOpen, ctx.na(2));
@@ -67,21 +67,6 @@ void choose_from_abs(SimKernelContext& ctx) {
 }
 
 }  // namespace
-
-int sim_engine_from_abs(const std::string& abs_path, const std::string& library_path, std::string& device) {
-  switch (common::read_absolute_device(abs_path, device)) {
-    case common::AbsoluteDevice::CannotOpen:
-      return kAbsNotOpened;
-    case common::AbsoluteDevice::ShortHeader:
-      return kAbsShortHeader;
-    case common::AbsoluteDevice::Read:
-      break;
-  }
-  common::DeviceInfoBlock info{};
-  const int result = common::dl_get_device_info(info, device, library_path);
-  if (result != common::kDlFound) return result;
-  return info[common::info_field::kArchKind] == kArchEngineV ? kAbsEngineV : kAbsEngineA;
-}
 
 void choose_engine(SimKernelContext& ctx) {
   if (is_given(ctx.na(4)))

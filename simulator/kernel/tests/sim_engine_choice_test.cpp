@@ -129,11 +129,11 @@ TEST(SimEngineChoice, FromAbsReportsItsResults) {
   testing_support::write_absolute_file("v.abs", "vdev");
   testing_support::write_absolute_file("a.abs", "g16");
   std::string device;
-  EXPECT_EQ(sim_engine_from_abs("v.abs", library, device), kAbsEngineV);
+  EXPECT_EQ(common::sim_engine_from_abs("v.abs", library, device), common::kAbsEngineV);
   EXPECT_EQ(device, "vdev");
-  EXPECT_EQ(sim_engine_from_abs("a.abs", library, device), kAbsEngineA);
-  EXPECT_EQ(sim_engine_from_abs("none.abs", library, device), kAbsNotOpened);
-  EXPECT_EQ(sim_engine_from_abs("a.abs", "none.dl", device), common::kDlCannotOpen);
+  EXPECT_EQ(common::sim_engine_from_abs("a.abs", library, device), common::kAbsEngineA);
+  EXPECT_EQ(common::sim_engine_from_abs("none.abs", library, device), common::kAbsNotOpened);
+  EXPECT_EQ(common::sim_engine_from_abs("a.abs", "none.dl", device), common::kDlCannotOpen);
 }
 
 }  // namespace
