@@ -58,6 +58,25 @@ enum class DlSection : int {
 // Entry size of a section; 0 for the sections that nothing reads.
 std::size_t section_entry_size(int section);
 
+// Cell types of the registers and the other stored outputs (d, s, r, j, k, the d-type
+// output and its reset form, t, l): outputs with a state of their own.
+inline bool is_register_cell_type(std::uint8_t type) {
+  switch (type) {
+    case 1:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 21:
+    case 22:
+    case 27:
+    case 28:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Byte offsets inside the information block that the reader itself uses.
 namespace info_field {
 inline constexpr std::size_t kRevision = 0;   // u16; 0: not yet fully supported
@@ -94,14 +113,14 @@ class ByteView {
 
 // A connection entry (section 10, 13 bytes): one port of a net between cells and pins.
 struct DlXref {
-  std::uint16_t cid = 0;          // u16 at 0: the port owner's cid (cell) or id (pin entry)
-  std::uint16_t pin = 0;          // u16 at 2: the port owner's pin number
-  std::uint16_t kind = 0;         // u16 at 5: port kind
-  std::uint16_t net = 0;          // u16 at 7: connected ports have equal values
-  std::uint8_t side = 0;          // u8 at 9: a far port has another side than the start port
-  std::uint8_t pin_flag = 0;      // u8 at 10
-  std::uint8_t create_mark = 0;   // u8 at 11: 1 where the mapping phase's created-symbol walk may go
-  std::uint8_t sel_value = 0;     // u8 at 12: selector bits the output generator writes
+  std::uint16_t cid = 0;         // u16 at 0: the port owner's cid (cell) or id (pin entry)
+  std::uint16_t pin = 0;         // u16 at 2: the port owner's pin number
+  std::uint16_t kind = 0;        // u16 at 5: port kind
+  std::uint16_t net = 0;         // u16 at 7: connected ports have equal values
+  std::uint8_t side = 0;         // u8 at 9: a far port has another side than the start port
+  std::uint8_t pin_flag = 0;     // u8 at 10
+  std::uint8_t create_mark = 0;  // u8 at 11: 1 where the mapping phase's created-symbol walk may go
+  std::uint8_t sel_value = 0;    // u8 at 12: selector bits the output generator writes
 };
 // Decodes one entry of section 10 (13 bytes; throws std::out_of_range when shorter).
 DlXref decode_xref(const ByteView& entry);

@@ -202,7 +202,9 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
       if (kind == 3) vcc = pin;
       if (arch == 4) {
         // A PROM's inputs name their address bit instead of AND-array columns.
-        if (kind == 0) EXPECT_LT(p.u8(7) & 0x0Fu, info.u8(9)) << "address bit of pin entry " << i;
+        if (kind == 0) {
+          EXPECT_LT(p.u8(7) & 0x0Fu, info.u8(9)) << "address bit of pin entry " << i;
+        }
       } else if (arch != 9 && kind != 2 && kind != 3 && kind != 5) {
         EXPECT_LT(p.u8(7), widest) << "pin entry " << i;
         EXPECT_LT(p.u8(8), widest) << "pin entry " << i;

@@ -125,21 +125,9 @@ void set_initial_values(SimState& st) {
     const SimRecord& r = st.records[s];
     st.input_reg_state[s] = (r.pin_type == 23 || r.pin_type == 24) ? a : std::uint8_t{kValueX};
     if (r.pin_type == 51 || r.pin_type == 52) st.reg_state[s] = a;
-    switch (r.cell_type) {
-      case 1:
-      case 8:
-      case 9:
-      case 10:
-      case 11:
-      case 21:
-      case 22:
-      case 27:
-      case 28:
-        st.clocked_initial[s] = a;
-        break;
-      default:
-        st.clocked_initial[s] = 0;
-    }
+    const bool stored =
+        r.cell_type >= 0 && common::is_register_cell_type(static_cast<std::uint8_t>(r.cell_type));
+    st.clocked_initial[s] = stored ? a : std::uint8_t{0};
   }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "compiler/common/device_library.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/phases/output/pdif_file.hpp"
 
@@ -21,20 +22,8 @@ constexpr std::size_t kLongName = 9;  // names this long or longer are shortened
 // The class a macrocell gives: registers and the other output types are outputs; any
 // other cell makes an assigned pin bidirectional.
 int class_by_cell(std::uint8_t type, bool assigned) {
-  switch (type) {
-    case 1:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 21:
-    case 22:
-    case 27:
-    case 28:
-      return kPdifOutput;
-    default:
-      return assigned ? kPdifBidirectional : kPdifNone;
-  }
+  if (common::is_register_cell_type(type)) return kPdifOutput;
+  return assigned ? kPdifBidirectional : kPdifNone;
 }
 
 // The class a pin entry gives; it replaces the cell's.
