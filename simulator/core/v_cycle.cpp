@@ -201,63 +201,39 @@ void v_apply_clock_inputs(VRun& v, const OrderColumns& columns, int phase) {
   }
 }
 
+namespace {
+
+// Engine V's steps: the design's own primitives.
+class PrimitiveSteps : public VectorSteps {
+ public:
+  explicit PrimitiveSteps(VRun& v) : v_(v) {}
+  bool clocked() const override { return v_.clocked; }
+  void apply_vector_inputs(OrderColumns& columns) override { v_apply_vector_inputs(v_, columns); }
+  void apply_clock_inputs(OrderColumns& columns, int phase) override {
+    v_apply_clock_inputs(v_, columns, phase);
+  }
+  void eval_pass(int phase) override { v_eval_pins_pass(v_, phase); }
+  void settle(int phase) override { v_settle_pins(v_, phase); }
+  void before_clock() override {
+    v_settle_pins(v_, kPhaseSettle);
+    v_settle_pins(v_, kPhaseSettle);
+  }
+  void at_clock() override {
+    v_settle_pins(v_, kPhaseSettle);
+    restore_clock_values(v_.st);
+  }
+  void after_clock_begins(int phase) override { v_settle_pins(v_, phase); }
+  void clock_round(int phase) override { v_eval_pins_pass(v_, phase); }
+
+ private:
+  VRun& v_;
+};
+
+}  // namespace
+
 void v_simulate_vector(VRun& v, OrderColumns& columns) {
-  SimState& st = v.st;
-  st.columns = &columns;
-  st.reported_unstable.assign(columns.columns.size(), 0);
-  const int level = st.trace->level();
-  const bool trace23 = level == 2 || level == 3;
-  for (auto* a : {&st.row_value, &st.row_determined, &st.frame_value, &st.value})
-    std::fill(a->begin(), a->end(), std::uint8_t{0});
-  v_apply_vector_inputs(v, columns);
-  if (st.simulation_on) {
-    if (st.preload_vector) {
-      columns_load_test_values(columns);
-      v_eval_pins_pass(v, kPhaseInitial);
-      if (trace23) st.trace->text("****** Preload ******");
-      return;
-    }
-    if (trace23 && v.clocked) st.trace->text("****** Before Clock ******");
-    std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
-    v_settle_pins(v, kPhaseSettle);
-    v_settle_pins(v, kPhaseSettle);
-    save_previous_values(st);
-    if (level == 2) {
-      compare_columns(st, columns, false);
-      st.trace->result_line();
-    }
-    if (v.clocked) {
-      if (trace23) st.trace->text("****** At Clock ******");
-      v_settle_pins(v, kPhaseSettle);
-      restore_clock_values(st);
-      for (int phase : {kPhaseClock, kPhaseAfterClock}) {
-        if (phase == kPhaseAfterClock) {
-          if (trace23) st.trace->text("");
-          std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
-          if (trace23) st.trace->text("****** After Clock ******");
-          v_settle_pins(v, phase);
-        }
-        v_apply_clock_inputs(v, columns, phase);
-        int rounds = 0;
-        do {
-          v_eval_pins_pass(v, phase);
-          save_previous_values(st);
-          v_settle_pins(v, kPhaseSettle);
-        } while (any_clock_rise(st) && ++rounds < 64);
-      }
-      st.last_clock = st.frame_value;
-      if (trace23) {
-        compare_columns(st, columns, false);
-        st.trace->result_line();
-      }
-    }
-  }
-  if (level == 4) {
-    st.trace->text("\n****** before output buffer ******");
-    columns_load_buffer_values(st, columns);
-    st.trace->result_line();
-  }
-  compare_columns(st, columns, true);
+  PrimitiveSteps steps(v);
+  run_vector_cycle(v.st, columns, steps);
 }
 
 }  // namespace drom::sim

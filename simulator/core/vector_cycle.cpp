@@ -283,31 +283,25 @@ void restore_clock_values(SimState& st) {
       st.prev_frame_value[s] = st.last_clock[s];
 }
 
-void simulate_vector(SimState& st, OrderColumns& columns) {
+void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
   st.columns = &columns;
   st.reported_unstable.assign(columns.columns.size(), 0);
   const int level = st.trace->level();
   const bool trace23 = level == 2 || level == 3;
-  std::fill(st.row_value.begin(), st.row_value.end(), std::uint8_t{0});
-  std::fill(st.row_determined.begin(), st.row_determined.end(), std::uint8_t{0});
-  std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
-  std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
-  apply_vector_inputs(st, columns);
+  for (auto* a : {&st.row_value, &st.row_determined, &st.frame_value, &st.value})
+    std::fill(a->begin(), a->end(), std::uint8_t{0});
+  steps.apply_vector_inputs(columns);
   if (st.simulation_on) {
     if (st.preload_vector) {
       columns_load_test_values(columns);
-      eval_pins_pass(st, kPhaseInitial);
+      steps.eval_pass(kPhaseInitial);
       if (trace23) st.trace->text("****** Preload ******");
       return;
     }
-    const bool clocked = st.device.clocked();
+    const bool clocked = steps.clocked();
     if (trace23 && clocked) st.trace->text("****** Before Clock ******");
     std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
-    for (std::size_t s = 0; s < st.nsym; ++s)
-      if (st.records[s].pin_type == 46) eval_pin_type(st, static_cast<int>(s), kPhaseInitial);
-    settle_pins(st, kPhaseSettle);
-    eval_non_input_pins(st, kPhaseSettle);
-    settle_pins(st, kPhaseSettle);
+    steps.before_clock();
     save_previous_values(st);
     if (level == 2) {
       compare_columns(st, columns, false);
@@ -315,22 +309,20 @@ void simulate_vector(SimState& st, OrderColumns& columns) {
     }
     if (clocked) {
       if (trace23) st.trace->text("****** At Clock ******");
-      restore_clock_values(st);
-      eval_typed_pins(st, kPhaseInitial);
-      settle_pins(st, kPhaseSettle);
+      steps.at_clock();
       for (int phase : {kPhaseClock, kPhaseAfterClock}) {
         if (phase == kPhaseAfterClock) {
           if (trace23) st.trace->text("");
           std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
           if (trace23) st.trace->text("****** After Clock ******");
+          steps.after_clock_begins(phase);
         }
-        apply_clock_inputs(st, columns, phase);
+        steps.apply_clock_inputs(columns, phase);
         int rounds = 0;
         do {
-          eval_pins_pass(st, phase);
-          eval_typed_pins(st, phase);
+          steps.clock_round(phase);
           save_previous_values(st);
-          settle_pins(st, kPhaseSettle);
+          steps.settle(kPhaseSettle);
         } while (any_clock_rise(st) && ++rounds < 64);
       }
       st.last_clock = st.frame_value;
@@ -346,6 +338,48 @@ void simulate_vector(SimState& st, OrderColumns& columns) {
     st.trace->result_line();
   }
   compare_columns(st, columns, true);
+}
+
+namespace {
+
+// Engine A's steps: the device's pin types and macrocells.
+class DeviceSteps : public VectorSteps {
+ public:
+  explicit DeviceSteps(SimState& st) : st_(st) {}
+  bool clocked() const override { return st_.device.clocked(); }
+  void apply_vector_inputs(OrderColumns& columns) override { ::drom::sim::apply_vector_inputs(st_, columns); }
+  void apply_clock_inputs(OrderColumns& columns, int phase) override {
+    ::drom::sim::apply_clock_inputs(st_, columns, phase);
+  }
+  void eval_pass(int phase) override { eval_pins_pass(st_, phase); }
+  void settle(int phase) override { settle_pins(st_, phase); }
+  void before_clock() override {
+    for (std::size_t s = 0; s < st_.nsym; ++s)
+      if (st_.records[s].pin_type == 46) eval_pin_type(st_, static_cast<int>(s), kPhaseInitial);
+    settle_pins(st_, kPhaseSettle);
+    eval_non_input_pins(st_, kPhaseSettle);
+    settle_pins(st_, kPhaseSettle);
+  }
+  void at_clock() override {
+    restore_clock_values(st_);
+    eval_typed_pins(st_, kPhaseInitial);
+    settle_pins(st_, kPhaseSettle);
+  }
+  void after_clock_begins(int) override {}
+  void clock_round(int phase) override {
+    eval_pins_pass(st_, phase);
+    eval_typed_pins(st_, phase);
+  }
+
+ private:
+  SimState& st_;
+};
+
+}  // namespace
+
+void simulate_vector(SimState& st, OrderColumns& columns) {
+  DeviceSteps steps(st);
+  run_vector_cycle(st, columns, steps);
 }
 
 }  // namespace drom::sim

@@ -15,6 +15,29 @@ namespace drom::sim {
 // to show afterwards.
 void simulate_vector(SimState& st, OrderColumns& columns);
 
+// The steps in which the engines' vector cycles differ; the cycle itself (trace lines,
+// preload, clock phases, the bounded clock loop, the comparison) is one.
+class VectorSteps {
+ public:
+  virtual ~VectorSteps() = default;
+  virtual bool clocked() const = 0;
+  virtual void apply_vector_inputs(OrderColumns& columns) = 0;
+  virtual void apply_clock_inputs(OrderColumns& columns, int phase) = 0;
+  virtual void eval_pass(int phase) = 0;
+  virtual void settle(int phase) = 0;
+  // Settles the pins before the clock.
+  virtual void before_clock() = 0;
+  // Brings the state to the clock edge.
+  virtual void at_clock() = 0;
+  // At the start of the phase after the clock, before its clock inputs.
+  virtual void after_clock_begins(int phase) = 0;
+  // One evaluation round inside a clock phase (settling follows).
+  virtual void clock_round(int phase) = 0;
+};
+
+// One vector through `steps`: inputs, preload or settling, the clock phases, comparison.
+void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps);
+
 void apply_vector_inputs(SimState& st, OrderColumns& columns);
 void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase);
 // Result letters from the values; with `report`, message 19 for every mismatch.
