@@ -136,7 +136,7 @@ inline bool cube_meets_off(const CubeStructure& cs, const Function& fn, const Wo
 // No part of any cube can be raised without meeting the OFF-set (with inputs_only, no
 // input part: the output parts may have been lowered on purpose, to keep the outputs sparse).
 inline ::testing::AssertionResult all_prime(const CubeStructure& cs, const Function& fn, const SetFamily& F,
-                                           bool inputs_only = false) {
+                                            bool inputs_only = false) {
   PartSetBuffer r = set_new(cs.size);
   const int parts = inputs_only && cs.num_binary_vars > 0
                         ? cs.last_part[static_cast<std::size_t>(cs.num_binary_vars - 1)] + 1
@@ -173,7 +173,6 @@ inline CubePolicy throwing_policy() {
       {}, [](int code, std::string_view item) { throw CubeFatal(code, std::string(item)); });
 }
 
-
 // A family of random functions: inputs, outputs, the share of ON and don't-care points, and
 // how many functions of the shape a test runs.
 struct Shape {
@@ -200,6 +199,15 @@ void for_shapes(std::span<const Shape> shapes, unsigned seed, Run run) {
       st.start_minimization();
       run(st, fn, round);
     }
+}
+
+// The logic minimizer's policy with a fatal handler that records the code in `seen` and
+// throws, so that a test can check which fatal error a step raised.
+inline CubePolicy recording_fatal_policy(int& seen) {
+  return logic_minimizer_policy({}, [&seen](int code, std::string_view) {
+    seen = code;
+    throw CubeFatal(code, "");
+  });
 }
 
 }  // namespace drom::cube::testing

@@ -90,10 +90,7 @@ TEST(Level4, RandomFunctionsStayEquivalentAndVerify) {
 
 TEST(Level4, OnSetMeetingOffSetIsFatal1010) {
   int seen = 0;
-  CubeContext ctx(logic_minimizer_policy({}, [&](int code, std::string_view) {
-    seen = code;
-    throw CubeFatal(code, "");
-  }));
+  CubeContext ctx(testing::recording_fatal_policy(seen));
   testing::init_space(ctx, 2, 1);
   MinState st(ctx, logic_minimizer_unate_policy());
   Family F = testing::family_of(ctx, {{"1-", "1"}});

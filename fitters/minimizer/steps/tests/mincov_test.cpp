@@ -59,10 +59,7 @@ TEST(MinimumCover, EmptyTableGivesEmptyCover) {
 
 TEST(MinimumCover, EmptyRowIsFatal1011) {
   int seen = 0;
-  CubeContext ctx(logic_minimizer_policy({}, [&](int code, std::string_view) {
-    seen = code;
-    throw CubeFatal(code, "");
-  }));
+  CubeContext ctx(testing::recording_fatal_policy(seen));
   Family t = table_of(ctx, 4, {{1}, {}});
   int bound = 0;
   EXPECT_THROW(minimum_cover(ctx, *t, bound), CubeFatal);

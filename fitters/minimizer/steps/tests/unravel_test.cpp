@@ -36,10 +36,7 @@ TEST(Unravel, InputVariablesFromStartAreSplitToo) {
 
 TEST(Unravel, ExpansionAboveTheLimitIsFatal1008) {
   int seen = 0;
-  CubeContext ctx(logic_minimizer_policy({}, [&](int code, std::string_view) {
-    seen = code;
-    throw CubeFatal(code, "");
-  }));
+  CubeContext ctx(testing::recording_fatal_policy(seen));
   testing::init_space(ctx, 24, 1);
   // 2^24 > ten million, from a single full cube.
   EXPECT_THROW(unravel_cube(ctx, ctx.cube.full_set.data(), 0), CubeFatal);
