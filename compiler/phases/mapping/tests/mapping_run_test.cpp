@@ -20,6 +20,7 @@
 #include "tests/support/db_group_builder.hpp"
 #include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::mapping {
 namespace {
@@ -32,20 +33,13 @@ const fs::path kParserGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parse
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/mapping";
 const std::string kRunNumber = "000007";
 
-class MappingRun : public ::testing::Test {
+class MappingRun : public test_support::ScratchDirTest {
  protected:
+  // The phases work in "work" beside the scratch directory's "tools".
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("mapping_run_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "tools");
+    ScratchDirTest::SetUp();
     fs::create_directories(dir_ / "work");
     fs::current_path(dir_ / "work");
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   fs::path work() const { return dir_ / "work"; }
@@ -84,8 +78,6 @@ class MappingRun : public ::testing::Test {
     return status;
   }
 
-  fs::path old_;
-  fs::path dir_;
   bool abc_missing_ = false;
 };
 

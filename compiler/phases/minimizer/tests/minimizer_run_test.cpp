@@ -18,6 +18,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 #include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::minimizer {
 namespace {
@@ -145,20 +146,13 @@ FrameGroup second_group() {
   return g;
 }
 
-class MinimizerRun : public ::testing::Test {
+class MinimizerRun : public test_support::ScratchDirTest {
  protected:
+  // The phases work in "work" beside the scratch directory's "tools".
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("minimizer_run_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "tools");
+    ScratchDirTest::SetUp();
     fs::create_directories(dir_ / "work");
     fs::current_path(dir_ / "work");
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   fs::path work() const { return dir_ / "work"; }
@@ -213,9 +207,6 @@ class MinimizerRun : public ::testing::Test {
   int equivalent(const fs::path& a, const fs::path& b) {
     return test_support::abc_equivalent(a, b, dir_ / "tools");
   }
-
-  fs::path old_;
-  fs::path dir_;
 };
 
 // ---- the parser's designs ------------------------------------------------------------------
