@@ -5,12 +5,49 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/program_runner.hpp"
 
 namespace drom::test_support {
+
+// A fresh scratch directory, removed with the object; the current directory stays.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("drom_scratch_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A fresh scratch directory made the current directory for the object's lifetime.
+class ScopedWorkDir {
+ public:
+  ScopedWorkDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~ScopedWorkDir() { std::filesystem::current_path(old_); }
+  ScopedWorkDir(const ScopedWorkDir&) = delete;
+  ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  std::filesystem::path old_;
+  ScratchDir dir_;
+};
 
 class ScratchDirTest : public ::testing::Test {
  protected:

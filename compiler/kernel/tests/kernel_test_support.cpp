@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 
 #include "platform/window_messages.hpp"
 
@@ -59,21 +58,6 @@ RunOutput run_command_line(std::vector<std::string> words, const std::string& sh
   int result = kernel_proc(fake_entries(), 0, 0, 0, argc, argv.data());
   std::fflush(stdout);
   return {result, ::testing::internal::GetCapturedStdout()};
-}
-
-ScopedWorkDir::ScopedWorkDir() : old_(std::filesystem::current_path()) {
-  static std::atomic<int> counter{0};
-  dir_ = std::filesystem::temp_directory_path() /
-         ("drom_kernel_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(dir_);
-  std::filesystem::current_path(dir_);
-}
-
-ScopedWorkDir::~ScopedWorkDir() {
-  std::filesystem::current_path(old_);
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace drom::kernel::testing_support

@@ -9,6 +9,7 @@
 
 #include "compiler/common/printer.hpp"
 #include "compiler/kernel/kernel_run.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::kernel::testing_support {
 
@@ -31,15 +32,6 @@ struct RunOutput {
 RunOutput run_command_line(std::vector<std::string> words, const std::string& shared_dir = "");
 
 // A fresh temporary directory made the current directory for the test's lifetime.
-class ScopedWorkDir {
- public:
-  ScopedWorkDir();
-  ~ScopedWorkDir();
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
+using ScopedWorkDir = test_support::ScopedWorkDir;
 
 }  // namespace drom::kernel::testing_support

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "compiler/common/tests/window_spies.hpp"
 #include "platform/dynamic_library.hpp"
 #include "simulator/engine/engine_options.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
 namespace {
@@ -38,23 +38,7 @@ class EngineCall {
   std::vector<char*> argv_;
 };
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("drom_engine_a_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::ScratchDir;
 
 TEST(EngineOptions, LettersOfTheRun) {
   struct Case {

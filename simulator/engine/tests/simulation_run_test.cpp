@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +15,7 @@
 
 #include "simulator/engine/engine_run.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
 namespace {
@@ -29,24 +29,7 @@ const std::string kShared = DROM_SHARED_DIR;
 const std::string kLibrary = kShared + "/drom.dl";
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "simulator/engine/tests/fixtures";
 
-class Scratch {
- public:
-  Scratch() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("drom_simrun_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using Scratch = test_support::ScratchDir;
 
 // Runs a program in the scratch directory (the programs name their files from there).
 ProgramRun run_in(const Scratch& dir, const std::string& program, const std::vector<std::string>& words) {

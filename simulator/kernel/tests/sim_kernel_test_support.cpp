@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 
 #include "compiler/common/printer.hpp"
@@ -53,21 +52,6 @@ RunOutput run_command_line(std::vector<std::string> words, std::int32_t number) 
   int result = kernel_proc(fake_entries(), number, 0, 0, static_cast<int>(words.size()), argv.data());
   std::fflush(stdout);
   return {result, ::testing::internal::GetCapturedStdout()};
-}
-
-ScopedWorkDir::ScopedWorkDir() {
-  static std::atomic<int> counter{0};
-  old_ = std::filesystem::current_path();
-  dir_ = std::filesystem::temp_directory_path() /
-         ("drom_simk_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::create_directories(dir_);
-  std::filesystem::current_path(dir_);
-}
-
-ScopedWorkDir::~ScopedWorkDir() {
-  std::filesystem::current_path(old_);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string write_test_library(const std::filesystem::path& dir) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "simulator/kernel/sim_kernel_run.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim_kernel::testing_support {
 
@@ -32,18 +33,7 @@ struct RunOutput {
 RunOutput run_command_line(std::vector<std::string> words, std::int32_t number = 0);
 
 // A fresh temporary directory made the current directory for the test's lifetime.
-class ScopedWorkDir {
- public:
-  ScopedWorkDir();
-  ~ScopedWorkDir();
-  ScopedWorkDir(const ScopedWorkDir&) = delete;
-  ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
+using ScopedWorkDir = test_support::ScopedWorkDir;
 
 // Writes "test.dl" holding the devices "g16" (architecture kind 2) and "vdev" (kind 9);
 // returns its path.
