@@ -47,14 +47,7 @@ struct ControlRun {
 
   explicit ControlRun(const std::string& symbols = "A B C D Y") {
     design.headers = {"demo", "p1", "01", "today", "me", "co", "none", "here"};
-    std::istringstream in(symbols);
-    std::string name;
-    while (in >> name) {
-      const bool inverted = name[0] == '/';
-      if (inverted) name.erase(0, 1);
-      design.symbols.push_back(
-          FakeSymbol{name, static_cast<std::int16_t>(design.symbols.size() + 1), inverted});
-    }
+    add_fake_symbols(design, symbols);
   }
 
   // Reads the header followed by the text.

@@ -49,6 +49,19 @@ inline std::string column_letters(const OrderColumns& columns) {
   return letters;
 }
 
+// Symbols named by a blank-separated list, numbered on from the design's last; a leading
+// '/' marks an active-low symbol.
+inline void add_fake_symbols(FakeDesign& design, const std::string& names) {
+  std::istringstream in(names);
+  std::string name;
+  while (in >> name) {
+    const bool inverted = name[0] == '/';
+    if (inverted) name.erase(0, 1);
+    design.symbols.push_back(
+        FakeSymbol{name, static_cast<std::int16_t>(design.symbols.size() + 1), inverted});
+  }
+}
+
 class FakeSink final : public VectorSink {
  public:
   explicit FakeSink(const OrderColumns& columns) : columns_(columns) {}
@@ -91,16 +104,7 @@ struct SiRun {
   int fatal = -1;
 
   // Symbols named by a blank-separated list; a leading '/' marks an active-low symbol.
-  void add_symbols(const std::string& names) {
-    std::istringstream in(names);
-    std::string name;
-    while (in >> name) {
-      const bool inverted = name[0] == '/';
-      if (inverted) name.erase(0, 1);
-      design.symbols.push_back(
-          FakeSymbol{name, static_cast<std::int16_t>(design.symbols.size() + 1), inverted});
-    }
-  }
+  void add_symbols(const std::string& names) { add_fake_symbols(design, names); }
 
   void read(const std::string& text) {
     try {
