@@ -151,6 +151,22 @@ class FuseMapBuilder {
   // The invert rule of a literal (dpol, its output cell's flip byte, the pin-entry types
   // with a rule of their own), without the expander bookkeeping of family E.
   bool literal_invert(std::size_t variable, common::ByteView pin);
+  // Every literal of a row (the variables from 2 on set in its second plane) with its
+  // symbol and pin entry; a literal without a pin entry is internal error 1008 and is
+  // skipped.
+  template <typename Visit>
+  void for_each_literal(const common::Frame& frame, std::size_t row, Visit visit) {
+    for (std::size_t i = 2; i < frame.header().nvars; ++i) {
+      if (!frame.test(row, common::kPlaneB, i)) continue;
+      const DesignSymbol* s = symbol_at(static_cast<long>(i));
+      const auto pin = s != nullptr ? pin_entry_at(s->pin_index) : std::nullopt;
+      if (!pin) {
+        report_symbol(kInternalNoPinEntry, static_cast<long>(i));
+        continue;
+      }
+      visit(i, *s, *pin);
+    }
+  }
   // 0: the row has no constant; 1: constant false; 2: constant true.
   static int row_constant(const common::Frame& frame, std::size_t row);
   void prepare_family_tables();

@@ -23,7 +23,6 @@ constexpr std::uint8_t kPolSingleHigh = 7;
 constexpr std::size_t kCellShareable = 35;  // u8: a buried cell that lends its rows
 constexpr std::size_t kCellId = 0;          // u16
 constexpr unsigned kFirstDirectPin = 35;    // from this pin on the single form ignores the polarity
-constexpr std::size_t kFirstRealVariable = 2;
 
 // Puts `value` at `column` of the row buffer; false when the column lies outside.
 bool put(std::string& buffer, std::size_t column, char value) {
@@ -65,23 +64,16 @@ std::optional<std::uint64_t> FuseMapBuilder::xl_place_term(FrameRecord& record, 
   }
   std::optional<std::uint64_t> selected;
   bool outside = false;
-  for (std::size_t i = kFirstRealVariable; i < frame.header().nvars; ++i) {
-    if (!frame.test(row, kPlaneB, i)) continue;
-    const DesignSymbol* s = symbol_at(static_cast<long>(i));
-    const auto pin = s != nullptr ? pin_entry_at(s->pin_index) : std::nullopt;
-    if (!pin) {
-      report_symbol(kInternalNoPinEntry, static_cast<long>(i));
-      continue;
-    }
-    const bool invert = literal_invert(i, *pin);
-    const std::size_t t = pin->u8(ff::kPinTrue);
-    const std::size_t c = pin->u8(ff::kPinComplement);
+  for_each_literal(frame, row, [&](std::size_t i, const DesignSymbol& s, common::ByteView pin) {
+    const bool invert = literal_invert(i, pin);
+    const std::size_t t = pin.u8(ff::kPinTrue);
+    const std::size_t c = pin.u8(ff::kPinComplement);
     const bool b = frame.test(row, kPlaneC, i);
-    const auto lit_out = cell_at(s->cell_index);
+    const auto lit_out = cell_at(s.cell_index);
     if (lit_out && lit_out->u8(ff::kCellType) == kCellTypeTrueOnly) {
       outside |= !put(buffer, t, '0');
       selected = t;
-      continue;
+      return;
     }
     frame.set(row, kPlaneC, i, b != invert);  // the device-level polarity, as every row carries it
     if (n == 1) {
@@ -93,7 +85,7 @@ std::optional<std::uint64_t> FuseMapBuilder::xl_place_term(FrameRecord& record, 
       outside |= !put(buffer, t, '1') || !put(buffer, c, '0');
       selected = c;
     }
-  }
+  });
   if (outside)
     messages_.error(kInternalFuseValue,
                     "input column outside the row of " + std::to_string(stride) + " fuses");
@@ -183,23 +175,16 @@ void FuseMapBuilder::xl_place_single(FrameRecord& record, std::size_t row) {
       break;
   }
   bool outside = false;
-  for (std::size_t i = kFirstRealVariable; i < frame.header().nvars; ++i) {
-    if (!frame.test(row, kPlaneB, i)) continue;
-    const DesignSymbol* s = symbol_at(static_cast<long>(i));
-    const auto pin = s != nullptr ? pin_entry_at(s->pin_index) : std::nullopt;
-    if (!pin) {
-      report_symbol(kInternalNoPinEntry, static_cast<long>(i));
-      continue;
-    }
-    const bool invert = literal_invert(i, *pin);
-    const std::size_t t = pin->u8(ff::kPinTrue);
-    const std::size_t c = pin->u8(ff::kPinComplement);
+  for_each_literal(frame, row, [&](std::size_t i, const DesignSymbol& s, common::ByteView pin) {
+    const bool invert = literal_invert(i, pin);
+    const std::size_t t = pin.u8(ff::kPinTrue);
+    const std::size_t c = pin.u8(ff::kPinComplement);
     bool bit = frame.test(row, kPlaneC, i);
-    if (pin->u16(ff::kPinNumber) < kFirstDirectPin) {
-      const auto lit_out = cell_at(s->cell_index);
+    if (pin.u16(ff::kPinNumber) < kFirstDirectPin) {
+      const auto lit_out = cell_at(s.cell_index);
       if (lit_out && lit_out->u8(ff::kCellType) == kCellTypeTrueOnly) {
         outside |= !put(buffer, t, '0');
-        continue;
+        return;
       }
       bit = bit != invert;
     } else {
@@ -212,7 +197,7 @@ void FuseMapBuilder::xl_place_single(FrameRecord& record, std::size_t row) {
     } else {
       outside |= !put(buffer, t, '1') || !put(buffer, c, '0');
     }
-  }
+  });
   if (outside)
     messages_.error(kInternalFuseValue,
                     "input column outside the row of " + std::to_string(stride) + " fuses");

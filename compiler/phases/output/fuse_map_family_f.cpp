@@ -20,7 +20,6 @@ namespace {
 constexpr std::size_t kWideRow = 184;
 constexpr std::size_t kNarrowRow = 80;
 constexpr std::size_t kNarrowColumns = 80;  // input columns a narrow row reaches
-constexpr std::size_t kFirstRealVariable = 2;
 constexpr std::int64_t kBaseShift = 240;  // three narrow rows
 constexpr std::uint64_t kConfigFirst = 162624;
 constexpr std::uint64_t kConfigStep = 9;
@@ -129,24 +128,17 @@ bool FuseMapBuilder::f_row_shareable(const FrameRecord& record, std::size_t row)
   if (row_constant(frame, row) != 0) return true;
   const std::int64_t own = o != nullptr ? macrocell_quadrant(tables_->macrocell_rows, o->pin) : kNoQuadrant;
   bool shareable = true;
-  for (std::size_t i = kFirstRealVariable; i < frame.header().nvars; ++i) {
-    if (!frame.test(row, kPlaneB, i)) continue;
-    const DesignSymbol* s = symbol_at(static_cast<long>(i));
-    const auto pin = s != nullptr ? pin_entry_at(s->pin_index) : std::nullopt;
-    if (!pin) {
-      report_symbol(kInternalNoPinEntry, static_cast<long>(i));
-      continue;
-    }
-    if (pin->u8(ff::kPinTrue) < kNarrowColumns && pin->u8(ff::kPinComplement) < kNarrowColumns) {
-      const std::int64_t q = macrocell_quadrant(tables_->macrocell_rows, pin->u16(ff::kPinNumber));
+  for_each_literal(frame, row, [&](std::size_t, const DesignSymbol& s, common::ByteView pin) {
+    if (pin.u8(ff::kPinTrue) < kNarrowColumns && pin.u8(ff::kPinComplement) < kNarrowColumns) {
+      const std::int64_t q = macrocell_quadrant(tables_->macrocell_rows, pin.u16(ff::kPinNumber));
       if (q != kNoQuadrant && q != own && o != nullptr) {
         common::out_printf("warning:  %s.%s  %s.%s in different quadrant\n", o->name.c_str(), o->ext.c_str(),
-                           s->name.c_str(), s->ext.c_str());
+                           s.name.c_str(), s.ext.c_str());
       }
     } else {
       shareable = false;
     }
-  }
+  });
   return shareable;
 }
 
@@ -222,24 +214,17 @@ void FuseMapBuilder::f_place_row(FrameRecord& record, std::size_t row, std::int6
   std::string present;
   const bool all_default = fuse_row_load(present, p, width);
   bool outside = false;
-  for (std::size_t i = kFirstRealVariable; i < frame.header().nvars; ++i) {
-    if (!frame.test(row, kPlaneB, i)) continue;
-    const DesignSymbol* s = symbol_at(static_cast<long>(i));
-    const auto pin = s != nullptr ? pin_entry_at(s->pin_index) : std::nullopt;
-    if (!pin) {
-      report_symbol(kInternalNoPinEntry, static_cast<long>(i));
-      continue;
-    }
-    const bool effective = frame.test(row, kPlaneC, i) != literal_invert(i, *pin);
-    const std::size_t t = pin->u8(ff::kPinTrue);
-    const std::size_t c = pin->u8(ff::kPinComplement);
+  for_each_literal(frame, row, [&](std::size_t i, const DesignSymbol&, common::ByteView pin) {
+    const bool effective = frame.test(row, kPlaneC, i) != literal_invert(i, pin);
+    const std::size_t t = pin.u8(ff::kPinTrue);
+    const std::size_t c = pin.u8(ff::kPinComplement);
     if (t >= width || c >= width) {
       outside = true;
-      continue;
+      return;
     }
     buffer[t] = effective ? '0' : '1';
     buffer[c] = effective ? '1' : '0';
-  }
+  });
   if (outside)
     messages_.error(kInternalFuseValue,
                     "input column outside the row of " + std::to_string(width) + " fuses");
