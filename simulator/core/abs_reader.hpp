@@ -120,7 +120,9 @@ AbsFile read_abs_file(const std::string& path, FatalSink& messages, std::vector<
 
 // Reads the frames up to the first end mark into file.frames, with `slot_count` slots
 // (device information word 39), and attaches each field frame to its field symbol.
-void load_frames(AbsFile& file, std::uint16_t slot_count, FatalSink& messages);
+// row_size_text: the item of internal error 1020 (frames whose rows differ in size).
+void load_frames(AbsFile& file, std::uint16_t slot_count, FatalSink& messages,
+                 std::string_view row_size_text = {});
 
 // The index of the first bit set at or after `start` and below `count` in a bit vector
 // whose word 0 is a header word (bit s in word s / 16 + 1), or -1. Bits past the words

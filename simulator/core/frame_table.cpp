@@ -17,7 +17,7 @@ std::uint16_t get_u16(std::string_view in, std::size_t at) {
 // whose rows do not have the symbol table's row size is internal error 1020, so that
 // every bit of a row names a symbol slot the engine's bit sets hold.
 bool read_frame(std::string_view bytes, std::size_t& at, const AbsFile& file, AbsFrame& frame,
-                FatalSink& messages) {
+                FatalSink& messages, std::string_view row_size_text) {
   if (common::kFrameHeaderSize > bytes.size() - at) raise_fatal(messages, kUnexpectedEndOfFile, file.path);
   frame.header = common::decode_frame_header(bytes.substr(at, common::kFrameHeaderSize));
   at += common::kFrameHeaderSize;
@@ -26,7 +26,7 @@ bool read_frame(std::string_view bytes, std::size_t& at, const AbsFile& file, Ab
   const std::size_t nsym = file.nsym();
   if (frame.header.nvars == 0 || nsym == 0 ||
       common::frame_words(frame.header.nvars) != common::frame_words(nsym))
-    raise_fatal(messages, kInternalFrameRowSize);
+    raise_fatal(messages, kInternalFrameRowSize, row_size_text);
   const std::size_t count = frame.rows() * frame.row_words();
   if (count > (bytes.size() - at) / 2) raise_fatal(messages, kUnexpectedEndOfFile, file.path);
   try {
@@ -41,7 +41,8 @@ bool read_frame(std::string_view bytes, std::size_t& at, const AbsFile& file, Ab
 
 }  // namespace
 
-void load_frames(AbsFile& file, std::uint16_t slot_count, FatalSink& messages) {
+void load_frames(AbsFile& file, std::uint16_t slot_count, FatalSink& messages,
+                 std::string_view row_size_text) {
   FrameTable& table = file.frames;
   table = FrameTable();
   table.slots.assign(slot_count, FrameSlot());
@@ -52,7 +53,7 @@ void load_frames(AbsFile& file, std::uint16_t slot_count, FatalSink& messages) {
   std::size_t at = 0;
   for (;;) {
     AbsFrame frame;
-    if (!read_frame(bytes, at, file, frame, messages)) break;
+    if (!read_frame(bytes, at, file, frame, messages, row_size_text)) break;
     const int index = static_cast<int>(table.frames.size());
     if (frame.is_field()) {
       const int symbol = frame.rows() == 0 ? -1 : next_set_bit(0, file.nsym(), frame.plane(0, 0));

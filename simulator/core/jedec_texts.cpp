@@ -91,22 +91,28 @@ std::string jedec_p_field(int pin_count) {
   return field + "\n*";
 }
 
-std::string jedec_init_vector(const std::vector<PinRecord>& pins, int pin_count, int* power_pins) {
+std::string jedec_init_vector(const std::vector<PinRecord>& pins, int pin_count, int* power_pins,
+                              JedecStyle style) {
   const int n = pin_count < 0 ? 0 : pin_count;
   std::string vector(static_cast<std::size_t>(n) + 1, 'X');
   int power = 0;
   for (const PinRecord& pin : pins) {
     if (pin.number < 1 || pin.number > n) continue;
     switch (pin.kind) {
+      case 4:
+        if (style.design_symbols && style.fitter == 4) {
+          vector[pin.number] = '1';
+          break;
+        }
+        [[fallthrough]];
       case 2:
       case 3:
-      case 4:
       case 19:
         vector[pin.number] = 'N';
         ++power;
         break;
       case 25:
-        vector[pin.number] = '0';
+        if (!style.design_symbols) vector[pin.number] = '0';
         break;
       default:
         break;
@@ -116,13 +122,14 @@ std::string jedec_init_vector(const std::vector<PinRecord>& pins, int pin_count,
   return vector;
 }
 
-void jedec_set_vector(std::string& vector, const OrderColumns& order, bool preload) {
+void jedec_set_vector(std::string& vector, const OrderColumns& order, bool preload, JedecStyle style) {
   if (vector.empty()) return;
   vector[0] = ' ';
   const int n = static_cast<int>(vector.size()) - 1;
   for (const OrderColumn& column : order.columns) {
     if (column.pin < 1 || column.pin > n) continue;
     const bool level = column.polarity == 1;
+    const bool as_written = level || preload || style.design_symbols;
     char letter = 'X';
     switch (column.test) {
       case kTestHigh:
@@ -132,10 +139,10 @@ void jedec_set_vector(std::string& vector, const OrderColumns& order, bool prelo
         letter = level ? 'L' : 'H';
         break;
       case kTestZero:
-        letter = level || preload ? '0' : '1';
+        letter = as_written ? '0' : '1';
         break;
       case kTestOne:
-        letter = level || preload ? '1' : '0';
+        letter = as_written ? '1' : '0';
         break;
       case kTestZ:
         letter = 'Z';
@@ -166,7 +173,7 @@ std::string jedec_v_field(int vector_number, std::string_view vector) {
   return "V" + std::string(number) + std::string(vector) + "\n*";
 }
 
-JedecFinal jedec_finish_text(std::string_view body, int vector_count) {
+JedecFinal jedec_finish_text(std::string_view body, int vector_count, JedecStyle style) {
   // The closing "*" of the last field is written again with the end of transmission.
   if (!body.empty() && body.back() == '*') body.remove_suffix(1);
   JedecFinal result;
@@ -176,25 +183,34 @@ JedecFinal jedec_finish_text(std::string_view body, int vector_count) {
   bool counting = false;
   bool fields_started = false;
   bool count_written = false;
+  bool count_before_x = !style.design_symbols;  // true once done (or not wanted)
   const auto put = [&](std::string_view text) {
     out += text;
     if (counting) sum = jedec_checksum_add(sum, text);
   };
+  // The vector count as a field of its own before the field that starts here; false when
+  // no field starts here.
+  const auto put_count = [&] {
+    const std::string count = std::to_string(vector_count);
+    if (out.back() == '*') {
+      out.pop_back();
+      if (counting) sum = static_cast<std::uint16_t>(sum - '*');
+      put("*QV" + count + "\n*");
+      return true;
+    }
+    if (starts_field(out, true)) {
+      out.pop_back();
+      if (counting) sum = static_cast<std::uint16_t>(sum - (13 + 10));
+      put("\nQV" + count + "*\n");
+      return true;
+    }
+    return false;
+  };
   for (const char c : body) {
     if (c == kStx) counting = true;
-    if (!count_written && fields_started && upper(c) == 'G' && !out.empty()) {
-      const std::string count = std::to_string(vector_count);
-      if (out.back() == '*') {
-        out.pop_back();
-        if (counting) sum = static_cast<std::uint16_t>(sum - '*');
-        put("*QV" + count + "\n*");
-        count_written = true;
-      } else if (starts_field(out, true)) {
-        out.pop_back();
-        if (counting) sum = static_cast<std::uint16_t>(sum - (13 + 10));
-        put("\nQV" + count + "*\n");
-        count_written = true;
-      }
+    if (fields_started && !out.empty()) {
+      if (!count_before_x && upper(c) == 'X') count_before_x = put_count();
+      if (!count_written && upper(c) == 'G') count_written = put_count();
     }
     put(std::string_view(&c, 1));
     if (counting && c == '*') fields_started = true;

@@ -43,7 +43,7 @@ void JedecVectors::write(std::string_view text) { messages_.write(temporary_, je
 void JedecVectors::begin(const JedecPaths& paths, const std::vector<PinRecord>& pins, int pin_count) {
   paths_ = paths;
   int power_pins = 0;
-  vector_ = jedec_init_vector(pins, pin_count, &power_pins);
+  vector_ = jedec_init_vector(pins, pin_count, &power_pins, style_);
   if (power_pins < 2) messages_.msg_error(kInternalNoPowerPins, "no power pins");
 
   const std::optional<std::string> old = read_bytes(paths_.jedec);
@@ -57,7 +57,7 @@ void JedecVectors::begin(const JedecPaths& paths, const std::vector<PinRecord>& 
 
 void JedecVectors::write_vector(const OrderColumns& order, int vector_number, bool preload) {
   if (!temporary_.is_open()) return;
-  jedec_set_vector(vector_, order, preload);
+  jedec_set_vector(vector_, order, preload, style_);
   write(jedec_v_field(vector_number, vector_));
 }
 
@@ -66,7 +66,7 @@ void JedecVectors::finish(int vector_count) {
   if (!temporary_.close()) messages_.msg_fatal(kCouldNotWriteFile, paths_.temporary);
   const std::optional<std::string> body = read_bytes(paths_.temporary);
   if (!body) messages_.msg_fatal(kCouldNotWriteFile, paths_.temporary);
-  const JedecFinal final_text = jedec_finish_text(jedec_from_file(*body), vector_count);
+  const JedecFinal final_text = jedec_finish_text(jedec_from_file(*body), vector_count, style_);
   if (!replace_file(paths_.jedec, jedec_to_file(final_text.text)))
     messages_.msg_fatal(kCouldNotWriteFile, paths_.jedec);
   std::remove(paths_.temporary.c_str());

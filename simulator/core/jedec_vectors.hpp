@@ -41,6 +41,15 @@ JedecPaths jedec_paths(std::string_view source, bool source_named, std::string_v
 
 // ---- the texts (pure) -------------------------------------------------------------------
 
+// The rules of the engine that writes the vectors. The symbol-driven engine counts only
+// real power pins (kind 25 stays "X"; on a device of fitter number 4 kind 4 is driven
+// "1"), writes 0 and 1 columns as they stand and also puts the vector count before the
+// first X field.
+struct JedecStyle {
+  bool design_symbols = false;
+  int fitter = 0;
+};
+
 using common::jedec_checksum_add;  // the transmission checksum rule
 
 // CR LF line ends turned into '\n' (a CR not before LF stays).
@@ -55,10 +64,11 @@ std::optional<std::string> jedec_copy_header(std::string_view text);
 std::string jedec_p_field(int pin_count);
 // The vector text before the first vector: index 0 blank... index n; every pin "X", the
 // power pins (kinds 2, 3, 4, 19) "N", kind 25 "0". `power_pins` gets the count of "N".
-std::string jedec_init_vector(const std::vector<PinRecord>& pins, int pin_count, int* power_pins = nullptr);
+std::string jedec_init_vector(const std::vector<PinRecord>& pins, int pin_count, int* power_pins = nullptr,
+                              JedecStyle style = {});
 // The columns' test values at their pins (pins 1 to n; others are left out). `preload`:
 // the vector preloads registers, so drive values are written as pin levels.
-void jedec_set_vector(std::string& vector, const OrderColumns& order, bool preload);
+void jedec_set_vector(std::string& vector, const OrderColumns& order, bool preload, JedecStyle style = {});
 // "V%04d" + the vector text + "\n*".
 std::string jedec_v_field(int vector_number, std::string_view vector);
 
@@ -68,13 +78,14 @@ struct JedecFinal {
 };
 // The new JEDEC text from the temporary's: "QV<count>" before the G field, the last "*"
 // replaced by "*", end of transmission and the checksum from STX to ETX.
-JedecFinal jedec_finish_text(std::string_view body, int vector_count);
+JedecFinal jedec_finish_text(std::string_view body, int vector_count, JedecStyle style = {});
 
 // ---- the run's files --------------------------------------------------------------------
 
 class JedecVectors {
  public:
   explicit JedecVectors(MessageQueue& messages) : messages_(messages) {}
+  void set_style(JedecStyle style) { style_ = style; }
   JedecVectors(const JedecVectors&) = delete;
   JedecVectors& operator=(const JedecVectors&) = delete;
 
@@ -85,7 +96,7 @@ class JedecVectors {
   // Puts the vector text back as it was before the first vector, so that pins the
   // following vectors do not drive keep no value from earlier vectors.
   void restart_vector(const std::vector<PinRecord>& pins, int pin_count) {
-    vector_ = jedec_init_vector(pins, pin_count);
+    vector_ = jedec_init_vector(pins, pin_count, nullptr, style_);
   }
   // After each simulated vector.
   void write_vector(const OrderColumns& order, int vector_number, bool preload);
@@ -102,6 +113,7 @@ class JedecVectors {
   JedecPaths paths_;
   FileStream temporary_;
   std::string vector_;
+  JedecStyle style_;
 };
 
 }  // namespace drom::sim

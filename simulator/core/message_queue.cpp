@@ -102,6 +102,10 @@ std::string MessageQueue::format_entry(bool waveform_form, int code, QueuedKind 
   }
   std::string line = format("[%04d%c%c] ", code, kLetter0, kLetter1);
   if (kind == QueuedKind::Expected) {
+    // The symbol-driven engine names a refused test value with the message's own text.
+    if (set == SimTextSet::DesignSymbols && code == kInvalidTestValue)
+      return line +
+             format("%s%s for %s\n", sim_message_text(code, set), first_text.c_str(), second_text.c_str());
     return line + format("user expected (%s) for %s\n", first_text.c_str(), second_text.c_str());
   }
   if (kind == QueuedKind::Note) line += kNote;

@@ -147,7 +147,8 @@ TokenList SiReader::expand_number_value(std::uint8_t base, QuoteKind quote, std:
       bits = 1;
       break;
     default:
-      messages_.msg_fatal(kInternalBadBase, "parser");
+      messages_.msg_fatal(kInternalBadBase,
+                          messages_.text_set() == SimTextSet::DesignSymbols ? "module SUP" : "parser");
   }
   if (quote != QuoteKind::Single && quote != QuoteKind::Double)
     messages_.msg_fatal(kInvalidSyntax, "bad number");

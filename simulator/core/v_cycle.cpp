@@ -5,6 +5,7 @@
 
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/v_model.hpp"
+#include "simulator/core/v_queries.hpp"
 #include "simulator/core/vector_cycle.hpp"
 
 namespace drom::sim {
@@ -63,15 +64,6 @@ std::int16_t v_letter(const VRun& v, const OrderColumn& col, bool preload) {
   return t;
 }
 
-// The "io" partner of a symbol with a macrocell-record index.
-int io_partner(const VRun& v, int s) {
-  if (v.cell_index[static_cast<std::size_t>(s)] < 0) return -1;
-  for (std::size_t t = 0; t < v.st.nsym; ++t)
-    if (v.pin_index[t] >= 0 && v.ext_type[t] == vext::kIo && v.name(static_cast<int>(t)) == v.name(s))
-      return static_cast<int>(t) > 0 ? static_cast<int>(t) : -1;
-  return -1;
-}
-
 void set_frame_value(VRun& v, int s, std::uint8_t value) {
   if (!v.st.valid(s) || v.pin_index[static_cast<std::size_t>(s)] < 0) return;
   if (v.fitted) {
@@ -118,7 +110,8 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
     const bool plain = r.pin_type <= 0;
     const int kind = side_kind(r);
     auto reject = [&] {
-      st.messages.msg_error_at(kInvalidTestValue, col.position, test_token_text(col.test));
+      st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected,
+                                test_token_text(col.test), v.name(s));
       pt_input_set_x(st, s);
     };
     const int reg = register_symbol(st, s);
@@ -138,7 +131,7 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
         } else if (preload) {
           st.reg_state[static_cast<std::size_t>(reg)] = kValueX;
         } else {
-          const int p = io_partner(v, s);
+          const int p = v_io_partner(v, s);
           if (p >= 0) pt_input_set_x(st, p), set_frame_value(v, p, kValueX);
           pt_input_set_x(st, s);
           set_frame_value(v, s, kValueX);
@@ -172,7 +165,7 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
               st.device.preload_polarity() == 1 ? level : invert_value(level);
         } else {
           if (kind != 1 && kind != 3) reject();
-          const int p = io_partner(v, s);
+          const int p = v_io_partner(v, s);
           const int target = p >= 0 ? p : s;
           pt_input_set(st, level, target);
           set_frame_value(v, target, level);
@@ -216,14 +209,19 @@ class PrimitiveSteps : public VectorSteps {
   void settle(int phase) override { v_settle_pins(v_, phase); }
   void before_clock() override {
     v_settle_pins(v_, kPhaseSettle);
+    v_eval_typed_pins(v_, kPhaseSettle, false);
     v_settle_pins(v_, kPhaseSettle);
   }
   void at_clock() override {
+    v_eval_typed_pins(v_, kPhaseInitial);
     v_settle_pins(v_, kPhaseSettle);
     restore_clock_values(v_.st);
   }
   void after_clock_begins(int phase) override { v_settle_pins(v_, phase); }
-  void clock_round(int phase) override { v_eval_pins_pass(v_, phase); }
+  void clock_round(int phase) override {
+    v_eval_pins_pass(v_, phase);
+    v_eval_typed_pins(v_, phase);
+  }
 
  private:
   VRun& v_;

@@ -15,25 +15,23 @@ std::uint8_t unsettled_of(const SimState& st, int s) {
   return st.valid(s) ? st.unsettled[static_cast<std::size_t>(s)] : std::uint8_t{0};
 }
 
-// Output buffer: the enable from the enable symbol, else the common enable, else on.
+}  // namespace
+
 std::uint8_t v_output_buffer(const VRun& v, std::uint8_t value, int enable, int common) {
   const SimState& st = v.st;
+  if (!st.valid(enable) && !st.valid(common)) return value;
   std::uint8_t en = kValueHigh;
   if (st.valid(enable)) {
-    const std::string& n = v.name(enable);
-    if (v.fitted && n == "_gnd")
-      en = kValueLow;
-    else if (v.fitted && n == "_vcc")
-      en = kValueHigh;
-    else
-      en = fv(st, enable);
-  } else if (st.valid(common)) {
-    en = st.expected[static_cast<std::size_t>(common)];
-    if (v.pin_index[static_cast<std::size_t>(common)] >= 0 &&
-        (v.flags[static_cast<std::size_t>(common)] & kAbsInverted) != 0)
-      en = invert_value(en);
+    const auto e = static_cast<std::size_t>(enable);
+    en = fv(st, enable);
+    // On a fitted device the constant enables are read by name (in exactly this case).
+    if (v.pin_index[e] >= 0 && v.fitted && v.name(enable) == "_gnd") en = kValueLow;
+    if (v.pin_index[e] >= 0 && v.fitted && v.name(enable) == "_vcc") en = kValueHigh;
+  } else {
+    const auto c = static_cast<std::size_t>(common);
+    en = st.expected[c];
+    if (v.pin_index[c] >= 0 && (v.flags[c] & kAbsInverted) != 0) en = invert_value(en);
   }
-  if (!st.valid(enable) && !st.valid(common)) return value;
   const auto row = [](std::uint8_t x) {
     return x == kValueHigh || x == kValueClock || x == kValueZ ? 1 : x == kValueX ? 2 : 0;
   };
@@ -41,6 +39,18 @@ std::uint8_t v_output_buffer(const VRun& v, std::uint8_t value, int enable, int 
   if (e == 0) return kValueZ;
   if (e == 2 || d == 2) return kValueX;
   return d == 1 ? kValueHigh : kValueLow;
+}
+
+std::uint8_t v_resolve_floating(const VRun& v, int symbol) {
+  const SimState& st = v.st;
+  if (st.columns == nullptr) return kValueX;
+  for (const OrderColumn& col : st.columns->columns) {
+    if (!st.valid(col.symbol) || v.name(col.symbol) != v.name(symbol)) continue;
+    if (col.test != kTestZero && col.test != kTestOne) continue;
+    const std::uint8_t level = col.test == kTestOne ? kValueHigh : kValueLow;
+    return (v.flags[static_cast<std::size_t>(col.symbol)] & kAbsInverted) != 0 ? invert_value(level) : level;
+  }
+  return kValueX;
 }
 
 std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t value,
@@ -51,7 +61,7 @@ std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t va
   st.buffer_value[s] = value;
   const std::uint8_t pol = st.device.register_polarity();
   bool invert;
-  if (v.st.device.fitter() == 10 && r.cell_type == 27 && !r.as_declared)
+  if (st.device.fitter() == 10 && r.cell_type == 27 && !r.as_declared)
     invert = true;
   else if (!r.as_declared)
     invert = !(stored && pol == 1);
@@ -61,11 +71,44 @@ std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t va
   const std::uint8_t out = v_output_buffer(v, adjusted, sc.enable, sc.enable2);
   const int f = st.feedback[s];
   if (f == 0 || !st.valid(f)) return out;
+  // The kind of pin the symbol drives decides what a disabled output feeds back.
+  int kind = -1;
+  if (v.pin_index[s] >= 0) {
+    if (!v.fitted && v.pin[s] != 0 && r.pin_kind >= 0)
+      kind = r.pin_kind;
+    else
+      kind = (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
+  }
   std::uint8_t fed = as_level(adjusted);
-  if (out == kValueZ && is_combinational_type(r.cell_type) && r.cell_type == 0) fed = kValueX;
-  pt_input_set(st, r.enable_polarity ? fed : invert_value(fed), f);
+  const bool expected_driven = as_level(st.expected[s]) != kValueX;
+  if (kind == 7 || kind == 16) {
+    if (out == kValueZ) {
+      if (expected_driven) return out;
+      fed = stored ? kValueHigh : kValueX;
+    } else {
+      fed = as_level(out);
+    }
+  } else if (kind == 11 || kind == 23) {
+    if (r.cell_type == 0) {
+      if (out == kValueZ) {
+        const bool z_test =
+            st.columns != nullptr && s < st.columns->columns.size() && st.columns->columns[s].test == kTestZ;
+        if (!z_test || expected_driven) return out;
+        fed = stored ? kValueHigh : kValueX;
+      } else {
+        fed = as_level(out);
+      }
+    } else if (r.cell_type == 13) {
+      fed = kValueX;
+    }
+  }
+  const bool keep =
+      r.enable_polarity || (r.cell_type == vext::kInt && st.device.buffer_feedback_polarity() == 1);
+  pt_input_set(st, keep ? fed : invert_value(fed), f);
   return out;
 }
+
+namespace {
 
 // The register rules; returns the unsettled flag.
 std::uint32_t eval_register(VRun& v, int s, int phase, const HandlerScratch& sc) {

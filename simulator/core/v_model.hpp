@@ -27,7 +27,9 @@ enum VEngineMessage : int {
 namespace vext {
 inline constexpr int kD = 1, kOe = 2, kSp = 3, kAp = 5, kSr = 6, kAr = 7, kS = 8, kR = 9, kJ = 10, kK = 11,
                      kCk = 15, kCommonOe = 17, kDe = 22, kT = 27, kL = 28, kLe = 29, kCe = 31, kObs = 32,
-                     kIo = 37, kCkMux = 42, kOeMux = 43, kLeMux = 44, kArMux = 62, kApMux = 63;
+                     kByp = 19, kDq = 23, kLq = 24, kDfb = 34, kLfb = 35, kTfb = 36, kIo = 37, kInt = 38,
+                     kCkMux = 42, kOeMux = 43, kLeMux = 44, kIod = 51, kIol = 52, kIot = 53, kIoAr = 54,
+                     kIoAp = 55, kIoSr = 56, kIoSp = 57, kIoCk = 58, kArMux = 62, kApMux = 63;
 }
 
 // The type code of an extension (case-insensitive); 0 for an empty or unknown one.
@@ -70,6 +72,19 @@ void v_check_register_types(VRun& v);
 
 // The handler of one symbol (or its frame value); the unsettled flag.
 std::uint32_t v_eval_pin(VRun& v, int symbol, int phase);
+// The input-side handlers (input registers, feedbacks, I/O-cell registers).
+void v_init_pin_type(VRun& v, int symbol, int type, HandlerScratch& sc);
+std::uint32_t v_eval_pin_type(VRun& v, int symbol, int phase);
+// The input-side handlers of every symbol; the input registers only when asked.
+void v_eval_typed_pins(VRun& v, int phase, bool with_input_registers = true);
+// The output buffer: Z while the enable is 0, X for an unknown enable or value.
+std::uint8_t v_output_buffer(const VRun& v, std::uint8_t value, int enable, int common);
+// Polarity, the output buffer and the feedback variable's product-term input of a stored
+// value; the symbol's value.
+std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t value,
+                               const HandlerScratch& sc);
+// "0" or "1" when an ORDER column of the symbol's name drives it, else X.
+std::uint8_t v_resolve_floating(const VRun& v, int symbol);
 // One test vector of this engine.
 void v_simulate_vector(VRun& v, OrderColumns& columns);
 void v_apply_vector_inputs(VRun& v, OrderColumns& columns);

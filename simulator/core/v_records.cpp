@@ -7,6 +7,7 @@
 
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/v_model.hpp"
+#include "simulator/core/v_queries.hpp"
 
 namespace drom::sim {
 namespace {
@@ -21,19 +22,14 @@ constexpr std::array<std::pair<std::string_view, int>, 43> kExtTable{{
     {"iosp", 57},
 }};
 
-bool iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// Types the engine evaluates with a handler of its own.
-bool v_handled(int type) {
+// Cell types that the output-side handlers evaluate.
+bool cell_handled(int type) {
   switch (type) {
     case 0:
     case 1:
     case 8:
     case 10:
+    case 12:
     case 13:
     case 22:
     case 27:
@@ -45,135 +41,59 @@ bool v_handled(int type) {
   }
 }
 
-// The first other symbol of the same name whose extension has the code; the clock and
-// the common enable default to the reserved signals.
-int find_feedback_node(VRun& v, int s, int code) {
-  for (std::size_t t = 0; t < v.st.nsym; ++t)
-    if (static_cast<int>(t) != s && v.ext_type[t] == code && v.name(static_cast<int>(t)) == v.name(s))
-      return static_cast<int>(t);
-  std::string_view reserved;
-  if (code == vext::kCk || code == 58) reserved = "_CLOCK";
-  if (code == vext::kCommonOe) reserved = "_COE";
-  if (reserved.empty()) return -1;
-  for (std::size_t t = 0; t < v.st.nsym; ++t) {
-    const int u = static_cast<int>(t);
-    if (!v.rhsv(u) || !iequal(v.name(u), reserved)) continue;
-    if (v.pin_index[t] < 0) v.pin_index[t] = v.next_pin++;
-    if (v.st.records[t].kind == RecordKind::None) v.st.records[t].kind = RecordKind::Pin;
-    return u;
+// The four register controls of a primitive: asynchronous reset and preset, synchronous
+// reset and preset, each the sibling with that extension.
+void bind_register_controls(VRun& v, int s, HandlerScratch& sc) {
+  sc.reset = v_find_feedback_node(v, s, vext::kAr);
+  sc.set = v_find_feedback_node(v, s, vext::kAp);
+  sc.reset2 = v_find_feedback_node(v, s, vext::kSr);
+  sc.preset = v_find_feedback_node(v, s, vext::kSp);
+}
+
+// An asynchronous control of a jk register: from its multiplexer when that selects a
+// signal, else the sibling of the extension when the register has one of its own.
+int jk_async_control(VRun& v, int s, int mux_code, int code, MuxRole role) {
+  const int mux = v_find_node_symbol_by_type(v, s, mux_code);
+  if (mux >= 0) {
+    const MuxSource m = v_decode_mux(v, mux, role);
+    return m.kind == code ? m.source : -1;
   }
-  return -1;
+  return v_find_node_symbol_by_type(v, s, code) >= 0 ? v_find_feedback_node(v, s, code) : -1;
 }
 
-// The first lhsv symbol of the same name with a macrocell-record index and the code.
-int find_node_symbol_by_type(const VRun& v, int s, int code) {
-  if (v.cell_index[static_cast<std::size_t>(s)] < 0) return -1;
-  for (std::size_t t = 0; t < v.st.nsym; ++t) {
-    const int u = static_cast<int>(t);
-    if (v.cell_index[t] >= 0 && v.lhsv(u) && v.ext_type[t] == code && v.name(u) == v.name(s)) return u;
-  }
-  return -1;
-}
-
-// The frame of a driven node with a single one-literal term: that literal's symbol and
-// its polarity (true: read as is).
-bool single_literal(const VRun& v, int s, int& source, bool& as_is) {
-  const AbsFrame* frame =
-      v.st.file.frames.in_slot(static_cast<std::size_t>(v.cell_index[static_cast<std::size_t>(s)]));
-  if (v.cell_index[static_cast<std::size_t>(s)] < 0 || frame == nullptr) return false;
-  source = -1;
-  for (std::size_t row = 0; row < frame->rows(); ++row) {
-    const auto care = frame->plane(row, 1);
-    for (int b = next_set_bit(0, v.st.nsym, care); b >= 0;
-         b = next_set_bit(static_cast<std::size_t>(b) + 1, v.st.nsym, care)) {
-      if (source >= 0 && source != b) return false;
-      if (source == b) return false;
-      source = b;
-      const auto pol = frame->plane(row, 2);
-      as_is = next_set_bit(static_cast<std::size_t>(b), static_cast<std::size_t>(b) + 1, pol) == b;
-    }
-  }
-  return source >= 0;
-}
-
-// A clock found by extension: a driven node that is a single literal becomes that
-// literal, rising for the literal as is and falling for its complement.
-void resolve_clock(VRun& v, HandlerScratch& sc) {
-  const int c = sc.clock;
-  if (!v.st.valid(c)) return;
-  const auto u = static_cast<std::size_t>(c);
-  if (!v.rhsv(c)) {
-    int source = -1;
-    bool as_is = true;
-    if (!single_literal(v, c, source, as_is)) return;
-    sc.clock = source;
-    sc.clock_type = as_is ? 15 : 39;
-    const auto su = static_cast<std::size_t>(source);
-    if (v.pin[su] == 0) v.pin[su] = 1;
-    if (v.pin_index[su] < 0) v.pin_index[su] = v.next_pin++;
-    return;
-  }
-  sc.clock_type = ((v.flags[u] & kAbsInverted) != 0 && v.name(c) != "_CLOCK") ? 39 : 15;
-  if (v.pin[u] == 0) v.pin[u] = 1;
-}
-
-void bind_controls(VRun& v, int s, HandlerScratch& sc) {
-  sc.enable = find_feedback_node(v, s, vext::kOe);
-  sc.enable2 = find_feedback_node(v, s, vext::kCommonOe);
-  sc.reset = find_feedback_node(v, s, vext::kAr);
-  sc.set = find_feedback_node(v, s, vext::kAp);
-  sc.reset2 = find_feedback_node(v, s, vext::kSr);
-  sc.preset = find_feedback_node(v, s, vext::kSp);
-  sc.control = find_feedback_node(v, s, vext::kObs);
-}
-
-void bind_clock(VRun& v, int s, HandlerScratch& sc) {
-  sc.clock = find_feedback_node(v, s, vext::kCk);
-  sc.clock_type = 15;
-  if (sc.clock > 0) resolve_clock(v, sc);
-  if (sc.clock > 0) v.st.clock_pin[static_cast<std::size_t>(sc.clock)] = 1;
-}
-
-void init_handler(VRun& v, int s, int type, HandlerScratch& sc) {
+void init_cell_handler(VRun& v, int s, int type, HandlerScratch& sc) {
   sc = HandlerScratch{};
   sc.data = s;
   sc.state = s;
-  if (type == 0 || type == 13 || type == 48) {
-    sc.enable = find_feedback_node(v, s, vext::kOe);
-    sc.enable2 = find_feedback_node(v, s, vext::kCommonOe);
-    sc.control = find_feedback_node(v, s, vext::kObs);
-    return;
-  }
-  bind_controls(v, s, sc);
+  if (type == 12) return;  // flip-flop mode: nothing to bind
+  v_bind_output_enables(v, s, s, sc);
+  sc.control = v_find_feedback_node(v, s, vext::kObs);
+  if (type == 0 || type == 13 || type == 48) return;
+  bind_register_controls(v, s, sc);
   switch (type) {
     case vext::kDe:
-      sc.source = find_node_symbol_by_type(v, s, vext::kCe);
-      bind_clock(v, s, sc);
+      sc.source = v_find_node_symbol_by_type(v, s, vext::kCe);
+      v_bind_clock(v, s, vext::kCk, vext::kCkMux, false, true, sc);
       break;
     case vext::kL:
-      sc.clock = find_feedback_node(v, s, vext::kLe);
-      if (sc.clock >= 0) {
-        sc.clock_type = (v.flags[static_cast<std::size_t>(sc.clock)] & kAbsInverted) != 0 ? 30 : 29;
-      } else {
-        sc.clock = find_feedback_node(v, s, vext::kCk);
-        sc.clock_type = 15;
-      }
+      v_bind_latch_enable(v, s, false, true, vext::kCk, sc);
       break;
     case vext::kJ:
     case vext::kS: {
-      const int other = find_node_symbol_by_type(v, s, type == vext::kJ ? vext::kK : vext::kR);
+      const int other = v_find_node_symbol_by_type(v, s, type == vext::kJ ? vext::kK : vext::kR);
       if (other < 0) v.st.internal_error(type == vext::kJ ? kInternalJkInputs : kInternalSrInputs, v.name(s));
       sc.data2 = other;
       if (type == vext::kJ) {
-        // Without an "ar" ("ap") sibling of its own the register has no asynchronous control.
-        if (find_node_symbol_by_type(v, s, vext::kAr) < 0) sc.reset = -1;
-        if (find_node_symbol_by_type(v, s, vext::kAp) < 0) sc.set = -1;
+        sc.reset = jk_async_control(v, s, vext::kArMux, vext::kAr, MuxRole::Reset);
+        sc.set = jk_async_control(v, s, vext::kApMux, vext::kAp, MuxRole::Preset);
+      } else {
+        sc.enable2 = v_find_feedback_node(v, s, vext::kCommonOe);
       }
-      bind_clock(v, s, sc);
+      v_bind_clock(v, s, vext::kCk, vext::kCkMux, false, true, sc);
       break;
     }
     default:
-      bind_clock(v, s, sc);
+      v_bind_clock(v, s, vext::kCk, vext::kCkMux, false, true, sc);
   }
 }
 
@@ -182,7 +102,7 @@ void init_handler(VRun& v, int s, int type, HandlerScratch& sc) {
 int ext_type_code(std::string_view ext) {
   if (ext.empty()) return 0;
   for (const auto& [text, code] : kExtTable)
-    if (iequal(text, ext)) return code;
+    if (v_iequal(text, ext)) return code;
   return 0;
 }
 
@@ -255,6 +175,7 @@ void v_alloc_sim_state(VRun& v) {
       r.number = v.pin[s];
       r.as_declared = true;
       r.enable_polarity = true;
+      r.has_pin_scratch = t != 0 && v_has_handler(t) && !cell_handled(t);
       if (v.rhsv(u) && !v.lhsv(u)) continue;
       if (v.cell_index[s] >= 0) {
         r.kind = RecordKind::PinFeedback;
@@ -265,7 +186,7 @@ void v_alloc_sim_state(VRun& v) {
     if (v.cell_index[s] >= 0) {
       if (r.kind != RecordKind::PinFeedback) r.kind = RecordKind::Macrocell;
       int type = t;
-      if (type == vext::kD && find_node_symbol_by_type(v, u, vext::kCe) >= 0) type = vext::kDe;
+      if (type == vext::kD && v_find_node_symbol_by_type(v, u, vext::kCe) >= 0) type = vext::kDe;
       r.cell_type = type;
       r.number = v.pin[s];
       r.cell_key = v.cell_index[s];
@@ -282,13 +203,21 @@ void v_alloc_sim_state(VRun& v) {
         for (std::size_t o = 0; o < st.nsym; ++o)
           if (o != s && st.file.symbols[o].name == st.file.symbols[s].name && v.ext_type[o] == vext::kD)
             st.bypass[o] = u;
-      r.has_cell_scratch = v_handled(type) && r.in_use;
+      r.has_cell_scratch = cell_handled(type) && r.in_use;
     }
   }
-  for (std::size_t s = 0; s < st.nsym; ++s) {
-    SimRecord& r = st.records[s];
-    if (r.has_cell_scratch) init_handler(v, static_cast<int>(s), r.cell_type, r.cell_scratch);
-  }
+  // Two passes: the pin-record indices and pin numbers that the first hands out (to the
+  // reserved signals and to multiplexer sources) are in place for every handler of the second.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t s = 0; s < st.nsym; ++s) {
+      SimRecord& r = st.records[s];
+      const int u = static_cast<int>(s);
+      if (v.rhsv(u) && v.pin_index[s] >= 0 && r.pin_type > 0) {
+        if (r.has_pin_scratch) v_init_pin_type(v, u, r.pin_type, r.pin_scratch);
+      } else if (r.has_cell_scratch) {
+        init_cell_handler(v, u, r.cell_type, r.cell_scratch);
+      }
+    }
   // Feedback variable: the last plain read symbol of the register's name.
   for (std::size_t s = 0; s < st.nsym; ++s) {
     st.feedback[s] = 0;
@@ -384,8 +313,8 @@ void v_check_register_types(VRun& v) {
     std::size_t j = i;
     bool clock = false, reg = false;
     for (; j < syms.size() && syms[j].name == syms[i].name; ++j) {
-      for (auto e : kClocks) clock = clock || iequal(e, syms[j].ext);
-      for (auto e : kRegisters) reg = reg || iequal(e, syms[j].ext);
+      for (auto e : kClocks) clock = clock || v_iequal(e, syms[j].ext);
+      for (auto e : kRegisters) reg = reg || v_iequal(e, syms[j].ext);
     }
     if (clock && !reg) v.st.messages.msg_warning_now(kVUndefinedRegisterType, syms[i].name);
     i = j;
@@ -401,7 +330,7 @@ int VDesign::find_column_symbol(std::string_view name) const {
     if (first < 0) first = u;
     const int t = v_.ext_type[s];
     if (v_.rhsv(u) && v_.pin_index[s] >= 0 && t != 0 && t != vext::kIo) return u;
-    if (v_.lhsv(u) && v_.cell_index[s] >= 0 && v_handled(t) && t != 9 && t != 11) return u;
+    if (v_.lhsv(u) && v_.cell_index[s] >= 0 && cell_handled(t) && t != 9 && t != 11) return u;
   }
   return first;
 }

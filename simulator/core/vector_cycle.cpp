@@ -247,7 +247,10 @@ void compare_columns(SimState& st, OrderColumns& columns, bool report) {
       col.result = col.test;
       continue;
     }
-    if (v > 8) st.internal_error(kInternalValueWithoutLetter, st.name_of(col.symbol));
+    if (v > 8)
+      st.internal_error(kInternalValueWithoutLetter, st.messages.text_set() == SimTextSet::DesignSymbols
+                                                         ? std::string("module CONVERT")
+                                                         : st.name_of(col.symbol));
     std::int16_t letter = test_token_of_value(v);
     if (col.polarity == 0) {
       if (letter == kTestHigh)

@@ -58,6 +58,9 @@ int simulate_main(EngineRun& run) {
   if (run.reporter.error_count() > 0) run.fatal(-1);
   if (run.options.listing) {
     run.messages.set_listing(nullptr, nullptr);
+    // The symbol-driven engine tests its listing first.
+    if (run.variant == EngineVariant::DesignSymbols && !run.listing.close())
+      run.fatal(kCouldNotWriteFile, run.listing.name());
     if (!run.waveform.close()) run.fatal(kCouldNotWriteFile, run.waveform.name());
     if (!run.listing.close()) run.fatal(kCouldNotWriteFile, run.listing.name());
   }

@@ -61,6 +61,7 @@ void SimulationRun::run() {
   if (jedec_) {
     const JedecPaths paths =
         jedec_paths(run_.source, run_.options.name_from_source, file_.header.design_name);
+    jedec_vectors_.set_style(JedecStyle{symbol_model(), device_.fitter()});
     jedec_vectors_.begin(paths, device_.pins(), device_.pin_count());
   }
   control_ = install_control_statements(*reader_);
@@ -118,7 +119,7 @@ void SimulationRun::setup_design_symbols_device() {
   }
   device_ = dl_load_device(run_.arg(kSlotLibrary), name, fatal_);
   if (device_.fitter() == kFitterWithoutVectors) jedec_ = false;
-  load_frames(file_, v_frame_slot_count(file_), fatal_);
+  load_frames(file_, v_frame_slot_count(file_), fatal_, "pt width mismatch");
 }
 
 void SimulationRun::prepare_state() {

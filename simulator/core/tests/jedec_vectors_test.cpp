@@ -69,6 +69,11 @@ TEST(JedecVectorsTest, InitVectorMarksPowerPins) {
   int power = 0;
   EXPECT_EQ(jedec_init_vector(pins, 6, &power), "XNN0XNX");
   EXPECT_EQ(power, 3);
+  // The symbol-driven engine leaves kind 25 unknown and, on fitter 4, drives kind 4 high.
+  EXPECT_EQ(jedec_init_vector(pins, 6, &power, JedecStyle{true, 1}), "XNNXXNX");
+  EXPECT_EQ(power, 3);
+  EXPECT_EQ(jedec_init_vector(pins, 6, &power, JedecStyle{true, 4}), "XNNXX1X");
+  EXPECT_EQ(power, 2);
 }
 
 TEST(JedecVectorsTest, VectorLetters) {
@@ -77,14 +82,31 @@ TEST(JedecVectorsTest, VectorLetters) {
     std::uint8_t polarity;
     bool preload;
     char letter;
+    bool design_symbols = false;
   };
   const Case cases[] = {
-      {kTestHigh, 1, false, 'H'},  {kTestHigh, 0, false, 'L'},      {kTestLow, 1, false, 'L'},
-      {kTestLow, 0, false, 'H'},   {kTestZero, 1, false, '0'},      {kTestZero, 0, false, '1'},
-      {kTestZero, 0, true, '0'},   {kTestOne, 1, false, '1'},       {kTestOne, 0, false, '0'},
-      {kTestOne, 0, true, '1'},    {kTestZ, 0, false, 'Z'},         {kTestPreload, 1, false, 'P'},
-      {kTestClock, 1, false, 'C'}, {kTestClockHigh, 1, false, 'K'}, {kTestNotTested, 1, false, 'N'},
-      {kTestX, 1, false, 'X'},     {kTestDetermine, 1, false, 'X'}, {kTestRandom, 1, false, 'X'},
+      {kTestHigh, 1, false, 'H'},
+      {kTestHigh, 0, false, 'L'},
+      {kTestLow, 1, false, 'L'},
+      {kTestLow, 0, false, 'H'},
+      {kTestZero, 1, false, '0'},
+      {kTestZero, 0, false, '1'},
+      {kTestZero, 0, true, '0'},
+      {kTestOne, 1, false, '1'},
+      {kTestOne, 0, false, '0'},
+      {kTestOne, 0, true, '1'},
+      {kTestZ, 0, false, 'Z'},
+      {kTestPreload, 1, false, 'P'},
+      {kTestClock, 1, false, 'C'},
+      {kTestClockHigh, 1, false, 'K'},
+      {kTestNotTested, 1, false, 'N'},
+      {kTestX, 1, false, 'X'},
+      {kTestDetermine, 1, false, 'X'},
+      {kTestRandom, 1, false, 'X'},
+      // The symbol-driven engine writes 0 and 1 as they stand, whatever the polarity.
+      {kTestZero, 0, false, '0', true},
+      {kTestOne, 0, false, '1', true},
+      {kTestHigh, 0, false, 'L', true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.test) + " polarity " + std::to_string(c.polarity) +
@@ -99,7 +121,7 @@ TEST(JedecVectorsTest, VectorLetters) {
     order.columns[2].pin = 7;  // past the device's pins
     order.columns[2].test = kTestOne;
     std::string vector = "XN0X";
-    jedec_set_vector(vector, order, c.preload);
+    jedec_set_vector(vector, order, c.preload, JedecStyle{c.design_symbols, 1});
     EXPECT_EQ(vector, std::string(" N") + c.letter + "X");
   }
 }
@@ -121,6 +143,7 @@ TEST(JedecVectorsTest, FinishInsertsTheCountAndTheChecksum) {
     const char* what;
     std::string body;
     std::string text;  // without the checksum digits
+    bool design_symbols = false;
   };
   const std::string head = "junk" + std::string(1, kStx) + "\nName x\n";
   const Case cases[] = {
@@ -128,10 +151,15 @@ TEST(JedecVectorsTest, FinishInsertsTheCountAndTheChecksum) {
        head + "*QP4 \n*QV12\n*G0 \n*F0 \n*P 1 2\n*V0001 01\n*" + kEtx},
       {"G at a line start", head + "QP4*\ng0*\nP 1 2*\n*", head + "QP4*\nQV12*\ng0*\nP 1 2*\n*" + kEtx},
       {"no G field", head + "*QP4 \n*P 1 2\n*", head + "*QP4 \n*P 1 2\n*" + kEtx},
+      // The symbol-driven engine also puts the count before the first X field.
+      {"X before G", head + "*QP4 \n*X0 \n*G0 \n*x1 \n*P 1 2\n*",
+       head + "*QP4 \n*QV12\n*X0 \n*QV12\n*G0 \n*x1 \n*P 1 2\n*" + kEtx, true},
+      {"X at a line start", head + "QP4*\nX0*\nP 1 2*\n*", head + "QP4*\nQV12*\nX0*\nP 1 2*\n*" + kEtx, true},
+      {"X field ignored by the other engine", head + "*X0 \n*G0 \n*", head + "*X0 \n*QV12\n*G0 \n*" + kEtx},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const JedecFinal final_text = jedec_finish_text(c.body, 12);
+    const JedecFinal final_text = jedec_finish_text(c.body, 12, JedecStyle{c.design_symbols, 1});
     ASSERT_EQ(final_text.text.size(), c.text.size() + 4);
     EXPECT_EQ(final_text.text.substr(0, c.text.size()), c.text);
     // The transmission checksum: STX to ETX, each line end as CR LF, in upper-case hex.

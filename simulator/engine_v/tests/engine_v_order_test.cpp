@@ -40,6 +40,17 @@ const TextCase kTexts[] = {
     {SimTextSet::DeviceRecords, 34, QueuedKind::Note, "q", "[0034sa] Please note: program error:  q\n"},
 };
 
+// A refused test value in the expected form: the symbol-driven engine names it with the
+// text of message 21; the other engine's expected form holds for every other code.
+TEST(EngineVTexts, RefusedTestValueInTheExpectedForm) {
+  EXPECT_EQ(MessageQueue::format_entry(false, 21, QueuedKind::Expected, "0", "y", SimTextSet::DesignSymbols),
+            "[0021sa] invalid test value:  0 for y\n");
+  EXPECT_EQ(MessageQueue::format_entry(false, 19, QueuedKind::Expected, "0", "y", SimTextSet::DesignSymbols),
+            "[0019sa] user expected (0) for y\n");
+  EXPECT_EQ(MessageQueue::format_entry(true, 21, QueuedKind::Expected, "0", "y", SimTextSet::DesignSymbols),
+            "#E 0021 0 y\n");
+}
+
 TEST(EngineVTexts, EachEngineItsOwnTable) {
   for (const TextCase& c : kTexts) {
     EXPECT_EQ(MessageQueue::format_entry(false, c.code, c.kind, c.item, {}, c.set), c.line) << c.code;
@@ -83,6 +94,20 @@ TEST_F(EngineVOrder, NotesThirtyThreeAndThirtyFour) {
   EXPECT_EQ(text.find("register type: q"), std::string::npos) << text;
   EXPECT_EQ(text.find("program error"), std::string::npos) << text;
   EXPECT_EQ(out.vectors.size(), 2U) << text;
+}
+
+// Letters a symbol does not accept (0 on an output, N on an input) are reported at their
+// column with the column's name; the run goes on and counts them as errors.
+TEST_F(EngineVOrder, RefusedLettersNameTheirColumn) {
+  const Outcome out = compile_and_simulate("as", "virtual", "PIN = [a];\nPIN = [y];\ny = a;\n",
+                                           "ORDER: a, y;\nVECTORS:\n0 0\n1 *\nN 1\n");
+  const std::string listing = test_support::read_text(dir_ / "x.so");
+  for (const char* line :
+       {"[0021sa] invalid test value:  0 for y\n", "[0021sa] invalid test value:  N for a\n",
+        "[0021sa] invalid test value:  1 for y\n"})
+    EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+  EXPECT_EQ(out.vectors.size(), 3U);
+  EXPECT_NE(out.run.status, 0);
 }
 
 // Two ORDER statements with the same columns: the second starts from the power-up state on

@@ -87,6 +87,48 @@ const RunCase kCases[] = {
      "1 0 0 0 0 0 * * * *\n0 0 0 0 1 1 * * * *\n1 0 0 0 1 1 * * * *\n",
      {"0001 000101XXXX", "0002 100101LXLL", "0003 011010LHLL", "0004 111100HHHL", "0005 001111HLHL",
       "0006 101100LLLL", "0007 100000LLLL", "0008 000011LLLL", "0009 100011LLLX"}},
+    // Feedbacks of a register output: "io" reads the pin back through its output buffer
+    // (Z while disabled, then X as no column drives the pin), "dfb" the register state,
+    // "int" the register's input before the clock.
+    {"pin_register_and_internal_feedbacks",
+     "PIN = [clk, a, b, e];\nPIN = [q, y, z, u, f, g, h];\nq.d = a;\nq.ck = clk;\ny = q.io & b;\nz.d = b;\n"
+     "z.ck = clk;\nz.oe = e;\nu = z.io;\nf = q.dfb;\ng = z.int;\nh = z.dfb;\n",
+     "ORDER: clk, a, b, e, %2, q, y, z, u, f, g, h;\nVECTORS:\n0 0 0 1 * * * * * * *\nC 1 1 1 * * * * * * *\n"
+     "C 0 1 0 * * * * * * *\nC 0 0 0 * * * * * * *\nC 0 0 1 * * * * * * *\n",
+     {"0001 0001XLXXXLX", "0002 C111HHHHHHH", "0003 C010LLZXLHH", "0004 C000LLZXLLL", "0005 C001LLLLLLL"}},
+    // An input register and an input latch hold the pins' levels; an I/O-cell register
+    // samples its output at the "iock" edge; the multiplexers name the clock, the output
+    // enable and (complemented: active low) the latch enable.
+    {"input_registers_io_cell_and_multiplexers",
+     "PIN = [clk, g, a, b, c, e];\nPIN = [w, v, z, y, q, m];\nw = a.dq;\na.ck = clk;\nv = b.lq;\nb.le = g;\n"
+     "z = c;\ny = z.iod;\nz.iock = clk;\nq.d = c;\nq.ckmux = clk;\nq.oemux = e;\nm.l = c;\nm.lemux = !g;\n",
+     "ORDER: clk, g, a, b, c, e, %2, w, v, z, y, q, m;\nVECTORS:\n0 0 0 0 0 1 * * * * * *\n"
+     "C 0 1 1 1 1 * * * * * *\n0 1 0 1 0 1 * * * * * *\n0 0 0 0 1 0 * * * * * *\nC 0 0 0 0 0 * * * * * *\n",
+     {"0001 000001XXLXXL", "0002 C01111HXHHHH", "0003 010101HHLHHH", "0004 000010HHHHZH",
+      "0005 C00000LHLLZL"}},
+    // jk with its reset and preset through "armux" and "apmux" (both active: X); a d
+    // register with a clock enable (X enable: a 1 state becomes X); a t register and a
+    // latch read through their feedbacks.
+    {"jk_multiplexed_controls_clock_enable_feedbacks",
+     "PIN = [clk, j, k, r, p, ce, d, g];\nPIN = [qj, qe, qt, tt, ql, ll];\nqj.j = j;\nqj.k = k;\nqj.ck = "
+     "clk;\n"
+     "qj.armux = r;\nqj.apmux = p;\nqe.d = d;\nqe.ce = ce;\nqe.ck = clk;\nqt.t = d;\nqt.ck = clk;\n"
+     "tt = qt.tfb;\nql.l = d;\nql.le = g;\nll = ql.lfb;\n",
+     "ORDER: clk, j, k, r, p, ce, d, g, %2, qj, qe, qt, tt, ql, ll;\nVECTORS:\n0 0 0 1 0 0 0 1 * * * * * *\n"
+     "0 0 0 0 0 1 0 0 * * * * * *\nC 1 0 0 0 1 1 0 * * * * * *\nC 1 1 0 0 0 0 1 * * * * * *\n"
+     "C 1 1 0 0 X 1 0 * * * * * *\n0 0 0 1 1 0 0 0 * * * * * *\n0 0 0 0 1 0 0 0 * * * * * *\n",
+     {"0001 00010001LXXXLL", "0002 00000100LXXXLL", "0003 C1000110HHXXLL", "0004 C1100001LHXXLL",
+      "0005 C1100X10HXXXLL", "0006 00011000XXXXLL", "0007 00001000HXXXLL"}},
+    // The I/O-cell latch follows its output while "le" is 1; the I/O-cell toggle register
+    // toggles an unknown state into X; a "dfb" of a combinational output with a clock is a
+    // register of its own; "tfb" of a t register with a reset reads its state.
+    {"io_cell_latch_toggle_and_own_feedback_register",
+     "PIN = [clk, g, c, d, r];\nPIN = [z, u, n, h, k, qt, tt, m];\nz = c;\nu = z.iol;\nz.le = g;\nn = d;\n"
+     "h = n.iot;\nn.iock = clk;\nm = d;\nm.ck = clk;\nk = m.dfb;\nqt.t = d;\nqt.ck = clk;\nqt.ar = r;\n"
+     "tt = qt.tfb;\n",
+     "ORDER: clk, g, c, d, r, %2, z, u, n, h, k, qt, tt;\nVECTORS:\n0 1 0 0 1 * * * * * * *\n"
+     "C 0 1 1 0 * * * * * * *\nC 1 1 1 0 * * * * * * *\nC 0 0 1 0 * * * * * * *\n",
+     {"0001 01001LLLXXLL", "0002 C0110HLHXHHH", "0003 C1110HHHXHLL", "0004 C0010LHHXHHH"}},
 };
 
 class EngineVRun : public ::testing::TestWithParam<RunCase> {};
@@ -102,6 +144,17 @@ TEST_P(EngineVRun, CompilesAndSimulatesInOneRun) {
 
 INSTANTIATE_TEST_SUITE_P(Designs, EngineVRun, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A feedback of a name that no output defines ends the run with fatal 32.
+TEST(EngineVRunFailure, FeedbackOfUndefinedOutput) {
+  Scratch dir;
+  const Outcome out = compile_and_simulate(dir, "virtual", "PIN = [c];\nPIN = [k];\nk = c.dfb;\n",
+                                           "ORDER: c, k;\nVECTORS:\n0 *\n");
+  EXPECT_NE(out.run.status, 0);
+  EXPECT_NE(out.run.out.find("[0032sa] feedback usage of undefined output: c"), std::string::npos)
+      << out.run.out;
+  EXPECT_TRUE(out.vectors.empty());
+}
 
 // The letters of a waveform line that both engines determine (not X).
 std::string determined(const std::string& line, const std::string& other) {
