@@ -55,11 +55,28 @@ class CubeFatal : public std::runtime_error {
   std::string item_;
 };
 
+// Thrown when a family would need room for more sets than CubePolicy::family_limit allows.
+// Not a fatal error: the caller that set the limit catches it and decides what to do. The
+// families being built are owned by unwinding frames and are freed on the way.
+class FamilyLimitExceeded : public std::runtime_error {
+ public:
+  explicit FamilyLimitExceeded(long limit)
+      : std::runtime_error("set family larger than " + std::to_string(limit) + " sets"), limit_(limit) {}
+  long limit() const { return limit_; }
+
+ private:
+  long limit_;
+};
+
 struct CubePolicy {
   GrowthRule growth = GrowthRule::HalfPlusOne;
   AppendRule append = AppendRule::ResizeExact;
   // Largest number of cubes that unravelling one cube may give.
   long unravel_limit = 1'000'000;
+  // Largest number of sets a family may be given room for; 0: no limit. Set only around a
+  // computation that may blow up (the minimizer's complement of a PLA); exceeding it throws
+  // FamilyLimitExceeded before the storage grows.
+  long family_limit = 0;
   // Called on every allocation of the cube calculus (families, lists, cube space).
   std::function<void()> keep_alive;
   // Internal errors and out of memory. Must not return: it should throw (the caller's

@@ -11,7 +11,6 @@ namespace drom::cube {
 namespace {
 
 constexpr Word kPairLowBits = 0x55555555u;
-constexpr int kMaxParts = 32 * 1023;
 
 // For a binary word x = a & b, the low bit of every pair whose two parts are both absent.
 inline Word empty_pairs(Word x) { return ~(x | (x >> 1)); }
@@ -58,7 +57,7 @@ void cube_structure_init(CubeContext& ctx, int num_vars, int num_binary_vars,
   long total = 0;
   for (int v = 0; v < num_vars; ++v)
     total += v < num_binary_vars ? 2 : std::labs(static_cast<long>(part_size[static_cast<std::size_t>(v)]));
-  if (total > kMaxParts) ctx.policy.fail(kFatalText, "cube size is silly, error in .i/.o or .mv");
+  if (total > kMaxSetParts) ctx.policy.fail(kFatalText, "cube size is silly, error in .i/.o or .mv");
 
   ctx.policy.on_alloc();
   CubeStructure cs;
@@ -151,14 +150,14 @@ void cube_force_lower(const CubeStructure& cs, Word* r, const Word* a, const Wor
 }
 
 bool cube_consensus(const CubeStructure& cs, Word* r, const Word* a, const Word* b) {
-  if (distance_counted(cs, a, b, 2) >= 2) return false;
+  int distance = distance_counted(cs, a, b, 2);
   // r may be a or b: work on copies of the operands.
   std::vector<Word> ca(a, a + set_data_words(a) + 1);
   std::vector<Word> cb(b, b + set_data_words(a) + 1);
   a = ca.data();
   b = cb.data();
   set_intersect(r, a, b);
-  // At distance one the disjoint variable takes the parts of both cubes.
+  // Every variable in which the cubes do not meet takes the parts of both.
   for (int w = 1; w <= cs.inword; ++w) {
     Word x = empty_pairs(a[w] & b[w]) & binary_pairs_of_word(cs, w);
     if (x != 0) r[w] |= (x | (x << 1)) & (a[w] | b[w]);
@@ -168,7 +167,7 @@ bool cube_consensus(const CubeStructure& cs, Word* r, const Word* a, const Word*
     const Word* mask = cs.var_mask_set(v);
     for (int w = cs.first_word[v]; w <= cs.last_word[v]; ++w) r[w] |= (a[w] | b[w]) & mask[w];
   }
-  return true;
+  return distance < 2;
 }
 
 bool cubes_share_variable(const CubeStructure& cs, const Word* a, const Word* b) {
@@ -181,6 +180,42 @@ bool cubes_share_variable(const CubeStructure& cs, const Word* a, const Word* b)
   for (int v = cs.num_binary_vars; v < cs.num_vars; ++v)
     if (!var_is_full(cs, v, a) && !var_is_full(cs, v, b)) return true;
   return false;
+}
+
+bool cubes_share_variable(const CubeStructure& cs, const Word* a, const Word* b, const Word* c) {
+  for (int w = 1; w <= cs.inword; ++w) {
+    Word x = a[w] | c[w];
+    Word y = b[w] | c[w];
+    if ((~(x & (x >> 1)) & ~(y & (y >> 1)) & binary_pairs_of_word(cs, w)) != 0) return true;
+  }
+  for (int v = cs.num_binary_vars; v < cs.num_vars; ++v) {
+    const Word* mask = cs.var_mask_set(v);
+    bool a_full = true;
+    bool b_full = true;
+    for (int w = cs.first_word[v]; w <= cs.last_word[v]; ++w) {
+      if ((mask[w] & ~(a[w] | c[w])) != 0) a_full = false;
+      if ((mask[w] & ~(b[w] | c[w])) != 0) b_full = false;
+    }
+    if (!a_full && !b_full) return true;
+  }
+  return false;
+}
+
+int cube_single_conflict_var(const CubeStructure& cs, const Word* c) {
+  int found = -1;
+  // Binary variables a word (16 variables) at a time.
+  for (int w = 1; w <= cs.inword; ++w) {
+    Word not_full = ~(c[w] & (c[w] >> 1)) & binary_pairs_of_word(cs, w);
+    if (not_full == 0) continue;
+    if (found >= 0 || (not_full & (not_full - 1)) != 0) return -1;
+    found = 16 * (w - 1) + lowest_bit_index(not_full) / 2;
+  }
+  for (int v = cs.num_binary_vars; v < cs.num_vars; ++v) {
+    if (var_is_full(cs, v, c)) continue;
+    if (found >= 0) return -1;
+    found = v;
+  }
+  return found;
 }
 
 }  // namespace drom::cube

@@ -69,10 +69,17 @@ int cube_distance_up_to_two(const CubeStructure& cs, const Word* a, const Word* 
 int cube_distance(const CubeStructure& cs, const Word* a, const Word* b);
 // r := r or the parts of a in every variable where a and b are disjoint.
 void cube_force_lower(const CubeStructure& cs, Word* r, const Word* a, const Word* b);
-// Consensus of a and b when their distance is at most 1: true and r set; otherwise false.
+// Consensus: r := a and b in every variable where they meet, a or b in every other variable
+// (r is always written; r may be a or b). True when the distance is at most 1 (r is then the
+// consensus cube), false for two or more (r is then the union in the disjoint variables).
 bool cube_consensus(const CubeStructure& cs, Word* r, const Word* a, const Word* b);
 // Some variable is not full in both a and b.
 bool cubes_share_variable(const CubeStructure& cs, const Word* a, const Word* b);
+// Some variable is not full in (a or c) and also not full in (b or c).
+bool cubes_share_variable(const CubeStructure& cs, const Word* a, const Word* b, const Word* c);
+// The only variable in which c is not full; -1 when c is full in every variable or not full
+// in two or more.
+int cube_single_conflict_var(const CubeStructure& cs, const Word* c);
 
 // Cost of a cover. The Espresso program fills all six fields; the logic minimizer reports
 // cubes, in, out and primes.

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "fitters/minimizer/cube/cube_policy.hpp"
+
 namespace drom::cube {
 
 namespace {
@@ -35,6 +37,8 @@ int word_count_bits(Word w) {
 }
 
 PartSetBuffer set_new(int n) {
+  if (n > kMaxSetParts)
+    throw CubeFatal(kFatalText, "set of " + std::to_string(n) + " parts needs more than 1023 data words");
   PartSetBuffer s(static_cast<std::size_t>(set_word_size(n)), 0);
   set_make_empty(s.data(), n);
   return s;

@@ -35,6 +35,10 @@ inline constexpr Word kFlagMask = 0xFC00;
 inline constexpr Word kSizeKeyMask = 0xFFFF0000u;
 inline constexpr int kSizeKeyShift = 16;
 
+// The largest set: 1023 data words (the 10-bit word count of the header).
+inline constexpr int kMaxSetWords = 1023;
+inline constexpr int kMaxSetParts = 32 * kMaxSetWords;  // 32,736
+
 // Data words of a set of n parts: 1 when n <= 32 (0 and negative included), else ((n - 1) >> 5) + 1.
 constexpr int data_word_count(int n) { return n <= 32 ? 1 : ((n - 1) >> 5) + 1; }
 // Words of a set of n parts, header included (at least 2).
@@ -57,7 +61,8 @@ inline void set_remove_part(Word* s, int part) { s[1 + (part >> 5)] &= ~(Word{1}
 
 // An owned set: set_word_size(n) words, the set is buffer.data().
 using PartSetBuffer = std::vector<Word>;
-// A new empty set of n parts.
+// A new empty set of n parts. More than kMaxSetParts parts: CubeFatal(kFatalText) (callers
+// with a context check the size first, through sf_create or cube_structure_init).
 PartSetBuffer set_new(int n);
 
 // Entry b = number of 1 bits of the byte b.

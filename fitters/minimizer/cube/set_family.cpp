@@ -14,6 +14,8 @@ namespace {
 
 // Resizes a family's data to exactly `sets` sets; new words are 0.
 void resize_data(CubeContext& ctx, SetFamily& a, int sets) {
+  if (ctx.policy.family_limit > 0 && sets > ctx.policy.family_limit)
+    throw FamilyLimitExceeded(ctx.policy.family_limit);
   ctx.policy.on_alloc();
   try {
     a.data.resize(static_cast<std::size_t>(sets) * static_cast<std::size_t>(a.wsize), 0);
@@ -36,6 +38,10 @@ void CubeContext::reset() {
 }
 
 Family sf_create(CubeContext& ctx, int capacity, int sf_size) {
+  // The header holds the data word count in 10 bits: a longer set cannot be represented.
+  if (sf_size > kMaxSetParts)
+    ctx.policy.fail(kFatalText, "set family: a set of " + std::to_string(sf_size) +
+                                    " parts needs more than 1023 data words");
   Family a;
   if (!ctx.pool.empty()) {
     a = std::move(ctx.pool.back());
@@ -115,7 +121,12 @@ Word* sf_add_set(CubeContext& ctx, Family& a, const Word* s) {
   std::vector<Word> held(s, s + words);
   if (a->count >= a->capacity) {
     if (ctx.policy.growth == GrowthRule::HalfPlusOne) {
-      resize_data(ctx, *a, a->capacity + a->capacity / 2 + 1);
+      long grown = a->capacity + a->capacity / 2 + 1;
+      // Under a limit the last growth step stops at the limit, so that exactly the families
+      // of more than family_limit sets are refused.
+      if (ctx.policy.family_limit > 0 && a->count < ctx.policy.family_limit)
+        grown = std::min(grown, ctx.policy.family_limit);
+      resize_data(ctx, *a, static_cast<int>(grown));
     } else {
       Family grown = sf_create(ctx, a->count + 1, a->sf_size);
       sf_copy_into(*grown, *a);

@@ -89,7 +89,10 @@ Family find_essential_primes(MinState& st, SetFamily& F, Family& D) {
   Family E = sf_create(ctx, 10, ctx.cube.size);
   for (int i = 0; i < F.count; ++i) {
     Word* c = F.set_at(i);
-    if (set_has_flag(c, kNonessentialFlag) || !prime_is_essential(st, F, *D, c)) continue;
+    if (set_has_flag(c, kNonessentialFlag)) continue;
+    if (st.rules.irredundant_rel_essential && !set_has_flag(c, kRelEssentialFlag)) continue;
+    if (!prime_is_essential(st, F, *D, c)) continue;
+    st.trace(step_trace::kEssen, "ESSENTIAL: " + st.cube_text(c) + "\n");
     sf_add_set(ctx, E, c);
     set_clear_flag(c, kActiveFlag);
   }

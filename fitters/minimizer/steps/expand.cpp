@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fitters/minimizer/steps/espresso_steps.hpp"
+#include "fitters/minimizer/steps/expand_lowering.hpp"
 #include "fitters/minimizer/steps/mincov.hpp"
 #include "fitters/minimizer/steps/unravel.hpp"
 
@@ -95,7 +96,7 @@ struct ExpandState {
       Word* b = block.set_at(i);
       if (!set_has_flag(b, kActiveFlag)) continue;
       int d = cube_distance_up_to_two(cs, b, raise);
-      if (d == 0) st.fatal(kFatalOnOffOverlap);
+      if (d == 0) st.fatal_text(kFatalOnOffOverlap, "ON-set and OFF-set are not orthogonal");
       if (d == 1) {
         cube_force_lower(cs, x.data(), b, raise);
         set_clear_flag(b, kActiveFlag);
@@ -239,8 +240,15 @@ struct ExpandState {
 }  // namespace
 
 void expand_cover(MinState& st, Family& F, SetFamily& R, bool gasp, bool nonsparse) {
+  if (st.rules.expand == ExpandRule::Espresso) {
+    expand_cover_lowering(st, F, R, nonsparse);
+    return;
+  }
   CubeContext& ctx = st.ctx;
-  F = sf_sort_by_column_weight(ctx, std::move(F), compare_size_ascending);
+  if (st.rules.shuffle)
+    st.rules.shuffle(*F);
+  else
+    F = sf_sort_by_column_weight(ctx, std::move(F), compare_size_ascending);
   for (int i = 0; i < F->count; ++i)
     set_clear_flag(F->set_at(i), kNonessentialFlag | kCoveredFlag | kRelEssentialFlag);
   ExpandState ex(st, R, *F, gasp, nonsparse);

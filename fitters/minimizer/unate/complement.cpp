@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "fitters/minimizer/unate/unate_trace.hpp"
+
 namespace drom::cube {
 
 namespace {
@@ -14,9 +16,11 @@ Family family_of_full_set(CubeContext& ctx) {
   return f;
 }
 
+Family complement_at(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level);
+
 // A decided case, or nullptr when the list must be split. The list's cofactor may
 // grow (a column of zeros is moved into it).
-Family complement_decided_cases(CubeContext& ctx, const UnatePolicy& policy, CubeList& list) {
+Family complement_decided_cases(CubeContext& ctx, const UnatePolicy& policy, CubeList& list, int level) {
   const CubeStructure& cs = ctx.cube;
   int n = list.length();
   if (n == 0) return family_of_full_set(ctx);
@@ -36,7 +40,7 @@ Family complement_decided_cases(CubeContext& ctx, const UnatePolicy& policy, Cub
     PartSetBuffer missing = cube_new_set(ctx);
     set_subtract(missing.data(), cs.full_set.data(), ceiling.data());
     set_unite(list.cofactor_set(), list.cofactor_set(), missing.data());
-    Family rest = complement_cover(ctx, policy, std::move(list));
+    Family rest = complement_at(ctx, policy, std::move(list), level + 1);
     sf_append(ctx, rest, std::move(outside));
     return rest;
   }
@@ -68,8 +72,9 @@ Family complement_single_cube(CubeContext& ctx, const Word* c) {
   return f;
 }
 
-Family complement_cover(CubeContext& ctx, const UnatePolicy& policy, CubeList list) {
-  if (Family decided = complement_decided_cases(ctx, policy, list)) return decided;
+namespace {
+
+Family complement_split(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
   const CubeCounters& cc = ctx.counters;
   PartSetBuffer cl = cube_new_set(ctx);
   PartSetBuffer cr = cube_new_set(ctx);
@@ -80,16 +85,31 @@ Family complement_cover(CubeContext& ctx, const UnatePolicy& policy, CubeList li
     v = unate_split_select(ctx, list, cl.data(), cr.data());
   } else {
     v = binate_split_select(ctx, list, cl.data(), cr.data());
+    trace_split(policy, TraceTopic::Complement, v, cl.data(), cr.data());
   }
-  Family left = complement_cover(ctx, policy, cube_list_cofactor_var(ctx, list, cl.data(), v));
-  Family right = complement_cover(ctx, policy, cube_list_cofactor_var(ctx, list, cr.data(), v));
+  Family left = complement_at(ctx, policy, cube_list_cofactor_var(ctx, list, cl.data(), v), level + 1);
+  Family right = complement_at(ctx, policy, cube_list_cofactor_var(ctx, list, cr.data(), v), level + 1);
   bool on_set = false;
   if (policy.lifting == LiftingRule::ChooseByProduct) {
     long l = left->count;
     long r = right->count;
     on_set = l * r > (l + r) * list.length();
   }
-  return compl_merge(ctx, list, std::move(left), std::move(right), cl.data(), cr.data(), v, on_set);
+  return compl_merge(ctx, policy, list, std::move(left), std::move(right), cl.data(), cr.data(), v, on_set);
+}
+
+Family complement_at(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
+  trace_list(policy, TraceTopic::Complement, list, "COMPLEMENT", level);
+  Family r = complement_decided_cases(ctx, policy, list, level);
+  if (!r) r = complement_split(ctx, policy, std::move(list), level);
+  trace_cover_short(policy, TraceTopic::Complement, *r, "exit COMPLEMENT", level);
+  return r;
+}
+
+}  // namespace
+
+Family complement_cover(CubeContext& ctx, const UnatePolicy& policy, CubeList list) {
+  return complement_at(ctx, policy, std::move(list), 0);
 }
 
 void compl_merge_equal_pairs(const SetList& left, const SetList& right, const Word* mask) {
@@ -147,9 +167,19 @@ void compl_merge_raise_onset(const CubeStructure& cs, const SetList& a_list, con
   }
 }
 
-Family compl_merge(CubeContext& ctx, const CubeList& list, Family left, Family right, const Word* cl,
-                   const Word* cr, int v, bool on_set_lifting) {
+Family compl_merge(CubeContext& ctx, const UnatePolicy& policy, const CubeList& list, Family left,
+                   Family right, const Word* cl, const Word* cr, int v, bool on_set_lifting) {
   CubeStructure& cs = ctx.cube;
+  bool traced = policy.trace.on(TraceTopic::Complement);
+  if (traced) {
+    trace_text(policy, "compl_merge: left " + std::to_string(left->count) + ", right " +
+                           std::to_string(right->count) + "\n");
+    trace_text(policy,
+               trace_cube_text(policy, cl) + " (cl)\n" + trace_cube_text(policy, cr) + " (cr)\nLeft is\n");
+    if (policy.trace.print_cover) policy.trace.print_cover(*left);
+    trace_text(policy, "Right is\n");
+    if (policy.trace.print_cover) policy.trace.print_cover(*right);
+  }
   for (int i = 0; i < left->count; ++i) {
     Word* s = left->set_at(i);
     set_intersect(s, s, cl);
@@ -183,6 +213,10 @@ Family compl_merge(CubeContext& ctx, const CubeList& list, Family left, Family r
   for (int i = 0; i < right->count; ++i)
     if (set_has_flag(right->set_at(i), kActiveFlag))
       std::copy_n(right->set_at(i), wsize, result->set_at(result->count++));
+  if (traced) {
+    trace_text(policy, "Result " + std::to_string(result->count) + "\n");
+    if (policy.trace.is_verbose() && policy.trace.print_cover) policy.trace.print_cover(*result);
+  }
   sf_release(ctx, std::move(left));
   sf_release(ctx, std::move(right));
   return result;

@@ -7,7 +7,8 @@ namespace drom::cube {
 // A cover of the complement of the list (the list is consumed). Decided cases first (no
 // cube, one cube, a full cube, a column of zeros, one active variable); a unate list is split
 // by unate_split_select or handed to policy.unate_complement (policy.unate_leaf); otherwise
-// binate_split_select. The halves are complemented and merged by compl_merge.
+// binate_split_select. The halves are complemented and merged by compl_merge. Traced under
+// TraceTopic::Complement ("COMPLEMENT" at entry, "exit COMPLEMENT" at exit).
 Family complement_cover(CubeContext& ctx, const UnatePolicy& policy, CubeList list);
 
 // The complement of one cube c: for every variable v in which c is not full, the cube with
@@ -19,8 +20,10 @@ Family complement_single_cube(CubeContext& ctx, const Word* c);
 // (compl_merge_equal_pairs), then cubes are raised where the other half covers them
 // (compl_merge_raise), or, with on_set_lifting, where the list's cubes leave room
 // (compl_merge_raise_onset). Consumes left and right.
-Family compl_merge(CubeContext& ctx, const CubeList& list, Family left, Family right, const Word* cl,
-                   const Word* cr, int v, bool on_set_lifting);
+// With policy.trace on for TraceTopic::Complement the merge is printed ("compl_merge: left %d,
+// right %d", both halves, "Result %d").
+Family compl_merge(CubeContext& ctx, const UnatePolicy& policy, const CubeList& list, Family left,
+                   Family right, const Word* cl, const Word* cr, int v, bool on_set_lifting);
 
 // Walks two lists sorted by compare_masked on variable v (mask = that variable): a pair equal
 // outside v is merged into the left cube, and the right cube loses kActiveFlag.

@@ -193,19 +193,4 @@ bool cube_list_split_components(CubeContext& ctx, const UnatePolicy& policy, con
   return true;
 }
 
-int cube_single_conflict_var(const CubeStructure& cs, const Word* c) {
-  int found = -1;
-  for (int v = 0; v < cs.num_vars; ++v) {
-    const Word* mask = cs.var_mask_set(v);
-    bool full = true;
-    for (int w = cs.first_word[static_cast<std::size_t>(v)];
-         w <= cs.last_word[static_cast<std::size_t>(v)] && full; ++w)
-      full = (mask[w] & ~c[w]) == 0;
-    if (full) continue;
-    if (found >= 0) return -1;
-    found = v;
-  }
-  return found;
-}
-
 }  // namespace drom::cube

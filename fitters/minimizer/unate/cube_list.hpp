@@ -80,7 +80,4 @@ Word* cube_list_largest_cube(CubeContext& ctx, const CubeList& list);
 bool cube_list_split_components(CubeContext& ctx, const UnatePolicy& policy, const CubeList& list,
                                 CubeList& a, CubeList& b);
 
-// The only variable in which c is not full; -1 when c is full or not full in two or more.
-int cube_single_conflict_var(const CubeStructure& cs, const Word* c);
-
 }  // namespace drom::cube

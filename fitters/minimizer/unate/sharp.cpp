@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,23 @@ Family intersect_and_release(CubeContext& ctx, Family x, Family y) {
   return r;
 }
 
-Family sharp_recursive(CubeContext& ctx, const Word* c, const SetFamily& t, int first, int last) {
+Family sharp_recursive(CubeContext& ctx, const UnatePolicy& policy, const Word* c, const SetFamily& t,
+                       int first, int last, int level) {
   if (first == last) return cube_sharp_cube(ctx, c, t.set_at(first));
   int middle = (first + last) / 2;
-  Family left = sharp_recursive(ctx, c, t, first, middle);
-  Family right = sharp_recursive(ctx, c, t, middle + 1, last);
-  return intersect_and_release(ctx, std::move(left), std::move(right));
+  Family left = sharp_recursive(ctx, policy, c, t, first, middle, level + 1);
+  Family right = sharp_recursive(ctx, policy, c, t, middle + 1, last, level + 1);
+  int left_count = left->count;
+  int right_count = right->count;
+  Family r = intersect_and_release(ctx, std::move(left), std::move(right));
+  if (level < 4 && policy.trace.on(TraceTopic::Sharp) && policy.trace.print_text) {
+    // The minimizer's clock always reads 0, so the time is always 0.00 sec.
+    char line[96];
+    std::snprintf(line, sizeof line, "# SHARP[%d]: %4d = %4d x %4d, time = %s\n", level, r->count, left_count,
+                  right_count, "0.00 sec");
+    policy.trace.print_text(line);
+  }
+  return r;
 }
 
 Family sharp_binary_counter(CubeContext& ctx, const Word* c, const SetFamily& t) {
@@ -81,7 +93,8 @@ Family cube_sharp_cube(CubeContext& ctx, const Word* a, const Word* b) {
 
 Family cube_sharp_cover(CubeContext& ctx, const UnatePolicy& policy, const Word* c, const SetFamily& t) {
   if (t.count == 0) return family_of_one(ctx, c);
-  if (policy.sharp_merge == SharpMerge::RecursiveHalves) return sharp_recursive(ctx, c, t, 0, t.count - 1);
+  if (policy.sharp_merge == SharpMerge::RecursiveHalves)
+    return sharp_recursive(ctx, policy, c, t, 0, t.count - 1, 0);
   return sharp_binary_counter(ctx, c, t);
 }
 

@@ -1,6 +1,8 @@
 // Tautology and the covering cubes of a cube, by the unate recursive paradigm.
 #include "fitters/minimizer/unate/tautology.hpp"
 
+#include "fitters/minimizer/unate/unate_trace.hpp"
+
 namespace drom::cube {
 
 namespace {
@@ -47,25 +49,20 @@ int cube_list_unate_reduction(CubeContext& ctx, CubeList& list) {
   return static_cast<int>(kept);
 }
 
-bool tautology_check(CubeContext& ctx, const UnatePolicy& policy, CubeList list) {
+namespace {
+
+bool tautology_at(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level);
+
+// The decided cases (after the unate reductions); Maybe when the list must be split.
+Answer tautology_decided(CubeContext& ctx, const UnatePolicy& policy, CubeList& list, int level) {
   const CubeStructure& cs = ctx.cube;
   const CubeCounters& cc = ctx.counters;
-  if (some_cube_full(cs, list)) return true;
-  Answer answer = Answer::Maybe;
+  if (some_cube_full(cs, list)) return Answer::True;
   for (;;) {
-    if (!ceiling_is_full(ctx, list)) {
-      answer = Answer::False;
-      break;
-    }
+    if (!ceiling_is_full(ctx, list)) return Answer::False;
     cube_list_count_columns(ctx, list);
-    if (cc.vars_unate == cc.vars_active) {
-      answer = Answer::False;
-      break;
-    }
-    if (cc.vars_active == 1) {
-      answer = Answer::True;
-      break;
-    }
+    if (cc.vars_unate == cc.vars_active) return Answer::False;
+    if (cc.vars_active == 1) return Answer::True;
     if (cc.vars_unate == 0) {
       int zeros = cc.var_zeros[static_cast<std::size_t>(cc.best_var)];
       CubeList a;
@@ -74,19 +71,41 @@ bool tautology_check(CubeContext& ctx, const UnatePolicy& policy, CubeList list)
           cube_list_split_components(ctx, policy, list, a, b)) {
         // The components constrain disjoint variables: the union covers everything only when
         // one of them does.
-        if (tautology_check(ctx, policy, std::move(a))) return true;
-        return tautology_check(ctx, policy, std::move(b));
+        if (tautology_at(ctx, policy, std::move(a), level + 1)) return Answer::True;
+        return tautology_at(ctx, policy, std::move(b), level + 1) ? Answer::True : Answer::False;
       }
-      break;
+      return Answer::Maybe;
     }
-    cube_list_unate_reduction(ctx, list);
+    int unate = cc.vars_unate;
+    int kept = cube_list_unate_reduction(ctx, list);
+    if (policy.trace.on(TraceTopic::Tautology))
+      trace_text(policy, "UNATE_REDUCTION: " + std::to_string(unate) + " unate variables, reduced to " +
+                             std::to_string(kept) + "\n");
   }
-  if (answer != Answer::Maybe) return answer == Answer::True;
-  PartSetBuffer cl = cube_new_set(ctx);
-  PartSetBuffer cr = cube_new_set(ctx);
-  int v = binate_split_select(ctx, list, cl.data(), cr.data());
-  if (!tautology_check(ctx, policy, cube_list_cofactor_var(ctx, list, cl.data(), v))) return false;
-  return tautology_check(ctx, policy, cube_list_cofactor_var(ctx, list, cr.data(), v));
+}
+
+bool tautology_at(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
+  trace_list(policy, TraceTopic::Tautology, list, "TAUTOLOGY", level);
+  Answer answer = tautology_decided(ctx, policy, list, level);
+  if (answer == Answer::Maybe) {
+    PartSetBuffer cl = cube_new_set(ctx);
+    PartSetBuffer cr = cube_new_set(ctx);
+    int v = binate_split_select(ctx, list, cl.data(), cr.data());
+    trace_split(policy, TraceTopic::Tautology, v, cl.data(), cr.data());
+    bool yes = tautology_at(ctx, policy, cube_list_cofactor_var(ctx, list, cl.data(), v), level + 1) &&
+               tautology_at(ctx, policy, cube_list_cofactor_var(ctx, list, cr.data(), v), level + 1);
+    answer = yes ? Answer::True : Answer::False;
+  }
+  if (policy.trace.on(TraceTopic::Tautology))
+    trace_text(policy, "exit TAUTOLOGY[" + std::to_string(level) +
+                           "]: " + (answer == Answer::True ? "TRUE" : "FALSE") + "\n");
+  return answer == Answer::True;
+}
+
+}  // namespace
+
+bool tautology_check(CubeContext& ctx, const UnatePolicy& policy, CubeList list) {
+  return tautology_at(ctx, policy, std::move(list), 0);
 }
 
 bool cover_contains_cube(CubeContext& ctx, const UnatePolicy& policy, const CubeList& list, const Word* c) {

@@ -2,6 +2,8 @@
 // The choices in which the logic minimizer's recursive cube routines differ from those of
 // the Espresso-style minimizer. Both run the same code; each passes its own settings.
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "fitters/minimizer/cube/set_family.hpp"
 
@@ -47,6 +49,35 @@ enum class SharpMerge {
   RecursiveHalves,
 };
 
+// Debug printing of the recursive routines (the Espresso minimizer's debug bits COMPL, TAUT
+// and SHARP). Every member may be empty: nothing is printed then. The routines keep their
+// own recursion levels and call the printers at entry, at the decisions and at exit.
+enum class TraceTopic {
+  Complement,  // complement_cover, simplified_complement, simplify_cover, their splits and merges
+  Tautology,   // tautology_check and its splits
+  Sharp,       // cube_sharp_cover by recursive halves
+};
+
+struct UnateTrace {
+  // Whether a topic is traced now (read at every call, so settings may change between runs).
+  std::function<bool(TraceTopic)> enabled;
+  // The verbose variant of the traces (more detail: cubes of splits, merge results).
+  std::function<bool()> verbose;
+  // A cube list with a title and level ("%s[%d]: ord(T)=%d" and, verbose, the cubes).
+  std::function<void(const CubeList&, std::string_view name, int level)> print_list;
+  // A cover with a title and level, the short form.
+  std::function<void(const SetFamily&, std::string_view name, int level)> print_list_short;
+  // A cover, one cube per line.
+  std::function<void(const SetFamily&)> print_cover;
+  // Finished text, printed as is and flushed.
+  std::function<void(std::string_view text)> print_text;
+  // A cube as text for the split and merge traces; empty: set_to_text.
+  std::function<std::string(const Word*)> cube_text;
+
+  bool on(TraceTopic t) const { return enabled && enabled(t); }
+  bool is_verbose() const { return verbose && verbose(); }
+};
+
 struct UnatePolicy {
   UnateComplementLeaf unate_leaf = UnateComplementLeaf::Split;
   // Used with UnateComplementLeaf::Hook: the complement of a unate list (the list is consumed).
@@ -58,6 +89,8 @@ struct UnatePolicy {
   SharpMerge sharp_merge = SharpMerge::BinaryCounter;
   // The smallest cube containing a complement splits lists into components first.
   bool sccc_component_split = false;
+  // Debug printing (none by default).
+  UnateTrace trace;
 };
 
 // The compiler's logic minimizer.
