@@ -109,12 +109,26 @@ struct EspressoRun {
   int input_type = 3;
   // Set by the per-output minimizations: the sparse step is skipped.
   bool skip_sparse = false;
+  // Largest complement of a PLA's covers the reader builds, in cubes; 0: kOffsetBudgetCubes
+  // (offset_budget.hpp). Tests set a small value.
+  long offset_budget_cubes = 0;
 
   // The cube calculus of the run; its fatal errors become EspressoFatal.
   cube::CubeContext ctx;
   cube::MinState min;
 
   PhaseStatistics stats;
+  // The last exact covering search (mincov_cover.hpp): nodes visited and deepest level reached.
+  long mincov_nodes = 0;
+  int mincov_deepest_level = 0;
+  // The output-phase search (opo, opoall; output_phase.hpp): the settings taken from the
+  // strategy number and the recursion depth of its table construction.
+  struct OutputPhaseSettings {
+    bool skip_sparse = false;
+    bool repeated = false;
+    int exact = 0;
+    int depth = 0;
+  } opo;
 
   std::ostream& out;
   std::ostream& err;

@@ -1,0 +1,72 @@
+#pragma once
+// The minimizer's program: the in-process entry the fitter calls with a command text, and
+// espresso_main, which reads the options, reads the PLAs, performs the subcommand and writes
+// the solution.
+//
+// Nothing here ends the process: every way a run ends is a result (0 after a normal run, 1
+// after a usage error, a bad keyword, a failed comparison, an unreadable input or output, or
+// a fatal error, which prints "espresso: <text>" on the run's error stream).
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fitters/minimizer/espresso/arguments.hpp"
+#include "fitters/minimizer/espresso/espresso_run.hpp"
+#include "fitters/minimizer/espresso/pla_record.hpp"
+
+namespace drom::espresso {
+
+// The option letters of the command line; letters before ':' take a value.
+inline constexpr std::string_view kOptionLetters = "D:S:de:k:o:r:stv:x";
+
+// Ends a run with a result after its message has been printed (an unreadable input, a bad
+// keyword after "-do"); espresso_main catches it.
+struct EspressoExit {
+  int result = 1;
+};
+
+// The fitter's entry: cuts the command text ("espresso -o fr design.tt2") into words and
+// runs espresso_main on them.
+int run_espresso_command(std::string_view command, std::istream& in, std::ostream& out, std::ostream& err);
+// The same on the process's standard streams.
+int run_espresso_command(std::string_view command);
+
+// The program. argv[0] names it in messages. in, out and err are the run's standard input,
+// output and error.
+int espresso_main(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err);
+
+// Rewrites the old-style arguments before option scanning: "-do <subcommand>", "-out
+// <type>", "-<espresso option>" and "-f", "-fr", "-fdr" (the input type). A bad keyword
+// after "-do" or "-out" prints its message and throws EspressoExit.
+void preprocess_arguments(EspressoRun& run, ArgumentVector& argv, int& subcommand, int& output_type);
+
+// The output file name: the input name with its last character replaced by the next one
+// ("design.tt2" gives "design.tt3", "design.tt9" gives "design.tt:"). Empty for an empty name.
+std::string make_output_name(std::string_view input_name);
+
+// The files of one run: the input stream of the last PLA read, the names of every input
+// read (an output never replaces one of them) and the output name of the last PLA.
+struct RunFiles {
+  std::istream* std_in = nullptr;
+  std::unique_ptr<std::istream> file;  // the last input opened by name
+  std::istream* input = nullptr;       // the stream of the last PLA read
+  std::vector<std::string> input_paths;
+  std::string output_name;  // empty: the solution goes to standard output
+};
+
+// Reads the PLA of argument index (standard input when index is past the arguments or the
+// argument is "-") into pla. The output name follows the input; nothing is created here.
+// An unreadable input or one without a PLA prints its message and throws EspressoExit.
+void open_and_read_pla(EspressoRun& run, RunFiles& files, std::size_t index, const ArgumentVector& argv,
+                       int subcommand, std::unique_ptr<PlaRecord>& pla, int output_type);
+
+// Writes the solution: to the output file (the copied comment lines first, then the PLA)
+// when there is one, else to run.out. Returns 0, or 1 after a message when the output file
+// would replace an input or cannot be created.
+int write_solution_file(EspressoRun& run, const RunFiles& files, const std::string& program, PlaRecord& pla,
+                        int output_type);
+
+}  // namespace drom::espresso

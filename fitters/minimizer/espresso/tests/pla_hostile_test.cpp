@@ -1,0 +1,128 @@
+// Broken and hostile PLA files: each gives its fatal text (never a crash, a hang or a huge
+// allocation), or reads on with a warning.
+#include <gtest/gtest.h>
+
+#include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
+
+namespace drom::espresso {
+namespace {
+
+using pla_test::RunFixture;
+
+const std::string kSilly = "cube size is silly, error in .i/.o or .mv";
+
+struct FatalCase {
+  const char* name;
+  std::string text;
+  std::string fatal;
+};
+
+TEST(PlaHostile, FatalTexts) {
+  const std::string long_word(300, 'a');
+  const std::vector<FatalCase> cases{
+      {"huge .i", ".i 100000000\n.o 1\n", kSilly},
+      {"huge .o", ".i 2\n.o 2000000000\n", kSilly},
+      {"overflowing .o", ".i 2\n.o 99999999999999999999\n", kSilly},
+      {"negative .i", ".i -1\n.o 1\n", kSilly},
+      {"negative .o", ".i 2\n.o -3\n", kSilly},
+      {"parts past one set", ".i 16000\n.o 1000\n", kSilly},
+      {"huge .mv count", ".mv 2000000000 0\n", kSilly},
+      {"huge .mv sizes", ".mv 3 1 100000 100000\n", kSilly},
+      {"negative huge .mv size", ".mv 2 0 -2000000000 1\n", kSilly},
+      {"unreadable .i", ".i x\n", "error reading .i"},
+      {".o first", ".o 2\n", ".o cannot appear before .i"},
+      {"unreadable .o", ".i 2\n.o y\n", "error reading .o"},
+      {".i then .mv", ".i 2\n.mv 3 1 2\n", "cannot mix .i and .mv"},
+      {"unreadable .mv", ".mv 3 z\n", "error reading .mv"},
+      {"short .mv", ".mv 3 1 4", "error reading .mv"},
+      {"negative binary count", ".mv 3 -1 2 2\n", "num_binary_vars (second field of .mv) cannot be negative"},
+      {"binary count too big", ".mv 2 3\n",
+       "num_vars (1st field of .mv) must exceed num_binary_vars (2nd field of .mv)"},
+      {"unknown .type", ".i 1\n.o 1\n.type q\n", "unknown type in .type command"},
+      {".ilb first", ".ilb a b\n", "PLA size must be declared before .ilb or .ob"},
+      {".ob first", ".ob a b\n", "PLA size must be declared before .ilb or .ob"},
+      {".label first", ".label var=0 a\n", "PLA size must be declared before .label"},
+      {".label bad var", ".i 1\n.o 1\n.label vr=0 a b\n", "Error reading labels"},
+      {".label var out of range", ".i 1\n.o 1\n.label var=7 a b\n", "Error reading labels"},
+      {".phase first", ".phase 1\n", "PLA size must be declared before .phase"},
+      {".phase letters", ".i 1\n.o 2\n.phase 1x\n", "only 0 or 1 allowed in phase description"},
+      {".pair unreadable", ".i 2\n.o 1\n.pair x\n", "syntax error in .pair"},
+      {".pair unknown name", ".i 2\n.o 1\n.ilb a b\n.pair 1 (a c)\n", "syntax error in .pair"},
+      {".pair output", ".i 2\n.o 1\n.ilb a b\n.ob z\n.pair 1 (a z)\n", "syntax error in .pair"},
+      {".pair huge count", ".i 2\n.o 1\n.pair 2000000000 (0 1)\n", "syntax error in .pair"},
+      {".pair past the input", ".i 2\n.o 1\n.pair 3 (0 1)\n", "syntax error in .pair"},
+      {".symbolic unknown", ".i 2\n.o 1\n.ilb a b\n.symbolic a q ; ;\n", "error reading .symbolic"},
+      {".symbolic unended", ".i 2\n.o 1\n.symbolic 0 1", "error reading .symbolic"},
+      {".symbolic-output unknown", ".i 2\n.o 1\n.ob z\n.symbolic-output y ; ;\n",
+       "error reading .symbolic-output"},
+      {".symbolic-output range", ".i 2\n.o 2\n.symbolic-output 0 5 ; ;\n11 11\n",
+       "symbolic-output index out of range"},
+      {".symbolic output var", ".i 2\n.o 2\n.symbolic 1 2 ; ;\n11 11\n",
+       ".symbolic requires binary variables"},
+      {"long keyword", "." + long_word + "\n", "word too long (more than 255 characters) in line 1"},
+      {"long label", ".i 1\n.o 1\n.ilb " + long_word + "\n",
+       "word too long (more than 255 characters) in line 3"},
+      {"long mv value", ".mv 2 0 -4 1\n" + long_word + " 1\n",
+       "word too long (more than 255 characters) in line 2"},
+      {"label past the size", ".mv 2 0 -2 1\nA 1\nB 1\nC 1\n",
+       "declared size of variable 0 (counting from variable 0) is too small"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    EXPECT_EQ(f.fatal_of(c.text), c.fatal);
+  }
+}
+
+struct WarningCase {
+  const char* name;
+  std::string text;
+  int result;
+  std::string err;
+};
+
+TEST(PlaHostile, WarningsAndOddInputReadOn) {
+  const std::vector<WarningCase> cases{
+      {"binary junk", std::string(".i 2\n.o 1\n\x01\xff\x80 1\n11 1\n", 21), 1,
+       "(warning): input line #3 ignored\n"},
+      {"nul bytes", std::string(".i 2\n.o 1\n1\0 1\n11 1\n", 20), 1, "(warning): input line #3 ignored\n"},
+      {"cube cut by the end", ".i 3\n.o 2\n11", 1, "(warning): input line #3 ignored\n"},
+      {"crlf lines", ".i 2\r\n.o 1\r\n11 1\r\n0- 1\r\n.e\r\n", 1, ""},
+      {"too many cube characters", ".i 2\n.o 1\n11 1 1 1\n", 1,
+       "product term(s) span more than one line (warning only)\n(warning): input line #4 ignored\n"},
+      {"sizes never declared", "11 1\n", -1, ""},
+      {"extra .pair", ".i 2\n.o 1\n.pair 1 (0 1)\n.pair 1 (0 1)\n", 1,
+       "extra .pair ignored\n(warning): input line #4 ignored\n"},
+      {"zero outputs", ".i 2\n.o 0\n11\n", 1, ""},
+      {"no parts at all", ".i 0\n.o 0\n1\n1\n", 1,
+       "(warning): input line #3 ignored\n(warning): input line #4 ignored\n"},
+      {"phase without outputs", ".mv 2 2\n.phase 1\n11\n", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    int result = 0;
+    try {
+      result = f.read(c.text);
+    } catch (const EspressoFatal& e) {
+      ADD_FAILURE() << "fatal: " << e.text();
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(f.err.str(), c.err);
+  }
+}
+
+// A few short lines cannot ask for gigabytes: the space is capped and every cube line
+// costs input.
+TEST(PlaHostile, LargestSpaceReadsQuickly) {
+  RunFixture f;
+  std::string text = ".mv 2 0 -32000 2\n";
+  for (int i = 0; i < 200; ++i) text += "v" + std::to_string(i) + " 10\n";
+  ASSERT_EQ(f.read(text, pla_type::kF), 1);
+  EXPECT_EQ(f.pla->F->count, 200);
+  RunFixture over;
+  EXPECT_EQ(over.fatal_of(".mv 2 0 -32736 1\n"), kSilly);
+}
+
+}  // namespace
+}  // namespace drom::espresso
