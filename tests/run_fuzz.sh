@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the fuzz targets (device library reader, preprocessor, parser) with clang and
+# Builds the fuzz targets (device library reader, preprocessor, parser, PLA reader) with clang and
 # libFuzzer and runs each for a bounded number of inputs. Exit 77 (skipped) when clang is missing.
 set -eu
 source_dir="$1"
@@ -10,7 +10,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
-cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz >/dev/null
+cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz >/dev/null
 find_target() { find "$work" -name "$1" -type f -perm -u+x | head -n 1; }
 
 # The device library reader, from a small valid library.
@@ -37,3 +37,12 @@ mkdir -p "$corpus"
 cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
 "$(find_target parser_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$corpus"
 echo "fuzzing the parser found no fault"
+
+# The minimizer's PLA reader, record set-up and writers, from PLAs that use every keyword;
+# the first byte of an input chooses the type and switches. A hang fails the run.
+corpus="$work/corpus_pla"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
+"$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$corpus"
+echo "fuzzing the PLA reader found no fault"

@@ -5,6 +5,7 @@
 #include "fitters/minimizer/cube/containment.hpp"
 #include "fitters/minimizer/cube/cube_context.hpp"
 #include "fitters/minimizer/espresso/cover_text.hpp"
+#include "fitters/minimizer/espresso/offset_budget.hpp"
 #include "fitters/minimizer/espresso/statistics.hpp"
 #include "fitters/minimizer/espresso/symbolic_detail.hpp"
 #include "fitters/minimizer/espresso/symbolic_vars.hpp"
@@ -112,8 +113,7 @@ void map_dont_care_input(EspressoRun& run, PlaRecord& pla) {
   pla.F = cube::sf_delete_columns(ctx, std::move(pla.F), 2 * v, 2 * v + 1);
   pla.D = cube::sf_delete_columns(ctx, std::move(pla.D), 2 * v, 2 * v + 1);
   // The OFF-set read with the PLA no longer fits the space: rebuilt from F and D.
-  if (pla.R)
-    pla.R = cube::complement_cover(ctx, run.min.unate, cube::cube_list_from_two_covers(ctx, *pla.F, *pla.D));
+  if (pla.R) pla.R = complement_or_fatal(run, cube::cube_list_from_two_covers(ctx, *pla.F, *pla.D));
 }
 
 }  // namespace drom::espresso

@@ -4,6 +4,7 @@
 #include "fitters/minimizer/cube/containment.hpp"
 #include "fitters/minimizer/cube/cube_context.hpp"
 #include "fitters/minimizer/espresso/each_output.hpp"
+#include "fitters/minimizer/espresso/offset_budget.hpp"
 #include "fitters/minimizer/espresso/pla_read.hpp"
 #include "fitters/minimizer/espresso/symbolic_detail.hpp"
 #include "fitters/minimizer/unate/complement.hpp"
@@ -127,7 +128,8 @@ void map_symbolic_output(EspressoRun& run, PlaRecord& pla) {
   auto& ctx = run.ctx;
   if (ctx.cube.output_var < 0) run.fatal("symbolic-output index out of range");
   if (pla.D && pla.D->count > 0)
-    pla.F = cube::complement_cover(ctx, run.min.unate, cube::cube_list_from_two_covers(ctx, *pla.D, *pla.R));
+    pla.F = complement_or_fatal(run, cube::cube_list_from_two_covers(ctx, *pla.D, *pla.R), "ON-set",
+                                "DC-set and OFF-set");
   const auto ov = static_cast<std::size_t>(ctx.cube.output_var);
   for (const auto& g : pla.symbolic_output)
     for (const auto& e : g.entries)
