@@ -29,7 +29,7 @@ struct CubeStructure {
   PartSetBuffer empty_set;
   int inword = -1;         // last_word of the last binary variable, -1 without binary variables
   Word inmask = 0;         // binary_mask word inword and 0x55555555
-  std::vector<int> is_mv;  // 0 binary, 1 otherwise
+  std::vector<int> is_mv;  // 0 binary (or a paired input: not sparse), 1 otherwise
   // Espresso program only (the logic minimizer keeps no such fields; they are harmless).
   int num_mv_vars = 0;  // num_vars - num_binary_vars
   int output_var = -1;  // num_vars - 1 when num_mv_vars > 0

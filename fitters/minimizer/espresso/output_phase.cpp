@@ -15,6 +15,10 @@ using cube::PartSetBuffer;
 using cube::SetFamily;
 using cube::Word;
 
+// The most outputs opoall tries every phase of (2^62 minimizations: a bound of the
+// counter, not of the time, which is exponential long before).
+constexpr int kOpoallMaxOutputs = 62;
+
 // The cube space rebuilt with the output variable of `size` parts.
 void resize_outputs(EspressoRun& run, int size) {
   cube::CubeStructure& cs = run.ctx.cube;
@@ -196,11 +200,15 @@ void opo_repeated(EspressoRun& run, PlaRecord& pla, int first, int last, int str
   const OutputLayout layout = output_layout(run);
   Family best_F, best_D, best_R;
   PartSetBuffer best_phase;
-  const long combinations = 1L << (last - first + 1);
-  for (long combination = 0; combination < combinations; ++combination) {
+  // Every phase of the range is one minimization, 2^(outputs) in all: already 2^31 for 31
+  // outputs. Above kOpoallMaxOutputs the count no longer fits the combination counter (an
+  // empty result, or a shift past the word); the search is refused with a fatal message.
+  if (last - first + 1 > kOpoallMaxOutputs) run.fatal("opoall: too many outputs to try every phase");
+  const long long combinations = last >= first ? 1LL << (last - first + 1) : 1;
+  for (long long combination = 0; combination < combinations; ++combination) {
     Family F = copy_of(run, pla.F), D = copy_of(run, pla.D), R = copy_of(run, pla.R);
     pla.phase = ctx.cube.full_set;
-    long bits = combination;
+    long long bits = combination;
     for (int j = last; j >= first; --j, bits >>= 1)
       if ((bits & 1) == 0) cube::set_remove_part(pla.phase.data(), layout.base + j);
     apply_output_phase(run, pla);

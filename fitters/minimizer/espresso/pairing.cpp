@@ -121,11 +121,12 @@ void pair_variables(EspressoRun& run, PlaRecord& pla, bool labels) {
   const int old_nb = nb, old_size = cs.size;
   cube::cube_structure_free(run.ctx);
   cube::cube_structure_init(run.ctx, static_cast<int>(sizes.size()), unpaired, sizes);
-  cube::CubeStructure& ns = run.ctx.cube;
-  for (int k = 0; k < pair.count; ++k) ns.is_mv[static_cast<std::size_t>(unpaired + k)] = 0;
+  // The pair variables are four-part variables that are not sparse: expand raises them like
+  // the binary inputs, and the sparse reduction leaves them alone.
+  for (int k = 0; k < pair.count; ++k) run.ctx.cube.is_mv[static_cast<std::size_t>(unpaired + k)] = 0;
 
   if (labels && !old_labels.empty()) {
-    std::vector<std::string> next(static_cast<std::size_t>(ns.size));
+    std::vector<std::string> next(static_cast<std::size_t>(run.ctx.cube.size));
     int slot = 0;
     for (int v = 0; v < old_nb; ++v)
       if (!paired[static_cast<std::size_t>(v)]) {

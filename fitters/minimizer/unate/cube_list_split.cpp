@@ -27,7 +27,9 @@ void cube_list_count_columns(CubeContext& ctx, const CubeList& list) {
     int active = 0;
     int var_zeros = 0;
     int balance = 0;
-    if (cs.is_mv[vi] == 0) {
+    // Binary variables have two parts; any other (a multiple-valued or a paired variable,
+    // sparse or not) is counted part by part.
+    if (v < cs.num_binary_vars) {
       int z0 = cc.part_zeros[static_cast<std::size_t>(cs.first_part[vi])];
       int z1 = cc.part_zeros[static_cast<std::size_t>(cs.first_part[vi] + 1)];
       active = (z0 > 0 ? 1 : 0) + (z1 > 0 ? 1 : 0);

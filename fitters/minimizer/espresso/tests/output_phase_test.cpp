@@ -84,6 +84,24 @@ TEST(OutputPhase, SearchFindsTheNegativeOr) {
   }
 }
 
+// Every phase of 63 or more outputs does not fit the combination counter: the search is
+// refused rather than left with an empty cover (63) or a shift past the word (64 and up).
+TEST(OutputPhase, OpoallRefusesMoreThan62Outputs) {
+  const std::string text = ".i 2\n.o 70\n11 " + std::string(70, '1') + "\n.e\n";
+  for (int last : {62, 63, 69}) {
+    SCOPED_TRACE(last);
+    Loaded l(text);
+    try {
+      opo_repeated(l.run, *l.pla, 0, last, 0);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const EspressoFatal& e) {
+      EXPECT_EQ(e.text(), "opoall: too many outputs to try every phase");
+    }
+    ASSERT_NE(l.pla->F, nullptr);
+    EXPECT_TRUE(l.unchanged());
+  }
+}
+
 TEST(OutputPhase, SetupWithoutOutputIsFatal) {
   Loaded l(".mv 2 2\n11 11\n.e\n");
   if (l.run.ctx.cube.output_var >= 0) GTEST_SKIP() << "the reader gave this PLA an output variable";
