@@ -42,6 +42,7 @@ void str_upper(std::string& text);
 void str_lower(std::string& text);
 void str_lower(char* text);                 // in place; null is ignored
 bool is_all_digits(std::string_view text);  // true for the empty text
+bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // Reads one line of any length without its line end (a CR before the LF is dropped
 // too). Returns -1 at the end of the stream with nothing read, else the number of

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace drom::common {
@@ -132,6 +133,16 @@ TEST(FileNamesTest, TextConversions) {
   for (const auto& [input, expected] : digits) {
     SCOPED_TRACE(input);
     EXPECT_EQ(is_all_digits(input), expected);
+  }
+
+  const std::tuple<const char*, const char*, bool> pairs[] = {{"", "", true},
+                                                              {"IoCk", "iock", true},
+                                                              {"dq", "DQ", true},
+                                                              {"dq", "dqq", false},
+                                                              {"c374t", "c373t", false}};
+  for (const auto& [a, b, expected] : pairs) {
+    SCOPED_TRACE(std::string(a) + " " + b);
+    EXPECT_EQ(equal_ignoring_case(a, b), expected);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <string_view>
 
@@ -37,7 +36,7 @@ bool empty_ext(std::string_view ext) { return ext.empty() || ext.front() == ' ';
 bool is_storage_ext(std::string_view ext) {
   static constexpr std::array<std::string_view, 9> kStorage = {"d", "l", "j", "k", "s", "r", "t", "dq", "lq"};
   std::string lower(ext);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  common::str_lower(lower);
   return std::find(kStorage.begin(), kStorage.end(), lower) != kStorage.end();
 }
 
@@ -185,36 +184,6 @@ std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& inde
 }
 
 // ---- files ---------------------------------------------------------------------------------
-
-bool TemporaryOutput::open() {
-  file_.reset(std::fopen(temporary_.c_str(), "wb"));
-  open_ = file_ != nullptr;
-  return open_;
-}
-
-bool TemporaryOutput::write(std::string_view bytes) {
-  if (!file_) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
-  return std::fflush(file_.get()) == 0 && written && std::ferror(file_.get()) == 0;
-}
-
-bool TemporaryOutput::commit() {
-  if (!file_) return false;
-  const bool flushed = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
-  const bool closed = std::fclose(file_.release()) == 0;
-  if (!flushed || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    discard();
-    return false;
-  }
-  open_ = false;
-  return true;
-}
-
-void TemporaryOutput::discard() {
-  file_.reset();
-  if (open_) std::remove(temporary_.c_str());
-  open_ = false;
-}
 
 AbsoluteState::AbsoluteState(const std::string& abs_path, const std::string& sim_path)
     : abs(abs_path), sim(sim_path), exceptions_at_start(std::uncaught_exceptions()) {}

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/common/run_files.hpp"
 #include "compiler/phases/output/design_data.hpp"
+#include "compiler/phases/output/output_file.hpp"
 #include "compiler/phases/output/pin_index.hpp"
 
 namespace drom::output {
@@ -48,28 +48,6 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter);
 // index links); `index` is the group's pin index.
 std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
                                  const AbsoluteLayout& layout);
-
-// A file written through a temporary beside it ("<path>.part"), renamed over the target
-// by commit(); dropped (the temporary removed, the target untouched) otherwise.
-class TemporaryOutput {
- public:
-  explicit TemporaryOutput(std::string path) : path_(std::move(path)), temporary_(path_ + ".part") {}
-  ~TemporaryOutput() { discard(); }
-  TemporaryOutput(const TemporaryOutput&) = delete;
-  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-
-  bool open();                         // false when the temporary cannot be created
-  bool write(std::string_view bytes);  // writes and flushes; false on any error
-  bool commit();                       // closes and renames; false on any error
-  void discard();
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string temporary_;
-  common::FilePtr file_;
-  bool open_ = false;
-};
 
 // The run-level state of the absolute and signal files: opened by the first group that
 // asks for them, written by every group, committed at the end of the run. When the run

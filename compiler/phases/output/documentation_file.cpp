@@ -1,6 +1,5 @@
 // The documentation file: the design's part of each group (banner, title block, expanded
 // product terms, symbol table) and the totals of devices with OR arrays.
-#include "compiler/phases/output/jedec_output.hpp"
 #include "compiler/phases/output/documentation_file.hpp"
 
 #include <array>
@@ -8,6 +7,7 @@
 
 #include "compiler/common/file_names.hpp"
 #include "compiler/phases/output/jedec_file.hpp"
+#include "compiler/phases/output/jedec_output.hpp"
 #include "compiler/phases/output/output_writers.hpp"
 
 namespace drom::output {
@@ -267,33 +267,24 @@ std::string doc_totals_text(int terms_merged, int terms_in_or_arrays) {
          cformat("\nTotal product terms used by OR Arrays: %d\n\n", terms_in_or_arrays);
 }
 
-DocumentationState::~DocumentationState() {
-  if (file != nullptr) {
-    std::fclose(file);
-    std::remove(temporary.c_str());
-  }
-}
-
-bool doc_is_open(const OutputRun& run) { return run.documentation && run.documentation->file != nullptr; }
+bool doc_is_open(const OutputRun& run) { return run.documentation && run.documentation->file.is_open(); }
 
 void doc_write(OutputRun& run, std::string_view text) {
   if (!doc_is_open(run)) return;
-  std::fwrite(text.data(), 1, text.size(), run.documentation->file);
+  run.documentation->file.append(text);
 }
 
 void doc_flush(OutputRun& run) {
   if (!doc_is_open(run)) return;
-  DocumentationState& doc = *run.documentation;
-  if (std::fflush(doc.file) != 0 || std::ferror(doc.file) != 0) run.messages.fatal(kDiskWriteError, doc.path);
+  TemporaryOutput& file = run.documentation->file;
+  if (!file.flush()) run.messages.fatal(kDiskWriteError, file.path());
 }
 
 void doc_open(OutputRun& run) {
   if (doc_is_open(run)) return;
-  auto doc = std::make_shared<DocumentationState>();
-  doc->path = common::make_out_name(common::dir_part(run.source), run.source, ".doc");
-  doc->temporary = doc->path + ".part";
-  doc->file = std::fopen(doc->temporary.c_str(), "w");
-  if (doc->file == nullptr) run.messages.fatal(kCouldNotOpen, doc->path);
+  auto doc = std::make_shared<DocumentationState>(
+      common::make_out_name(common::dir_part(run.source), run.source, ".doc"));
+  if (!doc->file.open()) run.messages.fatal(kCouldNotOpen, doc->file.path());
   run.documentation = std::move(doc);
 }
 
@@ -317,15 +308,8 @@ void doc_totals(OutputRun& run, GroupContext& group) {
 
 void doc_close(OutputRun& run) {
   if (!doc_is_open(run)) return;
-  DocumentationState& doc = *run.documentation;
-  std::FILE* file = doc.file;
-  doc.file = nullptr;
-  const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!flushed || !closed || std::rename(doc.temporary.c_str(), doc.path.c_str()) != 0) {
-    std::remove(doc.temporary.c_str());
-    run.messages.fatal(kDiskWriteError, doc.path);
-  }
+  TemporaryOutput& file = run.documentation->file;
+  if (!file.commit()) run.messages.fatal(kDiskWriteError, file.path());
 }
 
 }  // namespace drom::output

@@ -8,12 +8,13 @@
 // DocumentationState. It is written to a temporary file beside the target and renamed
 // when the run ends, so a run that stops half-way leaves no half-written file.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "compiler/phases/output/design_data.hpp"
 #include "compiler/phases/output/output_driver.hpp"
+#include "compiler/phases/output/output_file.hpp"
 
 namespace drom::output {
 
@@ -50,16 +51,10 @@ std::string doc_totals_text(int terms_merged, int terms_in_or_arrays);
 
 // The run's open documentation file.
 struct DocumentationState {
-  DocumentationState() = default;
-  DocumentationState(const DocumentationState&) = delete;
-  DocumentationState& operator=(const DocumentationState&) = delete;
-  // A file the run did not finish is removed with its temporary.
-  ~DocumentationState();
+  explicit DocumentationState(std::string path) : file(std::move(path)) {}
 
-  std::string path;       // the documentation file
-  std::string temporary;  // where it is written until the run ends
-  std::FILE* file = nullptr;
-  int column = 0;  // output column of the expanded product terms, kept between equations
+  TemporaryOutput file;  // removed with its temporary unless the run finishes it
+  int column = 0;        // output column of the expanded product terms, kept between equations
 };
 
 // Whether the run's documentation file is open.

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kWideRow = 184;
 constexpr std::size_t kNarrowRow = 80;
 constexpr std::size_t kNarrowColumns = 80;  // input columns a narrow row reaches
-constexpr std::int64_t kBaseShift = 240;  // three narrow rows
+constexpr std::int64_t kBaseShift = 240;    // three narrow rows
 constexpr std::uint64_t kConfigFirst = 162624;
 constexpr std::uint64_t kConfigStep = 9;
 constexpr int kFirstIoPin = 4;

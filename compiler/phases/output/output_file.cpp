@@ -2,9 +2,43 @@
 
 #include <cstdio>
 
-#include "compiler/common/run_files.hpp"
-
 namespace drom::output {
+
+bool TemporaryOutput::open() {
+  file_.reset(std::fopen(temporary_.c_str(), "wb"));
+  return file_ != nullptr;
+}
+
+void TemporaryOutput::append(std::string_view bytes) {
+  if (file_) std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
+}
+
+bool TemporaryOutput::flush() {
+  return file_ && std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
+}
+
+bool TemporaryOutput::write(std::string_view bytes) {
+  if (!file_) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+  return flush() && written;
+}
+
+bool TemporaryOutput::commit() {
+  if (!file_) return false;
+  const bool flushed = flush();
+  const bool closed = std::fclose(file_.release()) == 0;
+  if (!flushed || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    std::remove(temporary_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void TemporaryOutput::discard() {
+  if (!file_) return;
+  file_.reset();
+  std::remove(temporary_.c_str());
+}
 
 bool write_text_file(const std::string& path, const std::string& text) {
   const std::string temporary = path + ".part";

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "compiler/common/device_library.hpp"
+#include "compiler/common/file_names.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/phases/output/pdif_file.hpp"
 
@@ -79,7 +80,7 @@ std::set<std::string> assigned_names(const DesignGroup& design) {
 
 std::string pdif_upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  common::str_upper(out);
   return out;
 }
 

@@ -5,10 +5,14 @@
 #include <array>
 #include <cctype>
 
+#include "compiler/common/file_names.hpp"
 #include "compiler/phases/output/output_messages.hpp"
 #include "compiler/phases/output/pla_file.hpp"
 
 namespace drom::output {
+
+using common::equal_ignoring_case;
+
 namespace {
 
 bool frame_written(const DesignSymbol& s) {
@@ -115,12 +119,6 @@ PlaWords PlaWords::select(const PlaLetters& letters) {
   w.group = letters.amd || !letters.no_groups ? "GROUP" : "";
   w.jedec = letters.jedec_line ? "JEDECFILE" : "";
   return w;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 bool is_register_ext(std::string_view ext) {

@@ -46,7 +46,6 @@ struct PlaWords {
   static PlaWords select(const PlaLetters& letters);
 };
 
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 // D, L, T, J, K, R or S, ignoring case.
 bool is_register_ext(std::string_view ext);
 // A plain or extension record of a pin or node whose extension is empty or a register's.

@@ -1,14 +1,17 @@
 // The fitter form of the Berkeley PLA file: directive lines, named columns, merged rows.
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "compiler/common/file_names.hpp"
 #include "compiler/phases/output/pla_columns.hpp"
 #include "compiler/phases/output/pla_file.hpp"
 #include "compiler/phases/output/runfit_file.hpp"
 
 namespace drom::output {
+
+using common::equal_ignoring_case;
+
 namespace {
 
 std::string trim_right(std::string_view text) {
@@ -17,7 +20,7 @@ std::string trim_right(std::string_view text) {
 }
 
 std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  common::str_upper(text);
   return text;
 }
 

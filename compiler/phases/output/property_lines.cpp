@@ -59,15 +59,6 @@ bool is_word_char(char ch) {
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 // The tokens of the declarations file: "#" comments, words (code 256), single characters.
 class DeclTokens {
  public:
@@ -299,7 +290,7 @@ int OedScanner::next() {
   text_now_ = std::string(text_.substr(start, at_ - start));
   if (common::is_all_digits(text_now_)) return code_ = kOedNumber;
   for (const Keyword& keyword : kKeywords) {
-    if (equal_ignoring_case(text_now_, keyword.text)) return code_ = keyword.code;
+    if (common::equal_ignoring_case(text_now_, keyword.text)) return code_ = keyword.code;
   }
   return code_ = kOedIdentifier;
 }
