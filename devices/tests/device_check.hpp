@@ -5,10 +5,8 @@
 // network written by hand from the design (pin levels, jedutil's names: see
 // tests/support/jedutil_view.hpp).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,18 +21,7 @@ namespace drom::devices {
 
 namespace fs = std::filesystem;
 
-// jedutil's path on PATH, or empty.
-inline std::string jedutil_path() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t at = 0; at <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
-    const fs::path candidate = fs::path(dirs.substr(at, end - at)) / "jedutil";
-    if (end > at && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    at = end + 1;
-  }
-  return {};
-}
+using test_support::jedutil_path;
 inline bool have_jedutil() { return !jedutil_path().empty(); }
 
 // jedutil's listing of a JEDEC file for one of its devices.

@@ -19,8 +19,15 @@
 #include "simulator/core/si_expressions.hpp"
 #include "simulator/core/si_macros.hpp"
 #include "simulator/core/si_reader.hpp"
+#include "simulator/core/si_tables.hpp"
 
 namespace drom::sim {
+
+// A token a statement takes as a name: an identifier, indexed or not, or a word.
+inline bool is_name(const TokenNode& token) {
+  return token.kind == si_code::kIdentifier || token.kind == si_code::kIndexed ||
+         token.kind == si_code::kWord;
+}
 
 // Most control structures open at once.
 inline constexpr int kMaxNesting = 20;

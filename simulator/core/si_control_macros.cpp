@@ -9,13 +9,6 @@
 namespace drom::sim {
 namespace {
 
-std::string_view text_of(const TokenNode& token) { return token.text ? std::string_view(*token.text) : ""; }
-
-bool is_name(const TokenNode& token) {
-  return token.kind == si_code::kIdentifier || token.kind == si_code::kIndexed ||
-         token.kind == si_code::kWord;
-}
-
 constexpr std::uint8_t kKeyMacro = 15;
 constexpr std::uint8_t kKeyMend = 16;
 

@@ -10,13 +10,6 @@
 namespace drom::sim {
 namespace {
 
-std::string_view text_of(const TokenNode& token) { return token.text ? std::string_view(*token.text) : ""; }
-
-bool is_name(const TokenNode& token) {
-  return token.kind == si_code::kIdentifier || token.kind == si_code::kIndexed ||
-         token.kind == si_code::kWord;
-}
-
 constexpr std::string_view kSetLetters = "01CKPXNHLZR*";
 
 // The test-value code of a SET letter; levels swap when `swap` is set.

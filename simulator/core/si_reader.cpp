@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::uint8_t kListItem = 0x04;  // flag bit 2: the token came from a signal list
 
-std::string_view text_of(const TokenNode& token) { return token.text ? std::string_view(*token.text) : ""; }
-
 }  // namespace
 
 SiReader::SiReader(MessageQueue& messages, NamePool& pool, const SiDesign& design, VectorSink& sink,

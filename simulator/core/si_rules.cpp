@@ -5,11 +5,6 @@
 #include "simulator/core/si_tables.hpp"
 
 namespace drom::sim {
-namespace {
-
-std::string_view text_of(const TokenNode& token) { return token.text ? std::string_view(*token.text) : ""; }
-
-}  // namespace
 
 RuleNetwork::RuleNetwork() {
   for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i] = RuleNode{};

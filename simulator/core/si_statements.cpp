@@ -11,8 +11,6 @@
 namespace drom::sim {
 namespace {
 
-std::string_view text_of(const TokenNode& token) { return token.text ? std::string_view(*token.text) : ""; }
-
 // The decimal value of a digit text, saturating at 32 bits.
 std::uint32_t decimal_value(std::string_view text) {
   std::uint64_t value = 0;

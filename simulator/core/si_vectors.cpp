@@ -10,8 +10,6 @@
 namespace drom::sim {
 namespace {
 
-std::string_view text_of(const TokenNode& token) { return token.text ? std::string_view(*token.text) : ""; }
-
 constexpr std::string_view kRepeatedLetters = "HLZXPKN*R";
 
 }  // namespace

@@ -34,6 +34,11 @@ struct TokenNode {
 // A token with its own copy of the text.
 TokenNode new_text_token(std::uint8_t kind, std::string_view text);
 
+// The token's text; empty when it carries none.
+inline std::string_view text_of(const TokenNode& token) {
+  return token.text ? std::string_view(*token.text) : "";
+}
+
 class TokenList {
  public:
   using Nodes = std::list<TokenNode>;

@@ -23,7 +23,7 @@ void choose_from_device(SimKernelContext& ctx) {
   common::DeviceInfoBlock info{};
   switch (common::dl_get_device_info(info, ctx.na(4), ctx.na(2))) {
     case common::kDlFound:
-      if (info[common::info_field::kArchKind] == kArchEngineV) use_engine_v(ctx);
+      if (info[common::info_field::kArchKind] == common::kArchEngineVDevices) use_engine_v(ctx);
       return;
     case common::kDlWrongInterface:
       ctx.fatal(kInvalidInterface);

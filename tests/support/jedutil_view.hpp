@@ -32,7 +32,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.hpp"
+
 namespace drom::test_support {
+
+// jedutil's path on PATH, or empty when it is not installed.
+inline std::string jedutil_path() { return platform::search_path("jedutil").value_or(""); }
 
 struct JedutilEquation {
   bool inverted = false;                        // "/" before the left-hand side

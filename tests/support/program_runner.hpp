@@ -61,6 +61,18 @@ inline ProgramRun run_captured(const std::string& program, const std::vector<std
   return result;
 }
 
+// run_captured with `dir` the current directory for the run (programs name their files
+// from there); the current directory is given back afterwards.
+inline ProgramRun run_captured_in(const std::filesystem::path& dir, const std::string& program,
+                                  const std::vector<std::string>& words,
+                                  const std::filesystem::path& scratch) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  ProgramRun run = run_captured(program, words, scratch);
+  std::filesystem::current_path(before);
+  return run;
+}
+
 // Asks berkeley-abc (tests/abc_equivalent.sh) whether two BLIF networks are equivalent:
 // 0 equivalent, 1 not, 77 berkeley-abc missing; any other answer fails the test.
 inline int abc_equivalent(const std::filesystem::path& a, const std::filesystem::path& b,

@@ -60,12 +60,9 @@ inline const std::string& compiled_abs(const std::string& device, const std::str
   std::filesystem::create_directories(dir / "tools");
   const std::filesystem::path from = std::filesystem::path(DROM_SOURCE_DIR) / source;
   std::filesystem::copy_file(from, dir / from.filename());
-  const std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  const test_support::ProgramRun run = test_support::run_captured(
-      (shared_dir() / "drom").string(), {"-jau", library_path().string(), device, from.filename().string()},
-      dir / "tools");
-  std::filesystem::current_path(old);
+  const test_support::ProgramRun run = test_support::run_captured_in(
+      dir, (shared_dir() / "drom").string(),
+      {"-jau", library_path().string(), device, from.filename().string()}, dir / "tools");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   std::string bytes = test_support::read_text(dir / from.filename().replace_extension(".abs"));
   std::filesystem::remove_all(dir);

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "simulator/core/sim_messages.hpp"
+#include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::sim {
@@ -193,18 +193,6 @@ TEST(JedecVectorsTest, Paths) {
 
 fs::path shared_dir() { return DROM_SHARED_DIR; }
 
-std::optional<fs::path> find_jedutil() {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/bin:/usr/games";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / "jedutil";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-  }
-  return std::nullopt;
-}
-
 // A scratch directory with the JEDEC file of `source` compiled for `device` (drom -ju).
 class CompiledDesign {
  public:
@@ -216,12 +204,9 @@ class CompiledDesign {
     fs::create_directories(dir_ / "tools");
     const fs::path from = fs::path(DROM_SOURCE_DIR) / source;
     fs::copy_file(from, dir_ / from.filename());
-    const fs::path old = fs::current_path();
-    fs::current_path(dir_);
-    const test_support::ProgramRun run = test_support::run_captured(
-        (shared_dir() / "drom").string(),
+    const test_support::ProgramRun run = test_support::run_captured_in(
+        dir_, (shared_dir() / "drom").string(),
         {"-ju", (shared_dir() / "drom.dl").string(), device, from.filename().string()}, dir_ / "tools");
-    fs::current_path(old);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     source_ = (dir_ / from.filename()).string();
     jedec_ = (dir_ / from.filename().replace_extension(".jed")).string();
@@ -294,8 +279,8 @@ std::size_t count_of(const std::string& text, const std::string& what) {
 }
 
 TEST(JedecVectorsRunTest, VectorsKeepTheFusesAndBothChecksums) {
-  const std::optional<fs::path> jedutil = find_jedutil();
-  if (!jedutil) GTEST_SKIP() << "jedutil not installed";
+  const std::string jedutil = test_support::jedutil_path();
+  if (jedutil.empty()) GTEST_SKIP() << "jedutil not installed";
   struct Case {
     const char* device;
     const char* source;
@@ -312,7 +297,7 @@ TEST(JedecVectorsRunTest, VectorsKeepTheFusesAndBothChecksums) {
     CompiledDesign design(c.device, c.source);
     const int n = design.device().pin_count();
     ASSERT_GE(n, c.supply);
-    const std::optional<std::string> before = fuses_of(*jedutil, design.jedec(), design.dir() / "tools");
+    const std::optional<std::string> before = fuses_of(jedutil, design.jedec(), design.dir() / "tools");
     ASSERT_TRUE(before.has_value());
 
     for (int pass = 0; pass < 2; ++pass) {  // a second run replaces the first run's fields
@@ -322,7 +307,7 @@ TEST(JedecVectorsRunTest, VectorsKeepTheFusesAndBothChecksums) {
       EXPECT_EQ(run.reporter.error_count(), 0) << run.console.text();
       EXPECT_FALSE(fs::exists(design.dir() / "tmptvax.im"));
 
-      const std::optional<std::string> after = fuses_of(*jedutil, design.jedec(), design.dir() / "tools");
+      const std::optional<std::string> after = fuses_of(jedutil, design.jedec(), design.dir() / "tools");
       ASSERT_TRUE(after.has_value());
       EXPECT_EQ(*after, *before);
 

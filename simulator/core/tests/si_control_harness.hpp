@@ -59,14 +59,7 @@ struct ControlRun {
     }
   }
 
-  std::vector<std::string> message_lines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(console.text());
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] == '[') lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> message_lines() const { return numbered_lines(console.text()); }
 };
 
 }  // namespace drom::sim::testing

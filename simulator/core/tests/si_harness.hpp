@@ -62,6 +62,16 @@ inline void add_fake_symbols(FakeDesign& design, const std::string& names) {
   }
 }
 
+// The numbered message lines of a console text ("[0009sa] invalid syntax:  x").
+inline std::vector<std::string> numbered_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == '[') lines.push_back(line);
+  return lines;
+}
+
 class FakeSink final : public VectorSink {
  public:
   explicit FakeSink(const OrderColumns& columns) : columns_(columns) {}
@@ -114,15 +124,7 @@ struct SiRun {
     }
   }
 
-  // The numbered message lines of the console ("[0009sa] invalid syntax:  x").
-  std::vector<std::string> message_lines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(console.text());
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] == '[') lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> message_lines() const { return numbered_lines(console.text()); }
 };
 
 inline TokenList member_list(NamePool& pool, std::initializer_list<const char*> names) {

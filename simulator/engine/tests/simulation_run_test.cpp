@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "simulator/engine/engine_run.hpp"
+#include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::read_text;
-using test_support::run_captured;
+using test_support::run_captured_in;
 
 const std::string kShared = DROM_SHARED_DIR;
 const std::string kLibrary = kShared + "/drom.dl";
@@ -33,12 +34,8 @@ using Scratch = test_support::ScratchDir;
 
 // Runs a program in the scratch directory (the programs name their files from there).
 ProgramRun run_in(const Scratch& dir, const std::string& program, const std::vector<std::string>& words) {
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.path());
   const std::string path = program[0] == '/' ? program : kShared + "/" + program;
-  ProgramRun run = run_captured(path, words, dir.path());
-  fs::current_path(before);
-  return run;
+  return run_captured_in(dir.path(), path, words, dir.path());
 }
 
 // The design "x" compiled for a device from a .pld, with its test program beside it.
@@ -111,13 +108,6 @@ std::vector<std::string> fuse_fields(const std::string& text) {
   return kept;
 }
 
-// jedutil from mame-tools, or empty when it is not installed.
-std::string jedutil_path() {
-  for (const char* path : {"/usr/bin/jedutil", "/usr/games/jedutil", "/usr/local/bin/jedutil"})
-    if (fs::exists(path)) return path;
-  return {};
-}
-
 struct DesignCase {
   const char* name;
   const char* pld;
@@ -169,7 +159,7 @@ TEST_P(SimulatedDesign, MatchesItsEquationsAndAddsTestVectors) {
   EXPECT_EQ(again.status, 0) << again.out;
   EXPECT_EQ(read_text(dir / c.jedec), jed);
 
-  const std::string jedutil = jedutil_path();
+  const std::string jedutil = test_support::jedutil_path();
   if (jedutil.empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
   const ProgramRun convert = run_in(dir, jedutil, {"-convert", c.jedec, "x.bin"});
   EXPECT_EQ(convert.status, 0) << convert.out << convert.err;
@@ -188,25 +178,26 @@ std::string without_date(const std::string& text) {
   return std::regex_replace(text, std::regex("CREATED [^\n]*\n"), "CREATED <date>\n");
 }
 
-TEST(SimulationRun, ListingAndWaveformOfGatesAreGolden) {
-  Scratch dir;
-  compile(dir, kFixtures / "gates.pld", kFixtures / "gates.si", "syn16a");
-  const ProgramRun run = simulate(dir, "-lu");
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(without_date(read_text(dir / "x.so")), read_text(kFixtures / "golden/gates.so"));
-  EXPECT_EQ(read_text(dir / "x.wo"), read_text(kFixtures / "golden/gates.wo"));
-}
-
-// The statements of a test program (FIELD, ORDER texts and spacing, BASE, REPEAT, MSG,
-// WHILE, a macro with FOR, IF/ELSE, SET, COMP, OUT) on the two-bit counter: the listing and
-// the waveform file, checked by reading and frozen.
-TEST(SimulationRun, ListingAndWaveformOfTheStatementsAreGolden) {
-  Scratch dir;
-  compile(dir, kFixtures / "counter.pld", kFixtures / "statements.si", "syn16a");
-  const ProgramRun run = simulate(dir, "-lu");
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(without_date(read_text(dir / "x.so")), read_text(kFixtures / "golden/statements.so"));
-  EXPECT_EQ(read_text(dir / "x.wo"), read_text(kFixtures / "golden/statements.wo"));
+// The listing and the waveform file of whole runs, checked by reading and frozen. The
+// statements case runs the statements of a test program (FIELD, ORDER texts and spacing,
+// BASE, REPEAT, MSG, WHILE, a macro with FOR, IF/ELSE, SET, COMP, OUT) on the two-bit
+// counter.
+TEST(SimulationRun, ListingsAndWaveformsAreGolden) {
+  struct Golden {
+    const char* pld;
+    const char* si;
+    const char* golden;  // golden/<name>.so and .wo
+  } cases[] = {{"gates.pld", "gates.si", "gates"}, {"counter.pld", "statements.si", "statements"}};
+  for (const Golden& c : cases) {
+    SCOPED_TRACE(c.si);
+    Scratch dir;
+    compile(dir, kFixtures / c.pld, kFixtures / c.si, "syn16a");
+    const ProgramRun run = simulate(dir, "-lu");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const fs::path golden = kFixtures / "golden" / c.golden;
+    EXPECT_EQ(without_date(read_text(dir / "x.so")), read_text(golden.string() + ".so"));
+    EXPECT_EQ(read_text(dir / "x.wo"), read_text(golden.string() + ".wo"));
+  }
 }
 
 TEST(SimulationRun, MismatchIsReportedAndFailsTheRun) {

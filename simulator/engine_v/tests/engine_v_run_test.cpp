@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::read_text;
-using test_support::run_captured;
+using test_support::run_captured_in;
 
 const std::string kShared = DROM_SHARED_DIR;
 const std::string kLibrary = kShared + "/drom.dl";
@@ -44,10 +44,8 @@ Outcome compile_and_simulate(const Scratch& dir, const std::string& device, cons
                              const std::string& si) {
   write_file(dir / "x.pld", kHeader + pld);
   write_file(dir / "x.si", kHeader + si);
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.path());
-  Outcome out{run_captured(kShared + "/drom", {"-jasu", kLibrary, device, "x.pld"}, dir.path()), {}};
-  fs::current_path(before);
+  Outcome out{
+      run_captured_in(dir.path(), kShared + "/drom", {"-jasu", kLibrary, device, "x.pld"}, dir.path()), {}};
   std::istringstream wo(read_text(dir / "x.wo"));
   for (std::string line; std::getline(wo, line);)
     if (line.rfind("#V ", 0) == 0) out.vectors.push_back(line.substr(3));
