@@ -167,6 +167,24 @@ int run_program(EspressoRun& run, ArgumentVector& argv, std::istream& in) {
   return result;
 }
 
+// "<option> <keyword>" (as "-do <subcommand>"): only the first one, and only with a word
+// after it. The keyword's number from lookup goes to value; an unknown one is a usage error.
+void take_keyword_option(EspressoRun& run, ArgumentVector& argv, std::string_view option,
+                         int (*lookup)(std::string_view), int& value) {
+  for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
+    if (argv[i] != option) continue;
+    const int found = lookup(argv[i + 1]);
+    if (found < 0) {
+      run.err << "espresso: bad keyword \"" << argv[i + 1] << "\" following " << option << "\n";
+      throw EspressoExit{1};
+    }
+    value = found;
+    argv_remove_at(argv, i + 1);
+    argv_remove_at(argv, i);
+    return;
+  }
+}
+
 }  // namespace
 
 int espresso_main(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -201,32 +219,8 @@ int run_espresso_command(std::string_view command) {
 }
 
 void preprocess_arguments(EspressoRun& run, ArgumentVector& argv, int& subcommand, int& output_type) {
-  // "-do <subcommand>": only the first one, and only with a word after it.
-  for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
-    if (argv[i] != "-do") continue;
-    const int index = find_subcommand(argv[i + 1]);
-    if (index < 0) {
-      run.err << "espresso: bad keyword \"" << argv[i + 1] << "\" following -do\n";
-      throw EspressoExit{1};
-    }
-    subcommand = index;
-    argv_remove_at(argv, i + 1);
-    argv_remove_at(argv, i);
-    break;
-  }
-  // "-out <type>", likewise.
-  for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
-    if (argv[i] != "-out") continue;
-    const int type = output_type_from_keyword(argv[i + 1]);
-    if (type < 0) {
-      run.err << "espresso: bad keyword \"" << argv[i + 1] << "\" following -out\n";
-      throw EspressoExit{1};
-    }
-    output_type = type;
-    argv_remove_at(argv, i + 1);
-    argv_remove_at(argv, i);
-    break;
-  }
+  take_keyword_option(run, argv, "-do", find_subcommand, subcommand);
+  take_keyword_option(run, argv, "-out", output_type_from_keyword, output_type);
   // "-fast", "-pos", ...: the keywords of the -e table written as options.
   for (std::size_t i = 1; i < argv.size();) {
     const std::string& word = argv[i];

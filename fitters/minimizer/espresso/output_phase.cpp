@@ -47,10 +47,6 @@ void copy_inputs(const OutputLayout& old, Word* to, const Word* c) {
     if (cube::set_has_part(c, p)) cube::set_insert_part(to, p);
 }
 
-void release(EspressoRun& run, Family& f) {
-  if (f) cube::sf_release(run.ctx, std::move(f));
-}
-
 Family copy_of(EspressoRun& run, const Family& f) { return cube::sf_duplicate(run.ctx, *f); }
 
 }  // namespace
@@ -83,8 +79,8 @@ void apply_output_phase(EspressoRun& run, PlaRecord& pla) {
     add(R, pla.R->set_at(i), keep.data());
     add(F, pla.R->set_at(i), flip.data());
   }
-  release(run, pla.F);
-  release(run, pla.R);
+  cube::sf_release(ctx, std::move(pla.F));
+  cube::sf_release(ctx, std::move(pla.R));
   pla.F = std::move(F);
   pla.R = std::move(R);
 }
@@ -125,12 +121,7 @@ void output_phase_setup(EspressoRun& run, PlaRecord& pla, int first) {
   for (int i = 0; i < pla.R->count; ++i) add(R, pla.R->set_at(i), 0);
   for (int i = 0; i < pla.F->count; ++i) add(R, pla.F->set_at(i), 1);
   for (int i = 0; i < pla.D->count; ++i) add(D, pla.D->set_at(i), 2);
-  release(run, pla.F);
-  release(run, pla.R);
-  release(run, pla.D);
-  pla.F = std::move(F);
-  pla.R = std::move(R);
-  pla.D = std::move(D);
+  pla.replace_covers(ctx, std::move(F), std::move(D), std::move(R));
 }
 
 void minimize_by_mode(EspressoRun& run, PlaRecord& pla) {
@@ -156,9 +147,7 @@ PartSetBuffer opo_setup_and_run(EspressoRun& run, PlaRecord& pla, int first, con
   minimize_by_mode(run, work);
   work.F = opo_build_table(run, result.data(), *work.F, *work.D, first);
   if (run.settings.summary_mode) drive::print_time_and_cost(run, *work.F, "OPO       ");
-  release(run, work.F);
-  release(run, work.R);
-  release(run, work.D);
+  work.release_covers(run.ctx);
   resize_outputs(run, old.outputs);
   return result;
 }
@@ -198,8 +187,7 @@ void opo_repeated(EspressoRun& run, PlaRecord& pla, int first, int last, int str
   cube::CubeContext& ctx = run.ctx;
   run.opo.exact = strategy;
   const OutputLayout layout = output_layout(run);
-  Family best_F, best_D, best_R;
-  PartSetBuffer best_phase;
+  PlaRecord best;  // the covers and phase of the smallest result so far
   // Every phase of the range is one minimization, 2^(outputs) in all: already 2^31 for 31
   // outputs. Above kOpoallMaxOutputs the count no longer fits the combination counter (an
   // empty result, or a shift past the word); the search is refused with a fatal message.
@@ -215,30 +203,14 @@ void opo_repeated(EspressoRun& run, PlaRecord& pla, int first, int last, int str
     run.out << "# phase is " << drive::cube_text(run, pla.phase.data()) << "\n";
     run.settings.summary_mode = true;
     minimize_by_mode(run, pla);
-    if (!best_F || pla.F->count < best_F->count) {
-      release(run, best_F);
-      release(run, best_D);
-      release(run, best_R);
-      best_F = std::move(pla.F);
-      best_D = std::move(pla.D);
-      best_R = std::move(pla.R);
-      best_phase = pla.phase;
-    } else {
-      release(run, pla.F);
-      release(run, pla.D);
-      release(run, pla.R);
+    if (!best.F || pla.F->count < best.F->count) {
+      best.replace_covers(ctx, std::move(pla.F), std::move(pla.D), std::move(pla.R));
+      best.phase = pla.phase;
     }
-    pla.F = std::move(F);
-    pla.D = std::move(D);
-    pla.R = std::move(R);
+    pla.replace_covers(ctx, std::move(F), std::move(D), std::move(R));
   }
-  release(run, pla.F);
-  release(run, pla.D);
-  release(run, pla.R);
-  pla.F = std::move(best_F);
-  pla.D = std::move(best_D);
-  pla.R = std::move(best_R);
-  pla.phase = std::move(best_phase);
+  pla.replace_covers(ctx, std::move(best.F), std::move(best.D), std::move(best.R));
+  pla.phase = std::move(best.phase);
 }
 
 }  // namespace drom::espresso

@@ -25,34 +25,6 @@ void remove_last_pair(PairRecord& p) {
   --p.count;
 }
 
-// The cube space and the covers of a PLA, to be put back after a trial.
-struct SavedSpace {
-  int num_vars, num_binary;
-  std::vector<int> sizes;
-  Family F, D, R;
-};
-
-SavedSpace save_space(EspressoRun& run, PlaRecord& pla) {
-  const cube::CubeStructure& cs = run.ctx.cube;
-  return {cs.num_vars,
-          cs.num_binary_vars,
-          cs.part_size,
-          cube::sf_duplicate(run.ctx, *pla.F),
-          cube::sf_duplicate(run.ctx, *pla.D),
-          cube::sf_duplicate(run.ctx, *pla.R)};
-}
-
-void restore_space(EspressoRun& run, PlaRecord& pla, SavedSpace& saved) {
-  cube::cube_structure_free(run.ctx);
-  cube::cube_structure_init(run.ctx, saved.num_vars, saved.num_binary, saved.sizes);
-  cube::sf_release(run.ctx, std::move(pla.F));
-  cube::sf_release(run.ctx, std::move(pla.D));
-  cube::sf_release(run.ctx, std::move(pla.R));
-  pla.F = std::move(saved.F);
-  pla.D = std::move(saved.D);
-  pla.R = std::move(saved.R);
-}
-
 // Four columns per pair in front of the output variable, filled from the two inputs.
 Family pair_cover_columns(EspressoRun& run, Family A, const PairRecord& pair) {
   const cube::CubeStructure& cs = run.ctx.cube;
@@ -81,6 +53,22 @@ Family pair_drop_paired_columns(EspressoRun& run, Family A, const std::vector<bo
 }
 
 }  // namespace
+
+SavedSpace save_space(EspressoRun& run, const PlaRecord& pla) {
+  const cube::CubeStructure& cs = run.ctx.cube;
+  return {cs.num_vars,
+          cs.num_binary_vars,
+          cs.part_size,
+          cube::sf_duplicate(run.ctx, *pla.F),
+          cube::sf_duplicate(run.ctx, *pla.D),
+          cube::sf_duplicate(run.ctx, *pla.R)};
+}
+
+void restore_space(EspressoRun& run, PlaRecord& pla, SavedSpace& saved) {
+  cube::cube_structure_free(run.ctx);
+  cube::cube_structure_init(run.ctx, saved.num_vars, saved.num_binary, saved.sizes);
+  pla.replace_covers(run.ctx, std::move(saved.F), std::move(saved.D), std::move(saved.R));
+}
 
 std::unique_ptr<PairRecord> pair_record_new(int n) {
   auto p = std::make_unique<PairRecord>();

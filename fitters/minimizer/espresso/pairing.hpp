@@ -31,6 +31,16 @@ int pair_greedy(const PairCostMatrix& cost, PairRecord& pair);
 // The maximal pairing of the largest summed estimate; no pairing (count 0) when every
 // pairing sums below zero.
 std::unique_ptr<PairRecord> pair_best_exhaustive(EspressoRun& run, const PairCostMatrix& cost);
+// The cube space and the covers of a PLA, to be put back after a trial.
+struct SavedSpace {
+  int num_vars, num_binary;
+  std::vector<int> sizes;
+  cube::Family F, D, R;
+};
+// The current cube space and copies of F, D and R.
+SavedSpace save_space(EspressoRun& run, const PlaRecord& pla);
+// The saved cube space rebuilt and the saved covers put back in place of the PLA's.
+void restore_space(EspressoRun& run, PlaRecord& pla, SavedSpace& saved);
 // Calls action for every maximal pairing of the candidate inputs (numbers from 0).
 void pair_enumerate(PairRecord& pair, std::vector<int> candidates,
                     const std::function<void(PairRecord&)>& action);

@@ -11,15 +11,11 @@ void pair_find_best(EspressoRun& run, PlaRecord& pla, int strategy) {
   cube::CubeContext& ctx = run.ctx;
   const int n = ctx.cube.num_binary_vars;
   int best_count = pla.F->count + 1;
-  std::unique_ptr<PairRecord> best_pair;
-  cube::PartSetBuffer best_phase;
-  cube::Family best_F, best_D, best_R;
-  const int num_vars = ctx.cube.num_vars, num_binary = ctx.cube.num_binary_vars;
-  const std::vector<int> sizes = ctx.cube.part_size;
+  // The pairing, phase and covers of the smallest result so far.
+  PlaRecord best;
 
   auto evaluate = [&](PairRecord& pair) {
-    cube::Family F = cube::sf_duplicate(ctx, *pla.F), D = cube::sf_duplicate(ctx, *pla.D),
-                 R = cube::sf_duplicate(ctx, *pla.R);
+    SavedSpace saved = save_space(run, pla);
     pla.pair = pair_record_copy(pair, n);
     pair_variables(run, pla, false);
     if (run.settings.summary_mode) print_pair_list(run, pair);
@@ -39,22 +35,14 @@ void pair_find_best(EspressoRun& run, PlaRecord& pla, int strategy) {
     }
     if (pla.F->count < best_count) {
       best_count = pla.F->count;
-      best_pair = pair_record_copy(pair, n);
-      best_phase = pla.phase;
-      for (cube::Family* f : {&best_F, &best_D, &best_R})
-        if (*f) cube::sf_release(ctx, std::move(*f));
-      best_F = cube::sf_duplicate(ctx, *pla.F);
-      best_D = cube::sf_duplicate(ctx, *pla.D);
-      best_R = cube::sf_duplicate(ctx, *pla.R);
+      best.pair = pair_record_copy(pair, n);
+      best.phase = pla.phase;
+      best.release_covers(ctx);
+      best.F = cube::sf_duplicate(ctx, *pla.F);
+      best.D = cube::sf_duplicate(ctx, *pla.D);
+      best.R = cube::sf_duplicate(ctx, *pla.R);
     }
-    cube::cube_structure_free(ctx);
-    cube::cube_structure_init(ctx, num_vars, num_binary, sizes);
-    cube::sf_release(ctx, std::move(pla.F));
-    cube::sf_release(ctx, std::move(pla.D));
-    cube::sf_release(ctx, std::move(pla.R));
-    pla.F = std::move(F);
-    pla.D = std::move(D);
-    pla.R = std::move(R);
+    restore_space(run, pla, saved);
     pla.pair.reset();
     pla.phase.clear();
   };
@@ -64,18 +52,13 @@ void pair_find_best(EspressoRun& run, PlaRecord& pla, int strategy) {
   pair_enumerate(*pair, all, evaluate);
 
   // No pairing did better than the cover as read: the PLA stays unpaired.
-  if (!best_pair) return;
-  pla.pair = std::move(best_pair);
-  pla.phase = best_phase;
+  if (!best.pair) return;
+  pla.pair = std::move(best.pair);
+  pla.phase = best.phase;
   pair_variables(run, pla, true);
   run.out << "# ";
   print_pair_list(run, *pla.pair);
-  cube::sf_release(ctx, std::move(pla.F));
-  cube::sf_release(ctx, std::move(pla.D));
-  cube::sf_release(ctx, std::move(pla.R));
-  pla.F = std::move(best_F);
-  pla.D = std::move(best_D);
-  pla.R = std::move(best_R);
+  pla.replace_covers(ctx, std::move(best.F), std::move(best.D), std::move(best.R));
 }
 
 }  // namespace drom::espresso

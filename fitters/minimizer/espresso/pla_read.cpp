@@ -43,6 +43,19 @@ const std::string& PlaRecord::label(int i) const {
   return labels[static_cast<std::size_t>(i)];
 }
 
+void PlaRecord::release_covers(cube::CubeContext& ctx) {
+  cube::sf_release(ctx, std::move(F));
+  cube::sf_release(ctx, std::move(D));
+  cube::sf_release(ctx, std::move(R));
+}
+
+void PlaRecord::replace_covers(cube::CubeContext& ctx, cube::Family on, cube::Family dc, cube::Family off) {
+  release_covers(ctx);
+  F = std::move(on);
+  D = std::move(dc);
+  R = std::move(off);
+}
+
 PlaParser::PlaParser(EspressoRun& run, std::istream& in, PlaRecord& pla)
     : run_(run), sb_(in.rdbuf()), pla_(pla) {}
 

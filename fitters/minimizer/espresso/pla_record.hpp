@@ -65,6 +65,11 @@ struct PlaRecord {
   // (offset_budget.hpp): R is null, and only the unate minimization may go on.
   bool offset_over_budget = false;
 
+  // F, D and R handed back to the context's pool (null ones are skipped).
+  void release_covers(cube::CubeContext& ctx);
+  // release_covers, then the given covers moved in.
+  void replace_covers(cube::CubeContext& ctx, cube::Family on, cube::Family dc, cube::Family off);
+
   bool has_phase() const { return !phase.empty(); }
   bool has_labels() const { return !labels.empty(); }
   // The label of part i, or "" when there is none.

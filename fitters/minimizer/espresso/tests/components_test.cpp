@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
 namespace {
 
 using testing::CapturedRun;
-
-cube::PartSetBuffer input_cube(const cube::CubeStructure& cs, const std::string& text) {
-  cube::PartSetBuffer c = cube::set_new(cs.size);
-  for (int v = 0; v < cs.num_vars; ++v) {
-    if (text[static_cast<std::size_t>(v)] != '1') cube::set_insert_part(c.data(), 2 * v);
-    if (text[static_cast<std::size_t>(v)] != '0') cube::set_insert_part(c.data(), 2 * v + 1);
-  }
-  return c;
-}
 
 TEST(SplitComponents, Cases) {
   struct Case {
@@ -44,11 +36,8 @@ TEST(SplitComponents, Cases) {
     SCOPED_TRACE(c.name);
     CapturedRun r;
     cube::CubeContext& ctx = r.run.ctx;
-    const int n = static_cast<int>(c.cubes[0].size());
-    std::vector<int> sizes(static_cast<std::size_t>(n), 2);
-    cube::cube_structure_init(ctx, n, n, sizes);
-    cube::Family F = cube::sf_create(ctx, 4, ctx.cube.size);
-    for (const auto& t : c.cubes) cube::sf_add_set(ctx, F, input_cube(ctx.cube, t).data());
+    cube::testing::make_space(ctx, static_cast<int>(c.cubes[0].size()), 0);
+    cube::Family F = cube::testing::cover_from_text(ctx, c.cubes);
     cube::CubeList list = cube::cube_list_from_cover(ctx, *F);
     cube::CubeList a, b;
     std::ostringstream trace;

@@ -12,6 +12,7 @@
 #include "fitters/minimizer/unate/simplify.hpp"
 #include "fitters/minimizer/unate/tautology.hpp"
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
+#include "mincov_test_util.hpp"
 
 namespace drom::espresso {
 namespace {
@@ -23,11 +24,7 @@ using cube::testing::make_space;
 using cube::testing::Minterms;
 using cube::testing::minterms_of;
 
-struct RunFixture {
-  std::ostringstream out;
-  std::ostringstream err;
-  EspressoRun run{out, err};
-};
+using RunFixture = testing::CapturedRun;
 
 Minterms inverted(const Minterms& a) {
   Minterms r(a.size(), 0);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "fitters/minimizer/espresso/cover_text.hpp"
 #include "fitters/minimizer/espresso/espresso_run.hpp"
 #include "fitters/minimizer/steps/tests/brute_force.hpp"
 
@@ -40,20 +41,7 @@ struct StepRun {
 };
 
 // The cube's text: inputs as '0', '1', '-', then the output parts as '0'/'1'.
-inline std::string text_of(const cube::CubeStructure& cs, const Word* c) {
-  std::string s;
-  for (int v = 0; v < cs.num_binary_vars; ++v) {
-    const bool zero = cube::set_has_part(c, 2 * v);
-    const bool one = cube::set_has_part(c, 2 * v + 1);
-    s += zero && one ? '-' : zero ? '0' : one ? '1' : '?';
-  }
-  s += ' ';
-  const int v = cs.num_vars - 1;
-  for (int p = cs.first_part[static_cast<std::size_t>(v)]; p <= cs.last_part[static_cast<std::size_t>(v)];
-       ++p)
-    s += cube::set_has_part(c, p) ? '1' : '0';
-  return s;
-}
+inline std::string text_of(const cube::CubeStructure& cs, const Word* c) { return cube_to_string(cs, c); }
 
 inline std::vector<std::string> texts_of(const cube::CubeStructure& cs, const SetFamily& F) {
   std::vector<std::string> t;

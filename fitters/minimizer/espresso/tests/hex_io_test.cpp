@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fitters/minimizer/cube/cube_context.hpp"
+#include "mincov_test_util.hpp"
 
 namespace drom::espresso {
 namespace {
@@ -15,11 +16,7 @@ namespace {
 using cube::Family;
 using cube::Word;
 
-struct RunFixture {
-  std::ostringstream out;
-  std::ostringstream err;
-  EspressoRun run{out, err};
-};
+using RunFixture = testing::CapturedRun;
 
 TEST(SetText, MemberListStopsAfterOneHundredFiveCharacters) {
   cube::PartSetBuffer s = cube::set_new(100);

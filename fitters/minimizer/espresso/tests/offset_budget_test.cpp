@@ -21,6 +21,7 @@
 #include "fitters/minimizer/espresso/pla_read.hpp"
 #include "fitters/minimizer/espresso/subcommands.hpp"
 #include "fitters/minimizer/espresso/tests/bench_dir.hpp"
+#include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 #include "fitters/minimizer/unate/complement.hpp"
 
 namespace drom::espresso {
@@ -92,13 +93,6 @@ struct BudgetRun {
   }
 };
 
-std::vector<std::string> cover_lines(const EspressoRun& run, const cube::SetFamily& f) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < f.count; ++i) lines.push_back(cube_to_string(run.ctx.cube, f.set_at(i)));
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
 TEST(OffsetBudget, UnateOverBudgetKeepsTheCubesNoOtherContains) {
   BudgetRun r(4);
   r.read(kUnatePla);
@@ -117,7 +111,8 @@ TEST(OffsetBudget, UnateOverBudgetKeepsTheCubesNoOtherContains) {
   ASSERT_NE(full.pla->R, nullptr);
   EXPECT_EQ(full.pla->R->count, 8);
   EXPECT_EQ(full.minimize(), "");
-  EXPECT_EQ(cover_lines(r.run, *r.pla->F), cover_lines(full.run, *full.pla->F));
+  EXPECT_EQ(pla_test::cube_texts(r.run.ctx.cube, *r.pla->F),
+            pla_test::cube_texts(full.run.ctx.cube, *full.pla->F));
 }
 
 struct RefusedCase {

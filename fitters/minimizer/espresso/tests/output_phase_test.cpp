@@ -8,21 +8,18 @@
 
 #include "fitters/minimizer/espresso/each_output.hpp"
 #include "fitters/minimizer/espresso/equivalent_outputs.hpp"
-#include "fitters/minimizer/espresso/pla_read.hpp"
+#include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 #include "fitters/minimizer/espresso/verify.hpp"
 
 namespace drom::espresso {
 namespace {
 
-struct Loaded {
-  std::ostringstream out, err;
-  EspressoRun run{out, err};
-  std::unique_ptr<PlaRecord> pla;
+// A PLA read with its DC-set and OFF-set, and copies of the ON-set and DC-set as read.
+struct Loaded : pla_test::RunFixture {
   cube::Family Fold, Dold;
 
   explicit Loaded(const std::string& text) {
-    std::istringstream in(text);
-    EXPECT_EQ(pla_read_and_setup(run, in, true, true, 3, pla), 1);
+    EXPECT_EQ(read(text, pla_type::kFD, true, true), 1);
     Fold = cube::sf_duplicate(run.ctx, *pla->F);
     Dold = cube::sf_duplicate(run.ctx, *pla->D);
   }

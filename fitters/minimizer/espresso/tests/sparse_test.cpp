@@ -87,9 +87,9 @@ TEST(EspressoSparse, StopsWhenTheCostStaysAndRunsOnceWithoutRepeat) {
     Family D = sr.cover({});
     Family R = sr.cover({});
     F = make_sparse(sr.r(), std::move(F), *D, *R);
-    EXPECT_GE(sr.r().stats.rows[12].calls, 1);
-    EXPECT_LE(sr.r().stats.rows[12].calls, c.max_mv);
-    EXPECT_LE(sr.r().stats.rows[13].calls, c.max_raise);
+    EXPECT_GE(sr.r().stats.rows[kStatMvReduce].calls, 1);
+    EXPECT_LE(sr.r().stats.rows[kStatMvReduce].calls, c.max_mv);
+    EXPECT_LE(sr.r().stats.rows[kStatRaiseIn].calls, c.max_raise);
   }
 }
 

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "fitters/minimizer/unate/complement.hpp"
+#include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
 namespace {
 
+using cube::testing::cover_from_text;
+using cube::testing::cube_from_text;
+using cube::testing::make_space;
 using testing::CapturedRun;
 using testing::Rows;
 using testing::table_of;
@@ -48,31 +52,21 @@ TEST(UnateComplement, AgreesWithEnumerationOnRandomFamilies) {
   }
 }
 
-// A space of n binary inputs; a cube from text, one character per input.
-cube::PartSetBuffer input_cube(const cube::CubeStructure& cs, const std::string& text) {
-  cube::PartSetBuffer c = cube::set_new(cs.size);
-  for (int v = 0; v < cs.num_vars; ++v) {
-    if (text[static_cast<std::size_t>(v)] != '1') cube::set_insert_part(c.data(), 2 * v);
-    if (text[static_cast<std::size_t>(v)] != '0') cube::set_insert_part(c.data(), 2 * v + 1);
-  }
-  return c;
-}
-
-bool has_minterm(const cube::Word* c, int m, int n) {
-  for (int v = 0; v < n; ++v)
-    if (!cube::set_has_part(c, 2 * v + ((m >> v) & 1))) return false;
-  return true;
+// R is the complement of F: every minterm of the space is in exactly one of them.
+void expect_complement(const cube::CubeContext& ctx, const cube::SetFamily& F, const cube::SetFamily& R,
+                       int trial) {
+  const cube::testing::Minterms on = cube::testing::minterms_of(ctx, F);
+  const cube::testing::Minterms off = cube::testing::minterms_of(ctx, R);
+  for (std::size_t m = 0; m < on.size(); ++m)
+    EXPECT_NE(on[m] != 0, off[m] != 0) << "trial " << trial << " minterm " << m;
 }
 
 TEST(UnateComplement, MapCoverAndBack) {
   CapturedRun r;
   cube::CubeContext& ctx = r.run.ctx;
-  std::vector<int> sizes(3, 2);
-  cube::cube_structure_init(ctx, 3, 3, sizes);
+  make_space(ctx, 3, 0);
   // x0 x1' and x1' x2: unate in x0 (positive), x1 (negative), x2 (positive).
-  cube::Family F = cube::sf_create(ctx, 2, ctx.cube.size);
-  cube::sf_add_set(ctx, F, input_cube(ctx.cube, "10-").data());
-  cube::sf_add_set(ctx, F, input_cube(ctx.cube, "-01").data());
+  cube::Family F = cover_from_text(ctx, {"10-", "-01"});
   cube::CubeList list = cube::cube_list_from_cover(ctx, *F);
   cube::cube_list_count_columns(ctx, list);
   ASSERT_EQ(ctx.counters.vars_unate, 3);
@@ -80,16 +74,7 @@ TEST(UnateComplement, MapCoverAndBack) {
   // Columns: part 0 (x0 = 0), part 3 (x1 = 1), part 4 (x2 = 0).
   EXPECT_EQ(testing::sorted_sets(*columns), (Rows{{0, 1}, {1, 2}}));
   cube::Family back = unate_map_back(ctx, *unate_complement(ctx, std::move(columns)));
-  std::vector<std::string> texts;
-  for (int i = 0; i < back->count; ++i) {
-    std::string t;
-    for (int v = 0; v < 3; ++v) {
-      bool zero = cube::set_has_part(back->set_at(i), 2 * v);
-      bool one = cube::set_has_part(back->set_at(i), 2 * v + 1);
-      t += zero && one ? '-' : zero ? '0' : '1';
-    }
-    texts.push_back(t);
-  }
+  std::vector<std::string> texts = cube::testing::cover_text(ctx, *back);
   std::sort(texts.begin(), texts.end());
   // (x0 x1' + x1' x2)' = x1 + x0' x2'.
   EXPECT_EQ(texts, (std::vector<std::string>{"-1-", "0-0"}));
@@ -102,8 +87,7 @@ TEST(UnateComplement, ComplementOfRandomUnateCoversThroughTheHook) {
   for (int trial = 0; trial < 60; ++trial) {
     CapturedRun r;
     cube::CubeContext& ctx = r.run.ctx;
-    std::vector<int> sizes(n, 2);
-    cube::cube_structure_init(ctx, n, n, sizes);
+    make_space(ctx, n, 0);
     // A polarity per variable keeps the cover unate.
     std::uniform_int_distribution<int> coin(0, 2);
     std::string polarity;
@@ -113,15 +97,10 @@ TEST(UnateComplement, ComplementOfRandomUnateCoversThroughTheHook) {
     for (int k = cubes(rng); k > 0; --k) {
       std::string text;
       for (int v = 0; v < n; ++v) text += coin(rng) == 0 ? polarity[static_cast<std::size_t>(v)] : '-';
-      cube::sf_add_set(ctx, F, input_cube(ctx.cube, text).data());
+      cube::sf_add_set(ctx, F, cube_from_text(ctx, text).data());
     }
     cube::Family R = cube::complement_cover(ctx, r.run.min.unate, cube::cube_list_from_cover(ctx, *F));
-    for (int m = 0; m < (1 << n); ++m) {
-      bool on = false, off = false;
-      for (int i = 0; i < F->count; ++i) on = on || has_minterm(F->set_at(i), m, n);
-      for (int i = 0; i < R->count; ++i) off = off || has_minterm(R->set_at(i), m, n);
-      EXPECT_NE(on, off) << "trial " << trial << " minterm " << m;
-    }
+    expect_complement(ctx, *F, *R, trial);
   }
 }
 
@@ -132,23 +111,17 @@ TEST(UnateComplement, ComplementOfRandomBinateCovers) {
   for (int trial = 0; trial < 80; ++trial) {
     CapturedRun r;
     cube::CubeContext& ctx = r.run.ctx;
-    std::vector<int> sizes(n, 2);
-    cube::cube_structure_init(ctx, n, n, sizes);
+    make_space(ctx, n, 0);
     std::uniform_int_distribution<int> lit(0, 3);
     cube::Family F = cube::sf_create(ctx, 4, ctx.cube.size);
     std::uniform_int_distribution<int> cubes(1, 9);
     for (int k = cubes(rng); k > 0; --k) {
       std::string text;
       for (int v = 0; v < n; ++v) text += "01--"[lit(rng)];
-      cube::sf_add_set(ctx, F, input_cube(ctx.cube, text).data());
+      cube::sf_add_set(ctx, F, cube_from_text(ctx, text).data());
     }
     cube::Family R = cube::complement_cover(ctx, r.run.min.unate, cube::cube_list_from_cover(ctx, *F));
-    for (int m = 0; m < (1 << n); ++m) {
-      bool on = false, off = false;
-      for (int i = 0; i < F->count; ++i) on = on || has_minterm(F->set_at(i), m, n);
-      for (int i = 0; i < R->count; ++i) off = off || has_minterm(R->set_at(i), m, n);
-      EXPECT_NE(on, off) << "trial " << trial << " minterm " << m;
-    }
+    expect_complement(ctx, *F, *R, trial);
   }
 }
 

@@ -5,19 +5,15 @@
 
 #include <sstream>
 
-#include "fitters/minimizer/espresso/pla_read.hpp"
+#include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 
 namespace drom::espresso {
 namespace {
 
-struct Read {
-  std::ostringstream out, err;
-  EspressoRun run{out, err};
-  std::unique_ptr<PlaRecord> pla;
-
-  explicit Read(const std::string& text, int type = 3) {
-    std::istringstream in(text);
-    EXPECT_EQ(pla_read_and_setup(run, in, true, true, type, pla), 1);
+// A PLA read with its DC-set and OFF-set.
+struct Read : pla_test::RunFixture {
+  explicit Read(const std::string& text, int type = pla_type::kFD) {
+    EXPECT_EQ(read(text, type, true, true), 1);
   }
 };
 
