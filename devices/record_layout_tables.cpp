@@ -78,7 +78,7 @@ constexpr std::array kCellFields = {
     FieldDef{"flip", 6, T::U8, 1},          FieldDef{"cfg", 7, T::U16, 2},
     FieldDef{"cfg2", 9, T::U8, 1},          FieldDef{"ajnum", 10, T::U32, 4},
     FieldDef{"or_offset", 14, T::U32, 4},   FieldDef{"cfg2_fuse", 18, T::U32, 4},
-    FieldDef{"sel_fuse", 22, T::U32, 4},    FieldDef{"width", 26, T::U8, 1},
+    FieldDef{"sel_fuse", 22, T::U32, 4},    FieldDef{"term_cid", 26, T::U8, 1}, 
     FieldDef{"jwidth", 27, T::U8, 1},       FieldDef{"row_extra", 28, T::U8, 1},
     FieldDef{"cfg2_bits", 29, T::U8, 1},    FieldDef{"sel_bits", 30, T::U8, 1},
     FieldDef{"ptmax", 31, T::U16, 2},       FieldDef{"xor_rows", 33, T::U8, 1},

@@ -57,7 +57,7 @@ MessageReporter::MessageReporter(const MessageDialect& dialect)
 }
 
 void MessageReporter::error(int code, std::string_view item) {
-  report(Kind::Error, code, std::string(item) + '\n');
+  report(Kind::Error, code, std::string(item) + error_note_ + '\n');
 }
 
 void MessageReporter::error_symbol(int code, std::string_view name, std::string_view ext) {
@@ -127,10 +127,10 @@ void MessageReporter::report(Kind kind, int code, const std::string& item_line) 
 void MessageReporter::count_message(MessageKind kind) {
   if (kind == Kind::Error) {
     ++errors_;
-    notify_caller(platform::kNotifyError);
+    if (!silent_) notify_caller(platform::kNotifyError);
   } else {
     ++warnings_;
-    notify_caller(platform::kNotifyWarning);
+    if (!silent_) notify_caller(platform::kNotifyWarning);
   }
 }
 
@@ -150,6 +150,7 @@ std::string MessageReporter::plain(Kind kind, int code, const std::string& item_
 }
 
 void MessageReporter::print(Kind kind, int code, const std::string& item_line) {
+  if (silent_) return;
   end_marks_line();
 
   const char l0 = dialect_.letters[0];
@@ -190,7 +191,7 @@ void MessageReporter::start_keep_alive() {
 }
 
 void MessageReporter::keep_alive() {
-  if (!dialect_.keep_alive) return;
+  if (!dialect_.keep_alive || silent_) return;
   const std::time_t now = clock_();
   if (now - last_alive_ < kKeepAliveSeconds) return;
   notify_caller(platform::kNotifyKeepAlive);

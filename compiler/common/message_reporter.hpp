@@ -96,6 +96,13 @@ class MessageReporter {
   // The stream that messages and keep-alive marks go to: the standard output stream by
   // default; a program that prints everything to one stream of its own passes it here.
   void set_output(std::FILE* output);
+  // Silent: messages are counted but neither printed, copied to the listing nor sent to
+  // the caller's windows, and no keep-alive marks appear. A phase uses a silent reporter
+  // to try a way of doing its job before it does it for real.
+  void set_silent(bool on) { silent_ = on; }
+  // A text appended to the item of every following error (empty: none), e.g. to say
+  // which device record an error was found on.
+  void set_error_note(std::string note) { error_note_ = std::move(note); }
 
   // Keep-alive: at most every 6 seconds sends 106 twice and prints one mark, "." and "_"
   // in turn; after the 71st mark of a line a line end. start_keep_alive() notes the
@@ -142,6 +149,8 @@ class MessageReporter {
   std::optional<int> pin_;
   std::FILE* listing_ = nullptr;
   std::FILE* output_ = stdout;
+  bool silent_ = false;
+  std::string error_note_;
   Clock clock_;
   int marks_ = 0;
   std::time_t last_alive_ = 0;

@@ -132,6 +132,50 @@ const std::vector<GalCase> kCases = {
      {{19, 1, 0}, {18, 0, 0}, {22, 0, 1}, {15, 0, 1}},
      {},
      {15, 16, 17, 20, 21, 22}},
+    // Pin 18 read as a plain input: simple mode cannot read it, the complex mode can.
+    {{"g20v8",
+      "GAL20V8",
+      "v20_center_input.pld",
+      "v20_center_input.jed",
+      "v20_center_input.blif",
+      {"i2", "i18"},
+      {"o21", "o21.oe"},
+      {"o15", "o15.oe", "o16", "o16.oe", "o17", "o17.oe", "o19", "o19.oe", "o20", "o20.oe", "o22", "o22.oe"}},
+     "g20v8ma",
+     GalMode::Complex,
+     {{21, 1, 1}},
+     {18},
+     {15, 16, 17, 19, 20, 22}},
+    // Pins 19 and 22 read as inputs, no register: neither simple nor complex mode reads
+    // both, the registered mode does.
+    {{"g20v8",
+      "GAL20V8",
+      "v20_every_io.pld",
+      "v20_every_io.jed",
+      "v20_every_io.blif",
+      {"i2", "i19", "i22"},
+      {"o21", "o21.oe", "o20", "o20.oe"},
+      {"o15", "o15.oe", "o16", "o16.oe", "o17", "o17.oe", "o18", "o18.oe"}},
+     "g20v8ms",
+     GalMode::Registered,
+     {{21, 1, 1}, {20, 0, 1}},
+     {19, 22},
+     {15, 16, 17, 18}},
+    // An 8:1 multiplexer into a register: eight product terms on one registered output.
+    {{"g20v8",
+      "GAL20V8",
+      "v20_mux8.pld",
+      "v20_mux8.jed",
+      "v20_mux8.blif",
+      {"i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9", "i10", "i11", "i14", "OE"},
+      {"rf22.d", "rf22.oe"},
+      {"o15", "o15.oe", "o16", "o16.oe", "o17", "o17.oe", "o18", "o18.oe", "o19", "o19.oe", "o20", "o20.oe", "o21",
+       "o21.oe"}},
+     "g20v8ms",
+     GalMode::Registered,
+     {{22, 1, 0}},
+     {},
+     {15, 16, 17, 18, 19, 20, 21}},
     // The mode records named directly give the same fuse maps.
     {{"g20v8s",
       "GAL20V8",
@@ -181,10 +225,12 @@ TEST_F(V20DeviceTest, SignatureHoldsThePartNumber) {
 }
 
 TEST_F(V20DeviceTest, WhatAModeCannotDoIsRefused) {
+  // A design no mode can hold is refused with the errors of the mode its usage chose,
+  // each naming that mode.
   check_refusals({
-      {"g20v8", "v20_bad_reg_oe.pld", "Invalid output pin"},
-      {"g20v8", "v20_bad_reg_comb.pld", "mutually excluded"},
-      {"g20v8", "v20_bad_reg_input.pld", "invalid input"},
+      {"g20v8", "v20_bad_reg_oe.pld", "Invalid output pin: q (mode g20v8ms)"},
+      {"g20v8", "v20_bad_reg_comb.pld", "mutually excluded by previous output:  q.d (mode g20v8ms)"},
+      {"g20v8", "v20_bad_reg_input.pld", "invalid input:  f (mode g20v8ms)"},
       {"g20v8s", "v20_bad_simple_fb.pld", "invalid input"},
       {"g20v8ma", "v20_bad_complex_fb.pld", "invalid input"},
   });

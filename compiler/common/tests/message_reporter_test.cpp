@@ -342,6 +342,36 @@ TEST_F(MessageReporterTest, CountsErrorsAndWarningsAndNotifiesEachOne) {
   EXPECT_EQ(box.lines.size(), 5u);
 }
 
+// A silent reporter counts but shows nothing anywhere; an error note follows the item of
+// errors only, until it is cleared.
+TEST_F(MessageReporterTest, SilentCountsOnlyAndTheErrorNoteFollowsErrors) {
+  std::FILE* listing = std::tmpfile();
+  ASSERT_NE(listing, nullptr);
+  MessageReporter silent(kMapping);
+  silent.set_listing(listing);
+  silent.set_silent(true);
+  silent.error_symbol_pin(14, "b", "", 15);
+  silent.warning(2, "x");
+  EXPECT_EQ(silent.error_count(), 1);
+  EXPECT_EQ(silent.warning_count(), 1);
+  EXPECT_TRUE(box.lines.empty());
+  EXPECT_TRUE(notify.sent.empty());
+  EXPECT_EQ(contents_of(listing), "");
+  std::fclose(listing);
+
+  MessageReporter reporter(kMapping);
+  reporter.set_error_note(" (mode g16v8s)");
+  reporter.error_symbol_pin(2, "b", "", 15);
+  reporter.warning(2, "x");
+  reporter.set_error_note("");
+  reporter.error(2, "c");
+  EXPECT_EQ(box.lines, (std::vector<std::string>{
+                           "[0002db] pin/node 15 undefined symbol: b (mode g16v8s)",
+                           "[0002db] Please note: undefined symbol: x",
+                           "[0002db] undefined symbol: c",
+                       }));
+}
+
 TEST_F(MessageReporterTest, ConsoleModeWritesTheLineToStandardOutput) {
   wp_set_console(1);
   MessageReporter reporter(kKernel);

@@ -1,8 +1,11 @@
 #include "compiler/phases/mapping/group_mapping.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "compiler/phases/mapping/demorgan.hpp"
 #include "compiler/phases/mapping/expression_reader.hpp"
@@ -85,37 +88,55 @@ const common::DeviceLibraryMessages& mapping_library_messages() {
   return messages;
 }
 
-common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& library, const MappingOptions& options,
-                             MappingMessages& messages) {
-  // The device of the header, then the variant the node map names; a variant already
-  // tried ends the search, so two variants naming each other cannot loop for ever.
-  std::string name = db.header.device.name();
-  std::set<std::string> tried;
+namespace {
+
+// The group bound to one device: its record, the directory entry the DM header takes,
+// and the variant the node map chose there (none: the group stays on this device).
+struct BoundGroup {
   common::DeviceRecord record;
   common::DirectoryEntry entry;
-  GroupContext group;
   std::unique_ptr<MappingDevice> device;
+  GroupContext group;
+  std::optional<std::string> variant;
+};
+
+std::unique_ptr<BoundGroup> bind_to(const common::DbGroup& db, common::DeviceLibrary& library,
+                                    const std::string& name, const MappingOptions& options,
+                                    MappingMessages& messages) {
+  auto bound = std::make_unique<BoundGroup>();
+  common::dl_load_device(library, name, mapping_library_messages(), messages);
+  bound->record = library.take_record();
+  bound->entry = library.found();
+  bound->device = std::make_unique<MappingDevice>(bound->record, name);
+  bound->group.symbols = table_of(db);
+  bound->group.device = bound->device.get();
+  bound->group.options = options;
+  bound->variant = node_map(bound->group, messages);
+  return bound;
+}
+
+// The device `name`, then the variant each node map names; a variant already tried ends
+// the chain, so two variants naming each other cannot loop for ever.
+std::unique_ptr<BoundGroup> bind_chain(const common::DbGroup& db, common::DeviceLibrary& library, std::string name,
+                                       const MappingOptions& options, MappingMessages& messages,
+                                       std::set<std::string> tried) {
   for (;;) {
-    common::dl_load_device(library, name, mapping_library_messages(), messages);
-    record = library.take_record();
-    entry = library.found();
-    device = std::make_unique<MappingDevice>(record, name);
-    group = GroupContext{};
-    group.symbols = table_of(db);
-    group.device = device.get();
-    group.options = options;
-    const std::optional<std::string> variant = node_map(group, messages);
+    auto bound = bind_to(db, library, name, options, messages);
     tried.insert(name);
-    if (!variant || tried.count(*variant) != 0) break;
-    name = *variant;
+    if (!bound->variant || tried.count(*bound->variant) != 0) return bound;
+    name = *bound->variant;
   }
+}
+
+common::FrameGroup frames_of(const common::DbGroup& db, BoundGroup& bound, MappingMessages& messages) {
+  GroupContext& group = bound.group;
   group.usage.outputs_written.resize(group.variables(), false);
 
   common::FrameGroup out;
   out.header = db.header;
   out.header.magic = common::kDmMagic;
   out.header.version = 0;
-  out.header.device = entry;
+  out.header.device = bound.entry;
   out.texts = db.texts;
   demorg_marks(group);
   out.symbols = group.symbols;
@@ -127,6 +148,71 @@ common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& l
     const PolarityDecision decision = polarity_decision(group, group.symbols.size() + i, false, messages);
     out.frames.push_back(builder.build_created(i, decision.polarity_flag));
   }
+  return out;
+}
+
+// The other variants of a device, for a design the chosen one cannot hold: each name
+// once, the lowest priority first (the least demanding mode of a family), table order
+// among equals; never the chosen one or the device itself.
+std::vector<std::string> other_variants(const MappingDevice& device, const std::string& chosen) {
+  std::vector<Variant> variants;
+  for (std::size_t i = 0; i < device.variant_count(); ++i) variants.push_back(device.variant(i));
+  std::stable_sort(variants.begin(), variants.end(),
+                   [](const Variant& a, const Variant& b) { return a.priority < b.priority; });
+  std::vector<std::string> names;
+  for (const Variant& v : variants) {
+    if (v.name == chosen || v.name == device.name()) continue;
+    if (std::find(names.begin(), names.end(), v.name) == names.end()) names.push_back(v.name);
+  }
+  return names;
+}
+
+// Whether the group maps onto the chain from `name` without an error: tried with a silent
+// reporter, so nothing of the attempt reaches the caller.
+bool holds(const common::DbGroup& db, common::DeviceLibrary& library, const std::string& name,
+           const MappingOptions& options, const std::set<std::string>& tried) {
+  MappingMessages trial;
+  trial.set_silent(true);
+  try {
+    auto bound = bind_chain(db, library, name, options, trial, tried);
+    frames_of(db, *bound, trial);
+  } catch (const common::FatalError&) {
+    return false;
+  }
+  return trial.error_count() == 0;
+}
+
+}  // namespace
+
+// The device of the header chooses its variant from what the design uses (the node map's
+// rules). When the group does not map onto that variant without errors, the device's
+// other variants are tried, so that a design one of a family's modes can hold compiles
+// with the family's name. When none holds it, the chosen variant's errors are reported,
+// each naming that variant.
+common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& library, const MappingOptions& options,
+                             MappingMessages& messages) {
+  const std::string name = db.header.device.name();
+  std::unique_ptr<BoundGroup> bound = bind_to(db, library, name, options, messages);
+  if (!bound->variant || *bound->variant == name) return frames_of(db, *bound, messages);
+
+  const std::set<std::string> tried{name};
+  std::string chosen = *bound->variant;
+  const std::vector<std::string> others = other_variants(*bound->device, chosen);
+  bool noted = false;
+  if (!others.empty() && !holds(db, library, chosen, options, tried)) {
+    const auto held = std::find_if(others.begin(), others.end(), [&](const std::string& other) {
+      return holds(db, library, other, options, tried);
+    });
+    if (held != others.end()) {
+      chosen = *held;
+    } else {
+      messages.set_error_note(" (mode " + chosen + ")");
+      noted = true;
+    }
+  }
+  bound = bind_chain(db, library, chosen, options, messages, tried);
+  common::FrameGroup out = frames_of(db, *bound, messages);
+  if (noted) messages.set_error_note("");
   return out;
 }
 

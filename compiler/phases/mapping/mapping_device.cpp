@@ -56,6 +56,7 @@ Cell MappingDevice::cell(std::size_t index) const {
   c.type = e.u8(4);
   c.pol = e.u8(5);
   c.or_offset = e.u32(14);
+  c.term_cid = e.u8(26);
   c.ptmax = e.u16(31);
   c.xor_rows = e.u8(33);
   c.create_kind = e.u8(34);

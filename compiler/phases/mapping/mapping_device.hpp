@@ -29,6 +29,7 @@ struct Cell {
   std::uint8_t type = 0;  // extension code; 14 for a term (sum) cell
   std::uint8_t pol = 0;   // polarity kind
   std::uint32_t or_offset = 0;  // bytes 14-17; the low 16 bits are the sharing key
+  std::uint8_t term_cid = 0;    // byte 26: not 0, the cid of the term cell (else `cid`'s)
   std::uint16_t ptmax = 0;      // term cell: most product terms, 0 no limit
   std::uint8_t xor_rows = 0;    // term cell byte 33: not 0, the sum ends in an XOR
   std::uint8_t create_kind = 0; // byte 34
@@ -107,6 +108,11 @@ class MappingDevice {
   // Pin, type and pol 1; -1 when none, whatever the device.
   int cell_lookup_pol1(std::uint16_t pin, int ext_code) const;
   int sum_cell_lookup(std::uint16_t cid) const;
+  // The term cell of a macrocell: sum_cell_lookup of its `term_cid` when that is not 0 (a
+  // variant with rows of its own), else of its `cid`.
+  int term_cell_lookup(const Cell& macrocell) const {
+    return sum_cell_lookup(macrocell.term_cid != 0 ? macrocell.term_cid : macrocell.cid);
+  }
   // Code of an extension text (0 for an empty or blank text); not found: -1, or 0 on
   // architecture kind 9.
   int extension_lookup(std::string_view text) const;

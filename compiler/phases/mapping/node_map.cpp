@@ -208,7 +208,7 @@ void NodeMap::bind_symbol(std::size_t index) {
   int sum_index = -1;
   if (cell_index >= 0) {
     const Cell cell = device_.cell(static_cast<std::size_t>(cell_index));
-    sum_index = device_.sum_cell_lookup(cell.cid);
+    sum_index = device_.term_cell_lookup(cell);
     if (device_.name().starts_with("g20xv10") && cell.fb_flag != 0) {
       const std::uint16_t cell_pin = cell.pin;
       const bool has_oe = any_symbol(

@@ -90,7 +90,7 @@ void SymbolCreator::offer(const MappedSymbol& source, const Xref& destination) {
   record.pin_index = -1;
   record.cell_index = static_cast<std::int16_t>(cell_index);
   record.ext_code = cell.type;
-  const int sum_index = device_.sum_cell_lookup(cell.cid);
+  const int sum_index = device_.term_cell_lookup(cell);
   if (sum_index < 0) {
     messages_.error_symbol(kInternalNoSumCellForCell, source.name, source.ext);
     return;

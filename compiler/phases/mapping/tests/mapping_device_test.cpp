@@ -49,6 +49,7 @@ DeviceFields lookup_device(std::uint8_t arch) {
                pin_entry(12, 0, 2)};
   fields.cells = {sum_cell(0),       cell(0, 12, 0), cell(0, 12, 1, 1),
                 cell(0, 12, 1, 2), sum_cell(1),    cell(1, 13, 1, 1)};
+  fields.cells[3].term_cid = 1;  // the pol-2 register of pin 12 has the rows of cid 1
   return fields;
 }
 
@@ -79,6 +80,8 @@ TEST(MappingDevice, Lookups) {
       {"sum cell", 0, [](const MappingDevice& d) { return d.sum_cell_lookup(1); }, 4},
       {"no sum cell", 0, [](const MappingDevice& d) { return d.sum_cell_lookup(7); }, -1},
       {"no sum cell, arch 8", 8, [](const MappingDevice& d) { return d.sum_cell_lookup(7); }, 0},
+      {"term cell of the cid", 0, [](const MappingDevice& d) { return d.term_cell_lookup(d.cell(2)); }, 0},
+      {"term cell of its own", 0, [](const MappingDevice& d) { return d.term_cell_lookup(d.cell(3)); }, 4},
       {"extension", 0, [](const MappingDevice& d) { return d.extension_lookup("oe"); }, 2},
       {"empty extension", 0, [](const MappingDevice& d) { return d.extension_lookup(""); }, 0},
       {"blank extension", 0, [](const MappingDevice& d) { return d.extension_lookup(" x"); }, 0},

@@ -91,6 +91,7 @@ inline dl::TestDevice test_device(const DeviceFields& fields) {
       bytes[at + 4] = c.type;
       bytes[at + 5] = c.pol;
       dl::put_u32(bytes, at + 14, c.or_offset);
+      bytes[at + 26] = c.term_cid;
       dl::put_u16(bytes, at + 31, c.ptmax);
       bytes[at + 33] = c.xor_rows;
       bytes[at + 34] = c.create_kind;
