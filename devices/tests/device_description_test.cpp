@@ -9,6 +9,7 @@
 #include "devices/library_image.hpp"
 #include "devices/record_dump.hpp"
 #include "devices/record_layout.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::devices {
 namespace {
@@ -62,7 +63,8 @@ TEST(DeviceDescription, FieldsLandWhereTheReadersLookAndTheReaderAgrees) {
   DeviceImage device = parse_device_description(kSample);
   EXPECT_EQ(device.name, "sample");
   std::vector<std::uint8_t> library = build_library({1, "t", "r1", "x"}, {device});
-  std::string path = testing::TempDir() + "drom_devices_sample.dl";
+  const test_support::ScratchDir dir;
+  const std::string path = (dir / "sample.dl").string();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(library.data()), static_cast<std::streamsize>(library.size()));
 

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/scratch_dir_test.hpp"
+
 namespace drom::platform {
 namespace {
 
 TEST(Process, RunsProgramWithExactArgumentsAndReportsExitStatus) {
-  std::string out = testing::TempDir() + "drom_args.txt";
+  const test_support::ScratchDir dir;
+  const std::string out = (dir / "args.txt").string();
   ProgramResult r =
       run_program("/bin/sh", {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"; exit 3", out, "a b", "*", ""});
   ASSERT_TRUE(r.started);

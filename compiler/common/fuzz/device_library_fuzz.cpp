@@ -12,8 +12,10 @@
 
 namespace {
 
+// Each input becomes this file in the current directory (tests/run_fuzz.sh starts the
+// fuzzer in a scratch directory of its own), removed again once it has been read.
 const std::string& scratch_path() {
-  static const std::string path = "/tmp/drom_fuzz_library_" + std::to_string(::getpid()) + ".dl";
+  static const std::string path = "fuzz_library_" + std::to_string(::getpid()) + ".dl";
   return path;
 }
 
@@ -54,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   read_everything(scratch_path());
+  std::remove(scratch_path().c_str());
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "simulator/core/sim_messages.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
 namespace {
@@ -356,9 +357,8 @@ TEST(JedecVectorsRunTest, FailuresLeaveTheJedecFileAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path dir = fs::temp_directory_path() / ("drom_jedec_fail_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
     const fs::path jedec = dir / "x.jed";
     if (c.jedec) {
       std::FILE* f = std::fopen(jedec.c_str(), "wb");
@@ -381,14 +381,12 @@ TEST(JedecVectorsRunTest, FailuresLeaveTheJedecFileAlone) {
     if (c.jedec) {
       EXPECT_EQ(test_support::read_text(jedec), *c.jedec);
     }
-    fs::remove_all(dir);
   }
 }
 
 TEST(JedecVectorsRunTest, DeviceWithoutPowerPinsIsReported) {
-  const fs::path dir = fs::temp_directory_path() / ("drom_jedec_power_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   {
     std::FILE* f = std::fopen((dir / "x.jed").c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -413,7 +411,6 @@ TEST(JedecVectorsRunTest, DeviceWithoutPowerPinsIsReported) {
   const std::string bytes = test_support::read_text(dir / "x.jed");
   EXPECT_NE(bytes.find("*QV1\r\n*G0 \r\n*C0000\r\n*P 1 2 3 4\r\n*V0001 XXXN\r\n*\x03"), std::string::npos)
       << bytes;
-  fs::remove_all(dir);
 }
 
 }  // namespace

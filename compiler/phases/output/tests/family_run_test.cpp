@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -51,8 +52,8 @@ bool sum_of_rows(const std::string& fuses, const std::vector<std::size_t>& rows,
 }
 
 TEST(FamilyRuleRun, BorrowedBlocksCarryTheTermsOfAWideOutput) {
-  const fs::path dir = fs::temp_directory_path() / ("drom_fam_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const test_support::ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   fs::create_directories(dir / "tools");
   const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/output";
   const test_support::ProgramRun lib = test_support::run_captured(
@@ -88,7 +89,6 @@ TEST(FamilyRuleRun, BorrowedBlocksCarryTheTermsOfAWideOutput) {
   EXPECT_EQ(fuses.substr(13601, 4), "0000");
   EXPECT_EQ(fuses.substr(13609, 4), "0111");
   EXPECT_EQ(fuses.substr(13641, 4), "0000");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -269,15 +270,14 @@ TEST_F(JedutilTest, BareLineFeedsFailTheChecksum) {
 }
 
 TEST(JedecFileWrite, LeavesNoTemporaryAndFailsOnBadPath) {
-  const auto dir = std::filesystem::temp_directory_path() / ("drom_jedec_write_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.path();
   const auto r = write_jedec(map_with(40, {3}), sample_title(), false);
   const auto path = dir / "a.jed";
   ASSERT_TRUE(write_jedec_file(path.string(), r));
   EXPECT_EQ(read_bytes(path), r.text);
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
   EXPECT_FALSE(write_jedec_file((dir / "missing" / "b.jed").string(), r));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "compiler/phases/output/output_writers.hpp"
 #include "compiler/phases/output/tests/fuse_map_test_support.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -127,11 +128,9 @@ TEST_F(LocalFeedbackTest, CountsFaultyTermsAndReportsEachLiteral) {
 // ---- whole runs -----------------------------------------------------------------------------
 
 TEST(LocalFeedbackRun, FaultsStopTheDeviceFile) {
-  const fs::path dir = fs::temp_directory_path() / ("drom_lfb_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const test_support::ScopedWorkDir work;
+  const fs::path& dir = work.path();
   fs::create_directories(dir / "tools");
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
   const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/output";
   const test_support::ProgramRun lib = test_support::run_captured(
       DROM_DEVREC, {"-o", (dir / "x.dl").string(), (fixtures / "lfb_ep1800.yaml").string()}, dir / "tools");
@@ -165,8 +164,6 @@ TEST(LocalFeedbackRun, FaultsStopTheDeviceFile) {
     }
     EXPECT_EQ(fs::exists(dir / (std::string(c.design) + ".jed")), c.status == 0);
   }
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -152,15 +153,14 @@ TEST(Declarations, FileForms) {
 
 TEST_F(PropertyLinesTest, DeclarationsFileOfTheSharedDirectory) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("drom_decl_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const test_support::ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   std::ofstream(dir / "declare.def") << kDeclarations;
   const Declarations table = read_declarations(dir.string() + "/", messages);
   EXPECT_NE(table.lookup("ENT", "plain"), nullptr);
   fs::remove(dir / "declare.def");
   EXPECT_THROW(read_declarations(dir.string() + "/", messages), common::FatalError);
   EXPECT_TRUE(saw("could not open:  " + (dir / "declare.def").string())) << testing::PrintToString(box.lines);
-  fs::remove_all(dir);
 }
 
 }  // namespace

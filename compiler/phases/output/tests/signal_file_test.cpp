@@ -12,6 +12,7 @@
 
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
@@ -158,18 +159,14 @@ TEST(SignalFileTest, VariablesByKind) {
 }
 
 TEST(SignalFileTest, RunListsPinsFieldsAndEquations) {
-  const fs::path dir = fs::temp_directory_path() / ("drom_simrun_" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const test_support::ScopedWorkDir work;
+  const fs::path& dir = work.path();
   fs::create_directories(dir / "tools");
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
   fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden/fields.pld", dir / "fields.pld");
   const test_support::ProgramRun run = test_support::run_captured(
       (fs::path(DROM_SHARED_DIR) / "drom").string(),
       {"-au", (fs::path(DROM_SHARED_DIR) / "drom.dl").string(), "syn16a", "fields.pld"}, dir / "tools");
   const std::string sim = read_bytes(dir / "fields.sim");
-  fs::current_path(old);
-  fs::remove_all(dir);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(sim,
             "%SIGNAL\nPIN   4 =  a0 \nPIN   3 =  a1 \nPIN   2 =  a2 \nPIN   5 =  b \nPIN  15 =  x \nPIN  14 "

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir_test.hpp"
+
 namespace drom::parser {
 namespace {
 
@@ -135,9 +137,8 @@ TEST_F(ListingTest, Paging) {
 }
 
 TEST_F(ListingTest, FileWriter) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("drom_listing_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.path();
   const std::string path = (dir / "alu.lst").string();
   {
     ListingFile file;
@@ -162,7 +163,6 @@ TEST_F(ListingTest, FileWriter) {
   ListingFile nowhere;
   EXPECT_FALSE(nowhere.open((dir / "missing" / "x.lst").string()));
   EXPECT_FALSE(nowhere.is_open());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "compiler/common/entries.h"
 #include "tests/support/phase_call.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace {
 
@@ -62,13 +63,12 @@ TEST(ParserFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
   for (const auto& [file, message] : rows) EXPECT_TRUE(files.count(file)) << "row without a file: " << file;
 
   const fs::path old = fs::current_path();
-  const fs::path work = fs::temp_directory_path() / ("drom_parser_fail_" + std::to_string(::getpid()));
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const bool warning_only = file[0] == 'w';
     const std::string device = file.find("device") != std::string::npos ? "&" : "syn16a";
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const drom::test_support::ScratchDir scratch;
+    const fs::path& work = scratch.path();
     for (const auto& entry : fs::directory_iterator(kCorpus))
       fs::copy(entry.path(), work / entry.path().filename());
     fs::current_path(work);
@@ -98,7 +98,6 @@ TEST(ParserFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
       EXPECT_TRUE(before.count(name)) << "left behind: " << name;
     }
   }
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -6,16 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_dir_test.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(PreprocessorConsole, OptionEKeepsTheExpansionBesideTheSource) {
-  fs::path old = fs::current_path();
-  fs::path dir = fs::temp_directory_path() / ("drom_pp_console_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "work");
-  fs::current_path(dir);
+  const drom::test_support::ScopedWorkDir scratch;
+  fs::create_directories("work");
   std::ofstream("work/x.pld") << "NAME x;\nPIN 2 = a;\n";
   const std::string shared = DROM_SHARED_DIR;
   for (const char* flags : {"-u", "-eu"}) {
@@ -32,8 +31,6 @@ TEST(PreprocessorConsole, OptionEKeepsTheExpansionBesideTheSource) {
     EXPECT_NE(out.find("dromx\n"), std::string::npos) << out;
     EXPECT_EQ(fs::exists("work/x.mx"), std::string(flags) == "-eu");
   }
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace {
 
@@ -39,11 +40,10 @@ TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
   for (const auto& [file, message] : rows) EXPECT_TRUE(files.count(file)) << "row without a file: " << file;
 
   const fs::path old = fs::current_path();
-  const fs::path work = fs::temp_directory_path() / ("drom_pp_fail_" + std::to_string(::getpid()));
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const drom::test_support::ScratchDir scratch;
+    const fs::path& work = scratch.path();
     for (const auto& entry : fs::directory_iterator(kCorpus))
       fs::copy(entry.path(), work / entry.path().filename());
     fs::current_path(work);
@@ -62,7 +62,6 @@ TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
       EXPECT_TRUE(before.count(entry.path().filename().string()))
           << "left behind: " << entry.path().filename();
   }
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace {
 
@@ -46,15 +47,14 @@ void compare_or_update(const fs::path& golden, const std::string& actual) {
 
 TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
   const fs::path old = fs::current_path();
-  const fs::path work = fs::temp_directory_path() / ("drom_pp_golden_" + std::to_string(::getpid()));
   int designs = 0;
   for (const auto& entry : fs::directory_iterator(kGolden)) {
     if (entry.path().extension() != ".pld") continue;
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
     ++designs;
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const drom::test_support::ScratchDir scratch;
+    const fs::path& work = scratch.path();
     fs::copy(kGolden, work, fs::copy_options::recursive);
     fs::current_path(work);
     int result = call_dromx(name + ".pld");
@@ -75,7 +75,6 @@ TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
     }
   }
   EXPECT_EQ(designs, 5);
-  fs::remove_all(work);
 }
 
 }  // namespace

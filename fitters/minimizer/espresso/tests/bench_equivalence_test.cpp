@@ -4,7 +4,6 @@
 // ON-set joined with the don't-care set of both sides. The whole benchmark set is run by
 // bench/espresso/run_bench.sh.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "fitters/minimizer/espresso/tests/bench_dir.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace {
 
@@ -182,10 +182,9 @@ class BenchEquivalence : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BenchEquivalence, ResultEqualsInputOnTheCareSet) {
   const fs::path source = bench_dir() / GetParam();
-  if (!fs::exists(source))
-    GTEST_SKIP() << "benchmark PLA not found: " << source << " (set DROM_BENCH_PLA_DIR)";
-  const fs::path scratch = fs::temp_directory_path() / ("espresso_bench_eq_" + std::to_string(::getpid()));
-  fs::create_directories(scratch);
+  ASSERT_TRUE(fs::exists(source)) << "benchmark PLA not found: " << source;
+  const drom::test_support::ScratchDir dir;
+  const fs::path& scratch = dir.path();
   const fs::path input = scratch / source.filename();
   fs::copy_file(source, input, fs::copy_options::overwrite_existing);
   std::string result_name = input.string();
@@ -208,7 +207,6 @@ TEST_P(BenchEquivalence, ResultEqualsInputOnTheCareSet) {
   std::ofstream(a) << on_and_dc_as_f(in_pla, in_pla);
   std::ofstream(b) << on_and_dc_as_f(out_pla, in_pla);
   const int abc = drom::test_support::abc_equivalent(a, b, scratch);
-  fs::remove_all(scratch);
   if (abc == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(abc, 0) << GetParam();
 }

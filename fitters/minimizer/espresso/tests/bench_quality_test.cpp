@@ -24,19 +24,14 @@ using cube::Word;
 
 std::filesystem::path bench_dir() { return testing::bench_pla_dir(); }
 
-struct BenchCase {
-  const char* file;
-  int exact;  // the minimum cube count of the file's function
-};
-
-// Small files only: the whole table runs in seconds in the sanitized build.
-const BenchCase kCases[] = {
-    {"lgsynth91/con1.pla", 9},    {"lgsynth91/rd53.pla", 31},   {"lgsynth91/squar5.pla", 25},
-    {"lgsynth91/misex1.pla", 12}, {"lgsynth91/bw.pla", 22},     {"lgsynth91/inc.pla", 29},
-    {"lgsynth91/5xp1.pla", 63},   {"lgsynth91/xor5.pla", 16},   {"berkeley/dc1.pla", 9},
-    {"berkeley/dekoder.pla", 9},  {"berkeley/wim.pla", 9},      {"berkeley/m1.pla", 19},
-    {"berkeley/newcwp.pla", 11},  {"berkeley/p82.pla", 21},     {"berkeley/sqr6.pla", 47},
-    {"berkeley/tcheck.pla", 3},   {"berkeley/newapla2.pla", 7}, {"berkeley/newbyte.pla", 8},
+// Small files only: the whole table runs in seconds in the sanitized build. Each file's
+// minimum cube count is its row of the benchmark RESULTS.md.
+const char* const kSmallFiles[] = {
+    "lgsynth91/con1.pla",    "lgsynth91/rd53.pla",   "lgsynth91/squar5.pla", "lgsynth91/misex1.pla",
+    "lgsynth91/bw.pla",      "lgsynth91/inc.pla",    "lgsynth91/5xp1.pla",   "lgsynth91/xor5.pla",
+    "berkeley/dc1.pla",      "berkeley/dekoder.pla", "berkeley/wim.pla",     "berkeley/m1.pla",
+    "berkeley/newcwp.pla",   "berkeley/p82.pla",     "berkeley/sqr6.pla",    "berkeley/tcheck.pla",
+    "berkeley/newapla2.pla", "berkeley/newbyte.pla",
 };
 
 bool has_point(const cube::CubeStructure& cs, const Word* c, unsigned m, int o) {
@@ -85,9 +80,11 @@ bool covers(const cube::CubeStructure& cs, const SetFamily& F, unsigned m, int o
 
 enum class Mode { Heuristic, Exact };
 
-// Reads the file, minimizes it, checks the result; returns its cube count (-1 when skipped).
-int minimize_and_check(const BenchCase& bc, Mode mode) {
-  std::ifstream in(bench_dir() / bc.file);
+// Reads the file, minimizes it, checks the result; returns its cube count (-1 when the file
+// cannot be read).
+int minimize_and_check(const char* file, Mode mode) {
+  std::ifstream in(bench_dir() / file);
+  EXPECT_TRUE(in) << "benchmark PLA not found: " << bench_dir() / file;
   if (!in) return -1;
   std::ostringstream out, err;
   EspressoRun run(out, err);
@@ -110,19 +107,20 @@ int minimize_and_check(const BenchCase& bc, Mode mode) {
 }
 
 TEST(BenchQuality, SmallPlasMinimizeCloseToTheMinimum) {
-  if (!std::filesystem::exists(bench_dir())) GTEST_SKIP() << "no benchmark PLAs at " << bench_dir();
   int total = 0, total_exact = 0;
-  for (const BenchCase& bc : kCases) {
-    SCOPED_TRACE(bc.file);
-    const int heuristic = minimize_and_check(bc, Mode::Heuristic);
+  for (const char* file : kSmallFiles) {
+    SCOPED_TRACE(file);
+    const int minimum = testing::bench_exact_minimum(file);
+    ASSERT_GT(minimum, 0) << "no recorded minimum in " << bench_dir() / "RESULTS.md";
+    const int heuristic = minimize_and_check(file, Mode::Heuristic);
     if (heuristic < 0) continue;
-    const int exact = minimize_and_check(bc, Mode::Exact);
-    std::printf("%-24s minimum %4d heuristic %4d exact driver %4d\n", bc.file, bc.exact, heuristic, exact);
-    EXPECT_GE(heuristic, bc.exact);
-    EXPECT_LE(heuristic, static_cast<int>(std::ceil(bc.exact * 1.10)));
-    EXPECT_EQ(exact, bc.exact);
+    const int exact = minimize_and_check(file, Mode::Exact);
+    std::printf("%-24s minimum %4d heuristic %4d exact driver %4d\n", file, minimum, heuristic, exact);
+    EXPECT_GE(heuristic, minimum);
+    EXPECT_LE(heuristic, static_cast<int>(std::ceil(minimum * 1.10)));
+    EXPECT_EQ(exact, minimum);
     total += heuristic;
-    total_exact += bc.exact;
+    total_exact += minimum;
   }
   std::printf("total heuristic %d, total minimum %d\n", total, total_exact);
   EXPECT_LE(total, static_cast<int>(std::ceil(total_exact * 1.03)));
@@ -131,12 +129,13 @@ TEST(BenchQuality, SmallPlasMinimizeCloseToTheMinimum) {
 // Files with many outputs, where a cube's output parts decide what blocks it: the heuristic
 // result covers the function and every cube is prime in its inputs.
 TEST(BenchQuality, ManyOutputResultsArePrime) {
-  if (!std::filesystem::exists(bench_dir())) GTEST_SKIP() << "no benchmark PLAs at " << bench_dir();
-  for (const BenchCase& bc : {BenchCase{"lgsynth91/apex4.pla", 427}, BenchCase{"lgsynth91/clip.pla", 117}}) {
-    SCOPED_TRACE(bc.file);
-    const int heuristic = minimize_and_check(bc, Mode::Heuristic);
-    EXPECT_GE(heuristic, bc.exact);
-    EXPECT_LE(heuristic, static_cast<int>(std::ceil(bc.exact * 1.10)));
+  for (const char* file : {"lgsynth91/apex4.pla", "lgsynth91/clip.pla"}) {
+    SCOPED_TRACE(file);
+    const int minimum = testing::bench_exact_minimum(file);
+    ASSERT_GT(minimum, 0) << "no recorded minimum in " << bench_dir() / "RESULTS.md";
+    const int heuristic = minimize_and_check(file, Mode::Heuristic);
+    EXPECT_GE(heuristic, minimum);
+    EXPECT_LE(heuristic, static_cast<int>(std::ceil(minimum * 1.10)));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "expand_fixture.hpp"
 #include "fitters/minimizer/espresso/expand_steps.hpp"
 #include "fitters/minimizer/espresso/irredundant_steps.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::espresso {
 namespace {
@@ -93,8 +94,8 @@ TEST(EspressoIrredundant, PrimeReportOnStandardOutputForStdin) {
 }
 
 TEST(EspressoIrredundant, PrimeReportFilesNextToTheInput) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "espheur_irredundant_files";
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.path();
   StepRun sr(2, 1);
   sr.r().settings.write_prime_files = true;
   sr.r().input_name = (dir / "design.pla").string();
@@ -117,7 +118,6 @@ TEST(EspressoIrredundant, PrimeReportFilesNextToTheInput) {
             std::string::npos)
       << bad.err.str();
   EXPECT_NE(bad.out.str().find("# Essential primes are"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(EspressoEssentialPrimes, AreThePrimesOnlyThemselvesCover) {

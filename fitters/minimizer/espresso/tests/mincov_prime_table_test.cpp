@@ -1,9 +1,6 @@
-// The benchmark PLAs are read from DROM_BENCH_PLA_DIR, else the project's shared benchmark
-// folder; without them the test is skipped.
-//
 // Exact covering tables of small benchmark PLAs: every multi-output prime implicant found by
 // enumeration is a column, every ON minterm of every output a row. The exact minimum cover
-// must reach the recorded minimum number of cubes.
+// must reach the minimum number of cubes recorded in the benchmark RESULTS.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,24 +125,18 @@ std::vector<Prime> primes_of(const Pla& pla) {
 
 TEST(MinimumCoverOfPrimeTables, ReachesTheRecordedMinimum) {
   const std::string dir = testing::bench_pla_dir().string() + "/";
-  if (!std::ifstream(dir + "RESULTS.md")) GTEST_SKIP() << "no benchmark PLAs under " << dir;
-  struct Case {
-    const char* file;
-    int minimum;
+  const char* const files[] = {
+      "lgsynth91/con1.pla",   "lgsynth91/bw.pla", "lgsynth91/rd53.pla", "lgsynth91/squar5.pla",
+      "lgsynth91/misex1.pla", "berkeley/dc1.pla", "berkeley/wim.pla",   "berkeley/newcwp.pla",
+      "berkeley/p82.pla",     "berkeley/m1.pla",  "lgsynth91/inc.pla",  "berkeley/sqr6.pla",
+      "lgsynth91/5xp1.pla",   "berkeley/sqn.pla", "lgsynth91/rd73.pla", "berkeley/root.pla",
   };
-  const Case cases[] = {
-      {"lgsynth91/con1.pla", 9},    {"lgsynth91/bw.pla", 22},     {"lgsynth91/rd53.pla", 31},
-      {"lgsynth91/squar5.pla", 25}, {"lgsynth91/misex1.pla", 12}, {"berkeley/dc1.pla", 9},
-      {"berkeley/wim.pla", 9},      {"berkeley/newcwp.pla", 11},  {"berkeley/p82.pla", 21},
-      {"berkeley/m1.pla", 19},      {"lgsynth91/inc.pla", 29},    {"berkeley/sqr6.pla", 47},
-      {"lgsynth91/5xp1.pla", 63},   {"berkeley/sqn.pla", 38},     {"lgsynth91/rd73.pla", 127},
-      {"berkeley/root.pla", 57},
-  };
-  int solved = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    const int minimum = testing::bench_exact_minimum(file);
+    ASSERT_GT(minimum, 0) << "no recorded minimum in " << dir << "RESULTS.md";
     Pla pla;
-    if (!read_pla(dir + c.file, pla)) continue;
+    ASSERT_TRUE(read_pla(dir + file, pla)) << "benchmark PLA not read: " << dir << file;
     std::vector<Prime> primes = primes_of(pla);
     CapturedRun r;
     const int columns = static_cast<int>(primes.size());
@@ -167,16 +158,14 @@ TEST(MinimumCoverOfPrimeTables, ReachesTheRecordedMinimum) {
       cube::PartSetBuffer cover = minimum_cover(r.run, *table, bound);
       const int size = cube::set_count_bits(cover.data());
       if (exact) {
-        EXPECT_EQ(size, c.minimum) << primes.size() << " primes, " << table->count << " rows";
+        EXPECT_EQ(size, minimum) << primes.size() << " primes, " << table->count << " rows";
         EXPECT_EQ(bound, size);
       } else {
-        EXPECT_GE(size, c.minimum);
-        EXPECT_LE(bound, c.minimum);
+        EXPECT_GE(size, minimum);
+        EXPECT_LE(bound, minimum);
       }
     }
-    ++solved;
   }
-  EXPECT_GT(solved, 6);
 }
 
 }  // namespace

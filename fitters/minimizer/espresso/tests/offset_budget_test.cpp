@@ -228,10 +228,10 @@ TEST(OffsetBudget, BinateOverDefaultBudgetThroughMain) {
   EXPECT_EQ(r.out, "");
 }
 
-std::string read_o64(bool& found) {
+std::string read_o64() {
   const std::filesystem::path path = testing::bench_pla_dir() / "lgsynth91" / "o64.pla";
   std::ifstream file(path, std::ios::binary);
-  found = static_cast<bool>(file);
+  EXPECT_TRUE(file) << "benchmark PLA not found: " << path;
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
@@ -249,9 +249,8 @@ std::vector<std::string> cube_rows(const std::string& text) {
 }
 
 TEST(OffsetBudget, O64IsMinimizedWithoutItsOffset) {
-  bool found = false;
-  const std::string o64 = read_o64(found);
-  if (!found) GTEST_SKIP() << "benchmark folder not found: " << testing::bench_pla_dir();
+  const std::string o64 = read_o64();
+  ASSERT_FALSE(o64.empty());
   const MainResult r = run_main("espresso -o f", o64);
   ASSERT_EQ(r.result, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -264,9 +263,8 @@ TEST(OffsetBudget, O64IsMinimizedWithoutItsOffset) {
 }
 
 TEST(OffsetBudget, O64WithTheOffsetInTheOutputIsFatal) {
-  bool found = false;
-  const std::string o64 = read_o64(found);
-  if (!found) GTEST_SKIP() << "benchmark folder not found: " << testing::bench_pla_dir();
+  const std::string o64 = read_o64();
+  ASSERT_FALSE(o64.empty());
   const MainResult r = run_main("espresso -o fr", o64);
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.err, kDefaultFatal);

@@ -152,7 +152,7 @@ TEST(PairFindBest, EveryStrategyKeepsTheFunction) {
 TEST(PairFindBest, Misex1KeepsTheFunction) {
   const std::filesystem::path path = testing::bench_pla_dir() / "lgsynth91" / "misex1.pla";
   std::ifstream file(path);
-  if (!file) GTEST_SKIP() << "benchmark PLA not found: " << path;
+  ASSERT_TRUE(file) << "benchmark PLA not found: " << path;
   std::stringstream text;
   text << file.rdbuf();
   for (int strategy : {0, 2}) {

@@ -156,12 +156,11 @@ fs::path bench_dir() { return testing::bench_pla_dir(); }
 // Read, write as type f, read again: the same cover (and for fr, the same OFF-set).
 TEST(PlaWrite, BenchRoundTrips) {
   const std::vector<const char*> files{"berkeley/alu1.pla",  "berkeley/b10.pla",     "lgsynth91/con1.pla",
-                                       "lgsynth91/rd53.pla", "lgsynth91/misex1.pla", "lgsynth91/sqrt8.pla"};
-  int read = 0;
+                                       "lgsynth91/rd53.pla", "lgsynth91/misex1.pla", "berkeley/sqr6.pla"};
   for (const char* name : files) {
     SCOPED_TRACE(name);
     std::ifstream in(bench_dir() / name);
-    if (!in) continue;
+    ASSERT_TRUE(in) << "benchmark PLA not found: " << bench_dir() / name;
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (int type : {pla_type::kF, pla_type::kFR}) {
       RunFixture first;
@@ -177,9 +176,7 @@ TEST(PlaWrite, BenchRoundTrips) {
       }
       EXPECT_EQ(second.pla->labels, first.pla->labels);
     }
-    ++read;
   }
-  if (read == 0) GTEST_SKIP() << "benchmark PLAs not found in " << bench_dir() << " (set DROM_BENCH_PLA_DIR)";
 }
 
 }  // namespace
