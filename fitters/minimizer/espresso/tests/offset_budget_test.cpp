@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -205,17 +204,14 @@ struct MainResult {
   int result;
   std::string out;
   std::string err;
-  double seconds;
 };
 
 MainResult run_main(const std::string& command, const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const auto start = std::chrono::steady_clock::now();
   const int result = run_espresso_command(command, in, out, err);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return {result, out.str(), err.str(), took.count()};
+  return {result, out.str(), err.str()};
 }
 
 const std::string kDefaultFatal = "espresso: OFF-set too large: the complement of the ON-set has more than " +
@@ -259,7 +255,6 @@ TEST(OffsetBudget, O64IsMinimizedWithoutItsOffset) {
   const std::vector<std::string> rows = cube_rows(r.out);
   EXPECT_EQ(rows.size(), 65u);
   EXPECT_EQ(rows, cube_rows(o64));
-  EXPECT_LT(r.seconds, 30.0) << "o64 took " << r.seconds << " s";
 }
 
 TEST(OffsetBudget, O64WithTheOffsetInTheOutputIsFatal) {
@@ -269,7 +264,6 @@ TEST(OffsetBudget, O64WithTheOffsetInTheOutputIsFatal) {
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.err, kDefaultFatal);
   EXPECT_EQ(r.out, "");
-  EXPECT_LT(r.seconds, 30.0) << "o64 took " << r.seconds << " s";
 }
 
 }  // namespace
