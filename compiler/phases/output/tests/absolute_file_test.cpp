@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/frame_file.hpp"
-#include "compiler/common/ifile_codec.hpp"
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -27,8 +27,9 @@ namespace drom::output {
 namespace {
 
 namespace fs = std::filesystem;
-using common::codec::get_u16;
-using common::codec::get_u32;
+
+std::uint16_t get_u16(const std::string& bytes, std::size_t at) { return common::ByteReader(bytes).u16(at); }
+std::uint32_t get_u32(const std::string& bytes, std::size_t at) { return common::ByteReader(bytes).u32(at); }
 
 const fs::path kShared = DROM_SHARED_DIR;
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "tests/fixtures";
