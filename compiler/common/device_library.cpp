@@ -17,19 +17,6 @@ constexpr std::size_t kInfoDescriptorRoff = 20 * 3 + 8;                         
 constexpr int kFirstReadSection = static_cast<int>(DlSection::Extension);
 constexpr int kLastReadSection = static_cast<int>(DlSection::Variant);
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint32_t le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// The NUL-ended text of a fixed field; a field without NUL gives all of it.
-std::string field_text(const std::uint8_t* p, std::size_t field_size) {
-  const auto* end = std::find(p, p + field_size, std::uint8_t{0});
-  return std::string(p, end);
-}
-
 void require_section_index(int section) {
   if (section < 0 || section >= static_cast<int>(kSectionCount)) {
     throw std::out_of_range("device record: section " + std::to_string(section) + " does not exist");
@@ -66,37 +53,16 @@ std::size_t section_entry_size(int section) {
 
 // ---- ByteView ----
 
-void ByteView::require(std::size_t offset, std::size_t length) const {
-  if (!contains(offset, length)) {
-    throw std::out_of_range("device record: " + std::to_string(length) + " bytes at offset " +
-                            std::to_string(offset) + " lie outside its " + std::to_string(bytes_.size()) +
-                            " bytes");
-  }
-}
-
-std::uint8_t ByteView::u8(std::size_t offset) const {
-  require(offset, 1);
-  return bytes_[offset];
-}
-
-std::uint16_t ByteView::u16(std::size_t offset) const {
-  require(offset, 2);
-  return le16(bytes_.data() + offset);
-}
-
-std::uint32_t ByteView::u32(std::size_t offset) const {
-  require(offset, 4);
-  return le32(bytes_.data() + offset);
-}
+std::uint8_t ByteView::u8(std::size_t offset) const { return reader().u8(offset); }
+std::uint16_t ByteView::u16(std::size_t offset) const { return reader().u16(offset); }
+std::uint32_t ByteView::u32(std::size_t offset) const { return reader().u32(offset); }
 
 std::string ByteView::text(std::size_t offset, std::size_t field_size) const {
-  require(offset, field_size);
-  return field_text(bytes_.data() + offset, field_size);
+  return reader().text(offset, field_size);
 }
 
 ByteView ByteView::sub(std::size_t offset, std::size_t length) const {
-  require(offset, length);
-  return ByteView(bytes_.subspan(offset, length));
+  return ByteView(reader().bytes(offset, length));
 }
 
 // ---- Directory entry and header ----
@@ -106,13 +72,13 @@ DlXref decode_xref(const ByteView& entry) {
                 entry.u8(9),  entry.u8(10), entry.u8(11), entry.u8(12)};
 }
 
-std::string DirectoryEntry::name() const { return field_text(bytes.data(), kDeviceNameField); }
-std::uint32_t DirectoryEntry::size() const { return le32(bytes.data() + 18); }
-std::uint32_t DirectoryEntry::offset() const { return le32(bytes.data() + 22); }
+std::string DirectoryEntry::name() const { return ByteReader(bytes).text(0, kDeviceNameField); }
+std::uint32_t DirectoryEntry::size() const { return ByteReader(bytes).u32(18); }
+std::uint32_t DirectoryEntry::offset() const { return ByteReader(bytes).u32(22); }
 
-std::uint16_t LibraryHeader::magic() const { return le16(bytes.data()); }
-std::uint16_t LibraryHeader::header_word() const { return le16(bytes.data() + 2); }
-std::string LibraryHeader::revision_text() const { return field_text(bytes.data() + 21, 17); }
+std::uint16_t LibraryHeader::magic() const { return ByteReader(bytes).u16(0); }
+std::uint16_t LibraryHeader::header_word() const { return ByteReader(bytes).u16(2); }
+std::string LibraryHeader::revision_text() const { return ByteReader(bytes).text(21, 17); }
 
 // ---- Sections and records ----
 

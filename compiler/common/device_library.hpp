@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/common/byte_codec.hpp"
+
 namespace drom::common {
 
 class MessageReporter;
@@ -85,8 +87,9 @@ inline constexpr std::size_t kArchKind = 17;  // u8; 8 and 9 set a phase's na[8]
 inline constexpr std::size_t kFitter = 18;    // u8
 }  // namespace info_field
 
-// A bounded, read-only window on bytes of a record. Every accessor checks its range and
-// throws std::out_of_range rather than reading outside the window.
+// A bounded, read-only window on bytes of a record, decoded by the byte codec. Every
+// accessor checks its range and throws std::out_of_range rather than reading outside the
+// window.
 class ByteView {
  public:
   ByteView() = default;
@@ -107,7 +110,7 @@ class ByteView {
   ByteView sub(std::size_t offset, std::size_t length) const;
 
  private:
-  void require(std::size_t offset, std::size_t length) const;
+  ByteReader reader() const { return ByteReader(bytes_, "device record"); }
   std::span<const std::uint8_t> bytes_;
 };
 

@@ -8,10 +8,7 @@
 namespace drom::common {
 namespace {
 
-using codec::append_u16;
 using codec::Cursor;
-using codec::get_u16;
-using codec::put_u16;
 
 std::string frame_name(std::size_t group, std::size_t frame) {
   return "group " + std::to_string(group) + ", frame " + std::to_string(frame);
@@ -67,9 +64,7 @@ std::uint8_t read_frames(Cursor& in, FrameGroup& group) {
                   " rows of " + std::to_string(3 * frame_words(h.nvars)) + " words (" +
                   std::to_string(count * 2) + " bytes), " + std::to_string(in.remaining()) + " bytes left");
     Frame frame(h);
-    std::string_view raw = in.take(count * 2, "the rows of a frame");
-    std::vector<std::uint16_t>& words = frame.words();
-    for (std::size_t i = 0; i < count; ++i) words[i] = get_u16(raw, 2 * i);
+    ByteReader(in.take(count * 2, "the rows of a frame")).u16_words(0, frame.words());
     group.frames.push_back(std::move(frame));
   }
 }
@@ -77,7 +72,7 @@ std::uint8_t read_frames(Cursor& in, FrameGroup& group) {
 // Reads one group up to and including its end mark; returns the mark's flag.
 std::uint8_t read_group(Cursor& in, FrameGroup& group, std::uint16_t magic) {
   group.header = codec::read_group_head(in, group.texts, [&](std::string_view raw, std::size_t at) {
-    const std::uint16_t found = get_u16(raw, ifile_header_field::kMagic);
+    const std::uint16_t found = ByteReader(raw).u16(ifile_header_field::kMagic);
     if (found != magic)
       in.fail_at(at, IfileErrorKind::BadMagic,
                  "invalid file: magic " + std::to_string(found) + ", expected " + std::to_string(magic));
@@ -105,49 +100,52 @@ std::string encode_mapped_symbol(const MappedSymbol& symbol) {
   namespace f = mapped_symbol_field;
   std::string out = encode_db_symbol(symbol);
   out.resize(kMappedSymbolSize, '\0');
-  put_u16(out, f::kPinIndex, static_cast<std::uint16_t>(symbol.pin_index));
-  put_u16(out, f::kCellIndex, static_cast<std::uint16_t>(symbol.cell_index));
-  put_u16(out, f::kSumCellIndex, static_cast<std::uint16_t>(symbol.sum_cell_index));
-  put_u16(out, f::kExtCode, symbol.ext_code);
+  ByteWriter w(out);
+  w.put_i16(f::kPinIndex, symbol.pin_index);
+  w.put_i16(f::kCellIndex, symbol.cell_index);
+  w.put_i16(f::kSumCellIndex, symbol.sum_cell_index);
+  w.put_u16(f::kExtCode, symbol.ext_code);
   return out;
 }
 
-MappedSymbol decode_mapped_symbol(std::string_view bytes) {
+MappedSymbol decode_mapped_symbol(std::string_view bytes, TextEnd text_end) {
   namespace f = mapped_symbol_field;
   codec::require_size(bytes, kMappedSymbolSize, "a 64-byte symbol record");
   // Bytes 60 to 63 carry nothing (the absolute file leaves them undefined).
-  MappedSymbol s(decode_db_symbol(bytes.substr(0, kDbSymbolSize)));
-  s.pin_index = static_cast<std::int16_t>(get_u16(bytes, f::kPinIndex));
-  s.cell_index = static_cast<std::int16_t>(get_u16(bytes, f::kCellIndex));
-  s.sum_cell_index = static_cast<std::int16_t>(get_u16(bytes, f::kSumCellIndex));
-  s.ext_code = get_u16(bytes, f::kExtCode);
+  MappedSymbol s(decode_db_symbol(bytes.substr(0, kDbSymbolSize), text_end));
+  const ByteReader in(bytes);
+  s.pin_index = in.i16(f::kPinIndex);
+  s.cell_index = in.i16(f::kCellIndex);
+  s.sum_cell_index = in.i16(f::kSumCellIndex);
+  s.ext_code = in.u16(f::kExtCode);
   return s;
 }
 
 // ---- frames ------------------------------------------------------------------------------
 
 std::string encode_frame_header(const FrameHeader& header) {
-  std::string out(kFrameHeaderSize, '\0');
-  out[0] = static_cast<char>(header.flags);
-  out[1] = static_cast<char>(header.polarity);
-  put_u16(out, 2, header.ordinal);
-  put_u16(out, 4, header.nvars);
-  put_u16(out, 6, header.rows);
-  put_u16(out, 8, header.xor_field);
-  put_u16(out, 10, header.ptmax);
+  std::string out;
+  append_u8(out, header.flags);
+  append_u8(out, header.polarity);
+  append_u16(out, header.ordinal);
+  append_u16(out, header.nvars);
+  append_u16(out, header.rows);
+  append_u16(out, header.xor_field);
+  append_u16(out, header.ptmax);
   return out;
 }
 
 FrameHeader decode_frame_header(std::string_view bytes) {
   codec::require_size(bytes, kFrameHeaderSize, "a frame header");
+  const ByteReader in(bytes);
   FrameHeader h;
-  h.flags = static_cast<std::uint8_t>(bytes[0]);
-  h.polarity = static_cast<std::uint8_t>(bytes[1]);
-  h.ordinal = get_u16(bytes, 2);
-  h.nvars = get_u16(bytes, 4);
-  h.rows = get_u16(bytes, 6);
-  h.xor_field = get_u16(bytes, 8);
-  h.ptmax = get_u16(bytes, 10);
+  h.flags = in.u8(0);
+  h.polarity = in.u8(1);
+  h.ordinal = in.u16(2);
+  h.nvars = in.u16(4);
+  h.rows = in.u16(6);
+  h.xor_field = in.u16(8);
+  h.ptmax = in.u16(10);
   return h;
 }
 
@@ -217,8 +215,7 @@ std::string encode_frame(const Frame& frame) {
                                                               " words, its header asks for " +
                                                               std::to_string(words_for(h.rows, h.nvars)));
   std::string out = encode_frame_header(h);
-  out.reserve(out.size() + 2 * frame.words().size());
-  for (std::uint16_t w : frame.words()) append_u16(out, w);
+  append_u16_words(out, frame.words());
   return out;
 }
 

@@ -33,7 +33,13 @@ inline constexpr std::size_t kPinIndex = 52;      // i16: pin entry (section 6),
 inline constexpr std::size_t kCellIndex = 54;     // i16: macrocell (section 7), -1 none
 inline constexpr std::size_t kSumCellIndex = 56;  // i16: term cell feeding it, -1 none
 inline constexpr std::size_t kExtCode = 58;       // u16: extension code; bit 15: not in the table
+// u32, absolute file only (0 in DM and DC): not 0 for a symbol that has a frame (the
+// engine of architecture kind 9 counts these symbols to size its frame table).
+inline constexpr std::size_t kFrameMark = 60;
 }  // namespace mapped_symbol_field
+
+// The version word of the absolute file, which its writer and the engines' reader share.
+inline constexpr std::uint16_t kAbsVersion = 5;
 
 // Symbols the mapping phase creates for cells the device needs programmed.
 inline constexpr std::uint8_t kSymCreated = 8;
@@ -52,7 +58,8 @@ struct MappedSymbol : IfileSymbol {
 };
 
 std::string encode_mapped_symbol(const MappedSymbol& symbol);
-MappedSymbol decode_mapped_symbol(std::string_view bytes);  // 64 bytes
+MappedSymbol decode_mapped_symbol(std::string_view bytes,  // 64 bytes
+                                  TextEnd text_end = TextEnd::NulRequired);
 
 // ---- frames ------------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 #pragma once
 // Internal to the common library: what the DB reader/writer (intermediate_file.cpp) and
-// the product-term file reader/writer (frame_file.cpp) share. Little-endian byte helpers,
-// a checked read position that words its errors with the group and byte offset, and the
-// opening of every group: the 131-byte header and the header-text block after it.
+// the product-term file reader/writer (frame_file.cpp) share on top of the byte codec
+// (byte_codec.hpp): a checked read position that words its errors with the group and byte
+// offset, and the opening of every group: the 131-byte header and the header-text block
+// after it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,36 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/intermediate_file.hpp"
 
 namespace drom::common::codec {
-
-// ---- little-endian integers ------------------------------------------------------------
-
-inline void put_u16(std::string& out, std::size_t at, std::uint16_t v) {
-  out[at] = static_cast<char>(v & 0xFF);
-  out[at + 1] = static_cast<char>(v >> 8);
-}
-
-inline void put_u32(std::string& out, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-inline void append_u16(std::string& out, std::uint16_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8);
-}
-
-inline std::uint16_t get_u16(std::string_view in, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                    (static_cast<unsigned char>(in[at + 1]) << 8));
-}
-
-inline std::uint32_t get_u32(std::string_view in, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + i]);
-  return v;
-}
 
 // A record decoder's guard: `bytes` must hold the `size` bytes of `what`.
 void require_size(std::string_view bytes, std::size_t size, const char* what);

@@ -1,7 +1,8 @@
 #include "compiler/common/intermediate_file.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "compiler/common/ifile_codec.hpp"
 
@@ -9,32 +10,29 @@ namespace drom::common {
 namespace {
 
 using codec::Cursor;
-using codec::get_u16;
-using codec::get_u32;
-using codec::put_u16;
-using codec::put_u32;
 using codec::require_size;
 
 // Writes `text` into a char[field] at `at`, leaving room for the NUL.
-void put_text(std::string& out, std::size_t at, std::size_t field, const std::string& text,
-              const char* what) {
+void put_text(ByteWriter& out, std::size_t at, std::size_t field, const std::string& text, const char* what) {
   if (text.size() >= field)
     throw IntermediateFileError(
         IfileErrorKind::BadField,
         std::string(what) + " \"" + text + "\" is longer than " + std::to_string(field - 1) + " characters");
   if (text.find('\0') != std::string::npos)
     throw IntermediateFileError(IfileErrorKind::BadField, std::string(what) + " contains a NUL character");
-  std::memcpy(out.data() + at, text.data(), text.size());
+  out.put_text(at, field, text);
 }
 
-// The NUL-ended text of a char[field] at `at`; a field without its NUL is an error.
-std::string get_text(std::string_view in, std::size_t at, std::size_t field, const char* what) {
-  std::string_view f = in.substr(at, field);
-  std::size_t nul = f.find('\0');
-  if (nul == std::string_view::npos)
+// The NUL-ended text of a char[field] at `at`; a field without its NUL is an error unless
+// the whole field is taken.
+std::string get_text(const ByteReader& in, std::size_t at, std::size_t field, const char* what,
+                     TextEnd text_end = TextEnd::NulRequired) {
+  if (text_end == TextEnd::WholeField) return in.text(at, field);
+  std::optional<std::string> text = in.ended_text(at, field);
+  if (!text)
     throw IntermediateFileError(IfileErrorKind::BadField,
                                 std::string(what) + " field has no terminating NUL");
-  return std::string(f.substr(0, nul));
+  return std::move(*text);
 }
 
 void write_group(std::string& out, const DbGroup& group, std::size_t index) {
@@ -72,11 +70,12 @@ void write_group(std::string& out, const DbGroup& group, std::size_t index) {
 std::uint8_t read_group(Cursor& in, DbGroup& group) {
   group.header = codec::read_group_head(in, group.texts, [&](std::string_view raw, std::size_t) {
     // Magic and version first: a file of another kind is "invalid file", whatever else it holds.
-    const std::uint16_t magic = get_u16(raw, ifile_header_field::kMagic);
+    const ByteReader header(raw);
+    const std::uint16_t magic = header.u16(ifile_header_field::kMagic);
     if (magic != kDbMagic)
       in.fail(IfileErrorKind::BadMagic,
               "invalid file: magic " + std::to_string(magic) + ", expected " + std::to_string(kDbMagic));
-    const std::uint16_t version = get_u16(raw, ifile_header_field::kVersion);
+    const std::uint16_t version = header.u16(ifile_header_field::kVersion);
     if (version != kDbVersion)
       in.fail(IfileErrorKind::BadVersion,
               "unsupported version " + std::to_string(version) + ", expected " + std::to_string(kDbVersion));
@@ -140,70 +139,76 @@ IfileSymbol constant_symbol(int which) {
 std::string encode_ifile_header(const IfileHeader& header) {
   namespace f = ifile_header_field;
   std::string out(kIfileHeaderSize, '\0');
-  put_u16(out, f::kMagic, header.magic);
-  put_u16(out, f::kVersion, header.version);
-  put_u16(out, f::kNsym, header.nsym);
-  put_text(out, f::kText, kIfileTextField, header.text, "header text");
-  put_text(out, f::kName, kIfileNameField, header.name, "group name");
-  std::memcpy(out.data() + f::kDevice, header.device.bytes.data(), kDirectoryEntrySize);
-  put_u16(out, f::kTextlen, header.textlen);
+  ByteWriter w(out);
+  w.put_u16(f::kMagic, header.magic);
+  w.put_u16(f::kVersion, header.version);
+  w.put_u16(f::kNsym, header.nsym);
+  put_text(w, f::kText, kIfileTextField, header.text, "header text");
+  put_text(w, f::kName, kIfileNameField, header.name, "group name");
+  w.put_bytes(f::kDevice, header.device.bytes);
+  w.put_u16(f::kTextlen, header.textlen);
   return out;
 }
 
 IfileHeader decode_ifile_header(std::string_view bytes) {
   namespace f = ifile_header_field;
   require_size(bytes, kIfileHeaderSize, "an intermediate-file header");
+  const ByteReader in(bytes);
   IfileHeader h;
-  h.magic = get_u16(bytes, f::kMagic);
-  h.version = get_u16(bytes, f::kVersion);
-  h.nsym = get_u16(bytes, f::kNsym);
-  h.text = get_text(bytes, f::kText, kIfileTextField, "header text");
-  h.name = get_text(bytes, f::kName, kIfileNameField, "group name");
-  std::memcpy(h.device.bytes.data(), bytes.data() + f::kDevice, kDirectoryEntrySize);
-  h.textlen = get_u16(bytes, f::kTextlen);
+  h.magic = in.u16(f::kMagic);
+  h.version = in.u16(f::kVersion);
+  h.nsym = in.u16(f::kNsym);
+  h.text = get_text(in, f::kText, kIfileTextField, "header text");
+  h.name = get_text(in, f::kName, kIfileNameField, "group name");
+  const auto device = in.bytes(f::kDevice, kDirectoryEntrySize);
+  std::copy(device.begin(), device.end(), h.device.bytes.begin());
+  h.textlen = in.u16(f::kTextlen);
   return h;
 }
 
 std::string encode_db_symbol(const IfileSymbol& symbol) {
   namespace f = ifile_symbol_field;
   std::string out(kDbSymbolSize, '\0');
-  put_text(out, f::kName, kSymbolNameField, symbol.name, "symbol name");
-  put_text(out, f::kExt, kSymbolExtField, symbol.ext, "symbol extension");
-  put_u16(out, f::kPin, symbol.pin);
-  out[f::kType] = static_cast<char>(symbol.type);
-  out[f::kFlags] = static_cast<char>(symbol.flags);
-  put_u16(out, f::kOrd, symbol.ord);
-  out[f::kDemorg] = static_cast<char>(symbol.demorg);
-  out[f::kFf] = static_cast<char>(symbol.ff);
+  ByteWriter w(out);
+  put_text(w, f::kName, kSymbolNameField, symbol.name, "symbol name");
+  put_text(w, f::kExt, kSymbolExtField, symbol.ext, "symbol extension");
+  w.put_u16(f::kPin, symbol.pin);
+  w.put_u8(f::kType, symbol.type);
+  w.put_u8(f::kFlags, symbol.flags);
+  w.put_u16(f::kOrd, symbol.ord);
+  w.put_u8(f::kDemorg, symbol.demorg);
+  w.put_u8(f::kFf, symbol.ff);
   return out;
 }
 
-IfileSymbol decode_db_symbol(std::string_view bytes) {
+IfileSymbol decode_db_symbol(std::string_view bytes, TextEnd text_end) {
   namespace f = ifile_symbol_field;
   require_size(bytes, kDbSymbolSize, "a symbol record");
+  const ByteReader in(bytes);
   IfileSymbol s;
-  s.name = get_text(bytes, f::kName, kSymbolNameField, "symbol name");
-  s.ext = get_text(bytes, f::kExt, kSymbolExtField, "symbol extension");
-  s.pin = get_u16(bytes, f::kPin);
-  s.type = static_cast<std::uint8_t>(bytes[f::kType]);
-  s.flags = static_cast<std::uint8_t>(bytes[f::kFlags]);
-  s.ord = get_u16(bytes, f::kOrd);
-  s.demorg = static_cast<std::uint8_t>(bytes[f::kDemorg]);
-  s.ff = static_cast<std::uint8_t>(bytes[f::kFf]);
+  s.name = get_text(in, f::kName, kSymbolNameField, "symbol name", text_end);
+  s.ext = get_text(in, f::kExt, kSymbolExtField, "symbol extension", text_end);
+  s.pin = in.u16(f::kPin);
+  s.type = in.u8(f::kType);
+  s.flags = in.u8(f::kFlags);
+  s.ord = in.u16(f::kOrd);
+  s.demorg = in.u8(f::kDemorg);
+  s.ff = in.u8(f::kFf);
   return s;
 }
 
 std::string encode_expr_op(const ExprOp& op) {
-  std::string out(kExprOpSize, '\0');
-  out[0] = static_cast<char>(op.op);
-  out[1] = static_cast<char>(op.flags);
-  put_u32(out, 2, op.value);
+  std::string out;
+  append_u8(out, op.op);
+  append_u8(out, op.flags);
+  append_u32(out, op.value);
   return out;
 }
 
 ExprOp decode_expr_op(std::string_view bytes) {
   require_size(bytes, kExprOpSize, "an expr_op record");
-  return ExprOp{static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]), get_u32(bytes, 2)};
+  const ByteReader in(bytes);
+  return ExprOp{in.u8(0), in.u8(1), in.u32(2)};
 }
 
 std::string write_db_file(const DbFile& file) {

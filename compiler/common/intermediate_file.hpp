@@ -206,8 +206,12 @@ std::string encode_ifile_header(const IfileHeader& header);
 // Decodes the first 131 bytes; checks only the text fields' NULs, not magic or version.
 IfileHeader decode_ifile_header(std::string_view bytes);
 
+// How a decoder takes a text field without its NUL: as a BadField error (the phases'
+// readers), or as the whole field (the engines' reader of the absolute file).
+enum class TextEnd { NulRequired, WholeField };
+
 std::string encode_db_symbol(const IfileSymbol& symbol);
-IfileSymbol decode_db_symbol(std::string_view bytes);
+IfileSymbol decode_db_symbol(std::string_view bytes, TextEnd text_end = TextEnd::NulRequired);
 
 std::string encode_expr_op(const ExprOp& op);
 ExprOp decode_expr_op(std::string_view bytes);

@@ -1,11 +1,9 @@
 #include "compiler/kernel/phase_runner.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
-#include "compiler/common/absolute_file_name.hpp"
-#include "compiler/common/device_library.hpp"
+#include "compiler/common/engine_choice.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/kernel/fitter_start.hpp"
@@ -14,64 +12,27 @@
 namespace drom::kernel {
 namespace {
 
-
 constexpr const char* kEngineA = "tvaxa";
 constexpr const char* kEngineV = "kvaxa";
 
-bool is_given(const char* slot) { return std::strcmp(slot, "&") != 0; }
+// The kernel's wording of the engine choice's failures.
+const common::EngineChoiceMessages kEngineMessages{
+    .could_not_open = kCouldNotOpen,
+    .file_read_error = kFileReadError,
+    .invalid_interface = kInvalidInterface,
+    .bad_library = kBadLibrary,
+    .not_in_library = kDeviceNotInLibrary,
+    .no_target_device = kNoTargetDevice,
+    .library_read_error = kFileReadError,
+    .undefined_error = std::nullopt,
+};
 
 // Chooses the simulation engine and names the simulator row after it.
 void choose_engine(KernelContext& ctx, PhaseRow& row) {
-  bool engine_v = false;
-  if (is_given(ctx.na(4))) {
-    common::DeviceInfoBlock info{};
-    int result = common::dl_get_device_info(info, ctx.na(4), ctx.na(2));
-    switch (result) {
-      case common::kDlFound:
-        engine_v = info[common::info_field::kArchKind] == common::kArchEngineVDevices;
-        break;
-      case common::kDlWrongInterface:
-        ctx.fatal(kInvalidInterface);
-      case common::kDlDeviceUnknown:
-        ctx.fatal(kNoTargetDevice);
-      case common::kDlNotInLibrary:
-        ctx.fatal(kDeviceNotInLibrary, ctx.na(4));
-      case common::kDlBadLibrary:
-        ctx.fatal(kBadLibrary, ctx.na(2));
-      default:
-        break;
-    }
-  } else {
-    const std::string abs_path = common::absolute_file_name(ctx.na(5));
-    std::string device;
-    int result = common::sim_engine_from_abs(abs_path, ctx.na(2), device);
-    switch (result) {
-      case common::kAbsEngineV:
-        engine_v = true;
-        break;
-      case common::kAbsEngineA:
-        break;
-      case common::kAbsNotOpened:
-        ctx.fatal(kCouldNotOpen, abs_path);
-      case common::kAbsShortHeader:
-        ctx.fatal(kFileReadError, abs_path);
-      case common::kDlCannotOpen:
-        ctx.fatal(kCouldNotOpen, ctx.na(2));
-      case common::kDlOpenFailed:
-        ctx.fatal(kFileReadError, ctx.na(2));
-      case common::kDlWrongInterface:
-        ctx.fatal(kInvalidInterface);
-      case common::kDlDeviceUnknown:
-        ctx.fatal(kNoTargetDevice);
-      case common::kDlNotInLibrary:
-        ctx.fatal(kDeviceNotInLibrary, device);
-      case common::kDlBadLibrary:
-        ctx.fatal(kBadLibrary, ctx.na(2));
-      default:
-        break;
-    }
-  }
-  row.name = engine_v ? kEngineV : kEngineA;
+  const common::EngineChoice choice =
+      common::choose_sim_engine(ctx.na(4), ctx.na(2), ctx.na(5), kEngineMessages);
+  if (choice.failure) ctx.fatal(*choice.failure, choice.item);
+  row.name = choice.engine_v() ? kEngineV : kEngineA;
 }
 
 drom_phase_proc entry_for(const KernelContext& ctx, const PhaseRow& row) {

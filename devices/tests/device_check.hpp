@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/jedec_reader.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -21,41 +22,15 @@ namespace drom::devices {
 
 namespace fs = std::filesystem;
 
+using test_support::JedecFile;
 using test_support::jedutil_path;
+using test_support::read_jedec;
 inline bool have_jedutil() { return !jedutil_path().empty(); }
 
 // jedutil's listing of a JEDEC file for one of its devices.
 inline test_support::ProgramRun jedutil_view(const fs::path& jed, const std::string& device,
                                              const fs::path& scratch) {
   return test_support::run_captured(jedutil_path(), {"-view", jed.string(), device}, scratch);
-}
-
-// The fuses of a JEDEC file (*QF size, *F default, *L fields) and its whole text.
-inline std::vector<int> read_jedec_fuses(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  std::vector<int> fuses;
-  int fill = 0;
-  std::istringstream fields(text);
-  for (std::string field; std::getline(fields, field, '*');) {
-    const std::size_t at = field.find_first_not_of(" \t\r\n");
-    if (at == std::string::npos) continue;
-    field = field.substr(at);
-    if (field.rfind("QF", 0) == 0) fuses.assign(std::stoul(field.substr(2)), fill);
-    if (field[0] == 'F') {
-      fill = field[1] - '0';
-      std::fill(fuses.begin(), fuses.end(), fill);
-    }
-    if (field[0] == 'L') {
-      std::size_t fuse = std::stoul(field.substr(1));
-      for (const char c : field.substr(field.find_first_of(" \t\r\n"))) {
-        if ((c == '0' || c == '1') && fuse < fuses.size()) fuses[fuse++] = c - '0';
-      }
-    }
-  }
-  return fuses;
 }
 
 // One design on one device.

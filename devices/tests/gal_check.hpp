@@ -80,9 +80,11 @@ class GalDeviceTest : public DeviceDesignTest {
 
   // The mode, OLMC and row fuses of a compiled design, and its title.
   void check_fuses(const GalLayout& layout, const GalCase& c) {
-    std::string text;
-    const std::vector<int> fuses = read_jedec_fuses(dir_ / c.design.jed, text);
-    ASSERT_EQ(fuses.size(), static_cast<std::size_t>(layout.fuses));
+    const JedecFile jed = read_jedec(dir_ / c.design.jed);
+    ASSERT_EQ(jed.error, "") << jed.text;
+    const std::vector<bool>& fuses = jed.fuses;
+    const std::string& text = jed.text;
+    ASSERT_EQ(jed.fuse_count, static_cast<std::size_t>(layout.fuses));
     EXPECT_NE(text.find(std::string("Device          ") + c.chosen + " "), std::string::npos)
         << text.substr(0, 200);
     EXPECT_EQ(fuses[layout.syn_fuse], c.mode == GalMode::Registered ? 0 : 1);
@@ -120,9 +122,10 @@ class GalDeviceTest : public DeviceDesignTest {
   // The signature holds the PARTNO text, eight bits a character, most significant first.
   void check_signature(const GalLayout& layout, const DeviceDesign& d, const std::string& partno) {
     check(d);
-    std::string text;
-    const std::vector<int> fuses = read_jedec_fuses(dir_ / d.jed, text);
-    ASSERT_EQ(fuses.size(), static_cast<std::size_t>(layout.fuses));
+    const JedecFile jed = read_jedec(dir_ / d.jed);
+    ASSERT_EQ(jed.error, "") << jed.text;
+    const std::vector<bool>& fuses = jed.fuses;
+    ASSERT_EQ(jed.fuse_count, static_cast<std::size_t>(layout.fuses));
     for (std::size_t i = 0; i < 64; ++i) {
       const int bit = (static_cast<unsigned char>(partno[i / 8]) >> (7 - i % 8)) & 1;
       EXPECT_EQ(fuses[layout.ues_fuse + static_cast<int>(i)], bit) << "signature fuse " << i;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "compiler/phases/output/tests/jedec_test_support.hpp"
 #include "devices/tests/device_check.hpp"
 
 namespace drom::devices {
@@ -140,17 +139,17 @@ TEST_F(Pal16DeviceTest, DesignsDecodeToTheirEquations) {
     const DeviceDesign& design = row.design;
     if (!check(design)) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
     SCOPED_TRACE(design.source);
-    const std::string jed = test_support::read_text(dir_ / design.jed);
+    const JedecFile jed = read_jedec(dir_ / design.jed);
+    ASSERT_EQ(jed.error, "") << jed.text;
     // Option g blows the security fuse; without it the fuse stays intact.
     const bool secured = std::string(design.letters).find('g') != std::string::npos;
-    EXPECT_NE(jed.find(secured ? "*G1" : "*G0"), std::string::npos) << jed;
-    EXPECT_NE(jed.find("*QF2048"), std::string::npos) << jed;
-    const std::vector<bool> fuses = output::parse_jedec_fuses(jed, 2048);
+    EXPECT_EQ(jed.count_fields(secured ? "G1" : "G0"), 1) << jed.text;
+    ASSERT_EQ(jed.fuse_count, 2048u) << jed.text;
     const auto expect_row = [&](int r, bool blown) {
       for (int c = 0; c < 32; ++c) {
-        EXPECT_EQ(fuses[static_cast<std::size_t>(32 * r + c)], blown)
+        EXPECT_EQ(jed.fuses[static_cast<std::size_t>(32 * r + c)], blown)
             << "row " << r << " column " << c << "\n"
-            << jed;
+            << jed.text;
       }
     };
     for (int r : row.intact_rows) expect_row(r, false);

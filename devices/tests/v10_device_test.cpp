@@ -30,7 +30,7 @@ int enable_row(int pin) {
 }
 
 // The fuses of a row that are intact (connected columns).
-std::vector<int> intact_columns(const std::vector<int>& fuses, int row) {
+std::vector<int> intact_columns(const std::vector<bool>& fuses, int row) {
   std::vector<int> columns;
   for (int c = 0; c < kWidth; ++c) {
     if (fuses.at(row * kWidth + c) == 0) columns.push_back(c);
@@ -175,9 +175,10 @@ class V10DeviceTest : public DeviceDesignTest {
   }
 
   void check_fuses(const V10Case& c) {
-    std::string text;
-    const std::vector<int> fuses = read_jedec_fuses(dir_ / c.design.jed, text);
-    ASSERT_EQ(fuses.size(), std::string(c.design.device) == "g22v10" ? 5892u : 5828u) << text;
+    const JedecFile jed = read_jedec(dir_ / c.design.jed);
+    ASSERT_EQ(jed.error, "") << jed.text;
+    const std::vector<bool>& fuses = jed.fuses;
+    ASSERT_EQ(jed.fuse_count, std::string(c.design.device) == "g22v10" ? 5892u : 5828u) << jed.text;
     for (const Macrocell& m : c.macrocells) {
       const int first = kConfigFuse + 2 * (23 - m.pin);
       EXPECT_EQ(fuses[first], m.active_high ? 1 : 0) << "polarity fuse of pin " << m.pin;
@@ -209,22 +210,22 @@ TEST_F(V10DeviceTest, DesignsDecodeToTheirNetworks) {
 TEST_F(V10DeviceTest, SignatureComesFromPartnoAndOptionGSetsSecurity) {
   const V10Case& gal = kCases.back();
   check_v10(gal);
-  std::string text;
-  const std::vector<int> fuses = read_jedec_fuses(dir_ / gal.design.jed, text);
-  ASSERT_EQ(fuses.size(), 5892u) << text;
+  const JedecFile secured = read_jedec(dir_ / gal.design.jed);
+  ASSERT_EQ(secured.error, "") << secured.text;
+  ASSERT_EQ(secured.fuse_count, 5892u) << secured.text;
   const std::string partno = "DROM-v10";
   for (std::size_t i = 0; i < partno.size(); ++i) {
     int byte = 0;
-    for (int b = 0; b < 8; ++b) byte = byte * 2 + fuses[5828 + 8 * i + b];
+    for (int b = 0; b < 8; ++b) byte = byte * 2 + secured.fuses[5828 + 8 * i + b];
     EXPECT_EQ(byte, static_cast<unsigned char>(partno[i])) << "signature byte " << i;
   }
-  EXPECT_NE(text.find("*G1"), std::string::npos) << text;
+  EXPECT_EQ(secured.count_fields("G1"), 1) << secured.text;
 
   const V10Case& pal = kCases.front();  // compiled without g
   check_v10(pal);
-  read_jedec_fuses(dir_ / pal.design.jed, text);
-  EXPECT_NE(text.find("*G0"), std::string::npos) << text;
-  EXPECT_EQ(text.find("*G1"), std::string::npos) << text;
+  const JedecFile plain = read_jedec(dir_ / pal.design.jed);
+  EXPECT_EQ(plain.count_fields("G0"), 1) << plain.text;
+  EXPECT_EQ(plain.count_fields("G1"), 0) << plain.text;
 }
 
 // Sixteen terms fit pins 18 and 19 (the long-sum case above); seventeen are refused.

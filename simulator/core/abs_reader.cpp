@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "simulator/core/sim_messages.hpp"
 
@@ -13,25 +14,7 @@ namespace drom::sim {
 namespace {
 
 namespace hf = common::ifile_header_field;
-namespace sf = common::ifile_symbol_field;
 namespace mf = common::mapped_symbol_field;
-
-std::uint16_t get_u16(std::string_view in, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                    (static_cast<unsigned char>(in[at + 1]) << 8));
-}
-
-std::uint32_t get_u32(std::string_view in, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + i]);
-  return v;
-}
-
-// The NUL-ended text of a char[size] field; a field without its NUL gives all of it.
-std::string field_text(std::string_view in, std::size_t at, std::size_t size) {
-  std::string_view field = in.substr(at, size);
-  return std::string(field.substr(0, field.find('\0')));
-}
 
 // Symbol kinds that stand for a package pin and so need a pin number.
 bool needs_pin_number(std::uint8_t kind) {
@@ -39,16 +22,11 @@ bool needs_pin_number(std::uint8_t kind) {
          kind == common::kSymNodeExtension;
 }
 
-AbsSymbol decode_symbol(std::string_view rec) {
-  AbsSymbol s;
-  s.name = field_text(rec, sf::kName, common::kSymbolNameField);
-  s.ext = field_text(rec, sf::kExt, common::kSymbolExtField);
-  s.pin = get_u16(rec, sf::kPin);
-  s.type = static_cast<std::uint8_t>(rec[sf::kType]);
-  s.flags = static_cast<std::uint8_t>(rec[sf::kFlags]);
-  s.pin_index = static_cast<std::int16_t>(get_u16(rec, mf::kPinIndex));
-  s.cell_index = static_cast<std::int16_t>(get_u16(rec, mf::kCellIndex));
-  s.frame_mark = get_u32(rec, 60);
+// A symbol record; its texts may fill their fields without a NUL.
+AbsSymbol decode_symbol(std::string_view record) {
+  const common::MappedSymbol m = common::decode_mapped_symbol(record, common::TextEnd::WholeField);
+  AbsSymbol s{m.name, m.ext, m.pin, m.type, m.flags, m.pin_index, m.cell_index};
+  s.frame_mark = common::ByteReader(record).u32(mf::kFrameMark);
   return s;
 }
 
@@ -97,16 +75,17 @@ AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSin
   file.path = path;
   Reader in(bytes, path, messages);
 
-  const std::string_view head = in.take(common::kIfileHeaderSize);
+  const common::ByteReader head(in.take(common::kIfileHeaderSize));
   AbsHeader& h = file.header;
-  h.magic = get_u16(head, hf::kMagic);
+  h.magic = head.u16(hf::kMagic);
   if (h.magic != common::kAbsMagic) raise_fatal(messages, kInvalidFileFormat, path);
-  h.version = get_u16(head, hf::kVersion);
+  h.version = head.u16(hf::kVersion);
   if (h.version != kAbsVersion) raise_fatal(messages, kOldAbsoluteFormat, path);
-  h.nsym = get_u16(head, hf::kNsym);
-  h.design_name = field_text(head, hf::kName, common::kIfileNameField);
-  std::copy_n(head.begin() + hf::kDevice, common::kDirectoryEntrySize, h.device.bytes.begin());
-  h.text_length = get_u16(head, hf::kTextlen);
+  h.nsym = head.u16(hf::kNsym);
+  h.design_name = head.text(hf::kName, common::kIfileNameField);
+  const auto device = head.bytes(hf::kDevice, common::kDirectoryEntrySize);
+  std::copy(device.begin(), device.end(), h.device.bytes.begin());
+  h.text_length = head.u16(hf::kTextlen);
   file.header_text = std::string(in.take(h.text_length));
 
   const std::string_view table = in.take(static_cast<std::size_t>(h.nsym) * kAbsSymbolSize);

@@ -22,8 +22,8 @@
 
 namespace drom::sim {
 
-inline constexpr std::uint16_t kAbsVersion = 5;
-inline constexpr std::size_t kAbsSymbolSize = 64;
+inline constexpr std::uint16_t kAbsVersion = common::kAbsVersion;
+inline constexpr std::size_t kAbsSymbolSize = common::kMappedSymbolSize;
 
 // Bits of a symbol's flags byte.
 inline constexpr std::uint8_t kAbsUsedAsInput = 0x80;  // read by some equation (rhsv)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/device_library.hpp"
 #include "simulator/core/abs_reader.hpp"
 #include "simulator/core/sim_fatal.hpp"
@@ -64,9 +65,7 @@ class DeviceModel {
   const common::DeviceRecord& record() const { return record_; }
   const common::DeviceInfoBlock& info() const { return info_; }
   std::uint8_t info_u8(std::size_t offset) const { return info_.at(offset); }
-  std::uint16_t info_u16(std::size_t offset) const {
-    return static_cast<std::uint16_t>(info_.at(offset) | (info_.at(offset + 1) << 8));
-  }
+  std::uint16_t info_u16(std::size_t offset) const { return common::ByteReader(info_).u16(offset); }
 
   std::uint8_t pin_count() const { return info_u8(sim_info::kPinCount); }
   std::uint8_t arch_kind() const { return info_u8(sim_info::kArchKind); }

@@ -2,16 +2,12 @@
 // frame slot count, field frames attached to their field symbols.
 #include <new>
 
+#include "compiler/common/byte_codec.hpp"
 #include "simulator/core/abs_reader.hpp"
 #include "simulator/core/sim_messages.hpp"
 
 namespace drom::sim {
 namespace {
-
-std::uint16_t get_u16(std::string_view in, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                    (static_cast<unsigned char>(in[at + 1]) << 8));
-}
 
 // Reads one frame at `at`; false at an end mark. A frame cut short is fatal 31; a frame
 // whose rows do not have the symbol table's row size is internal error 1020, so that
@@ -34,7 +30,7 @@ bool read_frame(std::string_view bytes, std::size_t& at, const AbsFile& file, Ab
   } catch (const std::bad_alloc&) {
     raise_fatal(messages, kOutOfMemory, "frame allocation");
   }
-  for (std::size_t i = 0; i < count; ++i) frame.words[i] = get_u16(bytes, at + 2 * i);
+  common::ByteReader(bytes).u16_words(at, frame.words);
   at += 2 * count;
   return true;
 }

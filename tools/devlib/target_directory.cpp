@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "compiler/common/byte_codec.hpp"
+
 namespace drom::devlib {
 namespace {
 
@@ -20,22 +22,9 @@ constexpr std::size_t kTextField = 17;
 constexpr std::size_t kSlotCopied = 22;  // name char[17], flags u8, size u32
 constexpr std::size_t kSlotOffset = 22;  // u32
 
-template <std::size_t N>
-void put_u16(std::array<std::uint8_t, N>& bytes, std::size_t pos, std::uint16_t value) {
-  bytes[pos] = static_cast<std::uint8_t>(value);
-  bytes[pos + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-template <std::size_t N>
-void put_u32(std::array<std::uint8_t, N>& bytes, std::size_t pos, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[pos + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // A text field: at most 16 characters, NUL, and zeros after it.
 void put_text(common::LibraryHeader& header, std::size_t pos, std::string_view text) {
-  text = text.substr(0, kMaxFieldText);
-  std::fill_n(header.bytes.begin() + static_cast<std::ptrdiff_t>(pos), kTextField, std::uint8_t{0});
-  std::copy(text.begin(), text.end(), header.bytes.begin() + static_cast<std::ptrdiff_t>(pos));
+  common::ByteWriter(header.bytes).put_text(pos, kTextField, text.substr(0, kMaxFieldText));
 }
 
 std::string field_text(const common::LibraryHeader& header, std::size_t pos) {
@@ -45,7 +34,7 @@ std::string field_text(const common::LibraryHeader& header, std::size_t pos) {
 }  // namespace
 
 TargetDirectory::TargetDirectory(std::string_view base) {
-  put_u16(header_.bytes, kMagic, common::kLibraryMagic);
+  common::ByteWriter(header_.bytes).put_u16(kMagic, common::kLibraryMagic);
   put_text(header_, kLibName, base);
 }
 
@@ -53,7 +42,7 @@ bool TargetDirectory::take_source_header(const common::LibraryHeader& source) {
   const std::string had = field_text(header_, kRevision);
   const std::string revision = field_text(source, kRevision);
   const bool differs = !had.empty() && had != revision;
-  put_u16(header_.bytes, kLibNumber, source.header_word());
+  common::ByteWriter(header_.bytes).put_u16(kLibNumber, source.header_word());
   put_text(header_, kRevision, revision);
   put_text(header_, kLibText, field_text(source, kLibText));
   return differs;
@@ -73,7 +62,7 @@ void TargetDirectory::add(const common::DirectoryEntry& source_slot) {
   const auto offset = static_cast<std::uint32_t>(next_offset());
   common::DirectoryEntry slot;
   std::copy_n(source_slot.bytes.begin(), kSlotCopied, slot.bytes.begin());
-  put_u32(slot.bytes, kSlotOffset, offset);
+  common::ByteWriter(slot.bytes).put_u32(kSlotOffset, offset);
   slots_.push_back(slot);
 }
 

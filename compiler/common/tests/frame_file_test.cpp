@@ -11,23 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/design_group_builder.hpp"
+
 namespace drom::common {
 namespace {
 
-struct Lit {
-  std::size_t variable;
-  bool positive;
-};
-
-MappedSymbol mapped(const std::string& name, const std::string& ext, std::uint8_t type, std::uint16_t ord) {
-  MappedSymbol s;
-  s.name = name;
-  s.ext = ext;
-  s.type = type;
-  s.ord = ord;
-  s.flags = 1;
-  return s;
-}
+using Lit = test_support::Literal;
 
 // A frame of output `output` whose rows are the given products; the row after which the
 // XOR's right operand begins is `split` (none when negative).
@@ -38,26 +27,14 @@ Frame make_frame(std::uint16_t nvars, std::size_t output, const std::vector<std:
   h.nvars = nvars;
   h.ptmax = 8;
   h.xor_field = 0x55;
-  Frame f(h);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::size_t row = f.add_row();
-    f.set(row, kPlaneA, output);
-    for (const Lit& l : rows[r]) {
-      f.set(row, kPlaneB, l.variable);
-      f.set(row, kPlaneC, l.variable, l.positive);
-    }
-    std::uint16_t row_flags = r + 1 < rows.size() ? kRowMore : 0;
-    if (static_cast<int>(r) == split) row_flags |= kRowXorSplit;
-    f.set_flags(row, row_flags);
-  }
-  return f;
+  return test_support::make_frame(h, output, test_support::sum_rows(rows, split));
 }
 
+// The constants, then pins of minimization level 1 named `names`.
 std::vector<MappedSymbol> table(const std::vector<std::string>& names) {
-  std::vector<MappedSymbol> symbols = {MappedSymbol(constant_symbol(0)), MappedSymbol(constant_symbol(1))};
-  for (const std::string& n : names)
-    symbols.push_back(mapped(n, "", kSymPin, static_cast<std::uint16_t>(symbols.size())));
-  return symbols;
+  std::vector<MappedSymbol> symbols;
+  for (const std::string& n : names) symbols.push_back(test_support::make_symbol(n, kSymPin, 0, 1));
+  return test_support::symbol_table(symbols);
 }
 
 FrameGroup make_group(const std::string& name, std::size_t symbols) {
@@ -173,7 +150,8 @@ TEST(FrameFile, EndMarksStandBetweenGroupsAndAtTheEnd) {
 }
 
 TEST(FrameFile, SymbolFieldsSitAtTheirOffsets) {
-  MappedSymbol s = mapped(std::string(31, 's'), "iockmux", kSymNodeExtension, 0x0B0A);
+  MappedSymbol s = test_support::make_symbol(std::string(31, 's') + ".iockmux", kSymNodeExtension, 0, 1);
+  s.ord = 0x0B0A;
   s.pin = 0x0D0C;
   s.demorg = 2;
   s.ff = 5;
@@ -198,6 +176,11 @@ TEST(FrameFile, SymbolFieldsSitAtTheirOffsets) {
   noisy.replace(60, 4, "abcd");
   EXPECT_EQ(decode_mapped_symbol(noisy), s);
   EXPECT_THROW(decode_mapped_symbol(b.substr(0, 63)), IntermediateFileError);
+  // A name that fills its field: refused, or taken whole where the reader asks for that.
+  std::string full = b;
+  full[31] = 't';
+  EXPECT_THROW(decode_mapped_symbol(full), IntermediateFileError);
+  EXPECT_EQ(decode_mapped_symbol(full, TextEnd::WholeField).name, std::string(31, 's') + "t");
 }
 
 TEST(FrameFile, FrameHeaderFieldsSitAtTheirOffsets) {

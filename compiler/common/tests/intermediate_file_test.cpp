@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/design_group_builder.hpp"
+
 namespace drom::common {
 namespace {
 
@@ -23,17 +25,8 @@ DirectoryEntry device_entry(const std::string& name, std::uint8_t flags, std::ui
   return e;
 }
 
-IfileSymbol symbol(const std::string& name, const std::string& ext, std::uint8_t type, std::uint16_t ord,
-                   std::uint16_t pin = 0, std::uint8_t flags = 1) {
-  IfileSymbol s;
-  s.name = name;
-  s.ext = ext;
-  s.type = type;
-  s.ord = ord;
-  s.pin = pin;
-  s.flags = flags;
-  return s;
-}
+using test_support::make_symbol;
+using test_support::symbol_table;
 
 ExprOp ref(std::uint32_t ord, bool negated = false) {
   return ExprOp{kOpSymbol, static_cast<std::uint8_t>(kOpSym | (negated ? kOpPol : 0)), ord};
@@ -56,14 +49,14 @@ DbFile sample_file() {
   g0.header.name = "counter";
   g0.header.device = device_entry("p22v10", 1, 4321, 0x12345678);
   g0.texts = {"counter", "partno1", "", "xxxxxx", "01/02/99", "someone", "firm", "assy", "xxxxxx"};
-  g0.symbols = {constant_symbol(0),
-                constant_symbol(1),
-                symbol("a", "", kSymPin, 2, 1, 1 | kSymRhsv),
-                symbol("b", "", kSymPin, 3, 2, 1 | kSymRhsv | kSymDpol),
-                symbol("bus", "", kSymField, 4, 0, 0),
-                symbol("q", "", kSymPin, 5, 14, 0x3 | kSymMinSet | kSymRhsv),
-                symbol("q", "d", kSymPinExtension, 6, 14, 1 | kSymLhsv | kSymLpol),
-                symbol("n0", "", kSymNode, 7, 0x1003, 2 | kSymLhsv)};
+  // ords 2 to 7
+  g0.symbols = symbol_table<IfileSymbol>(
+      {make_symbol<IfileSymbol>("a", kSymPin, 1, 1 | kSymRhsv),
+       make_symbol<IfileSymbol>("b", kSymPin, 2, 1 | kSymRhsv | kSymDpol),
+       make_symbol<IfileSymbol>("bus", kSymField, 0, 0),
+       make_symbol<IfileSymbol>("q", kSymPin, 14, 0x3 | kSymMinSet | kSymRhsv),
+       make_symbol<IfileSymbol>("q.d", kSymPinExtension, 14, 1 | kSymLhsv | kSymLpol),
+       make_symbol<IfileSymbol>("n0", kSymNode, 0x1003, 2 | kSymLhsv)});
   g0.symbols[6].demorg = 2;
   g0.symbols[6].ff = 3;
   g0.equations = {
@@ -76,12 +69,12 @@ DbFile sample_file() {
   g1.header.name = "second";
   g1.header.device = device_entry("p16v8", 1, 99, 199);
   g1.texts = {"second"};
-  g1.symbols = {constant_symbol(0), constant_symbol(1), symbol("y", "", kSymPin, 2, 19, 0x41)};
+  g1.symbols = symbol_table<IfileSymbol>({make_symbol<IfileSymbol>("y", kSymPin, 19, 0x41)});
   g1.equations = {equation(2, {code(kOpOpen), ref(1), code(kOpClose)})};
   DbGroup g2;
   g2.header.text = ".";
   g2.header.name = "no_name";
-  g2.symbols = {constant_symbol(0), constant_symbol(1)};
+  g2.symbols = symbol_table<IfileSymbol>({});
   file.groups = {g0, g1, g2};
   return file;
 }
@@ -170,7 +163,9 @@ TEST(IntermediateFile, HeaderFieldsSitAtTheirOffsets) {
 }
 
 TEST(IntermediateFile, SymbolAndEquationFieldsSitAtTheirOffsets) {
-  IfileSymbol s = symbol(std::string(31, 's'), "iockmux", kSymNodeExtension, 0x0B0A, 0x0D0C, 0xF3);
+  IfileSymbol s =
+      make_symbol<IfileSymbol>(std::string(31, 's') + ".iockmux", kSymNodeExtension, 0x0D0C, 0xF3);
+  s.ord = 0x0B0A;
   s.demorg = 3;
   s.ff = 5;
   const std::string b = encode_db_symbol(s);
@@ -198,7 +193,7 @@ TEST(IntermediateFile, OnePinAndNoEquations) {
   DbGroup g;
   g.header.text = ":";
   g.header.name = "no_name";
-  g.symbols = {constant_symbol(0), constant_symbol(1), symbol("a", "", kSymPin, 2, 1)};
+  g.symbols = symbol_table<IfileSymbol>({make_symbol<IfileSymbol>("a", kSymPin, 1, 1)});
   file.groups = {g};
   const std::string b = write_db_file(file);
   ASSERT_EQ(b.size(), 131u + 4 * 52 + 6);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/phases/minimizer/minimize_pla.hpp"
 
@@ -10,16 +11,6 @@ namespace drom::minimizer {
 using common::Frame;
 
 namespace {
-
-std::uint16_t u16_at(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                    (static_cast<unsigned char>(bytes[offset + 1]) << 8));
-}
-
-std::string field_text(std::string_view bytes, std::size_t offset, std::size_t size) {
-  const std::string_view field = bytes.substr(offset, size);
-  return std::string(field.substr(0, field.find('\0')));
-}
 
 int level_of(const Frame& frame) { return frame.header().flags & common::kFrameMinlMask; }
 
@@ -41,13 +32,14 @@ std::string_view DmReader::take(std::size_t count) {
 DmReader::GroupHead DmReader::read_header() {
   namespace field = common::ifile_header_field;
   const std::string_view header = take(common::kIfileHeaderSize);
-  if (u16_at(header, field::kMagic) != common::kDmMagic) messages_.fatal(kInvalidFile, name_);
+  const common::ByteReader in(header);
+  if (in.u16(field::kMagic) != common::kDmMagic) messages_.fatal(kInvalidFile, name_);
   GroupHead head;
-  head.nsym = u16_at(header, field::kNsym);
-  head.text = field_text(header, field::kText, common::kIfileTextField);
-  head.device = field_text(header, field::kDevice, common::kDeviceNameField);
+  head.nsym = in.u16(field::kNsym);
+  head.text = in.text(field::kText, common::kIfileTextField);
+  head.device = in.text(field::kDevice, common::kDeviceNameField);
   head.bytes = header;
-  const std::uint16_t textlen = u16_at(header, field::kTextlen);
+  const std::uint16_t textlen = in.u16(field::kTextlen);
   if (textlen != 0) head.bytes += take(textlen);
   return head;
 }
@@ -77,19 +69,8 @@ DmReader::Item DmReader::read_frame(Frame& frame, std::string& mark) {
   } catch (const std::bad_alloc&) {
     messages_.fatal(kOutOfMemory, "frame allocation");
   }
-  std::vector<std::uint16_t>& out = frame.words();
-  for (std::size_t w = 0; w < words && w < out.size(); ++w) out[w] = u16_at(rows, 2 * w);
+  common::ByteReader(rows).u16_words(0, frame.words());
   return Item::Frame;
-}
-
-std::string frame_bytes(const Frame& frame) {
-  std::string bytes = common::encode_frame_header(frame.header());
-  bytes.reserve(bytes.size() + 2 * frame.words().size());
-  for (std::uint16_t w : frame.words()) {
-    bytes += static_cast<char>(w & 0xFF);
-    bytes += static_cast<char>(w >> 8);
-  }
-  return bytes;
 }
 
 // ---- the pass ----------------------------------------------------------------------------
@@ -153,7 +134,7 @@ void FramePass::process_listed_group() {
     for (Frame* frame : alone) minimize_alone(*frame, level);
   }
   // Frames of levels 0, 1 and 5 to 7 are written unchanged in this mode.
-  for (const Frame& frame : frame_list_) dc_.write(frame_bytes(frame));
+  for (const Frame& frame : frame_list_) dc_.write(common::encode_frame(frame));
   frame_list_.clear();
 }
 
@@ -178,7 +159,7 @@ void FramePass::run(bool shared_terms) {
     }
     const int level = level_of(frame);
     if (level > 1 && minimizable(frame)) minimize_alone(frame, level);
-    dc_.write(frame_bytes(frame));
+    dc_.write(common::encode_frame(frame));
   }
 }
 

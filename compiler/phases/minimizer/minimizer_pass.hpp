@@ -57,9 +57,6 @@ class DcSink {
   virtual void write(std::string_view bytes) = 0;
 };
 
-// The bytes of a frame as written: its header, then rows x 3W words.
-std::string frame_bytes(const common::Frame& frame);
-
 class FramePass {
  public:
   FramePass(DmReader& dm, DcSink& dc, MinimizerMessages& messages) : dm_(dm), dc_(dc), messages_(messages) {}

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "compiler/common/absolute_file_name.hpp"
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/frame_file.hpp"
-#include "compiler/common/ifile_codec.hpp"
 #include "compiler/phases/output/output_writers.hpp"
 
 namespace drom::output {
@@ -62,7 +62,7 @@ std::string header_bytes(const DesignGroup& design) {
 
 std::string symbol_bytes(const common::MappedSymbol& symbol, bool framed) {
   std::string out = common::encode_mapped_symbol(symbol);
-  common::codec::put_u32(out, kAbsFrameMark, framed ? 1u : 0u);
+  common::ByteWriter(out).put_u32(kAbsFrameMark, framed ? 1u : 0u);
   return out;
 }
 
@@ -76,7 +76,7 @@ void append_frame(std::string& out, FrameHeader header, const std::vector<const 
   for (const Frame* f : frames) {
     for (std::uint16_t w : f->words()) {
       if (left == 0) return;
-      common::codec::append_u16(out, w);
+      common::append_u16(out, w);
       --left;
     }
   }

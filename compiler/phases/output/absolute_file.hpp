@@ -23,10 +23,9 @@
 
 namespace drom::output {
 
-inline constexpr std::uint16_t kAbsoluteVersion = 5;
-// Bytes 60 to 63 of a symbol record: not 0 for a symbol that has a frame (the engine of
-// architecture kind 9 counts these symbols to size its frame table).
-inline constexpr std::size_t kAbsFrameMark = 60;
+inline constexpr std::uint16_t kAbsoluteVersion = common::kAbsVersion;
+// Bytes 60 to 63 of a symbol record: not 0 for a symbol that has a frame.
+inline constexpr std::size_t kAbsFrameMark = common::mapped_symbol_field::kFrameMark;
 
 // How the device shapes the file.
 struct AbsoluteLayout {

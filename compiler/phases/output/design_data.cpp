@@ -3,15 +3,11 @@
 #include <new>
 #include <utility>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/message_reporter.hpp"
 
 namespace drom::output {
 namespace {
-
-std::uint16_t get_u16(std::string_view in, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                    (static_cast<unsigned char>(in[at + 1]) << 8));
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -125,7 +121,7 @@ bool DcReader::read_head(DesignGroup& group) {
   const std::size_t at = offset_;
   std::string_view raw;
   if (!take(common::kIfileHeaderSize, raw, "the group header")) return false;
-  const std::uint16_t magic = get_u16(raw, common::ifile_header_field::kMagic);
+  const std::uint16_t magic = common::ByteReader(raw).u16(common::ifile_header_field::kMagic);
   if (magic != common::kDmMagic)
     return fail(DcFailureKind::InvalidFile,
                 "magic " + std::to_string(magic) + ", expected " + std::to_string(common::kDmMagic), at);
@@ -209,8 +205,7 @@ DcStatus DcReader::read_frames(DesignGroup& group) {
     FrameRecord record{common::Frame(h)};
     std::string_view rows;
     take(words * 2, rows, "the rows of a frame");
-    std::vector<std::uint16_t>& out = record.frame.words();
-    for (std::size_t i = 0; i < words; ++i) out[i] = get_u16(rows, 2 * i);
+    common::ByteReader(rows).u16_words(0, record.frame.words());
     group.frames.push_back(std::move(record));
   }
 }

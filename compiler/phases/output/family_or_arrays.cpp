@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/phases/output/fuse_map_fields.hpp"
 #include "compiler/phases/output/output_writers.hpp"
 
@@ -35,8 +36,7 @@ void set_max_terms(common::DeviceRecord& record, long cell, std::uint16_t value)
                            static_cast<std::size_t>(cell) * kCellSize + ff::kCellMaxTerms;
     if (cell < 0 || at + 2 > record.size()) return;
     std::vector<std::uint8_t> bytes = record.bytes();
-    bytes[at] = static_cast<std::uint8_t>(value & 0xFFu);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    common::ByteWriter(bytes).put_u16(at, value);
     record = common::DeviceRecord(std::move(bytes));
   } catch (const std::out_of_range&) {
   }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "compiler/common/fuse_file.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/phases/output/fuse_map_fields.hpp"
 #include "compiler/phases/output/output_messages.hpp"
@@ -211,11 +212,11 @@ void FuseMapBuilder::apply_fuse_file() {
   if (!in) return;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  constexpr std::size_t kRecord = 5;  // fuse number u32, value u8
-  for (std::size_t at = 0; at + kRecord <= bytes.size(); at += kRecord) {
-    std::uint32_t fuse = 0;
-    for (int i = 0; i < 4; ++i) fuse |= std::uint32_t{static_cast<std::uint8_t>(bytes[at + i])} << (8 * i);
-    const unsigned value = static_cast<std::uint8_t>(bytes[at + 4]);
+  const common::ByteReader records(bytes);
+  for (std::size_t at = 0; at + common::kFuseRecordSize <= bytes.size(); at += common::kFuseRecordSize) {
+    const common::FuseRecord record = common::decode_fuse_record(records, at);
+    const std::uint32_t fuse = record.fuse;
+    const unsigned value = record.value;
     if (fuse >= fuses_.count()) {
       messages_.error(kInternalFuseValue, "fuse " + std::to_string(fuse) + " outside the fuse map");
       continue;

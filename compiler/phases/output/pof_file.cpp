@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/phases/output/output_file.hpp"
 #include "compiler/phases/output/output_writers.hpp"
@@ -30,24 +31,16 @@ constexpr std::array<const char*, kHeaderTextCount> kLabels = {"Name",     "Part
 
 bool fuse(const FuseMap& fuses, std::size_t index) { return index < fuses.count() && fuses.test(index); }
 
-void put_u16(std::string& out, unsigned value) {
-  out += static_cast<char>(value & 0xFFu);
-  out += static_cast<char>((value >> 8) & 0xFFu);
-}
-void put_u32(std::string& out, std::uint32_t value) {
-  put_u16(out, value & 0xFFFFu);
-  put_u16(out, value >> 16);
-}
-void packet(std::string& out, unsigned tag, const std::string& data) {
-  put_u16(out, tag);
-  put_u32(out, static_cast<std::uint32_t>(data.size()));
+void packet(std::string& out, std::uint16_t tag, const std::string& data) {
+  common::append_u16(out, tag);
+  common::append_u32(out, static_cast<std::uint32_t>(data.size()));
   out += data;
 }
 
 // An array packet (tag 7): six u16 fields, then rows x columns data bytes.
-std::string array_packet(std::array<unsigned, 6> fields, const std::string& data) {
+std::string array_packet(std::array<std::uint16_t, 6> fields, const std::string& data) {
   std::string out;
-  for (unsigned f : fields) put_u16(out, f);
+  for (std::uint16_t f : fields) common::append_u16(out, f);
   return out + data;
 }
 
@@ -107,9 +100,9 @@ void PofCrc::byte(std::uint8_t value) {
 
 std::string pof_bytes(const FuseMap& fuses, const PofInput& input) {
   std::string out("POF", 4);  // with its NUL
-  put_u16(out, 0);
-  put_u16(out, 1);
-  put_u32(out, 12);
+  common::append_u16(out, 0);
+  common::append_u16(out, 1);
+  common::append_u32(out, 12);
 
   std::string created = input.created;
   while (!created.empty() && (created.back() == '\n' || created.back() == '\r')) created.pop_back();
@@ -117,7 +110,7 @@ std::string pof_bytes(const FuseMap& fuses, const PofInput& input) {
   packet(out, 2, std::string("EPM5032", 8));
   packet(out, 3, header_text(input.texts) + std::string(1, '\0'));
   std::string security;
-  put_u16(security, input.security ? 1 : 0);
+  common::append_u16(security, input.security ? 1 : 0);
   packet(out, 5, security);
   packet(out, 7, array_packet({0, 0, 40, 128, 255, 0}, term_bytes(fuses, 0, 128)));
   packet(out, 7, array_packet({0, 160, 40, 8, 255, 0}, term_bytes(fuses, 128, 136)));
@@ -133,7 +126,7 @@ std::string pof_bytes(const FuseMap& fuses, const PofInput& input) {
   PofCrc crc;
   crc.bytes(out);
   std::string value;
-  put_u16(value, crc.value());
+  common::append_u16(value, crc.value());
   packet(out, 8, value);
   return out;
 }

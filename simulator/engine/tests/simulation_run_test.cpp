@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "simulator/engine/engine_run.hpp"
+#include "tests/support/jedec_reader.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -76,32 +77,10 @@ int count_prefixed(const std::string& text, const std::string& prefix) {
   return n;
 }
 
-// The JEDEC fields of a file, each without its closing '*' and line ends.
-std::vector<std::string> jedec_fields(const std::string& text) {
-  std::vector<std::string> fields;
-  const std::size_t stx = text.find('\x02');
-  const std::size_t etx = text.find('\x03');
-  if (stx == std::string::npos || etx == std::string::npos) return fields;
-  std::string body = text.substr(stx + 1, etx - stx - 1);
-  std::string field;
-  for (char c : body) {
-    if (c == '*') {
-      std::string clean;
-      for (char d : field)
-        if (d != '\r' && d != '\n') clean += d;
-      if (!clean.empty()) fields.push_back(clean);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  return fields;
-}
-
 // The fuse fields (L, C) and the device fields the compiler wrote.
-std::vector<std::string> fuse_fields(const std::string& text) {
+std::vector<std::string> fuse_fields(const test_support::JedecFile& jed) {
   std::vector<std::string> kept;
-  for (const std::string& f : jedec_fields(text))
+  for (const std::string& f : jed.fields)
     if (f[0] == 'L' || f[0] == 'C' || f[0] == 'F' || f[0] == 'G' || f.rfind("QF", 0) == 0 ||
         f.rfind("QP", 0) == 0)
       kept.push_back(f);
@@ -140,24 +119,22 @@ TEST_P(SimulatedDesign, MatchesItsEquationsAndAddsTestVectors) {
 
   // The JEDEC file: the fuses as compiled, one P field, a V field per vector, the vector
   // count before the security fuse.
-  const std::string jed = read_text(dir / c.jedec);
-  EXPECT_EQ(fuse_fields(jed), fuse_fields(compiled));
-  const std::vector<std::string> fields = jedec_fields(jed);
-  int p = 0, v = 0, qv = 0;
-  for (const std::string& f : fields) {
-    if (f[0] == 'P') ++p;
-    if (f[0] == 'V') ++v;
+  const test_support::JedecFile before = test_support::parse_jedec(compiled);
+  const test_support::JedecFile jed = test_support::read_jedec(dir / c.jedec);
+  EXPECT_EQ(jed.error, "") << jed.text;
+  EXPECT_EQ(fuse_fields(jed), fuse_fields(before));
+  int qv = 0;
+  for (const std::string& f : jed.fields)
     if (f == "QV" + std::to_string(c.vectors)) ++qv;
-  }
-  EXPECT_EQ(p, 1);
-  EXPECT_EQ(v, c.vectors);
-  const bool has_g = compiled.find("*G") != std::string::npos;
-  EXPECT_EQ(qv, has_g ? 1 : 0) << jed;
+  EXPECT_EQ(jed.count_fields("P"), 1);
+  EXPECT_EQ(jed.count_fields("V"), c.vectors);
+  const bool has_g = before.count_fields("G") != 0;
+  EXPECT_EQ(qv, has_g ? 1 : 0) << jed.text;
 
   // A second run replaces the vectors rather than adding to them.
   const ProgramRun again = simulate(dir);
   EXPECT_EQ(again.status, 0) << again.out;
-  EXPECT_EQ(read_text(dir / c.jedec), jed);
+  EXPECT_EQ(read_text(dir / c.jedec), jed.text);
 
   const std::string jedutil = test_support::jedutil_path();
   if (jedutil.empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";

@@ -11,6 +11,7 @@
 
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/device_library.hpp"
+#include "compiler/common/engine_choice.hpp"
 #include "simulator/kernel/tests/sim_kernel_test_support.hpp"
 
 namespace drom::sim_kernel {

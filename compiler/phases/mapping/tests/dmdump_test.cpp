@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/common/frame_file.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::mapping {
@@ -27,76 +28,16 @@ using common::MappedSymbol;
 const std::string kSource = DROM_SOURCE_DIR;
 const std::string kDmdump = DROM_DMDUMP;
 
-// Builds one group from symbol names ("name" or "name.ext") and frames whose rows are
-// written as tokens: names, "!name", "0" (variable 0) and "1" (variable 1). Frames are
-// added once all symbols are known, since nvars is the table size.
-class GroupBuilder {
- public:
-  explicit GroupBuilder(const std::string& name) {
-    group_.header.magic = common::kDmMagic;
-    group_.header.version = 0;
-    group_.header.text = ".";
-    group_.header.name = name;
-    group_.symbols = {MappedSymbol(common::constant_symbol(0)), MappedSymbol(common::constant_symbol(1))};
-  }
-
-  GroupBuilder& symbol(const std::string& full, std::uint8_t type = common::kSymPin) {
-    MappedSymbol s;
-    const std::size_t dot = full.find('.');
-    s.name = full.substr(0, dot);
-    if (dot != std::string::npos) s.ext = full.substr(dot + 1);
-    s.type = type;
-    s.flags = 1;
-    s.ord = static_cast<std::uint16_t>(group_.symbols.size());
-    group_.symbols.push_back(s);
-    return *this;
-  }
-
-  // A frame of `output`; the XOR's right operand begins after row `split` (none if < 0).
-  GroupBuilder& frame(const std::string& output, const std::vector<std::vector<std::string>>& rows,
-                      int split = -1) {
-    common::FrameHeader h;
-    h.nvars = static_cast<std::uint16_t>(group_.symbols.size());
-    Frame f(h);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      f.add_row();
-      f.set(r, common::kPlaneA, ord(output));
-      for (const std::string& t : rows[r]) {
-        const bool neg = t[0] == '!';
-        const std::size_t v = ord(neg ? t.substr(1) : t);
-        f.set(r, common::kPlaneB, v);
-        f.set(r, common::kPlaneC, v, !neg);
-      }
-      std::uint16_t flags = r + 1 < rows.size() ? common::kRowMore : 0;
-      if (static_cast<int>(r) == split) flags |= common::kRowXorSplit;
-      f.set_flags(r, flags);
-    }
-    group_.frames.push_back(f);
-    return *this;
-  }
-
-  FrameGroup& group() { return group_; }
-  FrameGroup build() const { return group_; }
-
- private:
-  std::size_t ord(const std::string& full) const {
-    if (full == "0" || full == "1") return full == "1" ? 1 : 0;
-    for (std::size_t i = 2; i < group_.symbols.size(); ++i) {
-      const MappedSymbol& s = group_.symbols[i];
-      if ((s.ext.empty() ? s.name : s.name + "." + s.ext) == full) return i;
-    }
-    ADD_FAILURE() << "no symbol " << full;
-    return 0;
-  }
-
-  FrameGroup group_;
-};
+// Groups of the product-term form, with the format text ".".
+test_support::GroupBuilder group_builder(const std::string& name) {
+  return test_support::GroupBuilder(name, ".");
+}
 
 // y = a & !b # c & x (x is an output: its feedback), x = (a & b # c) $ !d, k = 1,
 // z = (false row) # b, w = 0, q.d = q & !a # d & a, cr1 = !c & d (a created symbol);
 // the list bus and the rejected output r (no rows) are left out.
 FrameFile mixed_file(bool with_xor) {
-  GroupBuilder g("mixed");
+  test_support::GroupBuilder g = group_builder("mixed");
   g.symbol("a").symbol("b").symbol("c").symbol("d").symbol("y").symbol("x").symbol("k").symbol("z");
   g.symbol("w").symbol("bus", common::kSymField).symbol("q").symbol("q.d", common::kSymPinExtension);
   g.symbol("r").symbol("cr1", common::kSymCreated);
@@ -109,15 +50,15 @@ FrameFile mixed_file(bool with_xor) {
   g.frame("q.d", {{"q", "!a"}, {"d", "a"}});
   g.frame("r", {});
   g.frame("cr1", {{"!c", "d"}});
-  return FrameFile{{g.build()}};
+  return FrameFile{{g.frame_group()}};
 }
 
 FrameFile two_groups_file() {
-  GroupBuilder g0("first");
+  test_support::GroupBuilder g0 = group_builder("first");
   g0.symbol("a").symbol("b").symbol("y").frame("y", {{"a", "b"}});
-  GroupBuilder g1("second");
+  test_support::GroupBuilder g1 = group_builder("second");
   g1.symbol("a").symbol("b").symbol("y").frame("y", {{"a"}, {"b"}});
-  return FrameFile{{g0.build(), g1.build()}};
+  return FrameFile{{g0.frame_group(), g1.frame_group()}};
 }
 
 class DmdumpTest : public ::testing::Test {
@@ -299,10 +240,9 @@ TEST_F(DmdumpTest, RefusesBadRequestsAndMalformedFiles) {
       {"rows of two outputs",
        {"--pla"},
        [] {
-         GroupBuilder g("g");
-         g.symbol("a").symbol("y").frame("y", {{"a"}, {"!a"}});
-         g.group().frames[0].set(1, common::kPlaneA, 2);
-         return common::write_frame_file(FrameFile{{g.build()}});
+         FrameGroup g = group_builder("g").symbol("a").symbol("y").frame("y", {{"a"}, {"!a"}}).frame_group();
+         g.frames[0].set(1, common::kPlaneA, 2);
+         return common::write_frame_file(FrameFile{{g}});
        },
        2,
        "frame 0: row 1 belongs to another output than row 0"},

@@ -17,7 +17,7 @@
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/phases/mapping/tests/nodemap_device_builder.hpp"
-#include "tests/support/db_group_builder.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"

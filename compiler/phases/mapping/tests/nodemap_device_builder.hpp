@@ -13,6 +13,7 @@
 #include "compiler/phases/mapping/mapping_group.hpp"
 #include "compiler/phases/mapping/mapping_messages.hpp"
 #include "tests/support/captured_output.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::mapping::testing {
 
@@ -156,14 +157,12 @@ inline PinEntry pin_entry(std::uint16_t pin, std::uint8_t type = 0, std::uint8_t
   return p;
 }
 
+// A symbol record with the name and extension apart, in the argument order of these tests.
 inline common::MappedSymbol symbol(std::string name, std::string ext, std::uint16_t pin, std::uint8_t type,
                                    std::uint8_t flags = 0) {
-  common::MappedSymbol s;
+  common::MappedSymbol s = test_support::make_symbol("", type, pin, flags);
   s.name = std::move(name);
   s.ext = std::move(ext);
-  s.pin = pin;
-  s.type = type;
-  s.flags = flags;
   return s;
 }
 

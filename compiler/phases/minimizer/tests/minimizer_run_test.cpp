@@ -16,6 +16,7 @@
 #include "compiler/common/frame_file.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/tests/library_builder.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -27,9 +28,6 @@ namespace fs = std::filesystem;
 using common::Frame;
 using common::FrameFile;
 using common::FrameGroup;
-using common::kPlaneA;
-using common::kPlaneB;
-using common::kPlaneC;
 using test_support::PhaseRun;
 
 const fs::path kParserGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
@@ -37,63 +35,37 @@ const std::string kRunNumber = "000007";
 
 // ---- hand-built DM files -----------------------------------------------------------------
 
-struct Lit {
-  std::size_t v;
-  bool positive;
-};
+using test_support::FrameRow;
+using test_support::make_symbol;
+using Lit = test_support::Literal;
 
-void add_row(Frame& frame, std::size_t output, const std::vector<Lit>& literals, std::uint16_t flags) {
-  const std::size_t r = frame.add_row();
-  frame.set(r, kPlaneA, output);
-  for (const Lit& l : literals) {
-    frame.set(r, kPlaneB, l.v);
-    if (l.positive) frame.set(r, kPlaneC, l.v);
-  }
-  frame.set_flags(r, flags);
-}
-
-Frame frame_of(std::size_t nvars, std::uint8_t level) {
+// A frame of `output` at minimization level `level` with the given rows.
+Frame frame_of(std::size_t nvars, std::uint8_t level, std::size_t output = 0,
+               const std::vector<FrameRow>& rows = {}) {
   common::FrameHeader h;
   h.flags = level;
   h.nvars = static_cast<std::uint16_t>(nvars);
   h.xor_field = 3;
   h.ptmax = 8;
-  return Frame(h);
+  return test_support::make_frame(h, output, rows);
 }
 
-common::DirectoryEntry device_entry(const std::string& name) {
-  common::DirectoryEntry e;
-  for (std::size_t i = 0; i < name.size() && i < 16; ++i) e.bytes[i] = static_cast<std::uint8_t>(name[i]);
-  e.bytes[common::kDeviceNameField] = 1;
-  return e;
-}
-
-// A group over the constants, inputs a b c d (2 to 5) and the outputs named after them.
+// A group over the constants, `symbols` (by default inputs a b c d, 2 to 5) and the
+// outputs named after them.
 FrameGroup group_of(const std::string& name, const std::string& device,
-                    const std::vector<std::string>& outputs) {
+                    const std::vector<std::string>& outputs,
+                    std::vector<common::MappedSymbol> symbols = {make_symbol("a"), make_symbol("b"),
+                                                                 make_symbol("c"), make_symbol("d")}) {
   FrameGroup g;
   g.header.magic = common::kDmMagic;
   g.header.version = 0;
   g.header.text = ".";
   g.header.name = name;
-  g.header.device = device_entry(device);
+  g.header.device = test_support::device_entry(device);
   g.texts = {"first text", "second"};
-  g.symbols.emplace_back(common::constant_symbol(0));
-  g.symbols.emplace_back(common::constant_symbol(1));
-  for (const char* input : {"a", "b", "c", "d"}) {
-    common::MappedSymbol s;
-    s.name = input;
-    s.type = common::kSymPin;
-    g.symbols.push_back(s);
-  }
-  for (const std::string& output : outputs) {
-    common::MappedSymbol s;
-    s.name = output;
-    s.type = common::kSymPin;
-    s.flags = common::kSymLhsv | 3;
-    g.symbols.push_back(s);
-  }
-  for (std::size_t i = 0; i < g.symbols.size(); ++i) g.symbols[i].ord = static_cast<std::uint16_t>(i);
+  for (const std::string& output : outputs)
+    symbols.push_back(make_symbol(output, common::kSymPin, 0, common::kSymLhsv | 3));
+  g.symbols = test_support::symbol_table(symbols);
   return g;
 }
 
@@ -104,24 +76,18 @@ constexpr std::size_t kA = 2, kB = 3, kC = 4, kD = 5;
 FrameGroup first_group(const std::string& device = "syn16a", std::uint8_t extra_level = 3) {
   FrameGroup g = group_of("first", device, {"y", "z", "w", "t", "u", "v"});
   const std::size_t n = g.symbols.size();
-  Frame y = frame_of(n, 3);
-  add_row(y, 6, {{kA, true}, {kB, true}}, 1);
-  add_row(y, 6, {{kA, false}, {kC, true}}, 0);
-  Frame z = frame_of(n, 0);
-  add_row(z, 7, {{kD, true}}, 1);
-  add_row(z, 7, {{kD, true}}, 0);
-  Frame w = frame_of(n, 4);
-  add_row(w, 8, {{kA, true}, {kB, true}}, 1);
-  add_row(w, 8, {{kA, true}, {kB, false}}, 1);
-  add_row(w, 8, {{kC, true}}, 2);
-  add_row(w, 8, {{kD, true}}, 1);
-  add_row(w, 8, {{kA, true}, {kD, false}}, 0);
-  Frame t = frame_of(n, 2);
-  add_row(t, 9, {{1, true}}, 0);
-  Frame u = frame_of(n, 3);
-  Frame v = frame_of(n, extra_level);
-  add_row(v, 11, {{kB, false}}, 1);
-  add_row(v, 11, {{kA, true}, {kC, false}, {kD, true}}, 0);
+  const Frame y = frame_of(n, 3, 6, {{{{kA, true}, {kB, true}}, 1}, {{{kA, false}, {kC, true}}, 0}});
+  const Frame z = frame_of(n, 0, 7, {{{{kD, true}}, 1}, {{{kD, true}}, 0}});
+  const Frame w = frame_of(n, 4, 8,
+                           {{{{kA, true}, {kB, true}}, 1},
+                            {{{kA, true}, {kB, false}}, 1},
+                            {{{kC, true}}, 2},
+                            {{{kD, true}}, 1},
+                            {{{kA, true}, {kD, false}}, 0}});
+  const Frame t = frame_of(n, 2, 9, {{{{1, true}}, 0}});
+  const Frame u = frame_of(n, 3);
+  const Frame v =
+      frame_of(n, extra_level, 11, {{{{kB, false}}, 1}, {{{kA, true}, {kC, false}, {kD, true}}, 0}});
   g.frames = {y, z, w, t, u, v};
   return g;
 }
@@ -129,19 +95,12 @@ FrameGroup first_group(const std::string& device = "syn16a", std::uint8_t extra_
 // A second group with one variable more and a term that two outputs have in common.
 FrameGroup second_group() {
   FrameGroup g = group_of("second", "syn16p", {"p", "q", "r"});
-  common::MappedSymbol e;
-  e.name = "e";
-  e.type = common::kSymPin;
-  e.ord = static_cast<std::uint16_t>(g.symbols.size());
-  g.symbols.push_back(e);
+  g.symbols.push_back(make_symbol("e"));
+  g.symbols.back().ord = static_cast<std::uint16_t>(g.symbols.size() - 1);
   const std::size_t n = g.symbols.size();
-  Frame p = frame_of(n, 3);
-  add_row(p, 6, {{kA, true}, {9, true}}, 1);
-  add_row(p, 6, {{kB, true}}, 0);
-  Frame q = frame_of(n, 3);
-  add_row(q, 7, {{kA, true}, {9, true}}, 0);
-  Frame r = frame_of(n, 1);
-  add_row(r, 8, {{kC, false}}, 0);
+  const Frame p = frame_of(n, 3, 6, {{{{kA, true}, {9, true}}, 1}, {{{kB, true}}, 0}});
+  const Frame q = frame_of(n, 3, 7, {{{{kA, true}, {9, true}}, 0}});
+  const Frame r = frame_of(n, 1, 8, {{{{kC, false}}, 0}});
   g.frames = {p, q, r};
   return g;
 }
@@ -306,28 +265,20 @@ TEST_F(MinimizerRun, HandBuiltFramesOfTwoGroupsAreMinimizedInOrder) {
 // an output may take a term of another.
 TEST_F(MinimizerRun, RandomFramesKeepTheirMeaningAtEveryLevel) {
   std::mt19937 rng(2026);
-  FrameGroup g = group_of("random", "syn16a", {});
-  g.symbols.resize(2);
   const std::size_t inputs = 12, outputs = 8;
-  for (std::size_t i = 0; i < inputs + outputs; ++i) {
-    common::MappedSymbol s;
-    s.name = (i < inputs ? "i" : "o") + std::to_string(i < inputs ? i : i - inputs);
-    s.type = common::kSymPin;
-    s.flags = i < inputs ? 0 : common::kSymLhsv;
-    s.ord = static_cast<std::uint16_t>(g.symbols.size());
-    g.symbols.push_back(s);
-  }
+  std::vector<common::MappedSymbol> symbols;
+  for (std::size_t i = 0; i < inputs + outputs; ++i)
+    symbols.push_back(make_symbol((i < inputs ? "i" : "o") + std::to_string(i < inputs ? i : i - inputs),
+                                  common::kSymPin, 0, i < inputs ? 0 : common::kSymLhsv));
+  FrameGroup g = group_of("random", "syn16a", {}, symbols);
   const std::size_t n = g.symbols.size();
   for (std::size_t o = 0; o < outputs; ++o) {
-    Frame f = frame_of(n, static_cast<std::uint8_t>(2 + o % 3));
-    const std::size_t rows = 3 + rng() % 10;
-    for (std::size_t r = 0; r < rows; ++r) {
-      std::vector<Lit> literals;
+    std::vector<std::vector<Lit>> products(3 + rng() % 10);
+    for (std::vector<Lit>& literals : products)
       for (std::size_t v = 0; v < inputs; ++v)
         if (rng() % 3 == 0) literals.push_back({2 + v, rng() % 2 == 0});
-      add_row(f, 2 + inputs + o, literals, r + 1 < rows ? 1 : 0);
-    }
-    g.frames.push_back(f);
+    g.frames.push_back(
+        frame_of(n, static_cast<std::uint8_t>(2 + o % 3), 2 + inputs + o, test_support::sum_rows(products)));
   }
   for (const char* letters : {"", "ks"}) {
     SCOPED_TRACE(letters);

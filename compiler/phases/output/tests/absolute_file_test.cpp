@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "compiler/common/byte_codec.hpp"
 #include "compiler/common/frame_file.hpp"
-#include "compiler/common/ifile_codec.hpp"
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -27,13 +28,14 @@ namespace drom::output {
 namespace {
 
 namespace fs = std::filesystem;
-using common::codec::get_u16;
-using common::codec::get_u32;
+
+std::uint16_t get_u16(const std::string& bytes, std::size_t at) { return common::ByteReader(bytes).u16(at); }
+std::uint32_t get_u32(const std::string& bytes, std::size_t at) { return common::ByteReader(bytes).u32(at); }
 
 const fs::path kShared = DROM_SHARED_DIR;
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "tests/fixtures";
 
-std::string full_name(const common::MappedSymbol& s) { return s.ext.empty() ? s.name : s.name + "." + s.ext; }
+using test_support::full_name;
 
 std::vector<std::string> words_after(const std::string& text, const std::string& key) {
   std::vector<std::string> words;
@@ -260,19 +262,12 @@ TEST_F(AbsoluteRunTest, FileThatCannotBeOpenedIsFatal) {
 
 // ---- groups built by hand ------------------------------------------------------------------
 
-DesignSymbol symbol(const std::string& name, const std::string& ext, std::uint8_t type,
-                    std::uint8_t flags = 0) {
-  common::MappedSymbol m;
-  m.name = name;
-  m.ext = ext;
-  m.type = type;
-  m.flags = flags;
-  m.pin_index = 0;
-  DesignSymbol s(m);
-  return s;
+DesignSymbol symbol(const std::string& full, std::uint8_t type, std::uint8_t flags = 0) {
+  return test_support::make_symbol<DesignSymbol>(full, type, 0, flags);
 }
 
-// A group of the constants and `symbols`; each named output gets a one-row frame of its own.
+// A group of the constants and `symbols` (on pin entry 0); each named output gets a one-row
+// frame of its own.
 DesignGroup hand_group(std::vector<DesignSymbol> symbols, const std::vector<std::size_t>& framed) {
   DesignGroup g;
   g.header.magic = common::kDmMagic;
@@ -280,35 +275,24 @@ DesignGroup hand_group(std::vector<DesignSymbol> symbols, const std::vector<std:
   g.design_name = "hand";
   const std::string device = "dev9";
   std::copy(device.begin(), device.end(), g.header.device.bytes.begin());
-  g.symbols.push_back(DesignSymbol(common::MappedSymbol(common::constant_symbol(0))));
-  g.symbols.push_back(DesignSymbol(common::MappedSymbol(common::constant_symbol(1))));
-  for (DesignSymbol& s : symbols) g.symbols.push_back(s);
-  for (std::size_t i = 0; i < g.symbols.size(); ++i) g.symbols[i].ord = static_cast<std::uint16_t>(i);
-  for (std::size_t v : framed) {
-    common::FrameHeader h;
-    h.flags = 1;
-    h.nvars = static_cast<std::uint16_t>(g.symbols.size());
-    h.ptmax = 8;
-    h.xor_field = 3;
-    FrameRecord record;
-    record.frame = common::Frame(h);
-    record.frame.add_row();
-    record.frame.set(0, common::kPlaneA, v);
-    record.frame.set(0, common::kPlaneB, 1);
-    record.frame.set(0, common::kPlaneC, 1);
-    g.symbols[v].first_frame = static_cast<int>(g.frames.size());
-    g.frames.push_back(record);
-  }
+  for (DesignSymbol& s : symbols) s.pin_index = 0;
+  g.symbols = test_support::symbol_table(symbols);
+  common::FrameHeader h;
+  h.flags = 1;
+  h.nvars = static_cast<std::uint16_t>(g.symbols.size());
+  h.ptmax = 8;
+  h.xor_field = 3;
+  for (std::size_t v : framed)
+    test_support::attach_frame(g, v, test_support::make_frame(h, v, {{{{1, true}}}}));
   return g;
 }
 
 TEST(AbsoluteGroupTest, KindNineRenumbersCellsPinsAndFrames) {
   // A (frame), B (no frame), C (frame), a field F (frame), a plain q taking q.d's cell.
-  DesignGroup g =
-      hand_group({symbol("A", "", common::kSymPin, common::kSymRhsv), symbol("B", "", common::kSymPin),
-                  symbol("C", "", common::kSymPin, common::kSymRhsv), symbol("F", "", common::kSymField),
-                  symbol("q", "", common::kSymPin), symbol("q", "DQ", common::kSymPinExtension)},
-                 {2, 4, 5, 7});
+  DesignGroup g = hand_group({symbol("A", common::kSymPin, common::kSymRhsv), symbol("B", common::kSymPin),
+                              symbol("C", common::kSymPin, common::kSymRhsv), symbol("F", common::kSymField),
+                              symbol("q", common::kSymPin), symbol("q.DQ", common::kSymPinExtension)},
+                             {2, 4, 5, 7});
   struct Case {
     std::uint8_t fitter;
     std::vector<std::int16_t> pin_index;  // of A, B, C, F, q, q.dq
@@ -345,8 +329,7 @@ TEST(AbsoluteGroupTest, KindNineRenumbersCellsPinsAndFrames) {
 
 TEST(AbsoluteGroupTest, OtherKindsWriteOneFramePerOrArrayChain) {
   DesignGroup g = hand_group(
-      {symbol("x", "", common::kSymPin), symbol("y", "", common::kSymPin), symbol("z", "", common::kSymPin)},
-      {2, 3, 4});
+      {symbol("x", common::kSymPin), symbol("y", common::kSymPin), symbol("z", common::kSymPin)}, {2, 3, 4});
   // y's frame follows x's on one OR array (entry 0); z has an entry of its own (2);
   // entry 1 is empty.
   g.frames[0].next_frame = 1;

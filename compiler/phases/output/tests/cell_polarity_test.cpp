@@ -15,6 +15,7 @@
 #include "compiler/common/tests/window_spies.hpp"
 #include "compiler/phases/output/output_messages.hpp"
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
 namespace {
@@ -99,14 +100,9 @@ int add_output(DesignGroup& group, std::size_t s, std::int16_t cell, std::uint16
   symbol.name = "o" + std::to_string(s);
   symbol.cell_index = cell;
   symbol.pin = pin;
-  FrameRecord record;
-  record.frame = Frame(common::FrameHeader{0, polarity, kVars, 0, 0, 0});
-  const std::size_t row = record.frame.add_row();
-  record.frame.set(row, kPlaneA, s);
-  record.frame.set(row, kPlaneB, 10);
-  symbol.first_frame = static_cast<int>(group.frames.size());
-  group.frames.push_back(std::move(record));
-  return symbol.first_frame;
+  return test_support::attach_frame(
+      group, s,
+      test_support::make_frame(common::FrameHeader{0, polarity, kVars, 0, 0, 0}, s, {{{{10, false}}}}));
 }
 
 class CellPolarityTest : public ListBoxMessagesTest {

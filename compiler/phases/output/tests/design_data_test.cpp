@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/common/message_reporter.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
 namespace {
@@ -21,23 +22,8 @@ using common::FrameGroup;
 using common::FrameHeader;
 using common::MappedSymbol;
 
-common::DirectoryEntry device_entry(const std::string& name) {
-  common::DirectoryEntry e;
-  for (std::size_t i = 0; i < name.size(); ++i) e.bytes[i] = static_cast<std::uint8_t>(name[i]);
-  e.bytes[17] = 1;
-  return e;
-}
-
-MappedSymbol symbol(const std::string& name, std::uint8_t type, std::uint16_t ord, std::uint8_t flags = 0,
-                    std::uint8_t demorg = 0) {
-  MappedSymbol s;
-  s.name = name;
-  s.type = type;
-  s.ord = ord;
-  s.flags = flags;
-  s.demorg = demorg;
-  return s;
-}
+using test_support::device_entry;
+using test_support::make_symbol;
 
 // A group of `nsym` symbols (the two constants first) with one frame per output in `outputs`:
 // each frame has one row holding the output's bit in plane A and variable `literal` in B and C.
@@ -50,23 +36,15 @@ FrameGroup make_group(const std::string& name, std::size_t nsym, std::vector<std
   g.header.name = name;
   g.header.device = device_entry("p22v10");
   g.texts = {"Name", "Partno", "Rev", "Date", "Designer", "Company", "Assembly", "Location"};
-  g.symbols.push_back(common::MappedSymbol(common::constant_symbol(0)));
-  g.symbols.push_back(common::MappedSymbol(common::constant_symbol(1)));
-  for (std::size_t i = 2; i < nsym; ++i)
-    g.symbols.push_back(symbol("s" + std::to_string(i), common::kSymPin, static_cast<std::uint16_t>(i)));
-  for (std::size_t out : outputs) {
-    FrameHeader h;
-    h.flags = 2;
-    h.nvars = static_cast<std::uint16_t>(nsym);
-    h.ptmax = 8;
-    h.xor_field = 1;
-    Frame f(h);
-    const std::size_t row = f.add_row();
-    f.set(row, common::kPlaneA, out);
-    f.set(row, common::kPlaneB, literal);
-    f.set(row, common::kPlaneC, literal);
-    g.frames.push_back(f);
-  }
+  std::vector<MappedSymbol> symbols;
+  for (std::size_t i = 2; i < nsym; ++i) symbols.push_back(make_symbol("s" + std::to_string(i)));
+  g.symbols = test_support::symbol_table(symbols);
+  FrameHeader h;
+  h.flags = 2;
+  h.nvars = static_cast<std::uint16_t>(nsym);
+  h.ptmax = 8;
+  h.xor_field = 1;
+  for (std::size_t out : outputs) g.frames.push_back(test_support::make_frame(h, out, {{{{literal, true}}}}));
   return g;
 }
 
@@ -143,9 +121,13 @@ TEST(DesignData, FrameWidthFollowsNvars) {
 
 TEST(DesignData, CellPolarityMarkFlipsLpolOncePerRead) {
   FrameGroup source = make_group("pol", 6, {});
-  source.symbols[2] = symbol("a", common::kSymPin, 2, common::kSymLhsv, 1);
-  source.symbols[3] = symbol("b", common::kSymPin, 3, common::kSymLpol | 3, 2);
-  source.symbols[4] = symbol("c", common::kSymPin, 4, common::kSymLpol, 0);
+  const struct {
+    std::uint8_t flags, demorg;
+  } marks[] = {{common::kSymLhsv, 1}, {common::kSymLpol | 3, 2}, {common::kSymLpol, 0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    source.symbols[2 + i].flags = marks[i].flags;
+    source.symbols[2 + i].demorg = marks[i].demorg;
+  }
   const std::string bytes = dc_bytes({source});
   for (int read = 0; read < 2; ++read) {
     DcReader reader(bytes, "DCtest01");

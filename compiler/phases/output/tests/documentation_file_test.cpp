@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/phases/output/tests/doc_run_support.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
 namespace {
@@ -32,31 +33,25 @@ class DocumentationEquationTest : public ::testing::Test {
   }
   std::size_t add(const std::string& name, std::uint8_t kind, const std::string& ext = "",
                   std::uint8_t flags = 0) {
-    DesignSymbol s;
-    s.name = name;
+    DesignSymbol s = test_support::make_symbol<DesignSymbol>("", kind, 0, flags);
+    s.name = name;  // names may hold a dot
     s.ext = ext;
-    s.type = kind;
-    s.flags = flags;
     design_.symbols.push_back(s);
     return design_.symbols.size() - 1;
   }
   // The frame of `output`: each row a list of literals (negative: complemented) and flags.
   void frame(std::size_t output, const std::vector<std::pair<std::vector<int>, std::uint16_t>>& rows) {
-    FrameRecord record;
-    record.frame = common::Frame(common::FrameHeader{0, 0, static_cast<std::uint16_t>(nvars_), 0, 0, 8});
+    std::vector<test_support::FrameRow> frame_rows;
     for (const auto& [literals, flags] : rows) {
-      const std::size_t r = record.frame.add_row();
-      record.frame.set(r, common::kPlaneA, output);
-      for (const int literal : literals) {
-        const std::size_t v = static_cast<std::size_t>(literal < 0 ? -literal : literal);
-        record.frame.set(r, common::kPlaneB, v);
-        if (literal >= 0) record.frame.set(r, common::kPlaneC, v);
-      }
-      record.frame.set_flags(r, flags);
+      test_support::FrameRow row{{}, flags};
+      for (const int literal : literals)
+        row.literals.push_back({static_cast<std::size_t>(literal < 0 ? -literal : literal), literal >= 0});
+      frame_rows.push_back(row);
     }
-    record.output_symbol = static_cast<int>(output);
-    design_.symbols[output].first_frame = static_cast<int>(design_.frames.size());
-    design_.frames.push_back(std::move(record));
+    const common::FrameHeader header{0, 0, static_cast<std::uint16_t>(nvars_), 0, 0, 8};
+    const int index =
+        test_support::attach_frame(design_, output, test_support::make_frame(header, output, frame_rows));
+    design_.frames[static_cast<std::size_t>(index)].output_symbol = static_cast<int>(output);
   }
   std::string equation(std::size_t output) {
     const DesignSymbol& s = design_.symbols[output];

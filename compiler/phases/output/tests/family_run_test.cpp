@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/jedec_reader.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -19,22 +17,6 @@ namespace drom::output {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The fuses of a JEDEC file (F default, then its L fields).
-std::string jedec_fuses(const fs::path& file, std::size_t count) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string body = text.str();
-  std::string fuses(count, '0');
-  const std::regex field(R"(\*L(\d+) ([01]+))");
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), field); it != std::sregex_iterator(); ++it) {
-    const std::size_t first = std::stoul((*it)[1].str());
-    const std::string bits = (*it)[2].str();
-    for (std::size_t i = 0; i < bits.size() && first + i < count; ++i) fuses[first + i] = bits[i];
-  }
-  return fuses;
-}
 
 // The sum of the rows: input k on columns 2k (true, intact "0" = used) and 2k + 1.
 bool sum_of_rows(const std::string& fuses, const std::vector<std::size_t>& rows, unsigned inputs,
@@ -68,7 +50,10 @@ TEST(FamilyRuleRun, BorrowedBlocksCarryTheTermsOfAWideOutput) {
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.find("excessive"), std::string::npos) << run.out;
 
-  const std::string fuses = jedec_fuses(dir / "family_ep312.jed", 14000);
+  const test_support::JedecFile jed = test_support::read_jedec(dir / "family_ep312.jed");
+  ASSERT_EQ(jed.error, "") << jed.text;
+  ASSERT_EQ(jed.fuse_count, 14000u);
+  const std::string fuses = jed.fuse_text(0, 14000);
   // y (pin 11, row 0): block 0 lent by pin 18 (row 5, 5440), its own blocks 1 (0) and
   // 2 (272), block 3 lent by pin 14 (row 1, 1360); z (pin 14) keeps block 1 (1088).
   std::vector<std::size_t> used;

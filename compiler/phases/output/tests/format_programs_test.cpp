@@ -245,8 +245,10 @@ TEST_F(FormatProgramRunTest, FusePlotsShowTheFusesOfTheJedecFile) {
         compile("fjn", library, c.device, source_dir() / c.source, "plot.pld");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const std::string doc = read_bytes(dir_ / "plot.doc");
-    const std::vector<bool> fuses = parse_jedec_fuses(read_bytes(dir_ / "plot.jed"), c.fuse_count);
-    expect_plot_matches_jedec(doc, fuses, c.covered);
+    const JedecFile jed = read_jedec(dir_ / "plot.jed");
+    ASSERT_EQ(jed.error, "") << jed.text;
+    ASSERT_EQ(jed.fuse_count, c.fuse_count);
+    expect_plot_matches_jedec(doc, jed.fuses, c.covered);
     EXPECT_NE(doc.find("\n\nLEGEND    X : fuse not blown \n          - : fuse blown \n\f"),
               std::string::npos);
   }
@@ -291,7 +293,10 @@ TEST_F(FormatProgramRunTest, HlDownloadFollowsTheProgram) {
   const test_support::ProgramRun run =
       compile("ij", library, "syn16hl", source_dir() / "tests/fixtures/output/outputs.pld");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  const std::vector<bool> fuses = parse_jedec_fuses(read_bytes(dir_ / "outputs.jed"), 420);
+  const JedecFile jed = read_jedec(dir_ / "outputs.jed");
+  ASSERT_EQ(jed.error, "") << jed.text;
+  ASSERT_EQ(jed.fuse_count, 420u);
+  const std::vector<bool>& fuses = jed.fuses;
   const auto pair = [&](std::size_t f) { return static_cast<char>('0' + 2 * fuses[f] + fuses[f + 1]); };
   std::string expected = "\x02HL \n";
   for (std::size_t k = 0; k < 4; ++k) {

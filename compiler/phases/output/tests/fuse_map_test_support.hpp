@@ -14,6 +14,7 @@
 #include "compiler/phases/output/fuse_map_build.hpp"
 #include "compiler/phases/output/output_messages.hpp"
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::output::fuse_test {
 
@@ -213,22 +214,18 @@ inline DesignGroup make_group(const std::vector<SymbolDesc>& symbols) {
 // Gives symbol `out` a frame with these rows (the last row's flags 0, the others "more";
 // `split` marks one row as the end of the first XOR block).
 inline void add_frame(DesignGroup& group, int out, const std::vector<Row>& rows, int split = -1) {
-  FrameRecord record;
-  record.frame = common::Frame(common::FrameHeader{0, 0, kVars, 0, 0, 0});
+  std::vector<test_support::FrameRow> frame_rows;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::size_t row = record.frame.add_row();
-    record.frame.set(row, common::kPlaneA, static_cast<std::size_t>(out));
-    for (const Literal& l : rows[r]) {
-      record.frame.set(row, common::kPlaneB, static_cast<std::size_t>(l.first));
-      record.frame.set(row, common::kPlaneC, static_cast<std::size_t>(l.first), l.second);
-    }
-    std::uint16_t flags = r + 1 < rows.size() ? common::kRowMore : 0;
-    if (static_cast<int>(r) == split) flags = common::kRowXorSplit;
-    record.frame.set_flags(row, flags);
+    test_support::FrameRow row;
+    for (const Literal& l : rows[r]) row.literals.push_back({static_cast<std::size_t>(l.first), l.second});
+    row.flags = r + 1 < rows.size() ? common::kRowMore : 0;
+    if (static_cast<int>(r) == split) row.flags = common::kRowXorSplit;
+    frame_rows.push_back(row);
   }
-  record.output_symbol = out;
-  group.symbols.at(static_cast<std::size_t>(out)).first_frame = static_cast<int>(group.frames.size());
-  group.frames.push_back(std::move(record));
+  const auto output = static_cast<std::size_t>(out);
+  const int index = test_support::attach_frame(
+      group, output, test_support::make_frame(common::FrameHeader{0, 0, kVars, 0, 0, 0}, output, frame_rows));
+  group.frames[static_cast<std::size_t>(index)].output_symbol = out;
 }
 
 // Everything one build needs, with the messages and printed lines captured.

@@ -37,19 +37,8 @@ FuseMap map_with(std::size_t count, const std::vector<std::size_t>& blown) {
   return m;
 }
 
-// The transmission checksum recomputed from the written bytes: STX to ETX inclusive, each byte
-// AND 0x7F (so CR LF counts 13 + 10).
-std::uint16_t transmission_sum(const std::string& text) {
-  const auto stx = text.find('\x02');
-  const auto etx = text.find('\x03');
-  EXPECT_NE(stx, std::string::npos);
-  EXPECT_NE(etx, std::string::npos);
-  std::uint16_t sum = 0;
-  for (std::size_t i = stx; i <= etx && i < text.size(); ++i) {
-    sum = static_cast<std::uint16_t>(sum + (static_cast<unsigned char>(text[i]) & 0x7F));
-  }
-  return sum;
-}
+using test_support::jedec_fuse_sum;
+using test_support::jedec_transmission_sum;
 
 // The lines between the F field and the C field (the L lines), without their CR LF.
 std::vector<std::string> fuse_lines(const std::string& text) {
@@ -96,7 +85,15 @@ TEST(JedecFile, ExactText) {
   ASSERT_GE(r.text.size(), 4u);
   EXPECT_EQ(r.text.substr(0, r.text.size() - 4), expected);
   EXPECT_EQ(r.fuse_checksum, 0x0008);
-  EXPECT_EQ(r.transmission_checksum, transmission_sum(r.text));
+  EXPECT_EQ(r.transmission_checksum, jedec_transmission_sum(r.text));
+  // The shared reader reads this text field by field.
+  const JedecFile jed = parse_jedec(r.text);
+  EXPECT_EQ(jed.error, "");
+  EXPECT_EQ(jed.fields, (std::vector<std::string>{"QP24 ", "QF100 ", "G0 ", "F0 ", "L00096 0001", "C0008"}));
+  EXPECT_EQ(jed.fuse_count, 100u);
+  EXPECT_EQ(jed.fuse_text(0, 100), std::string(99, '0') + "1");
+  EXPECT_EQ(jed.fuse_checksum, 0x0008);
+  EXPECT_EQ(jed.transmission_checksum, r.transmission_checksum);
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(r.transmission_checksum));
   EXPECT_EQ(r.text.substr(r.text.size() - 4), digits);
@@ -153,9 +150,18 @@ TEST(JedecFile, EdgeCases) {
     EXPECT_EQ(fuse_lines(r.text), c.lines);
     EXPECT_EQ(r.fuse_checksum, c.fuse_checksum);
     EXPECT_EQ(jedec_fuse_checksum(map), c.fuse_checksum);
-    EXPECT_EQ(r.transmission_checksum, transmission_sum(r.text));
+    EXPECT_EQ(r.transmission_checksum, jedec_transmission_sum(r.text));
     EXPECT_NE(r.text.find(c.security ? "\r\n*G1 \r\n" : "\r\n*G0 \r\n"), std::string::npos);
     EXPECT_NE(r.text.find("\r\n*QF" + std::to_string(c.count) + " \r\n"), std::string::npos);
+    // Read back apart from the writer: the same fuses and checksums.
+    const JedecFile jed = parse_jedec(r.text);
+    EXPECT_EQ(jed.error, "");
+    std::vector<bool> blown(c.count, false);
+    for (const std::size_t i : c.blown) blown[i] = true;
+    EXPECT_EQ(jed.fuses, blown);
+    EXPECT_EQ(jed.fuse_checksum, c.fuse_checksum);
+    EXPECT_EQ(jedec_fuse_sum(jed.fuses), c.fuse_checksum);
+    EXPECT_EQ(jed.transmission_checksum, r.transmission_checksum);
   }
 }
 
@@ -241,7 +247,10 @@ TEST_F(JedutilTest, RoundTripsRandomMaps) {
     // binary -> JEDEC: the fuses read back from jedutil's own file.
     const auto to_jed = run_shell("jedutil -convert '" + bin + "' '" + back + "'");
     EXPECT_EQ(to_jed.status, 0) << to_jed.output;
-    const auto fuses = parse_jedec_fuses(read_bytes(back), c.count);
+    const JedecFile read_back = read_jedec(back);
+    EXPECT_EQ(read_back.error, "") << read_back.text;
+    ASSERT_EQ(read_back.fuse_count, c.count);
+    const std::vector<bool>& fuses = read_back.fuses;
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < c.count; ++i) mismatches += fuses[i] != map.test(i);
     EXPECT_EQ(mismatches, 0u);

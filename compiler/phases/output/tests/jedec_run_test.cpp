@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -136,7 +137,9 @@ class JedecRunTest : public test_support::ScratchDirTest {
     ASSERT_EQ(to_bin.status, 0) << to_bin.output;
     const ShellRun to_jed = run_shell("jedutil -convert '" + bin + "' '" + back + "'");
     ASSERT_EQ(to_jed.status, 0) << to_jed.output;
-    EXPECT_EQ(parse_jedec_fuses(read_bytes(back), fuses.size()), fuses);
+    const JedecFile read_back = read_jedec(back);
+    EXPECT_EQ(read_back.error, "") << read_back.text;
+    EXPECT_EQ(read_back.fuses, fuses);
   }
 };
 
@@ -177,10 +180,10 @@ TEST_F(JedecRunTest, DesignsCompileToEquivalentFuseMaps) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const fs::path jed = dir_ / c.jed;
     ASSERT_TRUE(fs::exists(jed)) << run.out;
-    const std::string text = read_bytes(jed);
-    const std::size_t fuse_count = c.layout->mode_fuse + 4;
-    EXPECT_NE(text.find("*QF" + std::to_string(fuse_count) + " "), std::string::npos);
-    const std::vector<bool> fuses = parse_jedec_fuses(text, fuse_count);
+    const JedecFile file = read_jedec(jed);
+    ASSERT_EQ(file.error, "") << file.text;
+    ASSERT_EQ(file.fuse_count, c.layout->mode_fuse + 4);
+    const std::vector<bool>& fuses = file.fuses;
     expect_jedutil_round_trip(jed, fuses);
 
     const fs::path decoded = dir_ / "decoded.blif";
@@ -201,8 +204,10 @@ TEST_F(JedecRunTest, FuseStatementIsAppliedLastAndConsumed) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("WARNING: Fuse 207 is blown to 1\n"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir_ / "fuse.tmp"));
-  const std::vector<bool> fuses = parse_jedec_fuses(read_bytes(dir_ / "outputs.jed"), 420);
-  EXPECT_TRUE(fuses[207]);
+  const JedecFile jed = read_jedec(dir_ / "outputs.jed");
+  ASSERT_EQ(jed.error, "") << jed.text;
+  ASSERT_EQ(jed.fuse_count, 420u);
+  EXPECT_TRUE(jed.fuses[207]);
 }
 
 TEST_F(JedecRunTest, OptionNNamesTheFileAfterTheSource) {
@@ -234,13 +239,19 @@ TEST_F(JedecRunTest, TooManyTermsWriteNoFileAndFail) {
 TEST_F(JedecRunTest, ListingShowsTheChecksumsOfTheFile) {
   const test_support::ProgramRun run = compile("jl", "syn16a", kFixtures / "parser/golden/gates.pld");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  const std::string jed = read_bytes(dir_ / "gates.jed");
-  const std::size_t c_field = jed.find("*C");
-  ASSERT_NE(c_field, std::string::npos);
-  std::string fuse_sum = jed.substr(c_field + 2, 4);
-  std::string transmit_sum = jed.substr(jed.size() - 4);
-  for (std::string* sum : {&fuse_sum, &transmit_sum})
-    for (char& ch : *sum) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const JedecFile jed = read_jedec(dir_ / "gates.jed");
+  ASSERT_EQ(jed.error, "") << jed.text;
+  ASSERT_TRUE(jed.fuse_checksum.has_value()) << jed.text;
+  ASSERT_TRUE(jed.transmission_checksum.has_value()) << jed.text;
+  EXPECT_EQ(*jed.fuse_checksum, test_support::jedec_fuse_sum(jed.fuses));
+  EXPECT_EQ(*jed.transmission_checksum, test_support::jedec_transmission_sum(jed.text));
+  const auto hex = [](std::uint16_t sum) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(sum));
+    return std::string(digits);
+  };
+  const std::string fuse_sum = hex(*jed.fuse_checksum);
+  const std::string transmit_sum = hex(*jed.transmission_checksum);
   const std::string listing = read_bytes(dir_ / "gates.lst");
   EXPECT_NE(listing.find("Jedec Fuse Checksum       (" + fuse_sum + ")\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find("Jedec Transmit Checksum   (" + transmit_sum + ")\n"), std::string::npos) << listing;

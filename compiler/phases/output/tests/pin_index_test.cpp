@@ -15,6 +15,7 @@
 #include "compiler/common/tests/window_spies.hpp"
 #include "compiler/phases/output/output_messages.hpp"
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
 namespace {
@@ -84,21 +85,16 @@ DesignGroup make_group(const std::vector<Out>& outs) {
     s.pin = outs[i].pin;
     s.ext_code = outs[i].ext_code;
     if (!outs[i].frame) continue;
-    FrameRecord record;
-    record.frame = Frame(common::FrameHeader{0, 0, kVars, 0, 0, 0});
+    std::vector<test_support::FrameRow> rows;
     for (std::size_t r = 0; r < outs[i].rows.size(); ++r) {
-      const std::size_t row = record.frame.add_row();
-      record.frame.set(row, kPlaneA, i);
-      for (int v : outs[i].rows[r]) {
-        record.frame.set(row, kPlaneB, static_cast<std::size_t>(v));
-        record.frame.set(row, kPlaneC, static_cast<std::size_t>(v));
-      }
-      std::uint16_t flags = r + 1 < outs[i].rows.size() ? kRowMore : 0;
-      if (static_cast<int>(r) == outs[i].split) flags = kRowXorSplit;
-      record.frame.set_flags(row, flags);
+      test_support::FrameRow row;
+      for (int v : outs[i].rows[r]) row.literals.push_back({static_cast<std::size_t>(v), true});
+      row.flags = r + 1 < outs[i].rows.size() ? kRowMore : 0;
+      if (static_cast<int>(r) == outs[i].split) row.flags = kRowXorSplit;
+      rows.push_back(row);
     }
-    s.first_frame = static_cast<int>(group.frames.size());
-    group.frames.push_back(std::move(record));
+    test_support::attach_frame(group, i,
+                               test_support::make_frame(common::FrameHeader{0, 0, kVars, 0, 0, 0}, i, rows));
   }
   for (std::size_t i = 10; i < 16; ++i) group.symbols[i].name = "i" + std::to_string(i);
   return group;

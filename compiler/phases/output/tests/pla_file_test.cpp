@@ -10,6 +10,7 @@
 
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
 namespace {
@@ -81,12 +82,9 @@ DesignGroup make_group(const std::vector<Sym>& symbols) {
   std::vector<Sym> all = {{"0", "", 6}, {"1", "", 7}};
   all.insert(all.end(), symbols.begin(), symbols.end());
   for (const Sym& s : all) {
-    DesignSymbol d;
-    d.name = s.name;
-    d.ext = s.ext;
-    d.type = s.kind;
-    d.pin = s.pin;
-    d.flags = s.flags;
+    const std::string ext = s.ext;
+    DesignSymbol d = test_support::make_symbol<DesignSymbol>(s.name + (ext.empty() ? "" : "." + ext), s.kind,
+                                                             s.pin, s.flags);
     d.cell_index = s.cell;
     group.symbols.push_back(d);
   }
@@ -94,20 +92,15 @@ DesignGroup make_group(const std::vector<Sym>& symbols) {
 }
 
 void add_frame(DesignGroup& group, int out, const std::vector<Row>& rows) {
-  FrameRecord record;
-  record.frame =
-      common::Frame(common::FrameHeader{0, 0, static_cast<std::uint16_t>(group.symbols.size()), 0, 0, 0});
+  std::vector<test_support::FrameRow> frame_rows;
   for (const Row& r : rows) {
-    const std::size_t row = record.frame.add_row();
-    record.frame.set(row, common::kPlaneA, static_cast<std::size_t>(out));
-    for (const Literal& l : r.literals) {
-      record.frame.set(row, common::kPlaneB, static_cast<std::size_t>(l.first));
-      record.frame.set(row, common::kPlaneC, static_cast<std::size_t>(l.first), l.second);
-    }
-    record.frame.set_flags(row, r.flags);
+    test_support::FrameRow row{{}, r.flags};
+    for (const Literal& l : r.literals) row.literals.push_back({static_cast<std::size_t>(l.first), l.second});
+    frame_rows.push_back(row);
   }
-  group.symbols.at(static_cast<std::size_t>(out)).first_frame = static_cast<int>(group.frames.size());
-  group.frames.push_back(std::move(record));
+  const auto output = static_cast<std::size_t>(out);
+  const common::FrameHeader header{0, 0, static_cast<std::uint16_t>(group.symbols.size()), 0, 0, 0};
+  test_support::attach_frame(group, output, test_support::make_frame(header, output, frame_rows));
 }
 
 constexpr std::uint8_t kDpol = common::kSymDpol;

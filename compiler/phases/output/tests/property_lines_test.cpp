@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "compiler/phases/output/tests/list_box_messages.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -103,14 +109,59 @@ TEST_F(PropertyLinesTest, UnexpectedTokenIsErrorWithBothTokens) {
   EXPECT_EQ(out.text, "#$ PROPERTY 5 x ;\n");
 }
 
-// A statement cut off by the end of the file ends the translation instead of looping.
-TEST_F(PropertyLinesTest, CutStatementsEndAtTheEndOfTheFile) {
-  const char* cases[] = {"DECLARE ENT plain : [ A B", "DECLARE ENT vec : [ A B C D ] ( 'h", "DECLARE ENT",
-                         "PROPERTY", "DECLARE ENT vec : [ A B C D ] ( 1 "};
-  for (const char* oed : cases) {
-    SCOPED_TRACE(oed);
-    translate(oed);  // returns
+// Runs `work` on a thread of its own and gives its result; a translation that does not end
+// within the time fails the whole test program at once rather than hanging it.
+template <typename Work>
+auto ends_within(std::chrono::seconds limit, Work work) {
+  std::packaged_task<decltype(work())()> task(std::move(work));
+  auto result = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (result.wait_for(limit) != std::future_status::ready) {
+    std::fprintf(stderr, "the translation did not end within %lld seconds\n",
+                 static_cast<long long>(limit.count()));
+    std::_Exit(1);
   }
+  return result.get();
+}
+
+// A statement cut off by the end of the file ends the translation instead of looping: what
+// was read is written as the statement goes, each token still expected is a syntax error
+// (the end of the file standing for it), and nothing follows.
+TEST_F(PropertyLinesTest, CutStatementsEndAtTheEndOfTheFile) {
+  struct Case {
+    const char* oed;
+    const char* lines;
+    int errors;         // "syntax error", each with the previous and the current token
+    const char* shown;  // the token texts of the first of them
+    int asked;          // the declarations were asked for
+  } cases[] = {
+      // Names up to the end; "]" and ";" are missing.
+      {"DECLARE ENT plain : [ A B", "#$ PROPERTY ENT plain A B \n", 2, "(B)()", 1},
+      // The vector's values up to the end: "(" is written, the radix letter read.
+      {"DECLARE ENT vec : [ A B C D ] ( 'h", "#$ PROPERTY ENT vec [A B C D ](\n", 0, "", 1},
+      {"DECLARE ENT vec : [ A B C D ] ( 1 ", "#$ PROPERTY ENT vec [A B C D ](1\n", 0, "", 1},
+      // No entry name: nothing is declared under "", so nothing is written.
+      {"DECLARE ENT", "", 0, "", 1},
+      // The identifier after PROPERTY is missing: the line holds its blank.
+      {"PROPERTY", "#$ PROPERTY  \n", 1, "(PROPERTY)()", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.oed);
+    box.lines.clear();
+    const int errors_before = messages.error_count();
+    const PropertyLines out = ends_within(std::chrono::seconds(20), [&] { return translate(c.oed); });
+    EXPECT_EQ(out.text, c.lines);
+    EXPECT_FALSE(out.device_line_given);
+    EXPECT_EQ(messages.error_count() - errors_before, c.errors);
+    EXPECT_EQ(count_lines("Error found in OED file  syntax error"), c.errors)
+        << testing::PrintToString(box.lines);
+    if (c.errors > 0) {
+      EXPECT_TRUE(saw(c.shown) || common::wp_pending_line().find(c.shown) != std::string::npos)
+          << testing::PrintToString(box.lines);
+    }
+    EXPECT_EQ(asked, c.asked);
+  }
+  EXPECT_EQ(messages.warning_count(), 0);
 }
 
 // Tokens and names are not cut, however long.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -19,52 +20,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-DesignSymbol sym(const std::string& name, std::uint8_t type, std::uint16_t pin = 0, std::uint8_t flags = 0,
-                 const std::string& ext = "") {
-  common::MappedSymbol m;
-  m.name = name;
-  m.ext = ext;
-  m.type = type;
-  m.pin = pin;
-  m.flags = flags;
-  return DesignSymbol(m);
-}
-
 // Rows as lists of literals: a variable index, negative for its complement.
 struct RowLiterals {
   std::vector<int> literals;
   std::uint16_t flags;
 };
 
+// A group of the constants and the symbols added, with frames whose rows have their
+// output's bit (and those of `also`) in plane A.
 class Builder {
  public:
-  Builder() {
-    g_.symbols.push_back(DesignSymbol(common::MappedSymbol(common::constant_symbol(0))));
-    g_.symbols.push_back(DesignSymbol(common::MappedSymbol(common::constant_symbol(1))));
-  }
-  Builder& add(DesignSymbol s) {
-    g_.symbols.push_back(std::move(s));
+  Builder() { g_.symbols = test_support::symbol_table<DesignSymbol>({}); }
+  // A symbol "name" or "name.ext".
+  Builder& add(const std::string& full, std::uint8_t type, std::uint16_t pin = 0, std::uint8_t flags = 0) {
+    g_.symbols.push_back(test_support::make_symbol<DesignSymbol>(full, type, pin, flags));
     return *this;
   }
   // A frame for output `v`; plane A of each row carries v and `also`.
   Builder& frame(std::size_t v, const std::vector<RowLiterals>& rows, std::vector<std::size_t> also = {}) {
-    common::FrameHeader h;
-    h.nvars = static_cast<std::uint16_t>(g_.symbols.size());
-    FrameRecord record;
-    record.frame = common::Frame(h);
+    std::vector<test_support::FrameRow> frame_rows;
     for (const RowLiterals& row : rows) {
-      const std::size_t r = record.frame.add_row();
-      record.frame.set(r, common::kPlaneA, v);
-      for (std::size_t a : also) record.frame.set(r, common::kPlaneA, a);
+      test_support::FrameRow r{{}, row.flags};
       for (int l : row.literals) {
         const auto var = static_cast<std::size_t>(l < 0 ? -l : l);
-        record.frame.set(r, common::kPlaneB, var);
-        record.frame.set(r, common::kPlaneC, var, l > 0 || (l == 0 && var == 0));
+        r.literals.push_back({var, l > 0 || (l == 0 && var == 0)});
       }
-      record.frame.set_flags(r, row.flags);
+      frame_rows.push_back(r);
     }
-    g_.symbols[v].first_frame = static_cast<int>(g_.frames.size());
-    g_.frames.push_back(std::move(record));
+    common::FrameHeader h;
+    h.nvars = static_cast<std::uint16_t>(g_.symbols.size());
+    common::Frame f = test_support::make_frame(h, v, frame_rows);
+    for (std::size_t r = 0; r < f.rows(); ++r)
+      for (std::size_t a : also) f.set(r, common::kPlaneA, a);
+    test_support::attach_frame(g_, v, std::move(f));
     return *this;
   }
   DesignGroup& group() { return g_; }
@@ -83,7 +71,7 @@ TEST(SignalFileTest, SectionsOfHandBuiltGroups) {
   {
     // Y on pin 14 from A and B on pins 2 and 3; an active-low CLK on pin 3 is listed with "!".
     Builder b;
-    b.add(sym("A", common::kSymPin, 2)).add(sym("B", common::kSymPin, 3)).add(sym("Y", common::kSymPin, 14));
+    b.add("A", common::kSymPin, 2).add("B", common::kSymPin, 3).add("Y", common::kSymPin, 14);
     b.frame(4, {{{2, -3}, common::kRowMore}, {{2}, 0}});
     cases.push_back({"one output", b.group(),
                      "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN  14 =  Y \n%END\n\n%FIELD\n%END\n\n"
@@ -94,16 +82,16 @@ TEST(SignalFileTest, SectionsOfHandBuiltGroups) {
     // split, a register input with its extension, constants, and a symbol whose De Morgan
     // mark is 2 (listed as a pin, no equation).
     Builder b;
-    b.add(sym("CLK", common::kSymPin, 3, common::kSymDpol))    // 2
-        .add(sym("A0", common::kSymPin, 4))                    // 3
-        .add(sym("A1", common::kSymPin, 5))                    // 4
-        .add(sym("A2", common::kSymPin, 6))                    // 5
-        .add(sym("F", common::kSymField))                      // 6
-        .add(sym("N", common::kSymNode, 25))                   // 7
-        .add(sym("Q", common::kSymPinExtension, 15, 0, "d"))   // 8
-        .add(sym("W", common::kSymPin, 16, common::kSymLpol))  // 9
-        .add(sym("X", common::kSymPin, 17))                    // 10
-        .add(sym("K", common::kSymPin, 18));                   // 11
+    b.add("CLK", common::kSymPin, 3, common::kSymDpol)    // 2
+        .add("A0", common::kSymPin, 4)                    // 3
+        .add("A1", common::kSymPin, 5)                    // 4
+        .add("A2", common::kSymPin, 6)                    // 5
+        .add("F", common::kSymField)                      // 6
+        .add("N", common::kSymNode, 25)                   // 7
+        .add("Q.d", common::kSymPinExtension, 15, 0)      // 8
+        .add("W", common::kSymPin, 16, common::kSymLpol)  // 9
+        .add("X", common::kSymPin, 17)                    // 10
+        .add("K", common::kSymPin, 18);                   // 11
     b.group().symbols[11].demorg = 2;
     b.frame(6, {{{5}, 0}, {{4}, 0}, {{3}, 0}});
     b.frame(8, {{{3, -7}, 0}});
@@ -127,8 +115,8 @@ TEST(SignalFileTest, SectionsOfHandBuiltGroups) {
     // A product term merged from Z's frame into Y's: Y's row feeds Z too. Y's equation
     // keeps its own left-hand side and Z's still lists the term.
     Builder b;
-    b.add(sym("A", common::kSymPin, 2)).add(sym("B", common::kSymPin, 3));
-    b.add(sym("Y", common::kSymPin, 14)).add(sym("Z", common::kSymPin, 15));
+    b.add("A", common::kSymPin, 2).add("B", common::kSymPin, 3);
+    b.add("Y", common::kSymPin, 14).add("Z", common::kSymPin, 15);
     b.frame(4, {{{2}, common::kRowMore}, {{3}, 0}}, {});
     b.frame(5, {{{-2}, 0}});
     // Row 1 of Y's frame (B) was Z's as well.
@@ -145,9 +133,7 @@ TEST(SignalFileTest, SectionsOfHandBuiltGroups) {
 
 TEST(SignalFileTest, VariablesByKind) {
   Builder b;
-  b.add(sym("p", common::kSymPin))
-      .add(sym("p", common::kSymPinExtension, 0, 0, "oe"))
-      .add(sym("f", common::kSymFunction));
+  b.add("p", common::kSymPin).add("p.oe", common::kSymPinExtension, 0, 0).add("f", common::kSymFunction);
   const DesignGroup& g = b.group();
   struct Case {
     std::size_t index;

@@ -18,6 +18,7 @@
 #include "compiler/phases/parser/db_writer.hpp"
 #include "compiler/phases/parser/parser_run_devices.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 const std::string kLibrary = std::string(DROM_SHARED_DIR) + "/drom.dl";
 
-std::string full_name(const common::IfileSymbol& s) { return s.ext.empty() ? s.name : s.name + "." + s.ext; }
+using test_support::full_name;
 
 // A hand-filled table on one device.
 class Registers {

@@ -14,6 +14,7 @@
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/phases/parser/parser_run_devices.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
@@ -128,7 +129,7 @@ class Design {
   GroupDevices devices_;
 };
 
-std::string full_name(const common::IfileSymbol& s) { return s.ext.empty() ? s.name : s.name + "." + s.ext; }
+using test_support::full_name;
 
 // ---- header ----------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler/common/intermediate_file.hpp"
-#include "tests/support/db_group_builder.hpp"
+#include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
