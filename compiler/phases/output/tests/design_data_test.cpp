@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/common/message_reporter.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::output {
 namespace {
@@ -20,6 +21,7 @@ using common::FrameFile;
 using common::FrameGroup;
 using common::FrameHeader;
 using common::MappedSymbol;
+using test_support::numbered;
 
 common::DirectoryEntry device_entry(const std::string& name) {
   common::DirectoryEntry e;
@@ -53,7 +55,7 @@ FrameGroup make_group(const std::string& name, std::size_t nsym, std::vector<std
   g.symbols.push_back(common::MappedSymbol(common::constant_symbol(0)));
   g.symbols.push_back(common::MappedSymbol(common::constant_symbol(1)));
   for (std::size_t i = 2; i < nsym; ++i)
-    g.symbols.push_back(symbol("s" + std::to_string(i), common::kSymPin, static_cast<std::uint16_t>(i)));
+    g.symbols.push_back(symbol(numbered("s", i), common::kSymPin, static_cast<std::uint16_t>(i)));
   for (std::size_t out : outputs) {
     FrameHeader h;
     h.flags = 2;

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "compiler/phases/preprocessor/tests/pass1_harness.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::preprocessor {
 namespace {
 
 using pass1_testing::FileMap;
 using pass1_testing::run_pass1_on;
+using test_support::numbered;
 
 struct ErrorCase {
   const char* name;
@@ -27,8 +29,11 @@ std::string many_parameters(int count) {
 }
 
 std::string nested_parentheses(int depth) {
-  return "{" + std::string(static_cast<std::size_t>(depth), '(') + "1" +
-         std::string(static_cast<std::size_t>(depth), ')') + "}\n";
+  std::string text = "{";
+  text.append(static_cast<std::size_t>(depth), '(');
+  text += '1';
+  text.append(static_cast<std::size_t>(depth), ')');
+  return text + "}\n";
 }
 
 const std::vector<ErrorCase>& error_cases() {
@@ -126,7 +131,7 @@ TEST(Pass1Errors, LimitsJustBelowTheirMessagesPass) {
   };
   std::map<std::string, std::string> nested;
   for (int i = 1; i <= 16; ++i)
-    nested["n" + std::to_string(i)] = i < 16 ? "$INCLUDE n" + std::to_string(i + 1) + "\n" : "end\n";
+    nested[numbered("n", i)] = i < 16 ? numbered("$INCLUDE n", i + 1) + "\n" : "end\n";
   FileMap files(nested);
   for (const auto& [name, source] : cases) {
     SCOPED_TRACE(name);
@@ -147,7 +152,7 @@ TEST(Pass1Errors, RunawayExpansionsEndWithAMessage) {
        [] {
          std::string s = "$MACRO M0\nx\n$MEND\n";
          for (int i = 1; i <= 40; ++i) {
-           const std::string prev = "M" + std::to_string(i - 1);
+           const std::string prev = numbered("M", i - 1);
            s += "$MACRO M" + std::to_string(i) + "\n" + prev + "();" + prev + "();\n$MEND\n";
          }
          return s + "M40();\n";
