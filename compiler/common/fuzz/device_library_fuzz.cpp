@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,9 @@
 namespace {
 
 const std::string& scratch_path() {
-  static const std::string path = "/tmp/drom_fuzz_library_" + std::to_string(::getpid()) + ".dl";
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("drom_fuzz_library_" + std::to_string(::getpid()) + ".dl"))
+          .string();
   return path;
 }
 

@@ -25,8 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 bool have(const char* program) {
-  return test_support::run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, "/tmp").status ==
-         0;
+  const std::string anywhere = fs::temp_directory_path().string();
+  return test_support::run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, anywhere)
+             .status == 0;
 }
 
 struct Design {
