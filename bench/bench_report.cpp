@@ -69,7 +69,7 @@ std::string write_report(const ReportHeader& header, const std::vector<FileRow>&
   std::string out = "# Logic minimizer levels on the two-level benchmark PLAs\n\n";
   out += "- date: " + header.date + "\n";
   out += "- machine: nproc " + std::to_string(header.nproc) + "\n";
-  out += "- command: `" + header.command_line + "`\n";
+  out += "- command, from the repository's root: `" + header.command_line + "`\n";
   out += "- times: median of " + std::to_string(header.repeat) +
          " runs in milliseconds (the level itself, with the OFF-set complement that levels 2 and 4 "
          "need; not the file reading nor the check); limit " +

@@ -37,7 +37,20 @@ struct Options {
   RunLimits limits;
   std::string results;
   std::vector<std::string> inputs;
+  std::string command_line;  // for the report: see from_repository
 };
+
+// A path of the command line as seen from the repository's root, so that the report's command
+// runs from there and names no folder of the machine it ran on. A program name without '/' was
+// found through PATH and stays as it is.
+std::string from_repository(const std::string& path, bool program) {
+  if (program && path.find('/') == std::string::npos) return path;
+  std::error_code failed;
+  const fs::path absolute = fs::absolute(path, failed);
+  if (failed) return path;
+  const fs::path relative = absolute.lexically_normal().lexically_relative(DROM_SOURCE_DIR);
+  return relative.empty() ? path : relative.generic_string();
+}
 
 [[noreturn]] void usage(const std::string& why) {
   std::cerr
@@ -49,11 +62,19 @@ struct Options {
 
 Options parse_options(int argc, char** argv) {
   Options o;
+  o.command_line = from_repository(argv[0], true);
+  const auto record = [&](const std::string& word) {
+    o.command_line += ' ';
+    o.command_line += word;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    record(arg.starts_with("--") ? arg : from_repository(arg, false));
     const auto value = [&]() -> std::string {
       if (i + 1 >= argc) usage("missing value after " + arg);
-      return argv[++i];
+      const std::string word = argv[++i];
+      record(arg == "--results" ? from_repository(word, false) : word);
+      return word;
     };
     try {
       if (arg == "--levels") {
@@ -213,10 +234,7 @@ int main(int argc, char** argv) {
   ReportHeader header;
   header.date = today();
   header.nproc = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-  for (int i = 0; i < argc; ++i) {
-    if (i > 0) header.command_line.push_back(' ');
-    header.command_line.append(argv[i]);
-  }
+  header.command_line = o.command_line;
   header.repeat = o.repeat;
   header.timeout_seconds = o.limits.time.count();
   header.levels = o.levels;

@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <set>
@@ -168,7 +169,16 @@ DeviceImage parse_device_description(std::string_view text) {
 }
 
 std::vector<std::uint8_t> build_record(const DeviceImage& device) {
-  std::vector<std::uint8_t> record(kSectionTableSize, 0);
+  // Sized once, then filled in order: `end` is where the next block goes.
+  std::size_t total = kSectionTableSize + device.info.size();
+  for (const RecordKind& kind : entry_kinds())
+    for (const auto& entry : device.sections[static_cast<std::size_t>(kind.section)]) total += entry.size();
+  std::vector<std::uint8_t> record(total, 0);
+  std::size_t end = kSectionTableSize;
+  auto place = [&](const std::vector<std::uint8_t>& bytes) {
+    std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(end));
+    end += bytes.size();
+  };
   auto describe = [&](int section, std::size_t count, std::size_t entry_size, std::size_t offset) {
     std::size_t d = static_cast<std::size_t>(section) * 20;
     record[d] = static_cast<std::uint8_t>(section);  // ord: the section's number
@@ -177,12 +187,12 @@ std::vector<std::uint8_t> build_record(const DeviceImage& device) {
     put(record, d + 6, entry_size, 2);               // rsize
     put(record, d + 8, offset, 4);                   // roff
   };
-  describe(3, 1, kInfoSize, record.size());
-  record.insert(record.end(), device.info.begin(), device.info.end());
+  describe(3, 1, kInfoSize, end);
+  place(device.info);
   for (const RecordKind& kind : entry_kinds()) {
     const auto& entries = device.sections[static_cast<std::size_t>(kind.section)];
-    describe(kind.section, entries.size(), kind.size, entries.empty() ? 0 : record.size());
-    for (const auto& entry : entries) record.insert(record.end(), entry.begin(), entry.end());
+    describe(kind.section, entries.size(), kind.size, entries.empty() ? 0 : end);
+    for (const auto& entry : entries) place(entry);
   }
   return record;
 }

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "devices/tests/device_check.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::devices {
 namespace {
+
+using test_support::numbered;
 
 // The words of an ASCII-hex file: "$A<address>," then words separated by blanks.
 std::vector<unsigned> hex_words(const std::string& text) {
@@ -43,7 +46,7 @@ std::string truth_table_blif(const std::vector<unsigned>& words, int address_bit
       for (int a = 0; a < address_bits; ++a) cubes += ((address >> a) & 1u) != 0 ? '1' : '0';
       cubes += " 1\n";
     }
-    const std::string name = "o" + std::to_string(bit_pins[bit]);
+    const std::string name = numbered("o", bit_pins[bit]);
     blif += cubes.empty() ? ".names " + name + "\n" : ".names" + inputs + " " + name + "\n" + cubes;
   }
   return blif + ".end\n";

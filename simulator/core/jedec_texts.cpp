@@ -87,7 +87,10 @@ std::optional<std::string> jedec_copy_header(std::string_view text) {
 
 std::string jedec_p_field(int pin_count) {
   std::string field = "P";
-  for (int pin = 1; pin <= pin_count; ++pin) field += " " + std::to_string(pin);
+  for (int pin = 1; pin <= pin_count; ++pin) {
+    field += ' ';
+    field += std::to_string(pin);
+  }
   return field + "\n*";
 }
 
@@ -170,7 +173,11 @@ void jedec_set_vector(std::string& vector, const OrderColumns& order, bool prelo
 std::string jedec_v_field(int vector_number, std::string_view vector) {
   char number[16];
   std::snprintf(number, sizeof number, "%04d", vector_number);
-  return "V" + std::string(number) + std::string(vector) + "\n*";
+  std::string field = "V";
+  field += number;
+  field += vector;
+  field += "\n*";
+  return field;
 }
 
 JedecFinal jedec_finish_text(std::string_view body, int vector_count, JedecStyle style) {

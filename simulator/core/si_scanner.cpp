@@ -197,13 +197,13 @@ std::uint8_t SiScanner::scan_char() {
       continue;
     }
     if (blanks) {
-      text_ = " ";
+      text_.push_back(' ');
       return si_code::kBlankRun;
     }
     get_char();
     if (c == '/') {
       if (skip_comment_after_slash()) continue;
-      text_ = "/";
+      text_.push_back('/');
       return si_code::kStraySlash;
     }
     text_.push_back(static_cast<char>(c));

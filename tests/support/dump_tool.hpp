@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compiler/common/intermediate_file.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::test_support {
 
@@ -116,7 +117,7 @@ class BlifNames {
 
   std::string new_net() {
     for (;;) {
-      std::string name = "n" + std::to_string(++nets_);
+      std::string name = numbered("n", ++nets_);
       if (!reserved_.count(name)) return name;
     }
   }

@@ -139,7 +139,9 @@ TEST(FitterStart, FitterLibraryEntryIsCalledLikeAPhase) {
     }
     if (c.result == 0 || c.expected.find("0010") != std::string::npos) {
       std::string log = read_file("fitter.log");
-      EXPECT_EQ(log, "3|" + std::string(c.line2).replace(std::string(c.line2).find(' '), 1, "|"));
+      std::string words = c.line2;  // the log parts its fields with "|"
+      words[words.find(' ')] = '|';
+      EXPECT_EQ(log, "3|" + words);
     }
   }
 }

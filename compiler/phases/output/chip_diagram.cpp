@@ -35,7 +35,11 @@ std::string repeat(std::string_view unit, long times) {
   return s;
 }
 
-std::string chip_head() { return "\f" + doc_banner("Chip Diagram", kDocWidth, '='); }
+std::string chip_head() {
+  std::string head(1, '\f');
+  head += doc_banner("Chip Diagram", kDocWidth, '=');
+  return head;
+}
 
 // The carrier's geometry for N pins.
 struct Carrier {

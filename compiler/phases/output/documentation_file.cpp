@@ -137,7 +137,9 @@ bool output_equation(const DesignSymbol& symbol) {
 }  // namespace
 
 std::string doc_banner(std::string_view title, int width, char fill) {
-  std::string out = "\n" + std::string(static_cast<std::size_t>(width), fill) + "\n";
+  std::string out(1, '\n');
+  out.append(static_cast<std::size_t>(width), fill);
+  out += '\n';
   const long pad = (width - static_cast<long>(title.size())) / 2;
   if (pad > 0) out += std::string(static_cast<std::size_t>(pad), ' ');
   out += std::string(title) + "\n";
@@ -231,7 +233,9 @@ std::string doc_expanded_terms(const DesignGroup& design) {
 
 std::string doc_symbol_table(const DesignGroup& design) {
   static constexpr const char* kHeading = "%-4s%-20s%-8s%-8s%-8s%-8s%-8s%-8s\n";
-  std::string out = "\f" + doc_banner("Symbol Table", kDocWidth, '=') + "\n";
+  std::string out(1, '\f');
+  out += doc_banner("Symbol Table", kDocWidth, '=');
+  out += '\n';
   out += cformat(kHeading, "Pin", "Variable", "", "", "", "Pterms", " Max", " Min");
   out += cformat(kHeading, "Pol", "  Name", "Ext", "Pin", "Type", " Used", "Pterms", "Level");
   out += cformat(kHeading, "---", "--------", "---", "---", "----", "------", "------", "-----") + "\n";

@@ -108,6 +108,11 @@ class PalasmWriter {
   void variable(std::size_t index, bool true_flag);
   // One sum of products; without left side the continuation lines are indented by `indent`.
   void sum(const FrameRecord* frame, bool left_side, std::size_t indent);
+  // Ends the line and indents the next one by `indent` blanks.
+  void new_line(std::size_t indent) {
+    out_ += '\n';
+    out_.append(indent, ' ');
+  }
 
   const DesignGroup& design_;
   const OutputDevice& device_;
@@ -213,10 +218,10 @@ void PalasmWriter::sum(const FrameRecord* record, bool left_side, std::size_t in
       if (v == 0) break;  // a false term: nothing after the constant matters
     }
     if (r == last) {
-      if (left_side) out_ += "\n" + std::string(indent, ' ');
+      if (left_side) new_line(indent);
       continue;
     }
-    out_ += "\n" + std::string(indent, ' ');
+    new_line(indent);
     // The XOR split row ends the left operand; any other row is joined by "+" (also one
     // whose "more" flag is missing, so that no two products stand without an operator).
     out_ += (flags & common::kRowXorSplit) != 0 ? ":+: " : "+ ";

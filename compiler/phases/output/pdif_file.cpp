@@ -153,7 +153,8 @@ void package(std::string& out, const PdifTable& table, const Layout& l) {
     int taken = 0;
     for (std::size_t p = 1; p < table.pins.size() && taken < table.counts[cls]; ++p) {
       if (table.pins[p].pin_class != cls) continue;
-      out += " " + num(static_cast<int>(p));
+      out += ' ';
+      out += num(static_cast<int>(p));
       ++taken;
     }
   }

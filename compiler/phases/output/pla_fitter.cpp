@@ -95,7 +95,10 @@ void merge_rows(std::vector<CoverRow>& rows) {
 
 std::string pin_entry(const DesignSymbol& symbol, const std::string& mark, unsigned number, bool omit_zero) {
   std::string entry = symbol.name + mark;
-  if (!(omit_zero && number == 0)) entry += ":" + std::to_string(number);
+  if (!(omit_zero && number == 0)) {
+    entry += ':';
+    entry += std::to_string(number);
+  }
   return entry + " ";
 }
 

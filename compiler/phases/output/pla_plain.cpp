@@ -44,8 +44,9 @@ bool inverted_cell(const OutputDevice& device, const DesignSymbol& symbol) {
   return pol == 1 || pol == 5 || pol == 6;
 }
 
-std::string column_name(const DesignSymbol& symbol) {
-  std::string text = symbol.name;
+std::string column_name(const DesignSymbol& symbol, bool complemented) {
+  std::string text = complemented ? "!" : "";
+  text += symbol.name;
   if (!symbol.ext.empty()) text += "." + symbol.ext;
   return text;
 }
@@ -95,12 +96,12 @@ std::string plain_pla_text(const DesignGroup& design, const OutputDevice& device
       if (s <= 1) {
         input_names.push_back(std::to_string(s));
       } else {
-        input_names.push_back(((symbol.flags & common::kSymDpol) != 0 ? "!" : "") + column_name(symbol));
+        input_names.push_back(column_name(symbol, (symbol.flags & common::kSymDpol) != 0));
       }
     }
     if (output[s]) {
       outputs.push_back(s);
-      output_names.push_back((inverted_cell(device, symbol) ? "!" : "") + column_name(symbol));
+      output_names.push_back(column_name(symbol, inverted_cell(device, symbol)));
     }
   }
 

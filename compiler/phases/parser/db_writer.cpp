@@ -360,17 +360,18 @@ class GroupWriter {
       const int kind = record.ff >> 8;
       const int level = record.ff & 0xFF;
       Symbol companion = record;
+      char ext = 'd';
       if (level == 3) {
-        companion.ext = "k";
+        ext = 'k';
       } else if (level == 4) {
-        companion.ext = "r";
+        ext = 'r';
       } else if (kind == kKindD) {
-        companion.ext = "t";
+        ext = 't';
         companion.ff = static_cast<std::uint16_t>((kKindD << 8) | 2);
       } else {
-        companion.ext = "d";
         companion.ff = static_cast<std::uint16_t>((kKindT << 8) | 1);
       }
+      companion.ext = std::string(1, ext);
       add(companion, next_key());
     }
   }

@@ -146,7 +146,7 @@ WrittenNumber write_number(NumberValue number) {
     bits = 1;
     written.base_code = 'b';
     if (all == 0) {
-      written.digits = "0";
+      written.digits.push_back('0');
     } else {
       for (int i = 31; i >= 0; --i) written.digits += ((all >> i) & 1u) != 0 ? '1' : '0';
     }

@@ -43,7 +43,7 @@ Token constant_token(const Token& number, unsigned bit) {
   t.code = number.code;
   t.flags = static_cast<std::uint8_t>(kTokenNumber | (number.flags & kTokenNegated));
   t.number = {bit, 0};
-  t.text = bit != 0 ? "1" : "0";
+  t.text.push_back(bit != 0 ? '1' : '0');
   return t;
 }
 

@@ -159,7 +159,7 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
   RemoveOnExit remove_da(da_name);
 
   std::string device = slot(kArgDevice);
-  if (device.empty()) device = "&";
+  if (device.empty()) device.push_back('&');
   SymbolTable table(messages);
   table.new_group("no_name");
   GroupDevices devices(slot(kArgLibrary), device, messages);

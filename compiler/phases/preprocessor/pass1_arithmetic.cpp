@@ -45,15 +45,17 @@ std::int32_t log_ceil(std::int32_t value, int base) {
 }
 
 std::optional<int> log_base(std::string_view name) {
-  if (name.size() < 3) return std::nullopt;
-  const std::string_view head = name.substr(0, 3);
-  if (head != "LOG" && head != "log") return std::nullopt;
-  const std::string_view tail = name.substr(3);
-  if (tail.empty() || tail == "10") return 10;
-  if (tail == "2") return 2;
-  if (tail == "8") return 8;
-  if (tail == "16") return 16;
-  return std::nullopt;
+  if (!name.starts_with("LOG") && !name.starts_with("log")) return std::nullopt;
+  switch (name.size() > 3 ? name[3] : '\0') {
+    case '1':
+      return 16;
+    case '2':
+      return 2;
+    case '8':
+      return 8;
+    default:
+      return 10;
+  }
 }
 
 std::int32_t decimal_value(std::string_view digits) {

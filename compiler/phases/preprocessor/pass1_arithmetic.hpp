@@ -23,8 +23,9 @@ std::int32_t wrap_rem(std::int32_t a, std::int32_t b);
 std::int32_t wrap_power(std::int32_t base, std::int32_t exponent);
 // The smallest k >= 0 with base**k >= value (0 for a value of 1 or less).
 std::int32_t log_ceil(std::int32_t value, int base);
-// The base of a logarithm name: LOG and LOG10 10, LOG2 2, LOG8 8, LOG16 16, written
-// all in upper or all in lower case; nullopt for any other name.
+// The base of a logarithm name, a name that begins with "LOG" or "log": its fourth
+// character alone chooses the base, '1' 16, '2' 2, '8' 8, any other or none 10 (so LOG16
+// and LOG10 are both base 16, LOG and LOG3 base 10); nullopt for any other name.
 std::optional<int> log_base(std::string_view name);
 // A decimal digit string, wrapping modulo 2**32.
 std::int32_t decimal_value(std::string_view digits);

@@ -113,7 +113,8 @@ void Pass1::repeat_end() {
 
 // One pass over the body: brace values of the variables are written, base prefixes, $IF
 // and FUSE act, everything else is copied. Macro calls were expanded while the body was
-// collected.
+// collected. A brace is a value only when a number, "(" or a repeat variable follows it,
+// so any other name in braces stays text; a logarithm there is written {(LOG2(i))}.
 void Pass1::repeat_pass(std::string_view body) {
   Input in{body, 0, InputKind::PassBuffer};
   sc_.set_input(&in);
@@ -129,7 +130,7 @@ void Pass1::repeat_pass(std::string_view body) {
         sc_.set_skip_blanks(true);
         sc_.take('{');
         const bool value = tok() == kNumber || tok() == '(' ||
-                           (tok() == kIdentifier && (find_variable(sc_.text()) || log_base(sc_.text())));
+                           (tok() == kIdentifier && find_variable(sc_.text()) != nullptr);
         if (value) {
           emit(format_value(expression(false), base_));
           base_ = NumberBase::Decimal;

@@ -18,10 +18,15 @@ void pla_default_labels(const EspressoRun& run, PlaRecord& pla) {
       std::string& label = pla.labels[static_cast<std::size_t>(i)];
       if (!label.empty()) continue;
       const int index = i - cs.first_part[vi];
-      if (v < cs.num_binary_vars)
-        label = index == 0 ? "v" + std::to_string(v) + ".bar" : "v" + std::to_string(v);
-      else
-        label = "v" + std::to_string(v) + "." + std::to_string(index);
+      std::string name = "v";
+      name += std::to_string(v);
+      if (v >= cs.num_binary_vars) {
+        name += '.';
+        name += std::to_string(index);
+      } else if (index == 0) {
+        name += ".bar";
+      }
+      label = std::move(name);
     }
   }
 }

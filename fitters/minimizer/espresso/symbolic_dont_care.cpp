@@ -30,9 +30,16 @@ void relabel_symbolic_parts(const EspressoRun& run, PlaRecord& pla, const std::v
     if (cube::set_has_part(keep, i)) place(pla.label(i));
   for (const auto& g : groups) {
     const int values = 1 << g.entries.size();
-    for (int value = 0; value < values; ++value)
-      place(static_cast<std::size_t>(value) < g.labels.size() ? g.labels[static_cast<std::size_t>(value)]
-                                                              : "X" + std::to_string(value));
+    for (int value = 0; value < values; ++value) {
+      const auto at = static_cast<std::size_t>(value);
+      if (at < g.labels.size()) {
+        place(g.labels[at]);
+      } else {
+        std::string name = "X";
+        name += std::to_string(value);
+        place(std::move(name));
+      }
+    }
   }
   for (int i = output_first; i < old_size; ++i)
     if (cube::set_has_part(keep, i + added)) place(pla.label(i));

@@ -170,8 +170,9 @@ TEST(EngineUtilsTest, WriteBanner) {
   Harness run;
   StringStream file("x.so");
   write_banner(file, "Simulation Results", 40, '=', run.queue);
-  EXPECT_EQ(file.text(), "\n" + std::string(40, '=') + "\n" + std::string(11, ' ') + "Simulation Results\n" +
-                             std::string(40, '=') + "\n");
+  const std::string rule(40, '=');
+  const std::string indent(11, ' ');
+  EXPECT_EQ(file.text(), "\n" + rule + "\n" + indent + "Simulation Results\n" + rule + "\n");
   file.set_failing(true);
   try {
     write_banner(file, "x", 4, '=', run.queue);

@@ -314,7 +314,10 @@ TEST(JedecVectorsRunTest, VectorsKeepTheFusesAndBothChecksums) {
 
       const std::string bytes = test_support::read_text(design.jedec());
       std::string pins = "P";
-      for (int pin = 1; pin <= n; ++pin) pins += " " + std::to_string(pin);
+      for (int pin = 1; pin <= n; ++pin) {
+        pins += ' ';
+        pins += std::to_string(pin);
+      }
       EXPECT_EQ(count_of(bytes, "\r\n*" + pins + "\r\n*V0001 "), 1u);
       EXPECT_EQ(count_of(bytes, "\r\n*QV3\r\n*G0"), 1u);
       EXPECT_EQ(count_of(bytes, "*V"), 3u);

@@ -219,10 +219,13 @@ std::string generate(std::mt19937& rng, int depth) {
     if (i > 0) text += std::string(" ") + ops[pick(rng) % 7] + " ";
     if (pick(rng) < 15) text += "!";
     const bool group = depth < 3 && pick(rng) < 25 && i + 1 < terms;  // never last: no "))"
-    if (group)
-      text += "(" + generate(rng, depth + 1) + ")";
-    else
+    if (group) {
+      text += '(';
+      text += generate(rng, depth + 1);
+      text += ')';
+    } else {
       text += std::to_string(pick(rng) < 10 ? 0 : pick(rng) % 20);
+    }
   }
   return text;
 }

@@ -25,8 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 bool have(const char* program) {
-  return test_support::run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, "/tmp").status ==
-         0;
+  const std::string anywhere = fs::temp_directory_path().string();
+  return test_support::run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, anywhere)
+             .status == 0;
 }
 
 struct Design {
@@ -147,9 +148,13 @@ std::string test_bench(const Design& d, const std::string& blif, const std::vect
     }
     for (const std::string& o : d.outputs) {
       const bool enable = std::find(outs.begin(), outs.end(), o + ".oe") != outs.end();
-      const std::string value = "(" + verilog_name(o) + " ? \"H\" : \"L\")";
-      v += "    $write(\"%s\", " +
-           (enable ? "(" + verilog_name(o + ".oe") + " ? " + value + " : \"Z\")" : value) + ");\n";
+      const std::string name = verilog_name(o);
+      std::string value = "(" + name + " ? \"H\" : \"L\")";
+      if (enable) {
+        const std::string oe = verilog_name(o + ".oe");
+        value = "(" + oe + " ? " + value + " : \"Z\")";
+      }
+      v += "    $write(\"%s\", " + value + ");\n";
     }
     v += "    $write(\"\\n\");\n";
   }
@@ -167,7 +172,9 @@ std::string si_text(const Design& d, const std::vector<Vector>& vectors) {
   for (const Vector& vec : vectors) {
     if (*d.clock) si += vec.clocked ? "C " : "0 ";
     for (int bit : vec.inputs) si += std::to_string(bit);
-    si += " " + std::string(d.outputs.size(), '*') + "\n";
+    si += ' ';
+    si.append(d.outputs.size(), '*');
+    si += '\n';
   }
   return si;
 }

@@ -16,7 +16,8 @@ std::int32_t fake_engine(const char* name, std::uint32_t, std::uint32_t notify, 
                          char** argv) {
   std::string call = name;
   for (int i : {1, 2, 3, 4, 5, 6, 8}) call += std::string("|") + argv[i];
-  call += "|" + std::to_string(argc);
+  call += '|';
+  call += std::to_string(argc);
   // The engine's own slot 0 names it.
   EXPECT_STREQ(argv[0], name);
   EXPECT_EQ(argv[9], nullptr);

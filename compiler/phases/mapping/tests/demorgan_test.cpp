@@ -40,7 +40,9 @@ std::vector<ExprOp> body_of(std::string_view text) {
 }
 
 std::string symbol_text(std::int32_t value, bool complemented) {
-  return (complemented ? "!" : "") + std::string(1, static_cast<char>('A' + value));
+  std::string text = complemented ? "!" : "";
+  text += static_cast<char>('A' + value);
+  return text;
 }
 
 // A tree as text: folded symbols and constants bare, leaf and constant subtrees in

@@ -1,5 +1,4 @@
 #include "compiler/phases/mapping/expression_reader.hpp"
-#include "tests/support/captured_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/captured_output.hpp"
+#include "tests/support/numbered_name.hpp"
+
 namespace drom::mapping {
 namespace {
 
 using common::ExprOp;
+using test_support::numbered;
 
 // Expression records from a short text: letters A-J are symbols 0-9 ("!A" negated), 0
 // and 1 constants, & # $ the operators, "(" and "!(" groups, ")" closes, "Lnn" a line.
@@ -47,10 +50,14 @@ std::vector<ExprOp> body_of(std::string_view text) {
 std::string show(const NodePool& pool, std::int32_t at) {
   const TreeNode& node = pool[at];
   const std::string mark = (node.flags & kNodeComplement) != 0 ? "~" : "";
-  const auto symbol = [](std::int32_t value) { return std::string(1, static_cast<char>('A' + value)); };
+  const auto symbol = [](std::int32_t value, bool complemented = false) {
+    std::string text = complemented ? "!" : "";
+    text += static_cast<char>('A' + value);
+    return text;
+  };
   const auto operand = [&](const Operand& o) {
     if (o.kind == OperandKind::Subtree) return show(pool, o.value);
-    if (o.kind == OperandKind::Symbol) return (o.complemented ? "!" : "") + symbol(o.value);
+    if (o.kind == OperandKind::Symbol) return symbol(o.value, o.complemented);
     return std::to_string(o.value);
   };
   if (is_operator(node.kind)) {
@@ -75,7 +82,7 @@ std::string show(const NodePool& pool, std::int32_t at) {
     case kConstant:
       return "[" + mark + std::to_string(node.right) + "]";
     default:
-      return "?" + std::to_string(node.kind);
+      return numbered("?", node.kind);
   }
 }
 

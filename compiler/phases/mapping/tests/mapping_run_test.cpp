@@ -18,6 +18,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 #include "compiler/phases/mapping/tests/nodemap_device_builder.hpp"
 #include "tests/support/design_group_builder.hpp"
+#include "tests/support/numbered_name.hpp"
 #include "tests/support/phase_call.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::GroupBuilder;
+using test_support::numbered;
 using test_support::PhaseRun;
 
 const fs::path kParserGolden = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
@@ -166,11 +168,11 @@ common::DbFile random_design(unsigned seed, int outputs) {
     g.symbol(std::string(1, static_cast<char>('a' + i)), common::kSymPin, common::kSymRhsv,
              static_cast<std::uint16_t>(i + 1));
   for (int o = 0; o < outputs; ++o)
-    g.symbol("o" + std::to_string(o), common::kSymPin, common::kSymLhsv, static_cast<std::uint16_t>(20 + o));
+    g.symbol(numbered("o", o), common::kSymPin, common::kSymLhsv, static_cast<std::uint16_t>(20 + o));
   for (int o = 0; o < outputs; ++o) {
     std::vector<std::string> rhs;
     random_expression(rng, 0, rhs);
-    g.equation("o" + std::to_string(o), rhs);
+    g.equation(numbered("o", o), rhs);
   }
   common::DbGroup group = g.build();
   // minl 0 to 4: every level above 0 merges rows on the way.

@@ -375,7 +375,7 @@ struct CreateSetup {
   std::uint16_t source_cid = 0;
   std::uint8_t source_type = 0;
   std::uint16_t max_created = 15;
-  std::string name = "tdev";
+  const char* name = "tdev";
   bool second_destination = false;
   std::uint8_t source_flags = kLhs;
   std::uint8_t source_demorg = 0;

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/numbered_name.hpp"
+
 namespace drom::output {
 namespace {
 
+using test_support::numbered;
+
 std::vector<std::string> numbered_labels(unsigned pins) {
   std::vector<std::string> labels(pins + 1);
-  for (unsigned p = 1; p <= pins; ++p) labels[p] = "P" + std::to_string(p);
+  for (unsigned p = 1; p <= pins; ++p) labels[p] = numbered("P", p);
   return labels;
 }
 

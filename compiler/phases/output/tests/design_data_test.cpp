@@ -12,6 +12,7 @@
 
 #include "compiler/common/message_reporter.hpp"
 #include "tests/support/design_group_builder.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::output {
 namespace {
@@ -21,6 +22,7 @@ using common::FrameFile;
 using common::FrameGroup;
 using common::FrameHeader;
 using common::MappedSymbol;
+using test_support::numbered;
 
 using test_support::device_entry;
 using test_support::make_symbol;
@@ -37,7 +39,7 @@ FrameGroup make_group(const std::string& name, std::size_t nsym, std::vector<std
   g.header.device = device_entry("p22v10");
   g.texts = {"Name", "Partno", "Rev", "Date", "Designer", "Company", "Assembly", "Location"};
   std::vector<MappedSymbol> symbols;
-  for (std::size_t i = 2; i < nsym; ++i) symbols.push_back(make_symbol("s" + std::to_string(i)));
+  for (std::size_t i = 2; i < nsym; ++i) symbols.push_back(make_symbol(numbered("s", i)));
   g.symbols = test_support::symbol_table(symbols);
   FrameHeader h;
   h.flags = 2;

@@ -20,8 +20,8 @@ TEST(DocumentationBannerTest, TitleCentredOrNotIndented) {
             "\n" + kEq + "\n" + std::string(35, ' ') + "Fuse Plot\n" + kEq + "\n");
   EXPECT_EQ(doc_banner("abc", 8, '*'), "\n********\n  abc\n********\n");
   const std::string long_title(85, 't');
-  EXPECT_EQ(doc_banner(long_title, 79, '*'),
-            "\n" + std::string(79, '*') + "\n" + long_title + "\n" + std::string(79, '*') + "\n");
+  const std::string stars(79, '*');
+  EXPECT_EQ(doc_banner(long_title, 79, '*'), "\n" + stars + "\n" + long_title + "\n" + stars + "\n");
 }
 
 // A hand-made group: symbols 0 and 1 the constants, then the named ones, each with a kind.

@@ -11,9 +11,12 @@
 #include "compiler/phases/output/output_driver.hpp"
 #include "compiler/phases/output/output_writers.hpp"
 #include "compiler/phases/output/tests/family_test_support.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::output::fuse_test {
 namespace {
+
+using test_support::numbered;
 
 // ---- family C: "ep312" ------------------------------------------------------------------------
 
@@ -37,7 +40,7 @@ struct Ep312Design {
     const std::uint16_t pins[] = {11, 14, 16, 17};
     for (int k = 0; k < 4; ++k) {
       symbols.push_back({.index = 3 + k,
-                         .name = "o" + std::to_string(pins[k]),
+                         .name = numbered("o", pins[k]),
                          .cell_index = static_cast<std::int16_t>(2 * k),
                          .sum_cell = static_cast<std::int16_t>(2 * k + 1),
                          .pin = pins[k]});
@@ -245,7 +248,7 @@ DesignGroup v2500b_design(const std::vector<V2500bOutput>& outs) {
   std::vector<SymbolDesc> symbols{{.index = 2, .name = "a", .pin_index = 1, .pin = 1}};
   for (std::size_t k = 0; k < outs.size(); ++k) {
     symbols.push_back({.index = static_cast<int>(3 + k),
-                       .name = "o" + std::to_string(outs[k].pin),
+                       .name = numbered("o", outs[k].pin),
                        .cell_index = static_cast<std::int16_t>(2 * k),
                        .sum_cell = static_cast<std::int16_t>(2 * k + 1),
                        .pin = outs[k].pin,

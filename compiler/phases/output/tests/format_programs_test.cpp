@@ -9,9 +9,12 @@
 
 #include "compiler/phases/output/tests/doc_run_support.hpp"
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::output {
 namespace {
+
+using test_support::numbered;
 
 class FormatProgramTest : public ListBoxMessagesTest {
  protected:
@@ -278,7 +281,7 @@ TEST_F(FormatProgramRunTest, FusePlotWithoutExpandedTerms) {
   ASSERT_NE(chip, std::string::npos) << doc;
   EXPECT_LT(plot, chip);
   // Pin 1 (clk) heads the carrier; ground and supply pins carry their names.
-  EXPECT_NE(doc.find("\n" + std::string(36, ' ') + "clk\n"), std::string::npos) << doc;
+  EXPECT_NE(doc.find(std::string("\n").append(36, ' ') + "clk\n"), std::string::npos) << doc;
   EXPECT_NE(doc.find("a  |  Vcc\n"), std::string::npos) << doc;
   EXPECT_NE(doc.find("GND  |  |  \n"), std::string::npos) << doc;
   EXPECT_NE(doc.find("e x-|6  outputs  12|-x one\n"), std::string::npos) << doc;
@@ -300,7 +303,7 @@ TEST_F(FormatProgramRunTest, HlDownloadFollowsTheProgram) {
   const auto pair = [&](std::size_t f) { return static_cast<char>('0' + 2 * fuses[f] + fuses[f + 1]); };
   std::string expected = "\x02HL \n";
   for (std::size_t k = 0; k < 4; ++k) {
-    expected += "R" + std::to_string(k) + " ";
+    expected += numbered("R", k) + " ";
     for (std::size_t g = 52; g-- > 0;) expected += pair(k * 104 + 2 * g);
     expected += " \n";
   }

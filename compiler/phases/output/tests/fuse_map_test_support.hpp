@@ -15,6 +15,7 @@
 #include "compiler/phases/output/output_messages.hpp"
 #include "compiler/phases/output/tests/list_box_messages.hpp"
 #include "tests/support/design_group_builder.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::output::fuse_test {
 
@@ -197,7 +198,7 @@ using Row = std::vector<Literal>;
 inline DesignGroup make_group(const std::vector<SymbolDesc>& symbols) {
   DesignGroup group;
   group.symbols.resize(kVars);
-  for (std::size_t i = 0; i < kVars; ++i) group.symbols[i].name = "v" + std::to_string(i);
+  for (std::size_t i = 0; i < kVars; ++i) group.symbols[i].name = test_support::numbered("v", i);
   for (const SymbolDesc& s : symbols) {
     DesignSymbol& d = group.symbols.at(static_cast<std::size_t>(s.index));
     if (!s.name.empty()) d.name = s.name;

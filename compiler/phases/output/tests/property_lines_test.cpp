@@ -16,10 +16,13 @@
 #include <utility>
 
 #include "compiler/phases/output/tests/list_box_messages.hpp"
+#include "tests/support/numbered_name.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
 namespace {
+
+using test_support::numbered;
 
 const char* const kDeclarations =
     "# test declarations\n"
@@ -185,7 +188,7 @@ TEST(Declarations, FileForms) {
   EXPECT_EQ(table.lookup("OTHER", "x")->kind, 5);
 
   std::string many;
-  for (int i = 0; i < 25; ++i) many += "E" + std::to_string(i) + " : a 1;\n";
+  for (int i = 0; i < 25; ++i) many += numbered("E", i) + " : a 1;\n";
   const Declarations limited = Declarations::parse(many);
   EXPECT_EQ(limited.entities().size(), Declarations::kMaxEntities);
   EXPECT_NE(limited.lookup("E19", "a"), nullptr);

@@ -15,6 +15,7 @@
 #include "compiler/phases/parser/parser_run_devices.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 #include "tests/support/design_group_builder.hpp"
+#include "tests/support/numbered_name.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using common::ExprOp;
+using test_support::numbered;
 
 const std::string kLibrary = std::string(DROM_SHARED_DIR) + "/drom.dl";
 
@@ -453,9 +455,9 @@ TEST(DbWriterEquations, LongChainsOfIntermediatesAreExpandedWithoutRecursion) {
   d.symbol("a");
   d.symbol("y");
   const int depth = 1000;
-  for (int i = 0; i < depth; ++i) d.symbol("t" + std::to_string(i), kIntermediate);
-  for (int i = 0; i + 1 < depth; ++i) d.equation("t" + std::to_string(i), {"t" + std::to_string(i + 1)});
-  d.equation("t" + std::to_string(depth - 1), {"a"});
+  for (int i = 0; i < depth; ++i) d.symbol(numbered("t", i), kIntermediate);
+  for (int i = 0; i + 1 < depth; ++i) d.equation(numbered("t", i), {numbered("t", i + 1)});
+  d.equation(numbered("t", depth - 1), {"a"});
   d.equation("y", {"t0"});
   const common::DbFile file = d.build();
   EXPECT_EQ(d.errors(), 0);
@@ -468,12 +470,12 @@ TEST(DbWriterEquations, AnExpansionThatDoublesAtEveryStepIsRefused) {
   d.symbol("a");
   d.symbol("y");
   const int depth = 40;
-  for (int i = 0; i < depth; ++i) d.symbol("t" + std::to_string(i), kIntermediate);
+  for (int i = 0; i < depth; ++i) d.symbol(numbered("t", i), kIntermediate);
   for (int i = 0; i + 1 < depth; ++i) {
-    const std::string next = "t" + std::to_string(i + 1);
-    d.equation("t" + std::to_string(i), {next, "&", next});
+    const std::string next = numbered("t", i + 1);
+    d.equation(numbered("t", i), {next, "&", next});
   }
-  d.equation("t" + std::to_string(depth - 1), {"a"});
+  d.equation(numbered("t", depth - 1), {"a"});
   d.equation("y", {"t0"});
   EXPECT_THROW(d.build(), common::FatalError);
   EXPECT_NE(d.output().find("[0015da] out of memory:  expanding intermediate variables\n"), std::string::npos)

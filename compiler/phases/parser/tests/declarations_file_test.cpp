@@ -12,11 +12,13 @@
 
 #include "compiler/common/message_reporter.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::parser {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::numbered;
 
 // An entity as text: "NAME: entry kind [value], ...".
 std::string describe(const std::vector<DeclarationEntity>& entities) {
@@ -26,7 +28,10 @@ std::string describe(const std::vector<DeclarationEntity>& entities) {
     text += e.name + ":";
     for (const DeclarationEntry& entry : e.entries) {
       text += " " + entry.name + " " + std::to_string(entry.kind);
-      if (entry.kind == 3) text += " " + std::to_string(entry.value);
+      if (entry.kind == 3) {
+        text += ' ';
+        text += std::to_string(entry.value);
+      }
       text += ",";
     }
   }
@@ -63,7 +68,7 @@ TEST(DeclarationsFile, EntitiesAndEntriesAreRead) {
 
 TEST(DeclarationsFile, AtMostTenEntities) {
   std::string text;
-  for (int i = 0; i < 12; ++i) text += "E" + std::to_string(i) + " : x 1;\n";
+  for (int i = 0; i < 12; ++i) text += numbered("E", i) + " : x 1;\n";
   const std::vector<DeclarationEntity> entities = parse_declarations(text);
   ASSERT_EQ(entities.size(), kMaxDeclarationEntities);
   EXPECT_EQ(entities.back().name, "E9");

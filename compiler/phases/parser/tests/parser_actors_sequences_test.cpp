@@ -13,10 +13,12 @@
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/tests/equation_evaluator.hpp"
 #include "compiler/phases/parser/tests/parse_harness.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::parser {
 namespace {
 
+using test_support::numbered;
 using testing::Evaluator;
 using testing::Parse;
 using testing::plain_tokens_text;
@@ -258,7 +260,7 @@ TEST(ParserSequences, StateTableGrowsPastFiftyEntries) {
         if (states[i] == x) return ((states[(i + 1) % states.size()] >> bit) & 1u) != 0;
       return false;
     };
-    EXPECT_EQ(truth_table(p, "q" + std::to_string(bit), "d", inputs), expected_table(7, next_bit));
+    EXPECT_EQ(truth_table(p, numbered("q", bit), "d", inputs), expected_table(7, next_bit));
   }
 }
 

@@ -13,14 +13,16 @@
 #include "compiler/phases/parser/lexer.hpp"
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
-#include "compiler/phases/parser/tests/grammar_fakes.hpp"
 #include "compiler/phases/parser/tests/equation_evaluator.hpp"
+#include "compiler/phases/parser/tests/grammar_fakes.hpp"
 #include "compiler/phases/parser/tests/parse_harness.hpp"
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::parser {
 namespace {
 
+using test_support::numbered;
 using testing::CapturedOutput;
 
 using testing::Evaluator;
@@ -66,7 +68,7 @@ TEST(ParserTables, MinimizedRangeIsIntervalMembership) {
     std::vector<std::string> msb_first;  // the inputs of the truth table, bit n-1 first
     std::vector<std::string> written;
     for (int i = 0; i < n; ++i) {
-      msb_first.push_back(indexed ? "x" + std::to_string(n - 1 - i) : std::string("v") + char('a' + i));
+      msb_first.push_back(indexed ? numbered("x", n - 1 - i) : std::string("v") + char('a' + i));
     }
     written = msb_first;
     if (indexed) std::shuffle(written.begin(), written.end(), random);

@@ -135,7 +135,7 @@ TEST(ParserMessagesTest, ThirtiethMessageOnALineEndsThePhase) {
   ParserMessages messages(out.stream());
   messages.set_parsing(true);
   messages.line().number = 4;
-  messages.line().text = "x";
+  messages.line().text += 'x';
   for (std::size_t i = 1; i < kMaxQueuedMessages; ++i) messages.queue_error(kInvalidSyntax, "x");
   EXPECT_EQ(out.text(), "") << "29 messages stay queued";
   try {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "compiler/phases/preprocessor/tests/pass1_harness.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::preprocessor {
 namespace {
 
 using pass1_testing::FileMap;
 using pass1_testing::run_pass1_on;
+using test_support::numbered;
 
 struct ErrorCase {
   const char* name;
@@ -27,8 +29,11 @@ std::string many_parameters(int count) {
 }
 
 std::string nested_parentheses(int depth) {
-  return "{" + std::string(static_cast<std::size_t>(depth), '(') + "1" +
-         std::string(static_cast<std::size_t>(depth), ')') + "}\n";
+  std::string text = "{";
+  text.append(static_cast<std::size_t>(depth), '(');
+  text += '1';
+  text.append(static_cast<std::size_t>(depth), ')');
+  return text + "}\n";
 }
 
 const std::vector<ErrorCase>& error_cases() {
@@ -70,8 +75,7 @@ const std::vector<ErrorCase>& error_cases() {
        "[0019dx] line(1) out of range for Repeat statement\n"},
       {"ParenthesesTooDeep", nested_parentheses(100), "[0020dx] line(1) internal stack overflow\n"},
       {"UndefinedName", "\n{x}\n", "[0021dx] line(2) expression contains undefined symbol: x\n"},
-      {"LogNameOfAnotherBase", "{LOG1(16)}\n",
-       "[0021dx] line(1) expression contains undefined symbol: LOG1\n"},
+      {"LogNameInMixedCase", "{Log2(16)}\n", "[0021dx] line(1) expression contains undefined symbol: Log2\n"},
       {"LineEndsInsideAFuseCount", "fuse ( 5 ,\n 257 ) ;\n{x}\n",
        "[0021dx] line(3) expression contains undefined symbol: x\n"},
       {"LineEndsInsideMacroArgumentsCount", "$MACRO M a b\nx\n$MEND\nM(a,\nb);\n{x}\n",
@@ -126,7 +130,7 @@ TEST(Pass1Errors, LimitsJustBelowTheirMessagesPass) {
   };
   std::map<std::string, std::string> nested;
   for (int i = 1; i <= 16; ++i)
-    nested["n" + std::to_string(i)] = i < 16 ? "$INCLUDE n" + std::to_string(i + 1) + "\n" : "end\n";
+    nested[numbered("n", i)] = i < 16 ? numbered("$INCLUDE n", i + 1) + "\n" : "end\n";
   FileMap files(nested);
   for (const auto& [name, source] : cases) {
     SCOPED_TRACE(name);
@@ -147,7 +151,7 @@ TEST(Pass1Errors, RunawayExpansionsEndWithAMessage) {
        [] {
          std::string s = "$MACRO M0\nx\n$MEND\n";
          for (int i = 1; i <= 40; ++i) {
-           const std::string prev = "M" + std::to_string(i - 1);
+           const std::string prev = numbered("M", i - 1);
            s += "$MACRO M" + std::to_string(i) + "\n" + prev + "();" + prev + "();\n$MEND\n";
          }
          return s + "M40();\n";

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "compiler/phases/preprocessor/tests/pass2_harness.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::preprocessor {
 namespace {
 
+using test_support::numbered;
 using testing::MemoryFiles;
 using testing::run_pass2_on;
 
@@ -161,8 +163,7 @@ TEST(Pass2Text, IncludeNamesGoToTheFileReaderAsWrittenFromTheCurrentDirectory) {
 TEST(Pass2Text, SixteenNestedIncludesWork) {
   std::map<std::string, std::string> chain;
   for (int i = 1; i <= 16; ++i) {
-    chain["f" + std::to_string(i) + ".inc"] =
-        i < 16 ? "$include f" + std::to_string(i + 1) + ".inc\n" : "deep\n";
+    chain[numbered("f", i) + ".inc"] = i < 16 ? numbered("$include f", i + 1) + ".inc\n" : "deep\n";
   }
   MemoryFiles files(chain);
   testing::Pass2Result result = run_pass2_on("$include f1.inc\n", files);

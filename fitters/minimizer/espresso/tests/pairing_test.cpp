@@ -21,9 +21,13 @@ namespace {
 
 std::string pairs_text(const PairRecord& p) {
   std::string text;
-  for (int k = 0; k < p.count; ++k)
-    text += "(" + std::to_string(p.var1[static_cast<std::size_t>(k)]) + " " +
-            std::to_string(p.var2[static_cast<std::size_t>(k)]) + ")";
+  for (int k = 0; k < p.count; ++k) {
+    text += '(';
+    text += std::to_string(p.var1[static_cast<std::size_t>(k)]);
+    text += ' ';
+    text += std::to_string(p.var2[static_cast<std::size_t>(k)]);
+    text += ')';
+  }
   return text;
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::espresso {
 namespace {
 
 using pla_test::RunFixture;
+using test_support::numbered;
 
 const std::string kSilly = "cube size is silly, error in .i/.o or .mv";
 
@@ -117,7 +119,7 @@ TEST(PlaHostile, WarningsAndOddInputReadOn) {
 TEST(PlaHostile, LargestSpaceReadsQuickly) {
   RunFixture f;
   std::string text = ".mv 2 0 -32000 2\n";
-  for (int i = 0; i < 200; ++i) text += "v" + std::to_string(i) + " 10\n";
+  for (int i = 0; i < 200; ++i) text += numbered("v", i) + " 10\n";
   ASSERT_EQ(f.read(text, pla_type::kF), 1);
   EXPECT_EQ(f.pla->F->count, 200);
   RunFixture over;
