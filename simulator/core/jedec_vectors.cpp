@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "compiler/common/atomic_output.hpp"
 #include "compiler/common/run_files.hpp"
 #include "simulator/core/sim_messages.hpp"
 
@@ -23,18 +24,6 @@ std::optional<std::string> read_bytes(const std::string& name) {
   return std::move(bytes).str();
 }
 
-// Writes the bytes to a file beside `name` and renames it over `name`.
-bool replace_file(const std::string& name, const std::string& bytes) {
-  const std::string part = name + ".part";
-  common::RemoveOnExit remove_part(part);
-  common::FilePtr file(std::fopen(part.c_str(), "wb"));
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed || std::rename(part.c_str(), name.c_str()) != 0) return false;
-  remove_part.keep();
-  return true;
-}
 
 }  // namespace
 
@@ -67,7 +56,7 @@ void JedecVectors::finish(int vector_count) {
   const std::optional<std::string> body = read_bytes(paths_.temporary);
   if (!body) messages_.msg_fatal(kCouldNotWriteFile, paths_.temporary);
   const JedecFinal final_text = jedec_finish_text(jedec_from_file(*body), vector_count, style_);
-  if (!replace_file(paths_.jedec, jedec_to_file(final_text.text)))
+  if (!common::write_file_atomically(paths_.jedec, jedec_to_file(final_text.text)))
     messages_.msg_fatal(kCouldNotWriteFile, paths_.jedec);
   std::remove(paths_.temporary.c_str());
 }

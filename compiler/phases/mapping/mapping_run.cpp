@@ -1,3 +1,4 @@
+#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/mapping/mapping_run.hpp"
 
 #include <cstdio>
@@ -42,16 +43,9 @@ common::DbFile decode_db(const std::string& bytes, const std::string& name, Mapp
 
 // Writes the DM file through a temporary file renamed only when all of it is written.
 void write_dm(const std::string& name, const std::string& bytes, MappingMessages& messages) {
-  const std::string temporary = name + ".part";
-  RemoveOnExit remove_temporary(temporary);
-  FilePtr file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) messages.fatal(kCouldNotOpen, name);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !flushed || !closed) messages.fatal(kDiskWriteError, name);
-  if (std::rename(temporary.c_str(), name.c_str()) != 0) messages.fatal(kDiskWriteError, name);
-  remove_temporary.keep();
+  common::AtomicOutput out(name);
+  if (!out.open()) messages.fatal(kCouldNotOpen, name);
+  if (!out.write(bytes) || !out.commit()) messages.fatal(kDiskWriteError, name);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/minimizer/minimizer_run.hpp"
 
 #include <cstdio>
@@ -31,33 +32,20 @@ constexpr std::uint8_t kSharedTermArch2 = 5;
 // flushed and checked: a failure is fatal 5 with the DC name.
 class DcFile : public DcSink {
  public:
-  DcFile(std::string name, MinimizerMessages& messages)
-      : name_(std::move(name)),
-        temporary_(name_ + ".part"),
-        remove_temporary_(temporary_),
-        messages_(messages) {
-    file_.reset(std::fopen(temporary_.c_str(), "wb"));
-    if (!file_) messages_.fatal(kCouldNotOpen, name_);
+  DcFile(std::string name, MinimizerMessages& messages) : name_(std::move(name)), out_(name_), messages_(messages) {
+    if (!out_.open()) messages_.fatal(kCouldNotOpen, name_);
   }
   void write(std::string_view bytes) override {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
-      messages_.fatal(kDiskWriteError, name_);
-    if (std::fflush(file_.get()) != 0 || std::ferror(file_.get()) != 0)
-      messages_.fatal(kDiskWriteError, name_);
+    if (!out_.write(bytes)) messages_.fatal(kDiskWriteError, name_);
   }
   void close() {
-    const bool flushed = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
-    if (std::fclose(file_.release()) != 0 || !flushed) messages_.fatal(kDiskWriteError, name_);
-    if (std::rename(temporary_.c_str(), name_.c_str()) != 0) messages_.fatal(kDiskWriteError, name_);
-    remove_temporary_.keep();
+    if (!out_.commit()) messages_.fatal(kDiskWriteError, name_);
   }
 
  private:
   std::string name_;
-  std::string temporary_;
-  RemoveOnExit remove_temporary_;
+  common::AtomicOutput out_;
   MinimizerMessages& messages_;
-  FilePtr file_;
 };
 
 const common::DeviceLibraryMessages& minimizer_library_messages() {

@@ -1,3 +1,4 @@
+#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/parser/parser_run.hpp"
 
 #include <cstdio>
@@ -50,18 +51,12 @@ std::string read_hand_over(const std::string& name, ParserMessages& messages) {
 // Writes the DB file through a temporary file that is renamed only when all went well.
 // False when the file cannot be created (error 1, already reported).
 bool write_hand_over(const std::string& name, const std::string& bytes, ParserMessages& messages) {
-  const std::string temporary = name + ".part";
-  RemoveOnExit remove_temporary(temporary);
-  FilePtr file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) {
+  common::AtomicOutput out(name);
+  if (!out.open()) {
     messages.error(kCouldNotOpen, name);
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) messages.fatal(kDiskWriteError, name);
-  if (std::rename(temporary.c_str(), name.c_str()) != 0) messages.fatal(kDiskWriteError, name);
-  remove_temporary.keep();
+  if (!out.write(bytes) || !out.commit()) messages.fatal(kDiskWriteError, name);
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/parser/property_file.hpp"
 
 #include <cstdio>
@@ -77,15 +78,9 @@ std::string property_file_name(const std::string& source) {
 }
 
 void write_property_file(const std::string& path, const std::string& text, ParserMessages& messages) {
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) messages.fatal(kCouldNotOpen, path);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    messages.fatal(kDiskWriteError, path);
-  }
+  common::AtomicOutput out(path);
+  if (!out.open()) messages.fatal(kCouldNotOpen, path);
+  if (!out.write(text) || !out.commit()) messages.fatal(kDiskWriteError, path);
 }
 
 }  // namespace drom::parser

@@ -247,17 +247,20 @@ TEST_F(AbsoluteRunTest, VirtualDeviceNumbersItsFrames) {
   if (expect_equivalent(g, kFixtures / "parser/golden/fields.blif") == 77) GTEST_SKIP() << "no berkeley-abc";
 }
 
-// The temporary beside the file cannot be made (a directory holds its name): fatal
-// "could not open" with the file's name, and the file an earlier run left is gone too.
+// The temporary beside the file cannot be made (the design's name leaves no room for the
+// temporary's suffix within the longest file name): fatal "could not open" with the
+// file's name, the file an earlier run left is gone too, and no temporary remains.
 TEST_F(AbsoluteRunTest, FileThatCannotBeOpenedIsFatal) {
-  std::ofstream(dir_ / "gates.abs") << "an earlier run";
-  fs::create_directories(dir_ / "gates.abs.part");
-  const test_support::ProgramRun run = compile("a", "syn16a", kFixtures / "parser/golden/gates.pld");
+  const std::string stem = "gates" + std::string(240, 'g');
+  fs::create_directories(dir_ / "src");
+  fs::copy_file(kFixtures / "parser/golden/gates.pld", dir_ / "src" / (stem + ".pld"));
+  std::ofstream(dir_ / (stem + ".abs")) << "an earlier run";
+  const test_support::ProgramRun run = compile("a", "syn16a", dir_ / "src" / (stem + ".pld"));
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(run.out.find("could not open:  gates.abs\n"), std::string::npos) << run.out;
-  EXPECT_FALSE(fs::exists(dir_ / "gates.abs"));
-  EXPECT_TRUE(fs::is_directory(dir_ / "gates.abs.part"));
-  EXPECT_FALSE(fs::exists(dir_ / "gates.sim.part"));
+  EXPECT_NE(run.out.find("could not open:  " + stem + ".abs\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(dir_ / (stem + ".abs")));
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
 }
 
 // ---- groups built by hand ------------------------------------------------------------------

@@ -204,13 +204,16 @@ TEST_F(DocumentationRunTest, P22v10Design) {
 }
 
 // A documentation file that cannot be written: fatal 1 with its path, no file left behind.
+// The temporary of a documentation file whose name leaves no room for its suffix cannot be
+// made: fatal "could not open" with the file's name, and no file.
 TEST_F(DocumentationRunTest, OpenFailureIsFatal) {
-  std::filesystem::create_directories(dir_ / "outputs.doc.part");
-  const test_support::ProgramRun run =
-      compile("x", shared() / "drom.dl", "syn16a", source_dir() / "tests/fixtures/output/outputs.pld");
+  const std::string stem = "outputs" + std::string(240, 'o');
+  std::filesystem::create_directories(dir_ / "src");
+  std::filesystem::copy_file(source_dir() / "tests/fixtures/output/outputs.pld", dir_ / "src" / (stem + ".pld"));
+  const test_support::ProgramRun run = compile("x", shared() / "drom.dl", "syn16a", dir_ / "src" / (stem + ".pld"));
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(run.out.find("could not open:  outputs.doc"), std::string::npos) << run.out;
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "outputs.doc"));
+  EXPECT_NE(run.out.find("could not open:  " + stem + ".doc"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / (stem + ".doc")));
 }
 
 // A device with programmable OR arrays (architecture kind 5) gets the totals after the

@@ -1,0 +1,107 @@
+// Outputs appear whole or not at all, never through a link, and a failed write leaves the
+// earlier file of the target's name as it was and no temporary behind.
+#include "compiler/common/atomic_output.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::common {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(AtomicOutput, ReplacesTheTargetWholeAndLeavesNoTemporary) {
+  test_support::ScratchDir dir;
+  const fs::path target = dir / "a.jed";
+  std::ofstream(target) << "old";
+  EXPECT_TRUE(write_file_atomically(target.string(), "new\r\n"));
+  EXPECT_EQ(contents(target), "new\r\n");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.jed"});
+}
+
+TEST(AtomicOutput, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
+  test_support::ScratchDir dir;
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir / "a.lst");
+  fs::create_symlink(dir / "nowhere", dir / "b.lst");  // a dangling link
+  EXPECT_TRUE(write_file_atomically((dir / "a.lst").string(), "listing"));
+  EXPECT_TRUE(write_file_atomically((dir / "b.lst").string(), "other"));
+  EXPECT_EQ(contents(victim), "keep me");
+  EXPECT_FALSE(fs::is_symlink(dir / "a.lst"));
+  EXPECT_EQ(contents(dir / "a.lst"), "listing");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(contents(dir / "b.lst"), "other");
+}
+
+TEST(AtomicOutput, AFailedWriteLeavesTheEarlierFileAndNoTemporary) {
+  test_support::ScratchDir dir;
+  // A target that cannot be replaced: a directory that holds a file.
+  fs::create_directories(dir / "a.so" / "inside");
+  EXPECT_FALSE(write_file_atomically((dir / "a.so").string(), "text"));
+  EXPECT_TRUE(fs::is_directory(dir / "a.so" / "inside"));
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.so"});
+  // A directory that does not exist gives no file at all.
+  EXPECT_FALSE(write_file_atomically((dir / "missing" / "a.so").string(), "text"));
+}
+
+TEST(AtomicOutput, DiscardedOrAbandonedOutputLeavesTheTargetAlone) {
+  test_support::ScratchDir dir;
+  const fs::path target = dir / "a.wo";
+  std::ofstream(target) << "old";
+  {
+    AtomicOutput out(target.string());
+    ASSERT_TRUE(out.open());
+    out.append("half of it");
+    ASSERT_TRUE(out.flush());
+  }
+  AtomicOutput out(target.string());
+  ASSERT_TRUE(out.open());
+  EXPECT_TRUE(out.write("something"));
+  out.discard();
+  EXPECT_FALSE(out.commit());
+  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.wo"});
+}
+
+TEST(AtomicOutput, ExclusiveFilesNeverTakeAnExistingNameAndHaveTheUsualPermissions) {
+  test_support::ScratchDir dir;
+  const std::string base = (dir / "DA").string();
+  std::vector<std::string> made;
+  for (int i = 0; i < 3; ++i) {
+    std::optional<ExclusiveFile> file = create_exclusive(base);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(std::find(made.begin(), made.end(), file->path), made.end());
+    made.push_back(file->path);
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(made.front().c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+}  // namespace
+}  // namespace drom::common
