@@ -42,7 +42,7 @@ std::string run_pass1(RunContext& ctx, std::string_view source_text);
 // Pass 2: the macro-expansion text into the first hand-over text.
 std::string run_pass2(RunContext& ctx, std::string_view expanded_text);
 
-// The bytes of "fuse.tmp": 5-byte records, fuse number (i32 little-endian) and value.
+// The bytes of the fuse file: 5-byte records, fuse number (i32 little-endian) and value.
 std::string fuse_file_bytes(const std::vector<FuseEntry>& fuses);
 
 }  // namespace drom::preprocessor

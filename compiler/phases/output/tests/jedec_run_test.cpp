@@ -203,7 +203,8 @@ TEST_F(JedecRunTest, FuseStatementIsAppliedLastAndConsumed) {
   const test_support::ProgramRun run = compile("j", "syn16a", kFixtures / "output/outputs.pld");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("WARNING: Fuse 207 is blown to 1\n"), std::string::npos) << run.out;
-  EXPECT_FALSE(fs::exists(dir_ / "fuse.tmp"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("DF")) << "the fuse file is consumed";
   const JedecFile jed = read_jedec(dir_ / "outputs.jed");
   ASSERT_EQ(jed.error, "") << jed.text;
   ASSERT_EQ(jed.fuse_count, 420u);

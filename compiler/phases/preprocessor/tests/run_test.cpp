@@ -81,7 +81,7 @@ TEST(PreprocessorRun, WritesTheHandOverFileAndKeepsTheExpansionOnlyWithE) {
     EXPECT_EQ(handover.find('\r'), std::string::npos) << "CRLF line ends are read as LF";
     EXPECT_NE(handover.find("PIN 1 = a;"), std::string::npos);
     EXPECT_EQ(fs::exists("src/design.mx"), std::string(letters) == "ev");
-    EXPECT_FALSE(fs::exists("fuse.tmp"));
+    EXPECT_FALSE(fs::exists("DF000042")) << "no FUSE statement, no fuse file";
     for (const auto& entry : fs::directory_iterator(".")) {
       std::string name = entry.path().filename().string();
       EXPECT_TRUE(name == "DA000042" || name == "src") << "left behind: " << name;
