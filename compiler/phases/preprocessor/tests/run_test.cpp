@@ -89,6 +89,21 @@ TEST(PreprocessorRun, WritesTheHandOverFileAndKeepsTheExpansionOnlyWithE) {
   }
 }
 
+// The fuse file is handed on only with the hand-over file: a run with errors after its
+// FUSE statements leaves neither.
+TEST(PreprocessorRun, ARunWithErrorsHandsOnNoFuseFile) {
+  WorkDir dir;
+  std::ofstream("design.pld", std::ios::binary) << "NAME x;\nFUSE(200, 1);\n$include missing.h\nPIN 1 = a;\n";
+  EntryRun run = call_dromx("design.pld", "v");
+  EXPECT_EQ(run.result, 1) << run.out;
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string(), "design.pld") << "left behind";
+  std::ofstream("design.pld", std::ios::binary) << "NAME x;\nFUSE(200, 1);\nPIN 1 = a;\n";
+  run = call_dromx("design.pld", "v");
+  EXPECT_EQ(run.result, 0) << run.out;
+  EXPECT_TRUE(fs::exists("DF000042") && fs::exists("DA000042"));
+}
+
 TEST(PreprocessorRun, SourceNameMayDifferInCaseFromTheFile) {
   for (const char* on_disk : {"DESIGN.PLD", "Design.pld", "design.PLD"}) {
     SCOPED_TRACE(on_disk);
