@@ -104,8 +104,7 @@ const std::vector<ErrorCase>& error_cases() {
       {"IncludeOfItself", "$INCLUDE self.h\n", "[0033dx] line(2) $include nesting too deep: self.h\n"},
       {"FuseThreeHundredAndThree", "$REPEAT i = [1..303]\nFUSE(1,1);\n$REPEND\n",
        "[0034dx] line(3) too many FUSE statements (max 302)\n"},
-      {"RepeatVariableDeclaredTwice", "$REPEAT i=[0]\n$REPEAT i=[1]\n",
-       "[1004dx] line(2) program error:  symbol table\n"},
+      {"RepeatVariableDeclaredTwice", "$REPEAT i=[0]\n$REPEAT i=[1]\n", "[0004dx] line(2) already defined:  i\n"},
       // A number written above 2**31 - 1 is refused, never taken modulo 2**32; a FUSE value
       // is 0 or 1.
       {"FuseNumberPastTwoToThe32", "\nFUSE(4294967496, 1);\n",
