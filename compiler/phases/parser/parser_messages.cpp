@@ -64,7 +64,7 @@ constexpr std::array<const char*, 57> kTexts = {
     "invalid Register_Select level ",
     "name longer than 31 characters:  ",
     "extension longer than 9 characters:  ",
-    "number wider than 32 bits, high digits lost:  ",
+    "number wider than 32 bits:  ",
     "function calls expand too deep:  ",
     "brackets nested too deep:  ",
 };

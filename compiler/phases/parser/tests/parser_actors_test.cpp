@@ -80,7 +80,15 @@ TEST(ParserActors, PinNodeAndPinnodeDeclarations) {
        {{"a", "", 1, 2, 0}, {"b", "", 3, 2, 0}, {"c", "", 4, 2, 0}, {"d", "", 16, 2, 0}},
        {}},
       {"PIN 10 = x; PIN 'h' 10 = y;", {{"x", "", 10, 2, 0}, {"y", "", 16, 2, 0}}, {}},
-      {"PIN 65538 = a;", {{"a", "", 2, 2, 0}}, {}},
+      // A pin number past 16 bits would name another pin: one error per statement.
+      {"PIN 65538 = a;", {}, {kInvalidNumber}},
+      {"PIN 'h'10002 = a;", {}, {kInvalidNumber}},
+      {"PIN [65534..65537] = [a, b, c, d];", {}, {kInvalidNumber}},
+      {"PINNODE 65536 = n;", {}, {kInvalidNumber}},
+      {"PIN 65535 = a;", {{"a", "", 65535, 2, 0}}, {}},
+      // A number past 32 bits is refused wherever it stands.
+      {"PIN 'h'100000002 = a;", {}, {kNumberTooWide}},
+      {"PIN 2 = a; MIN a = 4294967297;", {}, {kNumberTooWide}},
       {"PIN 2 = a; y = a.OE;", {{"a", "", 2, kPinVariable, 0}, {"a", "oe", 2, kPinExtension, kRhsv}}, {}},
       {"PIN 2 = !a; a.d = b;", {{"a", "d", 2, kPinExtension, kDpol | kLhsv}}, {}},
       // Fewer variables than numbers, and more: the size error; the rest keep their values.
@@ -368,6 +376,10 @@ TEST(ParserActors, EveryMessageAsPrinted) {
       {"y = 'b'102;", "[0002da] invalid number:  102"},
       {"y = a1..a12345678901;", "[0002da] invalid number:  a12345678901"},
       {"y = a12345678901..3;", "[0002da] invalid number:  a12345678901"},
+      {"PIN [65535..65536] = [a, b];", "[0002da] invalid number:  65536"},
+      {"PIN 'h'10000000C = y;", "[0054da] number wider than 32 bits:  10000000C"},
+      {"y = 'b'111111111111111111111111111111111;",
+       "[0054da] number wider than 32 bits:  111111111111111111111111111111111"},
       {"y = 'q'1;", "[0007da] invalid syntax:  q"},
       {"FIELD f = [a, f];", "[0007da] invalid syntax:  f"},
       {"y = a; y = b;", "[0011da] expression already assigned to:  y"},
