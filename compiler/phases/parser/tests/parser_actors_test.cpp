@@ -387,6 +387,8 @@ TEST(ParserActors, EveryMessageAsPrinted) {
       {"PIN [2..4] = [a, b];", "[0012da] vector size mismatch:  lhs size = 3, rhs size = 2"},
       {"[a, b, c] = [x, y];", "[0012da] vector size mismatch:  lhs size = 3, rhs size = 2"},
       {"a = [x, y.d];", "[0012da] vector size mismatch:  y.d"},
+      {"[y, z] = a == b;", "[0012da] vector size mismatch:  lhs size = 2, rhs size = 1"},
+      {"[y, z, w] = [a, b] == [c, d];", "[0012da] vector size mismatch:  lhs size = 3, rhs size = 1"},
       {"PIN 2 = a; NODE a;", "[0014da] variable already declared:  a"},
       {"FIELD f = a; GROUP f = b;", "[0014da] variable already declared:  f"},
       {"DATE 1; DATE 2;", "[0021da] header item already declared"},
