@@ -12,8 +12,8 @@
 namespace drom::preprocessor {
 
 struct FuseEntry {
-  std::int32_t fuse;   // fuse number (wraps modulo 2^32)
-  std::uint8_t value;  // low 8 bits of the value written
+  std::int32_t fuse;   // fuse number, 0 .. 2**31 - 1
+  std::uint8_t value;  // 0 intact, 1 blown
 };
 
 // Files a source names ($INCLUDE in pass 1, $include in pass 2). Names are written as

@@ -211,6 +211,22 @@ TEST_F(JedecRunTest, FuseStatementIsAppliedLastAndConsumed) {
   EXPECT_TRUE(jed.fuses[207]);
 }
 
+// A FUSE statement past the device's fuses is the source's error, not a program error.
+TEST_F(JedecRunTest, FuseStatementPastTheMapIsTheSourcesError) {
+  std::string source = read_bytes(kFixtures / "output/outputs.pld");
+  const std::size_t at = source.find("FUSE(207, 1);");
+  ASSERT_NE(at, std::string::npos);
+  source.replace(at, 13, "FUSE(420, 1);");
+  fs::create_directories(dir_ / "src");
+  std::ofstream(dir_ / "src" / "outputs.pld") << source;
+  const test_support::ProgramRun run = compile("j", "syn16a", dir_ / "src" / "outputs.pld");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("[0026dc] FUSE number outside the fuse map:  420 (the map holds fuses 0 to 419)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("program error"), std::string::npos) << run.out;
+}
+
 TEST_F(JedecRunTest, OptionNNamesTheFileAfterTheSource) {
   fs::create_directories(dir_ / "src");
   fs::copy_file(kFixtures / "parser/golden/gates.pld", dir_ / "src" / "top.pld");

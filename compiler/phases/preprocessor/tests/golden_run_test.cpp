@@ -67,8 +67,8 @@ TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
     if (name == "pins_fuse") {
       EXPECT_EQ(fuses,
                 "64 00 00 00 01 "  // FUSE(100, 1)
-                "88 13 00 00 01 "  // FUSE(5000, 257), once per repetition: the value keeps its
-                "88 13 00 00 01 "  // low 8 bits
+                "88 13 00 00 01 "  // FUSE(5000, 1), once per repetition
+                "88 13 00 00 01 "
                 "88 13 00 00 01 ");
     } else {
       EXPECT_EQ(fuses, "") << "no FUSE statement, no fuse file";
