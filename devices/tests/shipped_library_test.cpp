@@ -230,8 +230,12 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
     for (std::size_t i = 0; i < steps.count(); ++i) modes.insert(steps.entry(i).u8(9));
     const unsigned fitter = info.u8(18);
     const unsigned download = info.u8(43);
-    if (fitter == 0 && arch != 8 && arch != 9) EXPECT_TRUE(modes.count(9)) << "no fuse plot program";
-    if (download == 2 || download == 5) EXPECT_TRUE(modes.count(1)) << "no HL program";
+    if (fitter == 0 && arch != 8 && arch != 9) {
+      EXPECT_TRUE(modes.count(9)) << "no fuse plot program";
+    }
+    if (download == 2 || download == 5) {
+      EXPECT_TRUE(modes.count(1)) << "no HL program";
+    }
 
     auto ranges = r.section(DlSection::FuseRange);
     for (std::size_t i = 0; i < ranges.count(); ++i) {

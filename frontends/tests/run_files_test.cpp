@@ -149,7 +149,7 @@ TEST_F(RunFilesTest, AFailedRunLeavesNothingThatPassesForItsResult) {
     const char* letters;
     const char* message;
   } cases[] = {
-      {"a FUSE number past the map", "y = !a;\nFUSE(99999, 1);\n", "jal", "[1005dc]"},
+      {"a FUSE number past the map", "y = !a;\nFUSE(99999, 1);\n", "jal", "[0026dc]"},
       {"too many product terms", "PIN 3 = b;\nPIN 4 = c;\nPIN 5 = e;\ny = a $ b $ c $ e;\n", "jal",
        "[0006dc]"},
       {"a syntax error, results named after the source", "y = a &;\nFUSE(200, 1);\n", "janl", "[0007da]"},
