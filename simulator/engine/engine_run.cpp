@@ -108,6 +108,10 @@ std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32
       } catch (const common::FatalError&) {
       }
       return 1;
+    } catch (...) {
+      // Any other end of the run leaves its files as the fatal path does.
+      run.close_files();
+      return 1;
     }
   } catch (...) {
     return 1;
