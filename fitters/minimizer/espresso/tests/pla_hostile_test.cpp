@@ -68,6 +68,10 @@ TEST(PlaHostile, FatalTexts) {
        "word too long (more than 255 characters) in line 2"},
       {"label past the size", ".mv 2 0 -2 1\nA 1\nB 1\nC 1\n",
        "declared size of variable 0 (counting from variable 0) is too small"},
+      // Found by the fuzzer: the next state reads the present state's labels, and a third
+      // label had no part in a next state of two values (a read past the cube).
+      {"kiss next state smaller than the present state", ".mv 4 1 -3 -2 1\n.kiss\n1 A A 1\n1 B A 1\n1 C C 1\n",
+       "declared size of variable 2 (counting from variable 0) is too small"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
