@@ -87,7 +87,10 @@ int run_phases(KernelContext& ctx) {
     }
     ctx.set_na(0, row.name.c_str());
     int result = run_one_phase(ctx, row);
-    if (result == 0) continue;
+    if (result == 0) {
+      if (row.kind == PhaseKind::Parser) note_design_names(ctx);
+      continue;
+    }
     if (row.kind != PhaseKind::Simulator && row.kind != PhaseKind::Fitter)
       remove_results_of_failed_compile(ctx);
     if (result != 1) ctx.fatal(kFatalFitterError);

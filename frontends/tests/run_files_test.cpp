@@ -170,6 +170,20 @@ TEST_F(RunFilesTest, AFailedRunLeavesNothingThatPassesForItsResult) {
   }
 }
 
+// A JEDEC file is named after the design, not the source: a run that fails after the
+// parser removes the one an earlier run left under the design's name too.
+TEST_F(RunFilesTest, AFailedRunRemovesTheJedecFileNamedAfterTheDesign) {
+  const std::string head = "NAME chip;\nDEVICE p16l8;\nPIN 2 = a;\nPIN 12 = y;\n";
+  write("src.pld", head + "y = !a;\n");
+  ASSERT_EQ(drom("jl", "src.pld").status, 0);
+  ASSERT_TRUE(fs::exists(dir_ / "chip.jed"));
+  write("src.pld", head + "y.d = !a;\n");  // no register on this device: a mapping error
+  const ProgramRun run = drom("jl", "src.pld");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("db]"), std::string::npos) << run.out;
+  EXPECT_EQ(names(), (std::set<std::string>{"src.pld", "src.lst"}));
+}
+
 // Every output goes to a new file that replaces a link at its name; the link's target
 // stays as it was.
 TEST_F(RunFilesTest, OutputsReplaceLinksInsteadOfWritingThroughThem) {

@@ -14,7 +14,7 @@ std::string download_name(const OutputRun& run, const GroupContext& group, const
   if (run.options.has(kFlagNamedAfterSource))
     return common::make_out_name(common::dir_part(run.source), run.source, extension);
   const std::string& name = group.design.design_name;
-  if (refused_design_name(name)) return {};
+  if (common::refused_design_name(name)) return {};
   return common::make_out_name(directory, name, extension);
 }
 
