@@ -27,6 +27,8 @@ void remove_last_pair(PairRecord& p) {
 
 // Four columns per pair in front of the output variable, filled from the two inputs.
 Family pair_cover_columns(EspressoRun& run, Family A, const PairRecord& pair) {
+  // No pairs add no columns (and a space without variables has no output to put them by).
+  if (pair.count == 0) return A;
   const cube::CubeStructure& cs = run.ctx.cube;
   const int c = cs.first_part[static_cast<std::size_t>(cs.num_vars - 1)];
   A = cube::sf_shift_columns(run.ctx, std::move(A), c, -4 * pair.count);

@@ -154,5 +154,19 @@ TEST(PlaHostile, PhaseOutlivesPairing) {
   }
 }
 
+// Found by the fuzzer: ".pair 0" in a space without variables looked for the output
+// variable in front of the first one.
+TEST(PlaHostile, NoPairsInASpaceWithoutVariables) {
+  const std::string text(".mv 0 00s\215.mv 0 00se\077\003$ T\003e\077\003$ T\376\377\377\377\003\012ob yx \012&#$  0 (c d)\0121 ; ;\012.pair 0\000\000\0000\0120\376\377\377\377-1  0-1 01i", 92);
+  RunFixture f;
+  try {
+    f.read(text, pla_type::kFD, true, true);
+  } catch (const EspressoFatal&) {
+  }
+  RunFixture g;
+  ASSERT_EQ(g.read(".i 2\n.o 1\n.pair 0\n11 1\n.e\n"), 1);
+  EXPECT_NE(g.write(pla_type::kF).find("11 1\n"), std::string::npos) << g.write(pla_type::kF);
+}
+
 }  // namespace
 }  // namespace drom::espresso
