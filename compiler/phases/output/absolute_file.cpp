@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <string_view>
+#include <unordered_map>
 
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/byte_codec.hpp"
@@ -118,15 +119,16 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
     }
     out.symbols.push_back(std::move(m));
   }
-  // A plain symbol without a cell stands for the cell of its storage extension.
+  // A plain symbol without a cell stands for the cell of its storage extension: the first
+  // symbol of its name with such an extension decides. (Those symbols are never plain, so
+  // their cells are final here.)
+  std::unordered_map<std::string_view, std::int16_t> storage_cell;
+  for (const common::MappedSymbol& other : out.symbols)
+    if (is_storage_ext(other.ext)) storage_cell.emplace(other.name, other.cell_index);
   for (common::MappedSymbol& m : out.symbols) {
     if (!empty_ext(m.ext) || m.cell_index >= 0) continue;
-    for (const common::MappedSymbol& other : out.symbols) {
-      if (other.name == m.name && is_storage_ext(other.ext)) {
-        if (other.cell_index >= 0) m.cell_index = other.cell_index;
-        break;
-      }
-    }
+    const auto found = storage_cell.find(m.name);
+    if (found != storage_cell.end() && found->second >= 0) m.cell_index = found->second;
   }
   return out;
 }
