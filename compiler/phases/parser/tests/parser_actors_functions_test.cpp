@@ -137,6 +137,49 @@ TEST(ParserComparisons, OtherExtensionsKeepNoEquation) {
   EXPECT_EQ(equation_of(p, "z"), "a");
 }
 
+// A "==" that reached an equation other than the comparison's own stays there, and so
+// does one after the first comparison of a statement; a later statement whose first
+// left-hand symbol holds one finds it, however long that equation has grown. An equation
+// that never received a "==" is left alone.
+TEST(ParserComparisons, ALeftOverCompareIsFoundByALaterStatement) {
+  struct Equation {
+    const char* name;
+    const char* ext;
+    const char* tokens;
+  };
+  struct Case {
+    const char* source;
+    std::vector<Equation> equations;
+    std::string console;
+  };
+  const std::string warning = "Warning: Different size of vectors to be compared: ";
+  const std::string mismatch = "[0047da] vector size mismatch in comparison vector: y\n";
+  const std::vector<Case> cases = {
+      // y.cmp got only the "==": rewritten at the APPEND, with no left vector.
+      {"[x, y.cmp] = [a, b] == [c, d]; APPEND y.cmp = e;",
+       {{"x", "", "<none>"}, {"y", "cmp", "( == ) # ( e"}},
+       mismatch},
+      {"[x, y] = [a, b] == [c, d]; APPEND y = e;", {{"x", "", "<none>"}, {"y", "", "<none>"}}, warning + "y.\n"},
+      {"[x, y] = [a, b] == [c, d]; APPEND [z, y] = [e, f]; APPEND y = g;",
+       {{"y", "", "<none>"}, {"z", "", "e"}},
+       warning + "y.\n"},
+      {"y.cmp = [a, b] == [c, d] == [e, f]; APPEND y.cmp = g;",
+       {{"y", "cmp", "( ( !( c $ a ) & !( d $ b ) ) == e f ) # ( g"}},
+       mismatch},
+      {"TABLE [i1, i0] => [o] { 0 => 1; 3 => 1; } APPEND o = [a, b] == [c, d];",
+       {{"o", "", "<none>"}},
+       warning + "o.\n"},
+      {"FUNCTION f(x) { f = [x, b] == [c, d]; } APPEND f = e;", {{"f", "", "<none>"}}, warning + "f.\n"},
+      {"FUNCTION f(x) { f = x; } APPEND f = e;", {{"f", "", "( .P0 = .P1 ; ) # ( e )"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Parse p(c.source);
+    for (const Equation& e : c.equations) EXPECT_EQ(equation_of(p, e.name, e.ext), e.tokens) << e.name;
+    EXPECT_EQ(p.console(), c.console);
+  }
+}
+
 // --- user functions ---
 
 TEST(ParserFunctions, DefinitionKeepsTheBodyWithParameterMarkers) {
