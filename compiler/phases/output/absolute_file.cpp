@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -75,11 +76,9 @@ void append_frame(std::string& out, FrameHeader header, const std::vector<const 
   out += common::encode_frame_header(header);
   std::size_t left = header.rows * 3 * (header.nvars == 0 ? 0 : common::frame_words(header.nvars));
   for (const Frame* f : frames) {
-    for (std::uint16_t w : f->words()) {
-      if (left == 0) return;
-      common::append_u16(out, w);
-      --left;
-    }
+    const std::size_t take = std::min(left, f->words().size());
+    common::append_u16_words(out, std::span<const std::uint16_t>(f->words().data(), take));
+    left -= take;
   }
 }
 
@@ -136,6 +135,11 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
 std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
                                  const AbsoluteLayout& layout) {
   std::string out = header_bytes(design);
+  // At most every symbol record and every frame: one allocation for a file that grows with
+  // the square of the symbol count.
+  std::size_t size = out.size() + design.symbols.size() * common::kMappedSymbolSize + common::kFrameHeaderSize;
+  for (const FrameRecord& record : design.frames) size += record.byte_size();
+  out.reserve(size);
   const bool kind9 = layout.arch_kind == kArchVirtual;
   Kind9Numbers numbers;
   if (kind9) numbers = kind9_numbers(design, layout.fitter);
