@@ -2,8 +2,11 @@
 # growth.sh BUILD_DIR [--before BUILD_DIR] [--equations N] [--rows N] [--repeat R]
 # Times `drom -a` on the target `virtual` for two generated designs (gen_design.sh), each at
 # n, 2n and 4n: N independent equations (default 2000) and a TABLE of N rows (default
-# 2500). Prints a Markdown report: the median wall-clock time over R runs (default 3), the
-# peak resident size, and the sizes of the absolute and signal files. With --before, a
+# 2500); an N of 0 leaves that design out. Prints a Markdown report: the median wall-clock
+# time over R runs (default 3), the peak resident size, the sizes of the absolute and signal
+# files, and the time per unit that should stay flat: per MB of the absolute file for the
+# equations (every frame of the product-term files holds a bit per symbol, so those files
+# grow with n squared), per row for the table. With --before, a
 # second build (e.g. one of an earlier commit) is timed on the same designs beside the
 # first, and the two builds' outputs must be byte for byte the same. Needs GNU time
 # (/usr/bin/time, Debian package "time"); use Release builds. Never run by the tests; see
@@ -62,23 +65,30 @@ size_of() { wc -c < "$1" | tr -d ' '; }
 
 echo "# Growth of compile time and memory with the design's size"
 echo
-printf 'Command: `%s' "$(rel "$here/growth.sh") $(rel "$after_dir")"
+echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "- machine: nproc $(nproc)"
+printf -- '- command, from the repository'"'"'s root: `%s' "$(rel "$here/growth.sh") $(rel "$after_dir")"
 [ -z "$before_dir" ] || printf ' --before %s' "$(rel "$before_dir")"
-printf ' --equations %s --rows %s --repeat %s`\n\n' "$equations" "$rows" "$repeat"
-echo "Each design is compiled with \`drom -a\` for \`virtual\`; time is the median wall clock of $repeat runs,"
-echo "peak is the largest resident size (GNU time). \"x\" is the time against the row above (2.0 is linear)."
+printf ' --equations %s --rows %s --repeat %s`\n' "$equations" "$rows" "$repeat"
+echo "- each design is compiled with \`drom -a\` for \`virtual\`; time is the median wall clock of $repeat runs,"
+echo "  peak the largest resident size (GNU time); \"x\" is the time against the row above (2.0 is linear)"
 echo
 
 for kind in equations table; do
-  if [ "$kind" = equations ]; then base=$equations; what="independent equations"; else base=$rows; what="truth-table rows"; fi
+  if [ "$kind" = equations ]; then
+    base=$equations what="independent equations" unit="ms per .abs MB"
+  else
+    base=$rows what="truth-table rows" unit="us per row"
+  fi
+  [ "$base" -gt 0 ] || continue
   echo "## $what"
   echo
   if [ -n "$before" ]; then
-    echo "| n | before s | x | before peak MB | after s | x | after peak MB | .abs bytes | .sim bytes |"
-    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| n | before s | x | before peak MB | after s | x | after peak MB | after $unit | .abs bytes | .sim bytes |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   else
-    echo "| n | s | x | peak MB | .abs bytes | .sim bytes |"
-    echo "|---:|---:|---:|---:|---:|---:|"
+    echo "| n | s | x | peak MB | $unit | .abs bytes | .sim bytes |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|"
   fi
   last=
   last_before=
@@ -94,6 +104,11 @@ for kind in equations table; do
     abs=$(size_of "$dir/after/growth.abs")
     sim=$(size_of "$dir/after/growth.sim")
     peak_mb=$(awk -v k="$peak" 'BEGIN { printf "%.0f", k / 1024 }')
+    if [ "$kind" = equations ]; then
+      per=$(awk -v t="$t" -v b="$abs" 'BEGIN { printf "%.1f", t * 1000 / (b / 1048576) }')
+    else
+      per=$(awk -v t="$t" -v n="$n" 'BEGIN { printf "%.1f", t * 1000000 / n }')
+    fi
     if [ -n "$before" ]; then
       mkdir -p "$dir/before"
       cp "$dir/after/growth.pld" "$dir/before/"
@@ -103,10 +118,10 @@ for kind in equations table; do
       for f in growth.abs growth.sim; do
         cmp -s "$dir/before/$f" "$dir/after/$f" || { echo "growth.sh: $f differs between the builds at n=$n ($kind)" >&2; exit 1; }
       done
-      printf '| %d | %s | %s | %.0f | %s | %s | %s | %s | %s |\n' "$n" "$1" "$ratio_before" \
-        "$(awk -v k="$2" 'BEGIN { print k / 1024 }')" "$t" "$ratio" "$peak_mb" "$abs" "$sim"
+      printf '| %d | %s | %s | %.0f | %s | %s | %s | %s | %s | %s |\n' "$n" "$1" "$ratio_before" \
+        "$(awk -v k="$2" 'BEGIN { print k / 1024 }')" "$t" "$ratio" "$peak_mb" "$per" "$abs" "$sim"
     else
-      printf '| %d | %s | %s | %s | %s | %s |\n' "$n" "$t" "$ratio" "$peak_mb" "$abs" "$sim"
+      printf '| %d | %s | %s | %s | %s | %s | %s |\n' "$n" "$t" "$ratio" "$peak_mb" "$per" "$abs" "$sim"
     fi
   done
   echo
