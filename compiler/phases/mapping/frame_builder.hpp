@@ -40,7 +40,8 @@ class FrameBuilder {
   void complete_row();
   void close_last_row();
   bool row_merge(std::size_t row, bool skip_self);
-  std::optional<std::size_t> first_match(std::size_t row, bool skip_self, Compare& how, std::size_t& opposite);
+  std::optional<std::size_t> first_match(std::size_t row, bool skip_self, Compare& how,
+                                         std::size_t& opposite);
   void merge_pass();
   std::size_t side_rows(std::size_t row) const;
   void remove_row(std::size_t row);

@@ -83,8 +83,8 @@ std::optional<std::size_t> FrameBuilder::first_match(std::size_t row, bool skip_
       first = split + 1;
     }
   }
-  const std::optional<std::size_t> j =
-      index_.first_match(frame_, row, first, last, skip_self ? std::optional<std::size_t>(row) : std::nullopt);
+  const std::optional<std::size_t> j = index_.first_match(
+      frame_, row, first, last, skip_self ? std::optional<std::size_t>(row) : std::nullopt);
   if (j) how = compare(*j, row, opposite);
   return j;
 }

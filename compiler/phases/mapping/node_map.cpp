@@ -191,7 +191,9 @@ bool NodeMap::pin_taken(std::uint32_t n) const { return n < pin_uses_.size() && 
 
 void NodeMap::count_pin(const MappedSymbol& s, int delta) {
   PinUses& uses = pin_uses_[s.pin];
-  const auto add = [delta](std::uint32_t& count) { count = static_cast<std::uint32_t>(static_cast<int>(count) + delta); };
+  const auto add = [delta](std::uint32_t& count) {
+    count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
+  };
   add(uses.any);
   if (extension_is(s, "d")) add(uses.d);
   if (extension_is(s, "oe")) add(uses.oe);

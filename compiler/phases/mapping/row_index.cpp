@@ -53,8 +53,9 @@ void RowIndex::remove(std::size_t row) {
   key.clear();
 }
 
-std::optional<std::size_t> RowIndex::first_match(const common::Frame& frame, std::size_t row, std::size_t first,
-                                                 std::size_t last, std::optional<std::size_t> skip) const {
+std::optional<std::size_t> RowIndex::first_match(const common::Frame& frame, std::size_t row,
+                                                 std::size_t first, std::size_t last,
+                                                 std::optional<std::size_t> skip) const {
   if (first > last) return std::nullopt;
   std::size_t best = std::numeric_limits<std::size_t>::max();
   const auto lookup = [&](const std::string& key) {
@@ -97,8 +98,8 @@ std::optional<std::size_t> RowIndex::first_match(const common::Frame& frame, std
       for (std::size_t k = 0; k < words_; ++k) put_word(sub, static_cast<std::uint16_t>(c[k + 1] & v[k]));
       lookup(sub);
     } else if (superset) {
-      for (auto it = variables.rows.lower_bound(first); it != variables.rows.end() && *it <= last && *it < best;
-           ++it) {
+      for (auto it = variables.rows.lower_bound(first);
+           it != variables.rows.end() && *it <= last && *it < best; ++it) {
         if (skip && *it == *skip) continue;
         const std::uint16_t* cj = frame.plane(*it, kPlaneC);
         bool agree = true;

@@ -137,7 +137,8 @@ std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& inde
   std::string out = header_bytes(design);
   // At most every symbol record and every frame: one allocation for a file that grows with
   // the square of the symbol count.
-  std::size_t size = out.size() + design.symbols.size() * common::kMappedSymbolSize + common::kFrameHeaderSize;
+  std::size_t size =
+      out.size() + design.symbols.size() * common::kMappedSymbolSize + common::kFrameHeaderSize;
   for (const FrameRecord& record : design.frames) size += record.byte_size();
   out.reserve(size);
   const bool kind9 = layout.arch_kind == kArchVirtual;

@@ -170,7 +170,8 @@ PlaColumns::PlaColumns(const DesignGroup& design)
   // read word by word.
   const auto each_variable = [](const std::uint16_t* plane, std::size_t width, std::size_t vars, auto mark) {
     for (std::size_t word = 1; word < width; ++word) {
-      for (std::uint16_t bits = plane[word]; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
+      for (std::uint16_t bits = plane[word]; bits != 0;
+           bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
         const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(std::countr_zero(bits));
         if (v >= vars) return;
         mark(v);

@@ -60,8 +60,10 @@ Product next_product(std::mt19937& rng, const std::vector<Product>& earlier) {
   Product p;
   for (int v = 1; v <= kInputs; ++v) {
     const int roll = pick(rng);
-    if (roll < 30) p.push_back(v);
-    else if (roll < 60) p.push_back(-v);
+    if (roll < 30)
+      p.push_back(v);
+    else if (roll < 60)
+      p.push_back(-v);
   }
   if (p.empty()) p.push_back(1);
   return p;
@@ -89,7 +91,8 @@ common::DbFile long_sums_design() {
     g.symbol(input_name(i), common::kSymPin, common::kSymRhsv, static_cast<std::uint16_t>(i));
   constexpr int kOutputs = 8;
   for (int o = 0; o < kOutputs; ++o)
-    g.symbol(test_support::numbered("o", o), common::kSymPin, common::kSymLhsv, static_cast<std::uint16_t>(20 + o));
+    g.symbol(test_support::numbered("o", o), common::kSymPin, common::kSymLhsv,
+             static_cast<std::uint16_t>(20 + o));
   const int sizes[kOutputs] = {60, 120, 200, 400, 150, 300, 80, 160};
   for (int o = 0; o < kOutputs; ++o) {
     std::vector<std::string> rhs;
@@ -126,10 +129,11 @@ TEST_F(LongSums, FramesStayTheGoldenCopies) {
     const test_support::PhaseRun run = test_support::call_phase(
         "libdromb.so", "DrombProc", test_support::phase_args("dromb", run_number, "&", "sums.pld", letters));
     ASSERT_EQ(run.result, 0) << run.out;
-    const test_support::ProgramRun dump =
-        test_support::run_captured(DROM_DMDUMP, {(dir_ / "work" / ("DM" + run_number)).string()}, dir_ / "tools");
+    const test_support::ProgramRun dump = test_support::run_captured(
+        DROM_DMDUMP, {(dir_ / "work" / ("DM" + run_number)).string()}, dir_ / "tools");
     ASSERT_EQ(dump.status, 0) << dump.err;
-    const fs::path golden = kFixtures / (std::string("long_sums") + (*letters != 0 ? "_kx" : "") + ".dm.golden");
+    const fs::path golden =
+        kFixtures / (std::string("long_sums") + (*letters != 0 ? "_kx" : "") + ".dm.golden");
     if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << dump.out;
     ASSERT_TRUE(fs::exists(golden)) << golden;
     std::ifstream in(golden, std::ios::binary);

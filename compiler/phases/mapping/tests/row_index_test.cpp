@@ -50,7 +50,8 @@ void fill_row(Frame& f, std::size_t row, std::mt19937& rng, std::size_t rows_bef
       b[k] = f.plane(from, kPlaneB)[k];
       c[k] = f.plane(from, kPlaneC)[k];
     }
-    const std::size_t v = static_cast<std::size_t>(pick(rng)) % 8;  // near: a change among the first variables
+    // Near: a change among the first variables.
+    const std::size_t v = static_cast<std::size_t>(pick(rng)) % 8;
     const int how = pick(rng) % 4;
     if (how == 1) f.set(row, kPlaneC, v, !f.test(row, kPlaneC, v));
     if (how == 2) f.set(row, kPlaneB, v, !f.test(row, kPlaneB, v));

@@ -35,7 +35,8 @@ std::string equations_design(int n, int registers) {
   s += "PIN = clk;\n";
   s += "PIN = [a0.." + std::to_string(n - 1) + "];\nPIN = [b0.." + std::to_string(n - 1) + "];\n";
   s += "PIN = [y0.." + std::to_string(n - 1) + "];\n";
-  s += "PIN = [q0.." + std::to_string(registers - 1) + "];\nPIN = [z0.." + std::to_string(registers - 1) + "];\n";
+  s += "PIN = [q0.." + std::to_string(registers - 1) + "];\nPIN = [z0.." + std::to_string(registers - 1) +
+       "];\n";
   const char* ops[] = {"&", "#", "$"};
   for (int i = 0; i < n; ++i) {
     const std::string k = std::to_string(i);

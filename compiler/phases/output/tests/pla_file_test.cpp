@@ -449,7 +449,7 @@ TEST_F(PlaFileTest, LongLabelLinesBreakAfterColumn60) {
 // input-output forms of register controls), "pin"/"io" inputs, a "t" output, the register
 // extension behind an XOR pair; names interleaved with others and declared in any order.
 TEST_F(PlaFileTest, SiblingsOfOneName) {
-  DesignGroup group = make_group({{"a", "", 2, 2},         // 2
+  DesignGroup group = make_group({{"a", "", 2, 2},          // 2
                                   {"q", "", 2, 14, kDpol},  // 3
                                   {"r", "", 2, 15, kDpol},  // 4
                                   {"q", "d", 5, 14},        // 5
@@ -515,13 +515,13 @@ TEST_F(PlaFileTest, SiblingsOfOneName) {
     SCOPED_TRACE(c.fitter);
     DeviceShape shape;
     shape.fitter = c.fitter;
-    shape.ext_map = {{"d", "D"},   {"t", "T"},       {"l", "L"},     {"ar", "AR"}, {"ioar", "IOAR"},
-                     {"oe", "OE"}, {"iock", "IOCK"}, {"reg", "REG"}, {"dq", "DQ"}, {"lq", "LQ"},
-                     {"iod", "IOD"}, {"io", "IO"},   {"pin", "PIN"}, {"", ""}};
+    shape.ext_map = {{"d", "D"},     {"t", "T"},       {"l", "L"},     {"ar", "AR"}, {"ioar", "IOAR"},
+                     {"oe", "OE"},   {"iock", "IOCK"}, {"reg", "REG"}, {"dq", "DQ"}, {"lq", "LQ"},
+                     {"iod", "IOD"}, {"io", "IO"},     {"pin", "PIN"}, {"", ""}};
     const std::string text = fitter_text(group, shape);
-    EXPECT_NE(text.find(std::string(".i 10\n.o 8\n.type f\n") + c.labels + ".p 10\n" + c.first_row + rows +
-                        ".e\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(std::string(".i 10\n.o 8\n.type f\n") + c.labels + ".p 10\n" + c.first_row + rows + ".e\n"),
+        std::string::npos)
         << text;
   }
 }
