@@ -237,7 +237,15 @@ std::string encode_frame_group_head(const FrameGroup& group) {
 std::string write_frame_file(const FrameFile& file) {
   if (file.groups.empty())
     throw IntermediateFileError(IfileErrorKind::Empty, "a product-term file needs at least one group");
+  // The size is known: one allocation instead of a string doubling through the frames.
+  std::size_t size = 0;
+  for (const FrameGroup& group : file.groups) {
+    size += kIfileHeaderSize + kFrameHeaderSize + group.symbols.size() * kMappedSymbolSize;
+    for (const std::string& text : group.texts) size += text.size() + 1;
+    for (const Frame& f : group.frames) size += kFrameHeaderSize + 2 * f.words().size();
+  }
   std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < file.groups.size(); ++i) {
     write_group(out, file.groups[i], i);
     out += encode_end_mark(i + 1 == file.groups.size() ? kFrameEndOfFile : kFrameEndOfGroup);

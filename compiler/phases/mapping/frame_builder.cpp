@@ -60,6 +60,7 @@ void FrameBuilder::set_up(std::size_t variable, bool polarity_flag) {
   output_ = variable;
   list_output_ = false;
   minl_ = 0;
+  indexed_ = false;
 }
 
 Frame FrameBuilder::build_expression(std::size_t variable, const NodePool& pool, std::int32_t root,
@@ -264,6 +265,7 @@ void FrameBuilder::check_input(std::size_t x, bool complemented, bool right_posi
 void FrameBuilder::complete_row() {
   frame_.set(count_, kPlaneA, output_);
   ++count_;
+  index_row(count_ - 1);
   frame_.add_row();
 }
 
@@ -295,6 +297,7 @@ void FrameBuilder::close_last_row() {
   frame_.set(row, kPlaneA, output_);
   ++count_;
   if (holds(row, kFalse)) set_only(row, kFalse);
+  index_row(row);
   frame_.resize_rows(count_);
 }
 

@@ -7,11 +7,13 @@
 // created.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "compiler/common/frame_file.hpp"
 #include "compiler/phases/mapping/expression_tree.hpp"
 #include "compiler/phases/mapping/mapping_group.hpp"
 #include "compiler/phases/mapping/mapping_messages.hpp"
+#include "compiler/phases/mapping/row_index.hpp"
 
 namespace drom::mapping {
 
@@ -38,7 +40,10 @@ class FrameBuilder {
   void complete_row();
   void close_last_row();
   bool row_merge(std::size_t row, bool skip_self);
+  std::optional<std::size_t> first_match(std::size_t row, bool skip_self, Compare& how,
+                                         std::size_t& opposite);
   void merge_pass();
+  std::size_t side_rows(std::size_t row) const;
   void remove_row(std::size_t row);
   void finish();
 
@@ -51,6 +56,10 @@ class FrameBuilder {
   bool literals_empty(std::size_t row) const;
   Compare compare(std::size_t completed, std::size_t current, std::size_t& opposite) const;
   bool on_left_side(std::size_t row) const;
+  // Keep the index in step with a completed row whose literals were set or changed, or
+  // that is going away.
+  void index_row(std::size_t row);
+  void unindex_row(std::size_t row);
 
   GroupContext& group_;
   MappingMessages& messages_;
@@ -63,6 +72,11 @@ class FrameBuilder {
   bool list_output_ = false;
   int minl_ = 0;
   bool input_error_ = false;  // one error 14 per literal
+  // The completed rows by their literals, from kIndexFrom completed rows on (fewer are
+  // compared one by one).
+  static constexpr std::size_t kIndexFrom = 16;
+  RowIndex index_;
+  bool indexed_ = false;
 };
 
 }  // namespace drom::mapping

@@ -1,6 +1,7 @@
 // The rows of the frame under construction: the quick row merge (identical rows, rows
 // absorbed by others, two rows that differ in one variable's polarity combined), the merge
 // pass that repeats it over the completed rows, and the finishing of a frame.
+#include <algorithm>
 #include <bit>
 
 #include "compiler/phases/mapping/frame_builder.hpp"
@@ -25,31 +26,67 @@ bool FrameBuilder::on_left_side(std::size_t row) const {
 // matches decides. In the merge pass `row` is itself completed and is skipped.
 bool FrameBuilder::row_merge(std::size_t row, bool skip_self) {
   if (literals_empty(row)) return false;
-  for (std::size_t j = 0; j < count_; ++j) {
-    if ((skip_self && j == row) || on_left_side(j) != on_left_side(row)) continue;
-    std::size_t u = 0;
-    switch (compare(j, row, u)) {
-      case Compare::None:
-        continue;
-      case Compare::Identical:
-      case Compare::CompletedInCurrent:
-        break;
-      case Compare::CurrentInCompleted:
-        copy_row(row, j);
-        frame_.set_flags(j, static_cast<std::uint16_t>(frame_.flags(j) | common::kRowMore));
-        break;
-      case Compare::OneOpposite:
-        if (!frame_.test(j, kPlaneB, u)) messages_.error(kInternalCombineAbsent, "");
-        frame_.set(j, kPlaneB, u, false);
-        frame_.set(j, kPlaneC, u, false);
-        if (literals_empty(j)) set_only(j, kTrue);
-        combined_ = true;
-        break;
-    }
-    clear_row(row);
-    return true;
+  Compare how = Compare::None;
+  std::size_t u = 0;
+  const std::optional<std::size_t> match = first_match(row, skip_self, how, u);
+  if (!match) return false;
+  const std::size_t j = *match;
+  switch (how) {
+    case Compare::None:
+    case Compare::Identical:
+    case Compare::CompletedInCurrent:
+      break;
+    case Compare::CurrentInCompleted:
+      copy_row(row, j);
+      frame_.set_flags(j, static_cast<std::uint16_t>(frame_.flags(j) | common::kRowMore));
+      index_row(j);
+      break;
+    case Compare::OneOpposite:
+      if (!frame_.test(j, kPlaneB, u)) messages_.error(kInternalCombineAbsent, "");
+      frame_.set(j, kPlaneB, u, false);
+      frame_.set(j, kPlaneC, u, false);
+      if (literals_empty(j)) set_only(j, kTrue);
+      index_row(j);
+      combined_ = true;
+      break;
   }
-  return false;
+  unindex_row(row);
+  clear_row(row);
+  return true;
+}
+
+// The first completed row on the side of `row` that it merges with, and how. Past
+// kIndexFrom completed rows the index names it; before, each row is compared in turn.
+std::optional<std::size_t> FrameBuilder::first_match(std::size_t row, bool skip_self, Compare& how,
+                                                     std::size_t& opposite) {
+  if (!indexed_ && count_ >= kIndexFrom) {
+    index_.reset(frame_.width());
+    indexed_ = true;
+    for (std::size_t j = 0; j < count_; ++j) index_.add(frame_, j);
+  }
+  if (!indexed_) {
+    for (std::size_t j = 0; j < count_; ++j) {
+      if ((skip_self && j == row) || on_left_side(j) != on_left_side(row)) continue;
+      how = compare(j, row, opposite);
+      if (how != Compare::None) return j;
+    }
+    return std::nullopt;
+  }
+  if (count_ == 0) return std::nullopt;
+  std::size_t first = 0;
+  std::size_t last = count_ - 1;
+  if (split_ >= 0) {
+    const auto split = static_cast<std::size_t>(split_);
+    if (on_left_side(row)) {
+      last = std::min(last, split);
+    } else {
+      first = split + 1;
+    }
+  }
+  const std::optional<std::size_t> j = index_.first_match(
+      frame_, row, first, last, skip_self ? std::optional<std::size_t>(row) : std::nullopt);
+  if (j) how = compare(*j, row, opposite);
+  return j;
 }
 
 void FrameBuilder::merge_pass() {
@@ -57,9 +94,7 @@ void FrameBuilder::merge_pass() {
     combined_ = false;
     std::size_t i = 0;
     while (i < count_) {
-      std::size_t side_rows = 0;
-      for (std::size_t j = 0; j < count_; ++j) side_rows += on_left_side(j) == on_left_side(i) ? 1 : 0;
-      const bool remove = (holds(i, kFalse) && side_rows > 1) || row_merge(i, true);
+      const bool remove = (holds(i, kFalse) && side_rows(i) > 1) || row_merge(i, true);
       if (remove) {
         remove_row(i);
       } else {
@@ -70,24 +105,51 @@ void FrameBuilder::merge_pass() {
   if (count_ > 0) frame_.set_flags(count_ - 1, 0);
 }
 
+// The completed rows on the side of the split that `row` is on.
+std::size_t FrameBuilder::side_rows(std::size_t row) const {
+  if (split_ < 0) return count_;
+  const std::size_t left = std::min(count_, static_cast<std::size_t>(split_) + 1);
+  return on_left_side(row) ? left : count_ - left;
+}
+
 // The last row takes the removed row's place; with a split, a left row is replaced by the
 // split row and the split row by the last row, so both sides stay contiguous.
 void FrameBuilder::remove_row(std::size_t row) {
   const std::size_t last = count_ - 1;
+  // The rows that move leave the index and come back with their new places.
+  unindex_row(row);
+  unindex_row(last);
   if (split_ >= 0 && static_cast<std::ptrdiff_t>(row) <= split_) {
     const auto split = static_cast<std::size_t>(split_);
+    unindex_row(split);
     if (row != split) copy_row(split, row);
     if (split != last) copy_row(last, split);
     --split_;
     frame_.set_flags(row, static_cast<std::uint16_t>(frame_.flags(row) | common::kRowMore));
     if (split != last) frame_.set_flags(split, static_cast<std::uint16_t>(frame_.flags(split) | common::kRowMore));
-  } else if (row != last) {
-    copy_row(last, row);
-    frame_.set_flags(row, static_cast<std::uint16_t>(frame_.flags(row) | common::kRowMore));
+    --count_;
+    if (row < count_) index_row(row);
+    if (split < count_ && split != row) index_row(split);
+  } else {
+    if (row != last) {
+      copy_row(last, row);
+      frame_.set_flags(row, static_cast<std::uint16_t>(frame_.flags(row) | common::kRowMore));
+    }
+    --count_;
+    if (row < count_) index_row(row);
   }
-  --count_;
   frame_.resize_rows(count_);
   if (count_ > 0) frame_.set_flags(count_ - 1, 0);
+}
+
+void FrameBuilder::index_row(std::size_t row) {
+  if (!indexed_) return;
+  index_.remove(row);
+  index_.add(frame_, row);
+}
+
+void FrameBuilder::unindex_row(std::size_t row) {
+  if (indexed_) index_.remove(row);
 }
 
 void FrameBuilder::finish() {

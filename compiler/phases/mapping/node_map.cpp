@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/phases/mapping/usage_checks.hpp"
@@ -51,7 +53,9 @@ class NodeMap {
   void redirect_pin_entries();
   std::optional<std::string> choose_variant();
   bool pin_taken(std::uint32_t n) const;
-  bool any_symbol(auto predicate) const { return std::any_of(symbols_.begin(), symbols_.end(), predicate); }
+  // Keeps pin_uses_ in step when a symbol's pin changes.
+  void count_pin(const MappedSymbol& s, int delta);
+  void set_pin(MappedSymbol& s, std::uint16_t pin);
 
   GroupContext& group_;
   const MappingDevice& device_;
@@ -65,9 +69,25 @@ class NodeMap {
   std::vector<int> waiting_;           // node index -> type-9 symbol waiting for its number
   std::vector<int> numbered_;          // node index -> type-10 symbol that numbered it
   int usage_[6] = {0, 0, 0, 0, 0, 0};  // U1, U2, U3, U5 for the variant choice
+  // Per pin number, how many symbols hold it, in all and with the extensions that binding
+  // asks about; and the names that have a "dq" symbol. Binding looks these up instead of
+  // scanning the whole table for every symbol.
+  struct PinUses {
+    std::uint32_t any = 0;
+    std::uint32_t d = 0;
+    std::uint32_t oe = 0;
+    std::uint32_t oemux = 0;
+  };
+  std::vector<PinUses> pin_uses_;
+  std::unordered_set<std::string> dq_names_;
 };
 
 std::optional<std::string> NodeMap::run() {
+  pin_uses_.assign(std::size_t{1} << 16, PinUses{});
+  for (const MappedSymbol& s : symbols_) {
+    count_pin(s, 1);
+    if (extension_is(s, "dq")) dq_names_.insert(s.name);
+  }
   for (std::size_t i = 0; i < symbols_.size(); ++i) map_symbol(i);
   // Counted once every symbol is bound, so that a node output bound late (when its
   // numbering declaration comes after it) counts as well.
@@ -109,7 +129,7 @@ void NodeMap::map_symbol(std::size_t index) {
     default:
       break;
   }
-  if (is_placeholder(symbols_[index].pin)) symbols_[index].pin = 0;
+  if (is_placeholder(symbols_[index].pin)) set_pin(symbols_[index], 0);
 }
 
 // A plain node: bound at once with its own number or the number its node already has,
@@ -127,7 +147,7 @@ void NodeMap::map_node(std::size_t index) {
     return;
   }
   if (numbered_[i] >= 0) {
-    s.pin = symbols_[static_cast<std::size_t>(numbered_[i])].pin;
+    set_pin(s, symbols_[static_cast<std::size_t>(numbered_[i])].pin);
     bind_symbol(index);
     return;
   }
@@ -154,21 +174,36 @@ void NodeMap::number_node(std::size_t index) {
       n = i + npins_ + 1;
     while (pin_taken(n)) ++n;
   }
-  s.pin = static_cast<std::uint16_t>(n);
+  set_pin(s, static_cast<std::uint16_t>(n));
   numbered_[i] = static_cast<int>(index);
   bind_symbol(index);
 
   if (waiting_[i] >= 0) {
     const auto w = static_cast<std::size_t>(waiting_[i]);
     if (symbols_[w].pin != n) {
-      symbols_[w].pin = static_cast<std::uint16_t>(n);
+      set_pin(symbols_[w], static_cast<std::uint16_t>(n));
       bind_symbol(w);
     }
   }
 }
 
-bool NodeMap::pin_taken(std::uint32_t n) const {
-  return any_symbol([n](const MappedSymbol& t) { return t.pin == n; });
+bool NodeMap::pin_taken(std::uint32_t n) const { return n < pin_uses_.size() && pin_uses_[n].any > 0; }
+
+void NodeMap::count_pin(const MappedSymbol& s, int delta) {
+  PinUses& uses = pin_uses_[s.pin];
+  const auto add = [delta](std::uint32_t& count) {
+    count = static_cast<std::uint32_t>(static_cast<int>(count) + delta);
+  };
+  add(uses.any);
+  if (extension_is(s, "d")) add(uses.d);
+  if (extension_is(s, "oe")) add(uses.oe);
+  if (extension_is(s, "oemux")) add(uses.oemux);
+}
+
+void NodeMap::set_pin(MappedSymbol& s, std::uint16_t pin) {
+  count_pin(s, -1);
+  s.pin = pin;
+  count_pin(s, 1);
 }
 
 // Looks the extension up (lower-cased in place); a miss is error 11 and leaves the code
@@ -191,14 +226,12 @@ void NodeMap::bind_symbol(std::size_t index) {
   const std::uint16_t pin = s.pin;
   const std::size_t cells = device_.cell_count();
 
-  const int registered =
-      any_symbol([pin](const MappedSymbol& t) { return t.pin == pin && extension_is(t, "d"); });
+  const int registered = pin_uses_[pin].d > 0 ? 1 : 0;
   s.pin_index = static_cast<std::int16_t>(device_.pin_entry_lookup(pin, code, registered));
 
   int cell_index = device_.cell_lookup(pin, code);
   if (cell_index > 0 && device_.cell(static_cast<std::size_t>(cell_index)).cell_kind == 4) {
-    const std::string& name = s.name;
-    if (any_symbol([&name](const MappedSymbol& t) { return t.name == name && extension_is(t, "dq"); })) {
+    if (dq_names_.contains(s.name)) {
       cell_index += device_.cell(static_cast<std::size_t>(cell_index)).alt_distance;
       // The alternative cell must exist: a distance past the table is a broken record.
       if (static_cast<std::size_t>(cell_index) >= cells) messages_.fatal(kBadLibrary, device_.name());
@@ -211,10 +244,8 @@ void NodeMap::bind_symbol(std::size_t index) {
     sum_index = device_.term_cell_lookup(cell);
     if (device_.name().starts_with("g20xv10") && cell.fb_flag != 0) {
       const std::uint16_t cell_pin = cell.pin;
-      const bool has_oe = any_symbol(
-          [cell_pin](const MappedSymbol& t) { return t.pin == cell_pin && extension_is(t, "oe"); });
-      const bool has_oemux = any_symbol(
-          [cell_pin](const MappedSymbol& t) { return t.pin == cell_pin && extension_is(t, "oemux"); });
+      const bool has_oe = pin_uses_[cell_pin].oe > 0;
+      const bool has_oemux = pin_uses_[cell_pin].oemux > 0;
       if ((code == 1 && !has_oe) || (code != 1 && has_oemux)) {
         // The device's second sum cell follows the first; without a first one there is
         // nothing to move to.

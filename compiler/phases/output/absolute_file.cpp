@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <span>
 #include <string_view>
+#include <unordered_map>
 
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/byte_codec.hpp"
@@ -74,11 +76,9 @@ void append_frame(std::string& out, FrameHeader header, const std::vector<const 
   out += common::encode_frame_header(header);
   std::size_t left = header.rows * 3 * (header.nvars == 0 ? 0 : common::frame_words(header.nvars));
   for (const Frame* f : frames) {
-    for (std::uint16_t w : f->words()) {
-      if (left == 0) return;
-      common::append_u16(out, w);
-      --left;
-    }
+    const std::size_t take = std::min(left, f->words().size());
+    common::append_u16_words(out, std::span<const std::uint16_t>(f->words().data(), take));
+    left -= take;
   }
 }
 
@@ -118,15 +118,16 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
     }
     out.symbols.push_back(std::move(m));
   }
-  // A plain symbol without a cell stands for the cell of its storage extension.
+  // A plain symbol without a cell stands for the cell of its storage extension: the first
+  // symbol of its name with such an extension decides. (Those symbols are never plain, so
+  // their cells are final here.)
+  std::unordered_map<std::string_view, std::int16_t> storage_cell;
+  for (const common::MappedSymbol& other : out.symbols)
+    if (is_storage_ext(other.ext)) storage_cell.emplace(other.name, other.cell_index);
   for (common::MappedSymbol& m : out.symbols) {
     if (!empty_ext(m.ext) || m.cell_index >= 0) continue;
-    for (const common::MappedSymbol& other : out.symbols) {
-      if (other.name == m.name && is_storage_ext(other.ext)) {
-        if (other.cell_index >= 0) m.cell_index = other.cell_index;
-        break;
-      }
-    }
+    const auto found = storage_cell.find(m.name);
+    if (found != storage_cell.end() && found->second >= 0) m.cell_index = found->second;
   }
   return out;
 }
@@ -134,6 +135,12 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
 std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
                                  const AbsoluteLayout& layout) {
   std::string out = header_bytes(design);
+  // At most every symbol record and every frame: one allocation for a file that grows with
+  // the square of the symbol count.
+  std::size_t size =
+      out.size() + design.symbols.size() * common::kMappedSymbolSize + common::kFrameHeaderSize;
+  for (const FrameRecord& record : design.frames) size += record.byte_size();
+  out.reserve(size);
   const bool kind9 = layout.arch_kind == kArchVirtual;
   Kind9Numbers numbers;
   if (kind9) numbers = kind9_numbers(design, layout.fitter);

@@ -1,5 +1,6 @@
 #include "compiler/phases/output/design_data.hpp"
 
+#include <bit>
 #include <new>
 #include <utility>
 
@@ -35,12 +36,9 @@ int frame_first_var(const common::Frame& frame) {
   if (frame.rows() == 0 || frame.width() == 0) return -1;
   const std::uint16_t* plane = frame.plane(0, common::kPlaneA);
   for (std::size_t word = 1; word < frame.width(); ++word) {
-    for (int bit = 0; bit < 16; ++bit) {
-      if ((plane[word] >> bit) & 1) {
-        const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(bit);
-        return v < frame.header().nvars ? static_cast<int>(v) : -1;
-      }
-    }
+    if (plane[word] == 0) continue;
+    const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(std::countr_zero(plane[word]));
+    return v < frame.header().nvars ? static_cast<int>(v) : -1;
   }
   return -1;
 }

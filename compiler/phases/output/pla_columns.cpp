@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 
 #include "compiler/common/file_names.hpp"
@@ -165,20 +166,33 @@ PlaColumns::PlaColumns(const DesignGroup& design)
     xor_counts_[s] = frame_xor_count(frame);
     if (frame_written(symbol)) frames_[s] = &frame;
   }
+  // The variables of every written row: its literals (plane B) and its outputs (plane A),
+  // read word by word.
+  const auto each_variable = [](const std::uint16_t* plane, std::size_t width, std::size_t vars, auto mark) {
+    for (std::size_t word = 1; word < width; ++word) {
+      for (std::uint16_t bits = plane[word]; bits != 0;
+           bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
+        const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(std::countr_zero(bits));
+        if (v >= vars) return;
+        mark(v);
+      }
+    }
+  };
   for (std::size_t s = 0; s < count; ++s) {
     if (frames_[s] == nullptr) continue;
     const common::Frame& frame = *frames_[s];
     const std::size_t vars = std::min<std::size_t>(count, frame.header().nvars);
     for (std::size_t r = 0; r < frame.rows(); ++r) {
       if (pla_row_deleted(frame, r)) continue;
-      for (std::size_t v = 0; v < vars; ++v) {
-        const auto kind = design.symbols[v].kind();
-        if (frame.test(r, common::kPlaneB, v)) marks_[v] |= input_mark(kind);
-        if (output_kind(kind) && frame.test(r, common::kPlaneA, v)) marks_[v] |= kColumnOutput;
-      }
+      each_variable(frame.plane(r, common::kPlaneB), frame.width(), vars,
+                    [&](std::size_t v) { marks_[v] |= input_mark(design.symbols[v].kind()); });
+      each_variable(frame.plane(r, common::kPlaneA), frame.width(), vars, [&](std::size_t v) {
+        if (output_kind(design.symbols[v].kind())) marks_[v] |= kColumnOutput;
+      });
     }
   }
   for (std::size_t s = 0; s < count; ++s) {
+    by_name_[design.symbols[s].name].push_back(s);
     if (input(s)) inputs_.push_back(s);
     if (output(s)) {
       outputs_.push_back(s);
@@ -189,16 +203,14 @@ PlaColumns::PlaColumns(const DesignGroup& design)
 }
 
 bool PlaColumns::registered(std::size_t s) const {
-  const std::string& name = symbol(s).name;
-  return std::any_of(outputs_.begin(), outputs_.end(), [&](std::size_t t) {
-    return t != s && symbol(t).name == name && is_register_ext(symbol(t).ext);
-  });
+  const std::vector<std::size_t>& named = named_like(s);
+  return std::any_of(named.begin(), named.end(),
+                     [&](std::size_t t) { return t != s && output(t) && is_register_ext(symbol(t).ext); });
 }
 
 std::string PlaColumns::input_sibling_ext(std::size_t s, std::initializer_list<std::string_view> exts) const {
-  const std::string& name = symbol(s).name;
-  for (const std::size_t t : inputs_) {
-    if (t == s || symbol(t).name != name) continue;
+  for (const std::size_t t : named_like(s)) {
+    if (t == s || !input(t)) continue;
     for (const std::string_view ext : exts) {
       if (equal_ignoring_case(symbol(t).ext, ext)) return symbol(t).ext;
     }
@@ -207,10 +219,9 @@ std::string PlaColumns::input_sibling_ext(std::size_t s, std::initializer_list<s
 }
 
 bool PlaColumns::output_sibling_has(std::size_t s, std::string_view ext) const {
-  const std::string& name = symbol(s).name;
-  return std::any_of(outputs_.begin(), outputs_.end(), [&](std::size_t t) {
-    return symbol(t).name == name && equal_ignoring_case(symbol(t).ext, ext);
-  });
+  const std::vector<std::size_t>& named = named_like(s);
+  return std::any_of(named.begin(), named.end(),
+                     [&](std::size_t t) { return output(t) && equal_ignoring_case(symbol(t).ext, ext); });
 }
 
 int PlaColumns::register_kind(std::size_t s) const {
@@ -228,9 +239,8 @@ int PlaColumns::register_kind(std::size_t s) const {
 }
 
 std::string PlaColumns::xor_suffix(std::size_t s) const {
-  const std::string& name = symbol(s).name;
-  for (const std::size_t t : outputs_) {
-    if (symbol(t).name != name || !is_register_ext(symbol(t).ext)) continue;
+  for (const std::size_t t : named_like(s)) {
+    if (!output(t) || !is_register_ext(symbol(t).ext)) continue;
     const char ext = static_cast<char>(std::tolower(static_cast<unsigned char>(symbol(t).ext[0])));
     if (ext == 'd') return ".XORL_REG";
     if (ext == 't') return ".XORL_T";

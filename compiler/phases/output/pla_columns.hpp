@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/common/message_reporter.hpp"
@@ -92,6 +93,10 @@ class PlaColumns {
   std::vector<std::size_t> inputs_;
   std::vector<std::size_t> outputs_;
   std::size_t output_width_ = 0;
+  // Every symbol by its name, in symbol order: the sibling questions above look at the
+  // symbols of one name, not at every column.
+  std::unordered_map<std::string_view, std::vector<std::size_t>> by_name_;
+  const std::vector<std::size_t>& named_like(std::size_t s) const { return by_name_.at(symbol(s).name); }
 };
 
 // The ".ilb" and ".ob" lines (each with its line end) and the phase text.

@@ -1,6 +1,8 @@
 // The fitter form of the Berkeley PLA file: directive lines, named columns, merged rows.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/common/file_names.hpp"
@@ -39,6 +41,10 @@ std::vector<CoverRow> build_rows(const PlaColumns& columns, const PlaLetters& le
     const bool reg_ok = !columns.registered(v) || (fitter == 13 && !columns.output_sibling_has(v, "t"));
     invert.push_back(!letters.true_inputs && columns.dpol(v) && reg_ok);
   }
+  // The constant-0 columns: a row holding one of them is forced off.
+  std::vector<std::size_t> zeros;
+  for (std::size_t v = 0; v < columns.size(); ++v)
+    if (columns.constant0(v)) zeros.push_back(v);
   std::vector<CoverRow> rows;
   for (std::size_t s = 0; s < columns.size(); ++s) {
     const common::Frame* frame = columns.frame(s);
@@ -58,8 +64,8 @@ std::vector<CoverRow> build_rows(const PlaColumns& columns, const PlaLetters& le
         }
       }
       bool forced_off = false;
-      for (std::size_t v = 0; v < std::min(nvars, columns.size()); ++v) {
-        if (columns.constant0(v) && frame->test(r, common::kPlaneB, v)) forced_off = true;
+      for (const std::size_t v : zeros) {
+        if (v < nvars && frame->test(r, common::kPlaneB, v)) forced_off = true;
       }
       for (const std::size_t u : columns.outputs()) {
         const bool on = !forced_off && u < nvars && frame->test(r, common::kPlaneA, u);
@@ -79,17 +85,18 @@ std::vector<CoverRow> build_rows(const PlaColumns& columns, const PlaLetters& le
   return rows;
 }
 
-// Rows with equal inputs become one row whose outputs are their union.
+// Rows with equal inputs become one row whose outputs are their union: each row goes into
+// the first row of its inputs, found through a map of the inputs seen.
 void merge_rows(std::vector<CoverRow>& rows) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].merged) continue;
-    for (std::size_t j = i + 1; j < rows.size(); ++j) {
-      if (rows[j].merged || rows[j].inputs != rows[i].inputs) continue;
-      for (std::size_t k = 0; k < rows[j].outputs.size(); ++k) {
-        if (rows[j].outputs[k] == '1') rows[i].outputs[k] = '1';
-      }
-      rows[j].merged = true;
+  std::unordered_map<std::string_view, std::size_t> first_of;
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const auto [at, fresh] = first_of.emplace(rows[j].inputs, j);
+    if (fresh) continue;
+    CoverRow& first = rows[at->second];
+    for (std::size_t k = 0; k < rows[j].outputs.size(); ++k) {
+      if (rows[j].outputs[k] == '1') first.outputs[k] = '1';
     }
+    rows[j].merged = true;
   }
 }
 

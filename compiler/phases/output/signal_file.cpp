@@ -1,5 +1,7 @@
 #include "compiler/phases/output/signal_file.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <vector>
 
@@ -41,32 +43,59 @@ struct Row {
   std::size_t row;
 };
 
-// The literals of one row; the constant 0 ends it.
+// The literals of one row, in ascending variable order; the constant 0 ends it. Only the
+// words of plane B that hold a literal are looked at bit by bit.
 void append_literals(std::string& out, const DesignGroup& design, const Row& r, const char* joiner,
                      bool& first) {
-  for (std::size_t v = 0; v < r.frame->header().nvars; ++v) {
-    if (!r.frame->test(r.row, common::kPlaneB, v)) continue;
-    if (!first) out += joiner;
-    first = false;
-    out += sim_variable(design, r.frame->test(r.row, common::kPlaneC, v), v);
-    if (v == 0) break;
+  const Frame& f = *r.frame;
+  const std::size_t nvars = f.header().nvars;
+  const std::uint16_t* b = f.plane(r.row, common::kPlaneB);
+  const std::uint16_t* c = f.plane(r.row, common::kPlaneC);
+  for (std::size_t word = 1; word < f.width(); ++word) {
+    for (std::uint16_t bits = b[word]; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+      const std::size_t v = (word - 1) * 16 + bit;
+      if (v >= nvars) return;
+      if (!first) out += joiner;
+      first = false;
+      out += sim_variable(design, ((c[word] >> bit) & 1) != 0, v);
+      if (v == 0) return;
+    }
   }
 }
 
-// The rows of output `symbol`: those of its own frame, then the rows of other frames that
-// feed it too (a term merged away from its frame is kept by the frame it was merged into,
-// with this output's bit added to plane A).
-std::vector<Row> rows_of(const DesignGroup& design, std::size_t symbol) {
+// For every symbol, the rows of frames that feed it besides their own output: a term
+// merged away from its frame is kept by the frame it was merged into, with the other
+// output's bit added to plane A. Collected in one pass over every frame, in frame and row
+// order.
+std::vector<std::vector<Row>> rows_by_output(const DesignGroup& design) {
+  std::vector<std::vector<Row>> by_output(design.symbols.size());
+  for (const FrameRecord& record : design.frames) {
+    const Frame& f = record.frame;
+    const std::size_t nvars = std::min<std::size_t>(f.header().nvars, by_output.size());
+    for (std::size_t r = 0; r < f.rows(); ++r) {
+      if (deleted(f, r)) continue;
+      const std::uint16_t* a = f.plane(r, common::kPlaneA);
+      for (std::size_t word = 1; word < f.width(); ++word) {
+        for (std::uint16_t bits = a[word]; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
+          const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(std::countr_zero(bits));
+          if (v < nvars) by_output[v].push_back({&f, r});
+        }
+      }
+    }
+  }
+  return by_output;
+}
+
+// The rows of output `symbol`: those of its own frame, then those of other frames that
+// feed it too.
+std::vector<Row> rows_of(const DesignGroup& design, std::size_t symbol, const std::vector<Row>& fed) {
   std::vector<Row> rows;
   const Frame* own = frame_of(design, design.symbols[symbol]);
   for (std::size_t r = 0; r < own->rows(); ++r)
     if (!deleted(*own, r)) rows.push_back({own, r});
-  for (const FrameRecord& record : design.frames) {
-    const Frame& f = record.frame;
-    if (&f == own || f.header().nvars <= symbol) continue;
-    for (std::size_t r = 0; r < f.rows(); ++r)
-      if (!deleted(f, r) && f.test(r, common::kPlaneA, symbol)) rows.push_back({&f, r});
-  }
+  for (const Row& row : fed)
+    if (row.frame != own) rows.push_back(row);
   return rows;
 }
 
@@ -100,12 +129,13 @@ std::string field_section(const DesignGroup& design) {
 
 std::string equation_section(const DesignGroup& design) {
   std::string out = "%EQUATION\n";
+  const std::vector<std::vector<Row>> fed = rows_by_output(design);
   for (std::size_t i = 0; i < design.symbols.size(); ++i) {
     if (!listed(design, i)) continue;
     const DesignSymbol& s = design.symbols[i];
     if (is_list_kind(s.kind())) continue;  // fields are listed in the field section only
     out += sim_variable(design, !lpol(s), i) + " =>\n    ";
-    const std::vector<Row> rows = rows_of(design, i);
+    const std::vector<Row> rows = rows_of(design, i, fed[i]);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       bool first = true;
       append_literals(out, design, rows[k], " & ", first);

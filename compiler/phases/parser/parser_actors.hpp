@@ -7,6 +7,7 @@
 // DECLARE and PROPERTY statements go to the property text when the options hand one over.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/phases/parser/grammar_interpreter.hpp"
@@ -211,6 +212,9 @@ class DeclarationActors : public GrammarActors {
   bool expansion_cap_reported_ = false;
   bool dropped_call_ = false;  // a call gave nothing: its operand may be empty
   TokenList pending_;
+  // Symbols whose equation may hold a "==" token: finish_comparison looks through these
+  // only, so that a long APPEND chain (a TABLE's rows) is not scanned at every statement.
+  std::unordered_set<int> compare_holders_;
 
   // TABLE: the saved variable lists and the input values of the current row.
   bool in_table_ = false;

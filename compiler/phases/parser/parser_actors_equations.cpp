@@ -62,6 +62,7 @@ void DeclarationActors::append_to_open_equations(const Token& token) {
   for (const LeftSymbol& left : left_) {
     if (left.done || left.rejected) continue;
     table_.symbol(left.symbol).equation.push_back(token);
+    if (token.code == kCompare) compare_holders_.insert(left.symbol);
   }
 }
 

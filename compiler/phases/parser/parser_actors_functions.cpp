@@ -121,6 +121,7 @@ bool DeclarationActors::on_function_actor(ActorId id, const Token& token, Gramma
           break;
         }
       }
+      if (copy.code == kCompare) compare_holders_.insert(function_symbol_);
       table_.symbol(function_symbol_).equation.push_back(std::move(copy));
       return true;
     }
@@ -297,10 +298,14 @@ bool DeclarationActors::on_comparison_right(GrammarInterpreter& grammar) {
 
 void DeclarationActors::finish_comparison() {
   if (left_.empty() || left_.front().rejected) return;
+  if (!compare_holders_.contains(left_.front().symbol)) return;  // no "==" in its equation
   Symbol& s = table_.symbol(left_.front().symbol);
   TokenList& eq = s.equation;
   std::size_t at = next_comparison(eq);
-  if (at == eq.size()) return;
+  if (at == eq.size()) {
+    compare_holders_.erase(left_.front().symbol);
+    return;
+  }
 
   if (s.ext != "cmp") {
     // Written as a property for other tools; it is no equation of this design.

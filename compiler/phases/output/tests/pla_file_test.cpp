@@ -444,6 +444,88 @@ TEST_F(PlaFileTest, LongLabelLinesBreakAfterColumn60) {
             std::string::npos);
 }
 
+// Symbols that share a name decide labels and inverted inputs together: a register
+// extension among the outputs (registered), "dq"/"lq"/"iod" inputs (register kind, the
+// input-output forms of register controls), "pin"/"io" inputs, a "t" output, the register
+// extension behind an XOR pair; names interleaved with others and declared in any order.
+TEST_F(PlaFileTest, SiblingsOfOneName) {
+  DesignGroup group = make_group({{"a", "", 2, 2},          // 2
+                                  {"q", "", 2, 14, kDpol},  // 3
+                                  {"r", "", 2, 15, kDpol},  // 4
+                                  {"q", "d", 5, 14},        // 5
+                                  {"b", "", 2, 3, kDpol},   // 6
+                                  {"q", "dq", 5, 14},       // 7
+                                  {"q", "ar", 5, 14},       // 8
+                                  {"r", "t", 5, 15},        // 9
+                                  {"r", "lq", 5, 15},       // 10
+                                  {"w", "", 2, 19, kDpol},  // 11
+                                  {"s", "", 2, 16, kDpol},  // 12
+                                  {"u", "iock", 5, 17},     // 13
+                                  {"v", "l", 5, 18},        // 14
+                                  {"u", "iod", 5, 17},      // 15
+                                  {"w", "io", 5, 19},       // 16
+                                  {"s", "oe", 5, 16}});     // 17
+  add_frame(group, 5, {{{{2, true}, {3, false}}}, {{{7, true}}}});
+  add_frame(group, 8, {{{{6, true}}}});
+  add_frame(group, 9, {{{{4, true}, {10, false}}}});
+  add_frame(group, 12, {{{{2, true}, {12, true}}}, {{{11, true}}}});
+  add_frame(group, 13, {{{{15, true}}}});
+  add_frame(group, 14, {{{{2, true}}, kSplit}, {{{6, false}}}, {{{16, true}}}});
+  add_frame(group, 17, {{{{6, true}}}});
+  // The rows after q.d's first are the same for every fitter number; q.ar and s.oe, both b,
+  // share one row.
+  const std::string rows =
+      "----1----- 10000000\n"
+      "---0------ 01000001\n"
+      "--1--0---- 00100000\n"
+      "1------0-- 00010000\n"
+      "------0--- 00010000\n"
+      "--------1- 00001000\n"
+      "1--------- 00000100\n"
+      "---1------ 00000010\n"
+      "---------1 00000010\n";
+  struct Case {
+    int fitter;
+    const char* labels;     // .ilb, .ob and .phase
+    const char* first_row;  // q.d's first row: the active-low q inverted or not
+  } cases[] = {
+      {2,
+       ".ilb  a q.REG r.REG b q.DQ r.LQ w s u.IOD w.IO \n"
+       ".ob   q q.IOAR r s- u.IOCK v.L.X1 v.L.X2 s.OE \n"
+       ".phase 11111111\n",
+       "10-------- 10000000\n"},
+      {3,
+       ".ilb  a q r b q.DQ r.LQ w.REG s u.IOD w.IO \n"
+       ".ob   q q.IOAR r s- u.IOCK v.L.X1 v.L.X2 s.OE \n"
+       ".phase 11111111\n",
+       "10-------- 10000000\n"},
+      {10,
+       ".ilb  a q r b q.DQ r.LQ w.REG s u.IOD w.IO \n"
+       ".ob   q_R.D q_R.AR r_L.T s- u_R.IOCK v.XORL_G v.XORR_G \n"
+       "      s.OE \n"
+       ".phase 11111111\n",
+       "10-------- 10000000\n"},
+      {13,
+       ".ilb  a q r b q.DQ r.LQ w.REG s u.IOD w.IO \n"
+       ".ob   q_R.D q_R.AR r_R.T s- u_R.IOCK v.L.X1 v.L.X2 s.OE \n"
+       ".phase 11111111\n",
+       "11-------- 10000000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fitter);
+    DeviceShape shape;
+    shape.fitter = c.fitter;
+    shape.ext_map = {{"d", "D"},     {"t", "T"},       {"l", "L"},     {"ar", "AR"}, {"ioar", "IOAR"},
+                     {"oe", "OE"},   {"iock", "IOCK"}, {"reg", "REG"}, {"dq", "DQ"}, {"lq", "LQ"},
+                     {"iod", "IOD"}, {"io", "IO"},     {"pin", "PIN"}, {"", ""}};
+    const std::string text = fitter_text(group, shape);
+    EXPECT_NE(
+        text.find(std::string(".i 10\n.o 8\n.type f\n") + c.labels + ".p 10\n" + c.first_row + rows + ".e\n"),
+        std::string::npos)
+        << text;
+  }
+}
+
 TEST_F(PlaFileTest, PlainForm) {
   DesignGroup group = make_group({{"a", "", 2, 2},
                                   {"b", "", 2, 3, kDpol},

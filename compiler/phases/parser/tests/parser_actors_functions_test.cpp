@@ -147,6 +147,51 @@ TEST(ParserComparisons, OtherExtensionsKeepNoEquation) {
   EXPECT_EQ(equation_of(p, "z"), "a");
 }
 
+// A "==" left in an equation is found by a later statement whose first left-hand symbol
+// holds it, however long that equation has grown (a TABLE's chain, a function body); an
+// equation that never received a "==" is left alone. A comparison with two left-hand
+// symbols is refused at once (error 12) and a chained one stops the run (47), so neither
+// leaves a "==" behind for a later statement.
+TEST(ParserComparisons, ALeftOverCompareIsFoundByALaterStatement) {
+  struct Equation {
+    const char* name;
+    const char* ext;
+    const char* tokens;
+  };
+  struct Case {
+    const char* source;
+    std::vector<Equation> equations;
+    std::string console;
+  };
+  const std::string warning = "Warning: Different size of vectors to be compared: ";
+  const auto two_left = [](const char* line, int column) {
+    return std::string("  1:") + line + "\n" + std::string(static_cast<std::size_t>(column), ' ') +
+           "^\n[0012da] vector size mismatch:  lhs size = 2, rhs size = 1\n";
+  };
+  const char* const cmp_line = "[x, y.cmp] = [a, b] == [c, d]; APPEND y.cmp = e;";
+  const char* const plain_line = "[x, y] = [a, b] == [c, d]; APPEND y = e;";
+  const char* const chain_line = "[x, y] = [a, b] == [c, d]; APPEND [z, y] = [e, f]; APPEND y = g;";
+  const std::vector<Case> cases = {
+      {cmp_line, {{"x", "", "<none>"}, {"y", "cmp", "e"}}, two_left(cmp_line, 25)},
+      {plain_line, {{"x", "", "<none>"}, {"y", "", "e"}}, two_left(plain_line, 21)},
+      {chain_line, {{"y", "", "( f ) # ( g )"}, {"z", "", "e"}}, two_left(chain_line, 21)},
+      {"y.cmp = [a, b] == [c, d] == [e, f]; APPEND y.cmp = g;",
+       {{"y", "cmp", "( !( c $ a ) & !( d $ b ) ) == e f"}},
+       "[0047da] vector size mismatch in comparison vector: y\n"},
+      {"TABLE [i1, i0] => [o] { 0 => 1; 3 => 1; } APPEND o = [a, b] == [c, d];",
+       {{"o", "", "<none>"}},
+       warning + "o.\n"},
+      {"FUNCTION f(x) { f = [x, b] == [c, d]; } APPEND f = e;", {{"f", "", "<none>"}}, warning + "f.\n"},
+      {"FUNCTION f(x) { f = x; } APPEND f = e;", {{"f", "", "( .P0 = .P1 ; ) # ( e )"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Parse p(c.source);
+    for (const Equation& e : c.equations) EXPECT_EQ(equation_of(p, e.name, e.ext), e.tokens) << e.name;
+    EXPECT_EQ(p.console(), c.console);
+  }
+}
+
 // --- user functions ---
 
 TEST(ParserFunctions, DefinitionKeepsTheBodyWithParameterMarkers) {

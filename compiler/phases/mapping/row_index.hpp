@@ -1,0 +1,56 @@
+#pragma once
+// The completed rows of a frame under construction, indexed by their literals, so that
+// the quick row merge finds the first completed row a row merges with without comparing
+// it with every completed row (a truth table gives an output thousands of rows).
+//
+// A completed row j merges with a row c when their literals (planes B and C, words 1 to
+// W-1) are identical, one set lies within the other with equal polarities, or they have
+// the same variables with exactly one of opposite polarity. The rows are grouped by their
+// variables (plane B); j can merge with c only when j's variables are a subset or a
+// superset of c's. A search therefore passes over the distinct variable sets, not the
+// rows: a subset S of c's variables (c's own set included) needs one exact lookup of
+// (S, c's polarities on S), c's own set also one lookup per variable with that polarity
+// flipped, and only the rows of a proper superset are compared one by one.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/common/frame_file.hpp"
+
+namespace drom::mapping {
+
+class RowIndex {
+ public:
+  // Forgets every row; the frame's rows have `width` words per plane.
+  void reset(std::size_t width);
+  // Indexes row `row` of `frame` with its present literals (it must not be indexed).
+  void add(const common::Frame& frame, std::size_t row);
+  // Forgets row `row`; nothing happens when it is not indexed.
+  void remove(std::size_t row);
+  bool contains(std::size_t row) const { return row < keys_.size() && !keys_[row].empty(); }
+
+  // The lowest indexed row in [first, last], other than `skip`, that merges with row
+  // `row` of `frame` (which need not be indexed itself), or none.
+  std::optional<std::size_t> first_match(const common::Frame& frame, std::size_t row, std::size_t first,
+                                         std::size_t last, std::optional<std::size_t> skip) const;
+
+ private:
+  struct VariableSet {
+    std::vector<std::uint16_t> words;  // plane B, words 1 to W-1
+    std::set<std::size_t> rows;
+  };
+
+  // The literals as a key: plane B's words, then plane C's masked by them.
+  std::string literal_key(const std::uint16_t* b, const std::uint16_t* c) const;
+
+  std::size_t words_ = 0;  // W-1: the words of a plane that hold variables
+  std::unordered_map<std::string, std::set<std::size_t>> by_literals_;
+  std::unordered_map<std::string, VariableSet> by_variables_;  // keyed by plane B's words
+  std::vector<std::string> keys_;  // per row: its literal key, empty when not indexed
+};
+
+}  // namespace drom::mapping
