@@ -77,7 +77,11 @@ void append_sum(std::mt19937& rng, int products, std::vector<std::string>& rhs) 
     for (std::size_t k = 0; k < sum.back().size(); ++k) {
       if (k > 0) rhs.push_back("&");
       const int l = sum.back()[k];
-      rhs.push_back(l < 0 ? "!" + input_name(l) : input_name(l));
+      // Appended, not "!" + name: a literal before a temporary string is a false -Wrestrict
+      // of g++ 12 at -O3.
+      std::string literal = l < 0 ? std::string("!") : std::string();
+      literal += input_name(l);
+      rhs.push_back(std::move(literal));
     }
   }
 }
