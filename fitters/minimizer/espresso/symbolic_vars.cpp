@@ -52,17 +52,30 @@ void form_bitvectors(EspressoRun& run, cube::SetFamily& a, const SymbolicGroup& 
     form_bitvector(run, a.set_at(k), base, 0, g.entries.data(), g.entries.data() + g.entries.size());
 }
 
+// Most pairs of cubes one intersection of the symbolic-output mapping may test: 2^16. Each
+// group intersects OFF-set and ON-set selections for every combination of its outputs, and
+// the covers can grow fourfold with every group, so a handful of groups over a large
+// OFF-set asks for billions of pairs, and the containment of the result grows with its
+// square; such a mapping is refused instead of running for hours.
+constexpr long long kSymbolicPairBudget = 1LL << 16;
+
 struct OutputRecursion {
   EspressoRun& run;
   PlaRecord& pla;
   cube::Family& new_f;
 
+  cube::Family intersect(const cube::SetFamily& x, const cube::SetFamily& y) {
+    if (static_cast<long long>(x.count) * y.count > kSymbolicPairBudget)
+      run.fatal("symbolic-output too large: an intersection would test more than " +
+                std::to_string(kSymbolicPairBudget) + " pairs of cubes");
+    return cube::cover_intersect(run.ctx, x, y);
+  }
+
   void recurse(const cube::SetFamily* a, const SymbolicEntry* e, const SymbolicEntry* end, int base,
                int value) {
     auto& ctx = run.ctx;
     if (e == end) {
-      cube::Family s =
-          a != nullptr ? cube::cover_intersect(ctx, *a, *pla.F) : cube::sf_duplicate(ctx, *pla.F);
+      cube::Family s = a != nullptr ? intersect(*a, *pla.F) : cube::sf_duplicate(ctx, *pla.F);
       for (int k = 0; k < s->count; ++k) cube::set_insert_part(s->set_at(k), base + value);
       cube::sf_append(ctx, new_f, std::move(s));
       return;
@@ -70,7 +83,7 @@ struct OutputRecursion {
     const int part = ctx.cube.first_part[static_cast<std::size_t>(ctx.cube.output_var)] + e->part;
     for (int phase = 0; phase < 2; ++phase) {
       cube::Family s = sf_select_output(run, phase == 0 ? *pla.R : *pla.F, part);
-      if (a != nullptr) s = cube::cover_intersect(ctx, *s, *a);
+      if (a != nullptr) s = intersect(*s, *a);
       recurse(s.get(), e + 1, end, base, value * 2 + phase);
     }
   }

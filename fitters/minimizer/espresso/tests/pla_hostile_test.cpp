@@ -168,5 +168,21 @@ TEST(PlaHostile, NoPairsInASpaceWithoutVariables) {
   EXPECT_NE(g.write(pla_type::kF).find("11 1\n"), std::string::npos) << g.write(pla_type::kF);
 }
 
+// Found by the fuzzer: each symbolic-output group can make the ON-set four times larger,
+// and the intersections of a few groups over the OFF-set grew without end; past the
+// budget the mapping is refused with a message.
+TEST(PlaHostile, SymbolicOutputGroupsThatGrowWithoutEndAreRefused) {
+  // Six groups of the same two outputs, the fuzzer's input.
+  const std::string text(".i 4\012.o 2\012.ilb ymbolic-output y z A2 A6 ;6 ;\012.symbolic-output y z ; ;\012\227ie\016\375\177\000 A6 ;6 ;\012.symbolic-output y z ; ;\012\227ie\016\375\177\000\000(c d)\0122--0 101\012-1- 01\012\012.symbolic-output y z ; ;\012\227ie\016\375\177\000\000\000(c d)\0121--0 10\012-11- 01\010\012\016\375\177\000 A6 ;6 ;\012.symbolic-output y z ; ;\012\227ie\0160 10\012-11- 01\0120000 1utput y z ; ;\012\227ie\016\375\177\000\000(c d)\0122--0 101\012-1- 01\012\012.symbolic-output y z ; ;\012\227ie\016\375\177\000\000\000(c d)\0121--0 10\012-11- 01\010\012\016\375\177\000 A6 ;6 ;\012.symbolic-output y z ; ;\0121\012.e\012", 405);
+  RunFixture f;
+  std::string fatal;
+  try {
+    f.read(text, pla_type::kFDR, false, false);
+  } catch (const EspressoFatal& e) {
+    fatal = e.text();
+  }
+  EXPECT_EQ(fatal, "symbolic-output too large: an intersection would test more than 65536 pairs of cubes");
+}
+
 }  // namespace
 }  // namespace drom::espresso
