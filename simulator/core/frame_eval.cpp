@@ -6,116 +6,112 @@
 namespace drom::sim {
 namespace {
 
-constexpr std::uint16_t kGroupEnd = 0x0002;  // plane 1 header: last row of a group
+// The evaluation of a row's care words, accumulated over its words.
+struct TermBits {
+  std::uint64_t mismatch = 0, undefined = 0, decided = 0, open_care = 0, free = 0, pending_care = 0;
 
-bool row_reads(std::span<const std::uint16_t> care, std::size_t s) {
-  const std::size_t w = s / 16 + 1;
-  return w < care.size() && ((care[w] >> (s % 16)) & 1U) != 0;
-}
-
-}  // namespace
-
-void eval_frame_rows(SimState& st, std::size_t slot) {
-  const AbsFrame* frame = st.file.frames.in_slot(slot);
-  if (frame == nullptr) return;
-  const FrameSlot& entry = st.file.frames.slots[slot];
-  const std::size_t a = frame->width();
-  st.frame_outputs.clear();
-  for (std::size_t j = 0; j < entry.rows && j < frame->rows(); ++j) {
-    const std::size_t r = entry.first_row + j;
-    if (r >= st.row_value.size()) break;
-    const auto out = frame->plane(j, 0);
-    const auto care = frame->plane(j, 1);
-    const auto pol = frame->plane(j, 2);
-    for (std::size_t w = 1; w < a && w - 1 < st.frame_outputs.words(); ++w)
-      st.frame_outputs.word_ref(w - 1) = static_cast<std::uint16_t>(st.frame_outputs.word(w - 1) | out[w]);
-    if (st.row_forced[r] != 0) {
-      st.row_value[r] = st.row_forced[r];
-      st.row_determined[r] = 1;
-      continue;
-    }
-    const bool reads0 = row_reads(care, 0), reads1 = row_reads(care, 1);
-    if (reads0 || reads1) {
-      const bool pol0 = row_reads(pol, 0), pol1 = row_reads(pol, 1);
-      const bool one = (reads0 && !pol0) || (reads1 && pol1);
-      st.row_value[r] = one ? kValueHigh : kValueLow;
-      st.row_determined[r] = 1;
-      continue;
-    }
-    bool mismatch = false, all_match = true, undefined = false, decided = false, pending_open = false;
-    for (std::size_t w = 1; w < a; ++w) {
-      const std::uint16_t c = care[w], p = pol[w];
-      const std::uint16_t u = st.in_x.word(w - 1), k = st.in_known.word(w - 1), v = st.in_value.word(w - 1);
-      const std::uint16_t P = st.pending.word(w - 1), S = st.settled.word(w - 1);
-      const auto t = static_cast<std::uint16_t>(c & (~k | u));
-      const auto m = static_cast<std::uint16_t>(c & ~(p ^ v) & ~t);
-      if (c != (t | m)) mismatch = true;
-      if (c != m) all_match = false;
-      if (t != 0) undefined = true;
-      const auto open = static_cast<std::uint16_t>(P & ~S);
-      if ((c & ~open & ~t & ~m) != 0) decided = true;
-      if ((c & open) != 0) pending_open = true;
-    }
-    if (mismatch)
-      st.row_value[r] = kValueLow;
-    else if (all_match)
-      st.row_value[r] = kValueHigh;
-    else if (undefined)
-      st.row_value[r] = kValueX;
-    else
-      st.internal_error(kInternalRowUndecidable);
-    st.row_determined[r] = (decided || !pending_open) ? 1 : 0;
-    if (st.trace->level() == 3) st.trace->row(slot, j, st.row_value[r]);
+  // Per word, with care c, polarity p, X u, known k and value v: the undefined bits
+  // t = c AND (NOT k OR u), the mismatching bits c AND NOT t AND (p XOR v). A mismatch
+  // decides the row unless it is on a pending symbol not yet settled.
+  void add(const TermWord& w, const SimState& st) {
+    const std::uint32_t i = w.word;
+    const std::uint64_t c = w.care, pending = st.pending.data()[i];
+    const std::uint64_t t = c & (~st.in_known.data()[i] | st.in_x.data()[i]);
+    const std::uint64_t bad = c & ~t & (w.polarity ^ st.in_value.data()[i]);
+    const std::uint64_t open = pending & ~st.settled.data()[i];
+    mismatch |= bad;
+    undefined |= t;
+    decided |= bad & ~open;
+    open_care |= c & open;
+    free |= bad & ~pending;
+    pending_care |= c & pending;
   }
+};
+
+// One row: its value and whether it is determined, from the input planes and the
+// pending and settled sets over the words in which it has care bits. The row is 0 on a
+// mismatch, 1 when every care bit matches, X otherwise (a care bit that neither matches
+// nor mismatches is undefined); it is determined when it has a mismatch outside the
+// pending symbols not yet settled, or reads no such symbol. The row also notes whether
+// the settled set can change that: not when it has a mismatch outside the pending
+// symbols or reads none.
+void eval_term(SimState& st, std::uint32_t r) {
+  const Term& t = st.form.terms()[r];
+  std::uint8_t value, determined = 1, settled_free = 1;
+  if (st.row_forced[r] != 0) {
+    value = st.row_forced[r];
+  } else if (t.constant != 0) {
+    value = t.constant;
+  } else {
+    TermBits bits;
+    const TermWord* words = st.form.term_words(t);
+    for (std::uint32_t i = 0; i < t.words; ++i) bits.add(words[i], st);
+    value = bits.mismatch != 0 ? kValueLow : bits.undefined != 0 ? kValueX : kValueHigh;
+    determined = (bits.decided != 0 || bits.open_care == 0) ? 1 : 0;
+    settled_free = (bits.free != 0 || bits.pending_care == 0) ? 1 : 0;
+  }
+  st.term_dirty[r] = 0;
+  st.term_settled_free[r] = settled_free;
+  if (value == st.row_value[r] && determined == st.row_determined[r]) return;
+  st.row_value[r] = value;
+  st.row_determined[r] = determined;
+  const std::uint32_t* fed = st.form.fed_outputs(t);
+  for (std::uint32_t i = 0; i < t.fed; ++i) st.output_dirty[fed[i]] = 1;
 }
 
-void eval_frame_pin(SimState& st, std::size_t slot, int symbol) {
-  const AbsFrame* frame = st.file.frames.in_slot(slot);
-  if (frame == nullptr || !st.valid(symbol)) return;
-  const FrameSlot& entry = st.file.frames.slots[slot];
-  const auto s = static_cast<std::size_t>(symbol);
+// An output's frame value and unsettled flag from its rows: per group 1 when a row is 1,
+// else X when a row is X, else 0; a group is unsettled when its result is not 1 and a
+// row is undetermined, or when every 1-row is undetermined. A second group is joined by
+// exclusive or: first group 0 gives the second's result, X gives X, 1 the second's
+// result inverted.
+void eval_output(SimState& st, std::uint32_t o) {
+  const FrameOutput& out = st.form.outputs()[o];
+  if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
   struct Group {
-    bool any = false, one = false, x = false, undetermined = false, all_one_undetermined = true;
+    bool one = false, x = false, undetermined = false, all_one_undetermined = true;
+    std::uint8_t result() const { return one ? kValueHigh : x ? kValueX : kValueLow; }
+    bool unsettled() const { return (!one && undetermined) || (one && all_one_undetermined); }
   };
   Group groups[2];
-  int g = 0;
-  for (std::size_t j = 0; j < entry.rows && j < frame->rows(); ++j) {
-    const std::size_t r = entry.first_row + j;
-    if (r >= st.row_value.size()) break;
-    if (!row_reads(frame->plane(j, 0), s)) continue;
-    if (g > 1) st.internal_error(kInternalTooManyGroups, st.name_of(symbol));
-    Group& grp = groups[g];
-    grp.any = true;
-    const std::uint8_t v = st.row_value[r];
-    const bool determined = st.row_determined[r] != 0;
+  const std::uint32_t* feeds = st.form.feeds(out);
+  for (std::uint32_t i = 0; i < out.feeds; ++i) {
+    Group& g = groups[i < out.group1 ? 0 : 1];
+    const std::uint8_t v = st.row_value[feeds[i]];
+    const bool determined = st.row_determined[feeds[i]] != 0;
     if (v == kValueHigh) {
-      grp.one = true;
-      if (determined) grp.all_one_undetermined = false;
+      g.one = true;
+      if (determined) g.all_one_undetermined = false;
     } else if (v == kValueX) {
-      grp.x = true;
+      g.x = true;
     }
-    if (!determined) grp.undetermined = true;
-    if ((frame->plane(j, 1)[0] & kGroupEnd) != 0) ++g;
+    if (!determined) g.undetermined = true;
   }
-  auto result = [](const Group& grp) -> std::uint8_t {
-    return grp.one ? kValueHigh : grp.x ? kValueX : kValueLow;
-  };
-  auto unsettled = [&](const Group& grp) {
-    const std::uint8_t r = result(grp);
-    return (r != kValueHigh && grp.undetermined) || (grp.one && grp.all_one_undetermined);
-  };
-  std::uint8_t v = result(groups[0]);
-  bool open = unsettled(groups[0]);
-  if (groups[1].any) {
-    const std::uint8_t second = result(groups[1]);
+  std::uint8_t v = groups[0].result();
+  bool open = groups[0].unsettled();
+  if (out.group1 < out.feeds) {
+    const std::uint8_t second = groups[1].result();
     v = v == kValueLow ? second : v == kValueX ? std::uint8_t{kValueX} : invert_value(second);
-    open = open || unsettled(groups[1]);
+    open = open || groups[1].unsettled();
   }
-  st.frame_value[s] = v;
-  st.unsettled[s] = open ? 1 : 0;
+  st.output_value[o] = v;
+  st.output_unsettled[o] = open ? 1 : 0;
+  st.output_dirty[o] = 0;
 }
 
-namespace {
+// The marked rows and outputs of a slot; at trace level 3 every row is written to the
+// trace (forced rows and rows of a constant excepted), as each is evaluated in turn.
+void eval_slot(SimState& st, std::uint32_t index, bool trace_rows) {
+  const FormSlot& slot = st.form.slots()[index];
+  st.slot_dirty[index] = 0;
+  for (std::uint32_t j = 0; j < slot.terms; ++j) {
+    const std::uint32_t r = slot.first_term + j;
+    if (st.term_dirty[r] != 0) eval_term(st, r);
+    if (trace_rows && st.row_forced[r] == 0 && st.form.terms()[r].constant == 0)
+      st.trace->row(slot.slot, j, st.row_value[r]);
+  }
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o)
+    if (st.output_dirty[o] != 0) eval_output(st, o);
+}
 
 // The settled bookkeeping shared by the frame step and the handler pass.
 bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
@@ -123,21 +119,50 @@ bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
   const int f = st.feedback[s];
   if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) {
     if (f == 0) st.internal_error(zero_error, st.name_of(static_cast<int>(s)));
-    st.settled.set(static_cast<std::size_t>(f));
+    set_settled(st, static_cast<std::size_t>(f));
   }
   return false;
 }
 
+bool settle_device_symbol(void* context, std::size_t s, int phase) {
+  return settle_symbol(*static_cast<SimState*>(context), s, phase, kInternalFeedbackZero);
+}
+
 }  // namespace
 
-bool eval_frame_outputs(SimState& st, std::size_t slot, int phase) {
-  bool changed = false;
-  for (std::size_t s = 0; s < st.nsym; ++s) {
-    if (!st.frame_outputs.test(s)) continue;
-    eval_frame_pin(st, slot, static_cast<int>(s));
-    if (settle_symbol(st, s, phase, kInternalFeedbackZero)) changed = true;
+void settle_frames(SimState& st, int phase, int sweeps, SettleSymbolFn settle_symbol, void* context) {
+  clear_settled(st);
+  const int level = st.trace->level();
+  const bool trace_rows = level == 3;
+  const auto& slots = st.form.slots();
+  const auto& outputs = st.form.outputs();
+  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
+    bool changed = false;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+      for (std::uint32_t k = 0; k < slots.size(); ++k) {
+        if (st.slot_dirty[k] != 0 || trace_rows) eval_slot(st, k, trace_rows);
+        const FormSlot& slot = slots[k];
+        for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
+          const auto s = static_cast<std::size_t>(outputs[o].symbol);
+          st.frame_value[s] = st.output_value[o];
+          st.unsettled[s] = st.output_unsettled[o];
+          if (settle_symbol(context, s, phase)) changed = true;
+        }
+      }
+    }
+    if (!changed) return;
+    // The intermediate result letters are shown only by the trace (the final comparison
+    // sets every column's letter again).
+    if (level >= 1) {
+      if (st.columns != nullptr) compare_columns(st, *st.columns, false);
+      st.trace->result_line();
+    }
   }
-  return changed;
+  report_unstable(st);
+}
+
+void settle_pins(SimState& st, int phase) {
+  settle_frames(st, phase, st.device.arch_kind() == 3 ? 2 : 1, settle_device_symbol, &st);
 }
 
 bool eval_pins_pass(SimState& st, int phase) {
@@ -156,27 +181,6 @@ void eval_non_input_pins(SimState& st, int phase) {
     const int type = st.records[s].pin_type;
     if (type != 23 && type != 24) eval_pin_type(st, static_cast<int>(s), phase);
   }
-}
-
-void settle_pins(SimState& st, int phase) {
-  st.settled.clear();
-  const std::size_t slots = st.file.frames.slots.size();
-  const int sweeps = st.device.arch_kind() == 3 ? 2 : 1;
-  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
-    bool changed = false;
-    for (int sweep = 0; sweep < sweeps; ++sweep) {
-      for (std::size_t k = 0; k < slots; ++k) {
-        const AbsFrame* frame = st.file.frames.in_slot(k);
-        if (frame == nullptr || frame->rows() == 0) continue;
-        eval_frame_rows(st, k);
-        if (eval_frame_outputs(st, k, phase)) changed = true;
-      }
-    }
-    if (!changed) return;
-    if (st.columns != nullptr) compare_columns(st, *st.columns, false);
-    st.trace->result_line();
-  }
-  report_unstable(st);
 }
 
 void save_previous_values(SimState& st) {

@@ -9,14 +9,17 @@
 
 namespace drom::sim {
 
-// Row values and determined flags of a slot's rows; fills the frame-output set.
-void eval_frame_rows(SimState& st, std::size_t slot);
-// The frame value and unsettled flag of one symbol from the slot's rows.
-void eval_frame_pin(SimState& st, std::size_t slot, int symbol);
-// Every symbol of the frame-output set: its frame value and its handler; true when one
-// of them changed.
-bool eval_frame_outputs(SimState& st, std::size_t slot, int phase);
-// Repeats the frames until no symbol changes (at most kMaxSettlePasses passes).
+// The settling loop of both engines: at most kMaxSettlePasses passes over the form's
+// slots (`sweeps` times each pass); in a slot the rows are evaluated first, then every
+// output of the slot in symbol order: its frame value and unsettled flag from its rows,
+// then `settle_symbol` (the engine's handler and the settled bookkeeping), which is true
+// when the symbol is still unsettled. A pass in which no symbol was unsettled ends the
+// loop; after the last pass the columns still unsettled are reported (message 20).
+// Only rows and outputs marked since their last evaluation are evaluated again; the
+// others keep their values, which are the ones an evaluation would give.
+using SettleSymbolFn = bool (*)(void* context, std::size_t symbol, int phase);
+void settle_frames(SimState& st, int phase, int sweeps, SettleSymbolFn settle_symbol, void* context);
+// Engine A's settling: its handlers, two sweeps a pass on devices of architecture kind 3.
 void settle_pins(SimState& st, int phase);
 // The handler of every symbol without the frame step; true when one changed.
 bool eval_pins_pass(SimState& st, int phase);

@@ -334,6 +334,14 @@ int find_same_node_symbol(const SimState& st, int symbol) {
   return -1;
 }
 
+int same_node_symbol(SimState& st, int symbol) {
+  if (!st.valid(symbol)) return -1;
+  if (static_cast<std::size_t>(symbol) >= st.same_node.size()) return find_same_node_symbol(st, symbol);
+  int& found = st.same_node[static_cast<std::size_t>(symbol)];
+  if (found == -2) found = find_same_node_symbol(st, symbol);
+  return found;
+}
+
 int find_node_symbol_by_type(const SimState& st, int symbol, int type) {
   if (!st.valid(symbol)) return -1;
   const auto s = static_cast<std::size_t>(symbol);

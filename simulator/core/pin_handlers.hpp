@@ -40,6 +40,8 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
 
 // ---- symbol queries -------------------------------------------------------------------------
 int find_same_node_symbol(const SimState& st, int symbol);
+// The same, asked once per symbol after the set-up (the records no longer change).
+int same_node_symbol(SimState& st, int symbol);
 int find_node_symbol_by_type(const SimState& st, int symbol, int type);
 int find_pin_symbol_by_type(const SimState& st, int symbol, int type);
 void select_pin_record(SimState& st, int symbol, int type);

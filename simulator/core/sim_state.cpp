@@ -23,19 +23,30 @@ void SimState::internal_error(int code, std::string_view item) { messages.msg_fa
 void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   if (!st.valid(symbol)) return;
   const auto s = static_cast<std::size_t>(symbol);
+  bool x = false, one = false;
   switch (code) {
     case kValueLow:
-      st.in_x.reset(s), st.in_known.set(s), st.in_value.reset(s);
       break;
     case kValueHigh:
-      st.in_x.reset(s), st.in_known.set(s), st.in_value.set(s);
+      one = true;
       break;
     case kValueX:
-      st.in_x.set(s), st.in_known.set(s), st.in_value.reset(s);
+      x = true;
       break;
     default:
       st.internal_error(kInternalBadInputCode, st.name_of(symbol));
   }
+  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+  std::uint64_t& wx = st.in_x.data()[s / 64];
+  std::uint64_t& wk = st.in_known.data()[s / 64];
+  std::uint64_t& wv = st.in_value.data()[s / 64];
+  const std::uint64_t nx = x ? (wx | bit) : (wx & ~bit);
+  const std::uint64_t nv = one ? (wv | bit) : (wv & ~bit);
+  if (nx == wx && (wk & bit) != 0 && nv == wv) return;
+  wx = nx;
+  wk |= bit;
+  wv = nv;
+  mark_readers(st, s);
 }
 
 void pt_input_set_x(SimState& st, int symbol) { pt_input_set(st, kValueX, symbol); }
@@ -51,6 +62,74 @@ std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity) {
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
   if (!st.valid(symbol) || !st.valid(frame_symbol)) return;
   pt_input_set(st, as_level(st.input_reg_state[static_cast<std::size_t>(frame_symbol)]), symbol);
+}
+
+// ---- evaluation marks -------------------------------------------------------------------
+
+void mark_readers(SimState& st, std::size_t symbol) {
+  std::uint32_t count = 0;
+  const std::uint32_t* rows = st.form.readers(symbol, count);
+  const auto& terms = st.form.terms();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    st.term_dirty[rows[i]] = 1;
+    st.slot_dirty[terms[rows[i]].slot] = 1;
+  }
+}
+
+void mark_all_terms(SimState& st) {
+  std::fill(st.term_dirty.begin(), st.term_dirty.end(), std::uint8_t{1});
+  std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
+  std::fill(st.output_dirty.begin(), st.output_dirty.end(), std::uint8_t{1});
+}
+
+void clear_inputs(SimState& st) {
+  st.in_x.clear();
+  st.in_known.clear();
+  st.in_value.clear();
+  mark_all_terms(st);
+}
+
+void force_row(SimState& st, std::size_t row, std::uint8_t value) {
+  if (row >= st.row_forced.size()) return;
+  st.row_forced[row] = value;
+  st.term_dirty[row] = 1;
+  const auto& terms = st.form.terms();
+  if (row < terms.size() && terms[row].slot < st.slot_dirty.size()) st.slot_dirty[terms[row].slot] = 1;
+}
+
+namespace {
+
+// Marks the terms reading a symbol whose settled bit changes: when it settles, only the
+// undetermined ones can change (a larger settled set keeps a determined row determined);
+// when it is no longer settled, those whose determined flag depends on the set.
+void mark_settled_readers(SimState& st, std::size_t symbol, bool settling) {
+  std::uint32_t count = 0;
+  const std::uint32_t* rows = st.form.readers(symbol, count);
+  const auto& terms = st.form.terms();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t r = rows[i];
+    if (settling ? st.row_determined[r] != 0 : st.term_settled_free[r] != 0) continue;
+    st.term_dirty[r] = 1;
+    st.slot_dirty[terms[r].slot] = 1;
+  }
+}
+
+}  // namespace
+
+void set_settled(SimState& st, std::size_t symbol) {
+  if (st.settled.test(symbol)) return;
+  st.settled.set(symbol);
+  mark_settled_readers(st, symbol, true);
+}
+
+void clear_settled(SimState& st) {
+  std::uint64_t* words = st.settled.data();
+  for (std::size_t w = 0; w < st.settled.words64(); ++w) {
+    const std::uint64_t was = words[w];
+    words[w] = 0;
+    for (std::uint64_t bits = was; bits != 0; bits &= bits - 1)
+      mark_settled_readers(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)), false);
+  }
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -76,9 +155,18 @@ void alloc_sim_state(SimState& st) {
   st.row_forced.assign(rows, 0);
   // The planes cover every symbol a row can name: words 1 .. a-1 of a row.
   const std::size_t words = std::max<std::size_t>(st.plane_words, (n + 15) / 16 + 1);
-  for (SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending, &st.frame_outputs})
-    b->resize(words);
+  for (SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending}) b->resize(words);
+  st.form = EvalForm(st.file.frames, n);
+  st.term_dirty.assign(rows, 1);
+  st.term_settled_free.assign(rows, 0);
+  st.slot_dirty.assign(st.form.slots().size(), 1);
+  st.output_dirty.assign(st.form.outputs().size(), 1);
+  st.output_value.assign(st.form.outputs().size(), 0);
+  st.output_unsettled.assign(st.form.outputs().size(), 0);
   build_sim_records(st);
+  st.same_node.assign(n, -2);
+  st.device_v750 = st.device.name() == "v750";
+  mark_all_terms(st);  // the pending set is complete
   find_feedback_variables(st);
   find_shown_symbols(st);
   set_initial_values(st);
@@ -132,14 +220,10 @@ void set_initial_values(SimState& st) {
 }
 
 void reset_device_state(SimState& st) {
-  st.in_x.clear();
-  st.in_known.clear();
-  st.in_value.clear();
+  clear_inputs(st);
   set_initial_values(st);
   std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
   std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
-  std::fill(st.row_value.begin(), st.row_value.end(), std::uint8_t{0});
-  std::fill(st.row_determined.begin(), st.row_determined.end(), std::uint8_t{0});
 }
 
 int find_fault_row(const SimState& st, std::uint32_t fault_id) {

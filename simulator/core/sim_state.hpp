@@ -16,6 +16,7 @@
 
 #include "simulator/core/abs_reader.hpp"
 #include "simulator/core/device_model.hpp"
+#include "simulator/core/eval_form.hpp"
 #include "simulator/core/message_queue.hpp"
 #include "simulator/core/order_column.hpp"
 #include "simulator/core/sim_value.hpp"
@@ -112,28 +113,34 @@ class SimTrace {
   virtual void row(std::size_t /*slot*/, std::size_t /*row*/, std::uint8_t /*value*/) {}
 };
 
-// Bit set over symbols, one 16-bit word per 16 symbols.
+// Bit set over symbols, sized in 16-bit words (the frames' unit) and kept in 64-bit
+// words: symbol s is bit s % 64 of word s / 64.
 class SymbolBits {
  public:
-  void resize(std::size_t words) { words_.assign(words, 0); }
-  void clear() { std::fill(words_.begin(), words_.end(), std::uint16_t{0}); }
-  bool test(std::size_t s) const {
-    return s / 16 < words_.size() && ((words_[s / 16] >> (s % 16)) & 1U) != 0;
+  void resize(std::size_t words16) {
+    limit_ = words16 * 16;
+    words_.assign((limit_ + 63) / 64, 0);
   }
+  void clear() { std::fill(words_.begin(), words_.end(), std::uint64_t{0}); }
+  bool test(std::size_t s) const { return s < limit_ && ((words_[s / 64] >> (s % 64)) & 1U) != 0; }
   void set(std::size_t s) {
-    if (s / 16 < words_.size())
-      words_[s / 16] = static_cast<std::uint16_t>(words_[s / 16] | (1U << (s % 16)));
+    if (s < limit_) words_[s / 64] |= std::uint64_t{1} << (s % 64);
   }
   void reset(std::size_t s) {
-    if (s / 16 < words_.size())
-      words_[s / 16] = static_cast<std::uint16_t>(words_[s / 16] & ~(1U << (s % 16)));
+    if (s < limit_) words_[s / 64] &= ~(std::uint64_t{1} << (s % 64));
   }
-  std::uint16_t word(std::size_t w) const { return w < words_.size() ? words_[w] : 0; }
-  std::uint16_t& word_ref(std::size_t w) { return words_.at(w); }
-  std::size_t words() const { return words_.size(); }
+  // The 16-bit word w (symbols 16w .. 16w + 15).
+  std::uint16_t word(std::size_t w) const {
+    return w * 16 < limit_ ? static_cast<std::uint16_t>(words_[w / 4] >> (16 * (w % 4))) : std::uint16_t{0};
+  }
+  std::size_t words() const { return limit_ / 16; }
+  const std::uint64_t* data() const { return words_.data(); }
+  std::uint64_t* data() { return words_.data(); }
+  std::size_t words64() const { return words_.size(); }
 
  private:
-  std::vector<std::uint16_t> words_;
+  std::vector<std::uint64_t> words_;
+  std::size_t limit_ = 0;
 };
 
 // The whole state of a simulation run.
@@ -168,12 +175,24 @@ struct SimState {
   std::vector<int> shown, mirror;
   std::vector<SimRecord> records;
 
-  // Per-row values over all slotted frames.
+  // Per-row values over all slotted frames. A row's value and determined flag are those
+  // of its last evaluation; it is evaluated again only after it was marked (below).
   std::vector<std::uint8_t> row_value, row_determined, row_forced;
 
-  // Product-term inputs and the settling sets.
+  // Product-term inputs and the settling sets. The inputs change through pt_input_set and
+  // the settled set through set_settled and clear_settled, which mark the terms that read
+  // the symbol.
   SymbolBits in_x, in_known, in_value;
-  SymbolBits settled, pending, frame_outputs;
+  SymbolBits settled, pending;
+
+  // The frames compiled for evaluation (alloc_sim_state) and the marks of what must be
+  // evaluated again: terms (per row), outputs (per form output, with their last frame
+  // value and unsettled flag) and the form slots holding a marked term or output.
+  EvalForm form;
+  // A term whose determined flag the settled set cannot change (it has a mismatch outside
+  // the pending symbols, or reads none) is not marked when a symbol it reads settles.
+  std::vector<std::uint8_t> term_dirty, term_settled_free, slot_dirty, output_dirty, output_value,
+      output_unsettled;
 
   // Run flags.
   bool simulation_on = true;  // SIMOFF switches it off
@@ -182,6 +201,9 @@ struct SimState {
   bool set_reset_active = false;
   bool pin14_sr_flag = false;  // some pin of kind 14 and some macrocell of type 5 or 7
   std::uint32_t random_state = 1;
+  bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
+  // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
+  std::vector<int> same_node;
 
   bool valid(int s) const { return s >= 0 && static_cast<std::size_t>(s) < nsym; }
   std::string name_of(int s) const {
@@ -198,6 +220,18 @@ void pt_input_set_x(SimState& st, int symbol);
 std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
 // Sets symbol's input from the input-register state of another symbol.
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol);
+
+// ---- evaluation marks -------------------------------------------------------------------
+// Marks the terms that read the symbol.
+void mark_readers(SimState& st, std::size_t symbol);
+// Marks every term and output (after the inputs or the pending set changed as a whole).
+void mark_all_terms(SimState& st);
+// Clears the three input planes.
+void clear_inputs(SimState& st);
+// A forced row value (0 = not forced, 2 or 3).
+void force_row(SimState& st, std::size_t row, std::uint8_t value);
+void set_settled(SimState& st, std::size_t symbol);
+void clear_settled(SimState& st);
 
 // ---- value helpers ------------------------------------------------------------------------
 inline std::uint8_t invert_value(std::uint8_t v) {

@@ -218,6 +218,8 @@ void v_alloc_sim_state(VRun& v) {
         init_cell_handler(v, u, r.cell_type, r.cell_scratch);
       }
     }
+  mark_all_terms(st);  // the pending set is complete
+  st.same_node.assign(st.nsym, -2);
   // Feedback variable: the last plain read symbol of the register's name.
   for (std::size_t s = 0; s < st.nsym; ++s) {
     st.feedback[s] = 0;
@@ -296,12 +298,9 @@ void v_set_initial_values(VRun& v) {
 
 void v_reset_device_state(VRun& v) {
   SimState& st = v.st;
-  st.in_x.clear();
-  st.in_known.clear();
-  st.in_value.clear();
+  clear_inputs(st);
   v_set_initial_values(v);
-  for (auto* a : {&st.value, &st.frame_value, &st.row_value, &st.row_determined})
-    std::fill(a->begin(), a->end(), std::uint8_t{0});
+  for (auto* a : {&st.value, &st.frame_value}) std::fill(a->begin(), a->end(), std::uint8_t{0});
 }
 
 void v_check_register_types(VRun& v) {

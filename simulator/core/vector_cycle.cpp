@@ -291,8 +291,9 @@ void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
   st.reported_unstable.assign(columns.columns.size(), 0);
   const int level = st.trace->level();
   const bool trace23 = level == 2 || level == 3;
-  for (auto* a : {&st.row_value, &st.row_determined, &st.frame_value, &st.value})
-    std::fill(a->begin(), a->end(), std::uint8_t{0});
+  // The rows keep their last values: a row is evaluated again before it is read whenever
+  // something it reads has changed (frame_eval.cpp).
+  for (auto* a : {&st.frame_value, &st.value}) std::fill(a->begin(), a->end(), std::uint8_t{0});
   steps.apply_vector_inputs(columns);
   if (st.simulation_on) {
     if (st.preload_vector) {
