@@ -6,57 +6,94 @@
 namespace drom::sim {
 namespace {
 
-// The evaluation of a row's care words, accumulated over its words.
-struct TermBits {
-  std::uint64_t mismatch = 0, undefined = 0, decided = 0, open_care = 0, free = 0, pending_care = 0;
+// A slot's rows, all at once, as row masks. A row is 0 when it has a mismatch (a care bit
+// whose symbol is known, not X, and of the other level), else X when a care bit is
+// undefined (X, or never set), else 1. It is determined when it has a mismatch on a
+// symbol that is not pending-and-unsettled, or reads no such symbol. Rows reading symbol
+// 0 or 1 are constants, forced rows their forced value; both are determined.
+void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
+  const std::uint32_t words = slot.words;
+  std::uint64_t* a_mismatch = st.slot_scratch.data();
+  std::uint64_t* a_undefined = a_mismatch + words;
+  std::uint64_t* a_decided = a_undefined + words;
+  std::uint64_t* a_open = a_decided + words;
+  std::uint64_t* a_free = a_open + words;
+  std::uint64_t* a_pending = a_free + words;
+  std::fill(a_mismatch, a_mismatch + 6 * words, std::uint64_t{0});
+  const std::uint64_t* static_undefined = st.form.undefined_rows().data() + slot.first_word;
+  for (std::uint32_t w = 0; w < words; ++w) a_undefined[w] = static_undefined[w];
 
-  // Per word, with care c, polarity p, X u, known k and value v: the undefined bits
-  // t = c AND (NOT k OR u), the mismatching bits c AND NOT t AND (p XOR v). A mismatch
-  // decides the row unless it is on a pending symbol not yet settled.
-  void add(const TermWord& w, const SimState& st) {
-    const std::uint32_t i = w.word;
-    const std::uint64_t c = w.care, pending = st.pending.data()[i];
-    const std::uint64_t t = c & (~st.in_known.data()[i] | st.in_x.data()[i]);
-    const std::uint64_t bad = c & ~t & (w.polarity ^ st.in_value.data()[i]);
-    const std::uint64_t open = pending & ~st.settled.data()[i];
-    mismatch |= bad;
-    undefined |= t;
-    decided |= bad & ~open;
-    open_care |= c & open;
-    free |= bad & ~pending;
-    pending_care |= c & pending;
-  }
-};
-
-// One row: its value and whether it is determined, from the input planes and the
-// pending and settled sets over the words in which it has care bits. The row is 0 on a
-// mismatch, 1 when every care bit matches, X otherwise (a care bit that neither matches
-// nor mismatches is undefined); it is determined when it has a mismatch outside the
-// pending symbols not yet settled, or reads no such symbol. The row also notes whether
-// the settled set can change that: not when it has a mismatch outside the pending
-// symbols or reads none.
-void eval_term(SimState& st, std::uint32_t r) {
-  const Term& t = st.form.terms()[r];
-  std::uint8_t value, determined = 1, settled_free = 1;
-  if (st.row_forced[r] != 0) {
-    value = st.row_forced[r];
-  } else if (t.constant != 0) {
-    value = t.constant;
+  const std::uint8_t* codes = st.input_code.data();
+  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
+  if (words == 1) {
+    std::uint64_t mismatch = 0, undefined = a_undefined[0], decided = 0, open_care = 0, free = 0,
+                  pending_care = 0;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint8_t code = codes[symbols[i].symbol];
+      const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
+      const std::uint64_t care = need[0] | need[1];
+      const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
+      mismatch |= bad;
+      undefined |= care & ~defined;
+      decided |= bad & ~open;
+      free |= bad & ~is_pending;
+      open_care |= care & open;
+      pending_care |= care & is_pending;
+    }
+    a_mismatch[0] = mismatch, a_undefined[0] = undefined, a_decided[0] = decided, a_open[0] = open_care;
+    a_free[0] = free, a_pending[0] = pending_care;
   } else {
-    TermBits bits;
-    const TermWord* words = st.form.term_words(t);
-    for (std::uint32_t i = 0; i < t.words; ++i) bits.add(words[i], st);
-    value = bits.mismatch != 0 ? kValueLow : bits.undefined != 0 ? kValueX : kValueHigh;
-    determined = (bits.decided != 0 || bits.open_care == 0) ? 1 : 0;
-    settled_free = (bits.free != 0 || bits.pending_care == 0) ? 1 : 0;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint8_t code = codes[symbols[i].symbol];
+      const bool defined = (code & kInputDefined) != 0, high = (code & kInputHigh) != 0;
+      const bool is_pending = (code & kInputPending) != 0, open = (code & kInputOpen) != 0;
+      const std::uint64_t* need_true = st.form.masks(symbols[i].first_mask);
+      const std::uint64_t* need_false = need_true + words;
+      for (std::uint32_t w = 0; w < words; ++w) {
+        const std::uint64_t care = need_true[w] | need_false[w];
+        if (defined) {
+          const std::uint64_t bad = high ? need_false[w] : need_true[w];
+          a_mismatch[w] |= bad;
+          if (!open) a_decided[w] |= bad;
+          if (!is_pending) a_free[w] |= bad;
+        } else {
+          a_undefined[w] |= care;
+        }
+        if (open) a_open[w] |= care;
+        if (is_pending) a_pending[w] |= care;
+      }
+    }
   }
-  st.term_dirty[r] = 0;
-  st.term_settled_free[r] = settled_free;
-  if (value == st.row_value[r] && determined == st.row_determined[r]) return;
-  st.row_value[r] = value;
-  st.row_determined[r] = determined;
-  const std::uint32_t* fed = st.form.fed_outputs(t);
-  for (std::uint32_t i = 0; i < t.fed; ++i) st.output_dirty[fed[i]] = 1;
+
+  bool undetermined = false, dependent = false;
+  const std::uint64_t* rows = st.form.row_bits().data() + slot.first_word;
+  const std::uint64_t* constant = st.form.constant_rows().data() + slot.first_word;
+  const std::uint64_t* constant_high = st.form.constant_high().data() + slot.first_word;
+  for (std::uint32_t w = 0; w < words; ++w) {
+    const std::size_t at = slot.first_word + w;
+    std::uint64_t low = a_mismatch[w], xs = a_undefined[w] & ~a_mismatch[w];
+    std::uint64_t determined = a_decided[w] | ~a_open[w];
+    std::uint64_t settled_free = a_free[w] | ~a_pending[w];
+    const std::uint64_t fixed[2] = {constant[w], st.rows_forced[at]};
+    const std::uint64_t fixed_high[2] = {constant_high[w], st.rows_forced_high[at]};
+    for (int f = 0; f < 2; ++f) {
+      low = (low & ~fixed[f]) | (fixed[f] & ~fixed_high[f]);
+      xs &= ~fixed[f];
+      determined |= fixed[f];
+      settled_free |= fixed[f];
+    }
+    st.rows_low[at] = low & rows[w];
+    st.rows_x[at] = xs & rows[w];
+    st.rows_determined[at] = determined & rows[w];
+    st.rows_settled_free[at] = settled_free & rows[w];
+    if ((~determined & rows[w]) != 0) undetermined = true;
+    if ((~settled_free & rows[w]) != 0) dependent = true;
+  }
+  st.slot_undetermined[index] = undetermined ? 1 : 0;
+  st.slot_settled_dependent[index] = dependent ? 1 : 0;
 }
 
 // An output's frame value and unsettled flag from its rows: per group 1 when a row is 1,
@@ -64,53 +101,61 @@ void eval_term(SimState& st, std::uint32_t r) {
 // row is undetermined, or when every 1-row is undetermined. A second group is joined by
 // exclusive or: first group 0 gives the second's result, X gives X, 1 the second's
 // result inverted.
-void eval_output(SimState& st, std::uint32_t o) {
+void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   const FrameOutput& out = st.form.outputs()[o];
   if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
   struct Group {
-    bool one = false, x = false, undetermined = false, all_one_undetermined = true;
+    bool one = false, x = false, undetermined = false, one_determined = false;
     std::uint8_t result() const { return one ? kValueHigh : x ? kValueX : kValueLow; }
-    bool unsettled() const { return (!one && undetermined) || (one && all_one_undetermined); }
+    bool unsettled() const { return (!one && undetermined) || (one && !one_determined); }
   };
   Group groups[2];
-  const std::uint32_t* feeds = st.form.feeds(out);
-  for (std::uint32_t i = 0; i < out.feeds; ++i) {
-    Group& g = groups[i < out.group1 ? 0 : 1];
-    const std::uint8_t v = st.row_value[feeds[i]];
-    const bool determined = st.row_determined[feeds[i]] != 0;
-    if (v == kValueHigh) {
-      g.one = true;
-      if (determined) g.all_one_undetermined = false;
-    } else if (v == kValueX) {
-      g.x = true;
+  const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+  for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+    Group& grp = groups[g];
+    for (std::uint32_t w = 0; w < slot.words; ++w) {
+      const std::size_t at = slot.first_word + w;
+      const std::uint64_t rows = group_rows[g * slot.words + w];
+      const std::uint64_t high = rows & ~st.rows_low[at] & ~st.rows_x[at];
+      grp.one = grp.one || high != 0;
+      grp.x = grp.x || (rows & st.rows_x[at]) != 0;
+      grp.undetermined = grp.undetermined || (rows & ~st.rows_determined[at]) != 0;
+      grp.one_determined = grp.one_determined || (high & st.rows_determined[at]) != 0;
     }
-    if (!determined) g.undetermined = true;
   }
   std::uint8_t v = groups[0].result();
   bool open = groups[0].unsettled();
-  if (out.group1 < out.feeds) {
+  if (out.two_groups) {
     const std::uint8_t second = groups[1].result();
     v = v == kValueLow ? second : v == kValueX ? std::uint8_t{kValueX} : invert_value(second);
     open = open || groups[1].unsettled();
   }
   st.output_value[o] = v;
   st.output_unsettled[o] = open ? 1 : 0;
-  st.output_dirty[o] = 0;
 }
 
-// The marked rows and outputs of a slot; at trace level 3 every row is written to the
-// trace (forced rows and rows of a constant excepted), as each is evaluated in turn.
-void eval_slot(SimState& st, std::uint32_t index, bool trace_rows) {
+// The rows and outputs of a marked slot.
+void eval_slot(SimState& st, std::uint32_t index) {
   const FormSlot& slot = st.form.slots()[index];
   st.slot_dirty[index] = 0;
-  for (std::uint32_t j = 0; j < slot.terms; ++j) {
-    const std::uint32_t r = slot.first_term + j;
-    if (st.term_dirty[r] != 0) eval_term(st, r);
-    if (trace_rows && st.row_forced[r] == 0 && st.form.terms()[r].constant == 0)
-      st.trace->row(slot.slot, j, st.row_value[r]);
+  eval_slot_rows(st, slot, index);
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) eval_output(st, slot, o);
+}
+
+// At trace level 3 every row of a slot is written to the trace as it is evaluated
+// (forced rows and rows of a constant excepted).
+void trace_slot_rows(SimState& st, std::uint32_t index) {
+  const FormSlot& slot = st.form.slots()[index];
+  for (std::uint32_t j = 0; j < slot.rows; ++j) {
+    if (st.row_forced[slot.first_row + j] != 0) continue;
+    const std::size_t at = slot.first_word + j / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+    if ((st.form.constant_rows()[at] & bit) != 0) continue;
+    const std::uint8_t value = (st.rows_low[at] & bit) != 0 ? kValueLow
+                               : (st.rows_x[at] & bit) != 0 ? kValueX
+                                                             : kValueHigh;
+    st.trace->row(slot.slot, j, value);
   }
-  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o)
-    if (st.output_dirty[o] != 0) eval_output(st, o);
 }
 
 // The settled bookkeeping shared by the frame step and the handler pass.
@@ -140,7 +185,8 @@ void settle_frames(SimState& st, int phase, int sweeps, SettleSymbolFn settle_sy
     bool changed = false;
     for (int sweep = 0; sweep < sweeps; ++sweep) {
       for (std::uint32_t k = 0; k < slots.size(); ++k) {
-        if (st.slot_dirty[k] != 0 || trace_rows) eval_slot(st, k, trace_rows);
+        if (st.slot_dirty[k] != 0) eval_slot(st, k);
+        if (trace_rows) trace_slot_rows(st, k);
         const FormSlot& slot = slots[k];
         for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
           const auto s = static_cast<std::size_t>(outputs[o].symbol);
@@ -167,19 +213,24 @@ void settle_pins(SimState& st, int phase) {
 
 bool eval_pins_pass(SimState& st, int phase) {
   bool changed = false;
-  for (std::size_t s = 0; s < st.nsym; ++s)
-    if (settle_symbol(st, s, phase, kInternalFeedbackZeroPass)) changed = true;
+  if (st.sweep_all) {
+    for (std::size_t s = 0; s < st.nsym; ++s)
+      if (settle_symbol(st, s, phase, kInternalFeedbackZeroPass)) changed = true;
+    return changed;
+  }
+  for (int s : st.in_use_symbols)
+    if (settle_symbol(st, static_cast<std::size_t>(s), phase, kInternalFeedbackZeroPass)) changed = true;
   return changed;
 }
 
 void eval_typed_pins(SimState& st, int phase) {
-  for (std::size_t s = 0; s < st.nsym; ++s) eval_pin_type(st, static_cast<int>(s), phase);
+  for (int s : st.typed_symbols) eval_pin_type(st, s, phase);
 }
 
 void eval_non_input_pins(SimState& st, int phase) {
-  for (std::size_t s = 0; s < st.nsym; ++s) {
-    const int type = st.records[s].pin_type;
-    if (type != 23 && type != 24) eval_pin_type(st, static_cast<int>(s), phase);
+  for (int s : st.typed_symbols) {
+    const int type = st.records[static_cast<std::size_t>(s)].pin_type;
+    if (type != 23 && type != 24) eval_pin_type(st, s, phase);
   }
 }
 
@@ -189,9 +240,10 @@ void save_previous_values(SimState& st) {
 }
 
 bool any_clock_rise(const SimState& st) {
-  for (std::size_t s = 0; s < st.nsym; ++s)
-    if (st.clock_pin[s] != 0 && st.frame_value[s] == kValueHigh && st.prev_frame_value[s] == kValueLow)
-      return true;
+  for (int c : st.clock_symbols) {
+    const auto s = static_cast<std::size_t>(c);
+    if (st.frame_value[s] == kValueHigh && st.prev_frame_value[s] == kValueLow) return true;
+  }
   return false;
 }
 

@@ -150,6 +150,7 @@ class MessageQueue {
   TextStream* waveform_ = nullptr;
   std::vector<MsgQueueEntry> entries_;
   std::string marker_;
+  bool marker_marked_ = false;  // some column of the marker line holds a '^'
   bool field_lines_written_ = false;
   bool in_fatal_ = false;
   SimTextSet texts_ = SimTextSet::DeviceRecords;

@@ -40,7 +40,6 @@ constexpr std::array<HandlerRow, kHandlerRows> kHandlers = make_table();
 bool combinational_type(int type) { return type == 0 || type == 13 || type == 48; }
 bool feedback_type(int type) { return type >= 34 && type <= 38; }
 
-bool as_declared_code(std::uint8_t code) { return code == 2 || code == 3 || code == 4 || code == 7; }
 
 void run_init(SimState& st, int s, int type, HandlerScratch& sc) {
   if (combinational_type(type))
@@ -106,7 +105,7 @@ void build_sim_records(SimState& st) {
         r.as_declared = (sym.flags & kAbsAsDeclared) != 0;
         r.enable_polarity = !(cell.type == 27 && (sym.flags & kAbsAsDeclared) == 0);
       } else {
-        r.as_declared = as_declared_code(cell.polarity);
+        r.as_declared = as_declared_polarity_code(cell.polarity);
         r.enable_polarity = cell.enable_polarity == 0;
       }
       r.has_cell_scratch = handler_in_use(cell.type);
@@ -218,9 +217,20 @@ std::uint8_t pin_value_polarity(const SimState& st, int symbol, int data) {
   const std::uint8_t d = frame_level(st, data);
   if (!st.valid(symbol)) return d;
   const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   return ((!declared && pol == 1) || (declared && pol == 2)) ? invert_value(d) : d;
 }
+
+namespace {
+
+// Before the records are complete the cell of an enable is looked up at once.
+bool enable_inverted_now(const SimState& st, int e) {
+  const int c = st.links[static_cast<std::size_t>(e)].cell_record;
+  return c >= 0 && static_cast<std::size_t>(c) < st.device.cells().size() &&
+         !as_declared_polarity_code(st.device.cells()[static_cast<std::size_t>(c)].polarity);
+}
+
+}  // namespace
 
 std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int enable2, int enable3) {
   const bool e1 = st.valid(enable), e2 = st.valid(enable2), e3 = st.valid(enable3);
@@ -231,9 +241,8 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
     if (r.pin_kind == 2) return kValueLow;
     if (r.pin_kind == 3) return kValueHigh;
     std::uint8_t v = frame_level(st, e);
-    const int c = st.links[static_cast<std::size_t>(e)].cell_record;
-    if (c >= 0 && static_cast<std::size_t>(c) < st.device.cells().size() &&
-        !as_declared_code(st.device.cells()[static_cast<std::size_t>(c)].polarity))
+    if (static_cast<std::size_t>(e) < st.enable_inverted.size() ? st.enable_inverted[static_cast<std::size_t>(e)] != 0
+                                                                 : enable_inverted_now(st, e))
       v = invert_value(v);
     return v;
   };
@@ -246,7 +255,7 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
       if (a == kValueHigh && b == kValueHigh) return kValueHigh;
       return kValueX;
     };
-    const std::uint8_t mode = st.device.enable_mode();
+    const std::uint8_t mode = st.dev.enable_mode;
     if (mode == 2)
       en = and3(invert_value(t), invert_value(e));
     else if (mode == 3)
@@ -259,7 +268,7 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
     en = enable_value(enable);
   } else {
     std::uint8_t v = as_level(st.expected[static_cast<std::size_t>(enable2)]);
-    en = st.device.enable_mode() == 4 ? v : invert_value(v);
+    en = st.dev.enable_mode == 4 ? v : invert_value(v);
   }
   if (en == kValueHigh) return value;
   if (en == kValueLow) return kValueZ;
@@ -273,7 +282,7 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
   const SimRecord& r = st.records[s];
   auto v = static_cast<std::uint8_t>(value);
   st.buffer_value[s] = v;
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   const bool invert = r.as_declared ? (stored && pol == 2) : (!stored || pol == 0 || pol == 2);
   if (invert) v = invert_value(v);
   const std::uint8_t out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
@@ -313,8 +322,8 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
     }
     if (feed) {
       bool keep = r.enable_polarity;
-      if (r.cell_type == 38) keep = r.enable_polarity || st.device.buffer_feedback_polarity() == 1;
-      pt_input_set(st, keep ? fed : invert_value(fed), f);
+      if (r.cell_type == 38) keep = r.enable_polarity || st.dev.buffer_feedback_polarity == 1;
+      pt_input_update(st, keep ? fed : invert_value(fed), f);
     }
   }
   return out;

@@ -22,6 +22,9 @@ std::uint8_t eval_pin(SimState& st, int symbol, int phase);
 // The symbol's pin-type handler; the unsettled flag (0 without a handler).
 std::uint8_t eval_pin_type(SimState& st, int symbol, int phase);
 
+// Macrocell polarity codes 2, 3, 4 and 7 are as declared, all others inverted.
+inline bool as_declared_polarity_code(std::uint8_t code) { return code == 2 || code == 3 || code == 4 || code == 7; }
+
 // True when the handler table has a row for the type code.
 bool handler_in_use(int type);
 std::string_view handler_tag(int type);

@@ -68,8 +68,8 @@ void control_order(const SimState& st, int symbol, int type, const HandlerScratc
                    Acts& acts) {
   acts.clear();
   int r0 = 0, s1 = 1;
-  if (type == 22 && st.device.register_polarity() == 2 &&
-      st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.device.pin_count() &&
+  if (type == 22 && st.dev.register_polarity == 2 &&
+      st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.dev.pin_count &&
       (!at_trigger || !st.records[static_cast<std::size_t>(symbol)].as_declared))
     r0 = 1, s1 = 0;
   if (type == 21) {
@@ -116,7 +116,7 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
       const std::uint8_t d = frame_level(st, sc.data);
       std::uint8_t n = t_next(s, d);
       const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
-      const std::uint8_t pol = st.device.register_polarity();
+      const std::uint8_t pol = st.dev.register_polarity;
       // the register stores the pin level: a toggle of an inverted register counts inverted
       if (d == kValueHigh && n != kValueX && ((!declared && pol == 1) || (declared && pol == 2)))
         n = invert_value(n);
@@ -194,13 +194,13 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
     }
   }
   if (input_register(type)) {
-    pt_input_set(st, as_level(state), st.valid(sc.data) ? sc.data : symbol);
+    pt_input_update(st, as_level(state), st.valid(sc.data) ? sc.data : symbol);
     return result;
   }
   if (type >= 51) {
     // registers in the I/O cell: the result drives the pin's product-term input too
     st.value[s] = store_pin_value(st, symbol, true, state, sc);
-    pt_input_set(st, as_level(st.value[s] == kValueZ ? st.expected[s] : st.value[s]), symbol);
+    pt_input_update(st, as_level(st.value[s] == kValueZ ? st.expected[s] : st.value[s]), symbol);
     return result;
   }
   st.value[s] = store_pin_value(st, symbol, true, state, sc);
@@ -219,14 +219,14 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
     const int reg = same_node_symbol(st, n);
     if (st.valid(reg) && node_rec.cell_type != 0) {
       v = as_level(st.reg_state[static_cast<std::size_t>(reg)]);
-      const std::uint8_t pol = st.device.register_polarity();
+      const std::uint8_t pol = st.dev.register_polarity;
       const bool declared = st.records[static_cast<std::size_t>(reg)].as_declared;
       if ((!declared && (pol == 0 || pol == 2)) || (declared && pol == 2)) v = invert_value(v);
     } else {
       v = frame_level(st, n);
       if (!node_rec.as_declared) v = invert_value(v);
     }
-    pt_input_set(st, v, symbol);
+    pt_input_update(st, v, symbol);
     st.value[nu] = v;
     return 0;
   }

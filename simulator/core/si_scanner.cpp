@@ -248,6 +248,19 @@ void SiScanner::recover() {
 // ---- tokens ------------------------------------------------------------------------
 
 void SiScanner::classify(TokenNode& token) {
+  if (token.kind == si_code::kLineChar) {
+    CharToken& known = char_tokens_[static_cast<unsigned char>(text_[0])];
+    if (!known.known) {
+      const SiTableRow* row = find_test_value(text_[0]);
+      if (row == nullptr) row = find_punctuation(text_[0]);
+      known.kind = row != nullptr ? row->code : token.kind;
+      known.text = pool_.intern_name(row != nullptr ? std::string_view(row->text) : std::string_view(text_));
+      known.known = true;
+    }
+    token.kind = known.kind;
+    token.text = known.text;
+    return;
+  }
   const SiTableRow* row = nullptr;
   switch (token.kind) {
     case si_code::kIdentifier:

@@ -107,6 +107,14 @@ class SiScanner {
 
   MessageQueue& messages_;
   NamePool& pool_;
+  // The classified token of each character of a vector line (kLineChar): its code and
+  // pooled text, found once (the pool keeps its texts for the whole run).
+  struct CharToken {
+    bool known = false;
+    std::uint8_t kind = 0;
+    Text text;
+  };
+  CharToken char_tokens_[256];
   std::vector<SiInput> inputs_;
   std::vector<SiMode> modes_;
   TokenList push_back_;

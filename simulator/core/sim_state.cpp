@@ -46,6 +46,8 @@ void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   wx = nx;
   wk |= bit;
   wv = nv;
+  std::uint8_t& c = st.input_code[s];
+  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | (x ? 0 : kInputDefined) | (one ? kInputHigh : 0));
   mark_readers(st, s);
 }
 
@@ -61,25 +63,27 @@ std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity) {
 
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
   if (!st.valid(symbol) || !st.valid(frame_symbol)) return;
-  pt_input_set(st, as_level(st.input_reg_state[static_cast<std::size_t>(frame_symbol)]), symbol);
+  pt_input_update(st, as_level(st.input_reg_state[static_cast<std::size_t>(frame_symbol)]), symbol);
 }
 
 // ---- evaluation marks -------------------------------------------------------------------
 
 void mark_readers(SimState& st, std::size_t symbol) {
   std::uint32_t count = 0;
-  const std::uint32_t* rows = st.form.readers(symbol, count);
-  const auto& terms = st.form.terms();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    st.term_dirty[rows[i]] = 1;
-    st.slot_dirty[terms[rows[i]].slot] = 1;
-  }
+  const std::uint32_t* slots = st.form.readers(symbol, count);
+  for (std::uint32_t i = 0; i < count; ++i) st.slot_dirty[slots[i]] = 1;
 }
 
 void mark_all_terms(SimState& st) {
-  std::fill(st.term_dirty.begin(), st.term_dirty.end(), std::uint8_t{1});
   std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
-  std::fill(st.output_dirty.begin(), st.output_dirty.end(), std::uint8_t{1});
+  st.input_code.resize(st.nsym);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    std::uint8_t c = 0;
+    if (st.in_known.test(s) && !st.in_x.test(s)) c |= kInputDefined;
+    if (st.in_value.test(s)) c |= kInputHigh;
+    if (st.pending.test(s)) c |= st.settled.test(s) ? kInputPending : kInputPending | kInputOpen;
+    st.input_code[s] = c;
+  }
 }
 
 void clear_inputs(SimState& st) {
@@ -92,25 +96,29 @@ void clear_inputs(SimState& st) {
 void force_row(SimState& st, std::size_t row, std::uint8_t value) {
   if (row >= st.row_forced.size()) return;
   st.row_forced[row] = value;
-  st.term_dirty[row] = 1;
-  const auto& terms = st.form.terms();
-  if (row < terms.size() && terms[row].slot < st.slot_dirty.size()) st.slot_dirty[terms[row].slot] = 1;
+  const int k = st.form.slot_of_row(row);
+  if (k < 0) return;
+  const FormSlot& slot = st.form.slots()[static_cast<std::size_t>(k)];
+  const std::size_t j = row - slot.first_row;
+  const std::size_t w = slot.first_word + j / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+  st.rows_forced[w] = value != 0 ? (st.rows_forced[w] | bit) : (st.rows_forced[w] & ~bit);
+  st.rows_forced_high[w] = value == kValueHigh ? (st.rows_forced_high[w] | bit) : (st.rows_forced_high[w] & ~bit);
+  st.slot_dirty[static_cast<std::size_t>(k)] = 1;
 }
 
 namespace {
 
-// Marks the terms reading a symbol whose settled bit changes: when it settles, only the
-// undetermined ones can change (a larger settled set keeps a determined row determined);
-// when it is no longer settled, those whose determined flag depends on the set.
+// Marks the slots reading a symbol whose settled bit changes: when it settles, only those
+// with an undetermined row can change (a larger settled set keeps a determined row
+// determined); when it is no longer settled, those with a row whose determined flag
+// depends on the set.
 void mark_settled_readers(SimState& st, std::size_t symbol, bool settling) {
   std::uint32_t count = 0;
-  const std::uint32_t* rows = st.form.readers(symbol, count);
-  const auto& terms = st.form.terms();
+  const std::uint32_t* slots = st.form.readers(symbol, count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t r = rows[i];
-    if (settling ? st.row_determined[r] != 0 : st.term_settled_free[r] != 0) continue;
-    st.term_dirty[r] = 1;
-    st.slot_dirty[terms[r].slot] = 1;
+    const std::uint32_t k = slots[i];
+    if (settling ? st.slot_undetermined[k] != 0 : st.slot_settled_dependent[k] != 0) st.slot_dirty[k] = 1;
   }
 }
 
@@ -119,6 +127,7 @@ void mark_settled_readers(SimState& st, std::size_t symbol, bool settling) {
 void set_settled(SimState& st, std::size_t symbol) {
   if (st.settled.test(symbol)) return;
   st.settled.set(symbol);
+  if (symbol < st.input_code.size()) st.input_code[symbol] &= static_cast<std::uint8_t>(~kInputOpen);
   mark_settled_readers(st, symbol, true);
 }
 
@@ -127,8 +136,12 @@ void clear_settled(SimState& st) {
   for (std::size_t w = 0; w < st.settled.words64(); ++w) {
     const std::uint64_t was = words[w];
     words[w] = 0;
-    for (std::uint64_t bits = was; bits != 0; bits &= bits - 1)
-      mark_settled_readers(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)), false);
+    for (std::uint64_t bits = was; bits != 0; bits &= bits - 1) {
+      const std::size_t symbol = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (symbol < st.input_code.size() && (st.input_code[symbol] & kInputPending) != 0)
+        st.input_code[symbol] |= kInputOpen;
+      mark_settled_readers(st, symbol, false);
+    }
   }
 }
 
@@ -149,27 +162,57 @@ void alloc_sim_state(SimState& st) {
   st.bypass.assign(n, -1);
   st.feedback.assign(n, 0);
   st.records.assign(n, SimRecord{});
-  const std::size_t rows = st.file.frames.row_total;
-  st.row_value.assign(rows, 0);
-  st.row_determined.assign(rows, 0);
-  st.row_forced.assign(rows, 0);
+  st.row_forced.assign(st.file.frames.row_total, 0);
   // The planes cover every symbol a row can name: words 1 .. a-1 of a row.
   const std::size_t words = std::max<std::size_t>(st.plane_words, (n + 15) / 16 + 1);
   for (SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending}) b->resize(words);
   st.form = EvalForm(st.file.frames, n);
-  st.term_dirty.assign(rows, 1);
-  st.term_settled_free.assign(rows, 0);
-  st.slot_dirty.assign(st.form.slots().size(), 1);
-  st.output_dirty.assign(st.form.outputs().size(), 1);
+  for (auto* v : {&st.rows_low, &st.rows_x, &st.rows_determined, &st.rows_settled_free, &st.rows_forced,
+                  &st.rows_forced_high})
+    v->assign(st.form.slot_words(), 0);
+  const std::size_t slots = st.form.slots().size();
+  st.slot_dirty.assign(slots, 1);
+  st.input_code.assign(n, 0);
+  st.slot_undetermined.assign(slots, 1);
+  st.slot_settled_dependent.assign(slots, 1);
   st.output_value.assign(st.form.outputs().size(), 0);
   st.output_unsettled.assign(st.form.outputs().size(), 0);
+  std::size_t widest = 1;
+  for (const FormSlot& slot : st.form.slots()) widest = std::max<std::size_t>(widest, slot.words);
+  st.slot_scratch.assign(6 * widest, 0);
+  st.dev.register_polarity = st.device.register_polarity();
+  st.dev.buffer_feedback_polarity = st.device.buffer_feedback_polarity();
+  st.dev.enable_mode = st.device.enable_mode();
+  st.dev.fitter = st.device.fitter();
+  st.dev.pin_count = st.device.pin_count();
+  st.dev.arch_kind = st.device.arch_kind();
   build_sim_records(st);
+  st.enable_inverted.assign(n, 0);
+  for (std::size_t s = 0; s < n && s < st.links.size(); ++s) {
+    const int c = st.links[s].cell_record;
+    if (c >= 0 && static_cast<std::size_t>(c) < st.device.cells().size())
+      st.enable_inverted[s] = as_declared_polarity_code(st.device.cells()[static_cast<std::size_t>(c)].polarity) ? 0 : 1;
+  }
   st.same_node.assign(n, -2);
   st.device_v750 = st.device.name() == "v750";
   mark_all_terms(st);  // the pending set is complete
   find_feedback_variables(st);
   find_shown_symbols(st);
+  build_sweep_lists(st);
   set_initial_values(st);
+}
+
+void build_sweep_lists(SimState& st) {
+  st.in_use_symbols.clear();
+  st.typed_symbols.clear();
+  st.clock_symbols.clear();
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    if (r.in_use) st.in_use_symbols.push_back(static_cast<int>(s));
+    if (r.has_pin_scratch) st.typed_symbols.push_back(static_cast<int>(s));
+    if (st.clock_pin[s] != 0) st.clock_symbols.push_back(static_cast<int>(s));
+  }
+  st.sweep_all = st.nsym > 0 && st.pending.test(0);
 }
 
 void find_shown_symbols(SimState& st) {

@@ -143,6 +143,16 @@ class SymbolBits {
   std::size_t limit_ = 0;
 };
 
+// The device information bytes the handlers read at every evaluation, copied once.
+struct DeviceBytes {
+  std::uint8_t register_polarity = 0;
+  std::uint8_t buffer_feedback_polarity = 0;
+  std::uint8_t enable_mode = 0;
+  std::uint8_t fitter = 0;
+  std::uint8_t pin_count = 0;
+  std::uint8_t arch_kind = 0;
+};
+
 // The whole state of a simulation run.
 struct SimState {
   SimState(const AbsFile& abs, const DeviceModel& dev, std::vector<SymbolLink> symbol_links,
@@ -175,9 +185,8 @@ struct SimState {
   std::vector<int> shown, mirror;
   std::vector<SimRecord> records;
 
-  // Per-row values over all slotted frames. A row's value and determined flag are those
-  // of its last evaluation; it is evaluated again only after it was marked (below).
-  std::vector<std::uint8_t> row_value, row_determined, row_forced;
+  // Per-row forced values over all slotted frames (0 = not forced, 2 or 3).
+  std::vector<std::uint8_t> row_forced;
 
   // Product-term inputs and the settling sets. The inputs change through pt_input_set and
   // the settled set through set_settled and clear_settled, which mark the terms that read
@@ -185,14 +194,23 @@ struct SimState {
   SymbolBits in_x, in_known, in_value;
   SymbolBits settled, pending;
 
-  // The frames compiled for evaluation (alloc_sim_state) and the marks of what must be
-  // evaluated again: terms (per row), outputs (per form output, with their last frame
-  // value and unsettled flag) and the form slots holding a marked term or output.
+  // The frames compiled for evaluation (alloc_sim_state) and what their rows evaluated to,
+  // as row masks per form slot word: rows that are 0, rows that are X (the others are 1),
+  // rows that are determined, rows whose determined flag the settled set cannot change,
+  // and the forced rows with those forced to 1. A slot is evaluated again only when it is
+  // marked: a symbol it reads changed (input planes, settled set) or a row was forced.
   EvalForm form;
-  // A term whose determined flag the settled set cannot change (it has a mismatch outside
-  // the pending symbols, or reads none) is not marked when a symbol it reads settles.
-  std::vector<std::uint8_t> term_dirty, term_settled_free, slot_dirty, output_dirty, output_value,
-      output_unsettled;
+  std::vector<std::uint64_t> rows_low, rows_x, rows_determined, rows_settled_free, rows_forced, rows_forced_high;
+  std::vector<std::uint8_t> slot_dirty;
+  // Per form slot: some row undetermined; some row's determined flag depends on the
+  // settled set.
+  std::vector<std::uint8_t> slot_undetermined, slot_settled_dependent;
+  // Per form output: its frame value and unsettled flag from its rows.
+  std::vector<std::uint8_t> output_value, output_unsettled;
+  std::vector<std::uint64_t> slot_scratch;  // six row masks of the widest slot
+  // Per symbol, what the rows read of it, kept with the planes and sets: kInputDefined
+  // (known, not X), kInputHigh (its value), kInputPending, kInputOpen (pending, not settled).
+  std::vector<std::uint8_t> input_code;
 
   // Run flags.
   bool simulation_on = true;  // SIMOFF switches it off
@@ -201,6 +219,16 @@ struct SimState {
   bool set_reset_active = false;
   bool pin14_sr_flag = false;  // some pin of kind 14 and some macrocell of type 5 or 7
   std::uint32_t random_state = 1;
+  DeviceBytes dev;  // set by alloc_sim_state
+  // The symbols the sweeps of the vector cycle visit, in symbol order (build_sweep_lists):
+  // those in use (the handler pass; the others change nothing there), those with a
+  // pin-type handler (the typed passes) and the clock pins. `sweep_all` is set when a
+  // symbol out of use would still count in the handler pass (symbol 0 pending).
+  std::vector<int> in_use_symbols, typed_symbols, clock_symbols;
+  bool sweep_all = true;
+  // Per symbol: its cell's polarity code is not an as-declared code (an enable read from
+  // it is inverted); set by alloc_sim_state once the records are complete.
+  std::vector<std::uint8_t> enable_inverted;
   bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
   // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
   std::vector<int> same_node;
@@ -215,6 +243,19 @@ struct SimState {
 
 // ---- product-term inputs ------------------------------------------------------------------
 void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 and 6
+// The same when the input may already hold the code (most calls): nothing to change then.
+inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
+  if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
+    const auto s = static_cast<std::size_t>(symbol);
+    const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+    const std::uint64_t x = st.in_x.data()[s / 64] & bit, k = st.in_known.data()[s / 64] & bit,
+                        v = st.in_value.data()[s / 64] & bit;
+    if (k != 0 && ((code == kValueLow && x == 0 && v == 0) || (code == kValueHigh && x == 0 && v != 0) ||
+                   (code == kValueX && x != 0 && v == 0)))
+      return;
+  }
+  pt_input_set(st, code, symbol);
+}
 void pt_input_set_x(SimState& st, int symbol);
 // The value a row reads for a symbol with a required polarity (true: read as is).
 std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
@@ -222,9 +263,10 @@ std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol);
 
 // ---- evaluation marks -------------------------------------------------------------------
-// Marks the terms that read the symbol.
+inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8;
+// Marks the slots that read the symbol.
 void mark_readers(SimState& st, std::size_t symbol);
-// Marks every term and output (after the inputs or the pending set changed as a whole).
+// Marks every slot (after the inputs or the pending set changed as a whole).
 void mark_all_terms(SimState& st);
 // Clears the three input planes.
 void clear_inputs(SimState& st);
@@ -249,6 +291,8 @@ void alloc_sim_state(SimState& st);
 // Clears the input planes, sets the initial values and clears the per-vector values.
 void reset_device_state(SimState& st);
 void set_initial_values(SimState& st);
+// The sweep lists, once the records, feedback variables and clock pins are complete.
+void build_sweep_lists(SimState& st);
 // The shown and mirror tables (after the records and feedback variables).
 void find_shown_symbols(SimState& st);
 // The row of all frames together that carries a fault id, or -1.

@@ -27,8 +27,13 @@ void v_settle_pins(VRun& v, int phase) { settle_frames(v.st, phase, 1, v_settle_
 
 bool v_eval_pins_pass(VRun& v, int phase) {
   bool changed = false;
-  for (std::size_t s = 0; s < v.st.nsym; ++s)
-    if (v_settle_symbol(v, s, phase)) changed = true;
+  if (v.st.sweep_all) {
+    for (std::size_t s = 0; s < v.st.nsym; ++s)
+      if (v_settle_symbol(v, s, phase)) changed = true;
+    return changed;
+  }
+  for (int s : v.st.in_use_symbols)
+    if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
   return changed;
 }
 

@@ -23,10 +23,12 @@ std::uint8_t v_output_buffer(const VRun& v, std::uint8_t value, int enable, int 
   std::uint8_t en = kValueHigh;
   if (st.valid(enable)) {
     const auto e = static_cast<std::size_t>(enable);
-    en = fv(st, enable);
     // On a fitted device the constant enables are read by name (in exactly this case).
-    if (v.pin_index[e] >= 0 && v.fitted && v.name(enable) == "_gnd") en = kValueLow;
-    if (v.pin_index[e] >= 0 && v.fitted && v.name(enable) == "_vcc") en = kValueHigh;
+    en = e < v.enable_by_name.size() && v.enable_by_name[e] != 0 ? v.enable_by_name[e] : fv(st, enable);
+    if (e >= v.enable_by_name.size() && v.pin_index[e] >= 0 && v.fitted) {
+      if (v.name(enable) == "_gnd") en = kValueLow;
+      if (v.name(enable) == "_vcc") en = kValueHigh;
+    }
   } else {
     const auto c = static_cast<std::size_t>(common);
     en = st.expected[c];
@@ -59,9 +61,9 @@ std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t va
   const auto s = static_cast<std::size_t>(symbol);
   const SimRecord& r = st.records[s];
   st.buffer_value[s] = value;
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   bool invert;
-  if (st.device.fitter() == 10 && r.cell_type == 27 && !r.as_declared)
+  if (st.dev.fitter == 10 && r.cell_type == 27 && !r.as_declared)
     invert = true;
   else if (!r.as_declared)
     invert = !(stored && pol == 1);
@@ -73,7 +75,9 @@ std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t va
   if (f == 0 || !st.valid(f)) return out;
   // The kind of pin the symbol drives decides what a disabled output feeds back.
   int kind = -1;
-  if (v.pin_index[s] >= 0) {
+  if (s < v.driven_pin_kind.size()) {
+    kind = v.driven_pin_kind[s];
+  } else if (v.pin_index[s] >= 0) {
     if (!v.fitted && v.pin[s] != 0 && r.pin_kind >= 0)
       kind = r.pin_kind;
     else
@@ -103,8 +107,8 @@ std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t va
     }
   }
   const bool keep =
-      r.enable_polarity || (r.cell_type == vext::kInt && st.device.buffer_feedback_polarity() == 1);
-  pt_input_set(st, keep ? fed : invert_value(fed), f);
+      r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
+  pt_input_update(st, keep ? fed : invert_value(fed), f);
   return out;
 }
 

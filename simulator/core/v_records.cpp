@@ -106,10 +106,6 @@ int ext_type_code(std::string_view ext) {
   return 0;
 }
 
-bool is_combinational_type(int type) {
-  return !(type == 1 || type == 8 || type == 9 || type == 10 || type == 11 || type == 27 || type == 28);
-}
-
 std::uint16_t v_frame_slot_count(const AbsFile& file) {
   std::size_t count = 1;
   for (const AbsSymbol& s : file.symbols)
@@ -272,6 +268,19 @@ void v_alloc_sim_state(VRun& v) {
     }
   }
   if (!v.fitted) v.clocked = st.device.clocked();
+  build_sweep_lists(st);
+  v.enable_by_name.assign(st.nsym, 0);
+  v.driven_pin_kind.assign(st.nsym, -1);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_gnd") v.enable_by_name[s] = kValueLow;
+    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_vcc") v.enable_by_name[s] = kValueHigh;
+    if (v.pin_index[s] < 0) continue;
+    if (!v.fitted && v.pin[s] != 0 && r.pin_kind >= 0)
+      v.driven_pin_kind[s] = r.pin_kind;
+    else
+      v.driven_pin_kind[s] = (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
+  }
   v_set_initial_values(v);
   v_check_register_types(v);
 }

@@ -281,9 +281,10 @@ void columns_load_buffer_values(const SimState& st, OrderColumns& columns) {
 }
 
 void restore_clock_values(SimState& st) {
-  for (std::size_t s = 0; s < st.nsym; ++s)
-    if (st.clock_pin[s] != 0 && st.prev_frame_value[s] != st.last_clock[s])
-      st.prev_frame_value[s] = st.last_clock[s];
+  for (int c : st.clock_symbols) {
+    const auto s = static_cast<std::size_t>(c);
+    if (st.prev_frame_value[s] != st.last_clock[s]) st.prev_frame_value[s] = st.last_clock[s];
+  }
 }
 
 void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
@@ -358,8 +359,8 @@ class DeviceSteps : public VectorSteps {
   void eval_pass(int phase) override { eval_pins_pass(st_, phase); }
   void settle(int phase) override { settle_pins(st_, phase); }
   void before_clock() override {
-    for (std::size_t s = 0; s < st_.nsym; ++s)
-      if (st_.records[s].pin_type == 46) eval_pin_type(st_, static_cast<int>(s), kPhaseInitial);
+    for (int s : st_.typed_symbols)
+      if (st_.records[static_cast<std::size_t>(s)].pin_type == 46) eval_pin_type(st_, s, kPhaseInitial);
     settle_pins(st_, kPhaseSettle);
     eval_non_input_pins(st_, kPhaseSettle);
     settle_pins(st_, kPhaseSettle);

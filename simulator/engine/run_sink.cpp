@@ -42,8 +42,7 @@ char SimulationRun::column_letter(const OrderColumn& column) const {
 }
 
 void SimulationRun::write_result_line(int number) {
-  listing_.write_vector_line(columns_, VectorLineKind::Result, number,
-                             [this](const OrderColumn& c) { return column_letter(c); });
+  listing_.write_result_line(columns_, number, [this](const OrderColumn& c) { return column_letter(c); });
   simulating_ = false;
 }
 
