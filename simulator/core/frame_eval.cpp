@@ -134,7 +134,8 @@ void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   st.output_unsettled[o] = open ? 1 : 0;
 }
 
-// The rows and outputs of a marked slot.
+}  // namespace
+
 void eval_slot(SimState& st, std::uint32_t index) {
   const FormSlot& slot = st.form.slots()[index];
   st.slot_dirty[index] = 0;
@@ -142,8 +143,6 @@ void eval_slot(SimState& st, std::uint32_t index) {
   for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) eval_output(st, slot, o);
 }
 
-// At trace level 3 every row of a slot is written to the trace as it is evaluated
-// (forced rows and rows of a constant excepted).
 void trace_slot_rows(SimState& st, std::uint32_t index) {
   const FormSlot& slot = st.form.slots()[index];
   for (std::uint32_t j = 0; j < slot.rows; ++j) {
@@ -158,6 +157,8 @@ void trace_slot_rows(SimState& st, std::uint32_t index) {
   }
 }
 
+namespace {
+
 // The settled bookkeeping shared by the frame step and the handler pass.
 bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
   if (eval_pin(st, static_cast<int>(s), phase) > 0) return true;
@@ -169,46 +170,16 @@ bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
   return false;
 }
 
-bool settle_device_symbol(void* context, std::size_t s, int phase) {
-  return settle_symbol(*static_cast<SimState*>(context), s, phase, kInternalFeedbackZero);
-}
-
 }  // namespace
 
-void settle_frames(SimState& st, int phase, int sweeps, SettleSymbolFn settle_symbol, void* context) {
-  clear_settled(st);
-  const int level = st.trace->level();
-  const bool trace_rows = level == 3;
-  const auto& slots = st.form.slots();
-  const auto& outputs = st.form.outputs();
-  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
-    bool changed = false;
-    for (int sweep = 0; sweep < sweeps; ++sweep) {
-      for (std::uint32_t k = 0; k < slots.size(); ++k) {
-        if (st.slot_dirty[k] != 0) eval_slot(st, k);
-        if (trace_rows) trace_slot_rows(st, k);
-        const FormSlot& slot = slots[k];
-        for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
-          const auto s = static_cast<std::size_t>(outputs[o].symbol);
-          st.frame_value[s] = st.output_value[o];
-          st.unsettled[s] = st.output_unsettled[o];
-          if (settle_symbol(context, s, phase)) changed = true;
-        }
-      }
-    }
-    if (!changed) return;
-    // The intermediate result letters are shown only by the trace (the final comparison
-    // sets every column's letter again).
-    if (level >= 1) {
-      if (st.columns != nullptr) compare_columns(st, *st.columns, false);
-      st.trace->result_line();
-    }
-  }
-  report_unstable(st);
+void settle_trace_line(SimState& st) {
+  if (st.columns != nullptr) compare_columns(st, *st.columns, false);
+  st.trace->result_line();
 }
 
 void settle_pins(SimState& st, int phase) {
-  settle_frames(st, phase, st.device.arch_kind() == 3 ? 2 : 1, settle_device_symbol, &st);
+  settle_frames(st, phase, st.dev.arch_kind == 3 ? 2 : 1,
+                [&st](std::size_t s, int p) { return settle_symbol(st, s, p, kInternalFeedbackZero); });
 }
 
 bool eval_pins_pass(SimState& st, int phase) {

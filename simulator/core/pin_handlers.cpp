@@ -151,12 +151,14 @@ void find_feedback_variables(SimState& st) {
 std::uint8_t eval_pin(SimState& st, int symbol, int phase) {
   if (!st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
-  SimRecord& r = st.records[s];
-  if (!r.in_use) return 0;
+  const std::uint8_t kind = s < st.eval_kind.size() ? st.eval_kind[s] : kEvalHandler;
+  if (kind == kEvalNone) return 0;
   const std::uint8_t before = st.value[s];
   std::uint8_t open;
-  if (r.has_cell_scratch) {
-    open = run_eval(st, symbol, r.cell_type, phase, r.cell_scratch);
+  SimRecord* r = kind == kEvalHandler ? &st.records[s] : nullptr;
+  if (r != nullptr && !r->in_use) return 0;
+  if (r != nullptr && r->has_cell_scratch) {
+    open = run_eval(st, symbol, r->cell_type, phase, r->cell_scratch);
   } else {
     st.value[s] = st.frame_value[s];
     open = st.unsettled[s];

@@ -206,8 +206,10 @@ void build_sweep_lists(SimState& st) {
   st.in_use_symbols.clear();
   st.typed_symbols.clear();
   st.clock_symbols.clear();
+  st.eval_kind.assign(st.nsym, kEvalNone);
   for (std::size_t s = 0; s < st.nsym; ++s) {
     const SimRecord& r = st.records[s];
+    if (r.in_use) st.eval_kind[s] = r.has_cell_scratch ? kEvalHandler : kEvalFrame;
     if (r.in_use) st.in_use_symbols.push_back(static_cast<int>(s));
     if (r.has_pin_scratch) st.typed_symbols.push_back(static_cast<int>(s));
     if (st.clock_pin[s] != 0) st.clock_symbols.push_back(static_cast<int>(s));

@@ -225,6 +225,9 @@ struct SimState {
   // pin-type handler (the typed passes) and the clock pins. `sweep_all` is set when a
   // symbol out of use would still count in the handler pass (symbol 0 pending).
   std::vector<int> in_use_symbols, typed_symbols, clock_symbols;
+  // Per symbol, how eval_pin evaluates it, kept apart from the records so that the passes
+  // read one byte: kEvalNone (out of use), kEvalFrame (its frame value), kEvalHandler.
+  std::vector<std::uint8_t> eval_kind;
   bool sweep_all = true;
   // Per symbol: its cell's polarity code is not an as-declared code (an enable read from
   // it is inverted); set by alloc_sim_state once the records are complete.
@@ -291,6 +294,7 @@ void alloc_sim_state(SimState& st);
 // Clears the input planes, sets the initial values and clears the per-vector values.
 void reset_device_state(SimState& st);
 void set_initial_values(SimState& st);
+inline constexpr std::uint8_t kEvalNone = 0, kEvalFrame = 1, kEvalHandler = 2;
 // The sweep lists, once the records, feedback variables and clock pins are complete.
 void build_sweep_lists(SimState& st);
 // The shown and mirror tables (after the records and feedback variables).

@@ -19,11 +19,9 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase) {
   return false;
 }
 
-bool v_settle_frame_symbol(void* context, std::size_t s, int phase) {
-  return v_settle_symbol(*static_cast<VRun*>(context), s, phase);
+void v_settle_pins(VRun& v, int phase) {
+  settle_frames(v.st, phase, 1, [&v](std::size_t s, int p) { return v_settle_symbol(v, s, p); });
 }
-
-void v_settle_pins(VRun& v, int phase) { settle_frames(v.st, phase, 1, v_settle_frame_symbol, &v); }
 
 bool v_eval_pins_pass(VRun& v, int phase) {
   bool changed = false;

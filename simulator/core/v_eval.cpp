@@ -218,6 +218,11 @@ std::uint32_t v_eval_pin(VRun& v, int symbol, int phase) {
   SimState& st = v.st;
   if (!st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
+  if (s < st.eval_kind.size() && st.eval_kind[s] != kEvalHandler) {
+    if (st.eval_kind[s] == kEvalNone) return 0;
+    st.value[s] = st.frame_value[s];
+    return st.unsettled[s];
+  }
   SimRecord& r = st.records[s];
   if (!r.in_use) return 0;
   if (!r.has_cell_scratch) {
