@@ -1,6 +1,7 @@
 #include "compiler/common/atomic_output.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +39,33 @@ std::optional<ExclusiveFile> create_exclusive(const std::string& path) {
     return ExclusiveFile{std::move(name), std::move(file)};
   }
   return std::nullopt;
+}
+
+FilePtr create_replacing(const std::string& path) {
+  std::optional<ExclusiveFile> made = create_exclusive(path);
+  if (!made) return nullptr;
+  if (std::rename(made->path.c_str(), path.c_str()) != 0) {
+    made->file.reset();
+    std::remove(made->path.c_str());
+    return nullptr;
+  }
+  return std::move(made->file);
+}
+
+FilePtr open_for_append(const std::string& path) {
+  // Without waiting on a pipe; a new file only where no name is (a dangling link is one).
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    ::close(fd);
+    return nullptr;
+  }
+  FilePtr file(::fdopen(fd, "ab"));
+  if (!file) ::close(fd);
+  return file;
 }
 
 bool AtomicOutput::open() {

@@ -24,6 +24,18 @@ struct ExclusiveFile {
 };
 std::optional<ExclusiveFile> create_exclusive(const std::string& path);
 
+// For a file that grows while a run goes on and is read as it grows (a listing): a new
+// empty file made as create_exclusive makes one and renamed over `path` at once, so it
+// replaces whatever was there (a link included, never written through) and every later
+// write goes to this run's own file. The stream is open for writing; null when the file
+// cannot be made or put in place (nothing is left behind then).
+FilePtr create_replacing(const std::string& path);
+
+// Opens the regular file at `path` for appending, or creates it exclusively when there is
+// none: never through a symbolic link, never a file that has another hard link, never a
+// device or a pipe. Null otherwise.
+FilePtr open_for_append(const std::string& path);
+
 class AtomicOutput {
  public:
   explicit AtomicOutput(std::string path) : path_(std::move(path)) {}

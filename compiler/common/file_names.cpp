@@ -49,6 +49,11 @@ std::string make_file_name(std::string_view directory, std::string_view path, st
   return join(directory, base, extension);
 }
 
+bool refused_design_name(std::string_view name) {
+  return name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
+         name.find("..") != std::string_view::npos;
+}
+
 std::string dir_part(std::string_view path) {
   std::size_t cut = path.find_last_of(kSeparators);
   return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));

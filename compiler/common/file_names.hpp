@@ -19,6 +19,10 @@ std::string make_out_name(std::string_view directory, std::string_view source, s
 // to its first '.' + extension: "/tools", "fit.new", "" -> "/tools/fit".
 std::string make_file_name(std::string_view directory, std::string_view path, std::string_view extension);
 
+// Whether a design name (the NAME item) may not name a file: empty, or holding a path
+// separator or "..", which would put a file outside its directory.
+bool refused_design_name(std::string_view name);
+
 // Up to and including the last '/' or '\', or empty.
 std::string dir_part(std::string_view path);
 

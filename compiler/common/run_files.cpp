@@ -1,6 +1,19 @@
 #include "compiler/common/run_files.hpp"
 
+#include <algorithm>
+
+#include "compiler/common/atomic_output.hpp"
+
 namespace drom::common {
+
+void RemoveAllOnExit::add(const std::string& path) {
+  if (std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
+}
+
+void RemoveAllOnExit::remove_now() {
+  for (const std::string& path : paths_) std::remove(path.c_str());
+  paths_.clear();
+}
 
 std::string read_hand_over_file(const std::string& name, MessageReporter& messages, int could_not_open,
                                 int read_error) {
@@ -15,7 +28,7 @@ std::string read_hand_over_file(const std::string& name, MessageReporter& messag
 
 void ListingAppend::open(const std::string& path) {
   path_ = path;
-  file_.reset(std::fopen(path.c_str(), "at"));
+  file_ = open_for_append(path);
   if (!file_) {
     messages_.error(could_not_open_, path);
     return;

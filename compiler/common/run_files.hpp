@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/common/message_reporter.hpp"
 
@@ -35,14 +36,31 @@ class RemoveOnExit {
   bool armed_;
 };
 
+// Files removed when the run leaves, whichever way, unless they were kept: the files of
+// a run that stay only when it succeeds. A path is taken once however often it is added.
+class RemoveAllOnExit {
+ public:
+  RemoveAllOnExit() = default;
+  ~RemoveAllOnExit() { remove_now(); }
+  RemoveAllOnExit(const RemoveAllOnExit&) = delete;
+  RemoveAllOnExit& operator=(const RemoveAllOnExit&) = delete;
+  void add(const std::string& path);
+  void keep() { paths_.clear(); }
+  void remove_now();
+
+ private:
+  std::vector<std::string> paths_;
+};
+
 // Reads a whole hand-over file: one that cannot be opened is the phase's fatal
 // `could_not_open`, a read that fails its fatal `read_error`, both with the file name.
 std::string read_hand_over_file(const std::string& name, MessageReporter& messages, int could_not_open,
                                 int read_error);
 
-// The listing a phase appends its messages to: opened for appending with a line end
-// first; one that cannot be opened is the phase's error `could_not_open` and the run goes
-// on without it; a write that fails is its fatal `disk_write_error`. The messages stop
+// The listing a phase appends its messages to: the file the parser made, opened for
+// appending with a line end first, never through a link (common::open_for_append); one
+// that cannot be opened is the phase's error `could_not_open` and the run goes on
+// without it; a write that fails is its fatal `disk_write_error`. The messages stop
 // copying to it when it closes or goes.
 class ListingAppend {
  public:

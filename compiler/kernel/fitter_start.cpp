@@ -7,6 +7,7 @@
 
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/kernel/kernel_messages.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/process.hpp"
@@ -56,6 +57,10 @@ int call_fitter_library(KernelContext& ctx, const std::string& path, const Fitte
 
 }  // namespace
 
+std::string fitter_command_file(const KernelContext& ctx) {
+  return common::work_file_name(common::WorkFile::FitterCommand, ctx.run_number_text);
+}
+
 bool parse_fitter_command(const std::string& line1, const std::string& line2, FitterCommand& command) {
   std::istringstream in(line1);
   if (!(in >> command.fitter >> command.device >> command.program >> command.entry)) return false;
@@ -92,16 +97,17 @@ std::string find_fitter(KernelContext& ctx, const std::string& name, bool is_pro
 }
 
 int run_fitter(KernelContext& ctx) {
-  std::FILE* file = std::fopen(kFitterCommandFile, "r");
-  if (file == nullptr) ctx.fatal(kCouldNotOpen, kFitterCommandFile);
+  const std::string command_file = fitter_command_file(ctx);
+  std::FILE* file = std::fopen(command_file.c_str(), "r");
+  if (file == nullptr) ctx.fatal(kCouldNotOpen, command_file);
   std::string line1, line2;
   common::read_line(file, line1);
   common::read_line(file, line2);
   std::fclose(file);
-  std::remove(kFitterCommandFile);
+  std::remove(command_file.c_str());
 
   FitterCommand command;
-  if (!parse_fitter_command(line1, line2, command)) ctx.fatal(kFileReadError, kFitterCommandFile);
+  if (!parse_fitter_command(line1, line2, command)) ctx.fatal(kFileReadError, command_file);
   if (command.fitter < 2 || command.fitter > 15) return 0;
 
   bool is_program = !command.entry.empty() && command.entry[0] == '~';

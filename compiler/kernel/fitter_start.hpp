@@ -7,7 +7,9 @@
 
 namespace drom::kernel {
 
-inline constexpr const char* kFitterCommandFile = "runfit.$$$";
+// The fitter command file of the run: a work file named after the run number, which the
+// output phase writes and the fitter row reads and deletes.
+std::string fitter_command_file(const KernelContext& ctx);
 
 struct FitterCommand {
   int fitter = 0;

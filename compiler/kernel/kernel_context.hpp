@@ -67,6 +67,8 @@ class KernelContext {
   bool use_library = false;
   bool j_flag = false;
   bool n_flag = false;
+  bool absolute_flag = false;    // a or s: the output phase writes the absolute and signal files
+  std::vector<std::string> design_names;  // the groups' names, once the parser has run
   std::vector<int> positionals;  // indexes into argv of at most four positional arguments
   std::string device;            // the device argument, lowered (command-line form)
   std::string option_word;       // the option word being parsed (command-line form)

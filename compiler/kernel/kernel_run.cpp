@@ -8,6 +8,7 @@
 #include "compiler/common/text_format.hpp"
 #include "compiler/kernel/options.hpp"
 #include "compiler/kernel/phase_runner.hpp"
+#include "compiler/kernel/run_reservation.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/host_hooks.hpp"
 
@@ -39,6 +40,8 @@ int kernel_run(KernelContext& ctx, int argc, char** argv, const char* program, c
   } else {
     parse_options(ctx, record_options);
   }
+  // The run's work files are its own from here on, and go when it ends.
+  RunReservation reservation(ctx);
   int result = run_phases(ctx);
   ctx.status_text(result == 0 ? "Compilation successful!" : "Errors encountered");
   common::out_fprintf(stdout, "total time: %d secs\n\n", ctx.seconds_since_start());

@@ -60,6 +60,7 @@ void parse_options(KernelContext& ctx, char* text) {
         break;
       case 's':
       case 'w':
+        if (c == 's') ctx.absolute_flag = true;
         ctx.phases[kRowSimulator].enabled = 1;
         ctx.letters += c;
         break;
@@ -72,6 +73,7 @@ void parse_options(KernelContext& ctx, char* text) {
         break;
       default:
         if (!is_phase_letter(c)) ctx.fatal(kInvalidFlag, std::string(1, c));
+        if (c == 'a') ctx.absolute_flag = true;
         ctx.letters += c;
         break;
     }

@@ -6,6 +6,7 @@
 #include "compiler/common/engine_choice.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/kernel/failed_compile.hpp"
 #include "compiler/kernel/fitter_start.hpp"
 #include "compiler/kernel/kernel_messages.hpp"
 
@@ -86,7 +87,12 @@ int run_phases(KernelContext& ctx) {
     }
     ctx.set_na(0, row.name.c_str());
     int result = run_one_phase(ctx, row);
-    if (result == 0) continue;
+    if (result == 0) {
+      if (row.kind == PhaseKind::Parser) note_design_names(ctx);
+      continue;
+    }
+    if (row.kind != PhaseKind::Simulator && row.kind != PhaseKind::Fitter)
+      remove_results_of_failed_compile(ctx);
     if (result != 1) ctx.fatal(kFatalFitterError);
     switch (row.kind) {
       case PhaseKind::Output:

@@ -222,6 +222,21 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
     for (std::size_t i = 0; i < xrefs.count(); ++i) sides[xrefs.entry(i).u16(7)].insert(xrefs.entry(i).u8(9));
     for (auto [net, s] : sides) EXPECT_GE(s.size(), 2u) << "net " << net;
 
+    // Option f runs the fuse plot program (mode 9) on a device without a fitter, option i
+    // the HL program (mode 1) where the download formats allow HL: each must be there, or
+    // the output phase has nothing to run.
+    auto steps = r.section(DlSection::FormatStep);
+    std::set<unsigned> modes;
+    for (std::size_t i = 0; i < steps.count(); ++i) modes.insert(steps.entry(i).u8(9));
+    const unsigned fitter = info.u8(18);
+    const unsigned download = info.u8(43);
+    if (fitter == 0 && arch != 8 && arch != 9) {
+      EXPECT_TRUE(modes.count(9)) << "no fuse plot program";
+    }
+    if (download == 2 || download == 5) {
+      EXPECT_TRUE(modes.count(1)) << "no HL program";
+    }
+
     auto ranges = r.section(DlSection::FuseRange);
     for (std::size_t i = 0; i < ranges.count(); ++i) {
       EXPECT_LE(ranges.entry(i).u32(0), ranges.entry(i).u32(4));

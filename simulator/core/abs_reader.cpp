@@ -1,13 +1,13 @@
 #include "simulator/core/abs_reader.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "compiler/common/byte_codec.hpp"
 #include "compiler/common/intermediate_file.hpp"
+#include "simulator/core/input_file.hpp"
 #include "simulator/core/sim_messages.hpp"
 
 namespace drom::sim {
@@ -108,20 +108,9 @@ AbsFile read_abs_bytes(std::string_view bytes, const std::string& path, FatalSin
 }
 
 AbsFile read_abs_file(const std::string& path, FatalSink& messages, std::vector<int>* unnumbered) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-  if (!f) raise_fatal(messages, kCouldNotOpen, path);
-  std::string bytes;
-  char chunk[32768];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) break;
-  }
-  // A read error leaves the bytes short: the checks below then find the file cut.
-  return read_abs_bytes(bytes, path, messages, unnumbered);
+  const std::optional<std::string> bytes = read_input_file(path);
+  if (!bytes) raise_fatal(messages, kCouldNotOpen, path);
+  return read_abs_bytes(*bytes, path, messages, unnumbered);
 }
 
 int next_set_bit(std::size_t start, std::size_t count, std::span<const std::uint16_t> bits) {

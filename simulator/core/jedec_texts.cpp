@@ -29,13 +29,10 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 }  // namespace
 
-JedecPaths jedec_paths(std::string_view source, bool source_named, std::string_view design_name) {
+std::string jedec_path(std::string_view source, bool source_named, std::string_view design_name) {
   const std::string directory = common::dir_part(source);
-  JedecPaths paths;
-  paths.jedec = source_named ? common::make_out_name(directory, source, ".jed")
-                             : common::make_out_name(directory, std::string(design_name) + ".pld", ".jed");
-  paths.temporary = common::make_out_name(directory, "tmptvax.pld", ".im");
-  return paths;
+  return source_named ? common::make_out_name(directory, source, ".jed")
+                      : common::make_out_name(directory, std::string(design_name) + ".pld", ".jed");
 }
 
 std::string jedec_from_file(std::string_view bytes) {

@@ -4,13 +4,13 @@
 // so that a device programmer can test the programmed part.
 //
 // The JEDEC file is read whole at the start; what it had up to its first earlier "P" or
-// "V" field (earlier "QV" fields dropped) goes into the temporary "tmptvax.im" in the
-// source's directory, followed by the P field and every V field as the run goes. At the
-// end the temporary is turned into the new JEDEC file: "QV" inserted before the "G"
+// "V" field (earlier "QV" fields dropped) is kept in memory, followed by the P field and
+// every V field as the run goes, so the run has no work file that another run could
+// share. At the end that text becomes the new JEDEC file: "QV" inserted before the "G"
 // field, the end of transmission and the transmission checksum recomputed. The new file
-// is written beside the old one and renamed over it, so the JEDEC file is rewritten
-// whole or not at all; a run that ends early leaves it untouched (and the temporary
-// behind).
+// is written to a temporary of this run's own and renamed over the old one, so the
+// JEDEC file is rewritten whole or not at all (a link at its name is replaced, never
+// written through); a run that ends early leaves it untouched.
 //
 // Line ends: JEDEC files have CR LF line ends and the transmission checksum counts each
 // as 13 + 10. The texts below use '\n'; the files get "\r\n". Reading accepts either.
@@ -24,20 +24,15 @@
 #include "simulator/core/device_model.hpp"
 #include "simulator/core/message_queue.hpp"
 #include "simulator/core/order_column.hpp"
-#include "simulator/core/text_stream.hpp"
 
 namespace drom::sim {
 
 // Internal error: the device has fewer than two power or ground pins.
 inline constexpr int kInternalNoPowerPins = 1037;
 
-struct JedecPaths {
-  std::string jedec;      // the design's JEDEC file
-  std::string temporary;  // "tmptvax.im" beside it
-};
-// With option n the source's directory and base name; else the source's directory and
-// the design name of the absolute file's header; ".jed" either way.
-JedecPaths jedec_paths(std::string_view source, bool source_named, std::string_view design_name);
+// The design's JEDEC file: with option n the source's directory and base name; else the
+// source's directory and the design name of the absolute file's header; ".jed" either way.
+std::string jedec_path(std::string_view source, bool source_named, std::string_view design_name);
 
 // ---- the texts (pure) -------------------------------------------------------------------
 
@@ -89,10 +84,10 @@ class JedecVectors {
   JedecVectors(const JedecVectors&) = delete;
   JedecVectors& operator=(const JedecVectors&) = delete;
 
-  // Before the simulation input is read: the vector text, the temporary with the JEDEC
-  // file's fields and the P field. Fatal 1 (a file cannot be opened), 23 (no end of
-  // transmission), 24 (write error); 1037 queued for a device without power pins.
-  void begin(const JedecPaths& paths, const std::vector<PinRecord>& pins, int pin_count);
+  // Before the simulation input is read: the vector text, the JEDEC file's fields and
+  // the P field. Fatal 1 (the JEDEC file is not a regular file or cannot be read), 23 (no
+  // end of transmission); 1037 queued for a device without power pins.
+  void begin(const std::string& jedec, const std::vector<PinRecord>& pins, int pin_count);
   // Puts the vector text back as it was before the first vector, so that pins the
   // following vectors do not drive keep no value from earlier vectors.
   void restart_vector(const std::vector<PinRecord>& pins, int pin_count) {
@@ -100,18 +95,20 @@ class JedecVectors {
   }
   // After each simulated vector.
   void write_vector(const OrderColumns& order, int vector_number, bool preload);
-  // After the input has been read: the new JEDEC file, the temporary removed. Fatal 24.
+  // After the input has been read: the new JEDEC file. Fatal 24 when it cannot be
+  // written (the old one stays as it was).
   void finish(int vector_count);
 
-  bool active() const { return temporary_.is_open(); }
+  bool active() const { return active_; }
   const std::string& vector() const { return vector_; }
 
  private:
   void write(std::string_view text);
 
   MessageQueue& messages_;
-  JedecPaths paths_;
-  FileStream temporary_;
+  std::string jedec_;
+  std::string body_;  // the fields so far, '\n' line ends
+  bool active_ = false;
   std::string vector_;
   JedecStyle style_;
 };

@@ -89,28 +89,29 @@ void SiReader::define_file_rules() {
   using K = NodeKind;
   using namespace si_rule;
   const SiHandler start = act(&SiReader::header_item_start);
+  const SiHandler end = act(&SiReader::vector_file_end);
   network_.define_rule(kFile,
                        {
-                           {K::Optional, 0, 1, {}, kMsg},      // 1
-                           {K::Plain, 3, 21, start},           // 2 name
-                           {K::Plain, 4, 21, start},           // 3 partno
-                           {K::Plain, 5, 21, start},           // 4 revision
-                           {K::Plain, 6, 21, start},           // 5 date
-                           {K::Plain, 7, 21, start},           // 6 designer
-                           {K::Plain, 8, 21, start},           // 7 company
-                           {K::Plain, 9, 21, start},           // 8 assembly
-                           {K::Plain, 77, 21, start},          // 9 location
-                           {K::Plain, 79, 21, start},          // 10 device
-                           {K::Plain, 80, 21, start},          // 11 format
-                           {K::Optional, 0, 1, {}, kExit},     // 12
-                           {K::Optional, 0, 1, {}, kOrder},    // 13
-                           {K::Optional, 0, 1, {}, kBase},     // 14
-                           {K::Optional, 0, 1, {}, kVectors},  // 15
-                           {K::Optional, 0, 1, {}, kField},    // 16
-                           {K::Optional, 0, 1, {}, kStuck},    // 17
-                           {K::Optional, 0, 1, {}, kVar},      // 18
-                           {K::Final, si_code::kEndOfFile},    // 19
-                           {K::Report},                        // 20
+                           {K::Optional, 0, 1, {}, kMsg},             // 1
+                           {K::Plain, 3, 21, start},                  // 2 name
+                           {K::Plain, 4, 21, start},                  // 3 partno
+                           {K::Plain, 5, 21, start},                  // 4 revision
+                           {K::Plain, 6, 21, start},                  // 5 date
+                           {K::Plain, 7, 21, start},                  // 6 designer
+                           {K::Plain, 8, 21, start},                  // 7 company
+                           {K::Plain, 9, 21, start},                  // 8 assembly
+                           {K::Plain, 77, 21, start},                 // 9 location
+                           {K::Plain, 79, 21, start},                 // 10 device
+                           {K::Plain, 80, 21, start},                 // 11 format
+                           {K::Optional, 0, 1, {}, kExit},            // 12
+                           {K::Optional, 0, 1, {}, kOrder},           // 13
+                           {K::Optional, 0, 1, {}, kBase},            // 14
+                           {K::Optional, 0, 1, {}, kVectors},         // 15
+                           {K::Optional, 0, 1, {}, kField},           // 16
+                           {K::Optional, 0, 1, {}, kStuck},           // 17
+                           {K::Optional, 0, 1, {}, kVar},             // 18
+                           {K::Final, si_code::kEndOfFile, -1, end},  // 19
+                           {K::Report},                               // 20
                            {K::Restart, si_code::kDelimited, 1, act(&SiReader::header_item_value)},  // 21
                        });
 }

@@ -229,6 +229,8 @@ class SiReader {
   void vectors_start(TokenNode token);
   void vector_test_value(TokenNode token);
   void vector_other_char(TokenNode token);
+  // The end of the file ends a vector line that has no line end of its own.
+  void vector_file_end(TokenNode token);
   void vector_statement_start(TokenNode token);
   void statement_end_of_line(TokenNode token);
   void quoted_value_start(TokenNode token);

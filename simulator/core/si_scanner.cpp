@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <new>
-#include <sstream>
+#include <optional>
 
 #include "simulator/core/engine_utils.hpp"
+#include "simulator/core/input_file.hpp"
 #include "simulator/core/si_tables.hpp"
 
 namespace drom::sim {
@@ -23,15 +22,14 @@ bool is_printable(int c) { return c >= 0x20 && c < 0x7F; }
 // ---- input records ---------------------------------------------------------------
 
 void SiScanner::open_input(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) messages_.msg_fatal(kCouldNotOpen, name);
-  std::string data;
+  std::optional<std::string> data;
   try {
-    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    data = read_input_file(name);
   } catch (const std::bad_alloc&) {
     messages_.msg_fatal(kOutOfMemory, "initialization");
   }
-  open_text(name, std::move(data));
+  if (!data) messages_.msg_fatal(kCouldNotOpen, name);
+  open_text(name, std::move(*data));
 }
 
 void SiScanner::open_text(const std::string& name, std::string text) {

@@ -87,6 +87,13 @@ void SiReader::vector_line_end(TokenNode) {
   state_.quote = QuoteKind::None;
 }
 
+// A last vector line without its line end is a vector line all the same: simulated when
+// it has a value for every column, else "insufficient test values" as anywhere else, so
+// that a test program cut off inside a vector never passes.
+void SiReader::vector_file_end(TokenNode token) {
+  if (state_.vector_section) vector_line_end(std::move(token));
+}
+
 // A character that cannot start a vector line ends the section: it goes back into the
 // input and the statement rules read it again as a word.
 void SiReader::vector_other_char(TokenNode) {

@@ -10,30 +10,40 @@ bool ConsoleStream::write(std::string_view text) {
   return true;
 }
 
-FileStream::~FileStream() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+FileStream::~FileStream() = default;  // the output's destructor removes an uncommitted temporary
 
 bool FileStream::open(const std::string& name) {
-  if (file_ != nullptr) close();
+  discard();
   name_ = name;
-  file_ = std::fopen(name.c_str(), "w");
-  return file_ != nullptr;
+  failed_ = false;
+  out_ = std::make_unique<common::AtomicOutput>(name);
+  if (!out_->open()) {
+    out_.reset();
+    failed_ = true;
+  }
+  return out_ != nullptr;
 }
 
 bool FileStream::write(std::string_view text) {
-  if (file_ == nullptr) return false;
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fflush(file_);
-  return std::ferror(file_) == 0;
+  if (out_ == nullptr || !out_->write(text)) failed_ = true;
+  return !failed_;
 }
 
-bool FileStream::close() {
-  if (file_ == nullptr) return true;
-  bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  return ok;
+bool FileStream::flush() {
+  if (out_ == nullptr || !out_->flush()) failed_ = true;
+  return !failed_;
+}
+
+bool FileStream::commit() {
+  if (out_ == nullptr) return !failed_;
+  if (!out_->commit()) failed_ = true;
+  out_.reset();
+  return !failed_;
+}
+
+void FileStream::discard() {
+  if (out_ != nullptr) out_->discard();
+  out_.reset();
 }
 
 bool StringStream::write(std::string_view text) {

@@ -1,11 +1,14 @@
 #pragma once
 // Where the engine's text output goes: the caller's console (through the library's
-// list-box printer), an open listing or waveform file, or memory. Every write is flushed
-// at once; a stream reports a failed write by returning false so that its caller can
-// report the file by name.
+// list-box printer), a listing or waveform file written through a temporary, or memory.
+// Every write is flushed at once; a stream reports a failed write by returning false so
+// that its caller can report the file by name.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "compiler/common/atomic_output.hpp"
 
 namespace drom::sim {
 
@@ -29,8 +32,11 @@ class ConsoleStream final : public TextStream {
   std::string name_ = "stdout";
 };
 
-// A file opened for writing as text. The file is closed by close() or when the object
-// goes away.
+// An output file written whole or not at all: the text goes to a temporary beside the
+// file, created exclusively under a name of this process's own, and commit() renames it
+// over the file's name (replacing a link there instead of writing through it). Until
+// then the file of that name, if any, is untouched; discard() and the destructor remove
+// the temporary. A stream that could not be opened or written reports failed().
 class FileStream final : public TextStream {
  public:
   FileStream() = default;
@@ -38,17 +44,25 @@ class FileStream final : public TextStream {
   FileStream& operator=(const FileStream&) = delete;
   ~FileStream() override;
 
-  // Opens (and truncates) the file; false when it cannot be opened.
+  // Creates the temporary for `name`; false when it cannot be created.
   bool open(const std::string& name);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return out_ != nullptr; }
   bool write(std::string_view text) override;
-  // Flushes and closes; false when a write error was seen or the close failed.
-  bool close();
+  // False when the temporary is not open or a write to it failed.
+  bool flush();
+  // Flushes and closes the temporary and renames it over the file; false when a write
+  // error was seen or the temporary could not be closed or renamed (it is removed then).
+  bool commit();
+  // Removes the temporary; the file of that name stays as it was.
+  void discard();
+  // Opening, a write or the commit failed.
+  bool failed() const { return failed_; }
   const std::string& name() const override { return name_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<common::AtomicOutput> out_;
   std::string name_;
+  bool failed_ = false;
 };
 
 // Collects the text in memory.

@@ -1,6 +1,9 @@
 #include "simulator/engine/engine_run.hpp"
 
+#include <unistd.h>
+
 #include <new>
+#include <utility>
 
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/file_names.hpp"
@@ -34,10 +37,30 @@ std::string EngineRun::out_name(std::string_view extension) const {
 
 std::string EngineRun::absolute_file() const { return common::absolute_file_name(source); }
 
+// A run that stops leaves no listing or waveform file: its own temporaries go, and so do
+// the design's older ones, which would otherwise pass for this run's result. When the
+// listing or the waveform file itself could not be written, the older files stay exactly
+// as they were (the run could not replace them, and must not have spoiled them).
 void EngineRun::close_files() {
   messages.set_listing(nullptr, nullptr);
-  waveform.close();
-  listing.close();
+  const bool outputs_failed = listing.failed() || waveform.failed();
+  waveform.discard();
+  listing.discard();
+  if (!options.listing || outputs_committed_ || outputs_failed) return;
+  for (const char* extension : {".so", ".wo"}) ::unlink(out_name(extension).c_str());
+}
+
+void EngineRun::commit_outputs() {
+  messages.set_listing(nullptr, nullptr);
+  // Written in full first, then renamed, so that a write error leaves neither file
+  // replaced. The symbol-driven engine tests its listing first.
+  FileStream* order[2] = {&waveform, &listing};
+  if (variant == EngineVariant::DesignSymbols) std::swap(order[0], order[1]);
+  for (FileStream* file : order)
+    if (!file->flush()) fatal(kCouldNotWriteFile, file->name());
+  for (FileStream* file : order)
+    if (!file->commit()) fatal(kCouldNotWriteFile, file->name());
+  outputs_committed_ = true;
 }
 
 int run_simulation(EngineRun& run) {
@@ -55,15 +78,10 @@ int simulate_main(EngineRun& run) {
     SimListing(run.messages, run.options.console).write_output_headers(run.source, created_text(run.clock()));
   }
   run_simulation(run);
+  // The input was read to its end: the listing and the waveform file are complete, and
+  // with counted errors (expected values not met) they are what reports them.
+  if (run.options.listing) run.commit_outputs();
   if (run.reporter.error_count() > 0) run.fatal(-1);
-  if (run.options.listing) {
-    run.messages.set_listing(nullptr, nullptr);
-    // The symbol-driven engine tests its listing first.
-    if (run.variant == EngineVariant::DesignSymbols && !run.listing.close())
-      run.fatal(kCouldNotWriteFile, run.listing.name());
-    if (!run.waveform.close()) run.fatal(kCouldNotWriteFile, run.waveform.name());
-    if (!run.listing.close()) run.fatal(kCouldNotWriteFile, run.listing.name());
-  }
   return 0;
 }
 
@@ -89,6 +107,10 @@ std::int32_t engine_proc(std::uint32_t listbox, std::uint32_t notify, std::int32
         run.fatal(kOutOfMemory, "initialization");
       } catch (const common::FatalError&) {
       }
+      return 1;
+    } catch (...) {
+      // Any other end of the run leaves its files as the fatal path does.
+      run.close_files();
       return 1;
     }
   } catch (...) {

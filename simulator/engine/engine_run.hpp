@@ -2,7 +2,9 @@
 // One call of engine A: the per-call state and the order of the run. A context is made
 // at each entry, so every run starts from a clean state while the library stays loaded.
 // The engine closes only the streams it opened itself (the listing and the waveform
-// file); the caller's streams stay open.
+// file); the caller's streams stay open. The listing and the waveform file appear when
+// the run has read its input to the end; a run that stops on a fatal error leaves
+// neither.
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -40,8 +42,11 @@ class EngineRun : public MessageHooks {
   // The design's absolute file.
   std::string absolute_file() const;
 
-  // Fatal path: the run's own files are closed; nothing else is touched.
+  // Fatal path: the listing and the waveform file are dropped (see engine_run.cpp).
   void close_files() override;
+  // End of a run that read its input to the end: the listing and the waveform file are
+  // renamed over their names. Fatal 24 when either cannot be written.
+  void commit_outputs();
 
   EngineOptions options;
   std::string source;  // na[5]
@@ -49,8 +54,8 @@ class EngineRun : public MessageHooks {
   ConsoleStream console;
   SourcePosition position;
   MessageQueue messages;
-  FileStream listing;   // "<base>.so"
-  FileStream waveform;  // "<base>.wo"
+  FileStream listing;   // "<base>.so", through its temporary
+  FileStream waveform;  // "<base>.wo", through its temporary
 
   // Device quirks, set from the device name of the absolute file by the device set-up.
   bool quirk_p = false;
@@ -63,6 +68,7 @@ class EngineRun : public MessageHooks {
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 
  private:
+  bool outputs_committed_ = false;
   std::vector<char*> na_;  // the caller's pointers, up to and including the null entry
 };
 

@@ -59,10 +59,9 @@ void SimulationRun::run() {
     alloc_sim_state(*state_);
   state_->trace = this;
   if (jedec_) {
-    const JedecPaths paths =
-        jedec_paths(run_.source, run_.options.name_from_source, file_.header.design_name);
     jedec_vectors_.set_style(JedecStyle{symbol_model(), device_.fitter()});
-    jedec_vectors_.begin(paths, device_.pins(), device_.pin_count());
+    jedec_vectors_.begin(jedec_path(run_.source, run_.options.name_from_source, file_.header.design_name),
+                         device_.pins(), device_.pin_count());
   }
   control_ = install_control_statements(*reader_);
   // COMP writes expected letters (H/L) into the columns of outputs: symbols whose record

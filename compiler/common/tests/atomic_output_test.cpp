@@ -103,5 +103,51 @@ TEST(AtomicOutput, ExclusiveFilesNeverTakeAnExistingNameAndHaveTheUsualPermissio
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
+// A file that grows during a run (a listing) is the run's own from its first byte: it
+// replaces a link at its name, and what is written shows at once.
+TEST(AtomicOutput, AGrowingFileReplacesALinkAndShowsEveryWrite) {
+  test_support::ScratchDir dir;
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir / "a.lst");
+  FilePtr file = create_replacing((dir / "a.lst").string());
+  ASSERT_NE(file, nullptr);
+  std::fputs("line 1\n", file.get());
+  std::fflush(file.get());
+  EXPECT_FALSE(fs::is_symlink(dir / "a.lst"));
+  EXPECT_EQ(contents(dir / "a.lst"), "line 1\n");
+  EXPECT_EQ(contents(victim), "keep me");
+  file.reset();
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.lst", "victim.txt"}));
+  EXPECT_EQ(create_replacing((dir / "missing" / "a.lst").string()), nullptr);
+}
+
+// Appending goes only to a regular file of its own at the name, made there when none is.
+TEST(AtomicOutput, AppendingNeverGoesThroughALinkOrToAnotherFile) {
+  test_support::ScratchDir dir;
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir / "link.lst");
+  fs::create_symlink(dir / "nowhere", dir / "dangling.lst");
+  fs::create_hard_link(victim, dir / "hard.lst");
+  fs::create_directory(dir / "dir.lst");
+  ::mkfifo((dir / "pipe.lst").c_str(), 0644);
+  for (const char* name : {"link.lst", "dangling.lst", "hard.lst", "dir.lst", "pipe.lst"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(open_for_append((dir / name).string()), nullptr);
+  }
+  EXPECT_EQ(contents(victim), "keep me");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+  std::ofstream(dir / "a.lst") << "parser\n";
+  for (const char* name : {"a.lst", "new.lst"}) {
+    FilePtr file = open_for_append((dir / name).string());
+    ASSERT_NE(file, nullptr) << name;
+    std::fputs("mapping\n", file.get());
+  }
+  EXPECT_EQ(contents(dir / "a.lst"), "parser\nmapping\n");
+  EXPECT_EQ(contents(dir / "new.lst"), "mapping\n");
+}
+
 }  // namespace
 }  // namespace drom::common

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "compiler/common/work_files.hpp"
 
 namespace drom::common {
 namespace {
@@ -104,6 +107,20 @@ TEST(FileNamesTest, MakeTempName) {
     SCOPED_TRACE(std::string(c.pattern) + " " + c.run_number);
     EXPECT_EQ(make_temp_name(c.pattern, c.run_number), c.expected);
   }
+}
+
+TEST(FileNamesTest, WorkFilesAreNamedByTwoLettersAndTheRunNumber) {
+  std::set<std::string> names;
+  for (WorkFile file : kWorkFiles) {
+    const std::string name = work_file_name(file, "1000042");
+    EXPECT_EQ(name.size(), 8u);
+    EXPECT_EQ(name.substr(2), "000042") << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), kWorkFiles.size()) << "every work file has a name of its own";
+  EXPECT_EQ(work_file_name(WorkFile::FirstHandOver, "000042"), "DA000042");
+  EXPECT_EQ(work_file_name(WorkFile::Fuses, "000042"), "DF000042");
+  EXPECT_EQ(work_file_name(WorkFile::FitterCommand, "000042"), "DR000042");
 }
 
 TEST(FileNamesTest, CopyArgsKeepsTheNullEntryAndLeavesTheCallersVector) {

@@ -90,6 +90,7 @@ std::vector<std::string> module_events(const std::string& name, int errors, int 
 }
 
 TEST(KernelEntries, RecordFormReportsModulesStatusAndCountsInOrder) {
+  testing_support::ScopedWorkDir dir;  // the record's run number is free there
   Host host;
   chain() = {};
   chain().notify["droma"] = {platform::kNotifyError, platform::kNotifyWarning};
@@ -166,6 +167,7 @@ TEST(KernelEntries, CommandLineFormAddsNoModuleLines) {
 }
 
 TEST(KernelEntries, CallerWithoutReservedEntriesHasNoSharedDirectory) {
+  testing_support::ScopedWorkDir dir;  // the run number is free there
   chain() = {};
   std::vector<std::string> storage = {"Dromk", "x.pld"};
   char* argv[] = {storage[0].data(), storage[1].data(), nullptr};

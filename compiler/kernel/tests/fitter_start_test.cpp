@@ -54,20 +54,20 @@ TEST(FitterStart, ProgramOnPathReceivesExactlyTheArgumentWords) {
   std::filesystem::create_directory("bin");
   write_fake_program(dir.path() / "bin" / "zorn7180", 0);
   ScopedPath path(("/nonexistent:" + (dir.path() / "bin").string()).c_str());
-  std::ofstream("runfit.$$$") << "5 q7180 zorn7180 ~\n   -i design.tt2  -dev q7180 *.x $HOME \"a b\"\n";
   chain() = {};
+  chain().fitter_command = "5 q7180 zorn7180 ~\n   -i design.tt2  -dev q7180 *.x $HOME \"a b\"\n";
   auto run = run_command_line({"-j", "x.pld"});
   EXPECT_EQ(run.result, 0) << run.out;
   EXPECT_EQ(read_file("args.txt"), "-i\ndesign.tt2\n-dev\nq7180\n*.x\n$HOME\n\"a\nb\"\n");
-  EXPECT_FALSE(std::filesystem::exists("runfit.$$$"));
+  EXPECT_FALSE(std::filesystem::exists("DR000000"));
   EXPECT_NE(run.out.find("zorn7180\ntime: "), std::string::npos) << run.out;
 }
 
 TEST(FitterStart, NonZeroExitStatusIsShownButTheRunSucceeds) {
   ScopedWorkDir dir;
   write_fake_program(dir.path() / "zorn7100", 3);
-  std::ofstream("runfit.$$$") << "4 q7100 zorn7100 ~\nx.tt2\n";
   chain() = {};
+  chain().fitter_command = "4 q7100 zorn7100 ~\nx.tt2\n";
   auto run = run_command_line({"-j", "x.pld"});
   EXPECT_EQ(run.result, 0);
   EXPECT_NE(run.out.find("zorn7100 ended with exit status 3\n"), std::string::npos) << run.out;
@@ -81,25 +81,25 @@ TEST(FitterStart, CommandFileProblemsAndMissingProgramsEndTheRun) {
     const char* path;  // PATH, null: unset
     std::string expected;
   } cases[] = {
-      {"no command file", nullptr, "/usr/bin", "[0001dk] could not open:  runfit.$$$\n"},
+      {"no command file", nullptr, "/usr/bin", "[0001dk] could not open:  DR000000\n"},
       {"missing program", "2 dev nofitter ~\n-i x\n", "/nonexistent",
        "[0005dk] could not find program:  nofitter\n"},
       {"missing library", "2 dev nofitlib Entry\n\n", "", "[0005dk] could not find program:  nofitlib\n"},
       {"no PATH", "2 dev nofitter ~\n\n", nullptr, "[0003dk] could not find PATH in ENVIRONMENT\n"},
       {"short first line", "2 dev\n\n", "/usr/bin",
-       "[0009dk] file read error, unexpected end of file: runfit.$$$\n"},
+       "[0009dk] file read error, unexpected end of file: DR000000\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedWorkDir dir;
-    if (c.file != nullptr) std::ofstream("runfit.$$$") << c.file;
     ScopedPath path(c.path);
     chain() = {};
+    if (c.file != nullptr) chain().fitter_command = c.file;
     auto run = run_command_line({"-j", "x.pld"});
     EXPECT_EQ(run.result, 1);
     EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Fatal DROM errors encountered"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists("runfit.$$$"));
+    EXPECT_FALSE(std::filesystem::exists("DR000000"));
   }
 }
 
@@ -107,11 +107,11 @@ TEST(FitterStart, FitterNumbersOutsideTheFitterRangeStartNothing) {
   for (int number : {0, 1, 16}) {
     SCOPED_TRACE(number);
     ScopedWorkDir dir;
-    std::ofstream("runfit.$$$") << number << " dev nofitter ~\n-i x\n";
     chain() = {};
+    chain().fitter_command = std::to_string(number) + " dev nofitter ~\n-i x\n";
     auto run = run_command_line({"-zq", "x.pld"});
     EXPECT_EQ(run.result, 0) << run.out;
-    EXPECT_FALSE(std::filesystem::exists("runfit.$$$"));
+    EXPECT_FALSE(std::filesystem::exists("DR000000"));
   }
 }
 
@@ -130,8 +130,8 @@ TEST(FitterStart, FitterLibraryEntryIsCalledLikeAPhase) {
     SCOPED_TRACE(c.entry);
     ScopedWorkDir dir;
     std::filesystem::copy_file(DROM_FAKE_FITTER, dir.path() / "fakefitter.so");
-    std::ofstream("runfit.$$$") << "3 dev fakefitter " << c.entry << "\n" << c.line2 << "\n";
     chain() = {};
+    chain().fitter_command = std::string("3 dev fakefitter ") + c.entry + "\n" + c.line2 + "\n";
     auto run = run_command_line({"-j", "x.pld"});
     EXPECT_EQ(run.result, c.result) << run.out;
     if (!c.expected.empty()) {

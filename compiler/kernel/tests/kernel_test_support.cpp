@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 
 #include "platform/window_messages.hpp"
 
@@ -13,6 +14,11 @@ std::int32_t fake(const char* name, std::uint32_t notify, std::int32_t argc, cha
   for (int slot : {1, 2, 3, 4, 5, 6, 8}) record += std::string("|") + (slot < argc ? argv[slot] : "?");
   chain().calls.push_back(record);
   for (std::uint32_t message : chain().notify[name]) platform::send_message(notify, message, 1, 0);
+  // The output phase names the fitter command file after the run number it is given.
+  if (std::string(name) == "dromc" && !chain().fitter_command.empty() && argc > 3)
+    std::ofstream(common::work_file_name(common::WorkFile::FitterCommand, argv[3])) << chain().fitter_command;
+  for (common::WorkFile file : chain().writes[name])
+    if (argc > 3) std::ofstream(common::work_file_name(file, argv[3])) << name;
   auto it = chain().results.find(name);
   return it == chain().results.end() ? 0 : it->second;
 }

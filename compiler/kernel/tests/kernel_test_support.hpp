@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/common/printer.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/kernel/kernel_run.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -18,6 +19,8 @@ struct FakeChain {
   std::vector<std::string> calls;      // "name|na[1]|na[2]|na[3]|na[4]|na[5]|na[6]|na[8]"
   std::map<std::string, int> results;  // phase name -> result (0 when absent)
   std::map<std::string, std::vector<std::uint32_t>> notify;  // messages a phase sends to its notify window
+  std::string fitter_command;  // what "dromc" writes into the run's fitter command file (none when empty)
+  std::map<std::string, std::vector<common::WorkFile>> writes;  // work files a phase leaves (named by na[3])
 };
 
 FakeChain& chain();

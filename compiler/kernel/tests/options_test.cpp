@@ -48,15 +48,15 @@ TEST(KernelOptions, LettersReachThePhasesAsCollected) {
     SCOPED_TRACE(c.words.front());
     ScopedWorkDir dir;
     // j, zq and zx switch the fitter on: give it a command file that starts nothing.
-    std::ofstream("runfit.$$$") << "0 dev prog ~\n\n";
     chain() = {};
+    chain().fitter_command = "0 dev prog ~\n\n";
     auto run = run_command_line(c.words);
     ASSERT_EQ(run.result, 0) << run.out;
     auto slots = first_call_slots();
     ASSERT_EQ(slots.size(), 8u);
     EXPECT_EQ(slots[6], c.letters);
-    bool fitter = c.letters.find('j') != std::string::npos || c.letters.find('z') != std::string::npos;
-    EXPECT_EQ(std::filesystem::exists("runfit.$$$"), !fitter) << "the fitter row reads and deletes the file";
+    // The fitter row reads and deletes the file; without it the run's end removes it.
+    EXPECT_FALSE(std::filesystem::exists("DR000000"));
   }
 }
 
@@ -74,6 +74,7 @@ TEST(KernelOptions, PositionalArgumentsFillLibraryDeviceAndSource) {
       // A fifth positional is ignored.
       {{"-u", "lib.dl", "dev", "x.pld", "extra", "more"}, "lib.dl", "dev", "x.pld"},
   };
+  ScopedWorkDir dir;  // the caller's run number is free there
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.back());
     chain() = {};

@@ -85,8 +85,8 @@ TEST(PhaseRunner, PhaseResultsDecideTheClosingText) {
 
 TEST(PhaseRunner, SimulatorSeesOnlyDownloadLettersAndItsOwn) {
   ScopedWorkDir dir;
-  std::ofstream("runfit.$$$") << "0 dev prog ~\n\n";
   chain() = {};
+  chain().fitter_command = "0 dev prog ~\n\n";
   auto run = run_command_line({"-xjans", "dev", "x.pld"});
   ASSERT_EQ(run.result, 0) << run.out;
   ASSERT_EQ(chain().calls.size(), 6u);

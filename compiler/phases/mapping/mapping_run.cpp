@@ -10,6 +10,7 @@
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/phases/mapping/group_mapping.hpp"
 
 namespace drom::mapping {
@@ -91,7 +92,8 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
   const MappingOptions& options = parsed.options;
 
   // The DB file goes at the end of the run, whichever way it ends.
-  const std::string db_name = common::make_temp_name("DBXXXXXX", slot(kArgRunNumber));
+  const std::string run_number = slot(kArgRunNumber);
+  const std::string db_name = common::work_file_name(common::WorkFile::Intermediate, run_number);
   RemoveOnExit remove_db(db_name);
 
   const std::string source = slot(kArgSource);
@@ -105,16 +107,20 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
   common::DeviceLibrary library(common::kDlMappingInterface);
   common::dl_open_library(library, common::kDlMappingInterface, slot(kArgLibrary), mapping_library_messages(),
                           messages);
-  const std::string dm_name = common::make_temp_name("DMXXXXXX", slot(kArgRunNumber));
+  // The DM file is handed on only by a run without errors.
+  const std::string dm_name = common::work_file_name(common::WorkFile::Mapped, run_number);
+  RemoveOnExit remove_dm(dm_name, false);
   common::FrameFile dm;
   for (const common::DbGroup& group : db.groups)
     dm.groups.push_back(map_group(group, library, options, messages));
   library.close();
   write_dm(dm_name, common::write_frame_file(dm), messages);
+  remove_dm.arm();
 
   listing.close();
   messages.finish_keep_alive();
   if (messages.error_count() > 0) messages.fatal(-1);
+  remove_dm.keep();
   return 0;
 }
 

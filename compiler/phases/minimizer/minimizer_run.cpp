@@ -9,6 +9,7 @@
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/phases/minimizer/minimizer_options.hpp"
 #include "compiler/phases/minimizer/minimizer_pass.hpp"
 
@@ -68,8 +69,8 @@ const common::DeviceLibraryMessages& minimizer_library_messages() {
 // the DC name failed); a DC file goes unless the run succeeds.
 struct RunFiles {
   explicit RunFiles(const std::string& run_number)
-      : dm_name(common::make_temp_name("DMXXXXXX", run_number)),
-        dc_name(common::make_temp_name("DCXXXXXX", run_number)),
+      : dm_name(common::work_file_name(common::WorkFile::Mapped, run_number)),
+        dc_name(common::work_file_name(common::WorkFile::Minimized, run_number)),
         remove_dm(dm_name),
         remove_dc(dc_name, false) {}
   std::string dm_name;

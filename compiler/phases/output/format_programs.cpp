@@ -93,7 +93,7 @@ std::string fp_output_name(OutputRun& run, const GroupContext& group, const std:
   if (run.options.has(kFlagNamedAfterSource)) return common::make_out_name(directory, run.source, extension);
   const std::string& name = group.design.design_name;
   if (name == "no_name") run.messages.warning(kHeaderNameUndefined, "hl");
-  if (refused_design_name(name)) run.messages.fatal(kCouldNotOpen, name);
+  if (common::refused_design_name(name)) run.messages.fatal(kCouldNotOpen, name);
   return common::make_out_name(directory, name, extension);
 }
 

@@ -218,7 +218,9 @@ void FuseMapBuilder::apply_fuse_file() {
     const std::uint32_t fuse = record.fuse;
     const unsigned value = record.value;
     if (fuse >= fuses_.count()) {
-      messages_.error(kInternalFuseValue, "fuse " + std::to_string(fuse) + " outside the fuse map");
+      // The source named a fuse the device does not have: the user's error, not ours.
+      messages_.error(kFuseOutsideMap, std::to_string(fuse) + " (the map holds fuses 0 to " +
+                                           std::to_string(fuses_.count() - 1) + ")");
       continue;
     }
     fuse_set(fuse, value);

@@ -61,7 +61,7 @@ void write_hex(OutputRun& run, const GroupContext& group) {
   } else {
     const std::string& name = group.design.design_name;
     if (name == "no_name") run.messages.warning(kHeaderNameUndefined, "hex");
-    if (refused_design_name(name)) run.messages.fatal(kCouldNotOpen, name);
+    if (common::refused_design_name(name)) run.messages.fatal(kCouldNotOpen, name);
     path = common::make_out_name("", name, ".hex");
   }
   if (!write_text_file(path, hex_text(group.prom))) run.messages.fatal(kCouldNotOpen, path);

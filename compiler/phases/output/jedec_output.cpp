@@ -19,17 +19,12 @@ JedecTitle jedec_title(const OutputRun& run, const GroupContext& group) {
   return title;
 }
 
-bool refused_design_name(const std::string& name) {
-  return name.empty() || name.find_first_of("/\\") != std::string::npos ||
-         name.find("..") != std::string::npos;
-}
-
 std::string jed_file_name(OutputRun& run, const GroupContext& group) {
   const std::string directory = common::dir_part(run.source);
   if (run.options.has(kFlagNamedAfterSource)) return common::make_out_name(directory, run.source, ".jed");
   const std::string& name = group.design.design_name;
   if (name == "no_name") run.messages.warning(kHeaderNameUndefined, "jed");
-  if (refused_design_name(name)) run.messages.fatal(kCouldNotOpen, name);
+  if (common::refused_design_name(name)) run.messages.fatal(kCouldNotOpen, name);
   return common::make_out_name(directory, name, ".jed");
 }
 

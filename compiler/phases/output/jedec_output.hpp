@@ -12,9 +12,6 @@ namespace drom::output {
 // creation time, the eight header texts, the pin count.
 JedecTitle jedec_title(const OutputRun& run, const GroupContext& group);
 
-// Whether a design name could leave the source's directory or name no file: empty,
-// holding '/' or '\', or "..". Such names are refused for every file named after them.
-bool refused_design_name(const std::string& name);
 
 // The JEDEC file's path. Without option n it is the design name with ".jed" in the
 // source's directory (warning 9 when the design has no NAME item). A design name that

@@ -7,10 +7,12 @@
 
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/run_files.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/phases/output/hex_file.hpp"
 #include "compiler/phases/output/jedec_output.hpp"
 #include "compiler/phases/output/output_file.hpp"
 #include "compiler/phases/output/output_writers.hpp"
+#include "compiler/phases/output/result_files.hpp"
 #include "compiler/phases/output/runfit_file.hpp"
 
 namespace drom::output {
@@ -107,6 +109,7 @@ void output_group(OutputRun& run, GroupContext& group) {
   OutputMessages& messages = run.messages;
   const std::uint8_t kind = group.loaded_arch_kind;
   const bool absolute = run.options.has(kFlagAbsolute);
+  for (const std::string& path : group_result_files(run, group)) run.removed_on_failure.add(path);
   if (absolute) abs_open(run, group);
   attach_frames(group.design, messages);
   group.family = device_family(group.design.device_name);
@@ -143,7 +146,9 @@ void output_group(OutputRun& run, GroupContext& group) {
   }
   if (run.options.has(kFlagJedec) || run.options.zq || run.options.zx) {
     const std::string text = runfit_text(device, group.design.device_name, run.source, run.shared_dir);
-    if (!write_text_file(kRunfitFileName, text)) messages.fatal(kCouldNotOpen, kRunfitFileName);
+    if (!write_text_file(run.fitter_command_file, text))
+      messages.fatal(kCouldNotOpen, run.fitter_command_file);
+    run.removed_on_failure.add(run.fitter_command_file);
   }
   if (run.options.has(kFlagBerkeleyPla) || (fitter >= 2 && run.options.has(kFlagJedec))) {
     if (fitter == 0) {
@@ -184,7 +189,7 @@ void output_generate(OutputRun& run) {
                           run.messages);
   run.library_header = library.header();
 
-  const std::string dc_name = common::make_temp_name("DCXXXXXX", run.run_number);
+  const std::string dc_name = common::work_file_name(common::WorkFile::Minimized, run.run_number);
   const std::string bytes = common::read_hand_over_file(dc_name, run.messages, kCouldNotOpen, kDiskReadError);
   if (run.options.has(kFlagDocumentation)) doc_open(run);
   DcReader reader(bytes, dc_name);

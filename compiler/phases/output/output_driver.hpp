@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/common/device_library.hpp"
+#include "compiler/common/run_files.hpp"
 #include "compiler/phases/output/cell_polarity.hpp"
 #include "compiler/phases/output/design_data.hpp"
 #include "compiler/phases/output/device_data.hpp"
@@ -69,8 +70,13 @@ struct OutputRun {
   std::FILE* listing = nullptr;
   common::LibraryHeader library_header;
   ExpanderPool expander_pool;
-  std::string fuse_file = "fuse.tmp";  // FUSE statements, applied by the first fuse map of the run
+  std::string fuse_file;  // FUSE statements, applied by the first fuse map of the run
   bool fuse_file_pending = true;
+  std::string property_file;        // DECLARE and PROPERTY statements for the fitter PLA file
+  std::string fitter_command_file;  // what the kernel starts after the phases
+  // What stays only when the run succeeds: the fitter command file and the results
+  // (result_files.hpp), whether this run wrote them or an earlier one.
+  common::RemoveAllOnExit removed_on_failure;
   std::shared_ptr<DocumentationState> documentation;
   std::shared_ptr<FormatOutputState> format_output;
   std::shared_ptr<AbsoluteState> absolute;

@@ -6,7 +6,7 @@
 namespace drom::output {
 namespace {
 
-constexpr std::array<const char*, 26> kTexts = {
+constexpr std::array<const char*, 27> kTexts = {
     "program error:  ",
     "could not open:  ",
     "invalid file:  ",
@@ -33,6 +33,7 @@ constexpr std::array<const char*, 26> kTexts = {
     "incorrect number of variables in DECLARE statement: ",
     "too many XOR gates defined for output: ",
     "feature not supported by this device: ",
+    "FUSE number outside the fuse map:  ",
 };
 
 const common::MessageDialect kDialect{

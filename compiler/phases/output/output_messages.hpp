@@ -34,6 +34,7 @@ enum OutputMessage : int {
   kDeclareVariableCount = 23,
   kTooManyXorGates = 24,
   kFeatureNotSupported = 25,  // in the table; no output issues it
+  kFuseOutsideMap = 26,       // a FUSE statement names a fuse past the device's map
   // Codes of 1000 and above are internal errors: text 0 with their own number. Each
   // stage that raises one names it beside its code.
 };

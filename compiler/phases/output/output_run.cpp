@@ -6,6 +6,7 @@
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/phases/output/output_driver.hpp"
 
 namespace drom::output {
@@ -42,11 +43,16 @@ int run_output(OutputMessages& messages, int argc, char** argv) {
   run.run_number = slot(kArgRunNumber);
   run.source = slot(kArgSource);
   run.na8_is_one = slot(kArgNa8) == "1";
+  run.fuse_file = common::work_file_name(common::WorkFile::Fuses, run.run_number);
+  run.property_file = common::work_file_name(common::WorkFile::Properties, run.run_number);
+  run.fitter_command_file = common::work_file_name(common::WorkFile::FitterCommand, run.run_number);
 
-  // The hand-over files go at the end of the run, whichever way it ends. The property
-  // file is named as the parser names it, so that exactly its file goes.
-  common::RemoveOnExit remove_dc(common::make_temp_name("DCXXXXXX", run.run_number));
-  common::RemoveOnExit remove_oed(common::make_out_name(common::dir_part(run.source), run.source, ".oed"));
+  // The work files handed to the phase go at the end of the run, whichever way it ends
+  // (the fuse file too when no fuse map took it); the fitter command file stays only
+  // after a run without errors, and so do the results.
+  common::RemoveOnExit remove_dc(common::work_file_name(common::WorkFile::Minimized, run.run_number));
+  common::RemoveOnExit remove_properties(run.property_file);
+  common::RemoveOnExit remove_fuses(run.fuse_file);
 
   const std::string listing_path = common::make_out_name(common::dir_part(run.source), run.source, ".lst");
   common::ListingAppend listing(messages, kCouldNotOpen, kDiskWriteError);
@@ -63,6 +69,7 @@ int run_output(OutputMessages& messages, int argc, char** argv) {
   run.listing = nullptr;
   listing.close();
   if (messages.error_count() > 0) messages.fatal(-1);
+  run.removed_on_failure.keep();
   return 0;
 }
 

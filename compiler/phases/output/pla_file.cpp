@@ -24,9 +24,9 @@ void write_or_fail(OutputRun& run, const std::string& path, const std::string& t
   if (!write_text_file(path, text)) run.messages.fatal(kCouldNotOpen, path);
 }
 
-// The property lines of the design's property file; none when there is no such file.
+// The property lines of the run's property file; none when there is no such file.
 PropertyLines property_lines(OutputRun& run) {
-  std::ifstream in(pla_name(run, ".oed"), std::ios::binary);
+  std::ifstream in(run.property_file, std::ios::binary);
   if (!in) return {};
   const std::string oed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::optional<Declarations> declarations;

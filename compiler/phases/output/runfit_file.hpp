@@ -1,5 +1,6 @@
 #pragma once
-// The fitter command file "runfit.$$$": what the compiler kernel starts after the phases
+// The fitter command file (the run's work file "DR" and its number, see
+// compiler/common/work_files.hpp): what the compiler kernel starts after the phases
 // (the fitter number, device, program and entry on line 1; the program's arguments on
 // line 2), made from the device record's fitter texts and argument entries.
 #include <string>
@@ -8,8 +9,6 @@
 #include "compiler/phases/output/device_data.hpp"
 
 namespace drom::output {
-
-inline constexpr const char* kRunfitFileName = "runfit.$$$";
 
 // Offsets of the fitter texts in the information block.
 inline constexpr std::size_t kInfoFitterProgram = 67;  // char[13]

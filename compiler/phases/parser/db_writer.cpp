@@ -671,6 +671,14 @@ class GroupWriter {
         emit(out, {common::kOpSymbol, token.flags, target.ord});
         continue;
       }
+      if (kind == kUserFunction) {
+        // A function named without its arguments, as if it were a signal: the source's
+        // mistake, reported once per function.
+        if (unassigned_reported_.insert(at).second) {
+          messages_.symbol_error(kFunctionArgumentCount, target.name, target.ext);
+        }
+        continue;
+      }
       messages_.symbol_error(kInternalUnexpectedReference, target.name, target.ext);
     }
   }
@@ -690,7 +698,7 @@ class GroupWriter {
   std::map<int, int> by_key_;
   std::map<std::pair<std::string, std::string>, int> by_name_;
   std::size_t created_ = 0;
-  std::set<int> unassigned_reported_;
+  std::set<int> unassigned_reported_;  // and functions named without arguments
   std::size_t records_ = 0;
 };
 

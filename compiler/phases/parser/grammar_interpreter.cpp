@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kInvalidSyntax = 7;
 constexpr int kMissingSymbol = 9;
+constexpr int kNestingTooDeep = 56;
 
 constexpr int kEndOfInputLoop = 1001;
 constexpr int kHeaderRowReached = 1010;
@@ -16,7 +17,6 @@ constexpr int kModeOverflow = 1011;
 constexpr int kModeUnderflow = 1012;
 constexpr int kLevelUnderflow = 1019;
 constexpr int kLevelIndex = 1020;
-constexpr int kLevelOverflow = 1021;
 
 // Unwinds the rule calls after an internal error has been reported.
 struct ParseStopped {};
@@ -58,6 +58,11 @@ void GrammarInterpreter::internal_error(int code) {
   throw ParseStopped{};
 }
 
+void GrammarInterpreter::too_deep() {
+  sink_.too_deep(kNestingTooDeep, current_.text);
+  throw ParseStopped{};
+}
+
 // One rule, as a loop over its rows with the current token T:
 //  a. a row that expects a number takes any word as one (T is recoded 93);
 //  b. the row's behaviour decides whether T matches (or calls a sub-rule);
@@ -72,7 +77,7 @@ bool GrammarInterpreter::parse(int rule_row) {
     explicit Depth(int& d) : depth(d) { ++depth; }
     ~Depth() { --depth; }
   } depth_guard(depth_);
-  if (depth_ > kMaxRuleDepth) internal_error(kLevelOverflow);
+  if (depth_ > kMaxRuleDepth) too_deep();
 
   const int base = rules_[static_cast<std::size_t>(rule_row)].psub;
   const RuleRow& head = rules_[static_cast<std::size_t>(base)];
@@ -221,7 +226,7 @@ void GrammarInterpreter::start_recovery() {
 }
 
 void GrammarInterpreter::push_level() {
-  if (static_cast<int>(levels_.size()) >= kWorkLevels) internal_error(kLevelOverflow);
+  if (static_cast<int>(levels_.size()) >= kWorkLevels) too_deep();
   levels_.emplace_back();
 }
 

@@ -31,13 +31,18 @@ class TokenSource {
 };
 
 // Where syntax errors go (the parser's message queue). queued_error gets the message
-// number (7 "invalid syntax:  ", 9 "missing symbol:  ") and the item; internal_error gets
-// an internal error number (1010, 1011, 1012, 1019, 1021, ...). internal_error is fatal: when
-// it returns, the interpreter stops the parse itself.
+// number (7 "invalid syntax:  ", 9 "missing symbol:  ") and the item. too_deep gets the
+// message number 56 and the token where a source nests brackets deeper than the work
+// levels (or the rule frames) allow: a limit of the language, reported on the source line
+// like any other error, after which the parse stops. internal_error gets an internal error
+// number (1010, 1011, 1012, 1019, ...) for a rule table or an actor that breaks the
+// interpreter's own rules. too_deep and internal_error are fatal: when they return, the
+// interpreter stops the parse itself.
 class GrammarSink {
  public:
   virtual ~GrammarSink() = default;
   virtual void queued_error(int code, const std::string& item) = 0;
+  virtual void too_deep(int code, const std::string& item) = 0;
   virtual void internal_error(int code) = 0;
 };
 
@@ -63,8 +68,9 @@ class GrammarInterpreter {
  public:
   static constexpr int kWorkLevels = 30;
   static constexpr int kModeStackSize = 19;
-  // Nested rule calls allowed before the parse stops with internal error 1021 (the nesting
-  // that needs more rule frames than this would need more work levels than there are).
+  // Nested rule calls allowed before the parse stops with error 56, as for the work levels
+  // (the nesting that needs more rule frames than this would need more work levels than
+  // there are).
   static constexpr int kMaxRuleDepth = 240;
   // End-of-file tokens read before the parse stops with internal error 1001 (a rule that
   // keeps reading past the end of the input).
@@ -83,8 +89,10 @@ class GrammarInterpreter {
   Token& current() { return current_; }
   int line() const { return source_.line(); }
 
-  // Work levels: level 0 is the base; push_level opens the next (internal error 1021 past
-  // the 30th), pop_level closes the current one and returns its tokens (1019 at the base).
+  // Work levels: level 0 is the base; push_level opens the next (past the 30th the source
+  // nests too deep: error 56 "brackets nested too deep:  " with the current token, and the
+  // parse stops), pop_level closes the current one and returns its tokens (internal error
+  // 1019 at the base).
   void push_level();
   TokenList pop_level();
   int level() const { return static_cast<int>(levels_.size()) - 1; }
@@ -106,6 +114,9 @@ class GrammarInterpreter {
 
   // Raises an internal error: reports it and stops the parse.
   [[noreturn]] void internal_error(int code);
+  // The source nests deeper than the interpreter can follow: error 56 with the current
+  // token, and the parse stops.
+  [[noreturn]] void too_deep();
 
  private:
   struct Mode {

@@ -74,21 +74,20 @@ ListingFile::~ListingFile() { close(); }
 bool ListingFile::open(const std::string& path) {
   close();
   path_ = path;
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = common::create_replacing(path);
   return file_ != nullptr;
 }
 
 bool ListingFile::write(std::string_view text) {
   if (file_ == nullptr) return false;
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) return false;
-  return std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) return false;
+  return std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
 }
 
 bool ListingFile::close() {
   if (file_ == nullptr) return true;
-  const bool ok = std::ferror(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
+  const bool ok = std::ferror(file_.get()) == 0;
+  const bool closed = std::fclose(file_.release()) == 0;
   return ok && closed;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The listing file: every source line numbered, the messages of a line under it, page
 // headers every 54 lines. Listing builds the text; ListingFile only puts it on disk.
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "compiler/common/atomic_output.hpp"
+#include "compiler/common/run_files.hpp"
 
 namespace drom::parser {
 
@@ -50,7 +52,9 @@ class Listing {
 };
 
 // The listing on disk. Every write is flushed at once, so the later phases and a reader
-// after a fatal error find what was written so far.
+// after a fatal error find what was written so far. The file is this run's own: made
+// exclusively and renamed over the name at open, so a link there is replaced, never
+// written through (the later phases append to it through common::ListingAppend).
 class ListingFile {
  public:
   ListingFile() = default;
@@ -58,14 +62,14 @@ class ListingFile {
   ListingFile(const ListingFile&) = delete;
   ListingFile& operator=(const ListingFile&) = delete;
 
-  bool open(const std::string& path);  // creates or empties the file; false when it cannot
+  bool open(const std::string& path);  // a new empty listing in place of any file; false when it cannot
   bool write(std::string_view text);   // false on a stream error
   bool close();                        // false on a stream error; true when not open
   bool is_open() const { return file_ != nullptr; }
   const std::string& path() const { return path_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  common::FilePtr file_;
   std::string path_;
 };
 

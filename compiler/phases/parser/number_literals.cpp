@@ -81,7 +81,7 @@ NumberValue convert_number(std::string_view text, char base_code, ParserMessages
   }
   if (decimal_dont_care) messages.queue_warning(kDecimalDontCare, "");
   if (bad_digit) messages.queue_error(kInvalidNumber, text);
-  if (too_wide) messages.queue_warning(kNumberTooWide, text);
+  if (too_wide) messages.queue_error(kNumberTooWide, text);
   return {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(mask)};
 }
 

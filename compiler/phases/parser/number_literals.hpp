@@ -26,8 +26,9 @@ std::optional<char> base_of_prefix(std::string_view letter);
 
 // The value and don't-care mask of a number text in a base. Queues warning 41 for a
 // don't-care in decimal, error 2 with the whole text for a digit the base does not have
-// (the digit still enters the value), warning 54 with the text when the number does not
-// fit 32 bits (the low 32 bits are kept), internal error 1008 for an unknown base code.
+// (the digit still enters the value), error 54 with the text when the number does not fit
+// 32 bits (the low 32 bits are kept, and the design goes no further: they would stand
+// for another pin, level or value), internal error 1008 for an unknown base code.
 NumberValue convert_number(std::string_view text, char base_code, ParserMessages& messages);
 
 // value OR mask, the magnitude that orders numbers (range direction).

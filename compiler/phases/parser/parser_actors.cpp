@@ -314,6 +314,14 @@ void DeclarationActors::on_pin_vars(GrammarInterpreter& grammar) {
                           common::format("lhs size = %d, rhs size = %d", static_cast<int>(numbers_.size()),
                                          static_cast<int>(symbols.size())));
   }
+  // A pin number is 16 bits wide in the intermediate file: a larger one is refused, as
+  // its low bits would name another pin.
+  for (const Token& number : numbers_) {
+    if (number.number.value > 0xFFFFu) {
+      messages_.queue_error(kInvalidNumber, number.text);
+      break;
+    }
+  }
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     Symbol& s = table_.symbol(symbols[i]);
     if (i < numbers_.size()) {

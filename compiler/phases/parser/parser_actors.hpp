@@ -131,6 +131,8 @@ class DeclarationActors : public GrammarActors {
   bool on_function_actor(ActorId id, const Token& token, GrammarInterpreter& grammar);
   bool on_comparison_right(GrammarInterpreter& grammar);
   void finish_comparison();
+  static std::size_t next_comparison(const TokenList& equation);
+  void rewrite_comparison(Symbol& s, std::size_t at);
   void flush_pending(GrammarInterpreter& grammar);
   void on_function_call(GrammarInterpreter& grammar);
   // State machines and condition blocks (parser_actors_sequences.cpp). on_sequence_actor

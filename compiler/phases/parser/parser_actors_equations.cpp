@@ -104,6 +104,13 @@ void DeclarationActors::on_equation_left(const Token& next, GrammarInterpreter& 
 }
 
 void DeclarationActors::on_operator(const Token& token) {
+  if (token.code == kCompare && left_.size() > 1 && !left_[1].rejected) {
+    // A comparison gives one value, for one left-hand symbol: the others would be left
+    // with a half-written equation.
+    messages_.queue_error(kVectorSizeMismatch,
+                          common::format("lhs size = %d, rhs size = 1", static_cast<int>(left_.size())));
+    for (std::size_t i = 1; i < left_.size(); ++i) left_[i].rejected = true;
+  }
   append_to_open_equations(operator_token(token.code, token.text));
 }
 

@@ -299,8 +299,7 @@ void DeclarationActors::finish_comparison() {
   if (left_.empty() || left_.front().rejected) return;
   Symbol& s = table_.symbol(left_.front().symbol);
   TokenList& eq = s.equation;
-  std::size_t at = 0;
-  while (at < eq.size() && eq[at].code != kCompare) ++at;
+  std::size_t at = next_comparison(eq);
   if (at == eq.size()) return;
 
   if (s.ext != "cmp") {
@@ -322,6 +321,20 @@ void DeclarationActors::finish_comparison() {
     s.has_equation = false;
     return;
   }
+  // Every comparison of the equation is rewritten, from the first on; one whose left side
+  // is the result of another, as in [a] == [b] == [c], has no vector there and is refused.
+  for (; at < eq.size(); at = next_comparison(eq)) rewrite_comparison(s, at);
+}
+
+std::size_t DeclarationActors::next_comparison(const TokenList& eq) {
+  std::size_t at = 0;
+  while (at < eq.size() && eq[at].code != kCompare) ++at;
+  return at;
+}
+
+// The vectors on both sides of the "==" at `at` become ( !(r0 $ l0) & !(r1 $ l1) ... ).
+void DeclarationActors::rewrite_comparison(Symbol& s, std::size_t at) {
+  TokenList& eq = s.equation;
   std::size_t start = at;
   while (start > 0 && is_vector_element(eq[start - 1])) --start;
   std::size_t end = at + 1;

@@ -9,7 +9,7 @@
 namespace drom::parser {
 namespace {
 
-constexpr std::array<const char*, 56> kTexts = {
+constexpr std::array<const char*, 57> kTexts = {
     "program error:  ",
     "could not open:  ",
     "invalid number:  ",
@@ -64,8 +64,9 @@ constexpr std::array<const char*, 56> kTexts = {
     "invalid Register_Select level ",
     "name longer than 31 characters:  ",
     "extension longer than 9 characters:  ",
-    "number wider than 32 bits, high digits lost:  ",
+    "number wider than 32 bits:  ",
     "function calls expand too deep:  ",
+    "brackets nested too deep:  ",
 };
 
 const common::MessageDialect kDialect{

@@ -69,12 +69,13 @@ enum ParserMessage : int {
   kUnknownDeclareEntity = 49,
   kInvalidRegisterConversion = 50,
   kInvalidRegisterSelectLevel = 51,
-  // Names, extensions and numbers that do not fit the intermediate file, and runaway
-  // function expansion.
+  // Names, extensions and numbers that do not fit the intermediate file, runaway function
+  // expansion and nesting deeper than the parser follows.
   kNameTooLong = 52,
   kExtensionTooLong = 53,
   kNumberTooWide = 54,
   kFunctionTooDeep = 55,  // a function call that expands without end
+  kNestingTooDeep = 56,   // brackets deeper than the interpreter's work levels
   // Internal errors print text 0 with their own number.
   kInternalNoInput = 1001,
   kInternalBadBase = 1008,

@@ -7,6 +7,7 @@
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/phases/parser/db_writer.hpp"
 #include "compiler/phases/parser/listing.hpp"
 #include "compiler/phases/parser/parser_actors.hpp"
@@ -149,7 +150,8 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
   }
 
   // The first hand-over file: read whole, deleted when the parse ends or the run leaves.
-  const std::string da_name = common::make_temp_name("DAXXXXXX", slot(kArgRunNumber));
+  const std::string run_number = slot(kArgRunNumber);
+  const std::string da_name = common::work_file_name(common::WorkFile::FirstHandOver, run_number);
   const std::string text = read_hand_over(da_name, messages);
   RemoveOnExit remove_da(da_name);
 
@@ -175,7 +177,9 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
   remove_da.remove_now();
   if (hooks.after_parse) hooks.after_parse(context);
 
-  const std::string db_name = common::make_temp_name("DBXXXXXX", slot(kArgRunNumber));
+  // What the run hands on stays only when the whole run succeeds.
+  const std::string db_name = common::work_file_name(common::WorkFile::Intermediate, run_number);
+  RemoveOnExit remove_db(db_name, false);
   if (messages.error_count() == 0) {
     // The current group's device first, then every group that has not needed its own.
     devices.require(table.current_group());
@@ -195,13 +199,20 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
       // the file's 16-bit counts.
       messages.fatal(kOutOfMemory, "symbol table");
     }
-    if (messages.error_count() == 0) write_hand_over(db_name, bytes, messages);
+    if (messages.error_count() == 0 && write_hand_over(db_name, bytes, messages)) remove_db.arm();
   }
-  if (messages.error_count() == 0 && properties.text.used())
-    write_property_file(property_file_name(source), properties.text.text(), messages);
+  const std::string property_name = property_file_name(run_number);
+  RemoveOnExit remove_properties(property_name, false);
+  if (messages.error_count() == 0 && properties.text.used()) {
+    write_property_file(property_name, properties.text.text(), messages);
+    remove_properties.arm();
+  }
 
   messages.close_listing();
-  return messages.error_count() == 0 ? 0 : 1;
+  if (messages.error_count() != 0) return 1;
+  remove_db.keep();
+  remove_properties.keep();
+  return 0;
 }
 
 }  // namespace drom::parser

@@ -23,12 +23,17 @@ class LexerTokenSource : public TokenSource {
   Lexer& lexer_;
 };
 
-// Syntax errors are queued on the current line; an internal error of the interpreter is
-// fatal (text 0 with its number) and does not return.
+// Syntax errors are queued on the current line. Nesting too deep is queued as well, so the
+// line is echoed with its marker, and then ends the phase; an internal error of the
+// interpreter is fatal (text 0 with its number). Neither of these returns.
 class MessagesGrammarSink : public GrammarSink {
  public:
   explicit MessagesGrammarSink(ParserMessages& messages) : messages_(messages) {}
   void queued_error(int code, const std::string& item) override { messages_.queue_error(code, item); }
+  void too_deep(int code, const std::string& item) override {
+    messages_.queue_error(code, item);
+    messages_.fatal(-1);
+  }
   void internal_error(int code) override { messages_.fatal(code); }
 
  private:

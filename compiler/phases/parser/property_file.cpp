@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "compiler/common/file_names.hpp"
+#include "compiler/common/work_files.hpp"
 
 namespace drom::parser {
 
@@ -73,8 +73,8 @@ void PropertyText::comparison(std::string_view name, std::string_view ext, const
   put("]\n");
 }
 
-std::string property_file_name(const std::string& source) {
-  return common::make_out_name(common::dir_part(source), source, ".oed");
+std::string property_file_name(const std::string& run_number) {
+  return common::work_file_name(common::WorkFile::Properties, run_number);
 }
 
 void write_property_file(const std::string& path, const std::string& text, ParserMessages& messages) {

@@ -58,8 +58,9 @@ struct PropertyStatements {
   std::string entity;  // of the DECLARE statement being read
 };
 
-// The property file of a source: its directory and name part with ".oed".
-std::string property_file_name(const std::string& source);
+// The property file of a run: a work file named after the run number, which the output
+// phase reads for the fitter PLA file and removes.
+std::string property_file_name(const std::string& run_number);
 
 // Writes `text` to `path` through a temporary file renamed when all went well: fatal 1
 // "could not open:  " when it cannot be created, fatal 17 when it cannot be written.

@@ -58,10 +58,13 @@ std::optional<int> log_base(std::string_view name) {
   }
 }
 
-std::int32_t decimal_value(std::string_view digits) {
-  std::uint32_t value = 0;
-  for (const char c : digits) value = value * 10u + static_cast<std::uint32_t>(c - '0');
-  return from_bits(value);
+std::optional<std::int32_t> decimal_value(std::string_view digits) {
+  std::int64_t value = 0;
+  for (const char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 std::string format_value(std::int32_t value, NumberBase base) {

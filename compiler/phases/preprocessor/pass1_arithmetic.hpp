@@ -27,8 +27,9 @@ std::int32_t log_ceil(std::int32_t value, int base);
 // character alone chooses the base, '1' 16, '2' 2, '8' 8, any other or none 10 (so LOG16
 // and LOG10 are both base 16, LOG and LOG3 base 10); nullopt for any other name.
 std::optional<int> log_base(std::string_view name);
-// A decimal digit string, wrapping modulo 2**32.
-std::int32_t decimal_value(std::string_view digits);
+// A decimal digit string as a value, or nullopt when it is above 2**31 - 1: a number
+// written in the source is never taken modulo anything.
+std::optional<std::int32_t> decimal_value(std::string_view digits);
 // Decimal with a sign; hexadecimal and octal of the 32-bit pattern; binary of the low 16
 // bits; no leading zeros.
 std::string format_value(std::int32_t value, NumberBase base);

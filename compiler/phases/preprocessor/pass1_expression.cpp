@@ -1,6 +1,7 @@
 // Brace arithmetic: {expression} in the text is replaced by its value.
 //
-// Grammar (all values 32-bit, wrapping):
+// Grammar (all values 32-bit; the operators wrap, a number written above 2**31 - 1 is out
+// of range):
 //   relational     additive { ("==" | "!=" | ">" | "<" | ">=" | "<=") additive }
 //   additive       multiplicative { ("+" | "-") multiplicative }
 //   multiplicative power { ("*" | "/" | "%") power }
@@ -136,9 +137,10 @@ std::int32_t Pass1::primary() {
     case '(':
       return parenthesized();
     case kNumber: {
-      const std::int32_t value = decimal_value(sc_.text());
+      const std::optional<std::int32_t> value = decimal_value(sc_.text());
+      if (!value) fail(kOutOfRange, "for number " + sc_.text());
       sc_.scan();
-      return value;
+      return *value;
     }
     case kIdentifier: {
       if (const auto base = log_base(sc_.text())) {

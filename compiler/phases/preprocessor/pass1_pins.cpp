@@ -9,23 +9,29 @@
 namespace drom::preprocessor::pass1 {
 namespace {
 
-// The decimal number that a name ends in, if it ends in digits.
-std::optional<std::int64_t> trailing_number(std::string_view name) {
+// The digits a name ends in, leading zeros dropped ("0" for all zeros); empty when the
+// name does not end in a digit.
+std::string_view trailing_digits(std::string_view name) {
   std::size_t start = name.size();
   while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
-  if (start == name.size()) return std::nullopt;
-  // Only the last nine digits count, so the number fits whatever the name holds.
-  if (name.size() - start > 9) start = name.size() - 9;
-  return std::strtoll(std::string(name.substr(start)).c_str(), nullptr, 10);
+  if (start == name.size()) return {};
+  while (start + 1 < name.size() && name[start] == '0') ++start;
+  return name.substr(start);
 }
 
-// How many pins "first..second" names: the distance of their numbers plus one. Without
-// a number on both sides the range counts as two pins, or one when both sides are alike.
+// How many pins "first..second" names: the distance of their numbers plus one. Only
+// whether that is more than one matters, so numbers too long to subtract count as two
+// pins when they differ. Without a number on both sides the range counts as two pins, or
+// one when both sides are alike.
 std::int64_t range_count(std::string_view first, std::string_view second) {
-  const auto a = trailing_number(first);
-  const auto b = trailing_number(second);
-  if (a && b) return std::llabs(*b - *a) + 1;
-  return first == second ? 1 : 2;
+  const std::string_view a = trailing_digits(first);
+  const std::string_view b = trailing_digits(second);
+  if (a.empty() || b.empty()) return first == second ? 1 : 2;
+  if (a == b) return 1;
+  if (a.size() > 9 || b.size() > 9) return 2;
+  const std::int64_t x = std::strtoll(std::string(a).c_str(), nullptr, 10);
+  const std::int64_t y = std::strtoll(std::string(b).c_str(), nullptr, 10);
+  return std::llabs(y - x) + 1;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void Pass1::repeat_header() {
   sc_.set_skip_blanks(false);
   if (tok() == kCommentStart) skip_comment();
   // Declared before "]" is taken, so that a message carries the header's line.
-  if (find_variable(name) != nullptr) fail(kInternalTableFull, "symbol table");
+  if (find_variable(name) != nullptr) fail(kAlreadyDefined, name);
   if (variables_.size() == limits_.repeat_variables) fail(kRepeatTooDeep);
   variables_.push_back(RepeatVariable{std::move(name), 0, std::move(values)});
   sc_.take(']');

@@ -12,8 +12,8 @@
 namespace drom::preprocessor {
 
 struct FuseEntry {
-  std::int32_t fuse;   // fuse number (wraps modulo 2^32)
-  std::uint8_t value;  // low 8 bits of the value written
+  std::int32_t fuse;   // fuse number, 0 .. 2**31 - 1
+  std::uint8_t value;  // 0 intact, 1 blown
 };
 
 // Files a source names ($INCLUDE in pass 1, $include in pass 2). Names are written as
@@ -42,7 +42,7 @@ std::string run_pass1(RunContext& ctx, std::string_view source_text);
 // Pass 2: the macro-expansion text into the first hand-over text.
 std::string run_pass2(RunContext& ctx, std::string_view expanded_text);
 
-// The bytes of "fuse.tmp": 5-byte records, fuse number (i32 little-endian) and value.
+// The bytes of the fuse file: 5-byte records, fuse number (i32 little-endian) and value.
 std::string fuse_file_bytes(const std::vector<FuseEntry>& fuses);
 
 }  // namespace drom::preprocessor

@@ -39,7 +39,8 @@ enum PreprocessorMessage : int {
   kInternalWindowShort = 1001,
   kInternalElseState = 1002,
   kInternalPopBottom = 1003,
-  kInternalTableFull = 1004,
+  kInternalTableFull = 1004,  // not raised: the define table has no limit, and a repeat
+                              // variable declared twice is message 4
   kInternalEmptyChar = 1005,
   kInternalNoCell = 1006,
 };

@@ -1,41 +1,22 @@
 #include "compiler/phases/preprocessor/preprocessor_run.hpp"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "compiler/common/atomic_output.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/common/run_files.hpp"
+#include "compiler/common/work_files.hpp"
 #include "compiler/phases/preprocessor/preprocessor_messages.hpp"
 #include "compiler/phases/preprocessor/source_files.hpp"
 
 namespace drom::preprocessor {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kFuseFile = "fuse.tmp";
-
 // Writes a whole file through a temporary file beside it, so a reader never sees a
-// half-written one.
+// half-written one and a link at the name is replaced, never written through.
 bool write_file(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  return common::write_file_atomically(path, bytes);
 }
 
 // The source as named, or the file that matches it without regard to letter case
@@ -86,23 +67,29 @@ int run_preprocessor(common::MessageReporter& reporter, SourceFiles& files, int 
   RunContext ctx{reporter, files, dir, source_path, {}};
   std::string expanded = run_pass1(ctx, *source);
 
+  // The fuse file is the run's own work file; it stays only for a run without errors,
+  // for the output phase to apply.
+  const std::string fuse_file = common::work_file_name(common::WorkFile::Fuses, run_number);
+  common::RemoveOnExit remove_fuse_file(fuse_file, false);
   if (!ctx.fuses.empty()) {
     reporter.set_line(0);
-    if (!write_file(kFuseFile, fuse_file_bytes(ctx.fuses)))
+    if (!write_file(fuse_file, fuse_file_bytes(ctx.fuses)))
       reporter.fatal(kCouldNotOpen, "temporary fuse file");
+    remove_fuse_file.arm();
   }
   if (options.keep_expansion && !write_file(expansion_path, expanded)) {
     reporter.set_line(0);
     reporter.fatal(kCouldNotOpen, expansion_path);
   }
 
-  const std::string handover = common::make_temp_name("DAXXXXXX", run_number);
+  const std::string handover = common::work_file_name(common::WorkFile::FirstHandOver, run_number);
   std::string first_handover = run_pass2(ctx, expanded);
 
   // The hand-over file exists only after a run without errors.
   if (reporter.error_count() > 0) return 1;
   reporter.set_line(0);
   if (!write_file(handover, first_handover)) reporter.fatal(kDiskWriteError, handover);
+  remove_fuse_file.keep();
   return 0;
 }
 

@@ -12,8 +12,9 @@ namespace drom::preprocessor {
 // when there is no such file.
 std::string resolve_path(const std::string& path);
 
-// Whole text of a file with CRLF line ends turned into LF; nullopt when it cannot be
-// read.
+// Whole text of a regular file (a link to one is followed) with CRLF line ends turned
+// into LF; nullopt when it cannot be read or is not a regular file (a directory, a
+// device, a pipe).
 std::optional<std::string> read_text_file(const std::string& path);
 
 class DiskFiles : public SourceFiles {

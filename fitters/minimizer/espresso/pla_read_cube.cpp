@@ -73,7 +73,12 @@ bool PlaParser::read_mv_word(int v, cube::Word* cf) {
     std::string& slot = pla_.labels[static_cast<std::size_t>(first + i)];
     if (slot.empty()) slot = word;
     if (slot == word) {
-      cube::set_insert_part(cf, kiss_state ? cs.first_part[vi] + i : first + i);
+      // Under kiss the next state takes the present state's value numbers: a next-state
+      // variable declared smaller than the present state has no part for this one.
+      const int part = kiss_state ? cs.first_part[vi] + i : first + i;
+      if (part > cs.last_part[vi])
+        run_.fatal("declared size of variable " + std::to_string(v) + " (counting from variable 0) is too small");
+      cube::set_insert_part(cf, part);
       return true;
     }
   }

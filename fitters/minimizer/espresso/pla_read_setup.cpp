@@ -1,6 +1,7 @@
 // A PLA read and made ready for minimization: sizes, kiss state variables, the missing
 // covers, the output phase, pairs and symbolic variables.
 #include <cstdlib>
+#include <vector>
 
 #include "fitters/minimizer/cube/containment.hpp"
 #include "fitters/minimizer/espresso/cover_text.hpp"
@@ -47,6 +48,30 @@ bool merge_kiss_state(EspressoRun& run, PlaRecord& pla) {
   const int binary = cs.num_binary_vars;
   cube::cube_structure_init(run.ctx, nv - 1, binary, sizes);
   return true;
+}
+
+// The output phase as one flag per output (true: positive), to carry it across a change
+// of the cube structure that moves the output parts (pairs, symbolic variables): the
+// phase set is laid out for the structure it was made in. Empty when there is none.
+std::vector<bool> output_phase_flags(const cube::CubeStructure& cs, const PlaRecord& pla) {
+  std::vector<bool> flags;
+  if (!pla.has_phase() || cs.output_var < 0) return flags;
+  const auto v = static_cast<std::size_t>(cs.output_var);
+  for (int i = cs.first_part[v]; i <= cs.last_part[v]; ++i) flags.push_back(cube::set_has_part(pla.phase.data(), i));
+  return flags;
+}
+
+// Lays the phase out again for the current structure; outputs that changed in number (a
+// symbolic output made new ones) leave no phase to carry.
+void restore_output_phase(const cube::CubeStructure& cs, PlaRecord& pla, const std::vector<bool>& flags) {
+  if (flags.empty()) return;
+  pla.phase.clear();
+  if (cs.output_var < 0) return;
+  const auto v = static_cast<std::size_t>(cs.output_var);
+  if (static_cast<std::size_t>(cs.part_size[v]) != flags.size()) return;
+  pla.phase = cs.full_set;
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    if (!flags[i]) cube::set_remove_part(pla.phase.data(), cs.first_part[v] + static_cast<int>(i));
 }
 
 }  // namespace
@@ -100,6 +125,7 @@ int pla_read_and_setup(EspressoRun& run, std::istream& in, bool needs_dc, bool n
   }
 
   // Pairs read with ".pair" become four-valued variables.
+  const std::vector<bool> phase = output_phase_flags(ctx.cube, *pla);
   if (pla->pair) pair_variables_default(run, *pla);
 
   if (!pla->symbolic.empty()) {
@@ -107,9 +133,11 @@ int pla_read_and_setup(EspressoRun& run, std::istream& in, bool needs_dc, bool n
     map_symbolic_inputs(run, *pla);
     if (run.settings.trace_mode) print_time_and_cost(run, *pla->F, "MAP-INPUT  ", cpu_time_now() - start);
   }
+  restore_output_phase(ctx.cube, *pla, phase);
   if (!pla->symbolic_output.empty()) {
     start = cpu_time_now();
     map_symbolic_output(run, *pla);
+    restore_output_phase(ctx.cube, *pla, phase);
     if (run.settings.trace_mode) print_time_and_cost(run, *pla->F, "MAP-OUTPUT ", cpu_time_now() - start);
     if (needs_offset) {
       start = cpu_time_now();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,11 +184,9 @@ TEST(JedecVectorsTest, LineEnds) {
 }
 
 TEST(JedecVectorsTest, Paths) {
-  const JedecPaths named = jedec_paths("work/count.pld", true, "design");
-  EXPECT_EQ(named.jedec, "work/count.jed");
-  EXPECT_EQ(named.temporary, "work/tmptvax.im");
-  EXPECT_EQ(jedec_paths("work/count.pld", false, "design").jedec, "work/design.jed");
-  EXPECT_EQ(jedec_paths("count.pld", false, "design").temporary, "tmptvax.im");
+  EXPECT_EQ(jedec_path("work/count.pld", true, "design"), "work/count.jed");
+  EXPECT_EQ(jedec_path("work/count.pld", false, "design"), "work/design.jed");
+  EXPECT_EQ(jedec_path("count.pld", false, "design"), "design.jed");
 }
 
 // ---- whole runs on compiled designs -------------------------------------------------------
@@ -266,11 +265,17 @@ OrderColumns pins_order(int output_pin, std::int16_t first, std::int16_t second,
 // Adds three vectors to the design's JEDEC file.
 void add_vectors(const CompiledDesign& design, int output_pin, Harness& run) {
   JedecVectors vectors(run.queue);
-  vectors.begin(jedec_paths(design.source(), true, ""), design.device().pins(), design.device().pin_count());
+  vectors.begin(jedec_path(design.source(), true, ""), design.device().pins(), design.device().pin_count());
   vectors.write_vector(pins_order(output_pin, kTestZero, kTestOne, kTestHigh), 1, false);
   vectors.write_vector(pins_order(output_pin, kTestOne, kTestZero, kTestLow), 2, false);
   vectors.write_vector(pins_order(output_pin, kTestClock, kTestX, kTestZ), 3, false);
   vectors.finish(3);
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
 }
 
 std::size_t count_of(const std::string& text, const std::string& what) {
@@ -303,10 +308,11 @@ TEST(JedecVectorsRunTest, VectorsKeepTheFusesAndBothChecksums) {
 
     for (int pass = 0; pass < 2; ++pass) {  // a second run replaces the first run's fields
       SCOPED_TRACE(pass);
+      const std::set<std::string> files = names_in(design.dir());
       Harness run;
       add_vectors(design, c.output_pin, run);
       EXPECT_EQ(run.reporter.error_count(), 0) << run.console.text();
-      EXPECT_FALSE(fs::exists(design.dir() / "tmptvax.im"));
+      EXPECT_EQ(names_in(design.dir()), files);  // no work file left beside the design
 
       const std::optional<std::string> after = fuses_of(jedutil, design.jedec(), design.dir() / "tools");
       ASSERT_TRUE(after.has_value());
@@ -375,7 +381,7 @@ TEST(JedecVectorsRunTest, FailuresLeaveTheJedecFileAlone) {
     pins[0] = {0, 10, 0, 2};
     pins[1] = {0, 20, 0, 3};
     try {
-      vectors.begin(jedec_paths((dir / "x.pld").string(), true, ""), pins, 20);
+      vectors.begin(jedec_path((dir / "x.pld").string(), true, ""), pins, 20);
       ADD_FAILURE() << "no fatal";
     } catch (const common::FatalError& e) {
       EXPECT_EQ(e.code(), c.code);
@@ -383,6 +389,81 @@ TEST(JedecVectorsRunTest, FailuresLeaveTheJedecFileAlone) {
     EXPECT_NE(run.console.text().find(jedec.string()), std::string::npos) << run.console.text();
     if (c.jedec) {
       EXPECT_EQ(test_support::read_text(jedec), *c.jedec);
+    }
+  }
+}
+
+// Writes `bytes` to `path` as they are.
+void write_bytes(const fs::path& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// Two runs in one directory at the same time keep their own fields: neither reads nor
+// removes a work file of the other's, nor a user's file that bears a work file's old
+// name ("tmptvax.im", here a file and a link to one).
+TEST(JedecVectorsRunTest, InterleavedRunsInOneDirectoryKeepTheirOwnFields) {
+  struct Case {
+    const char* what;
+    bool user_file;
+    bool user_link;
+  } cases[] = {{"two runs", false, false},
+               {"two runs beside a user's file", true, false},
+               {"two runs beside a user's link", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
+    for (const char* name : {"a", "b"})
+      write_bytes(dir / (std::string(name) + ".jed"),
+                  std::string("\x02\r\nName ") + name + "\r\n*QP4 \r\n*G0 \r\n*C0000\r\n*\x03" + "0000");
+    const std::string user = "the user's own file\n";
+    if (c.user_file) write_bytes(dir / "tmptvax.im", user);
+    if (c.user_link) {
+      write_bytes(dir / "target", user);
+      fs::create_symlink("target", dir / "tmptvax.im");
+    }
+    std::vector<PinRecord> pins(2);
+    pins[0] = {0, 1, 0, 2};
+    pins[1] = {0, 4, 0, 3};
+    Harness run_a, run_b;
+    JedecVectors a(run_a.queue), b(run_b.queue);
+    a.begin((dir / "a.jed").string(), pins, 4);
+    b.begin((dir / "b.jed").string(), pins, 4);
+    OrderColumns order;
+    order.columns.resize(1);
+    order.columns[0].pin = 2;
+    order.columns[0].polarity = 1;
+    order.columns[0].test = kTestZero;
+    a.write_vector(order, 1, false);
+    order.columns[0].test = kTestOne;
+    b.write_vector(order, 1, false);
+    a.write_vector(order, 2, false);
+    a.finish(2);
+    b.finish(1);
+    EXPECT_EQ(run_a.console.text() + run_b.console.text(), "");
+
+    const std::string a_text = test_support::read_text(dir / "a.jed");
+    const std::string b_text = test_support::read_text(dir / "b.jed");
+    EXPECT_NE(a_text.find("Name a\r\n*QP4 \r\n*QV2\r\n*G0 \r\n*C0000\r\n*P 1 2 3 4\r\n"
+                          "*V0001 N0XN\r\n*V0002 N1XN\r\n*\x03"),
+              std::string::npos)
+        << a_text;
+    EXPECT_NE(b_text.find("Name b\r\n*QP4 \r\n*QV1\r\n*G0 \r\n*C0000\r\n*P 1 2 3 4\r\n*V0001 N1XN\r\n*\x03"),
+              std::string::npos)
+        << b_text;
+    std::set<std::string> expected = {"a.jed", "b.jed"};
+    if (c.user_file || c.user_link) expected.insert("tmptvax.im");
+    if (c.user_link) expected.insert("target");
+    EXPECT_EQ(names_in(dir), expected);
+    if (c.user_file) {
+      EXPECT_EQ(test_support::read_text(dir / "tmptvax.im"), user);
+    }
+    if (c.user_link) {
+      EXPECT_TRUE(fs::is_symlink(dir / "tmptvax.im"));
+      EXPECT_EQ(test_support::read_text(dir / "target"), user);
     }
   }
 }
@@ -403,7 +484,7 @@ TEST(JedecVectorsRunTest, DeviceWithoutPowerPinsIsReported) {
   JedecVectors vectors(run.queue);
   std::vector<PinRecord> pins(1);
   pins[0] = {0, 4, 0, 2};
-  vectors.begin(jedec_paths((dir / "x.pld").string(), true, ""), pins, 4);
+  vectors.begin(jedec_path((dir / "x.pld").string(), true, ""), pins, 4);
   EXPECT_EQ(run.reporter.error_count(), 1);
   ASSERT_EQ(run.queue.queued_count(), 1);
   EXPECT_EQ(run.queue.entries()[0].code, kInternalNoPowerPins);

@@ -278,6 +278,38 @@ TEST(SiReaderTest, DollarStatementRuleTakesNewRules) {
   EXPECT_THROW(run.reader.network().define_rule(si_rule::kOrder, {{NodeKind::Accept}}), std::logic_error);
 }
 
+// The end of the file ends the last vector line as a line end would: a whole vector is
+// simulated, a vector cut off inside is "insufficient test values" as it is mid-file.
+TEST(SiReaderTest, EndOfFileEndsTheLastVectorLine) {
+  const std::string vectors = std::string(kHeader) + "ORDER: A, B, C;\nVECTORS:\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    int fatal;
+    Lines simulated;
+  } cases[] = {
+      {"every line ended", vectors + "010\n101\n", -1, {"1:010", "2:101"}},
+      {"last line without its line end", vectors + "010\n101", -1, {"1:010", "2:101"}},
+      {"last line without its line end, blanks after", vectors + "010\n1 0 1  ", -1, {"1:010", "2:101"}},
+      {"cut off inside the last vector", vectors + "010\n10", kInsufficientTestValues, {"1:010"}},
+      {"cut off after one value", vectors + "010\n1", kInsufficientTestValues, {"1:010"}},
+      {"cut off mid-file", vectors + "010\n10\n101\n", kInsufficientTestValues, {"1:010"}},
+      {"comment after the last vector", vectors + "010\n/* end */", -1, {"1:010"}},
+      {"statement after the last vector", vectors + "010\n$MSG \"end\";\n", -1, {"1:010"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SiRun run;
+    prepare(run);
+    run.read(c.input);
+    EXPECT_EQ(run.fatal, c.fatal) << run.console.text();
+    EXPECT_EQ(run.sink.simulated, c.simulated);
+    const Lines messages =
+        c.fatal == kInsufficientTestValues ? Lines{"[0014sa] insufficient test values"} : Lines{};
+    EXPECT_EQ(run.message_lines(), messages);
+  }
+}
+
 TEST(SiReaderTest, EmptyFileGivesNothing) {
   SiRun run;
   prepare(run);

@@ -152,7 +152,9 @@ TEST(EngineRun, SharedLibraryWritesToTheConsoleWithoutAListBox) {
 }
 
 // The engine closes the listing and waveform files it opened, and leaves the caller's
-// streams open (here the run ends at the missing absolute file after opening them).
+// streams open (here the run ends at the missing absolute file after opening them, so
+// neither file is left: a run that stops leaves no listing that could pass for its
+// result, and no temporary).
 TEST(EngineRun, ClosesOnlyItsOwnStreams) {
   ScratchDir dir;
   std::FILE* host = std::fopen((dir.path() / "host.txt").c_str(), "w+");
@@ -165,9 +167,10 @@ TEST(EngineRun, ClosesOnlyItsOwnStreams) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(engine_proc(0, 0, 9, call.argv()), 1);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("x.abs"), std::string::npos);
-    const bool listing = std::string(letters) != "&";
-    EXPECT_EQ(fs::exists(dir.path() / "x.so"), listing);
-    EXPECT_EQ(fs::exists(dir.path() / "x.wo"), listing);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+      left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"host.txt"});
   }
   // The host's stream still takes writes and keeps them.
   EXPECT_GE(std::fputs("after", host), 0);
@@ -187,10 +190,11 @@ TEST(EngineRun, ErrorsCountedDuringTheRunMakeItFail) {
   testing::internal::CaptureStdout();
   EXPECT_THROW(simulate_main(run), common::FatalError);
   testing::internal::GetCapturedStdout();
-  // The files were opened and are closed again by the fatal path.
+  // The files were opened and are dropped again by the fatal path (the run ended at the
+  // missing absolute file).
   EXPECT_FALSE(run.listing.is_open());
   EXPECT_FALSE(run.waveform.is_open());
-  EXPECT_TRUE(fs::exists(dir.path() / "x.so"));
+  EXPECT_FALSE(fs::exists(dir.path() / "x.so"));
 }
 
 }  // namespace

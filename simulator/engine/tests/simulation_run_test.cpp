@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "simulator/engine/engine_run.hpp"
+#include "simulator/engine/tests/whole_run.hpp"
 #include "tests/support/jedec_reader.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
@@ -22,53 +23,8 @@
 namespace drom::sim {
 namespace {
 
-namespace fs = std::filesystem;
-using test_support::ProgramRun;
+using namespace whole_run;
 using test_support::read_text;
-using test_support::run_captured_in;
-
-const std::string kShared = DROM_SHARED_DIR;
-const std::string kLibrary = kShared + "/drom.dl";
-const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "simulator/engine/tests/fixtures";
-
-using Scratch = test_support::ScratchDir;
-
-// Runs a program in the scratch directory (the programs name their files from there).
-ProgramRun run_in(const Scratch& dir, const std::string& program, const std::vector<std::string>& words) {
-  const std::string path = program[0] == '/' ? program : kShared + "/" + program;
-  return run_captured_in(dir.path(), path, words, dir.path());
-}
-
-// The design "x" compiled for a device from a .pld, with its test program beside it.
-void compile(const Scratch& dir, const fs::path& pld, const fs::path& si, const std::string& device) {
-  fs::copy_file(pld, dir / "x.pld");
-  fs::copy_file(si, dir / "x.si");
-  const ProgramRun drom = run_in(dir, "drom", {"-jau", kLibrary, device, "x.pld"});
-  ASSERT_EQ(drom.status, 0) << drom.out << drom.err;
-}
-
-ProgramRun simulate(const Scratch& dir, const std::string& flags = "-jlu") {
-  return run_in(dir, "tvax", {flags, kLibrary, "x"});
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The numbered message lines of a program's output.
-std::vector<std::string> message_lines(const std::string& text) {
-  std::vector<std::string> out;
-  for (const std::string& line : lines_of(text))
-    if (!line.empty() && line[0] == '[') out.push_back(line);
-  return out;
-}
 
 int count_prefixed(const std::string& text, const std::string& prefix) {
   int n = 0;

@@ -240,7 +240,6 @@ struct MessageCase {
   const char* label;
   common::DbFile (*design)();
   std::vector<std::string> lines;  // each must appear in the console output, in order
-  bool dm_written;                 // errors found while mapping still leave the whole DM file
 };
 
 TEST_F(MappingRun, EachCheckReportsItsMessage) {
@@ -254,8 +253,7 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
          g.equation("y", {"a", "&", "b"});
          return common::DbFile{{g.build()}};
        },
-       {"[0009db] pin/node 2 redeclared:  b"},
-       false},
+       {"[0009db] pin/node 2 redeclared:  b"}},
       {"an extension the device lacks",
        [] {
          GroupBuilder g = syn16a_group();
@@ -264,8 +262,7 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
          g.equation("y.t", {"a"});
          return common::DbFile{{g.build()}};
        },
-       {"[0011db] unknown extension:  y.t"},
-       false},
+       {"[0011db] unknown extension:  y.t"}},
       {"an output pin past the device",
        [] {
          GroupBuilder g = syn16a_group();
@@ -273,8 +270,7 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
          g.equation("y", {"a"});
          return common::DbFile{{g.build()}};
        },
-       {"[0012db] pin/node 17 invalid usage:  y"},
-       false},
+       {"[0012db] pin/node 17 invalid usage:  y"}},
       {"an equation for an input pin",
        [] {
          GroupBuilder g = syn16a_group();
@@ -282,8 +278,7 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
          g.equation("y", {"a"});
          return common::DbFile{{g.build()}};
        },
-       {"[0010db] pin/node 3 invalid output:  y"},
-       true},
+       {"[0010db] pin/node 3 invalid output:  y"}},
       {"the clock in the array",
        [] {
          GroupBuilder g = syn16a_group();
@@ -292,8 +287,7 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
          g.equation("y", {"clk", "&", "a"});
          return common::DbFile{{g.build()}};
        },
-       {"[0014db] invalid input:  clk"},
-       true},
+       {"[0014db] invalid input:  clk"}},
       {"an equation for the ground pin",
        [] {
          GroupBuilder g = syn16a_group();
@@ -301,8 +295,7 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
          g.equation("gnd", {"a"});
          return common::DbFile{{g.build()}};
        },
-       {"[0027db] Invalid output pin: gnd", "[0010db] pin/node 8 invalid output:  gnd"},
-       true},
+       {"[0027db] Invalid output pin: gnd", "[0010db] pin/node 8 invalid output:  gnd"}},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -316,9 +309,9 @@ TEST_F(MappingRun, EachCheckReportsItsMessage) {
       if (found != std::string::npos) at = found + line.size();
     }
     EXPECT_FALSE(fs::exists(db_path()));
-    EXPECT_EQ(fs::exists(dm_path()), c.dm_written);
+    // Errors found while mapping leave no DM file: a failed run hands nothing on.
+    EXPECT_FALSE(fs::exists(dm_path()));
     EXPECT_FALSE(fs::exists(work() / ("DM" + kRunNumber + ".part")));
-    fs::remove(dm_path());
   }
 }
 
@@ -404,8 +397,8 @@ TEST_F(MappingRun, VariantsNamingEachOtherEndTheSearch) {
   EXPECT_EQ(dm.groups[0].frames[0].rows(), 1u);
 }
 
-// The listing gets the messages; one that cannot be opened costs error 1 and the run
-// still maps the design. The IDE form names the listing.
+// The listing gets the messages; one that cannot be opened costs error 1: the run still
+// maps the design, but hands nothing on. The IDE form names the listing.
 TEST_F(MappingRun, ListingAndTheIdeForm) {
   GroupBuilder g = syn16a_group();
   g.symbol("a", common::kSymPin, kIn, 2).symbol("y", common::kSymPin, kOut, 3).equation("y", {"a"});
@@ -424,7 +417,7 @@ TEST_F(MappingRun, ListingAndTheIdeForm) {
   run = mapping("l", "missing/design.pld");
   EXPECT_EQ(run.result, 1);
   EXPECT_NE(run.out.find("[0001db] could not open:  missing/design.lst"), std::string::npos) << run.out;
-  EXPECT_TRUE(fs::exists(dm_path()));
+  EXPECT_FALSE(fs::exists(dm_path())) << "a failed run hands nothing on";
 }
 
 // ---- options ---------------------------------------------------------------------------------

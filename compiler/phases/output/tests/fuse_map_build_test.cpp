@@ -284,7 +284,7 @@ TEST_F(FuseStatementTest, StatementsAreAppliedLastAndTheFileIsDeleted) {
   EXPECT_TRUE(saw("WARNING: Fuse 5 is blown to 0"));
   EXPECT_TRUE(saw("WARNING: Fuse 7 is blown to 2"));
   EXPECT_FALSE(saw("WARNING: Fuse 4000"));
-  EXPECT_TRUE(saw("fuse 4000 outside the fuse map"));
+  EXPECT_TRUE(saw("[0026dc] FUSE number outside the fuse map:  4000 (the map holds fuses 0 to 127)"));
   EXPECT_TRUE(saw("blowing fuse"));
   EXPECT_EQ(messages.error_count(), 2);
   EXPECT_FALSE(std::filesystem::exists(settings.fuse_file));

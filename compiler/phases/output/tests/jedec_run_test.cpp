@@ -203,11 +203,28 @@ TEST_F(JedecRunTest, FuseStatementIsAppliedLastAndConsumed) {
   const test_support::ProgramRun run = compile("j", "syn16a", kFixtures / "output/outputs.pld");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("WARNING: Fuse 207 is blown to 1\n"), std::string::npos) << run.out;
-  EXPECT_FALSE(fs::exists(dir_ / "fuse.tmp"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("DF")) << "the fuse file is consumed";
   const JedecFile jed = read_jedec(dir_ / "outputs.jed");
   ASSERT_EQ(jed.error, "") << jed.text;
   ASSERT_EQ(jed.fuse_count, 420u);
   EXPECT_TRUE(jed.fuses[207]);
+}
+
+// A FUSE statement past the device's fuses is the source's error, not a program error.
+TEST_F(JedecRunTest, FuseStatementPastTheMapIsTheSourcesError) {
+  std::string source = read_bytes(kFixtures / "output/outputs.pld");
+  const std::size_t at = source.find("FUSE(207, 1);");
+  ASSERT_NE(at, std::string::npos);
+  source.replace(at, 13, "FUSE(420, 1);");
+  fs::create_directories(dir_ / "src");
+  std::ofstream(dir_ / "src" / "outputs.pld") << source;
+  const test_support::ProgramRun run = compile("j", "syn16a", dir_ / "src" / "outputs.pld");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("[0026dc] FUSE number outside the fuse map:  420 (the map holds fuses 0 to 419)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("program error"), std::string::npos) << run.out;
 }
 
 TEST_F(JedecRunTest, OptionNNamesTheFileAfterTheSource) {

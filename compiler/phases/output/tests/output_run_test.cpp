@@ -37,11 +37,14 @@ class OutputRunTest : public test_support::ScratchDirTest {
     }
     return phase("libdromc.so", "DromcProc", "dromc", source, letters);
   }
-  void expect_no_hand_over_files() {
+  // No work file of the run is left; after a run without errors the fitter command file
+  // stays for the kernel to read.
+  void expect_no_hand_over_files(bool fitter_command_stays = false) {
     for (const auto& entry : fs::directory_iterator(dir_)) {
       const std::string name = entry.path().filename().string();
+      if (fitter_command_stays && name == "DR" + kRunNumber) continue;
       EXPECT_FALSE(name.size() == 8 && name.ends_with(kRunNumber)) << name;
-      EXPECT_FALSE(name.ends_with(".oed")) << name;
+      EXPECT_FALSE(name.ends_with(".part")) << name;
     }
   }
   // The file without its Created line, which holds the time of the run.
@@ -63,8 +66,7 @@ TEST_F(OutputRunTest, TwoRunsInOneProcessWriteTheSameFile) {
     const std::string jed = without_creation_time(read_bytes(dir_ / "outputs.jed"));
     if (pass == 0) first = jed;
     EXPECT_EQ(jed, first);
-    EXPECT_FALSE(fs::exists(dir_ / "fuse.tmp"));
-    expect_no_hand_over_files();
+    expect_no_hand_over_files(true);
   }
 }
 
@@ -84,11 +86,16 @@ TEST_F(OutputRunTest, MissingOrDamagedDcFileFailsTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.present) std::ofstream("DC" + kRunNumber, std::ios::binary) << c.bytes;
-    std::ofstream("design.oed") << "PROPERTY\n";
+    // The run's property and fuse files go with it; a user's file of the old property
+    // file's name is not the run's and stays.
+    std::ofstream("DP" + kRunNumber) << "PROPERTY\n";
+    std::ofstream("DF" + kRunNumber) << "fuses";
+    std::ofstream("design.oed") << "a user's file\n";
     const PhaseRun run = phase("libdromc.so", "DromcProc", "dromc", "design.pld", "j");
     EXPECT_EQ(run.result, 1);
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
     expect_no_hand_over_files();
+    EXPECT_EQ(test_support::read_text(dir_ / "design.oed"), "a user's file\n");
   }
 }
 

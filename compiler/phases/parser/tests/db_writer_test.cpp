@@ -426,6 +426,13 @@ TEST(DbWriterEquations, FaultsOfTheTableAreReported) {
          d.equation("y", {"f"});
        },
        "[1041da] program error:  f\n", false},
+      {"a function named without its arguments",
+       [](Design& d) {
+         d.symbol("y");
+         d.symbol("f", kUserFunction);
+         d.equation("y", {"f", "&", "f"});
+       },
+       "[0016da] invalid number of function arguments:  f\n", false},
       {"an equation not marked assigned",
        [](Design& d) {
          d.symbol("a");

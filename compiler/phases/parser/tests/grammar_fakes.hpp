@@ -129,8 +129,10 @@ inline std::ostream& operator<<(std::ostream& out, const QueuedError& e) {
 class RecordingSink : public GrammarSink {
  public:
   void queued_error(int code, const std::string& item) override { errors.push_back({code, item}); }
+  void too_deep(int code, const std::string& item) override { deep.push_back({code, item}); }
   void internal_error(int code) override { internal.push_back(code); }
   std::vector<QueuedError> errors;
+  std::vector<QueuedError> deep;
   std::vector<int> internal;
 };
 

@@ -160,13 +160,17 @@ std::vector<RuleRow> level_rows() {
       {H(5), R(kWord, 1, kMatch, A::Name), R(kSemicolon, 0, kMatchReturnElseMissing, A::EquationEnd)});
 }
 
+// A 30th level is the source nesting too deep (error 56 with the token, a user's error);
+// popping the base is an actor's fault (internal error 1019).
 TEST(GrammarInterpreter, WorkLevelsAreBounded) {
   struct Case {
     int words;
     int pops;
     std::vector<int> internal;
+    std::vector<QueuedError> deep = {};
   };
-  const std::vector<Case> cases = {{29, 29, {}}, {30, 0, {1021}}, {0, 1, {1019}}, {3, 4, {1019}}};
+  const std::vector<Case> cases = {
+      {29, 29, {}}, {30, 0, {}, {{56, "w"}}}, {0, 1, {1019}}, {3, 4, {1019}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     std::string script;
@@ -185,8 +189,9 @@ TEST(GrammarInterpreter, WorkLevelsAreBounded) {
       }
       return true;
     };
-    EXPECT_EQ(p.run(), c.internal.empty());
+    EXPECT_EQ(p.run(), c.internal.empty() && c.deep.empty());
     EXPECT_EQ(p.sink.internal, c.internal);
+    EXPECT_EQ(p.sink.deep, c.deep);
   }
 }
 

@@ -412,18 +412,21 @@ TEST(GrammarLanguage, RewrittenOperandsAndCallResultsAreReadAgain) {
   EXPECT_EQ(p.actors.texts_of(A::EquationEnd).size(), 1u);
 }
 
-// Nesting is bounded: the parse stops with an internal error, never a stack overflow.
-TEST(GrammarLanguage, DeepNestingEndsInAnInternalError) {
-  const std::vector<std::string> scripts = {
-      "y = " + std::string(5000, '(') + "a" + std::string(5000, ')') + " ;",
-      "y = " + std::string(5000, '[') + "a" + std::string(5000, ']') + " ;",
-      "FUNCTION f ( x ) { " + std::string(5000, '{') + std::string(5000, '}') + " }",
+// Nesting is bounded: the parse stops with error 56 naming the bracket where the limit was
+// met, never with an internal error or a stack overflow.
+TEST(GrammarLanguage, DeepNestingIsTheSourcesError) {
+  const std::vector<std::pair<std::string, std::string>> scripts = {
+      {"y = " + std::string(5000, '(') + "a" + std::string(5000, ')') + " ;", "("},
+      {"y = " + std::string(120, '(') + "a" + std::string(120, ')') + " ;", "("},
+      {"y = " + std::string(5000, '[') + "a" + std::string(5000, ']') + " ;", "["},
+      {"FUNCTION f ( x ) { " + std::string(5000, '{') + std::string(5000, '}') + " }", "{"},
   };
-  for (const std::string& script : scripts) {
+  for (const auto& [script, bracket] : scripts) {
     SCOPED_TRACE(script.substr(0, 24));
     ParseRun p(script);
     EXPECT_FALSE(p.run());
-    EXPECT_EQ(p.sink.internal, std::vector<int>{1021});
+    EXPECT_EQ(p.sink.internal, std::vector<int>{});
+    EXPECT_EQ(p.sink.deep, (std::vector<QueuedError>{{56, bracket}}));
   }
   ParseRun shallow("y = " + std::string(20, '(') + "a" + std::string(20, ')') + " ;");
   EXPECT_TRUE(shallow.run());

@@ -69,7 +69,7 @@ TEST(NumberLiteralsTest, MessagesNameTheWholeText) {
             "  1:'b'102 'd'99999999999\n"
             "                        ^\n"
             "[0002da] invalid number:  102\n"
-            "[0054da] Please note: number wider than 32 bits, high digits lost:  99999999999\n");
+            "[0054da] number wider than 32 bits:  99999999999\n");
 }
 
 TEST(NumberLiteralsTest, BasePrefixes) {

@@ -108,6 +108,15 @@ TEST(ParserComparisons, CmpVariablesGetTheEqualityOfTheVectors) {
        "( !( c $ a ) & !( d $ b ) ) # e",
        {"a", "b", "c", "d", "e"},
        [](const V& v) { return v.at("e") || (v.at("a") == v.at("c") && v.at("b") == v.at("d")); }},
+      // Every comparison of the equation is rewritten, not only the first.
+      {"y.cmp = [a, b] == [c, d] & e == 'b'0;",
+       "( !( c $ a ) & !( d $ b ) ) & ( !( 0 $ e ) )",
+       {"a", "b", "c", "d", "e"},
+       [](const V& v) { return !v.at("e") && v.at("a") == v.at("c") && v.at("b") == v.at("d"); }},
+      {"y.cmp = ( a == b ) # ( [c, d] == 'b'11 );",
+       "( ( !( b $ a ) ) ) # ( ( !( 1 $ c ) & !( 1 $ d ) ) )",
+       {"a", "b", "c", "d"},
+       [](const V& v) { return v.at("a") == v.at("b") || (v.at("c") && v.at("d")); }},
   };
   for (const ComparisonCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -120,8 +129,9 @@ TEST(ParserComparisons, CmpVariablesGetTheEqualityOfTheVectors) {
 }
 
 TEST(ParserComparisons, VectorsOfDifferentSizesEndThePhase) {
-  for (const char* source :
-       {"y.cmp = [a, b] == [c];", "y.cmp = [a] == [c, d];", "y.cmp = [a, b] == [c, d, e] # f;"}) {
+  for (const char* source : {"y.cmp = [a, b] == [c];", "y.cmp = [a] == [c, d];", "y.cmp = [a, b] == [c, d, e] # f;",
+                             // The second "==" has the first one's result on its left, no vector.
+                             "y.cmp = [a, b] == [c, d] == [a, b];", "y.cmp = a == b == c;"}) {
     SCOPED_TRACE(source);
     Parse p(source);
     EXPECT_EQ(p.fatal_code, std::optional<int>(kComparisonSizeMismatch));

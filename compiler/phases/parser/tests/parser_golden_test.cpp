@@ -180,7 +180,9 @@ TEST_F(ParserGolden, ListingDumpAndNetworkOfEveryDesign) {
                       without_dates(test_support::read_text(listing)));
     compare_or_update(kGolden / (std::string(c.name) + ".console.golden"), run.out);
 
-    const fs::path oed = work / (std::string(c.name) + ".oed");
+    // The property file is the run's work file; nothing is written beside the source.
+    EXPECT_FALSE(fs::exists(work / (std::string(c.name) + ".oed")));
+    const fs::path oed = work / ("DP" + kRunNumber);
     const fs::path oed_golden = kGolden / (std::string(c.name) + ".oed.golden");
     if (fs::exists(oed_golden) || (std::getenv("DROM_UPDATE_GOLDEN") != nullptr && fs::exists(oed))) {
       ASSERT_TRUE(fs::exists(oed)) << "no property file";

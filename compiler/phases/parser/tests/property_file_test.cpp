@@ -214,7 +214,7 @@ TEST(PropertyFile, WrittenThroughATemporaryFile) {
   write_property_file(path.string(), "PROPERTY  XILINX fast ; \n\n", messages);
   EXPECT_EQ(read_file(path), "PROPERTY  XILINX fast ; \n\n");
   EXPECT_FALSE(fs::exists(path.string() + ".part"));
-  EXPECT_EQ(property_file_name("work/alu.pld"), "work/alu.oed");
+  EXPECT_EQ(property_file_name("000042"), "DP000042");
 }
 
 TEST(PropertyFile, FileFailuresAreFatal) {
@@ -246,7 +246,8 @@ TEST(PropertyFile, FileFailuresAreFatal) {
 
 // Whole calls through the library's entry with the empty directory of the console
 // compiler: "declare.def" comes from the installation's shared directory, and the
-// property file lies beside the source only after a run without errors.
+// property file (the run's work file) is there only after a run without errors. A
+// user's file of the source's name with ".oed" is neither read nor touched.
 TEST(PropertyFile, ConsoleRunUsesTheInstallationsDeclarations) {
   ScratchDir dir("");
   const fs::path old = fs::current_path();
@@ -272,6 +273,7 @@ TEST(PropertyFile, ConsoleRunUsesTheInstallationsDeclarations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream("DA000042", std::ios::binary) << c.source;
+    std::ofstream("work/x.oed") << "a user's file\n";
     std::vector<std::string> na = {"droma",  "",        std::string(DROM_SHARED_DIR) + "/drom.dl",
                                    "000042", "virtual", "work/x.pld",
                                    "&",      "",        "&"};
@@ -284,11 +286,12 @@ TEST(PropertyFile, ConsoleRunUsesTheInstallationsDeclarations) {
     std::fflush(stdout);
     const std::string console = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, c.result) << console;
-    EXPECT_EQ(fs::exists("work/x.oed"), c.oed != nullptr) << console;
+    EXPECT_EQ(fs::exists("DP000042"), c.oed != nullptr) << console;
     if (c.oed != nullptr) {
-      EXPECT_EQ(read_file("work/x.oed"), c.oed);
+      EXPECT_EQ(read_file("DP000042"), c.oed);
     }
-    fs::remove("work/x.oed");
+    EXPECT_EQ(read_file("work/x.oed"), "a user's file\n");
+    fs::remove("DP000042");
     fs::remove("DB000042");
   }
   fs::current_path(old);

@@ -62,13 +62,13 @@ TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
     EXPECT_EQ(result, 0);
     compare_or_update(kGolden / (name + ".mx.golden"), read_file(work / (name + ".mx")));
     compare_or_update(kGolden / (name + ".da.golden"), read_file(work / "DA000003"));
-    // FUSE statements go to fuse.tmp as 5-byte records.
-    const std::string fuses = fs::exists(work / "fuse.tmp") ? hex_dump(read_file(work / "fuse.tmp")) : "";
+    // FUSE statements go to the run's fuse file as 5-byte records.
+    const std::string fuses = fs::exists(work / "DF000003") ? hex_dump(read_file(work / "DF000003")) : "";
     if (name == "pins_fuse") {
       EXPECT_EQ(fuses,
                 "64 00 00 00 01 "  // FUSE(100, 1)
-                "88 13 00 00 01 "  // FUSE(5000, 257), once per repetition: the value keeps its
-                "88 13 00 00 01 "  // low 8 bits
+                "88 13 00 00 01 "  // FUSE(5000, 1), once per repetition
+                "88 13 00 00 01 "
                 "88 13 00 00 01 ");
     } else {
       EXPECT_EQ(fuses, "") << "no FUSE statement, no fuse file";

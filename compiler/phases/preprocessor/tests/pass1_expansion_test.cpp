@@ -88,23 +88,27 @@ const std::vector<ExpansionCase>& expansion_cases() {
        "PIN [0..0] = [a,b,c];\nPIN  0  = a;\nPIN 3 = a;\nPIN [2..5] = [a,b,c,d];\npinnode [0..0] = "
        "[q1..q4];\n"
        "PIN [0] = [x1..x1];\nPIN [0] = [y];\nPin  0  = z; /* c */\nPIN2 = w;\n"},
+      // A range's pin numbers are compared whole, however many digits they have.
+      {"VirtualPinRangeOfLongNumbers", "PIN = [a1000000001..a1];\nPIN = [b00000000000007..b7];\n",
+       "PIN [0..0] = [a1000000001..a1];\nPIN [0] = [b00000000000007..b7];\n"},
       {"FuseLeavesAnEmptyLine", "FUSE(100, 1);\n", "\n", {{100, 1}}},
-      {"FuseLowerCaseOverLines", "fuse ( 5 ,\n 257 ) ;x\n", "x\n", {{5, 1}}},
-      {"FuseNumberWraps", "FUSE(4294967297, 0);FUSE(2147483648,255);\n", "\n", {{1, 0}, {INT32_MIN, 255}}},
+      {"FuseLowerCaseOverLines", "fuse ( 5 ,\n 1 ) ;x\n", "x\n", {{5, 1}}},
+      {"FuseLargestNumberAndLeadingZeros", "FUSE(2147483647, 0);FUSE(0000000000000200,01);\n", "\n",
+       {{INT32_MAX, 0}, {200, 1}}},
       {"FuseInRepeatCountsEveryPass",
        "$REPEAT i = [1..4]\nFUSE(7, 1);\n$REPEND\n",
        "\n\n\n\n",
        {{7, 1}, {7, 1}, {7, 1}, {7, 1}}},
-      {"FuseInAMacroBody", "$MACRO F n\nFUSE(n, 3);\n$MEND\nF(9);\n", "\n\n", {{9, 3}}},
+      {"FuseInAMacroBody", "$MACRO F n\nFUSE(n, 1);\n$MEND\nF(9);\n", "\n\n", {{9, 1}}},
       {"FuseAndMacroInACommentPass", "/* FUSE(1,1); $MACRO {x} */\n", "/* FUSE(1,1); $MACRO {x} */\n"},
       {"BlockBraceIsText", "TABLE a => b {\n 0 => 1;\n}\n{1+1}\n", "TABLE a => b {\n 0 => 1;\n}\n2\n"},
       {"DefinedBraceMakesPlainBracesText", "$DEFINE LB {\nx {y}\n$MACRO M\nv {1+1}\n$MEND\nM();\n",
        "$DEFINE LB {\nx {y}\nv 2\n\n"},
       {"DefineLineHasNoComments", "$define A /* one */\n", "$define A /* one */\n"},
       {"StrayCarriageReturnsAroundStatements",
-       "$REPEAT i = [0..1]\r\nx{i}\n$REPEND\r\nFUSE(1,\r2)\r;\n",
+       "$REPEAT i = [0..1]\r\nx{i}\n$REPEND\r\nFUSE(1,\r0)\r;\n",
        "x0\nx1\n\n",
-       {{1, 2}}},
+       {{1, 0}}},
   };
   return cases;
 }

@@ -81,12 +81,27 @@ TEST(PreprocessorRun, WritesTheHandOverFileAndKeepsTheExpansionOnlyWithE) {
     EXPECT_EQ(handover.find('\r'), std::string::npos) << "CRLF line ends are read as LF";
     EXPECT_NE(handover.find("PIN 1 = a;"), std::string::npos);
     EXPECT_EQ(fs::exists("src/design.mx"), std::string(letters) == "ev");
-    EXPECT_FALSE(fs::exists("fuse.tmp"));
+    EXPECT_FALSE(fs::exists("DF000042")) << "no FUSE statement, no fuse file";
     for (const auto& entry : fs::directory_iterator(".")) {
       std::string name = entry.path().filename().string();
       EXPECT_TRUE(name == "DA000042" || name == "src") << "left behind: " << name;
     }
   }
+}
+
+// The fuse file is handed on only with the hand-over file: a run with errors after its
+// FUSE statements leaves neither.
+TEST(PreprocessorRun, ARunWithErrorsHandsOnNoFuseFile) {
+  WorkDir dir;
+  std::ofstream("design.pld", std::ios::binary) << "NAME x;\nFUSE(200, 1);\n$include missing.h\nPIN 1 = a;\n";
+  EntryRun run = call_dromx("design.pld", "v");
+  EXPECT_EQ(run.result, 1) << run.out;
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string(), "design.pld") << "left behind";
+  std::ofstream("design.pld", std::ios::binary) << "NAME x;\nFUSE(200, 1);\nPIN 1 = a;\n";
+  run = call_dromx("design.pld", "v");
+  EXPECT_EQ(run.result, 0) << run.out;
+  EXPECT_TRUE(fs::exists("DF000042") && fs::exists("DA000042"));
 }
 
 TEST(PreprocessorRun, SourceNameMayDifferInCaseFromTheFile) {

@@ -2,6 +2,7 @@
 // allocation), or reads on with a warning.
 #include <gtest/gtest.h>
 
+#include "fitters/minimizer/espresso/pla_summary.hpp"
 #include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 #include "tests/support/numbered_name.hpp"
 
@@ -68,6 +69,10 @@ TEST(PlaHostile, FatalTexts) {
        "word too long (more than 255 characters) in line 2"},
       {"label past the size", ".mv 2 0 -2 1\nA 1\nB 1\nC 1\n",
        "declared size of variable 0 (counting from variable 0) is too small"},
+      // Found by the fuzzer: the next state reads the present state's labels, and a third
+      // label had no part in a next state of two values (a read past the cube).
+      {"kiss next state smaller than the present state", ".mv 4 1 -3 -2 1\n.kiss\n1 A A 1\n1 B A 1\n1 C C 1\n",
+       "declared size of variable 2 (counting from variable 0) is too small"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +129,29 @@ TEST(PlaHostile, LargestSpaceReadsQuickly) {
   EXPECT_EQ(f.pla->F->count, 200);
   RunFixture over;
   EXPECT_EQ(over.fatal_of(".mv 2 0 -32736 1\n"), kSilly);
+}
+
+// The output phase is laid out again when pairs change the cube structure: the summary
+// and the writers read it with the new structure (a fuzzer found them reading past it).
+TEST(PlaHostile, PhaseOutlivesPairing) {
+  {
+    RunFixture f;
+    ASSERT_EQ(f.read(".i 4\n.o 2\n.phase 10\n.pair 1 (0 1)\n11-- 10\n--11 01\n.e\n"), 1);
+    EXPECT_NE(f.write(pla_type::kF).find("#.phase 10\n"), std::string::npos) << f.write(pla_type::kF);
+    f.out.str("");
+    pla_print_summary(f.run, *f.pla);
+    EXPECT_NE(f.out.str().find("# phase is "), std::string::npos);
+  }
+  // The fuzzer's input: a count of pairs and no pairs.
+  const std::string text(".i 7\012.o 2\012.ilb a\001\001 b c d\012.ob y \215.q r\012.\014\014.mv 4 1 -3 3 2\012.label var=2 p q r\012.phase 10\0121 RED 100 10\0120 GREEN 011 01\012- ANY00 1\014\014\014000000400000000000000\000;\012.pair 22", 156);
+  RunFixture f;
+  try {
+    if (f.read(text, pla_type::kFDR) == 1) {
+      pla_print_summary(f.run, *f.pla);
+      for (int type : {pla_type::kF, pla_type::kFD, pla_type::kFR, pla_type::kFDR}) f.write(type);
+    }
+  } catch (const EspressoFatal&) {
+  }
 }
 
 }  // namespace
