@@ -182,39 +182,6 @@ std::uint8_t eval_pin_type(SimState& st, int symbol, int phase) {
 
 // ---- shared rules ---------------------------------------------------------------------------
 
-std::uint8_t frame_level(const SimState& st, int symbol) {
-  return st.valid(symbol) ? as_level(st.frame_value[static_cast<std::size_t>(symbol)])
-                          : std::uint8_t{kValueX};
-}
-
-bool clock_edge(const SimState& st, int control, int type) {
-  if (!st.valid(control)) return false;
-  const std::uint8_t p = st.prev_frame_value[static_cast<std::size_t>(control)];
-  const std::uint8_t f = st.frame_value[static_cast<std::size_t>(control)];
-  return (type == 15 && p == kValueLow && f == kValueHigh) ||
-         (type == 39 && p == kValueHigh && f == kValueLow);
-}
-
-bool clock_edge_or_low(const SimState& st, int control, int type) {
-  if (!st.valid(control)) return false;
-  const auto u = static_cast<std::size_t>(control);
-  return clock_edge(st, control, type) ||
-         (st.prev_frame_value[u] == kValueLow && st.frame_value[u] == kValueLow);
-}
-
-bool level_active(const SimState& st, int control, int type) {
-  if (!st.valid(control)) return false;
-  const auto u = static_cast<std::size_t>(control);
-  const std::uint8_t v = st.frame_value[u] == 0 ? st.expected[u] : st.frame_value[u];
-  if (type == 29 || type == 15) return v == kValueHigh;
-  if (type == 30 || type == 39) return v == kValueLow;
-  return false;
-}
-
-bool control_active(const SimState& st, int control) {
-  return st.valid(control) && st.frame_value[static_cast<std::size_t>(control)] == kValueHigh;
-}
-
 std::uint8_t pin_value_polarity(const SimState& st, int symbol, int data) {
   const std::uint8_t d = frame_level(st, data);
   if (!st.valid(symbol)) return d;

@@ -61,6 +61,18 @@ struct VRun {
   // kind of pin a symbol drives (-1 none), which decides what its disabled output feeds back.
   std::vector<std::uint8_t> enable_by_name;
   std::vector<int> driven_pin_kind;
+  // What v_store_pin_value does with a symbol's value, fixed once the records are complete:
+  // whether it inverts a combinational (0) or stored (1) value, which product-term input
+  // the result feeds (-1 none), by which rule of the driven pin, and whether it is fed
+  // as it is (else inverted).
+  struct StorePlan {
+    bool invert[2] = {false, false};
+    int feed = -1;
+    std::uint8_t rule = 0;  // kFeedLevel, kFeedOutput, kFeedCombinational, kFeedX
+    bool keep = true;
+  };
+  static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
+  std::vector<StorePlan> store_plan;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

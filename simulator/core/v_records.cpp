@@ -281,6 +281,30 @@ void v_alloc_sim_state(VRun& v) {
     else
       v.driven_pin_kind[s] = (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
   }
+  v.store_plan.assign(st.nsym, VRun::StorePlan{});
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    VRun::StorePlan& plan = v.store_plan[s];
+    const std::uint8_t pol = st.dev.register_polarity;
+    for (int stored = 0; stored < 2; ++stored) {
+      if (st.dev.fitter == 10 && r.cell_type == 27 && !r.as_declared)
+        plan.invert[stored] = true;
+      else if (!r.as_declared)
+        plan.invert[stored] = !(stored != 0 && pol == 1);
+      else
+        plan.invert[stored] = stored != 0 && pol == 2;
+    }
+    const int f = st.feedback[s];
+    if (f != 0 && st.valid(f)) plan.feed = f;
+    const int kind = v.driven_pin_kind[s];
+    if (kind == 7 || kind == 16)
+      plan.rule = VRun::kFeedOutput;
+    else if ((kind == 11 || kind == 23) && r.cell_type == 0)
+      plan.rule = VRun::kFeedCombinational;
+    else if ((kind == 11 || kind == 23) && r.cell_type == 13)
+      plan.rule = VRun::kFeedX;
+    plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
+  }
   v_set_initial_values(v);
   v_check_register_types(v);
 }
