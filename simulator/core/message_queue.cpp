@@ -192,7 +192,8 @@ void MessageQueue::msg_fatal(int code, std::string_view item) {
 
 void MessageQueue::echo_source_line(std::string_view line) {
   const std::size_t cut = static_cast<std::size_t>(std::max(position_.column, 0));
-  const std::string text(line.substr(0, std::min(cut, line.size())));
+  echo_text_.assign(line.substr(0, std::min(cut, line.size())));  // kept from line to line
+  const std::string& text = echo_text_;
 
   if (listing_on() && !field_lines_written_ && names_order_statement(text)) {
     field_lines_written_ = true;
