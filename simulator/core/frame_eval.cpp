@@ -134,11 +134,72 @@ void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   st.output_unsettled[o] = open ? 1 : 0;
 }
 
+// The same two steps for a slot of at most 64 rows (almost every slot), in registers.
+void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index) {
+  const std::size_t at = slot.first_word;
+  const std::uint8_t* codes = st.input_code.data();
+  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
+  std::uint64_t mismatch = 0, undefined = st.form.undefined_rows()[at], decided = 0, open_care = 0, free = 0,
+                pending_care = 0;
+  for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+    const std::uint8_t code = codes[symbols[i].symbol];
+    const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
+    const std::uint64_t care = need[0] | need[1];
+    const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
+    mismatch |= bad;
+    undefined |= care & ~defined;
+    decided |= bad & ~open;
+    free |= bad & ~is_pending;
+    open_care |= care & open;
+    pending_care |= care & is_pending;
+  }
+  const std::uint64_t rows = st.form.row_bits()[at];
+  const std::uint64_t fixed = st.form.constant_rows()[at] | st.rows_forced[at];
+  // forced rows take their forced value over a constant
+  const std::uint64_t fixed_high =
+      (st.form.constant_high()[at] & ~st.rows_forced[at]) | st.rows_forced_high[at];
+  const std::uint64_t low = ((mismatch & ~fixed) | (fixed & ~fixed_high)) & rows;
+  const std::uint64_t xs = undefined & ~mismatch & ~fixed & rows;
+  const std::uint64_t determined = (decided | ~open_care | fixed) & rows;
+  const std::uint64_t settled_free = (free | ~pending_care | fixed) & rows;
+  st.rows_low[at] = low;
+  st.rows_x[at] = xs;
+  st.rows_determined[at] = determined;
+  st.rows_settled_free[at] = settled_free;
+  st.slot_undetermined[index] = (~determined & rows) != 0 ? 1 : 0;
+  st.slot_settled_dependent[index] = (~settled_free & rows) != 0 ? 1 : 0;
+
+  const std::uint64_t high = rows & ~low & ~xs;
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
+    const FrameOutput& out = st.form.outputs()[o];
+    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
+    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+    std::uint8_t v = 0;
+    bool open = false;
+    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+      const std::uint64_t group = group_rows[g];
+      const bool one = (high & group) != 0;
+      const std::uint8_t result = one ? kValueHigh : (xs & group) != 0 ? kValueX : kValueLow;
+      open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
+      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
+    }
+    st.output_value[o] = v;
+    st.output_unsettled[o] = open ? 1 : 0;
+  }
+}
+
 }  // namespace
 
 void eval_slot(SimState& st, std::uint32_t index) {
   const FormSlot& slot = st.form.slots()[index];
   st.slot_dirty[index] = 0;
+  if (slot.words == 1) {
+    eval_slot_one_word(st, slot, index);
+    return;
+  }
   eval_slot_rows(st, slot, index);
   for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) eval_output(st, slot, o);
 }
