@@ -4,6 +4,7 @@
 
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/pin_handlers.hpp"
+#include "simulator/core/vector_cycle.hpp"
 
 namespace drom::sim {
 
@@ -215,6 +216,10 @@ void build_sweep_lists(SimState& st) {
     if (st.clock_pin[s] != 0) st.clock_symbols.push_back(static_cast<int>(s));
   }
   st.sweep_all = st.nsym > 0 && st.pending.test(0);
+  st.io_buffer.clear();  // asked below while it is empty
+  std::vector<int> buffers(st.nsym, -1);
+  for (std::size_t s = 0; s < st.nsym; ++s) buffers[s] = find_io_buffer(st, static_cast<int>(s));
+  st.io_buffer = std::move(buffers);
 }
 
 void find_shown_symbols(SimState& st) {

@@ -228,6 +228,8 @@ struct SimState {
   // Per symbol, how eval_pin evaluates it, kept apart from the records so that the passes
   // read one byte: kEvalNone (out of use), kEvalFrame (its frame value), kEvalHandler.
   std::vector<std::uint8_t> eval_kind;
+  // Per symbol, the I/O buffer on its pin that a driven column also drives (-1 none).
+  std::vector<int> io_buffer;
   bool sweep_all = true;
   // Per symbol: its cell's polarity code is not an as-declared code (an enable read from
   // it is inverted); set by alloc_sim_state once the records are complete.

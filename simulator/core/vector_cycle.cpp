@@ -14,14 +14,24 @@ int pin_kind(const SimState& st, int s) {
   return st.valid(s) ? st.records[static_cast<std::size_t>(s)].pin_kind : -1;
 }
 
-// The I/O buffer (pin type 37) on the symbol's pin, or -1.
+// The I/O buffer (pin type 37) on the symbol's pin, or -1 (found once per symbol by
+// build_sweep_lists).
 int partner_37(const SimState& st, int s) {
+  if (static_cast<std::size_t>(s) < st.io_buffer.size()) return st.io_buffer[static_cast<std::size_t>(s)];
+  return find_io_buffer(st, s);
+}
+
+}  // namespace
+
+int find_io_buffer(const SimState& st, int s) {
   const std::uint16_t pin = st.file.symbols[static_cast<std::size_t>(s)].pin;
   for (std::size_t t = 0; t < st.nsym; ++t)
     if (static_cast<int>(t) != s && st.records[t].pin_type == 37 && st.file.symbols[t].pin == pin)
       return static_cast<int>(t);
   return -1;
 }
+
+namespace {
 
 // The letter a column applies: polarity-0 columns swap 0 with 1 and C with K (not in a
 // preload vector).
