@@ -52,21 +52,28 @@ void form_bitvectors(EspressoRun& run, cube::SetFamily& a, const SymbolicGroup& 
     form_bitvector(run, a.set_at(k), base, 0, g.entries.data(), g.entries.data() + g.entries.size());
 }
 
-// Most pairs of cubes one intersection of the symbolic-output mapping may test: 2^16. Each
-// group intersects OFF-set and ON-set selections for every combination of its outputs, and
-// the covers can grow fourfold with every group, so a handful of groups over a large
-// OFF-set asks for billions of pairs, and the containment of the result grows with its
-// square; such a mapping is refused instead of running for hours.
-constexpr long long kSymbolicPairBudget = 1LL << 16;
+// Most pairs of cubes one intersection of the symbolic-output mapping may test (2^14), and
+// all of them together (2^18). Each group intersects OFF-set and ON-set selections for
+// every combination of its outputs, the covers can grow fourfold with every group, and
+// the containment of each result grows with its square: a handful of groups over a large
+// OFF-set ran for hours. Such a mapping is refused with a message.
+constexpr long long kSymbolicIntersectionBudget = 1LL << 14;
+constexpr long long kSymbolicPairBudget = 1LL << 18;
 
 struct OutputRecursion {
   EspressoRun& run;
   PlaRecord& pla;
   cube::Family& new_f;
+  long long& pairs;  // tested so far by the mapping's intersections
 
   cube::Family intersect(const cube::SetFamily& x, const cube::SetFamily& y) {
-    if (static_cast<long long>(x.count) * y.count > kSymbolicPairBudget)
+    const long long tested = static_cast<long long>(x.count) * y.count;
+    pairs += tested;
+    if (tested > kSymbolicIntersectionBudget)
       run.fatal("symbolic-output too large: an intersection would test more than " +
+                std::to_string(kSymbolicIntersectionBudget) + " pairs of cubes");
+    if (pairs > kSymbolicPairBudget)
+      run.fatal("symbolic-output too large: its intersections would test more than " +
                 std::to_string(kSymbolicPairBudget) + " pairs of cubes");
     return cube::cover_intersect(run.ctx, x, y);
   }
@@ -159,9 +166,10 @@ void map_symbolic_output(EspressoRun& run, PlaRecord& pla) {
   for (cube::Family* f : {&pla.F, &pla.D, &pla.R})
     if (*f) *f = cube::sf_add_columns(ctx, std::move(*f), base, added);
 
+  long long pairs = 0;
   for (const auto& g : pla.symbolic_output) {
     cube::Family new_f = cube::sf_create(ctx, 100, ctx.cube.size);
-    OutputRecursion rec{run, pla, new_f};
+    OutputRecursion rec{run, pla, new_f, pairs};
     rec.recurse(nullptr, g.entries.data(), g.entries.data() + g.entries.size(), base, 0);
     pla.F = std::move(new_f);
     base += 1 << g.entries.size();

@@ -181,7 +181,17 @@ TEST(PlaHostile, SymbolicOutputGroupsThatGrowWithoutEndAreRefused) {
   } catch (const EspressoFatal& e) {
     fatal = e.text();
   }
-  EXPECT_EQ(fatal, "symbolic-output too large: an intersection would test more than 65536 pairs of cubes");
+  EXPECT_EQ(fatal, "symbolic-output too large: an intersection would test more than 16384 pairs of cubes");
+  // Another of the fuzzer's: small intersections, but many of them.
+  const std::string many(".i 8\012.o 2\012.ilb a b c m\035\000\000d\012.ob y z\012.symb A;\012.p1\000\000\000\000\000\000\000\002\012.syy zob y .3 ;\012.symbolic-output y z ; ;\012.pair0000  .i 0-1 03\012.o 1r\012110 10\012&a b D \001\00411#00\012111\012111 00\0121\012111 11100\012\0210-1 01\0121\01210111\012111 00-1 01\012111#00\012111\012111 00\0121\012111 11100\012\0120-1 0d)\0121--'11\012--1 \0120000:11\012.bolic '\000\000\000\000\000\000\000;\012.pair 213", 282);
+  RunFixture g;
+  fatal.clear();
+  try {
+    g.read(many, pla_type::kFDR, false, false);
+  } catch (const EspressoFatal& e) {
+    fatal = e.text();
+  }
+  EXPECT_EQ(fatal.rfind("symbolic-output too large: ", 0), 0u) << fatal;
 }
 
 }  // namespace
