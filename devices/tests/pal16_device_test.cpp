@@ -201,5 +201,25 @@ TEST_F(Pal16DeviceTest, DesignsTheDevicesCannotCarryAreRefused) {
   }
 }
 
+// The registers of the R4, R6 and R8 take their clock from pin 1 and their enable from
+// pin 11: the PALASM source names both for every register (engine A finds the enable the
+// same way; the simulator's differential test shows it).
+TEST_F(Pal16DeviceTest, RegistersNameTheirClockAndEnablePins) {
+  const std::string shared = DROM_SHARED_DIR;
+  for (const char* device : {"p16r4", "p16r6", "p16r8"}) {
+    SCOPED_TRACE(device);
+    std::ofstream("regs.pld") << "NAME regs; PARTNO X; REVISION 1; DATE d; DESIGNER t; COMPANY c;\n"
+                                 "ASSEMBLY a; LOCATION l;\n"
+                                 "PIN 1 = clk; PIN [2..3] = [a,b]; PIN 11 = oe; PIN 17 = q; PIN 16 = !n;\n"
+                                 "q.d = a & !q; n.d = q # b;\n";
+    const test_support::ProgramRun run = test_support::run_captured(
+        shared + "/drom", {"-cu", shared + "/drom.dl", device, "regs.pld"}, dir_ / "tools");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string pds = test_support::read_text(dir_ / "regs.pds");
+    for (const char* line : {"q.CLKF = clk\n", "q.TRST = oe\n", "n.CLKF = clk\n", "n.TRST = oe\n"})
+      EXPECT_NE(pds.find(line), std::string::npos) << line << pds;
+  }
+}
+
 }  // namespace
 }  // namespace drom::devices

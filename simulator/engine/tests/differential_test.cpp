@@ -93,6 +93,17 @@ const Design kDesigns[] = {
      {"q", "n"},
      {"q", "n", "t", "w"},
      {"0", "0", "0", "1"}},
+    {"simulator/engine/tests/fixtures/oe_pin.pld",
+     "p16r4",
+     "simulator/engine/tests/fixtures/oe_pin.blif",
+     "oe_pin",
+     "NAME oe_pin; PARTNO P16R4; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
+     "LOCATION U5;",
+     "clk",
+     {"a", "b", "c", "oe"},
+     {"q", "n"},
+     {"q", "n", "t"},
+     {"0", "0", "0", "0"}},
 };
 
 // The network's outputs and inputs, read from its ".inputs" and ".outputs" lines.
