@@ -104,6 +104,29 @@ const Design kDesigns[] = {
      {"q", "n"},
      {"q", "n", "t"},
      {"0", "0", "0", "0"}},
+    // The same network on the 22V10s, the registers' enables as terms.
+    {"simulator/engine/tests/fixtures/oe_pin22.pld",
+     "p22v10",
+     "simulator/engine/tests/fixtures/oe_pin.blif",
+     "oe_pin",
+     "NAME oe_pin22; PARTNO P22; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
+     "LOCATION U7;",
+     "clk",
+     {"a", "b", "c", "oe"},
+     {"q", "n"},
+     {"q", "n", "t"},
+     {"0", "0", "0", "0"}},
+    {"simulator/engine/tests/fixtures/oe_pin22.pld",
+     "g22v10",
+     "simulator/engine/tests/fixtures/oe_pin.blif",
+     "oe_pin",
+     "NAME oe_pin22; PARTNO P22; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
+     "LOCATION U7;",
+     "clk",
+     {"a", "b", "c", "oe"},
+     {"q", "n"},
+     {"q", "n", "t"},
+     {"0", "0", "0", "0"}},
 };
 
 // The network's outputs and inputs, read from its ".inputs" and ".outputs" lines.
@@ -237,7 +260,7 @@ TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
   const fs::path root = DROM_SOURCE_DIR;
   std::mt19937 random(20261214);
   for (const Design& d : kDesigns) {
-    SCOPED_TRACE(d.source);
+    SCOPED_TRACE(std::string(d.device) + " " + d.source);
     const std::string base = fs::path(d.source).stem().string();
     // Random vectors; the first one loads every register with a known value.
     std::vector<Vector> vectors;
