@@ -118,3 +118,41 @@ TEST(PinRewriter, LongNamesAndLines) {
 
 }  // namespace
 }  // namespace drom::padsync
+
+namespace drom::padsync {
+namespace {
+
+// Random sources built from the tokens that matter: every run either finishes or ends
+// with a numbered error (never a crash, under the sanitizers), and a finished rewrite
+// rewritten again with the same table stays as it is.
+TEST(PinRewriter, RandomSourcesFinishOrFailCleanly) {
+  const std::vector<std::string> pieces = {"PIN",    "PINNODE", "NODE", "pin", " ",  " ",    "=",  "[",  "]",
+                                           ",",      "..",      "!",    ";",   "\n", "\r\n", "a0", "a1", "a2",
+                                           "count0", "7",       "44",   "/*",  "*/", "x",    ".",  "$"};
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) & 0xFFFF;
+  };
+  int finished = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string source;
+    const int length = 1 + static_cast<int>(next() % 24);
+    for (int i = 0; i < length; ++i) source += pieces[next() % pieces.size()];
+    SCOPED_TRACE(source);
+    for (const RewriteOptions& options :
+         {RewriteOptions{}, RewriteOptions{.float_pins = false, .pins_only = true}}) {
+      test::CaughtOutput out;
+      std::string once;
+      if (test::ends_fatally([&] { once = rewrite_source(source, sample_table(), options, out.reporter()); }))
+        continue;
+      ++finished;
+      test::CaughtOutput again_out;
+      EXPECT_EQ(rewrite_source(once, sample_table(), options, again_out.reporter()), once);
+    }
+  }
+  EXPECT_GT(finished, 300);
+}
+
+}  // namespace
+}  // namespace drom::padsync
