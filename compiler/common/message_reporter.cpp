@@ -104,6 +104,10 @@ std::string MessageReporter::text_of(int code) const {
   return dialect_.texts[index];
 }
 
+const char* MessageReporter::warning_note() const {
+  return dialect_.warning_note != nullptr ? dialect_.warning_note : kNote;
+}
+
 std::string MessageReporter::location(Kind kind, bool q_form) const {
   switch (dialect_.location) {
     case LocationStyle::None:
@@ -144,7 +148,7 @@ std::string MessageReporter::plain_message(MessageKind kind, int code, std::stri
 
 std::string MessageReporter::plain(Kind kind, int code, const std::string& item_line) const {
   const std::string text = text_of(code) + (dialect_.blank_after_text ? " " : "");
-  const std::string note = kind == Kind::Warning ? kNote : "";
+  const std::string note = kind == Kind::Warning ? warning_note() : "";
   return format("[%04d%c%c] ", code, dialect_.letters[0], dialect_.letters[1]) + location(kind, false) +
          note + text + item_line;
 }
@@ -156,7 +160,7 @@ void MessageReporter::print(Kind kind, int code, const std::string& item_line) {
   const char l0 = dialect_.letters[0];
   const char l1 = dialect_.letters[1];
   const std::string text = text_of(code) + (dialect_.blank_after_text ? " " : "");
-  const std::string note = kind == Kind::Warning ? kNote : "";
+  const std::string note = kind == Kind::Warning ? warning_note() : "";
   const std::string plain_text = plain(kind, code, item_line);
 
   const char* q_head = kind == Kind::Error ? dialect_.q_error_head : dialect_.q_warning_head;

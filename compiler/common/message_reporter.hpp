@@ -44,6 +44,8 @@ struct MessageDialect {
   // One blank between the table text and the item: "%s " with the text, then the item
   // (the device library manager's form).
   bool blank_after_text = false;
+  // What a warning puts before the table text; null: "Please note: ".
+  const char* warning_note = nullptr;
 };
 
 // Thrown by MessageReporter::fatal; carries the code (negative: no numbered report).
@@ -136,6 +138,7 @@ class MessageReporter {
   void print(Kind kind, int code, const std::string& item_line);
   std::string plain(Kind kind, int code, const std::string& item_line) const;
   std::string location(Kind kind, bool q_form) const;
+  const char* warning_note() const;
   std::string text_of(int code) const;
   void end_marks_line();
 

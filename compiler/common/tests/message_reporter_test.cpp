@@ -412,6 +412,18 @@ TEST_F(MessageReporterTest, BlankAfterTextAndOwnOutputStream) {
   EXPECT_TRUE(box.lines.empty());
 }
 
+TEST_F(MessageReporterTest, WarningNoteOfTheDialect) {
+  // A dialect may put its own word before a warning's text instead of "Please note: ".
+  const MessageDialect dialect{.letters = {'p', 's'},
+                               .texts = kKernelTexts,
+                               .location = LocationStyle::None,
+                               .warning_note = "Warning: "};
+  MessageReporter reporter(dialect);
+  EXPECT_EQ(reporter.plain_message(MessageReporter::MessageKind::Warning, 3, "x"),
+            "[0003ps] Warning: invalid flag:  x\n");
+  EXPECT_EQ(reporter.plain_message(MessageReporter::MessageKind::Error, 3, "x"), "[0003ps] invalid flag:  x\n");
+}
+
 TEST_F(MessageReporterTest, FatalReportsNonNegativeCodesAndThrowsItsCode) {
   struct FatalCase {
     int code;

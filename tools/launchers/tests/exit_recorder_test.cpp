@@ -1,0 +1,135 @@
+// Exitcap, as a unit (trace text, status bytes) and as the built program run against a
+// fake program that ends as it is told.
+#include "tools/launchers/exit_recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::launchers {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+using test_support::ScopedEnv;
+using test_support::ScratchDir;
+
+const std::string kExitcap = std::string(DROM_SHARED_DIR) + "/exitcap";
+const std::string kFake = DROM_FAKE_FITTER;
+
+TEST(ExitRecorder, StatusBytesAreLittleEndian) {
+  struct Case {
+    std::int32_t status;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{0, std::string("\0\0\0\0", 4)}, Case{2, std::string("\x02\0\0\0", 4)},
+                        Case{-1, "\xFF\xFF\xFF\xFF"}, Case{143, std::string("\x8F\0\0\0", 4)},
+                        Case{0x01020304, "\x04\x03\x02\x01"}}) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(status_bytes(c.status), c.bytes);
+  }
+}
+
+TEST(ExitRecorder, TraceListsBothCommandLines) {
+  EXPECT_EQ(exitcap_trace({"exitcap", "st.bin", "zorn7100", "design.tt2"}, {"zorn7100", "design.tt2"}),
+            "argv\n0 'exitcap'\n1 'st.bin'\n2 'zorn7100'\n3 'design.tt2'\n"
+            "params\n0 'zorn7100'\n1 'design.tt2'\n");
+}
+
+class ExitcapProgram : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::vector<std::string>& words) {
+    return test_support::run_captured_in(dir_.path(), kExitcap, words, out_.path());
+  }
+  ScratchDir dir_;
+  ScratchDir out_;
+};
+
+TEST_F(ExitcapProgram, RecordsTheStatusOfTheProgramItRan) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* status_env;
+    const char* signal_env;
+    int exit_code;
+    std::string bytes;  // empty: no status file
+  };
+  const std::vector<Case> cases = {
+      {"too few words", {"st.bin"}, nullptr, nullptr, 1, ""},
+      {"exit code 2", {"st.bin", kFake, "design.tt2"}, "2", nullptr, 2, std::string("\x02\0\0\0", 4)},
+      {"exit code 0", {"st.bin", kFake}, "0", nullptr, 0, std::string("\0\0\0\0", 4)},
+      {"missing program",
+       {"st.bin", "/no/such/zorn7100", "x.tt2"},
+       nullptr,
+       nullptr,
+       255,
+       "\xFF\xFF\xFF\xFF"},
+      {"ended by SIGTERM", {"st.bin", kFake}, nullptr, "15", 143, std::string("\x8F\0\0\0", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv status("FAKE_STATUS", c.status_env);
+    ScopedEnv signal("FAKE_SIGNAL", c.signal_env);
+    const ProgramRun r = run(c.words);
+    EXPECT_EQ(r.status, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    if (c.bytes.empty()) {
+      EXPECT_FALSE(fs::exists(dir_ / "st.bin"));
+      EXPECT_FALSE(fs::exists(dir_ / "trace.log"));
+    } else {
+      EXPECT_EQ(read_text(dir_ / "st.bin"), c.bytes);
+      EXPECT_TRUE(fs::exists(dir_ / "trace.log"));
+    }
+    fs::remove(dir_ / "st.bin");
+    fs::remove(dir_ / "trace.log");
+    fs::remove(dir_ / "fake_fitter.log");
+  }
+}
+
+TEST_F(ExitcapProgram, TraceAndChildArguments) {
+  const ProgramRun r = run({"st.bin", kFake, "design.tt2", "-silent"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_text(dir_ / "trace.log"), "argv\n0 'exitcap'\n1 'st.bin'\n2 '" + kFake +
+                                               "'\n3 'design.tt2'\n4 '-silent'\nparams\n0 '" + kFake +
+                                               "'\n1 'design.tt2'\n2 '-silent'\n");
+  EXPECT_EQ(read_text(dir_ / "fake_fitter.log"),
+            "cwd " + dir_.path().string() + "\n" + kFake + "\ndesign.tt2\n-silent\n");
+}
+
+TEST_F(ExitcapProgram, AnUnwritableTraceLosesOnlyTheTrace) {
+  // A directory in the way of "trace.log" cannot be replaced, even by root.
+  fs::create_directory(dir_ / "trace.log");
+  ScopedEnv status("FAKE_STATUS", "7");
+  const ProgramRun r = run({"st.bin", kFake});
+  EXPECT_EQ(r.status, 7);
+  EXPECT_TRUE(fs::is_directory(dir_ / "trace.log"));
+  EXPECT_EQ(read_text(dir_ / "st.bin"), std::string("\x07\0\0\0", 4));
+}
+
+TEST_F(ExitcapProgram, LongPathsAndManyArgumentsPassWhole) {
+  // A program path far beyond 128 characters and 300 arguments.
+  const fs::path deep = dir_ / std::string(150, 'd') / std::string(100, 'e');
+  fs::create_directories(deep);
+  fs::copy_file(kFake, deep / "fitter");
+  std::vector<std::string> words = {"st.bin", (deep / "fitter").string()};
+  std::string expected = "cwd " + dir_.path().string() + "\n" + (deep / "fitter").string() + "\n";
+  for (int i = 0; i < 300; ++i) {
+    words.push_back("arg" + std::to_string(i));
+    expected += "arg" + std::to_string(i) + "\n";
+  }
+  ScopedEnv status("FAKE_STATUS", "4");
+  const ProgramRun r = run(words);
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(read_text(dir_ / "fake_fitter.log"), expected);
+  EXPECT_EQ(read_text(dir_ / "st.bin"), std::string("\x04\0\0\0", 4));
+}
+
+}  // namespace
+}  // namespace drom::launchers

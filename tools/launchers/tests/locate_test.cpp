@@ -1,0 +1,189 @@
+// The fitter launchers as built programs against a fake fitter. Each test installs
+// copies of the launchers (with the platform library they load) in a directory of its
+// own, so "the launcher's own directory" is one the test controls.
+#include "tools/launchers/locate.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::launchers {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+using test_support::ScopedEnv;
+using test_support::ScratchDir;
+using Words = std::vector<std::string>;
+
+const fs::path kShared = DROM_SHARED_DIR;
+const fs::path kFake = DROM_FAKE_FITTER;
+
+TEST(Locate, StartFailureMessages) {
+  struct Case {
+    int error;
+    int message;
+  };
+  for (const Case& c : {Case{ENOENT, 4}, Case{ENOMEM, 5}, Case{EACCES, 3}, Case{ENOEXEC, 3}, Case{E2BIG, 3},
+                        Case{EINVAL, 3}, Case{ETXTBSY, 3}, Case{ELOOP, 3}}) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(start_failure_message(c.error), c.message);
+  }
+}
+
+class LocateProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* dir : {"inst", "work", "bin", "empty", "out"}) fs::create_directory(dir_ / dir);
+    for (const char* file : {"locate7120", "locate7180", "locate7100", "libdrom_platform.so"})
+      fs::copy_file(kShared / file, dir_ / "inst" / file);
+  }
+  // Runs an installed launcher in work/ with PATH set to `path` (none: unset).
+  ProgramRun run(const std::string& launcher, const Words& words, const char* path) {
+    ScopedEnv env("PATH", path);
+    return test_support::run_captured_in(dir_ / "work", (dir_ / "inst" / launcher).string(), words,
+                                         dir_ / "out");
+  }
+  void place_fake(const fs::path& at) { fs::copy_file(kFake, at); }
+  std::string log_of(const fs::path& dir) { return read_text(dir / "fake_fitter.log"); }
+  std::string in(const char* dir) { return (dir_ / dir).string(); }
+
+  ScratchDir dir_;
+};
+
+TEST_F(LocateProgram, BannerWithoutArguments) {
+  for (const char* name : {"locate7120", "locate7180", "locate7100"}) {
+    SCOPED_TRACE(name);
+    const ProgramRun r = run(name, {}, "/usr/bin:/bin");
+    EXPECT_EQ(r.status, 255);
+    std::string title = name;
+    for (char& ch : title) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(r.out.rfind(title + " ", 0), 0u) << r.out;
+    ASSERT_GE(r.out.size(), 2u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\n\n");
+  }
+}
+
+TEST_F(LocateProgram, SearchedFitterRunsFromWhereItWasFound) {
+  struct Case {
+    const char* name;
+    const char* launcher;
+    const char* fitter;
+    const char* place;  // directory under the scratch directory
+    const char* status;
+    int exit_code;
+  };
+  const std::vector<Case> cases = {
+      {"current directory", "locate7120", "zorn7120", "work", "0", 0},
+      {"status 2 gives 1", "locate7120", "zorn7120", "work", "2", 1},
+      {"launcher's own directory", "locate7120", "zorn7120", "inst", "0", 0},
+      {"PATH", "locate7120", "zorn7120", "bin", "6", 1},
+      {"locate7180 in PATH", "locate7180", "zorn7180", "bin", "0", 0},
+  };
+  const std::string path = in("empty") + ":" + in("bin");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path fitter = dir_ / c.place / c.fitter;
+    place_fake(fitter);
+    ScopedEnv status("FAKE_STATUS", c.status);
+    const ProgramRun r = run(c.launcher, {c.fitter, "design.tt2", "-silent"}, path.c_str());
+    EXPECT_EQ(r.status, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(log_of(dir_ / c.place), "cwd " + in(c.place) + "\n" + c.fitter + "\ndesign.tt2\n-silent\n");
+    fs::remove(fitter);
+    fs::remove(dir_ / c.place / "fake_fitter.log");
+  }
+}
+
+TEST_F(LocateProgram, MessagesAndTheirExitCodes) {
+  // A file of the fitter's name that is not a program: found, but it cannot run.
+  const fs::path text_file = dir_ / "work" / "zorn7120";
+  struct Case {
+    const char* name;
+    bool text_fitter;
+    bool path_set;
+    int exit_code;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"not found", false, true, 4, "[0004xl] could not find program:  zorn7120\n"},
+      {"no PATH", false, false, 6, "[0006xl] could not find PATH in ENVIRONMENT\n"},
+      {"not executable", true, true, 3, "[0003xl] could not execute program:  zorn7120\n"},
+  };
+  const std::string path = in("empty");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.text_fitter) {
+      std::FILE* f = std::fopen(text_file.c_str(), "w");
+      std::fputs("not a program\n", f);
+      std::fclose(f);
+      fs::permissions(text_file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    const ProgramRun r = run("locate7120", {"zorn7120", "design.tt2"}, c.path_set ? path.c_str() : nullptr);
+    EXPECT_EQ(r.status, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    fs::remove(text_file);
+  }
+}
+
+TEST_F(LocateProgram, ManyArgumentsAndASignal) {
+  place_fake(dir_ / "bin" / "zorn7180");
+  Words words = {"zorn7180"};
+  std::string expected = "cwd " + in("bin") + "\nzorn7180\n";
+  for (int i = 0; i < 40; ++i) {
+    words.push_back("-a" + std::to_string(i));
+    expected += "-a" + std::to_string(i) + "\n";
+  }
+  ScopedEnv signal("FAKE_SIGNAL", "15");
+  const ProgramRun r = run("locate7180", words, in("bin").c_str());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(log_of(dir_ / "bin"), expected);
+}
+
+TEST_F(LocateProgram, Locate7100RunsTheFitterBesideItInTheDesignDirectory) {
+  fs::create_directories(dir_ / "work" / "proj");
+  place_fake(dir_ / "inst" / "zorn7100");
+  struct Case {
+    const char* name;
+    std::string design;
+    const char* status;
+    int exit_code;
+    std::string run_dir;   // where the fitter ran
+    std::string log_args;  // its arguments
+  };
+  const std::vector<Case> cases = {
+      {"relative design path", "proj/ctr.tt2", "0", 0, in("work") + "/proj", "zorn7100\nctr.tt2\n-x\n"},
+      {"absolute design path", in("work") + "/proj/ctr.tt2", "3", 1, in("work") + "/proj",
+       "zorn7100\nctr.tt2\n-x\n"},
+      {"design in the current directory", "ctr.tt2", "0", 0, in("work"), "zorn7100\nctr.tt2\n-x\n"},
+      {"missing design directory", "nowhere/ctr.tt2", "0", 0, in("work"), "zorn7100\nctr.tt2\n-x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv status("FAKE_STATUS", c.status);
+    const ProgramRun r = run("locate7100", {c.design, "-x"}, "/usr/bin:/bin");
+    EXPECT_EQ(r.status, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(log_of(c.run_dir), "cwd " + c.run_dir + "\n" + c.log_args);
+    fs::remove(fs::path(c.run_dir) / "fake_fitter.log");
+  }
+}
+
+TEST_F(LocateProgram, Locate7100NeverRunsAFitterOfTheDesignDirectory) {
+  fs::create_directories(dir_ / "work" / "proj");
+  place_fake(dir_ / "work" / "proj" / "zorn7100");
+  const ProgramRun r = run("locate7100", {"proj/ctr.tt2"}, in("work/proj").c_str());
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.out, "[0004xl] could not find program:  zorn7100\n");
+  EXPECT_FALSE(fs::exists(dir_ / "work" / "proj" / "fake_fitter.log"));
+}
+
+}  // namespace
+}  // namespace drom::launchers

@@ -1,0 +1,167 @@
+// padsync as a built program on the authored fixtures and the test device library:
+// plain, -p, -f, -l, LIBDROM, a pin list of fitter number 4 and a "mach" device.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+#include "tools/padsync/padsync_options.hpp"
+
+namespace drom::padsync {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+using test_support::ScopedEnv;
+using test_support::ScratchDir;
+using Words = std::vector<std::string>;
+
+const fs::path kFixtures = DROM_PADSYNC_FIXTURES;
+const std::string kLibrary = DROM_PADSYNC_LIBRARY;
+
+class PadsyncProgram : public ::testing::Test {
+ protected:
+  void copy_in(const std::string& name) { fs::copy_file(kFixtures / name, dir_ / name); }
+  ProgramRun run(const Words& words) {
+    return test_support::run_captured_in(dir_.path(), DROM_PADSYNC, words, out_.path());
+  }
+  std::string in_dir(const std::string& name) { return read_text(dir_ / name); }
+  std::string fixture(const std::string& name) { return read_text(kFixtures / name); }
+
+  ScratchDir dir_;
+  ScratchDir out_;
+};
+
+// The text without its blanks.
+std::string squeeze(const std::string& text) {
+  std::string result;
+  for (char c : text)
+    if (c != ' ') result += c;
+  return result;
+}
+
+const std::string kPlacing = "\nPlacing pin numbers in file: ctr.pld\n\n";
+const std::string kReading = "\nReading pin placement file: ctr.plc\n";
+const std::string kChanged = "[0010ps] Warning: existing pin number has been changed: buried\n";
+
+TEST_F(PadsyncProgram, UsageWithFewerThanThreeWords) {
+  for (const Words& words : {Words{}, Words{"pad44"}}) {
+    const ProgramRun r = run(words);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, usage_text());
+  }
+}
+
+TEST_F(PadsyncProgram, RewritesTheSource) {
+  struct Case {
+    const char* name;
+    Words words;
+    const char* library_env;
+    std::string expected;  // fixture with the rewritten source
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"placed",
+       {"-u", kLibrary, "pad44", "ctr.pld"},
+       nullptr,
+       "ctr.placed.pld",
+       banner_text() + kReading + kPlacing + kChanged},
+      {"three words, LIBDROM, device in capitals",
+       {"PAD44", "ctr"},
+       kLibrary.c_str(),
+       "ctr.placed.pld",
+       banner_text() + kReading + kPlacing + kChanged},
+      {"pins only keeps the last pin",
+       {"-p", "-u", kLibrary, "pad44", "ctr.pld"},
+       nullptr,
+       "ctr.pins.pld",
+       banner_text() + kReading + kPlacing},
+      {"float reads no library",
+       {"-f", "virtual", "ctr.pld"},
+       nullptr,
+       "ctr.float.pld",
+       banner_text() + kPlacing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv env("LIBDROM", c.library_env);
+    copy_in("ctr.pld");
+    copy_in("ctr.plc");
+    const ProgramRun r = run(c.words);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(in_dir("ctr.pld"), fixture(c.expected));
+    EXPECT_EQ(in_dir("ctr.bak"), fixture("ctr.pld"));
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "ctr.pld" || name == "ctr.bak" || name == "ctr.plc") << name;
+    }
+    fs::remove(dir_ / "ctr.pld");
+    fs::remove(dir_ / "ctr.bak");
+    fs::remove(dir_ / "ctr.plc");
+  }
+}
+
+TEST_F(PadsyncProgram, FloatThenPlaceAgain) {
+  copy_in("ctr.pld");
+  copy_in("ctr.plc");
+  ASSERT_EQ(run({"-u", kLibrary, "pad44", "ctr.pld"}).status, 0);
+  ASSERT_EQ(run({"-f", "pad44", "ctr.pld"}).status, 0);
+  EXPECT_EQ(in_dir("ctr.bak"), fixture("ctr.placed.pld"));
+  // Placing the floated source again gives the placed source once more, with no warning.
+  const ProgramRun again = run({"-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, banner_text() + kReading + kPlacing);
+  // Floating and placing again move blanks around the numbers; the numbers come back.
+  EXPECT_EQ(squeeze(in_dir("ctr.pld")), squeeze(fixture("ctr.placed.pld")));
+}
+
+TEST_F(PadsyncProgram, LogFileTakesAllScreenOutput) {
+  copy_in("ctr.pld");
+  copy_in("ctr.plc");
+  const ProgramRun r = run({"-l", "run.log", "-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(in_dir("run.log"), banner_text() + kReading + kPlacing + kChanged);
+}
+
+TEST_F(PadsyncProgram, PinListAndMachDevices) {
+  struct Case {
+    const char* design;
+    const char* placements;
+    const char* device;
+  };
+  for (const Case& c : {Case{"bus", "bus.ppn", "pad84"}, Case{"mach", "mach.plc", "mach44"}}) {
+    SCOPED_TRACE(c.design);
+    const std::string design = std::string(c.design) + ".pld";
+    copy_in(design);
+    copy_in(c.placements);
+    const ProgramRun r = run({"-u", kLibrary, c.device, design});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, banner_text() + "\nReading pin placement file: " + c.placements +
+                         "\n\nPlacing pin numbers in file: " + design + "\n\n");
+    EXPECT_EQ(in_dir(design), fixture(std::string(c.design) + ".placed.pld"));
+  }
+}
+
+TEST_F(PadsyncProgram, SourceInAnotherDirectory) {
+  fs::create_directory(dir_ / "work");
+  fs::copy_file(kFixtures / "ctr.pld", dir_ / "work" / "ctr.pld");
+  fs::copy_file(kFixtures / "ctr.plc", dir_ / "work" / "ctr.plc");
+  const ProgramRun r = run({"-u", kLibrary, "pad44", "work/ctr.PLD"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, banner_text() +
+                       "\nReading pin placement file: work/ctr.plc\n"
+                       "\nPlacing pin numbers in file: work/ctr.pld\n\n" +
+                       kChanged);
+  EXPECT_EQ(read_text(dir_ / "work" / "ctr.pld"), fixture("ctr.placed.pld"));
+  EXPECT_EQ(read_text(dir_ / "work" / "ctr.bak"), fixture("ctr.pld"));
+}
+
+}  // namespace
+}  // namespace drom::padsync
