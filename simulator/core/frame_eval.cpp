@@ -201,7 +201,16 @@ namespace {
 
 // The settled bookkeeping shared by the frame step and the handler pass.
 bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
-  if (eval_pin(st, static_cast<int>(s), phase) > 0) return true;
+  if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame &&
+      (s >= st.mirror.size() || st.mirror[s] < 0)) {
+    // eval_pin of a symbol without a handler or a pin it shows on, here without the call
+    // (most frame outputs): still unsettled unless its value is a level it already had
+    const std::uint8_t before = st.value[s];
+    const std::uint8_t v = st.value[s] = st.frame_value[s];
+    if (st.unsettled[s] != 0 && (v != before || v == kValueX)) return true;
+  } else if (eval_pin(st, static_cast<int>(s), phase) > 0) {
+    return true;
+  }
   const int f = st.feedback[s];
   if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) {
     if (f == 0) st.internal_error(zero_error, st.name_of(static_cast<int>(s)));
