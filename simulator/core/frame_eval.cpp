@@ -6,9 +6,10 @@
 namespace drom::sim {
 namespace {
 
-// A slot's rows, all at once, as row masks. A row is 0 when it has a mismatch (a care bit
-// whose symbol is known, not X, and of the other level), else X when a care bit is
-// undefined (X, or never set), else 1. It is determined when it has a mismatch on a
+// A slot's rows, all at once, as row masks (slots of more than 64 rows: eval_slot_one_word
+// does the others). A row is 0 when it has a mismatch (a care bit whose symbol is known,
+// not X, and of the other level), else X when a care bit is undefined (X, or never set),
+// else 1. It is determined when it has a mismatch on a
 // symbol that is not pending-and-unsettled, or reads no such symbol. Rows reading symbol
 // 0 or 1 are constants, forced rows their forced value; both are determined.
 void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
@@ -25,46 +26,24 @@ void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
 
   const std::uint8_t* codes = st.input_code.data();
   const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
-  if (words == 1) {
-    std::uint64_t mismatch = 0, undefined = a_undefined[0], decided = 0, open_care = 0, free = 0,
-                  pending_care = 0;
-    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-      const std::uint8_t code = codes[symbols[i].symbol];
-      const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
-      const std::uint64_t care = need[0] | need[1];
-      const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
-      const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
-      const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
-      const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
-      mismatch |= bad;
-      undefined |= care & ~defined;
-      decided |= bad & ~open;
-      free |= bad & ~is_pending;
-      open_care |= care & open;
-      pending_care |= care & is_pending;
-    }
-    a_mismatch[0] = mismatch, a_undefined[0] = undefined, a_decided[0] = decided, a_open[0] = open_care;
-    a_free[0] = free, a_pending[0] = pending_care;
-  } else {
-    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-      const std::uint8_t code = codes[symbols[i].symbol];
-      const bool defined = (code & kInputDefined) != 0, high = (code & kInputHigh) != 0;
-      const bool is_pending = (code & kInputPending) != 0, open = (code & kInputOpen) != 0;
-      const std::uint64_t* need_true = st.form.masks(symbols[i].first_mask);
-      const std::uint64_t* need_false = need_true + words;
-      for (std::uint32_t w = 0; w < words; ++w) {
-        const std::uint64_t care = need_true[w] | need_false[w];
-        if (defined) {
-          const std::uint64_t bad = high ? need_false[w] : need_true[w];
-          a_mismatch[w] |= bad;
-          if (!open) a_decided[w] |= bad;
-          if (!is_pending) a_free[w] |= bad;
-        } else {
-          a_undefined[w] |= care;
-        }
-        if (open) a_open[w] |= care;
-        if (is_pending) a_pending[w] |= care;
+  for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+    const std::uint8_t code = codes[symbols[i].symbol];
+    const bool defined = (code & kInputDefined) != 0, high = (code & kInputHigh) != 0;
+    const bool is_pending = (code & kInputPending) != 0, open = (code & kInputOpen) != 0;
+    const std::uint64_t* need_true = st.form.masks(symbols[i].first_mask);
+    const std::uint64_t* need_false = need_true + words;
+    for (std::uint32_t w = 0; w < words; ++w) {
+      const std::uint64_t care = need_true[w] | need_false[w];
+      if (defined) {
+        const std::uint64_t bad = high ? need_false[w] : need_true[w];
+        a_mismatch[w] |= bad;
+        if (!open) a_decided[w] |= bad;
+        if (!is_pending) a_free[w] |= bad;
+      } else {
+        a_undefined[w] |= care;
       }
+      if (open) a_open[w] |= care;
+      if (is_pending) a_pending[w] |= care;
     }
   }
 
@@ -222,7 +201,16 @@ namespace {
 
 // The settled bookkeeping shared by the frame step and the handler pass.
 bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
-  if (eval_pin(st, static_cast<int>(s), phase) > 0) return true;
+  if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame &&
+      (s >= st.mirror.size() || st.mirror[s] < 0)) {
+    // eval_pin of a symbol without a handler or a pin it shows on, here without the call
+    // (most frame outputs): still unsettled unless its value is a level it already had
+    const std::uint8_t before = st.value[s];
+    const std::uint8_t v = st.value[s] = st.frame_value[s];
+    if (st.unsettled[s] != 0 && (v != before || v == kValueX)) return true;
+  } else if (eval_pin(st, static_cast<int>(s), phase) > 0) {
+    return true;
+  }
   const int f = st.feedback[s];
   if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) {
     if (f == 0) st.internal_error(zero_error, st.name_of(static_cast<int>(s)));

@@ -35,6 +35,8 @@ void JedecVectors::write_vector(const OrderColumns& order, int vector_number, bo
 void JedecVectors::finish(int vector_count) {
   if (!active_) return;
   active_ = false;
+  // A listing or waveform write that failed ends the run before the file is replaced.
+  messages_.drain_outputs();
   const JedecFinal final_text = jedec_finish_text(body_, vector_count, style_);
   body_.clear();
   if (!common::write_file_atomically(jedec_, jedec_to_file(final_text.text)))

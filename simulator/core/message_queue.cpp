@@ -44,7 +44,30 @@ void MessageQueue::set_listing(TextStream* listing, TextStream* waveform) {
 }
 
 void MessageQueue::write(TextStream& file, std::string_view text) {
-  if (!file.write(text) && !in_fatal_) msg_fatal(kCouldNotWriteFile, file.name());
+  if (&file == &console_) drain_outputs();
+  if (!file.write(text)) {
+    if (!in_fatal_) msg_fatal(kCouldNotWriteFile, file.name());
+    return;
+  }
+  if (file.pending() >= kOutputChunk) drain_outputs();
+}
+
+TextStream* MessageQueue::drain_files() {
+  TextStream* first = nullptr;
+  std::uint64_t first_order = 0;
+  for (TextStream* file : {listing_, waveform_}) {
+    std::uint64_t order = 0;
+    if (file != nullptr && !file->drain(order) && (first == nullptr || order < first_order)) {
+      first = file;
+      first_order = order;
+    }
+  }
+  return first;
+}
+
+void MessageQueue::drain_outputs() {
+  if (in_fatal_) return;
+  if (TextStream* failed = drain_files()) msg_fatal(kCouldNotWriteFile, failed->name());
 }
 
 // ---- queued messages -------------------------------------------------------------
@@ -68,6 +91,7 @@ void MessageQueue::msg_expected_mismatch(int column, std::string_view letter, st
 
 void MessageQueue::msg_queue_add(int code, int column, QueuedKind kind, std::string_view text,
                                  std::string_view second) {
+  drain_outputs();
   if (kind != QueuedKind::Note) reporter_.count_message(Kind::Error);
   // A column past the marker line gets no marker; one before it marks column 0.
   const int at = std::max(column, 0);
@@ -175,6 +199,11 @@ void MessageQueue::msg_error_now(int code, std::string_view text) {
 
 void MessageQueue::msg_fatal(int code, std::string_view item) {
   if (!in_fatal_) {
+    // A write that failed before this point ends the run in its place.
+    if (TextStream* failed = drain_files()) {
+      code = kCouldNotWriteFile;
+      item = failed->name();
+    }
     in_fatal_ = true;
     // The current line first, so that its queued messages print before this one.
     if (hooks_->reader_active()) echo_source_line(hooks_->current_line());

@@ -134,12 +134,20 @@ class MessageQueue {
   common::MessageReporter& reporter() { return reporter_; }
 
   // Writes to a stream; a write error is fatal 24 with the stream's name (ignored while
-  // a fatal message is already on its way).
+  // a fatal message is already on its way). The listing and the waveform file are
+  // buffered and drained together when one holds a chunk, before anything is written to
+  // the console or a message is queued, and before a fatal message: so the run still
+  // stops where it did with unbuffered files, with the same console output.
   void write(TextStream& file, std::string_view text);
+  // Drains the listing and the waveform file; when a write failed, fatal 24 naming the
+  // file whose write failed first.
+  void drain_outputs();
 
  private:
   void msg_queue_next();
   void print_queue_everywhere();
+  // Drains both files; the file whose write failed first, or null.
+  TextStream* drain_files();
 
   common::MessageReporter& reporter_;
   TextStream& console_;

@@ -167,6 +167,11 @@ class SiReader {
   void set_abort() { abort_ = true; }
   bool aborted() const { return abort_; }
 
+  // Plain vector lines (test letters and blanks, one per column) are read whole instead
+  // of a token per character (on by default; the tokens give the same result).
+  void set_plain_vector_lines(bool on) { plain_vector_lines_ = on; }
+  std::size_t plain_vector_lines_read() const { return plain_lines_read_; }
+
   bool active() const { return active_; }
   const std::string& line_buffer() const { return scanner_.line_buffer(); }
   bool in_vector_section() const { return state_.vector_section; }
@@ -229,6 +234,8 @@ class SiReader {
   void vectors_start(TokenNode token);
   void vector_test_value(TokenNode token);
   void vector_other_char(TokenNode token);
+  // Before the next token of a vector line: a plain line taken whole, its letters entered.
+  void read_plain_vector_line();
   // The end of the file ends a vector line that has no line end of its own.
   void vector_file_end(TokenNode token);
   void vector_statement_start(TokenNode token);
@@ -253,6 +260,9 @@ class SiReader {
   GrammarEngine engine_;
 
   SiVectorState state_;
+  bool plain_vector_lines_ = true;
+  std::size_t plain_lines_read_ = 0;
+  std::vector<std::uint8_t> plain_codes_;  // the letters of a plain line, one per column
   std::vector<FieldNode> fields_;
   // Signal-list state.
   bool item_negation_ = true;  // 1: the item carries no "!"

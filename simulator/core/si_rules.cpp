@@ -149,8 +149,9 @@ bool GrammarEngine::parse_input(int head, TokenNode token) {
 
     if (node.handler) node.handler(consumed ? TokenNode{} : std::move(token));
     if (abort_ || node.kind == NodeKind::Final) return true;
-    token = scanner_.next_token();
     current = restart ? base + 1 : node.then;
+    if (current == read_ahead_node_ && read_ahead_) read_ahead_();
+    token = scanner_.next_token();
     if (current < 0) return true;
   }
 }

@@ -88,6 +88,12 @@ class GrammarEngine {
   // Runs the rule at `head` starting with an already fetched token; true on success. On
   // failure the caller still holds its own copy of the token.
   bool parse_input(int head, TokenNode token);
+  // Called before the token for the node at `node` is fetched, to read ahead what needs
+  // no tokens of its own (plain vector lines).
+  void set_read_ahead(int node, std::function<void()> hook) {
+    read_ahead_node_ = node;
+    read_ahead_ = std::move(hook);
+  }
 
  private:
   void report_syntax(const TokenNode& token);
@@ -103,6 +109,8 @@ class GrammarEngine {
   MessageQueue& messages_;
   const bool& abort_;
   int depth_ = 0;
+  int read_ahead_node_ = -1;
+  std::function<void()> read_ahead_;
 };
 
 }  // namespace drom::sim

@@ -236,6 +236,39 @@ std::uint8_t SiScanner::scan(SiMode mode) {
   return si_code::kEndOfFile;
 }
 
+bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count,
+                                       std::uint8_t* codes) {
+  if (inputs_.empty() || !push_back_.empty() || modes_.back() != SiMode::Chars || !line_.empty()) return false;
+  SiInput& input = inputs_.back();
+  if (input.at_end) return false;
+  std::size_t found = 0;
+  std::size_t pos = input.pos;
+  for (;; ++pos) {
+    const int c = pos < input.text.size() ? input.text.at(pos) : -1;
+    if (c == '\n') break;
+    // the end of the input, a character the tokens report or a line too long: read by the tokens
+    if ((!is_blank(c) && !is_printable(c)) || line_.size() >= kMaxLineLength) {
+      line_.clear();
+      return false;
+    }
+    line_.push_back(static_cast<char>(c));
+    if (is_blank(c)) continue;
+    const std::uint8_t kind = line_char_kind(static_cast<unsigned char>(c));
+    if (!takes[kind] || found == count) {
+      line_.clear();
+      return false;
+    }
+    codes[found++] = kind;
+  }
+  if (found != count) {
+    line_.clear();
+    return false;
+  }
+  input.pos = pos;
+  messages_.position().column = static_cast<int>(line_.size());
+  return true;
+}
+
 void SiScanner::recover() {
   if (mode() == SiMode::Words)
     scan_until_char(';', si_code::kDelimited);
@@ -244,6 +277,15 @@ void SiScanner::recover() {
 }
 
 // ---- tokens ------------------------------------------------------------------------
+
+std::uint8_t SiScanner::line_char_kind(unsigned char c) {
+  if (char_kinds_[c] < 0) {
+    const SiTableRow* row = find_test_value(static_cast<char>(c));
+    if (row == nullptr) row = find_punctuation(static_cast<char>(c));
+    char_kinds_[c] = row != nullptr ? row->code : si_code::kLineChar;
+  }
+  return static_cast<std::uint8_t>(char_kinds_[c]);
+}
 
 void SiScanner::classify(TokenNode& token) {
   if (token.kind == si_code::kLineChar) {

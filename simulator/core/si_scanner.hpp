@@ -6,6 +6,9 @@
 //
 // Bounds: at most 20 input records and 20 scanning modes (internal errors 1001, 1011,
 // 1012), at most 1024 characters per line and per delimited text (fatal 28).
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +51,7 @@ struct SiInput {
 class SiScanner {
  public:
   SiScanner(MessageQueue& messages, NamePool& pool) : messages_(messages), pool_(pool) {
+    std::fill(std::begin(char_kinds_), std::end(char_kinds_), std::int16_t{-1});
     reset_parser_state();
   }
 
@@ -71,6 +75,14 @@ class SiScanner {
   void reset_parser_state();
   SiMode mode() const { return modes_.back(); }
   std::size_t mode_depth() const { return modes_.size(); }
+
+  // Reads a plain vector line ahead of the tokens: at the start of a line in mode Chars,
+  // with nothing pushed back, a line of blanks and exactly `count` characters whose token
+  // codes `takes` marks, ended by a line end within kMaxLineLength characters. Its
+  // characters go to the line buffer as the tokens would have put them there, the codes
+  // of the marked characters to `codes`, and the line end is left for the next token.
+  // Any other line is left unread (false): its tokens give its messages.
+  bool read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count, std::uint8_t* codes);
 
   // Reads and drops input to the end of the statement (mode Words) or the line.
   void recover();
@@ -117,6 +129,9 @@ class SiScanner {
     Text text;
   };
   CharToken char_tokens_[256];
+  // The code alone (the text is pooled only when a token is made); -1 not yet found.
+  std::int16_t char_kinds_[256];
+  std::uint8_t line_char_kind(unsigned char c);
   std::vector<SiInput> inputs_;
   std::vector<SiMode> modes_;
   TokenList push_back_;

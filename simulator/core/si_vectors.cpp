@@ -1,5 +1,6 @@
 // The VECTORS section: vector lines of test values, quoted numbers spread over columns,
 // and "$" statements between the lines.
+#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -11,6 +12,18 @@ namespace drom::sim {
 namespace {
 
 constexpr std::string_view kRepeatedLetters = "HLZXPKN*R";
+
+// The node of the vector rules that reads the next token of a vector line.
+constexpr int kVectorLineNode = 110;
+
+// The token codes of the test letters the vector rules enter one per column (nodes 111 to
+// 122): a line of these and blanks alone can be read whole.
+constexpr std::array<bool, 256> plain_letter_codes() {
+  std::array<bool, 256> takes{};
+  for (int code : {42, 47, 48, 39, 40, 41, 44, 43, 46, 45, 49, 83}) takes[static_cast<std::size_t>(code)] = true;
+  return takes;
+}
+constexpr std::array<bool, 256> kPlainLetterCodes = plain_letter_codes();
 
 }  // namespace
 
@@ -54,6 +67,18 @@ void SiReader::define_vector_rules() {
                            {K::Plain, kStar, 136, act(&SiReader::quoted_star)},                 // 136
                            {K::Restart, kDoubleQuote, 110, number_end},                         // 137
                        });
+  engine_.set_read_ahead(kVectorLineNode, [this] { read_plain_vector_line(); });
+}
+
+void SiReader::read_plain_vector_line() {
+  if (!plain_vector_lines_ || abort_ || state_.entered != 0 || state_.quote != QuoteKind::None) return;
+  auto& columns = columns_.columns;
+  if (columns.empty() || !statement_executes()) return;
+  plain_codes_.resize(columns.size());
+  if (!scanner_.read_plain_vector_line(kPlainLetterCodes, columns.size(), plain_codes_.data())) return;
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].test = plain_codes_[i];
+  state_.entered = static_cast<int>(columns.size());
+  ++plain_lines_read_;
 }
 
 void SiReader::vectors_start(TokenNode) {

@@ -13,7 +13,13 @@ namespace {
 
 bool v_settle_symbol(VRun& v, std::size_t s, int phase) {
   SimState& st = v.st;
-  if (v_eval_pin(v, static_cast<int>(s), phase) > 0) return true;
+  if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame) {
+    // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
+    st.value[s] = st.frame_value[s];
+    if (st.unsettled[s] != 0) return true;
+  } else if (v_eval_pin(v, static_cast<int>(s), phase) > 0) {
+    return true;
+  }
   const int f = st.feedback[s];
   if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) set_settled(st, static_cast<std::size_t>(f));
   return false;

@@ -51,6 +51,7 @@ void EngineRun::close_files() {
 }
 
 void EngineRun::commit_outputs() {
+  messages.drain_outputs();  // a failed write is reported for the file that failed first
   messages.set_listing(nullptr, nullptr);
   // Written in full first, then renamed, so that a write error leaves neither file
   // replaced. The symbol-driven engine tests its listing first.
