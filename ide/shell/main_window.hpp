@@ -56,6 +56,11 @@ class MainWindow : public QMainWindow, public ShellCommands {
   void set_status_bar_visible(bool visible) override;
   bool is_project_open() const override;
 
+  // Asks the running suite tool (Wavoria, Stavex) to open `file`; when none answers, starts
+  // the tool (<root>/<tool>/<tool>, lower case, "/NoSplash"), which opens nothing then,
+  // or says "Unable To Launch" when its program is missing.
+  void dde_open_file(const QString& tool, const QString& file);
+
   // Brings the window to the front (the "Display" command of a second start).
   void display();
   int display_count() const { return display_count_; }
