@@ -19,7 +19,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // A design of `lines` lines: the shipped counter's text repeated, with numbered symbols.
 QString design_text(const QString& seed, int lines) {
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
   const double apply_ms = ms_since(t0);
   const double whole_ms = pass_ms + apply_ms;
   std::printf("lines: %d, characters: %zu, spans: %zu\n", 10000, view.size(), spans.size());
-  std::printf("whole text: pass %.1f ms + apply %.1f ms = %.1f ms (budget 1000 ms)\n", pass_ms, apply_ms, whole_ms);
+  std::printf("whole text: pass %.1f ms + apply %.1f ms = %.1f ms (budget 1000 ms)\n", pass_ms, apply_ms,
+              whole_ms);
 
   // One keystroke: "PIN" typed letter by letter at the middle of the text, then a blank.
   std::vector<double> keys;
@@ -82,14 +85,16 @@ int main(int argc, char** argv) {
       const auto key_start = Clock::now();
       const QString now = document.toPlainText();
       const std::u16string_view now_view(reinterpret_cast<const char16_t*>(now.utf16()), now.size());
-      const auto key_spans = drom::ide::highlight_at_caret(now_view, cursor.position(), state, table, true, true);
+      const auto key_spans =
+          drom::ide::highlight_at_caret(now_view, cursor.position(), state, table, true, true);
       drom::ide::apply_spans(document, key_spans, table, plain);
       keys.push_back(ms_since(key_start));
     }
   }
   const double key_ms = median(keys);
   const double worst = *std::max_element(keys.begin(), keys.end());
-  std::printf("one keystroke: median %.3f ms, worst %.3f ms over %zu keys (budget 5 ms)\n", key_ms, worst, keys.size());
+  std::printf("one keystroke: median %.3f ms, worst %.3f ms over %zu keys (budget 5 ms)\n", key_ms, worst,
+              keys.size());
 
   const bool ok = whole_ms < 1000.0 && key_ms < 5.0;
   std::printf("%s\n", ok ? "within budget" : "OVER BUDGET");

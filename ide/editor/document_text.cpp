@@ -35,7 +35,8 @@ int write_text_file(const QString& path, const QString& text, bool crlf) {
   const QByteArray part_name = QFile::encodeName(part);
   FILE* out = std::fopen(part_name.constData(), "wb");
   if (out == nullptr) return errno;
-  const bool written = std::fwrite(bytes.constData(), 1, bytes.size(), out) == static_cast<std::size_t>(bytes.size());
+  const bool written =
+      std::fwrite(bytes.constData(), 1, bytes.size(), out) == static_cast<std::size_t>(bytes.size());
   const int write_error = errno;
   if (std::fclose(out) != 0 || !written) {
     const int error = written ? errno : write_error;

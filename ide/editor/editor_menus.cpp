@@ -12,8 +12,8 @@
 
 namespace drom::ide {
 
-QAction* EditorWindow::add(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run,
-                           const QKeySequence& shortcut) {
+QAction* EditorWindow::add(QMenu* menu, const QString& name, const QString& caption,
+                           std::function<void()> run, const QKeySequence& shortcut) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(name);
   if (!shortcut.isEmpty()) {
@@ -45,10 +45,12 @@ void EditorWindow::build_file_menu() {
   add(file_new, "mnuNewDesign", "&Design File");
   add(file_new, "mnuNewProject", "&Project");
   add(file_new, "mnuNewText", "&Text File", [this] { shell_.open_document(); });
-  add(file, "mnuFileOpen", "&Open", [this] { shell_.file_open(); }, QKeySequence("Ctrl+O"));
+  add(
+      file, "mnuFileOpen", "&Open", [this] { shell_.file_open(); }, QKeySequence("Ctrl+O"));
   add(file, "mnuFileClose", "&Close", [this] { close(); });
   file->addSeparator();
-  add(file, "mnuFileSave", "&Save", [this] { save(); }, QKeySequence("Ctrl+S"));
+  add(
+      file, "mnuFileSave", "&Save", [this] { save(); }, QKeySequence("Ctrl+S"));
   add(file, "mnuFileSaveAs", "Save &As", [this] { save_file_as(); });
   add(file, "mnuFileSaveAll", "Save A&ll", [this] {
     // Every window is saved, an untitled text through Save As.
@@ -56,12 +58,14 @@ void EditorWindow::build_file_menu() {
   });
   file->addSeparator();
   add(file, "mnuProjectOpen", "Open &Project", [this] { shell_.project_open(); });
-  add(file, "mnuCloseProject", "Close Proj&ect", [this] { shell_.close_project(); })
-      ->setEnabled(shell_.is_project_open());
+  add(file, "mnuCloseProject", "Close Proj&ect", [this] {
+    shell_.close_project();
+  })->setEnabled(shell_.is_project_open());
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   import->setObjectName("mnuImport");
-  for (const char* entry : {"&AHDL", "P&LA", "&Schematic Netlist", "&Tessaly", "&Palasm", "&Verilog", "V&HDL"}) {
+  for (const char* entry :
+       {"&AHDL", "P&LA", "&Schematic Netlist", "&Tessaly", "&Palasm", "&Verilog", "V&HDL"}) {
     import->addAction(entry)->setEnabled(false);
   }
   import->setEnabled(false);
@@ -92,7 +96,8 @@ void EditorWindow::build_edit_menu() {
   add(edit_menu_, "mnuEditPaste", "&Paste");
   edit_menu_->addSeparator();
   add(edit_menu_, "mnuFind", "&Find");
-  add(edit_menu_, "mnuNext", "Find &Next", [this] { find_next(); }, QKeySequence(Qt::Key_F3));
+  add(
+      edit_menu_, "mnuNext", "Find &Next", [this] { find_next(); }, QKeySequence(Qt::Key_F3));
   add(edit_menu_, "mnuReplace", "&Replace");
   edit_menu_->addSeparator();
   add(edit_menu_, "mnuInsertMacroRef", "Insert DROM &Macro Reference");
@@ -213,8 +218,8 @@ void EditorWindow::choose_font() {
   const QFont current = text_->currentFont();
   const auto chosen = shell_.dialogs().font(current, "Font");
   if (!chosen) return;
-  update_font(chosen->family(), static_cast<int>(std::lround(chosen->pointSizeF())), shell_.state().text_color,
-              chosen->bold(), chosen->italic());
+  update_font(chosen->family(), static_cast<int>(std::lround(chosen->pointSizeF())),
+              shell_.state().text_color, chosen->bold(), chosen->italic());
   highlight_syntax();
 }
 

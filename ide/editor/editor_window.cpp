@@ -32,30 +32,54 @@ std::u16string_view view_of(const QString& text) {
 
 int platform_key_code(int qt_key) {
   switch (qt_key) {
-    case Qt::Key_Cancel: return 3;
-    case Qt::Key_Clear: return 12;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Select: return 41;
-    case Qt::Key_Print: return 42;
-    case Qt::Key_Execute: return 43;
-    case Qt::Key_SysReq: return 44;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Help: return 47;
-    case Qt::Key_NumLock: return 144;
-    default: return 0;
+    case Qt::Key_Cancel:
+      return 3;
+    case Qt::Key_Clear:
+      return 12;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Select:
+      return 41;
+    case Qt::Key_Print:
+      return 42;
+    case Qt::Key_Execute:
+      return 43;
+    case Qt::Key_SysReq:
+      return 44;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Help:
+      return 47;
+    case Qt::Key_NumLock:
+      return 144;
+    default:
+      return 0;
   }
 }
 
@@ -111,7 +135,8 @@ void EditorWindow::apply(const std::vector<ColorSpan>& spans, bool join_previous
   } else {
     block.beginEditBlock();
   }
-  apply_spans(*text_->document(), spans, shell_.state().options.keywords, color_from_value(shell_.state().text_color));
+  apply_spans(*text_->document(), spans, shell_.state().options.keywords,
+              color_from_value(shell_.state().text_color));
   block.endEditBlock();
   highlighting_ = false;
 }
@@ -125,7 +150,8 @@ void EditorWindow::highlight_syntax(std::optional<int> start, std::optional<int>
   const int caret = text_->textCursor().position();
   text_->setUpdatesEnabled(false);
   const QString current = text();
-  apply(highlight_text(view_of(current), shell_.state().options.keywords, shell_.state().settings.syntax, {start, end}),
+  apply(highlight_text(view_of(current), shell_.state().options.keywords, shell_.state().settings.syntax,
+                       {start, end}),
         false);
   text_->setUpdatesEnabled(true);
   QTextCursor cursor = text_->textCursor();
@@ -208,7 +234,9 @@ void EditorWindow::find_next() {
   QTextCursor cursor = text_->textCursor();
   const int from = cursor.selectionStart() + (cursor.selectionEnd() - cursor.selectionStart()) + 1;
   const QString current = text();
-  const int found = wanted.isEmpty() ? -1 : current.indexOf(wanted, std::min(from, int(current.size())), Qt::CaseInsensitive);
+  const int found = wanted.isEmpty()
+                        ? -1
+                        : current.indexOf(wanted, std::min(from, int(current.size())), Qt::CaseInsensitive);
   if (found < 0 || from > current.size()) {
     cursor.setPosition(std::min(from, static_cast<int>(current.size())));
     text_->setTextCursor(cursor);
@@ -236,7 +264,8 @@ void EditorWindow::status_tick() {
 
 bool EditorWindow::query_unload() {
   if (!dirty_) return true;
-  switch (shell_.dialogs().message("Save changes to " + windowTitle() + "?", "Save File", Buttons::YesNoCancel)) {
+  switch (
+      shell_.dialogs().message("Save changes to " + windowTitle() + "?", "Save File", Buttons::YesNoCancel)) {
     case Answer::Cancel:
       return false;
     case Answer::Yes:

@@ -35,8 +35,8 @@ int comments_index(const KeywordTable& keywords) {
   return -1;
 }
 
-void keyword_pass(std::u16string_view upper, int index, const std::u16string& word, const HighlightRange& range,
-                  std::vector<ColorSpan>& spans) {
+void keyword_pass(std::u16string_view upper, int index, const std::u16string& word,
+                  const HighlightRange& range, std::vector<ColorSpan>& spans) {
   const std::size_t n = upper.size();
   const std::size_t length = word.size();
   std::size_t pos = static_cast<std::size_t>(range.start.value_or(0));
@@ -59,7 +59,8 @@ void keyword_pass(std::u16string_view upper, int index, const std::u16string& wo
   }
 }
 
-void comment_pass(std::u16string_view text, int index, const HighlightRange& range, std::vector<ColorSpan>& spans) {
+void comment_pass(std::u16string_view text, int index, const HighlightRange& range,
+                  std::vector<ColorSpan>& spans) {
   std::size_t pos = static_cast<std::size_t>(range.start.value_or(0));
   while (pos <= text.size()) {
     const std::size_t open = text.find(u"/*", pos);

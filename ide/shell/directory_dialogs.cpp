@@ -47,8 +47,12 @@ SelectDirectoryDialog::SelectDirectoryDialog(const QString& preset, QWidget* par
 
 UtilityDialog::UtilityDialog(const QString& program_preset, const QString& name_preset,
                              platform::qt::DialogService& dialogs, QWidget* parent)
-    : QDialog(parent), program(program_preset), name(name_preset), dialogs_(dialogs),
-      program_edit_(new QLineEdit(program_preset, this)), name_edit_(new QLineEdit(name_preset, this)) {
+    : QDialog(parent),
+      program(program_preset),
+      name(name_preset),
+      dialogs_(dialogs),
+      program_edit_(new QLineEdit(program_preset, this)),
+      name_edit_(new QLineEdit(name_preset, this)) {
   setObjectName("frmUtility");
   setWindowTitle("Add Utility");
   program_edit_->setObjectName("Program");
@@ -99,7 +103,8 @@ void UtilityDialog::ok() {
   }
   name = name_edit_->text();
   if (name.isEmpty()) {
-    dialogs_.message("You must assign a name for the menu or toolbar tip or press Cancel to close.", app_title());
+    dialogs_.message("You must assign a name for the menu or toolbar tip or press Cancel to close.",
+                     app_title());
     return;
   }
   accept();

@@ -19,7 +19,7 @@ namespace drom::ide {
 class SelectDirectoryDialog : public QDialog {
  public:
   explicit SelectDirectoryDialog(const QString& preset, QWidget* parent = nullptr);
-  QString path;          // the chosen directory; the preset when the list was not used
+  QString path;  // the chosen directory; the preset when the list was not used
   bool cancelled = false;
 
  private:

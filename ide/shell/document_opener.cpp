@@ -85,7 +85,7 @@ void MainWindow::file_open() {
   choice.filter =
       "PLD Files (*.pld);;VHDL Files (*.vhd);;Simulation File (*.si);;Doc Files (*.doc);;All Files (*)";
   choice.directory = QString::fromStdString(state_.settings.last_dir.empty() ? state_.layout.examples_dir
-                                                                            : state_.settings.last_dir);
+                                                                             : state_.settings.last_dir);
   const auto chosen = dialogs_.open_file(choice);
   if (!chosen || chosen->isEmpty()) return;
   if (already_open(*chosen)) {
@@ -106,7 +106,8 @@ void MainWindow::project_open() {
   const auto chosen = dialogs_.open_file(choice);
   if (!chosen || chosen->isEmpty()) return;
   if (get_extension_upper(chosen->toStdString()) != "PLD") {
-    dialogs_.message("Only design files with .PLD as the file extension can be opened as a project.", app_title());
+    dialogs_.message("Only design files with .PLD as the file extension can be opened as a project.",
+                     app_title());
     return;
   }
   if (already_open(*chosen)) {

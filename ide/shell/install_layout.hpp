@@ -8,14 +8,14 @@
 namespace drom::ide {
 
 struct InstallLayout {
-  std::string install_dir;   // <root>, no trailing '/'
-  std::string shared_dir;    // <root>/Shared/
-  std::string examples_dir;  // <root>/Examples/
-  std::string parlance_dir;  // <root>/Parlance/
-  std::string program_dir;   // <root>/dromstudio/
-  std::string chipspl_dir;   // program dir + Chipspl/, empty when it does not exist
-  std::string utility_dir;   // program dir + Utility/, empty when it does not exist
-  std::string quarn_hlp_dir; // program dir + QuarnHlp/
+  std::string install_dir;    // <root>, no trailing '/'
+  std::string shared_dir;     // <root>/Shared/
+  std::string examples_dir;   // <root>/Examples/
+  std::string parlance_dir;   // <root>/Parlance/
+  std::string program_dir;    // <root>/dromstudio/
+  std::string chipspl_dir;    // program dir + Chipspl/, empty when it does not exist
+  std::string utility_dir;    // program dir + Utility/, empty when it does not exist
+  std::string quarn_hlp_dir;  // program dir + QuarnHlp/
 };
 
 // The layout of a program at `program_path`, before the directories are tested. A

@@ -11,10 +11,10 @@
 namespace drom::ide {
 
 struct KeywordEntry {
-  std::string word;         // upper case, a leading "$" included for directives
-  std::int32_t color = 0;   // red + 256 * green + 65536 * blue
-  bool bold = false;        // the three style flags are edited in the preferences and
-  bool italic = false;      // never stored in the option file
+  std::string word;        // upper case, a leading "$" included for directives
+  std::int32_t color = 0;  // red + 256 * green + 65536 * blue
+  bool bold = false;       // the three style flags are edited in the preferences and
+  bool italic = false;     // never stored in the option file
   bool underline = false;
   bool operator==(const KeywordEntry&) const = default;
 };

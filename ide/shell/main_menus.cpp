@@ -55,7 +55,8 @@ void MainWindow::build_file_menu() {
   add(file_new, "mnuNewDesign", "&Design File", this);
   add(file_new, "mnuNewProject", "&Project", this);
   add(file_new, "mnuNewText", "&Text File", this, [this] { open_document(); });
-  add(file, "mnuFileOpen", "&Open", this, [this] { file_open(); }, QKeySequence("Ctrl+O"));
+  add(
+      file, "mnuFileOpen", "&Open", this, [this] { file_open(); }, QKeySequence("Ctrl+O"));
   add(file, "mnuClose", "&Close", this, [this] { close_active(); });
   file->addSeparator();
   add(file, "mnuProjectOpen", "Open &Project", this, [this] { project_open(); });
@@ -63,7 +64,8 @@ void MainWindow::build_file_menu() {
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   import->menuAction()->setObjectName("mnuImport");
-  for (const char* entry : {"&AHDL", "P&LA", "&Schematic Netlist", "&Tessaly ", "&Palasm (Rev 1)", "&Verilog", "V&HDL"}) {
+  for (const char* entry :
+       {"&AHDL", "P&LA", "&Schematic Netlist", "&Tessaly ", "&Palasm (Rev 1)", "&Verilog", "V&HDL"}) {
     import->addAction(entry)->setEnabled(false);
   }
   file->addSeparator();

@@ -22,7 +22,10 @@
 namespace drom::ide {
 
 MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
-    : state_(state), dialogs_(dialogs), printer_(QPrinter::HighResolution), mdi_(new QMdiArea(this)),
+    : state_(state),
+      dialogs_(dialogs),
+      printer_(QPrinter::HighResolution),
+      mdi_(new QMdiArea(this)),
       toolbar_(new QToolBar("Toolbar", this)) {
   setObjectName("frmMain");
   setWindowTitle(app_title());
@@ -33,7 +36,8 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
     panel = new QLabel(this);
     statusBar()->addWidget(panel, panel == panels_[0] ? 1 : 0);
   }
-  for (const char* key : {"INS", "CAPS", "NUM", "SCRL"}) statusBar()->addPermanentWidget(new QLabel(key, this));
+  for (const char* key : {"INS", "CAPS", "NUM", "SCRL"})
+    statusBar()->addPermanentWidget(new QLabel(key, this));
   printer_.setOutputFormat(QPrinter::PdfFormat);
   dialogs_.set_parent(this);
   help_index_ = HelpIndex::load(state_.layout.program_dir + "help/");
@@ -86,8 +90,8 @@ MainWindowPlace MainWindow::place() const {
   const double py = twips_per_pixel_y();
   const QRect frame = frameGeometry();
   return {static_cast<int>(std::lround(frame.x() * px)), static_cast<int>(std::lround(frame.y() * py)),
-          static_cast<int>(std::lround(frame.width() * px)), static_cast<int>(std::lround(frame.height() * py)),
-          isMinimized() || isMaximized()};
+          static_cast<int>(std::lround(frame.width() * px)),
+          static_cast<int>(std::lround(frame.height() * py)), isMinimized() || isMaximized()};
 }
 
 QList<EditorWindow*> MainWindow::documents() const { return documents_; }
@@ -143,10 +147,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::arrange(int code) {
   switch (code) {
-    case 0: mdi_->cascadeSubWindows(); break;
+    case 0:
+      mdi_->cascadeSubWindows();
+      break;
     case 1:
-    case 2: mdi_->tileSubWindows(); break;
-    default: break;  // minimised children keep their places
+    case 2:
+      mdi_->tileSubWindows();
+      break;
+    default:
+      break;  // minimised children keep their places
   }
 }
 
@@ -154,7 +163,8 @@ void MainWindow::auto_arrange_windows() {
   if (isMinimized() || message_window_ == nullptr) return;
   const double px = twips_per_pixel_x();
   const double py = twips_per_pixel_y();
-  ArrangementInput in{width() * px, height() * py, mdi_->viewport()->height() * py, px, py, is_project_open()};
+  ArrangementInput in{width() * px, height() * py,    mdi_->viewport()->height() * py, px,
+                      py,           is_project_open()};
   const Arrangement a = auto_arrange(in);
   auto to_pixels = [&](const TwipsRect& r) {
     return QRect(static_cast<int>(r.left / px), static_cast<int>(r.top / py), static_cast<int>(r.width / px),
@@ -174,9 +184,7 @@ QString MainWindow::status_text(int panel) const {
   return panel >= 1 && panel <= 2 ? panels_[panel - 1]->text() : QString();
 }
 
-void MainWindow::set_toolbar_visible(bool visible) {
-  toolbar_->setVisible(visible);
-}
+void MainWindow::set_toolbar_visible(bool visible) { toolbar_->setVisible(visible); }
 
 void MainWindow::set_status_bar_visible(bool visible) { statusBar()->setVisible(visible); }
 

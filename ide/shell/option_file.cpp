@@ -16,7 +16,8 @@ class ItemReader {
       pos_ = bytes_.size();
       return {};
     }
-    const std::size_t length = static_cast<unsigned char>(bytes_[pos_]) | static_cast<unsigned char>(bytes_[pos_ + 1]) << 8;
+    const std::size_t length =
+        static_cast<unsigned char>(bytes_[pos_]) | static_cast<unsigned char>(bytes_[pos_ + 1]) << 8;
     pos_ += 2;
     const std::size_t taken = std::min(length, bytes_.size() - pos_);
     std::string_view item = bytes_.substr(pos_, taken);
@@ -38,7 +39,8 @@ std::optional<std::int64_t> decimal(std::string_view text, std::int64_t low, std
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
   return value;
 }
 

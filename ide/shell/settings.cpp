@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "ide/shell/app_title.hpp"
+#include "platform/process.hpp"
 #include "platform/qt/dialog_service.hpp"
 #include "platform/qt/registry_key.hpp"
-#include "platform/process.hpp"
 
 namespace drom::ide {
 namespace {
@@ -31,7 +31,9 @@ class Reader {
   const RegistryKey& key_;
 };
 
-void write_truth(RegistryKey& key, const std::string& name, bool value) { key.write_dword(name, value ? -1 : 0); }
+void write_truth(RegistryKey& key, const std::string& name, bool value) {
+  key.write_dword(name, value ? -1 : 0);
+}
 
 void read_font(const Reader& r, char prefix, FontSetting& font, const std::string& default_name) {
   const std::string p(1, prefix);
@@ -121,7 +123,8 @@ SettingsLoad load_settings(IdeSettings& s, const InstallLayout& layout, const Fo
     }
     // Start-up wrote "LastPathway" just before; without it the examples directory.
     s.last_dir = r.text("LastPathway", layout.examples_dir);
-    for (std::size_t n = 0; n < s.mru_files.size(); ++n) s.mru_files[n] = r.text("MRU" + std::to_string(n + 1), "");
+    for (std::size_t n = 0; n < s.mru_files.size(); ++n)
+      s.mru_files[n] = r.text("MRU" + std::to_string(n + 1), "");
     return SettingsLoad::Read;
   }
 
@@ -188,7 +191,8 @@ bool save_settings(const IdeSettings& s, platform::qt::DialogService& dialogs) {
     write_truth(*key, n + "T", s.custom_utilities[i].on_toolbar);
   }
   key->write_string("LastPathway", s.last_dir);
-  for (std::size_t n = 0; n < s.mru_files.size(); ++n) key->write_string("MRU" + std::to_string(n + 1), s.mru_files[n]);
+  for (std::size_t n = 0; n < s.mru_files.size(); ++n)
+    key->write_string("MRU" + std::to_string(n + 1), s.mru_files[n]);
   return key->flush();
 }
 

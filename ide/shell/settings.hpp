@@ -33,7 +33,7 @@ struct UtilityEntry {
   std::string name;     // menu text and toolbar tip
   bool in_menu = false;
   bool on_toolbar = false;
-  int process_id = 0;   // the copy the IDE started, 0 when none
+  int process_id = 0;  // the copy the IDE started, 0 when none
   bool operator==(const UtilityEntry&) const = default;
 };
 

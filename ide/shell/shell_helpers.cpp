@@ -14,7 +14,8 @@ std::size_t last_separator(std::string_view path) { return path.find_last_of("/\
 bool is_printable_code(unsigned code) { return code >= 33 && code <= 126; }
 
 bool is_ident_code(unsigned code) {
-  return code == '_' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+  return code == '_' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+         (code >= 'a' && code <= 'z');
 }
 
 bool is_not_printable(std::string_view text) { return !is_printable_code(first_code(text)); }
@@ -64,7 +65,8 @@ std::int16_t hi_word(std::int32_t value) {
 std::string value_to_binary_string(std::int32_t value, int width) {
   width = std::clamp(width, 0, 32);
   std::string out;
-  for (int bit = width - 1; bit >= 0; --bit) out += ((static_cast<std::uint32_t>(value) >> bit) & 1u) ? '1' : '0';
+  for (int bit = width - 1; bit >= 0; --bit)
+    out += ((static_cast<std::uint32_t>(value) >> bit) & 1u) ? '1' : '0';
   return out;
 }
 

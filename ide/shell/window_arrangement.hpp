@@ -16,7 +16,7 @@ struct TwipsRect {
 };
 
 struct ArrangementInput {
-  double frame_width = 0;          // the frame's outer width and height
+  double frame_width = 0;  // the frame's outer width and height
   double frame_height = 0;
   double frame_client_height = 0;  // the height of its inner area
   double twips_per_pixel_x = 15;

@@ -44,7 +44,10 @@ CommandResult send_command(const QString& topic, const QString& command, int tim
 }
 
 CommandServer::CommandServer(QString topic, Handler handler, QObject* parent)
-    : QObject(parent), topic_(std::move(topic)), handler_(std::move(handler)), server_(new QLocalServer(this)) {
+    : QObject(parent),
+      topic_(std::move(topic)),
+      handler_(std::move(handler)),
+      server_(new QLocalServer(this)) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &CommandServer::accept_connections);
 }

@@ -12,10 +12,14 @@ namespace {
 
 QMessageBox::StandardButtons standard_buttons(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok: return QMessageBox::Ok;
-    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok:
+      return QMessageBox::Ok;
+    case Buttons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
@@ -26,14 +30,19 @@ Answer WidgetDialogs::message(const QString& text, const QString& title, Buttons
   QMessageBox box(buttons == Buttons::Ok ? QMessageBox::Information : QMessageBox::Question, title, text,
                   standard_buttons(buttons), parent());
   switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    case QMessageBox::Cancel:
+      return Answer::Cancel;
+    default:
+      return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
 }
 
-std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString& title, const QString& preset) {
+std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString& title,
+                                            const QString& preset) {
   bool ok = false;
   QString text = QInputDialog::getText(parent(), title, prompt, QLineEdit::Normal, preset, &ok);
   if (!ok) return std::nullopt;

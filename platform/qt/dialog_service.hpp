@@ -31,7 +31,8 @@ class DialogService {
   // A message box with the given buttons; the window title is `title`.
   virtual Answer message(const QString& text, const QString& title, Buttons buttons = Buttons::Ok) = 0;
   // A one-line input box; nothing when cancelled.
-  virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) = 0;
+  virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                       const QString& preset) = 0;
   // An existing file to open, a name to save under, a directory; nothing when cancelled.
   virtual std::optional<QString> open_file(const FileChoice& choice) = 0;
   virtual std::optional<QString> save_file(const FileChoice& choice) = 0;

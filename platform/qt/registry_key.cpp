@@ -1,9 +1,9 @@
 #include "platform/qt/registry_key.hpp"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +14,8 @@ namespace {
 
 // "Software\Merovant\DromStudio\5.0\Settings" -> {"Merovant", "DromStudio", "5.0", "Settings"}.
 QStringList key_parts(const std::string& key_path) {
-  QStringList parts = QString::fromStdString(key_path).split(QRegularExpression(R"([\\/])"), Qt::SkipEmptyParts);
+  QStringList parts =
+      QString::fromStdString(key_path).split(QRegularExpression(R"([\\/])"), Qt::SkipEmptyParts);
   if (!parts.isEmpty() && parts.front().compare("Software", Qt::CaseInsensitive) == 0) parts.pop_front();
   return parts;
 }

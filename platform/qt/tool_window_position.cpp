@@ -4,7 +4,9 @@
 
 namespace drom::platform::qt {
 
-std::string tool_key_path(const std::string& tool) { return "Software\\Merovant\\" + tool + "\\1.0\\Settings"; }
+std::string tool_key_path(const std::string& tool) {
+  return "Software\\Merovant\\" + tool + "\\1.0\\Settings";
+}
 
 bool write_tool_window_position(const std::string& tool, const WindowPosition& position) {
   auto key = RegistryKey::open(tool_key_path(tool), RegistryKey::Access::Write);

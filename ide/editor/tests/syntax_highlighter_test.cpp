@@ -172,12 +172,14 @@ TEST(HighlightWhileTyping, SingleKeys) {
   EXPECT_TRUE(highlight_at_caret(u"PIN", 3, state, table, false, true).empty());
   EXPECT_TRUE(highlight_at_caret(u"PIN", 3, state, table, true, false).empty());
   // The first character of the text.
-  EXPECT_EQ(highlight_at_caret(u"P", 1, state, table, true, true), (std::vector<ColorSpan>{{0, 1, -1, false}}));
+  EXPECT_EQ(highlight_at_caret(u"P", 1, state, table, true, true),
+            (std::vector<ColorSpan>{{0, 1, -1, false}}));
   // A blank typed behind a keyword: the keyword coloured, the blank plain.
   EXPECT_EQ(highlight_at_caret(u"PIN ", 4, state, table, true, true),
             (std::vector<ColorSpan>{{0, 3, kPin, false}, {3, 1, -1, false}}));
   // Backspace inside a word re-colours the word at the insertion point: "PINS" -> "PIN".
-  EXPECT_EQ(highlight_at_caret(u"PIN x", 3, state, table, true, true), (std::vector<ColorSpan>{{0, 3, kPin, false}}));
+  EXPECT_EQ(highlight_at_caret(u"PIN x", 3, state, table, true, true),
+            (std::vector<ColorSpan>{{0, 3, kPin, false}}));
   // A delimiter typed in front of a word colours both sides.
   EXPECT_EQ(highlight_at_caret(u"( PIN", 2, state, table, true, true),
             (std::vector<ColorSpan>{{2, 3, kPin, false}, {1, 1, -1, false}}));

@@ -14,7 +14,8 @@ namespace {
 const std::string kHelpDir = DROM_SOURCE_DIR "/data/help";
 
 TEST(HelpIndex, ParsesKeywordsCaseBlind) {
-  const HelpIndex index = HelpIndex::parse("# comment\nMain Window\tmain.html\r\n\nbad line\n\tno.html\nX\t\n");
+  const HelpIndex index =
+      HelpIndex::parse("# comment\nMain Window\tmain.html\r\n\nbad line\n\tno.html\nX\t\n");
   EXPECT_EQ(index.page("main window"), "main.html");
   EXPECT_EQ(index.page("MAIN WINDOW"), "main.html");
   EXPECT_EQ(index.page("bad line"), std::nullopt);
@@ -25,7 +26,8 @@ TEST(HelpIndex, EveryIndexedPageExists) {
   const HelpIndex index = HelpIndex::load(kHelpDir);
   ASSERT_FALSE(index.entries().empty());
   for (const auto& [keyword, page] : index.entries()) {
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(kHelpDir + "/" + page))) << keyword << " -> " << page;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(kHelpDir + "/" + page)))
+        << keyword << " -> " << page;
   }
   for (const char* page : {kHelpContentsPage, kHelpSearchPage}) {
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(kHelpDir + "/" + page))) << page;

@@ -18,8 +18,8 @@ TEST(KeywordTable, DefaultTable) {
   struct {
     std::string word;
     int index;
-  } cases[] = {{"pin", 37}, {"PIN", 37}, {"Pin", 37}, {"$define", 0}, {"define", -1},
-               {"SEQUENCED", 43}, {"pins", -1}, {"", -1}, {"comments", 14}};
+  } cases[] = {{"pin", 37},       {"PIN", 37},  {"Pin", 37}, {"$define", 0},  {"define", -1},
+               {"SEQUENCED", 43}, {"pins", -1}, {"", -1},    {"comments", 14}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     EXPECT_EQ(find_keyword(table, c.word), c.index);
@@ -27,7 +27,8 @@ TEST(KeywordTable, DefaultTable) {
 }
 
 TEST(KeywordTable, KeysAndDelimiters) {
-  for (int key : {1, 2, 3, 4, 12, 16, 17, 18, 19, 20, 27, 33, 40, 45, 47, 144}) EXPECT_TRUE(is_non_edit_key(key)) << key;
+  for (int key : {1, 2, 3, 4, 12, 16, 17, 18, 19, 20, 27, 33, 40, 45, 47, 144})
+    EXPECT_TRUE(is_non_edit_key(key)) << key;
   for (int key : {8, 13, 46, 65, 32, 0, 46, 48}) EXPECT_FALSE(is_non_edit_key(key)) << key;
   const std::string& d = delimiter_chars();
   // 255 codes less 10 digits, 52 letters and "_".

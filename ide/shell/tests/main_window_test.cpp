@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -79,7 +79,9 @@ class Frame : public ::testing::Test {
     fs::remove_all(work_);
   }
   std::string file(const std::string& name) const { return work_ + "/" + name; }
-  EditorWindow* open(const std::string& name) { return window_->open_document(QString::fromStdString(file(name))); }
+  EditorWindow* open(const std::string& name) {
+    return window_->open_document(QString::fromStdString(file(name)));
+  }
 
   std::string root_, work_;
   IdeState state_;
@@ -94,7 +96,8 @@ TEST_F(Frame, OpenAndSaveRoundTripByteForByte) {
     if (c != '\r') all += static_cast<char>(c);
   }
   std::string crlf = all;
-  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) crlf.insert(at, "\r");
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+    crlf.insert(at, "\r");
   const struct {
     const char* name;
     std::string bytes;
@@ -302,7 +305,8 @@ TEST_F(Frame, FindNextStepsPastTheSelection) {
     dialogs_.clear_log();
     editor->find_next();
     if (c.found < 0) {
-      EXPECT_EQ(dialogs_.messages(), QStringList{QString::fromStdString("Search string " + c.find + " not found")});
+      EXPECT_EQ(dialogs_.messages(),
+                QStringList{QString::fromStdString("Search string " + c.find + " not found")});
     } else {
       EXPECT_TRUE(dialogs_.log().isEmpty());
       EXPECT_EQ(editor->text_control().textCursor().selectionStart(), c.found);
@@ -318,11 +322,8 @@ TEST_F(Frame, StatusShowsLineAndColumn) {
     int anchor, position;
     QString status;
   } cases[] = {
-      {0, 0, " Line:1 Col:1 "},
-      {1, 1, " Line:1 Col:1 "},
-      {2, 2, " Line:1 Col:2 "},
-      {7, 7, " Line:2 Col:3 "},
-      {8, 5, " Line:2 Col:4 "},  // a selection made backwards: its end counts
+      {0, 0, " Line:1 Col:1 "}, {1, 1, " Line:1 Col:1 "}, {2, 2, " Line:1 Col:2 "},
+      {7, 7, " Line:2 Col:3 "}, {8, 5, " Line:2 Col:4 "},  // a selection made backwards: its end counts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status.toStdString());

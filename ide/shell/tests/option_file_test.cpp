@@ -124,7 +124,8 @@ TEST_F(OptionFileOnDisk, SavedFileIsFoundWhateverItsCase) {
   content.keywords.push_back({"NEW", 3});
   ASSERT_TRUE(save_option_file(dir_.string(), content));
   // Replaced under its old name: no second file, nothing left over.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+            1);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "dromstudio.cfg"));
   EXPECT_EQ(load_option_file(dir_.string(), invalid), content);
 }

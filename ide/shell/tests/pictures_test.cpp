@@ -16,7 +16,8 @@ namespace {
 QStringList picture_names() {
   QStringList names;
   for (int i = 1; i <= 21; ++i) names << QStringLiteral("toolbar_%1").arg(i, 2, 10, QChar('0'));
-  names << "tree_1" << "tree_2";
+  names << "tree_1"
+        << "tree_2";
   return names;
 }
 

@@ -22,7 +22,10 @@ TEST(ShellHelpers, Numbers) {
   struct {
     std::string bits;
     std::int32_t value;
-  } from_bits[] = {{"0101", 5}, {"1x1", 5}, {"", 0}, {"1" + std::string(31, '0'), INT32_MIN},
+  } from_bits[] = {{"0101", 5},
+                   {"1x1", 5},
+                   {"", 0},
+                   {"1" + std::string(31, '0'), INT32_MIN},
                    {"11" + std::string(32, '0'), 0}};
   for (const auto& c : from_bits) {
     SCOPED_TRACE(c.bits);
@@ -35,13 +38,13 @@ TEST(ShellHelpers, CharacterClasses) {
     std::string text;
     bool not_printable, digit, ident, line_break, hex;
   } cases[] = {
-      {" ", true, false, false, false, false},   {"!", false, false, false, false, false},
-      {"~", false, false, false, false, false},  {"\x7f", true, false, false, false, false},
-      {"\n", true, false, false, true, false},   {"\r", true, false, false, true, false},
-      {"0", false, true, true, false, true},     {"9x", false, true, true, false, true},
-      {"_", false, false, true, false, false},   {"a", false, false, true, false, true},
-      {"F", false, false, true, false, true},    {"g", false, false, true, false, false},
-      {"Z", false, false, true, false, false},   {"\xe9", true, false, false, false, false},
+      {" ", true, false, false, false, false},  {"!", false, false, false, false, false},
+      {"~", false, false, false, false, false}, {"\x7f", true, false, false, false, false},
+      {"\n", true, false, false, true, false},  {"\r", true, false, false, true, false},
+      {"0", false, true, true, false, true},    {"9x", false, true, true, false, true},
+      {"_", false, false, true, false, false},  {"a", false, false, true, false, true},
+      {"F", false, false, true, false, true},   {"g", false, false, true, false, false},
+      {"Z", false, false, true, false, false},  {"\xe9", true, false, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.text[0])));

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ide/shell/directory_dialogs.hpp"
 #include "ide/shell/main_window.hpp"
@@ -86,14 +87,20 @@ TEST(DdeOpenFile, StartsTheToolWhenNoneAnswers) {
   AnsweringDialogs dialogs;
   MainWindow window(state, dialogs);
   window.dde_open_file("Wavoria", "/w/design.si");
-  for (int i = 0; i < 500 && !fs::exists(seen); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The shell makes the file before it writes the line: wait for the line.
+  const auto written = [&] {
+    std::error_code ec;
+    return fs::file_size(seen, ec) >= 10 && !ec;
+  };
+  for (int i = 0; i < 1000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(seen);
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "/NoSplash");
   EXPECT_TRUE(dialogs.log().isEmpty());
   window.dde_open_file("Stavex", "/w/design.si");
-  EXPECT_EQ(dialogs.messages(), QStringList{QString::fromStdString("Unable To Launch " + root + "/stavex/stavex")});
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QString::fromStdString("Unable To Launch " + root + "/stavex/stavex")});
   EXPECT_EQ(window.status_text(1), "");
   fs::remove_all(root);
 }

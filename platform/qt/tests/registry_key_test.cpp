@@ -40,7 +40,8 @@ TEST(RegistryKey, OpenFailsUntilCreated) {
   EXPECT_NE(RegistryKey::open(path, RegistryKey::Access::Read), nullptr);
   EXPECT_NE(RegistryKey::open(path, RegistryKey::Access::Write), nullptr);
   // Another section of the same file is another key.
-  EXPECT_EQ(RegistryKey::open("Software\\Merovant\\OpenTest\\1.0\\Other", RegistryKey::Access::Read), nullptr);
+  EXPECT_EQ(RegistryKey::open("Software\\Merovant\\OpenTest\\1.0\\Other", RegistryKey::Access::Read),
+            nullptr);
 }
 
 TEST(RegistryKey, ValuesRoundTripWithTheirTypes) {
