@@ -248,6 +248,31 @@ void EditorWindow::find_next() {
   text_->setTextCursor(cursor);
 }
 
+int EditorWindow::find_text(const QString& wanted, int start, int end, int options) {
+  const QString current = text();
+  const int limit = end < 0 || end > current.size() ? static_cast<int>(current.size()) : end;
+  const Qt::CaseSensitivity cs = (options & kMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const auto word_char = [&](int i) {
+    return i >= 0 && i < current.size() && (current[i].isLetterOrNumber() || current[i] == '_');
+  };
+  if (wanted.isEmpty()) return -1;
+  for (int at = current.indexOf(wanted, std::max(0, start), cs); at >= 0 && at + wanted.size() <= limit;
+       at = current.indexOf(wanted, at + 1, cs)) {
+    if ((options & kWholeWord) != 0 &&
+        (word_char(at - 1) || word_char(at + static_cast<int>(wanted.size())))) {
+      continue;
+    }
+    if ((options & kNoSelect) == 0) {
+      QTextCursor cursor = text_->textCursor();
+      cursor.setPosition(at);
+      cursor.setPosition(at + wanted.size(), QTextCursor::KeepAnchor);
+      text_->setTextCursor(cursor);
+    }
+    return at;
+  }
+  return -1;
+}
+
 void EditorWindow::status_tick() {
   const QTextCursor cursor = text_->textCursor();
   // The column of the selection's end, whichever way the selection was made.

@@ -54,6 +54,11 @@ class EditorWindow : public QMdiSubWindow {
   bool save();
 
   void find_next();
+  // The search primitive: `text` between `start` and `end` (-1: the end of the text) with
+  // the options 2 (whole word), 4 (match case) and 8 (leave the selection); the match
+  // becomes the selection unless 8 is given. The match's position, -1 when none.
+  static constexpr int kWholeWord = 2, kMatchCase = 4, kNoSelect = 8;
+  int find_text(const QString& wanted, int start, int end, int options);
   void update_recent_files(const RecentFiles& files);
   void set_project_checked(bool checked);
   void set_close_project_enabled(bool enabled);

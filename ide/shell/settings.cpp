@@ -1,11 +1,13 @@
 #include "ide/shell/settings.hpp"
 
+#include <cmath>
 #include <optional>
 
 #include "ide/shell/app_title.hpp"
 #include "platform/process.hpp"
 #include "platform/qt/dialog_service.hpp"
 #include "platform/qt/registry_key.hpp"
+#include "platform/qt/tool_window_position.hpp"
 
 namespace drom::ide {
 namespace {
@@ -194,6 +196,18 @@ bool save_settings(const IdeSettings& s, platform::qt::DialogService& dialogs) {
   for (std::size_t n = 0; n < s.mru_files.size(); ++n)
     key->write_string("MRU" + std::to_string(n + 1), s.mru_files[n]);
   return key->flush();
+}
+
+bool save_tool_window_pos(const std::string& tool, double top, double left, double width, double height,
+                          platform::qt::DialogService& dialogs) {
+  const auto twips = [](double v) { return static_cast<int>(std::lround(v)); };
+  if (platform::qt::write_tool_window_position(tool,
+                                               {twips(left), twips(top), twips(width), twips(height)})) {
+    return true;
+  }
+  dialogs.message(QString::fromStdString("Unable to create registration database entries for " + tool),
+                  app_title());
+  return false;
 }
 
 bool store_last_pathway(const InstallLayout& layout, platform::qt::DialogService& dialogs) {

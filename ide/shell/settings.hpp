@@ -92,6 +92,12 @@ SettingsLoad load_settings(IdeSettings& settings, const InstallLayout& layout, c
 // False when nothing could be written.
 bool save_settings(const IdeSettings& settings, platform::qt::DialogService& dialogs);
 
+// Stores the window position another suite tool starts with (twips, rounded) under the
+// tool's own key; false after the message "Unable to create registration database
+// entries for <tool>" when the key cannot be written.
+bool save_tool_window_pos(const std::string& tool, double top, double left, double width, double height,
+                          platform::qt::DialogService& dialogs);
+
 // Writes ExamplesDir as "LastPathway", as every start does before the settings are read,
 // creating the key when needed; false (after the registry message) when it cannot.
 bool store_last_pathway(const InstallLayout& layout, platform::qt::DialogService& dialogs);

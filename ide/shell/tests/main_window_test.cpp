@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -313,6 +314,52 @@ TEST_F(Frame, FindNextStepsPastTheSelection) {
       EXPECT_EQ(editor->text_control().textCursor().selectedText().size(), static_cast<int>(c.find.size()));
     }
   }
+}
+
+TEST_F(Frame, FindTextWithItsOptions) {
+  write_bytes(file("h.txt"), "Pin pins PIN spin");
+  EditorWindow* editor = open("h.txt");
+  const int whole = EditorWindow::kWholeWord, match_case = EditorWindow::kMatchCase;
+  struct Case {
+    const char* wanted;
+    int start, end, options, found;
+  } cases[] = {
+      {"pin", 0, -1, 0, 0},          {"pin", 1, -1, 0, 4},
+      {"PIN", 1, -1, match_case, 9}, {"pin", 1, -1, whole, 9},
+      {"pin", 10, -1, 0, 14},        {"pin", 10, -1, whole, -1},
+      {"pin", 0, 2, 0, -1},          {"spin", 0, 17, whole | match_case, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wanted + std::string(" from ") + std::to_string(c.start));
+    EXPECT_EQ(editor->find_text(c.wanted, c.start, c.end, c.options), c.found);
+  }
+  // Found text becomes the selection unless told otherwise.
+  editor->find_text("spin", 0, -1, 0);
+  EXPECT_EQ(editor->text_control().textCursor().selectedText(), "spin");
+  editor->find_text("pins", 0, -1, EditorWindow::kNoSelect);
+  EXPECT_EQ(editor->text_control().textCursor().selectedText(), "spin");
+}
+
+TEST_F(Frame, ClosingEndsOnlyToolsTheIdeStartedThatStillRun) {
+  int error = 0;
+  const int ours = window_->children().start("/bin/sleep", {"sleep", "30"}, error);
+  ASSERT_GT(ours, 0);
+  QProcess stranger;
+  stranger.start("/bin/sleep", {"30"});
+  ASSERT_TRUE(stranger.waitForStarted());
+  state_.settings.standard_utilities[0].process_id = ours;
+  state_.settings.standard_utilities[1].process_id = static_cast<int>(stranger.processId());
+  window_->close();
+  // Ours was asked to end; the other program runs on.
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = !window_->children().running(ours);
+    if (!ended) QTest::qWait(10);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(stranger.state(), QProcess::Running);
+  stranger.kill();
+  stranger.waitForFinished();
 }
 
 TEST_F(Frame, StatusShowsLineAndColumn) {

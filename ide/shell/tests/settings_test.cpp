@@ -9,6 +9,7 @@
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "platform/qt/tool_window_position.hpp"
 
 namespace drom::ide {
 namespace {
@@ -165,6 +166,24 @@ TEST_F(Settings, AKeyThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(save_settings(s, dialogs_));
   EXPECT_EQ(dialogs_.messages(), QStringList(3, QString::fromLatin1(kRegistryFailure)));
   EXPECT_EQ(s.editor_font.name, "Courier New");
+  std::filesystem::remove(platform::qt::config_home() + "/Merovant");
+}
+
+TEST_F(Settings, ToolWindowPositionsAreRoundedTwips) {
+  ASSERT_TRUE(save_tool_window_pos("Stavex", 100.4, 200.6, 3000.5, 4000, dialogs_));
+  const auto pos = platform::qt::read_tool_window_position("Stavex");
+  ASSERT_TRUE(pos.has_value());
+  EXPECT_EQ(pos->top, 100);
+  EXPECT_EQ(pos->left, 201);
+  EXPECT_EQ(pos->width, 3001);
+  EXPECT_EQ(pos->height, 4000);
+  // A key that cannot be made: its message.
+  std::filesystem::remove_all(platform::qt::config_home() + "/Merovant");
+  QFile blocker(QString::fromStdString(platform::qt::config_home() + "/Merovant"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_FALSE(save_tool_window_pos("Wavoria", 0, 0, 1, 1, dialogs_));
+  EXPECT_EQ(dialogs_.messages(), QStringList{"Unable to create registration database entries for Wavoria"});
   std::filesystem::remove(platform::qt::config_home() + "/Merovant");
 }
 
