@@ -2,6 +2,7 @@
 // the IDE (edit and insert commands, find and replace, printing, the run and option
 // dialogs, the utilities, importers and export) are present and disabled until then.
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
 #include <QTextEdit>
@@ -64,11 +65,15 @@ void EditorWindow::build_file_menu() {
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   import->setObjectName("mnuImport");
-  for (const char* entry :
-       {"&AHDL", "P&LA", "&Schematic Netlist", "&Tessaly", "&Palasm", "&Verilog", "V&HDL"}) {
+  for (const char* entry : {"&AHDL", "P&LA"}) import->addAction(entry)->setEnabled(false);
+  // The netlist converter is a program outside the suite: the entry works when it is there.
+  add(import, "mnuImportParlnce", "&Schematic Netlist", [this] {
+    import_netlist();
+  })->setEnabled(QFileInfo(netlist_converter()).isExecutable());
+  for (const char* entry : {"&Tessaly", "&Palasm", "&Verilog", "V&HDL"})
     import->addAction(entry)->setEnabled(false);
-  }
-  import->setEnabled(false);
+  // The importers live in the Utility directory.
+  import->setEnabled(!shell_.state().layout.utility_dir.empty());
   add(file, "mnuExport", "&Export ");
   file->addSeparator();
   add(file, "mnuFilePrintSetup", "Printe&r Setup", [this] { printer_setup(); });

@@ -54,6 +54,10 @@ class EditorWindow : public QMdiSubWindow {
   bool save();
 
   void find_next();
+  // File, Import, Schematic Netlist: converts a netlist with the converter of the
+  // Parlance directory and opens the design it leaves beside the netlist.
+  void import_netlist();
+  QString netlist_converter() const;
   // The search primitive: `text` between `start` and `end` (-1: the end of the text) with
   // the options 2 (whole word), 4 (match case) and 8 (leave the selection); the match
   // becomes the selection unless 8 is given. The match's position, -1 when none.

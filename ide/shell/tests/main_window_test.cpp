@@ -362,6 +362,32 @@ TEST_F(Frame, ClosingEndsOnlyToolsTheIdeStartedThatStillRun) {
   stranger.waitForFinished();
 }
 
+// A fake netlist converter writes the design beside the netlist; the editor opens it.
+TEST_F(Frame, ImportingANetlistOpensTheConvertedDesign) {
+  fs::create_directories(root_ + "/Parlance");
+  fs::create_directories(root_ + "/dromstudio/Utility");
+  state_.layout = compute_install_layout(root_ + "/dromstudio/dromstudio");
+  check_install_layout(state_.layout);
+  {
+    std::ofstream prl(root_ + "/Parlance/prl");
+    prl << "#!/bin/sh\nprintf 'NAME board;\\n' > \"${1%.*}.pld\"\n";
+  }
+  fs::permissions(root_ + "/Parlance/prl", fs::perms::owner_all);
+  EditorWindow* editor = window_->open_document();
+  ASSERT_TRUE(editor->action("mnuImportParlnce")->isEnabled());
+  write_bytes(file("board.edn"), "netlist");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(file("board.edn"))));
+  editor->action("mnuImportParlnce")->trigger();
+  ASSERT_EQ(window_->documents().size(), 2);
+  EditorWindow* design = window_->documents().last();
+  EXPECT_EQ(design->windowTitle().toStdString(), file("board.pld"));
+  EXPECT_EQ(design->text(), "NAME board;\n");
+  EXPECT_EQ(dialogs_.file_choices().back().title, "Import Schematic Netlist");
+  // Without the converter the entry is disabled in new windows.
+  fs::remove(root_ + "/Parlance/prl");
+  EXPECT_FALSE(window_->open_document()->action("mnuImportParlnce")->isEnabled());
+}
+
 TEST_F(Frame, StatusShowsLineAndColumn) {
   write_bytes(file("g.txt"), "abc\ndefgh\n");
   EditorWindow* editor = open("g.txt");
