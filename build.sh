@@ -17,6 +17,9 @@ packages=(
   berkeley-abc
   mame-tools
   iverilog
+  qt6-base-dev
+  fonts-dejavu-core
+  poppler-utils
 )
 
 install_missing() {

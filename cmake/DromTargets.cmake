@@ -49,3 +49,25 @@ function(drom_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "DROM_SHARED_DIR=${DROM_SHARED_DIR}")
 endfunction()
+
+# drom_qt_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary of the
+# graphical programs. Its main starts a QApplication on the offscreen platform; each test
+# gets its own temporary directory (TMPDIR, so the command channels of parallel tests never
+# meet) and configuration directory. Leaks that Qt and fontconfig keep until the process
+# ends are suppressed by tests/lsan_qt.supp, which names only their frames.
+function(drom_qt_test target)
+  if(NOT DROM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_LINK} drom_qt_test_main Qt6::Test GTest::gtest GTest::gmock)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_compile_definitions(${target} PRIVATE
+    DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DROM_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    DROM_SHARED_DIR="${DROM_SHARED_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
+endfunction()

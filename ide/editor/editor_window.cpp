@@ -1,0 +1,314 @@
+#include "ide/editor/editor_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "ide/editor/document_text.hpp"
+#include "ide/editor/highlight_apply.hpp"
+#include "ide/editor/shell_commands.hpp"
+#include "ide/shell/app_title.hpp"
+#include "ide/shell/keyword_table.hpp"
+
+namespace drom::ide {
+namespace {
+
+using platform::qt::Answer;
+using platform::qt::Buttons;
+
+std::u16string_view view_of(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+int platform_key_code(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_Cancel:
+      return 3;
+    case Qt::Key_Clear:
+      return 12;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Select:
+      return 41;
+    case Qt::Key_Print:
+      return 42;
+    case Qt::Key_Execute:
+      return 43;
+    case Qt::Key_SysReq:
+      return 44;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Help:
+      return 47;
+    case Qt::Key_NumLock:
+      return 144;
+    default:
+      return 0;
+  }
+}
+
+EditorWindow::EditorWindow(ShellCommands& shell, QWidget* parent)
+    : QMdiSubWindow(parent), shell_(shell), text_(new QTextEdit(this)), status_timer_(new QTimer(this)) {
+  setObjectName("frmDocument");
+  setAttribute(Qt::WA_DeleteOnClose);
+  text_->setObjectName("txtText");
+  text_->setAcceptRichText(false);
+  text_->setLineWrapMode(QTextEdit::NoWrap);
+  text_->installEventFilter(this);
+  text_->setContextMenuPolicy(Qt::CustomContextMenu);
+  setWidget(text_);
+  build_menus();
+  connect(text_, &QTextEdit::customContextMenuRequested, this,
+          [this](const QPoint& at) { edit_menu_->popup(text_->viewport()->mapToGlobal(at)); });
+  connect(text_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+    // Format changes of the highlighting come as equal removals and additions too.
+    if (!highlighting_ && (removed != 0 || added != 0)) dirty_ = true;
+  });
+
+  const FontSetting& font = shell_.state().settings.editor_font;
+  QFont face(QString::fromStdString(font.name), font.size);
+  face.setBold(font.bold);
+  face.setItalic(font.italic);
+  text_->setFont(face);
+  text_->setCurrentFont(face);
+
+  status_timer_->setInterval(1000);
+  connect(status_timer_, &QTimer::timeout, this, &EditorWindow::status_tick);
+  status_timer_->start();
+}
+
+EditorWindow::~EditorWindow() = default;
+
+bool EditorWindow::untitled() const { return windowTitle().contains("Untitled"); }
+
+void EditorWindow::load_text(const QString& text) {
+  highlighting_ = true;
+  text_->setPlainText(text);
+  highlighting_ = false;
+}
+
+QString EditorWindow::text() const { return document_text(*text_->document()); }
+
+void EditorWindow::apply(const std::vector<ColorSpan>& spans, bool join_previous_edit) {
+  if (spans.empty()) return;
+  highlighting_ = true;
+  QTextCursor block(text_->document());
+  // Colours while typing join the typing's undo step, so undo never stops at them.
+  if (join_previous_edit) {
+    block.joinPreviousEditBlock();
+  } else {
+    block.beginEditBlock();
+  }
+  apply_spans(*text_->document(), spans, shell_.state().options.keywords,
+              color_from_value(shell_.state().text_color));
+  block.endEditBlock();
+  highlighting_ = false;
+}
+
+void EditorWindow::highlight_syntax(std::optional<int> start, std::optional<int> end) {
+  const QString caption = windowTitle();
+  if (!is_design_caption(view_of(caption))) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  shell_.set_status_text(1, "Updating Syntax Highlight...");
+  const int top = text_->verticalScrollBar()->value();
+  const int caret = text_->textCursor().position();
+  text_->setUpdatesEnabled(false);
+  const QString current = text();
+  apply(highlight_text(view_of(current), shell_.state().options.keywords, shell_.state().settings.syntax,
+                       {start, end}),
+        false);
+  text_->setUpdatesEnabled(true);
+  QTextCursor cursor = text_->textCursor();
+  cursor.setPosition(std::min(caret, static_cast<int>(current.size())));
+  text_->setTextCursor(cursor);
+  text_->verticalScrollBar()->setValue(top);
+  QApplication::restoreOverrideCursor();
+  shell_.set_status_text(1, " ");
+}
+
+void EditorWindow::highlight_at_caret() {
+  const QString current = text();
+  const auto spans = ide::highlight_at_caret(view_of(current), text_->textCursor().position(), typing_,
+                                             shell_.state().options.keywords, shell_.state().settings.syntax,
+                                             is_design_caption(view_of(windowTitle())));
+  if (spans.empty()) return;
+  const int top = text_->verticalScrollBar()->value();
+  apply(spans, true);
+  text_->verticalScrollBar()->setValue(top);
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && !is_non_edit_key(platform_key_code(key->key()))) highlight_at_caret();
+  }
+  return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::update_font(const QString& name, int size, std::int32_t color, bool bold, bool italic) {
+  text_->setUpdatesEnabled(false);
+  QFont face(name, size);
+  face.setBold(bold);
+  face.setItalic(italic);
+  text_->setFont(face);
+  QTextCharFormat format;
+  format.setFont(face, QTextCharFormat::FontPropertiesAll);
+  format.setForeground(color_from_value(color));
+  highlighting_ = true;
+  QTextCursor all(text_->document());
+  all.select(QTextCursor::Document);
+  all.setCharFormat(format);
+  highlighting_ = false;
+  text_->setTextCursor(all);
+  text_->setUpdatesEnabled(true);
+}
+
+bool EditorWindow::save_file() {
+  const int error = write_text_file(windowTitle(), text(), crlf_);
+  if (error != 0) {
+    shell_.dialogs().message(save_error_text(error), kSaveErrorTitle);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+bool EditorWindow::save_file_as() {
+  platform::qt::FileChoice choice;
+  choice.title = "Save As";
+  choice.file_name = source_file_;
+  choice.filter = "PLD Files (*.pld);;Simulation File (*.si);;Doc Files (*.doc);;All Files (*)";
+  const auto chosen = shell_.dialogs().save_file(choice);
+  if (!chosen || chosen->isEmpty()) return false;
+  const int error = write_text_file(*chosen, text(), crlf_);
+  if (error != 0) {
+    // Reported as a plain save reports it.
+    shell_.dialogs().message(save_error_text(error), kSaveErrorTitle);
+    return false;
+  }
+  shell_.close_project();
+  shell_.open_document(*chosen);
+  return true;
+}
+
+bool EditorWindow::save() { return untitled() ? save_file_as() : save_file(); }
+
+void EditorWindow::find_next() {
+  const QString wanted = QString::fromLatin1(shell_.state().find_string);
+  QTextCursor cursor = text_->textCursor();
+  const int from = cursor.selectionStart() + (cursor.selectionEnd() - cursor.selectionStart()) + 1;
+  const QString current = text();
+  const int found = wanted.isEmpty()
+                        ? -1
+                        : current.indexOf(wanted, std::min(from, int(current.size())), Qt::CaseInsensitive);
+  if (found < 0 || from > current.size()) {
+    cursor.setPosition(std::min(from, static_cast<int>(current.size())));
+    text_->setTextCursor(cursor);
+    shell_.dialogs().message("Search string " + wanted + " not found", app_title());
+    return;
+  }
+  cursor.setPosition(found);
+  cursor.setPosition(found + wanted.size(), QTextCursor::KeepAnchor);
+  text_->setTextCursor(cursor);
+}
+
+int EditorWindow::find_text(const QString& wanted, int start, int end, int options) {
+  const QString current = text();
+  const int limit = end < 0 || end > current.size() ? static_cast<int>(current.size()) : end;
+  const Qt::CaseSensitivity cs = (options & kMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const auto word_char = [&](int i) {
+    return i >= 0 && i < current.size() && (current[i].isLetterOrNumber() || current[i] == '_');
+  };
+  if (wanted.isEmpty()) return -1;
+  for (int at = current.indexOf(wanted, std::max(0, start), cs); at >= 0 && at + wanted.size() <= limit;
+       at = current.indexOf(wanted, at + 1, cs)) {
+    if ((options & kWholeWord) != 0 &&
+        (word_char(at - 1) || word_char(at + static_cast<int>(wanted.size())))) {
+      continue;
+    }
+    if ((options & kNoSelect) == 0) {
+      QTextCursor cursor = text_->textCursor();
+      cursor.setPosition(at);
+      cursor.setPosition(at + wanted.size(), QTextCursor::KeepAnchor);
+      text_->setTextCursor(cursor);
+    }
+    return at;
+  }
+  return -1;
+}
+
+void EditorWindow::status_tick() {
+  const QTextCursor cursor = text_->textCursor();
+  // The column of the selection's end, whichever way the selection was made.
+  const int end = cursor.selectionEnd();
+  const QTextBlock line = text_->document()->findBlock(end);
+  const int column = std::max(1, end - line.position());
+  const QString status = QStringLiteral(" Line:%1 Col:%2 ").arg(line.blockNumber() + 1).arg(column);
+  if (status != status_text_) {
+    status_text_ = status;
+    shell_.set_status_text(2, status);
+  }
+  if (shell_.status_text(1) == "Macro recording stopped.") shell_.set_status_text(1, "");
+}
+
+bool EditorWindow::query_unload() {
+  if (!dirty_) return true;
+  switch (
+      shell_.dialogs().message("Save changes to " + windowTitle() + "?", "Save File", Buttons::YesNoCancel)) {
+    case Answer::Cancel:
+      return false;
+    case Answer::Yes:
+      // A save that failed or was cancelled keeps the window and its text.
+      return untitled() ? save_file_as() : save_file();
+    default:
+      return true;
+  }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  if (!query_unload()) {
+    event->ignore();
+    return;
+  }
+  status_timer_->stop();
+  shell_.document_closed(this);
+  QMdiSubWindow::closeEvent(event);
+}
+
+}  // namespace drom::ide

@@ -1,0 +1,116 @@
+#pragma once
+// The editor window: an MDI child of the main window holding one text in a text control,
+// with the whole menu of the IDE, which the frame shows while the window is active. Most
+// entries hand their command to the main window (ShellCommands); the window itself saves,
+// closes (asking about unsaved changes), finds the next match, keeps the highlighting up
+// to date while the user types, and shows the line and column in the status bar.
+#include <QMdiSubWindow>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "ide/editor/syntax_highlighter.hpp"
+#include "ide/shell/recent_files.hpp"
+
+class QAction;
+class QMenu;
+class QTextEdit;
+class QTimer;
+
+namespace drom::ide {
+
+class ShellCommands;
+
+class EditorWindow : public QMdiSubWindow {
+ public:
+  explicit EditorWindow(ShellCommands& shell, QWidget* parent = nullptr);
+  ~EditorWindow() override;
+
+  int id() const { return id_; }
+  void set_id(int id) { id_ = id; }
+  // The window's file (empty for an untitled text); the caption shows it too.
+  const QString& source_file() const { return source_file_; }
+  void set_source_file(const QString& path) { source_file_ = path; }
+  bool dirty() const { return dirty_; }
+  void set_dirty(bool dirty) { dirty_ = dirty; }
+  // Whether the file ends its lines with CR LF; saving keeps that.
+  void set_crlf(bool crlf) { crlf_ = crlf; }
+  bool untitled() const;
+  QTextEdit& text_control() { return *text_; }
+
+  // Replaces the text (a load: not a change of the document).
+  void load_text(const QString& text);
+  QString text() const;
+
+  // Colours the keywords and comments of a design source (nothing for other texts).
+  void highlight_syntax(std::optional<int> start = std::nullopt, std::optional<int> end = std::nullopt);
+  // Gives the whole text the font and colour, and the text control the font.
+  void update_font(const QString& name, int size, std::int32_t color, bool bold, bool italic);
+
+  // Saving: false when nothing was written (a failure, reported, or a cancelled Save As).
+  bool save_file();
+  bool save_file_as();
+  // Save for a file, Save As for an untitled text.
+  bool save();
+
+  void find_next();
+  // File, Import, Schematic Netlist: converts a netlist with the converter of the
+  // Parlance directory and opens the design it leaves beside the netlist.
+  void import_netlist();
+  QString netlist_converter() const;
+  // The search primitive: `text` between `start` and `end` (-1: the end of the text) with
+  // the options 2 (whole word), 4 (match case) and 8 (leave the selection); the match
+  // becomes the selection unless 8 is given. The match's position, -1 when none.
+  static constexpr int kWholeWord = 2, kMatchCase = 4, kNoSelect = 8;
+  int find_text(const QString& wanted, int start, int end, int options);
+  void update_recent_files(const RecentFiles& files);
+  void set_project_checked(bool checked);
+  void set_close_project_enabled(bool enabled);
+  void status_tick();
+
+  // The window's menus, in menu-bar order, for the frame to show while it is active.
+  const QList<QMenu*>& menus() const { return menus_; }
+  QMenu* edit_menu() const { return edit_menu_; }
+  QAction* action(const QString& name) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build_menus();
+  void build_file_menu();
+  void build_edit_menu();
+  void build_view_menu();
+  void build_other_menus();
+  QAction* add(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run = {},
+               const QKeySequence& shortcut = {});
+  void view_project();
+  void choose_font();
+  void printer_setup();
+  void open_recent(int index);
+  bool query_unload();
+  void highlight_at_caret();
+  void apply(const std::vector<ColorSpan>& spans, bool join_previous_edit);
+
+  ShellCommands& shell_;
+  QTextEdit* text_;
+  QTimer* status_timer_;
+  int id_ = 0;
+  QString source_file_;
+  bool dirty_ = false;
+  bool crlf_ = false;
+  bool highlighting_ = false;
+  TypingState typing_;
+  QString status_text_;
+  QList<QMenu*> menus_;
+  QMenu* edit_menu_ = nullptr;
+  std::array<QAction*, 6> recent_{};
+  QAction* recent_bar_ = nullptr;
+};
+
+// The key code of the platform's key table for a Qt key (0 for keys it does not name),
+// for the test of keys that do not change the text.
+int platform_key_code(int qt_key);
+
+}  // namespace drom::ide

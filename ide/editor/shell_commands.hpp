@@ -1,0 +1,53 @@
+#pragma once
+// What an editor window asks of the IDE's main window: the shared state and dialogs, the
+// frame's own commands that the editor's menu entries hand on, and the services the
+// editor uses (opening documents, the status bar, the toolbar and status bar toggles).
+// The main window implements it; tests may too.
+#include <QString>
+
+#include "ide/shell/ide_state.hpp"
+#include "platform/qt/dialog_service.hpp"
+
+class QPrinter;
+
+namespace drom::ide {
+
+class EditorWindow;
+
+class ShellCommands {
+ public:
+  virtual ~ShellCommands() = default;
+
+  virtual IdeState& state() = 0;
+  virtual platform::qt::DialogService& dialogs() = 0;
+  virtual QPrinter& printer() = 0;
+
+  // Opens a file in a new editor window, or a new untitled text without a name.
+  virtual EditorWindow* open_document(const QString& file = QString()) = 0;
+  // The open editor windows, in the order they were opened.
+  virtual QList<EditorWindow*> documents() const = 0;
+  // An editor window has closed (its close was not refused).
+  virtual void document_closed(EditorWindow* window) = 0;
+
+  // The frame's commands that the editor's entries of the same name hand on.
+  virtual void file_open() = 0;
+  virtual void project_open() = 0;
+  virtual void close_project() = 0;
+  virtual void file_exit() = 0;
+  virtual void arrange(int code) = 0;  // 0 cascade, 1 tile horizontally, 2 vertically, 3 icons
+  virtual void auto_arrange_windows() = 0;
+  virtual void help_contents() = 0;
+  virtual void help_search() = 0;
+  virtual void show_help_keyword(const QString& keyword) = 0;
+  virtual void about() = 0;
+  virtual void save_settings() = 0;
+
+  // Status bar panels 1 (messages) and 2 (position), and the bars' visibility.
+  virtual void set_status_text(int panel, const QString& text) = 0;
+  virtual QString status_text(int panel) const = 0;
+  virtual void set_toolbar_visible(bool visible) = 0;
+  virtual void set_status_bar_visible(bool visible) = 0;
+  virtual bool is_project_open() const = 0;
+};
+
+}  // namespace drom::ide

@@ -1,0 +1,38 @@
+#include "ide/shell/help_index.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "ide/shell/shell_helpers.hpp"
+
+namespace drom::ide {
+
+HelpIndex HelpIndex::load(const std::string& help_dir) {
+  std::string dir = help_dir;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  std::ifstream in(dir + "keywords.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str());
+}
+
+HelpIndex HelpIndex::parse(const std::string& text) {
+  HelpIndex index;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue;
+    index.entries_[to_upper(line.substr(0, tab))] = line.substr(tab + 1);
+  }
+  return index;
+}
+
+std::optional<std::string> HelpIndex::page(const std::string& keyword) const {
+  const auto it = entries_.find(to_upper(keyword));
+  if (it == entries_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace drom::ide

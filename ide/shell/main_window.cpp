@@ -1,0 +1,235 @@
+#include "ide/shell/main_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolBar>
+
+#include "ide/editor/editor_window.hpp"
+#include "ide/shell/app_title.hpp"
+#include "ide/shell/small_dialogs.hpp"
+#include "ide/shell/window_arrangement.hpp"
+
+namespace drom::ide {
+
+MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
+    : state_(state),
+      dialogs_(dialogs),
+      printer_(QPrinter::HighResolution),
+      mdi_(new QMdiArea(this)),
+      toolbar_(new QToolBar("Toolbar", this)) {
+  setObjectName("frmMain");
+  setWindowTitle(app_title());
+  setCentralWidget(mdi_);
+  addToolBar(toolbar_);
+  toolbar_->setObjectName("tbToolBar");
+  for (auto& panel : panels_) {
+    panel = new QLabel(this);
+    statusBar()->addWidget(panel, panel == panels_[0] ? 1 : 0);
+  }
+  for (const char* key : {"INS", "CAPS", "NUM", "SCRL"})
+    statusBar()->addPermanentWidget(new QLabel(key, this));
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  dialogs_.set_parent(this);
+  help_index_ = HelpIndex::load(state_.layout.program_dir + "help/");
+  build_menus();
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
+}
+
+MainWindow::~MainWindow() {
+  dialogs_.set_parent(nullptr);
+  // The editor windows go with the MDI area; none reports its end to a frame that ends.
+  for (EditorWindow* window : documents_) window->disconnect(this);
+  documents_.clear();
+  delete help_;
+}
+
+void MainWindow::load(const FontDefaults& fonts) {
+  if (state_.layout.utility_dir.empty()) {
+    action("mnuImport")->setEnabled(false);
+    action("mnuVhdl")->setEnabled(false);
+  }
+  action("mnuCloseProject")->setEnabled(false);
+  load_settings(state_.settings, state_.layout, fonts, dialogs_);
+  apply_place(state_.settings.main_window);
+  update_recent_menus();
+  bool invalid = false;
+  state_.options = load_option_file(state_.layout.program_dir, invalid);
+  if (invalid) dialogs_.message("Invalid file DROMSTUDIO.CFG. Loaded default values.", app_title());
+
+  messages_ = new QListWidget;
+  messages_->setObjectName("lstMessages");
+  message_window_ = mdi_->addSubWindow(messages_);
+  message_window_->setObjectName("frmMessage");
+  message_window_->setWindowTitle("Messages");
+  message_window_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  message_window_->show();
+}
+
+double MainWindow::twips_per_pixel_x() const { return kTwipsPerInch / std::max(1.0, logicalDpiX() * 1.0); }
+double MainWindow::twips_per_pixel_y() const { return kTwipsPerInch / std::max(1.0, logicalDpiY() * 1.0); }
+
+void MainWindow::apply_place(const MainWindowPlace& place) {
+  const double px = twips_per_pixel_x();
+  const double py = twips_per_pixel_y();
+  move(static_cast<int>(place.left / px), static_cast<int>(place.top / py));
+  resize(static_cast<int>(place.width / px), static_cast<int>(place.height / py));
+}
+
+MainWindowPlace MainWindow::place() const {
+  const double px = twips_per_pixel_x();
+  const double py = twips_per_pixel_y();
+  const QRect frame = frameGeometry();
+  return {static_cast<int>(std::lround(frame.x() * px)), static_cast<int>(std::lround(frame.y() * py)),
+          static_cast<int>(std::lround(frame.width() * px)),
+          static_cast<int>(std::lround(frame.height() * py)), isMinimized() || isMaximized()};
+}
+
+QList<EditorWindow*> MainWindow::documents() const { return documents_; }
+
+void MainWindow::document_closed(EditorWindow* window) {
+  documents_.removeOne(window);
+  if (documents_.isEmpty()) state_.design_base.clear();
+}
+
+QAction* MainWindow::action(const QString& name) const {
+  for (QMenu* menu : frame_menus_) {
+    if (auto* found = menu->findChild<QAction*>(name)) return found;
+  }
+  return findChild<QAction*>(name);
+}
+
+void MainWindow::save_settings() {
+  state_.settings.main_window = place();
+  ide::save_settings(state_.settings, dialogs_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Every editor window asks about its changes; one that stays open stops the exit.
+  for (EditorWindow* window : documents()) {
+    if (!window->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  save_settings();
+  if (!save_option_file(state_.layout.program_dir, state_.options)) {
+    dialogs_.message("Unable to write the option file DROMSTUDIO.CFG.", app_title());
+  }
+  // Only tools this IDE started, and that still run, are asked to end.
+  for (UtilityEntry& tool : state_.settings.standard_utilities) {
+    if (tool.process_id != 0) children_.request_close(tool.process_id);
+    tool.process_id = 0;
+  }
+  if (help_ != nullptr) help_->close();
+  unloaded_ = true;
+  event->accept();
+}
+
+void MainWindow::file_exit() {
+  save_settings();
+  close();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (state_.settings.auto_arrange && message_window_ != nullptr) auto_arrange_windows();
+}
+
+void MainWindow::arrange(int code) {
+  switch (code) {
+    case 0:
+      mdi_->cascadeSubWindows();
+      break;
+    case 1:
+    case 2:
+      mdi_->tileSubWindows();
+      break;
+    default:
+      break;  // minimised children keep their places
+  }
+}
+
+void MainWindow::auto_arrange_windows() {
+  if (isMinimized() || message_window_ == nullptr) return;
+  const double px = twips_per_pixel_x();
+  const double py = twips_per_pixel_y();
+  ArrangementInput in{width() * px, height() * py,    mdi_->viewport()->height() * py, px,
+                      py,           is_project_open()};
+  const Arrangement a = auto_arrange(in);
+  auto to_pixels = [&](const TwipsRect& r) {
+    return QRect(static_cast<int>(r.left / px), static_cast<int>(r.top / py), static_cast<int>(r.width / px),
+                 static_cast<int>(r.height / py));
+  };
+  message_window_->setGeometry(to_pixels(a.message));
+  for (EditorWindow* window : documents_) {
+    if (!window->isMinimized() && !window->isMaximized()) window->setGeometry(to_pixels(a.editor));
+  }
+}
+
+void MainWindow::set_status_text(int panel, const QString& text) {
+  if (panel >= 1 && panel <= 2) panels_[panel - 1]->setText(text);
+}
+
+QString MainWindow::status_text(int panel) const {
+  return panel >= 1 && panel <= 2 ? panels_[panel - 1]->text() : QString();
+}
+
+void MainWindow::set_toolbar_visible(bool visible) { toolbar_->setVisible(visible); }
+
+void MainWindow::set_status_bar_visible(bool visible) { statusBar()->setVisible(visible); }
+
+bool MainWindow::is_project_open() const { return action("mnuCloseProject")->isEnabled(); }
+
+void MainWindow::display() {
+  ++display_count_;
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::printer_setup() { dialogs_.printer_setup(printer_); }
+
+void MainWindow::close_active() {
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  if (active == nullptr) return;
+  if (active->objectName() == "frmDocument" || active->objectName() == "frmProject") active->close();
+}
+
+void MainWindow::about() {
+  AboutBox box(this);
+  box.exec();
+}
+
+void MainWindow::show_help_page(const QString& page) {
+  if (help_ == nullptr) {
+    help_ = new QTextBrowser;
+    help_->setObjectName("helpViewer");
+    help_->setWindowTitle(app_title() + " Help");
+    help_->setSearchPaths({QString::fromStdString(state_.layout.program_dir + "help")});
+    help_->resize(640, 480);
+  }
+  help_->setSource(QUrl(page));
+  help_->show();
+  help_->raise();
+}
+
+void MainWindow::help_contents() { show_help_page(kHelpContentsPage); }
+void MainWindow::help_search() { show_help_page(kHelpSearchPage); }
+
+void MainWindow::show_help_keyword(const QString& keyword) {
+  const auto page = help_index_.page(keyword.toStdString());
+  show_help_page(page ? QString::fromStdString(*page) : QString(kHelpSearchPage));
+}
+
+}  // namespace drom::ide

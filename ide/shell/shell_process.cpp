@@ -1,0 +1,27 @@
+#include "ide/shell/shell_process.hpp"
+
+#include <cerrno>
+
+#include "ide/shell/app_title.hpp"
+#include "platform/process.hpp"
+#include "platform/qt/dialog_service.hpp"
+
+namespace drom::ide {
+
+int shell_and_wait(const std::string& program, const std::vector<std::string>& args,
+                   platform::qt::DialogService& dialogs) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const platform::ProgramResult result = platform::run_program(program, argv);
+  if (result.started) return 0;
+  if (result.error == ENOENT) {
+    std::string command_line = program;
+    for (const std::string& a : args) command_line += " " + a;
+    dialogs.message(QString::fromStdString("Unable to execute  " + command_line), app_title());
+    return kProgramNotFound;
+  }
+  dialogs.message(QStringLiteral("Error %1 Occured").arg(result.error), app_title());
+  return result.error;
+}
+
+}  // namespace drom::ide

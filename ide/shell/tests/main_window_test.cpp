@@ -1,0 +1,471 @@
+#include "ide/shell/main_window.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ide/editor/editor_window.hpp"
+#include "ide/editor/highlight_apply.hpp"
+#include "ide/shell/small_dialogs.hpp"
+#include "platform/qt/answering_dialogs.hpp"
+#include "platform/qt/registry_key.hpp"
+#include "platform/qt/tests/scratch.hpp"
+
+namespace drom::ide {
+namespace {
+
+using platform::qt::Answer;
+using platform::qt::AnsweringDialogs;
+namespace fs = std::filesystem;
+
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+QColor color_at(QTextEdit& text, int position) {
+  QTextCursor cursor(text.document());
+  cursor.setPosition(position + 1);
+  return cursor.charFormat().foreground().color();
+}
+
+// A main window over a scratch installation, loaded and shown; the files of a test live
+// in work_.
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string scratch = platform::qt::testing::scratch_root();
+    fs::remove_all(platform::qt::config_home() + "/Merovant");
+    root_ = scratch + "/frame";
+    work_ = scratch + "/work";
+    fs::remove_all(root_);
+    fs::remove_all(work_);
+    fs::create_directories(root_ + "/dromstudio");
+    fs::create_directories(root_ + "/Shared");
+    fs::create_directories(work_);
+    fs::copy(DROM_SOURCE_DIR "/data/help", root_ + "/dromstudio/help");
+    state_.layout = compute_install_layout(root_ + "/dromstudio/dromstudio");
+    check_install_layout(state_.layout);
+    state_.settings.standard_utilities = standard_utilities(state_.layout);
+    window_ = std::make_unique<MainWindow>(state_, dialogs_);
+    window_->load({"DejaVu Sans Mono", "DejaVu Sans"});
+    window_->show();
+  }
+  void TearDown() override {
+    // Every test shows the frame: its picture, named after the test, for review.
+    platform::qt::testing::save_screenshot(*window_);
+    for (EditorWindow* editor : window_->documents()) editor->set_dirty(false);
+    window_->close();
+    window_.reset();
+    fs::remove_all(root_);
+    fs::remove_all(work_);
+  }
+  std::string file(const std::string& name) const { return work_ + "/" + name; }
+  EditorWindow* open(const std::string& name) {
+    return window_->open_document(QString::fromStdString(file(name)));
+  }
+
+  std::string root_, work_;
+  IdeState state_;
+  AnsweringDialogs dialogs_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(Frame, OpenAndSaveRoundTripByteForByte) {
+  // Every character code but CR, with LF line ends; then the same with CR LF line ends.
+  std::string all;
+  for (int c = 0; c < 256; ++c) {
+    if (c != '\r') all += static_cast<char>(c);
+  }
+  std::string crlf = all;
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+    crlf.insert(at, "\r");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"lf.pld", "PIN 1 = a; /* x */\nNODE\tb;\n\n" + all + "\nlast line without end"},
+      {"crlf.pld", "PIN 1 = a;\r\n\r\n" + crlf + "\r\n"},
+      {"empty.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(file(c.name), c.bytes);
+    EditorWindow* editor = open(c.name);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->dirty());
+    EXPECT_EQ(editor->windowTitle().toStdString(), file(c.name));
+    ASSERT_TRUE(editor->save_file());
+    EXPECT_EQ(read_bytes(file(c.name)), c.bytes);
+  }
+  EXPECT_TRUE(dialogs_.log().isEmpty());
+  // Nothing but the files is left in the directory.
+  EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 3);
+}
+
+TEST_F(Frame, OpeningSetsCaptionRecentFilesAndDesign) {
+  write_bytes(file("a.pld"), "PIN 1 = a;\n");
+  write_bytes(file("t.txt"), "PIN 1 = a;\n");
+  write_bytes(file("s.si"), "x\n");
+  EditorWindow* design = open("a.pld");
+  EXPECT_EQ(state_.design_base, file("a"));
+  EXPECT_EQ(color_at(design->text_control(), 0), QColor(0, 0, 255));
+  EditorWindow* text = open("t.txt");
+  EXPECT_NE(color_at(text->text_control(), 0), QColor(0, 0, 255));  // no colouring outside designs
+  open("s.si");
+  EXPECT_EQ(state_.design_base, file("a"));
+  open("a.pld");
+  EXPECT_EQ(state_.settings.mru_files, (RecentFiles{file("a.pld"), file("s.si"), file("t.txt"), "", "", ""}));
+  EXPECT_EQ(state_.settings.last_dir, work_ + "/");
+  EXPECT_EQ(window_->action("mnuFileMru0")->text().toStdString(), file("a.pld"));
+  EXPECT_TRUE(window_->action("mnuFileMru2")->isVisible());
+  EXPECT_FALSE(window_->action("mnuFileMru3")->isVisible());
+  EXPECT_EQ(design->action("mnuFileMru1")->text().toStdString(), file("s.si"));
+  // A missing file: its message, a window with its name and an empty text, no entry.
+  EditorWindow* missing = open("missing.pld");
+  EXPECT_EQ(dialogs_.messages(), QStringList{"The file " + QString::fromStdString(file("missing.pld")) +
+                                             " doesn't exist. New File assumed"});
+  EXPECT_EQ(missing->windowTitle().toStdString(), file("missing.pld"));
+  EXPECT_EQ(state_.settings.mru_files[0], file("a.pld"));
+}
+
+TEST_F(Frame, WindowNumbersAndUntitledNumbersOnlyGrow) {
+  EditorWindow* one = window_->open_document();
+  EditorWindow* two = window_->open_document();
+  EXPECT_EQ(one->windowTitle(), "Untitled 1");
+  EXPECT_EQ(two->windowTitle(), "Untitled 2");
+  const int one_id = one->id();
+  ASSERT_TRUE(one->close());
+  EditorWindow* three = window_->open_document();
+  EXPECT_EQ(three->windowTitle(), "Untitled 3");
+  EXPECT_NE(three->id(), two->id());
+  EXPECT_NE(three->id(), one_id);
+  EXPECT_EQ(window_->documents().size(), 2);
+}
+
+TEST_F(Frame, ClosingAChangedWindowAsks) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    bool closes;
+    bool saved;
+  } cases[] = {
+      {"Yes saves and closes", Answer::Yes, true, true},
+      {"No closes without saving", Answer::No, true, false},
+      {"Cancel keeps the window", Answer::Cancel, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(file("c.pld"), "old\n");
+    EditorWindow* editor = open("c.pld");
+    editor->text_control().setPlainText("new\n");
+    ASSERT_TRUE(editor->dirty());
+    dialogs_.clear_log();
+    dialogs_.answer(c.answer);
+    EXPECT_EQ(editor->close(), c.closes);
+    EXPECT_EQ(dialogs_.log(), QStringList{"message Save File: Save changes to " +
+                                          QString::fromStdString(file("c.pld")) + "?"});
+    EXPECT_EQ(read_bytes(file("c.pld")), c.saved ? "new\n" : "old\n");
+    if (!c.closes) {
+      EXPECT_EQ(editor->text(), "new\n");
+      editor->set_dirty(false);
+      editor->close();
+    }
+    QCoreApplication::processEvents();
+  }
+  // An unchanged window asks nothing.
+  dialogs_.clear_log();
+  EXPECT_TRUE(open("c.pld")->close());
+  EXPECT_TRUE(dialogs_.log().isEmpty());
+}
+
+TEST_F(Frame, AFailedSaveOrCancelledSaveAsKeepsTheWindowAndStopsExit) {
+  write_bytes(file("r.pld"), "old\n");
+  EditorWindow* editor = open("r.pld");
+  editor->text_control().setPlainText("new\n");
+  fs::permissions(work_, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool can_block = ::access(work_.c_str(), W_OK) != 0;  // root writes anyway
+  if (can_block) {
+    dialogs_.answer(Answer::Yes);
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(dialogs_.messages().last(), "Cannot save file, it is in use by another application");
+    EXPECT_TRUE(editor->dirty());
+  }
+  fs::permissions(work_, fs::perms::owner_all);
+
+  EditorWindow* untitled = window_->open_document();
+  untitled->text_control().setPlainText("text");
+  dialogs_.clear_log();
+  dialogs_.answer(Answer::Yes);
+  dialogs_.answer(std::optional<QString>());  // Save As cancelled
+  EXPECT_FALSE(untitled->close());
+  EXPECT_EQ(dialogs_.log().size(), 2);
+  EXPECT_TRUE(window_->documents().contains(untitled));
+
+  // Exit: the untitled window's Cancel stops it; the program keeps running.
+  dialogs_.answer(Answer::No);      // r.pld
+  dialogs_.answer(Answer::Cancel);  // Untitled 1
+  window_->file_exit();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(window_->documents().contains(untitled));
+}
+
+TEST_F(Frame, SaveAllSavesUntitledTextsThroughSaveAs) {
+  write_bytes(file("d.pld"), "d\n");
+  EditorWindow* named = open("d.pld");
+  named->text_control().setPlainText("D\n");
+  EditorWindow* untitled = window_->open_document();
+  untitled->text_control().setPlainText("U");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(file("u.txt"))));
+  untitled->action("mnuFileSaveAll")->trigger();
+  EXPECT_EQ(read_bytes(file("d.pld")), "D\n");
+  EXPECT_EQ(read_bytes(file("u.txt")), "U");
+  EXPECT_FALSE(fs::exists(fs::current_path() / "Untitled 1"));
+  // Save As opened the saved file in a new window; the untitled one stays.
+  EXPECT_EQ(window_->documents().size(), 3);
+  EXPECT_EQ(window_->documents().last()->windowTitle().toStdString(), file("u.txt"));
+  EXPECT_EQ(dialogs_.log(), QStringList{"save Save As"});
+}
+
+TEST_F(Frame, FileOpenRefusesAFileOpenInAnotherCase) {
+  write_bytes(file("e.pld"), "e\n");
+  open("e.pld");
+  const QString other_case = QString::fromStdString(file("E.PLD"));
+  dialogs_.answer(std::optional<QString>(other_case));
+  window_->file_open();
+  EXPECT_EQ(dialogs_.messages(), QStringList{"File already open in editor. "});
+  EXPECT_EQ(window_->documents().size(), 1);
+  // Open Project wants a design file.
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(file("notes.txt"))));
+  window_->project_open();
+  EXPECT_EQ(dialogs_.messages().last(),
+            "Only design files with .PLD as the file extension can be opened as a project.");
+}
+
+TEST_F(Frame, TypingPinColoursIt) {
+  write_bytes(file("t.pld"), "");
+  EditorWindow* editor = open("t.pld");
+  QTextEdit& text = editor->text_control();
+  text.setFocus();
+  QTest::keyClicks(&text, "PIN");
+  EXPECT_EQ(color_at(text, 0), QColor(0, 0, 255));
+  EXPECT_EQ(color_at(text, 2), QColor(0, 0, 255));
+  QTest::keyClicks(&text, "S");
+  EXPECT_NE(color_at(text, 0), QColor(0, 0, 255));
+  QTest::keyClick(&text, Qt::Key_Backspace);
+  EXPECT_EQ(color_at(text, 0), QColor(0, 0, 255));
+  QTest::keyClicks(&text, " /* a ");
+  EXPECT_NE(color_at(text, 6), QColor(0, 128, 0));
+  QTest::keyClicks(&text, "*/");
+  EXPECT_EQ(color_at(text, 4), QColor(0, 128, 0));
+  EXPECT_EQ(color_at(text, 10), QColor(0, 128, 0));
+  EXPECT_TRUE(editor->dirty());
+  EXPECT_EQ(editor->text(), "PIN /* a */");
+}
+
+TEST_F(Frame, FindNextStepsPastTheSelection) {
+  struct Case {
+    std::string text, find;
+    int select_start, select_length;
+    int found;  // selection start after Find Next, -1 when not found
+  } cases[] = {
+      {"aaaa", "aa", 0, 2, -1},
+      {"xaax", "aa", 1, 0, -1},
+      {"a pin spin", "PIN", 0, 0, 2},
+      {"a pin spin", "pin", 2, 3, 7},
+  };
+  write_bytes(file("f.txt"), "");
+  EditorWindow* editor = open("f.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + c.find);
+    editor->text_control().setPlainText(QString::fromStdString(c.text));
+    QTextCursor cursor = editor->text_control().textCursor();
+    cursor.setPosition(c.select_start);
+    cursor.setPosition(c.select_start + c.select_length, QTextCursor::KeepAnchor);
+    editor->text_control().setTextCursor(cursor);
+    state_.find_string = c.find;
+    dialogs_.clear_log();
+    editor->find_next();
+    if (c.found < 0) {
+      EXPECT_EQ(dialogs_.messages(),
+                QStringList{QString::fromStdString("Search string " + c.find + " not found")});
+    } else {
+      EXPECT_TRUE(dialogs_.log().isEmpty());
+      EXPECT_EQ(editor->text_control().textCursor().selectionStart(), c.found);
+      EXPECT_EQ(editor->text_control().textCursor().selectedText().size(), static_cast<int>(c.find.size()));
+    }
+  }
+}
+
+TEST_F(Frame, FindTextWithItsOptions) {
+  write_bytes(file("h.txt"), "Pin pins PIN spin");
+  EditorWindow* editor = open("h.txt");
+  const int whole = EditorWindow::kWholeWord, match_case = EditorWindow::kMatchCase;
+  struct Case {
+    const char* wanted;
+    int start, end, options, found;
+  } cases[] = {
+      {"pin", 0, -1, 0, 0},          {"pin", 1, -1, 0, 4},
+      {"PIN", 1, -1, match_case, 9}, {"pin", 1, -1, whole, 9},
+      {"pin", 10, -1, 0, 14},        {"pin", 10, -1, whole, -1},
+      {"pin", 0, 2, 0, -1},          {"spin", 0, 17, whole | match_case, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wanted + std::string(" from ") + std::to_string(c.start));
+    EXPECT_EQ(editor->find_text(c.wanted, c.start, c.end, c.options), c.found);
+  }
+  // Found text becomes the selection unless told otherwise.
+  editor->find_text("spin", 0, -1, 0);
+  EXPECT_EQ(editor->text_control().textCursor().selectedText(), "spin");
+  editor->find_text("pins", 0, -1, EditorWindow::kNoSelect);
+  EXPECT_EQ(editor->text_control().textCursor().selectedText(), "spin");
+}
+
+TEST_F(Frame, ClosingEndsOnlyToolsTheIdeStartedThatStillRun) {
+  int error = 0;
+  const int ours = window_->children().start("/bin/sleep", {"sleep", "30"}, error);
+  ASSERT_GT(ours, 0);
+  QProcess stranger;
+  stranger.start("/bin/sleep", {"30"});
+  ASSERT_TRUE(stranger.waitForStarted());
+  state_.settings.standard_utilities[0].process_id = ours;
+  state_.settings.standard_utilities[1].process_id = static_cast<int>(stranger.processId());
+  window_->close();
+  // Ours was asked to end; the other program runs on.
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = !window_->children().running(ours);
+    if (!ended) QTest::qWait(10);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(stranger.state(), QProcess::Running);
+  stranger.kill();
+  stranger.waitForFinished();
+}
+
+// A fake netlist converter writes the design beside the netlist; the editor opens it.
+TEST_F(Frame, ImportingANetlistOpensTheConvertedDesign) {
+  fs::create_directories(root_ + "/Parlance");
+  fs::create_directories(root_ + "/dromstudio/Utility");
+  state_.layout = compute_install_layout(root_ + "/dromstudio/dromstudio");
+  check_install_layout(state_.layout);
+  {
+    std::ofstream prl(root_ + "/Parlance/prl");
+    prl << "#!/bin/sh\nprintf 'NAME board;\\n' > \"${1%.*}.pld\"\n";
+  }
+  fs::permissions(root_ + "/Parlance/prl", fs::perms::owner_all);
+  EditorWindow* editor = window_->open_document();
+  ASSERT_TRUE(editor->action("mnuImportParlnce")->isEnabled());
+  write_bytes(file("board.edn"), "netlist");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(file("board.edn"))));
+  editor->action("mnuImportParlnce")->trigger();
+  ASSERT_EQ(window_->documents().size(), 2);
+  EditorWindow* design = window_->documents().last();
+  EXPECT_EQ(design->windowTitle().toStdString(), file("board.pld"));
+  EXPECT_EQ(design->text(), "NAME board;\n");
+  EXPECT_EQ(dialogs_.file_choices().back().title, "Import Schematic Netlist");
+  // Without the converter the entry is disabled in new windows.
+  fs::remove(root_ + "/Parlance/prl");
+  EXPECT_FALSE(window_->open_document()->action("mnuImportParlnce")->isEnabled());
+}
+
+TEST_F(Frame, StatusShowsLineAndColumn) {
+  write_bytes(file("g.txt"), "abc\ndefgh\n");
+  EditorWindow* editor = open("g.txt");
+  struct Case {
+    int anchor, position;
+    QString status;
+  } cases[] = {
+      {0, 0, " Line:1 Col:1 "}, {1, 1, " Line:1 Col:1 "}, {2, 2, " Line:1 Col:2 "},
+      {7, 7, " Line:2 Col:3 "}, {8, 5, " Line:2 Col:4 "},  // a selection made backwards: its end counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status.toStdString());
+    QTextCursor cursor = editor->text_control().textCursor();
+    cursor.setPosition(c.anchor);
+    cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+    editor->text_control().setTextCursor(cursor);
+    editor->status_tick();
+    EXPECT_EQ(window_->status_text(2), c.status);
+  }
+  window_->set_status_text(1, "Macro recording stopped.");
+  editor->status_tick();
+  EXPECT_EQ(window_->status_text(1), "");
+}
+
+TEST_F(Frame, MenusFollowTheActiveWindow) {
+  EXPECT_EQ(window_->menuBar()->actions().size(), 5);  // File View Options Window Help
+  EditorWindow* editor = window_->open_document();
+  window_->mdi_area().setActiveSubWindow(editor);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->menuBar()->actions().size(), 8);
+  EXPECT_EQ(window_->menuBar()->actions()[1]->text(), "&Edit");
+  window_->mdi_area().setActiveSubWindow(window_->message_window());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->menuBar()->actions().size(), 5);
+  // Close with the message window active leaves it open.
+  window_->action("mnuClose")->trigger();
+  EXPECT_TRUE(window_->message_window()->isVisible());
+  // View toggles.
+  window_->action("mnuViewStatusBar")->trigger();
+  EXPECT_FALSE(window_->statusBar()->isVisible());
+  window_->action("mnuViewStatusBar")->trigger();
+  EXPECT_TRUE(window_->statusBar()->isVisible());
+}
+
+TEST_F(Frame, AutoArrangeLaysOutTheWindows) {
+  window_->resize(600, 400);  // 9000 by 6000 twips at 96 dots per inch
+  EditorWindow* editor = window_->open_document();
+  window_->auto_arrange_windows();
+  const QRect message = window_->message_window()->geometry();
+  EXPECT_EQ(message.width(), 450);  // 6750 twips
+  EXPECT_EQ(message.height(), 79);  // 1185 twips
+  EXPECT_EQ(editor->geometry().width(), 450);
+  EXPECT_EQ(editor->geometry().top(), 0);
+}
+
+TEST_F(Frame, HelpAndAboutWindows) {
+  window_->help_contents();
+  ASSERT_NE(window_->help_window(), nullptr);
+  EXPECT_TRUE(window_->help_window()->isVisible());
+  EXPECT_TRUE(window_->help_window()->source().toString().endsWith("contents.html"));
+  window_->show_help_keyword("editor window");
+  EXPECT_TRUE(window_->help_window()->source().toString().endsWith("editor_window.html"));
+  platform::qt::testing::save_screenshot(*window_->help_window(), "Frame.HelpWindow");
+  window_->show_help_keyword("no such keyword");
+  EXPECT_TRUE(window_->help_window()->source().toString().endsWith("search.html"));
+}
+
+TEST(SmallDialogs, SplashAndAbout) {
+  SplashWindow splash;
+  splash.show();
+  EXPECT_EQ(splash.findChild<QLabel*>("lblVersion")->text(), "Version 5.0.0");
+  platform::qt::testing::save_screenshot(splash, "SmallDialogs.Splash");
+  AboutBox about;
+  about.show();
+  EXPECT_EQ(about.windowTitle(), "About DromStudio");
+  EXPECT_FALSE(about.findChild<QPushButton*>("cmdSysInfo")->isEnabled());
+  platform::qt::testing::save_screenshot(about, "SmallDialogs.About");
+}
+
+}  // namespace
+}  // namespace drom::ide

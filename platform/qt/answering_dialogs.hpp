@@ -1,0 +1,50 @@
+#pragma once
+// A dialog service for tests: it shows nothing, records every dialog asked for, and
+// answers from the queue of answers the test gave beforehand. A dialog without a queued
+// answer is answered as if cancelled (a message box: Cancel, or OK when it has only OK),
+// so a test that forgets an answer sees the cautious path, and `log()` says what was asked.
+#include <QStringList>
+#include <deque>
+#include <variant>
+
+#include "platform/qt/dialog_service.hpp"
+
+namespace drom::platform::qt {
+
+class AnsweringDialogs : public DialogService {
+ public:
+  // What the next dialogs answer, in order. A text answers an input box or a file or
+  // directory dialog; std::nullopt cancels one.
+  using Reply = std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool>;
+  void answer(Reply reply) { replies_.push_back(std::move(reply)); }
+  std::size_t unanswered() const { return replies_.size(); }
+
+  // One line per dialog: "message <title>: <text>", "input <title>: <prompt>",
+  // "open <title>", "save <title>", "directory <title>", "font <title>", "printer".
+  const QStringList& log() const { return log_; }
+  // The texts of the message boxes only.
+  QStringList messages() const;
+  void clear_log() { log_.clear(); }
+
+  Answer message(const QString& text, const QString& title, Buttons buttons) override;
+  std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) override;
+  std::optional<QString> open_file(const FileChoice& choice) override;
+  std::optional<QString> save_file(const FileChoice& choice) override;
+  std::optional<QString> directory(const QString& title, const QString& start) override;
+  std::optional<QFont> font(const QFont& initial, const QString& title) override;
+  bool printer_setup(QPrinter& printer) override;
+
+  // The file dialogs seen, with their settings, for tests that check them.
+  const std::vector<FileChoice>& file_choices() const { return choices_; }
+
+ private:
+  template <typename T>
+  std::optional<T> next();
+  std::optional<QString> next_text();
+
+  std::deque<Reply> replies_;
+  QStringList log_;
+  std::vector<FileChoice> choices_;
+};
+
+}  // namespace drom::platform::qt
