@@ -96,9 +96,11 @@ TEST_F(Frame, OpenAndSaveRoundTripByteForByte) {
   for (int c = 0; c < 256; ++c) {
     if (c != '\r') all += static_cast<char>(c);
   }
-  std::string crlf = all;
-  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
-    crlf.insert(at, "\r");
+  std::string crlf;
+  for (char ch : all) {
+    if (ch == '\n') crlf += '\r';
+    crlf += ch;
+  }
   const struct {
     const char* name;
     std::string bytes;

@@ -112,7 +112,10 @@ TEST(PinRewriter, LongNamesAndLines) {
             "PIN" + std::string(298, ' ') + "7 = " + name + ";\n");
   const std::string rewritten = rewrite_source(list, table, {}, out.reporter());
   std::string numbers;
-  for (int i = 0; i < 300; ++i) numbers += (i ? "," : "") + std::string(i == 150 ? "9" : "0");
+  for (int i = 0; i < 300; ++i) {
+    if (i) numbers += ',';
+    numbers += i == 150 ? '9' : '0';
+  }
   EXPECT_EQ(rewritten, "PIN [" + numbers + "] = [" + name + "0..299];\n");
 }
 
