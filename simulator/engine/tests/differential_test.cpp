@@ -31,11 +31,11 @@ bool have(const char* program) {
 }
 
 struct Design {
-  const char* source;  // a .pld, under the source tree
+  std::string source;  // a .pld, under the source tree
   const char* device;
   const char* network;                 // the design's network written by hand, under the source tree
   const char* module;                  // the network's model name
-  const char* header;                  // the header items of the simulation input
+  std::string header;                  // the header items of the simulation input
   const char* clock;                   // the clock's name, or "" for a combinational design
   std::vector<std::string> inputs;     // driven by the vectors
   std::vector<std::string> registers;  // registered outputs: their network has "x.d" and reads x
@@ -45,6 +45,23 @@ struct Design {
   // register clock (a ".ck" per register); null: the design is not run there.
   const char* virtual_lines = nullptr;
 };
+
+// The network of oe_pin.blif on a device: inputs a, b, c and the enable oe; registers q, n;
+// combinational output t.
+Design oe_pin_design(const char* source, const char* device, const char* partno, const char* location) {
+  const std::string name(source);
+  return {"simulator/engine/tests/fixtures/" + name,
+          device,
+          "simulator/engine/tests/fixtures/oe_pin.blif",
+          "oe_pin",
+          "NAME " + name.substr(0, name.find('.')) + "; PARTNO " + partno +
+              "; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; LOCATION " + location + ";",
+          "clk",
+          {"a", "b", "c", "oe"},
+          {"q", "n"},
+          {"q", "n", "t"},
+          {"0", "0", "0", "0"}};
+}
 
 const Design kDesigns[] = {
     {"tests/fixtures/parser/golden/gates.pld",
@@ -93,63 +110,13 @@ const Design kDesigns[] = {
      {"q", "n"},
      {"q", "n", "t", "w"},
      {"0", "0", "0", "1"}},
-    {"simulator/engine/tests/fixtures/oe_pin.pld",
-     "p16r4",
-     "simulator/engine/tests/fixtures/oe_pin.blif",
-     "oe_pin",
-     "NAME oe_pin; PARTNO P16R4; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
-     "LOCATION U5;",
-     "clk",
-     {"a", "b", "c", "oe"},
-     {"q", "n"},
-     {"q", "n", "t"},
-     {"0", "0", "0", "0"}},
-    // The same design on the GAL16V8 (registered mode) and the GAL20V8 (enable pin 13).
-    {"simulator/engine/tests/fixtures/oe_pin.pld",
-     "g16v8",
-     "simulator/engine/tests/fixtures/oe_pin.blif",
-     "oe_pin",
-     "NAME oe_pin; PARTNO P16R4; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
-     "LOCATION U5;",
-     "clk",
-     {"a", "b", "c", "oe"},
-     {"q", "n"},
-     {"q", "n", "t"},
-     {"0", "0", "0", "0"}},
-    {"simulator/engine/tests/fixtures/oe_pin20.pld",
-     "g20v8",
-     "simulator/engine/tests/fixtures/oe_pin.blif",
-     "oe_pin",
-     "NAME oe_pin20; PARTNO G20V8; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
-     "LOCATION U6;",
-     "clk",
-     {"a", "b", "c", "oe"},
-     {"q", "n"},
-     {"q", "n", "t"},
-     {"0", "0", "0", "0"}},
-    // The same network on the 22V10s, the registers' enables as terms.
-    {"simulator/engine/tests/fixtures/oe_pin22.pld",
-     "p22v10",
-     "simulator/engine/tests/fixtures/oe_pin.blif",
-     "oe_pin",
-     "NAME oe_pin22; PARTNO P22; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
-     "LOCATION U7;",
-     "clk",
-     {"a", "b", "c", "oe"},
-     {"q", "n"},
-     {"q", "n", "t"},
-     {"0", "0", "0", "0"}},
-    {"simulator/engine/tests/fixtures/oe_pin22.pld",
-     "g22v10",
-     "simulator/engine/tests/fixtures/oe_pin.blif",
-     "oe_pin",
-     "NAME oe_pin22; PARTNO P22; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
-     "LOCATION U7;",
-     "clk",
-     {"a", "b", "c", "oe"},
-     {"q", "n"},
-     {"q", "n", "t"},
-     {"0", "0", "0", "0"}},
+    // Registers behind the enable pin (the R4, the GALs' registered mode) or behind enable
+    // terms (the 22V10s) beside a combinational output with an enable term: one network.
+    oe_pin_design("oe_pin.pld", "p16r4", "P16R4", "U5"),
+    oe_pin_design("oe_pin.pld", "g16v8", "P16R4", "U5"),
+    oe_pin_design("oe_pin20.pld", "g20v8", "G20V8", "U6"),
+    oe_pin_design("oe_pin22.pld", "p22v10", "P22", "U7"),
+    oe_pin_design("oe_pin22.pld", "g22v10", "P22", "U7"),
 };
 
 // The network's outputs and inputs, read from its ".inputs" and ".outputs" lines.

@@ -1,37 +1,25 @@
 #pragma once
-// Test support of padsync: a reporter whose output is caught in memory, and the run of a
+// Test support of padsync: a reporter whose output is caught, and the run of a
 // unit under it that tells a fatal error apart from a finished run.
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "compiler/common/message_reporter.hpp"
+#include "tests/support/captured_output.hpp"
 #include "tools/padsync/padsync_messages.hpp"
 
 namespace drom::padsync::test {
 
-// The output of a PadsyncReporter, caught in memory.
+// The output of a PadsyncReporter, caught in a temporary stream.
 class CaughtOutput {
  public:
-  CaughtOutput() : file_(open_memstream(&buffer_, &size_)), reporter_(file_) {}
-  ~CaughtOutput() {
-    std::fclose(file_);
-    std::free(buffer_);
-  }
-  CaughtOutput(const CaughtOutput&) = delete;
-  CaughtOutput& operator=(const CaughtOutput&) = delete;
+  CaughtOutput() : reporter_(output_.stream()) {}
 
   PadsyncReporter& reporter() { return reporter_; }
-  std::string text() {
-    std::fflush(file_);
-    return std::string(buffer_, size_);
-  }
+  std::string text() const { return output_.text(); }
 
  private:
-  char* buffer_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
+  test_support::CapturedOutput output_;
   PadsyncReporter reporter_;
 };
 
