@@ -1,0 +1,64 @@
+#pragma once
+// The reader of si_reader.hpp: the file's lines in three sections, header (up to ORDER),
+// between ORDER and "VECTORS:", and the vectors, each with the comment handling of
+// comment_lines.hpp. Not part of the module's interface.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "waveform/document/comment_lines.hpp"
+#include "waveform/document/document.hpp"
+#include "waveform/document/read_report.hpp"
+#include "waveform/document/si_statement.hpp"
+
+namespace drom::wavedoc {
+
+// The file ended where a line was still needed.
+struct UnexpectedEnd {};
+
+class SiLineReader {
+ public:
+  SiLineReader(Document& doc, const cSignals& sim, Report& report, std::string_view text);
+  // Reads the whole file into the document; throws Failure and UnexpectedEnd.
+  void Read();
+  int vectors() const { return n_; }
+
+ private:
+  enum class Section { Header, Between, Vectors };
+
+  bool next_line(std::string& raw);
+  std::string need_line();
+  // The statement from `text` up to its ";" (over further lines for those that span
+  // them); `text` becomes what follows the ";".
+  std::string take_statement(const Statement& statement, std::string& text);
+
+  bool header_and_between();  // false after a format error
+  // The statements of one header or between line (`lead`: what the line's trimming took
+  // from the front of its first statement); true when "VECTORS:" ended the section.
+  bool section_statements(std::string text, const std::string& lead);
+  void header_statement(const Statement& statement, std::string piece, const std::string& lead);
+  // The ORDER statement from its keyword on, over lines up to its ";".
+  void order(std::string text);
+  void keep(Place place, std::string text);
+  void add_comments(const std::vector<std::string>& records, std::int16_t type, std::int16_t vector);
+
+  void vector_section();
+  // One vector-section line without its comments; true when it added vectors.
+  bool vector_text(std::string text);
+  void vector_statement(const Statement& statement, std::string piece);
+
+  Document& doc_;
+  const cSignals& sim_;
+  Report& report_;
+  std::vector<std::string_view> lines_;
+  std::size_t next_ = 0;
+  std::deque<std::string> carried_;  // the rest of a line that a statement ended early
+  CommentLines comments_;
+  Section section_ = Section::Header;
+  bool header_seen_ = false;
+  int n_ = 0;
+  int pending_repeat_ = 0;
+};
+
+}  // namespace drom::wavedoc
