@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "waveform/document/text_utils.hpp"
 
@@ -31,10 +32,10 @@ std::string cell_count_problem(const cSignal& signal, int expected, bool bus_mar
 }
 
 std::string key_problem(const cSignals& signals) {
-  for (int i = 1; i <= signals.count(); ++i)
-    for (int j = i + 1; j <= signals.count(); ++j)
-      if (EqualNoCase(signals.Item(i).Name, signals.Item(j).Name))
-        return "two signals named " + signals.Item(i).Name;
+  std::unordered_set<std::string> keys;
+  for (const cSignal& signal : signals) {
+    if (!keys.insert(ToLower(signal.Name)).second) return "two signals named " + signal.Name;
+  }
   return {};
 }
 

@@ -59,6 +59,7 @@ std::vector<Entry> split_entries(std::string_view text) {
       if (!quoted && (c == ',' || c == ';' || text.compare(end, 2, "/*") == 0)) break;
       ++end;
     }
+    if (entries.empty() && end == pos && end < text.size() && text[end] == ';') break;  // "ORDER: ;"
     entries.push_back({EntryKind::Item, trimmed(text.substr(pos, end - pos))});
     separator_owed = end < text.size() && text[end] == '/';
     if (end < text.size() && !separator_owed) {
@@ -124,6 +125,9 @@ bool add_item(Document& doc, const cSignals& sim, Report& report, std::string_vi
     const std::string_view last = trailing_digits(name);
     const std::string_view bus_name = left.substr(0, left.size() - first.size());
     if (bus_name.empty()) throw Failure(kErrInvalidArgument, "the range " + name + " has no name");
+    // Only a name the ORDER list can carry back: no separator, quote, comment or mark in it.
+    if (bus_name.find_first_of(",;\"'/*!%()[]=.") != std::string_view::npos)
+      throw Failure(kErrInvalidArgument, "the range " + name + " has no valid name");
     if (!AddSignal(doc, report, bus_name, first, last)) return false;
     added = bus_name;
   }

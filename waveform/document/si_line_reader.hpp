@@ -27,7 +27,11 @@ class SiLineReader {
  private:
   enum class Section { Header, Between, Vectors };
 
-  bool next_line(std::string& raw);
+  // The next line: the rest of one that a statement ended early, else the file's next.
+  // `comments_taken`: the rest's comments were taken with its line.
+  bool next_line(std::string& raw, bool* comments_taken = nullptr);
+  // The comments of a line, unless they were taken with it.
+  CommentStep take_comments(const std::string& raw, const std::string& trimmed, bool comments_taken);
   std::string need_line();
   // The statement from `text` up to its ";" (over further lines for those that span
   // them); `text` becomes what follows the ";".
@@ -40,6 +44,8 @@ class SiLineReader {
   void header_statement(const Statement& statement, std::string piece, const std::string& lead);
   // The ORDER statement from its keyword on, over lines up to its ";".
   void order(std::string text);
+  // What follows "VECTORS:" on its line goes to the vectors section.
+  void carry_after_vectors(std::string_view text, const Statement& statement, bool comments_taken);
   void keep(Place place, std::string text);
   void add_comments(const std::vector<std::string>& records, std::int16_t type, std::int16_t vector);
 
@@ -53,7 +59,11 @@ class SiLineReader {
   Report& report_;
   std::vector<std::string_view> lines_;
   std::size_t next_ = 0;
-  std::deque<std::string> carried_;  // the rest of a line that a statement ended early
+  struct Carried {
+    std::string text;
+    bool comments_taken;
+  };
+  std::deque<Carried> carried_;  // the rest of a line that a statement ended early
   CommentLines comments_;
   Section section_ = Section::Header;
   bool header_seen_ = false;

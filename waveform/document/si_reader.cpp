@@ -42,15 +42,25 @@ void reset(Document& doc, const std::string& path) {
 SiLineReader::SiLineReader(Document& doc, const cSignals& sim, Report& report, std::string_view text)
     : doc_(doc), sim_(sim), report_(report), lines_(SplitLines(text)) {}
 
-bool SiLineReader::next_line(std::string& raw) {
+bool SiLineReader::next_line(std::string& raw, bool* comments_taken) {
+  if (comments_taken != nullptr) *comments_taken = false;
   if (!carried_.empty()) {
-    raw = std::move(carried_.front());
+    raw = std::move(carried_.front().text);
+    if (comments_taken != nullptr) *comments_taken = carried_.front().comments_taken;
     carried_.pop_front();
     return true;
   }
   if (next_ >= lines_.size()) return false;
   raw = std::string(lines_[next_++]);
   return true;
+}
+
+CommentStep SiLineReader::take_comments(const std::string& raw, const std::string& trimmed,
+                                        bool comments_taken) {
+  if (!comments_taken) return comments_.Take(raw, trimmed);
+  CommentStep step;
+  step.rest = trimmed;
+  return step;
 }
 
 std::string SiLineReader::need_line() {
@@ -88,16 +98,24 @@ void SiLineReader::Read() {
 
 bool SiLineReader::header_and_between() {
   for (;;) {
-    const std::string raw = need_line();
+    std::string raw;
+    bool comments_taken = false;
+    if (!next_line(raw, &comments_taken)) throw UnexpectedEnd{};
     const std::string trimmed =
         section_ == Section::Header ? TrimControlChars(raw) : std::string(TrimBlanks(raw));
-    if (section_ == Section::Header && !comments_.inside() &&
-        ClassifyStatement(trimmed).kind == StatementKind::Order) {
+    // ORDER and VECTORS lines take their comments along: those of the ORDER list belong to
+    // its signals, those after "VECTORS:" to the vectors section.
+    const Statement first = ClassifyStatement(trimmed);
+    if (!comments_.inside() && section_ == Section::Header && first.kind == StatementKind::Order) {
       order(trimmed);
       if (doc_.bBadSIFile) return false;
       continue;
     }
-    const CommentStep step = comments_.Take(raw, trimmed);
+    if (!comments_.inside() && section_ == Section::Between && first.kind == StatementKind::Vectors) {
+      carry_after_vectors(trimmed, first, comments_taken);
+      return true;
+    }
+    const CommentStep step = take_comments(raw, trimmed, comments_taken);
     if (step.error) {
       report_.format(FormatError::Comment);
       doc_.bBadSIFile = true;
@@ -109,7 +127,8 @@ bool SiLineReader::header_and_between() {
       return section_ == Section::Between ? kBeforeVectors : header_seen_ ? kInHeader : kBeforeHeader;
     };
     if (step.comment_first) add_comments(step.records, type(), -1);
-    const bool at_vectors = section_statements(step.rest, step.records.empty() ? control_lead(raw) : "");
+    const bool at_vectors = section_statements(
+        step.rest, section_ == Section::Header && step.records.empty() ? control_lead(raw) : "");
     if (!step.comment_first) add_comments(step.records, type(), -1);
     if (doc_.bBadSIFile) return false;
     if (at_vectors) return true;
@@ -125,9 +144,7 @@ bool SiLineReader::section_statements(std::string text, const std::string& lead)
       return false;
     }
     if (section_ == Section::Between && statement.kind == StatementKind::Vectors) {
-      std::string_view rest = TrimBlanks(after_keyword(text, statement));
-      if (!rest.empty() && rest.front() == ':') rest = TrimBlanks(rest.substr(1));
-      if (!rest.empty()) carried_.emplace_front(rest);
+      carry_after_vectors(text, statement, true);
       return true;
     }
     std::string piece = take_statement(statement, text);
@@ -192,7 +209,14 @@ void SiLineReader::order(std::string text) {
   }
   section_ = Section::Between;
   ParseSignals(doc_, sim_, report_, list);
-  if (!rest.empty()) carried_.emplace_front(rest);
+  if (!rest.empty()) carried_.push_front({std::string(rest), false});
+}
+
+void SiLineReader::carry_after_vectors(std::string_view text, const Statement& statement,
+                                       bool comments_taken) {
+  std::string_view rest = TrimBlanks(after_keyword(text, statement));
+  if (!rest.empty() && rest.front() == ':') rest = TrimBlanks(rest.substr(1));
+  if (!rest.empty()) carried_.push_front({std::string(rest), comments_taken});
 }
 
 SiReadResult ReadSIText(Document& doc, const cSignals& sim, const std::string& path, std::string_view text) {

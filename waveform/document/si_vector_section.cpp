@@ -10,8 +10,7 @@ namespace drom::wavedoc {
 namespace {
 
 // Characters that start a vector line: the test value letters of the simulator and the
-// quotes of bus values. A line that starts with another letter is a statement, with or
-// without its "$".
+// quotes of bus values.
 bool starts_values(char c) {
   return std::string_view("01HLZXPCKNR*'\"")
              .find(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) != std::string_view::npos;
@@ -21,9 +20,10 @@ bool starts_values(char c) {
 
 void SiLineReader::vector_section() {
   std::string raw;
-  while (next_line(raw)) {
+  bool comments_taken = false;
+  while (next_line(raw, &comments_taken)) {
     const std::string trimmed(TrimBlanks(raw));
-    const CommentStep step = comments_.Take(raw, trimmed);
+    const CommentStep step = take_comments(raw, trimmed, comments_taken);
     if (step.error) {
       report_.format(FormatError::Comment);
       doc_.bBadSIFile = true;
@@ -47,10 +47,14 @@ void SiLineReader::vector_section() {
 
 bool SiLineReader::vector_text(std::string text) {
   while (!text.empty()) {
-    const Statement statement = ClassifyStatement(text);
-    const bool is_statement =
-        text.front() == '$' || (statement.kind != StatementKind::Unknown && !starts_values(text.front()));
-    if (!is_statement) {
+    // Only a line whose first printable character can start a value is a vector line;
+    // any other holds a statement, with or without its "$".
+    std::size_t first = 0;
+    while (first < text.size() && (static_cast<unsigned char>(text[first]) <= 32 || text[first] == 127))
+      ++first;
+    if (first == text.size()) return false;
+    const Statement statement = ClassifyStatement(std::string_view(text).substr(first));
+    if (text[first] != '$' && starts_values(text[first])) {
       const int count = pending_repeat_ > 0 ? pending_repeat_ : 1;
       if (n_ + count > kMaxVectors) throw Failure(kErrTooLarge, "more than 32767 vectors");
       if (ParseVector(doc_, report_, text, count) != VectorLine::Added) return false;

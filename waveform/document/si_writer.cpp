@@ -83,12 +83,15 @@ void write_order(std::string& out, const Document& doc, const cSignals& sim) {
     out += i == count ? "; " : ", ";
     if (!signal.Comment.empty()) out += "  " + signal.Comment + "\n       ";
   }
+  if (count == 0) out += "; ";  // an empty list still ends
   out += '\n';
 }
 
+// The expected letter as the simulator reads it: a cell without a letter, or with a
+// character that is no test value (a result such as "?" assigned from a run), is untested.
 char letter_of(const cVector& cell) {
   const char c = cell.Expected.ch();
-  return c == '\0' ? 'X' : c;
+  return c != '\0' && std::string_view("01HLZXPCKNR*").find(c) != std::string_view::npos ? c : 'X';
 }
 
 void append_bus(std::string& line, const cSignal& bus, std::size_t k, std::string& letters) {

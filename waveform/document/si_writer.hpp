@@ -8,7 +8,8 @@
 //
 // A bus whose letters are all "0"/"1" (or all "H"/"L") and whose width is a multiple of 4
 // up to 32 (the widest number the simulator reads) is written as a number between single
-// (double) quotes; any other bus as its letters. A cell without a letter is written "X".
+// (double) quotes; any other bus as its letters. A cell without a letter, or with one that
+// is no test value of the simulator (0 1 H L Z X P C K N R *), is written "X".
 #include <string>
 
 #include "waveform/document/document.hpp"

@@ -33,16 +33,30 @@ std::unique_ptr<cSignal> make_signal(std::string_view name, bool displayed) {
 
 }  // namespace
 
+std::string SignalKey(std::string_view name) { return ToLower(key_of(name)); }
+
 cSignals::cSignals() = default;
 cSignals::~cSignals() = default;
 cSignals::cSignals(cSignals&&) noexcept = default;
 cSignals& cSignals::operator=(cSignals&&) noexcept = default;
 
+cSignal* cSignals::lookup(std::string_view name) const {
+  const auto it = keys_.find(SignalKey(name));
+  return it == keys_.end() ? nullptr : it->second;
+}
+
 std::size_t cSignals::index_of(std::string_view name) const {
-  const std::string_view key = key_of(name);
-  for (std::size_t i = 0; i < mCol.size(); ++i)
-    if (EqualNoCase(mCol[i]->Name, key)) return i;
+  const cSignal* signal = lookup(name);
+  for (std::size_t i = 0; signal != nullptr && i < mCol_.size(); ++i)
+    if (mCol_[i].get() == signal) return i;
   return std::string_view::npos;
+}
+
+cSignal& cSignals::append(std::unique_ptr<cSignal> signal) {
+  if (!keys_.emplace(ToLower(signal->Name), signal.get()).second)
+    throw Failure(kErrKeyPresent, "the name " + signal->Name + " is present");
+  mCol_.push_back(std::move(signal));
+  return *mCol_.back();
 }
 
 void cSignals::check_position(int position) const {
@@ -50,12 +64,7 @@ void cSignals::check_position(int position) const {
     throw Failure(kErrMissingEntry, "no entry at position " + std::to_string(position));
 }
 
-cSignal& cSignals::Add(std::string_view name, bool displayed) {
-  std::unique_ptr<cSignal> signal = make_signal(name, displayed);
-  if (Exist(signal->Name)) throw Failure(kErrKeyPresent, "the name " + signal->Name + " is present");
-  mCol.push_back(std::move(signal));
-  return *mCol.back();
-}
+cSignal& cSignals::Add(std::string_view name, bool displayed) { return append(make_signal(name, displayed)); }
 
 cSignal& cSignals::AddBus(std::string_view name, std::string_view members) {
   std::unique_ptr<cSignal> bus = make_signal(name, false);
@@ -67,9 +76,7 @@ cSignal& cSignals::AddBus(std::string_view name, std::string_view members) {
     rest = comma == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(comma + 1));
     if (!member.empty()) bus->BusMembers.Add(member, false);
   }
-  if (Exist(bus->Name)) throw Failure(kErrKeyPresent, "the name " + bus->Name + " is present");
-  mCol.push_back(std::move(bus));
-  return *mCol.back();
+  return append(std::move(bus));
 }
 
 void cSignals::Swap(int i, int j) {
@@ -80,16 +87,16 @@ void cSignals::Swap(int i, int j) {
     return;
   }
   if (i < 1 || i > n || j < 1 || j > n) return;
-  std::swap(mCol[static_cast<std::size_t>(i - 1)], mCol[static_cast<std::size_t>(j - 1)]);
+  std::swap(mCol_[static_cast<std::size_t>(i - 1)], mCol_[static_cast<std::size_t>(j - 1)]);
 }
 
 void cSignals::Move(int from, int to) {
   const int n = count();
   if (from < 1 || from > n || to < 1 || to > n + 1 || from == to) return;
-  std::unique_ptr<cSignal> entry = std::move(mCol[static_cast<std::size_t>(from - 1)]);
-  mCol.erase(mCol.begin() + (from - 1));
+  std::unique_ptr<cSignal> entry = std::move(mCol_[static_cast<std::size_t>(from - 1)]);
+  mCol_.erase(mCol_.begin() + (from - 1));
   const int at = from < to ? to - 2 : to - 1;
-  mCol.insert(mCol.begin() + at, std::move(entry));
+  mCol_.insert(mCol_.begin() + at, std::move(entry));
 }
 
 void cSignals::Rename(std::string_view old_name, std::string_view new_name) {
@@ -98,7 +105,7 @@ void cSignals::Rename(std::string_view old_name, std::string_view new_name) {
   const std::size_t clash = index_of(new_name);
   if (clash != std::string_view::npos && clash != at)
     throw Failure(kErrKeyPresent, "the name " + std::string(key_of(new_name)) + " is present");
-  cSignal& old = *mCol[at];
+  cSignal& old = *mCol_[at];
   std::unique_ptr<cSignal> renamed = make_signal(new_name, old.Displayed);
   if (old.Bus) {
     renamed->Bus = true;
@@ -110,25 +117,27 @@ void cSignals::Rename(std::string_view old_name, std::string_view new_name) {
     }
   }
   renamed->Vector = std::move(old.Vector);
-  mCol[at] = std::move(renamed);
+  keys_.erase(ToLower(old.Name));
+  keys_.emplace(ToLower(renamed->Name), renamed.get());
+  mCol_[at] = std::move(renamed);
 }
 
 int cSignals::Position(std::string_view name) const {
-  for (std::size_t i = 0; i < mCol.size(); ++i)
-    if (mCol[i]->Name == name) return static_cast<int>(i + 1);
+  for (std::size_t i = 0; i < mCol_.size(); ++i)
+    if (mCol_[i]->Name == name) return static_cast<int>(i + 1);
   return 0;
 }
 
-bool cSignals::Exist(std::string_view name) const { return index_of(name) != std::string_view::npos; }
+bool cSignals::Exist(std::string_view name) const { return lookup(name) != nullptr; }
 
 cSignal& cSignals::Item(int position) {
   check_position(position);
-  return *mCol[static_cast<std::size_t>(position - 1)];
+  return *mCol_[static_cast<std::size_t>(position - 1)];
 }
 
 const cSignal& cSignals::Item(int position) const {
   check_position(position);
-  return *mCol[static_cast<std::size_t>(position - 1)];
+  return *mCol_[static_cast<std::size_t>(position - 1)];
 }
 
 cSignal& cSignals::Item(std::string_view name) {
@@ -143,25 +152,20 @@ const cSignal& cSignals::Item(std::string_view name) const {
   return *signal;
 }
 
-cSignal* cSignals::Find(std::string_view name) {
-  const std::size_t i = index_of(name);
-  return i == std::string_view::npos ? nullptr : mCol[i].get();
-}
+cSignal* cSignals::Find(std::string_view name) { return lookup(name); }
 
-const cSignal* cSignals::Find(std::string_view name) const {
-  const std::size_t i = index_of(name);
-  return i == std::string_view::npos ? nullptr : mCol[i].get();
-}
+const cSignal* cSignals::Find(std::string_view name) const { return lookup(name); }
 
 void cSignals::Remove(int position) {
   check_position(position);
-  mCol.erase(mCol.begin() + (position - 1));
+  keys_.erase(ToLower(mCol_[static_cast<std::size_t>(position - 1)]->Name));
+  mCol_.erase(mCol_.begin() + (position - 1));
 }
 
 void cSignals::Remove(std::string_view name) {
   const std::size_t i = index_of(name);
   if (i == std::string_view::npos) throw Failure(kErrMissingEntry, "no entry " + std::string(name));
-  mCol.erase(mCol.begin() + static_cast<std::ptrdiff_t>(i));
+  Remove(static_cast<int>(i + 1));
 }
 
 }  // namespace drom::wavedoc

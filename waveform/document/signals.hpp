@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "waveform/document/cell.hpp"
@@ -33,6 +34,10 @@ class Failure : public std::runtime_error {
 };
 inline constexpr int kErrMissingEntry = 9;
 inline constexpr int kErrKeyPresent = 457;
+
+// The key a name is looked up by: lower case, without a leading "!" and a trailing "*"
+// (a stored name has had those taken when it was added).
+std::string SignalKey(std::string_view name);
 
 class cSignals {
  public:
@@ -67,10 +72,13 @@ class cSignals {
   // The entry of that name (as Exist finds it), or null.
   cSignal* Find(std::string_view name);
   const cSignal* Find(std::string_view name) const;
-  int count() const { return static_cast<int>(mCol.size()); }
+  int count() const { return static_cast<int>(mCol_.size()); }
   void Remove(int position);
   void Remove(std::string_view name);
-  void Clear() { mCol.clear(); }
+  void Clear() {
+    mCol_.clear();
+    keys_.clear();
+  }
 
   // NewEnum: the entries in order.
   template <typename Signal, typename Base>
@@ -90,17 +98,24 @@ class cSignals {
   };
   using iterator = BasicIterator<cSignal, std::vector<std::unique_ptr<cSignal>>::iterator>;
   using const_iterator = BasicIterator<const cSignal, std::vector<std::unique_ptr<cSignal>>::const_iterator>;
-  iterator begin() { return iterator(mCol.begin()); }
-  iterator end() { return iterator(mCol.end()); }
-  const_iterator begin() const { return const_iterator(mCol.begin()); }
-  const_iterator end() const { return const_iterator(mCol.end()); }
+  iterator begin() { return iterator(mCol_.begin()); }
+  iterator end() { return iterator(mCol_.end()); }
+  const_iterator begin() const { return const_iterator(mCol_.begin()); }
+  const_iterator end() const { return const_iterator(mCol_.end()); }
 
   // The underlying ordered collection.
-  std::vector<std::unique_ptr<cSignal>> mCol;
+  const std::vector<std::unique_ptr<cSignal>>& mCol() const { return mCol_; }
 
  private:
   std::size_t index_of(std::string_view name) const;  // npos when absent
+  cSignal* lookup(std::string_view name) const;
   void check_position(int position) const;
+  cSignal& append(std::unique_ptr<cSignal> signal);
+
+  std::vector<std::unique_ptr<cSignal>> mCol_;
+  // The entries by their names in lower case: lookups stay fast for buses of thousands
+  // of members.
+  std::unordered_map<std::string, cSignal*> keys_;
 };
 
 // `cSignal`: one signal or bus.

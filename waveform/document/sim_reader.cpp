@@ -1,5 +1,6 @@
 #include "waveform/document/sim_reader.hpp"
 
+#include <set>
 #include <vector>
 
 #include "waveform/document/text_file.hpp"
@@ -99,11 +100,15 @@ class SimFile {
     return nullptr;
   }
 
+  // A target that comes back after others (the compiler lists the output enables of all
+  // signals after their equations) adds its lines to the text it has.
   void store(const std::string& name, const std::string& text) {
-    if (cSignal* signal = document_signal(name)) signal->Equation = text;
+    const bool again = !stored_.insert(name).second;
+    const auto put = [&](std::string& equation) { equation = again ? equation + text : text; };
+    if (cSignal* signal = document_signal(name)) put(signal->Equation);
     cSignal* entry = sim_.Find(name);
     if (entry == nullptr) entry = &sim_.Add(name, false);
-    entry->Equation = text;
+    put(entry->Equation);
   }
 
   Document& doc_;
@@ -111,6 +116,7 @@ class SimFile {
   std::vector<std::string_view> lines_;
   std::size_t next_ = 0;
   std::string_view current_;
+  std::set<std::string> stored_;
 };
 
 }  // namespace

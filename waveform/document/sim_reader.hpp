@@ -13,7 +13,9 @@ namespace drom::wavedoc {
 
 // Adds to `sim` (and to the equations of the document's signals). A name already present
 // is not added twice; a FIELD line without "=" after its keyword, or without members, is
-// skipped. Equation texts hold their lines, each ended by LF.
+// skipped. Equation texts hold their lines, each ended by LF: the lines of one target's
+// equations (its extensions too) from its first line naming it up to the next line
+// naming another, and those of later lines naming it again added after them.
 void ReadSIMText(Document& doc, cSignals& sim, std::string_view text);
 // The same from a file; false when it cannot be read.
 bool ReadSIMFile(Document& doc, cSignals& sim, const std::string& path);

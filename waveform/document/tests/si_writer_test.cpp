@@ -27,7 +27,7 @@ std::string vectors_part(const std::string& text) { return text.substr(text.find
 TEST(SiWriterTest, ADocumentWithoutVectorsEndsWithVectors) {
   Document doc;
   cSignals sim;
-  EXPECT_EQ(WriteSIText(doc, sim), std::string(kEmptyHeader) + "\n\nORDER: \n\n\nVECTORS:\n");
+  EXPECT_EQ(WriteSIText(doc, sim), std::string(kEmptyHeader) + "\n\nORDER: ; \n\n\nVECTORS:\n");
   doc.sProjName = "x";
   doc.sDevice = "g22v10";
   const std::string text = WriteSIText(doc, sim);
