@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the fuzz targets (device library reader, preprocessor, parser, PLA reader) with clang and
+# Builds the fuzz targets (device library reader, preprocessor, parser, PLA reader, the waveform
+# editor's readers of test programs, signal files and waveform files) with clang and
 # libFuzzer and runs each for a bounded number of inputs. Exit 77 (skipped) when clang is missing.
 set -eu
 source_dir="$(cd "$1" && pwd)"
@@ -11,7 +12,8 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
-cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz >/dev/null
+cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
+  si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null
 find_target() { find "$work" -name "$1" -type f -perm -u+x | head -n 1; }
 
 # The corpora and the fuzzers' own files live in a scratch directory, the current one while
@@ -52,3 +54,14 @@ mkdir "$corpus"
 cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
 "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
 echo "fuzzing the PLA reader found no fault"
+
+# The waveform editor's readers of test programs (.si, read against a fixed design, written
+# back and read again), signal files (.sim) and waveform files (.wo), each from the files of
+# its tests; a document that breaks an invariant, or a write that is no fixed point, fails.
+for reader in si sim wo; do
+  corpus="$scratch/corpus_wave_$reader"
+  mkdir "$corpus"
+  cp "$source_dir"/waveform/document/fuzz/seeds/$reader/* "$corpus/"
+  "$(find_target ${reader}_reader_fuzz)" -runs=20000 -max_total_time=20 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+  echo "fuzzing the waveform editor's $reader reader found no fault"
+done
