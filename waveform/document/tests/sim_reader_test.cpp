@@ -67,7 +67,8 @@ TEST(SimReaderTest, EdgesOfTheFormat) {
        "signal A hidden cells=\nsignal B hidden cells=\n"},
       {"an equation section without %END stores its last text", "%EQUATION\nY =>\n    A\n",
        "signal Y hidden cells= equation=\"Y =>\\n    A\\n\"\n"},
-      {"a target named again later adds its lines", "%EQUATION\nY =>\n    A\nZ =>\n    B\nY.oe  =>\n    1 \n%END\n",
+      {"a target named again later adds its lines",
+       "%EQUATION\nY =>\n    A\nZ =>\n    B\nY.oe  =>\n    1 \n%END\n",
        "signal Y hidden cells= equation=\"Y =>\\n    A\\nY.oe  =>\\n    1 \\n\"\n"
        "signal Z hidden cells= equation=\"Z =>\\n    B\\n\"\n"},
       {"a FIELD line without \"=\" after its keyword is skipped",
