@@ -37,6 +37,9 @@ struct Design {
   const char* si;
   const char* device;
   Expect expect = Expect::RoundTrip;
+  // The test program simulates without an error (the others are kept because their
+  // messages must come out the same).
+  bool clean = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const Design& d) { return out << d.si; }
@@ -90,6 +93,7 @@ TEST_P(RoundTripTest, WrittenBackItSimulatesTheSame) {
   const std::vector<std::string> original_lines = lines_starting(original_wo, "#V");
   ASSERT_FALSE(original_lines.empty()) << compiled.out << compiled.err;
   const test_support::ProgramRun original = run("tvax", {"-lu", kLibrary, name});
+  if (d.clean) EXPECT_EQ(original.status, 0) << original.out;
 
   Document doc;
   cSignals sim;
@@ -161,25 +165,25 @@ TEST(RoundTripLongTest, TwelveThousandVectorsOfTheSimulatorLandOnTheirCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, RoundTripTest,
-    ::testing::Values(Design{"tests/fixtures/waveform/pins.pld", "tests/fixtures/waveform/pins.si", "p22v10"},
-                      Design{"tests/fixtures/waveform/nodes.pld", "tests/fixtures/waveform/nodes.si",
-                             "p22v10"},
-                      Design{"examples/counter.pld", "examples/counter.si", "p22v10"},
-                      Design{"examples/decoder.pld", "tests/fixtures/simulation/decoder.si", "p16l8"},
-                      Design{"simulator/engine/tests/fixtures/counter.pld",
-                             "simulator/engine/tests/fixtures/counter.si", "syn16a"},
-                      Design{"simulator/engine/tests/fixtures/gates.pld",
-                             "simulator/engine/tests/fixtures/gates.si", "syn16a"},
-                      Design{"simulator/engine/tests/fixtures/gates.pld",
-                             "simulator/engine/tests/fixtures/gates_mismatch.si", "syn16a"},
-                      Design{"simulator/engine/tests/fixtures/tristate.pld",
-                             "simulator/engine/tests/fixtures/tristate.si", "p22v10"},
-                      Design{"simulator/core/tests/fixtures/count16.pld",
-                             "simulator/core/tests/fixtures/si_count16.si", "syn16a"},
-                      Design{"simulator/engine/tests/fixtures/logic8.pld",
-                             "simulator/engine/tests/fixtures/logic8.si", "g16v8", Expect::DuplicateName},
-                      Design{"simulator/engine/tests/fixtures/counter.pld",
-                             "simulator/engine/tests/fixtures/statements.si", "syn16a", Expect::ReadOnly}));
+    ::testing::Values(
+        Design{"tests/fixtures/waveform/pins.pld", "tests/fixtures/waveform/pins.si", "p22v10"},
+        Design{"tests/fixtures/waveform/nodes.pld", "tests/fixtures/waveform/nodes.si", "p22v10"},
+        Design{"examples/counter.pld", "examples/counter.si", "p22v10"},
+        Design{"examples/decoder.pld", "tests/fixtures/simulation/decoder.si", "p16l8"},
+        Design{"simulator/engine/tests/fixtures/counter.pld", "simulator/engine/tests/fixtures/counter.si",
+               "syn16a"},
+        Design{"simulator/engine/tests/fixtures/gates.pld", "simulator/engine/tests/fixtures/gates.si",
+               "syn16a"},
+        Design{"simulator/engine/tests/fixtures/gates.pld",
+               "simulator/engine/tests/fixtures/gates_mismatch.si", "syn16a", Expect::RoundTrip, false},
+        Design{"simulator/engine/tests/fixtures/tristate.pld", "simulator/engine/tests/fixtures/tristate.si",
+               "p22v10"},
+        Design{"simulator/core/tests/fixtures/count16.pld", "simulator/core/tests/fixtures/si_count16.si",
+               "syn16a", Expect::RoundTrip, false},
+        Design{"simulator/engine/tests/fixtures/logic8.pld", "simulator/engine/tests/fixtures/logic8.si",
+               "g16v8", Expect::DuplicateName},
+        Design{"simulator/engine/tests/fixtures/counter.pld", "simulator/engine/tests/fixtures/statements.si",
+               "syn16a", Expect::ReadOnly}));
 
 }  // namespace
 }  // namespace drom::wavedoc
