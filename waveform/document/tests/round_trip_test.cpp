@@ -117,6 +117,11 @@ TEST_P(RoundTripTest, WrittenBackItSimulatesTheSame) {
   }
   ASSERT_TRUE(written.written) << written.message;
   ASSERT_EQ(written.path, si_path);
+  // What was written reads back and writes the same bytes again.
+  const std::string first = *ReadTextFile(si_path);
+  Document reread;
+  ASSERT_EQ(ReadSIText(reread, sim, si_path, first).outcome, ReadOutcome::Read);
+  EXPECT_EQ(WriteSIText(reread, sim), first);
 
   const test_support::ProgramRun again = run("tvax", {"-lu", kLibrary, name});
   EXPECT_EQ(again.status, original.status) << again.out;
