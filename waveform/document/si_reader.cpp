@@ -72,7 +72,8 @@ std::string SiLineReader::need_line() {
 std::string SiLineReader::take_statement(const Statement& statement, std::string& text) {
   std::size_t end = FindTerminator(text);
   while (end == std::string::npos && SpansLines(statement)) {
-    text += "\n" + need_line();
+    text += '\n';
+    text += need_line();
     end = FindTerminator(text);
   }
   if (end == std::string::npos) return std::exchange(text, std::string());
@@ -196,7 +197,10 @@ void SiLineReader::header_statement(const Statement& statement, std::string piec
 void SiLineReader::order(std::string text) {
   const std::size_t colon = text.find(':');
   std::string joined = colon == std::string::npos ? text : text.substr(colon + 1);
-  while (FindTerminator(joined) == std::string::npos) joined += "\n" + std::string(TrimBlanks(need_line()));
+  while (FindTerminator(joined) == std::string::npos) {
+    joined += '\n';
+    joined += TrimBlanks(need_line());
+  }
   const std::size_t end = FindTerminator(joined);
   std::string list = joined.substr(0, end + 1);
   // Comments right after the ";" belong to the last signal; the rest of the line is read
@@ -204,7 +208,8 @@ void SiLineReader::order(std::string text) {
   std::string_view rest = TrimBlanks(std::string_view(joined).substr(end + 1));
   while (rest.starts_with("/*") && rest.find("*/", 2) != std::string_view::npos) {
     const std::size_t close = rest.find("*/", 2) + 2;
-    list += " " + std::string(rest.substr(0, close));
+    list += ' ';
+    list += rest.substr(0, close);
     rest = TrimBlanks(rest.substr(close));
   }
   section_ = Section::Between;
