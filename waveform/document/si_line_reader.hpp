@@ -34,8 +34,17 @@ class SiLineReader {
   CommentStep take_comments(const std::string& raw, const std::string& trimmed, bool comments_taken);
   std::string need_line();
   // The statement from `text` up to its ";" (over further lines for those that span
-  // them); `text` becomes what follows the ";".
+  // them); `text` becomes what follows the ";". Empty, and `text` too, after a comment
+  // format error on a further line.
   std::string take_statement(const Statement& statement, std::string& text);
+  // The next line of a statement that goes on over lines. Its comments are taken out as on
+  // any other line and wait in pending_comments_ until the statement is kept; `line` is
+  // the rest (the line as written when it had none). False after a comment format error.
+  bool continuation_line(std::string& line, bool& had_comments);
+  // The comment type of the section's own lines.
+  std::int16_t comment_type() const;
+  // The comments of a statement's further lines, after the statement.
+  void add_pending_comments();
 
   bool header_and_between();  // false after a format error
   // The statements of one header or between line (`lead`: what the line's trimming took
@@ -65,6 +74,7 @@ class SiLineReader {
   };
   std::deque<Carried> carried_;  // the rest of a line that a statement ended early
   CommentLines comments_;
+  std::vector<std::string> pending_comments_;
   Section section_ = Section::Header;
   bool header_seen_ = false;
   int n_ = 0;

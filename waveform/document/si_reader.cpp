@@ -71,15 +71,51 @@ std::string SiLineReader::need_line() {
 
 std::string SiLineReader::take_statement(const Statement& statement, std::string& text) {
   std::size_t end = FindTerminator(text);
+  std::string line;
   while (end == std::string::npos && SpansLines(statement)) {
+    bool had_comments = false;
+    if (!continuation_line(line, had_comments)) {
+      text.clear();
+      return {};
+    }
+    // A line that was only a comment adds nothing to the statement.
+    if (had_comments && line.empty()) continue;
     text += '\n';
-    text += need_line();
+    text += line;
     end = FindTerminator(text);
   }
   if (end == std::string::npos) return std::exchange(text, std::string());
   std::string piece = text.substr(0, end + 1);
   text = std::string(TrimBlanks(std::string_view(text).substr(end + 1)));
   return piece;
+}
+
+bool SiLineReader::continuation_line(std::string& line, bool& had_comments) {
+  std::string raw;
+  bool comments_taken = false;
+  if (!next_line(raw, &comments_taken)) throw UnexpectedEnd{};
+  CommentStep step = take_comments(raw, raw, comments_taken);
+  if (step.error) {
+    report_.format(FormatError::Comment);
+    doc_.bBadSIFile = true;
+    return false;
+  }
+  had_comments = !step.records.empty();
+  line = had_comments ? std::move(step.rest) : std::move(raw);
+  for (std::string& record : step.records) pending_comments_.push_back(std::move(record));
+  return true;
+}
+
+std::int16_t SiLineReader::comment_type() const {
+  if (section_ == Section::Vectors) return kOwnLine;
+  if (section_ == Section::Between) return kBeforeVectors;
+  return header_seen_ ? kInHeader : kBeforeHeader;
+}
+
+void SiLineReader::add_pending_comments() {
+  const auto vector = section_ == Section::Vectors ? static_cast<std::int16_t>(n_) : std::int16_t{-1};
+  add_comments(pending_comments_, comment_type(), vector);
+  pending_comments_.clear();
 }
 
 void SiLineReader::keep(Place place, std::string text) {
@@ -124,13 +160,10 @@ bool SiLineReader::header_and_between() {
     }
     // A comment takes its type from where it stands: after the line's statements when it
     // follows them.
-    const auto type = [this] {
-      return section_ == Section::Between ? kBeforeVectors : header_seen_ ? kInHeader : kBeforeHeader;
-    };
-    if (step.comment_first) add_comments(step.records, type(), -1);
+    if (step.comment_first) add_comments(step.records, comment_type(), -1);
     const bool at_vectors = section_statements(
         step.rest, section_ == Section::Header && step.records.empty() ? control_lead(raw) : "");
-    if (!step.comment_first) add_comments(step.records, type(), -1);
+    if (!step.comment_first) add_comments(step.records, comment_type(), -1);
     if (doc_.bBadSIFile) return false;
     if (at_vectors) return true;
   }
@@ -149,7 +182,9 @@ bool SiLineReader::section_statements(std::string text, const std::string& lead)
       return true;
     }
     std::string piece = take_statement(statement, text);
+    if (doc_.bBadSIFile) return false;
     header_statement(statement, std::move(piece), first ? lead : std::string());
+    add_pending_comments();
     first = false;
   }
   return false;

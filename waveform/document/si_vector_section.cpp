@@ -19,6 +19,7 @@ bool starts_values(char c) {
 }  // namespace
 
 void SiLineReader::vector_section() {
+  section_ = Section::Vectors;
   std::string raw;
   bool comments_taken = false;
   while (next_line(raw, &comments_taken)) {
@@ -64,7 +65,9 @@ bool SiLineReader::vector_text(std::string text) {
       return true;
     }
     std::string piece = take_statement(statement, text);
+    if (doc_.bBadSIFile) return false;
     vector_statement(statement, std::move(piece));
+    add_pending_comments();
   }
   return false;
 }

@@ -42,6 +42,7 @@ const Row kRows[] = {
     {"bus_value_unclosed", ReadOutcome::FormatError, "window frmErrBusValues\n"},
     {"two_comments_header", ReadOutcome::FormatError, "window frmErrComment\n"},
     {"two_comments_vectors", ReadOutcome::FormatError, "window frmErrComment\n"},
+    {"two_comments_further_line", ReadOutcome::FormatError, "window frmErrComment\n"},
     {"no_order", ReadOutcome::ReadError, "message \"Unexpected end of file.  The SI File is incomplete.\"\n"},
     {"no_vectors", ReadOutcome::ReadError,
      "message \"Unexpected end of file.  The SI File is incomplete.\"\n"},
