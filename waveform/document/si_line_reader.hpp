@@ -49,7 +49,7 @@ class SiLineReader {
   bool header_and_between();  // false after a format error
   // The statements of one header or between line (`lead`: what the line's trimming took
   // from the front of its first statement); true when "VECTORS:" ended the section.
-  bool section_statements(std::string text, const std::string& lead);
+  bool section_statements(std::string text, std::string lead);
   void header_statement(const Statement& statement, std::string piece, const std::string& lead);
   // The ORDER statement from its keyword on, over lines up to its ";".
   void order(std::string text);

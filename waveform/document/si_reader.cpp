@@ -169,8 +169,7 @@ bool SiLineReader::header_and_between() {
   }
 }
 
-bool SiLineReader::section_statements(std::string text, const std::string& lead) {
-  bool first = true;
+bool SiLineReader::section_statements(std::string text, std::string lead) {
   while (!text.empty()) {
     const Statement statement = ClassifyStatement(text);
     if (section_ == Section::Header && statement.kind == StatementKind::Order) {
@@ -183,9 +182,14 @@ bool SiLineReader::section_statements(std::string text, const std::string& lead)
     }
     std::string piece = take_statement(statement, text);
     if (doc_.bBadSIFile) return false;
-    header_statement(statement, std::move(piece), first ? lead : std::string());
+    header_statement(statement, std::move(piece), std::exchange(lead, std::string()));
     add_pending_comments();
-    first = false;
+    // A header statement after another on its line is read as it would be at the start of
+    // a line, where the writer puts it when it is kept.
+    if (section_ == Section::Header) {
+      lead = control_lead(text);
+      text = TrimControlChars(text);
+    }
   }
   return false;
 }
