@@ -38,12 +38,12 @@ class SiLineReader {
   // format error on a further line.
   std::string take_statement(const Statement& statement, std::string& text);
   // The next line of a statement that goes on over lines. Its comments are taken out as on
-  // any other line and wait in pending_comments_ until the statement is kept; `line` is
+  // any other line and wait in pending_comments_ until its first line's are added; `line` is
   // the rest (the line as written when it had none). False after a comment format error.
   bool continuation_line(std::string& line, bool& had_comments);
   // The comment type of the section's own lines.
   std::int16_t comment_type() const;
-  // The comments of a statement's further lines, after the statement.
+  // The comments of a statement's further lines, after those of its first line.
   void add_pending_comments();
 
   bool header_and_between();  // false after a format error

@@ -164,6 +164,7 @@ bool SiLineReader::header_and_between() {
     const bool at_vectors = section_statements(
         step.rest, section_ == Section::Header && step.records.empty() ? control_lead(raw) : "");
     if (!step.comment_first) add_comments(step.records, comment_type(), -1);
+    add_pending_comments();
     if (doc_.bBadSIFile) return false;
     if (at_vectors) return true;
   }
@@ -183,7 +184,6 @@ bool SiLineReader::section_statements(std::string text, std::string lead) {
     std::string piece = take_statement(statement, text);
     if (doc_.bBadSIFile) return false;
     header_statement(statement, std::move(piece), std::exchange(lead, std::string()));
-    add_pending_comments();
     // A header statement after another on its line is read as it would be at the start of
     // a line, where the writer puts it when it is kept.
     if (section_ == Section::Header) {

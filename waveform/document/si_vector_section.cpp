@@ -41,6 +41,9 @@ void SiLineReader::vector_section() {
       else
         add_comments(step.records, kOwnLine, static_cast<std::int16_t>(n_));
     }
+    // The comments of a statement's further lines follow those of its first line, so that
+    // a comment that went on from the first line stays whole.
+    add_pending_comments();
     if (doc_.bBadSIFile) return;
   }
   if (pending_repeat_ > 0) throw UnexpectedEnd{};
@@ -67,7 +70,6 @@ bool SiLineReader::vector_text(std::string text) {
     std::string piece = take_statement(statement, text);
     if (doc_.bBadSIFile) return false;
     vector_statement(statement, std::move(piece));
-    add_pending_comments();
   }
   return false;
 }

@@ -30,7 +30,9 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // CR LF ends a line; a CR before it is no text either (a line written back never ends
+    // in one, so a CR kept here would be lost in the next read).
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
     start = next;
   }

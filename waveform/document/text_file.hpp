@@ -11,8 +11,8 @@ namespace drom::wavedoc {
 
 // The bytes of a regular file; none when it is missing, not a regular file or unreadable.
 std::optional<std::string> ReadTextFile(const std::string& path);
-// The lines of a text without their line ends (LF, or CR LF); a last line without a line
-// end counts, an empty text has no lines.
+// The lines of a text without their line ends (LF, or CR LF, and any further CR before
+// them); a last line without a line end counts, an empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);
 // `path` when a regular file has that name, else the first regular file of the same
 // directory whose name differs from it only in letter case; none when neither exists.

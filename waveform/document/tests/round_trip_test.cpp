@@ -93,7 +93,9 @@ TEST_P(RoundTripTest, WrittenBackItSimulatesTheSame) {
   const std::vector<std::string> original_lines = lines_starting(original_wo, "#V");
   ASSERT_FALSE(original_lines.empty()) << compiled.out << compiled.err;
   const test_support::ProgramRun original = run("tvax", {"-lu", kLibrary, name});
-  if (d.clean) EXPECT_EQ(original.status, 0) << original.out;
+  if (d.clean) {
+    EXPECT_EQ(original.status, 0) << original.out;
+  }
 
   Document doc;
   cSignals sim;
