@@ -1,64 +1,94 @@
 #!/bin/sh
-# Builds the fuzz targets (device library reader, preprocessor, parser, PLA reader, the IDE's
-# option file reader) with clang and
-# libFuzzer and runs each for a bounded number of inputs. Exit 77 (skipped) when clang is missing.
+# The fuzz targets (device library reader, preprocessor, parser, PLA reader, the IDE's option
+# file reader, the waveform editor's readers of test programs, signal files and waveform
+# files), built with clang and libFuzzer, each run for a bounded number of inputs.
+#   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
+#   run_fuzz.sh <source dir> <build dir> <name>    runs one target (after build)
+# The tests run each target as its own test, so they run side by side. Exit 77 (skipped)
+# when clang is missing.
 set -eu
 source_dir="$(cd "$1" && pwd)"
 mkdir -p "$2"
 work="$(cd "$2" && pwd)"
+what="$3"
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: fuzz target skipped"
   exit 77
 fi
-cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
-cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
-  option_file_fuzz >/dev/null
-find_target() { find "$work" -name "$1" -type f -perm -u+x | head -n 1; }
 
-# The corpora and the fuzzers' own files live in a scratch directory, the current one while
-# they run, removed on every exit. An input that makes a fuzzer fail is kept in the build
+if [ "$what" = build ]; then
+  cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
+  cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
+    option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null
+  exit 0
+fi
+
+find_target() {
+  found="$(find "$work" -name "$1" -type f -perm -u+x | head -n 1)"
+  if [ -z "$found" ]; then
+    echo "fuzz target $1 is not built" >&2
+    exit 1
+  fi
+  echo "$found"
+}
+
+# The corpus and the fuzzer's own files live in a scratch directory, the current one while
+# it runs, removed on every exit. An input that makes a fuzzer fail is kept in the build
 # folder ($work/crash-..., -artifact_prefix) to be replayed.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/drom_fuzz_XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 1' HUP INT TERM
 cd "$scratch"
 artifacts="-artifact_prefix=$work/"
-
-# The device library reader, from a small valid library.
-corpus="$scratch/corpus_library"
+corpus="$scratch/corpus"
 mkdir "$corpus"
-"$(find_target device_library_seed)" "$corpus/seed.dl"
-"$(find_target device_library_fuzz)" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$artifacts" "$corpus"
-echo "fuzzing the device library reader found no fault"
 
-# The preprocessor, from sources that use its constructs; a hang fails the run.
-corpus="$scratch/corpus_preprocessor"
-mkdir "$corpus"
-cp "$source_dir"/compiler/phases/preprocessor/fuzz/seeds/* "$corpus/"
-"$(find_target preprocessor_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
-echo "fuzzing the preprocessor found no fault"
-
-# The parser behind the preprocessor, from designs that use every statement; the first
-# byte of an input chooses the device. A hang fails the run.
-corpus="$scratch/corpus_parser"
-mkdir "$corpus"
-cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
-"$(find_target parser_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
-echo "fuzzing the parser found no fault"
-
-# The minimizer's PLA reader, record set-up and writers, from PLAs that use every keyword;
-# the first byte of an input chooses the type and switches. A hang fails the run.
-corpus="$scratch/corpus_pla"
-mkdir "$corpus"
-cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
-"$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
-echo "fuzzing the PLA reader found no fault"
-
-# The IDE's option file reader, from a default file and damaged ones; what it accepts must
-# write back to the same content.
-corpus="$scratch/corpus_option_file"
-mkdir "$corpus"
-cp "$source_dir"/ide/shell/fuzz/seeds/* "$corpus/"
-"$(find_target option_file_fuzz)" -runs=200000 -max_total_time=30 -max_len=2048 -timeout=10 -seed=1 "$artifacts" "$corpus"
-echo "fuzzing the option file reader found no fault"
+case "$what" in
+  library)
+    # The device library reader, from a small valid library.
+    "$(find_target device_library_seed)" "$corpus/seed.dl"
+    "$(find_target device_library_fuzz)" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the device library reader found no fault"
+    ;;
+  preprocessor)
+    # The preprocessor, from sources that use its constructs; a hang fails the run.
+    cp "$source_dir"/compiler/phases/preprocessor/fuzz/seeds/* "$corpus/"
+    "$(find_target preprocessor_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the preprocessor found no fault"
+    ;;
+  parser)
+    # The parser behind the preprocessor, from designs that use every statement; the first
+    # byte of an input chooses the device. A hang fails the run.
+    cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
+    "$(find_target parser_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the parser found no fault"
+    ;;
+  pla)
+    # The minimizer's PLA reader, record set-up and writers, from PLAs that use every
+    # keyword; the first byte of an input chooses the type and switches. A hang fails the run.
+    cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
+    "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the PLA reader found no fault"
+    ;;
+  option_file)
+    # The IDE's option file reader, from a default file and damaged ones; what it accepts
+    # must write back to the same content.
+    cp "$source_dir"/ide/shell/fuzz/seeds/* "$corpus/"
+    "$(find_target option_file_fuzz)" -runs=200000 -max_total_time=30 -max_len=2048 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the option file reader found no fault"
+    ;;
+  si | sim | wo)
+    # The waveform editor's readers of test programs (.si, read against a fixed design,
+    # written back and read again), signal files (.sim) and waveform files (.wo), each from
+    # the files of its tests; a document that breaks an invariant, or a write that is no
+    # fixed point, fails.
+    cp "$source_dir"/waveform/document/fuzz/seeds/"$what"/* "$corpus/"
+    "$(find_target "${what}_reader_fuzz")" -runs=20000 -max_total_time=20 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the waveform editor's $what reader found no fault"
+    ;;
+  *)
+    echo "run_fuzz.sh: unknown target $what" >&2
+    exit 2
+    ;;
+esac
