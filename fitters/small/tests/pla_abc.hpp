@@ -1,0 +1,145 @@
+#pragma once
+// PLA files as berkeley-abc sees them, for the fitter's tests: abc's own PLA reader on both
+// sides (cec), or a cover of one output value written as a BLIF network by the test itself
+// (the OFF rows of a type fr PLA, which abc's reader leaves out).
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_runner.hpp"
+
+namespace drom::small::testing {
+
+// abc reads no ".phase" line (the fitter's PLAs have only '1's there).
+inline std::string without_phase(const std::string& pla) {
+  std::istringstream in(pla);
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(".phase", 0) == 0 || line.rfind("#.phase", 0) == 0) continue;
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The PLA with its columns named by position (c0.., y0..): the fitter writes the names of
+// the compiler's columns in its own spelling (".C" for ".cmp"), so two PLAs are compared
+// column by column. The names of ".ilb" and ".ob" may run over several lines.
+inline std::string positional(const std::string& pla) {
+  std::istringstream in(pla);
+  std::string text;
+  int inputs = 0, outputs = 0;
+  int skip = 0;  // names of a label list still to skip
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (skip > 0 && !first.empty() && first[0] != '.' && first[0] != '#') {
+      std::istringstream all(line);
+      for (std::string w; skip > 0 && all >> w;) --skip;
+      continue;
+    }
+    skip = 0;
+    if (first == ".i") words >> inputs;
+    if (first == ".o") words >> outputs;
+    if (first == ".ilb" || first == ".ob") {
+      const bool in_list = first == ".ilb";
+      skip = in_list ? inputs : outputs;
+      for (std::string w; skip > 0 && words >> w;) --skip;
+      text += first;
+      for (int k = 0; k < (in_list ? inputs : outputs); ++k)
+        text += (in_list ? " c" : " y") + std::to_string(k);
+      text += "\n";
+      continue;
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// berkeley-abc's cec of two PLA texts (0 equivalent, 1 not, 77 abc missing).
+inline int abc_same_plas(const std::string& a, const std::string& b, const std::filesystem::path& scratch) {
+  const std::filesystem::path pa = scratch / "abc_a.pla";
+  const std::filesystem::path pb = scratch / "abc_b.pla";
+  std::ofstream(pa) << positional(without_phase(a));
+  std::ofstream(pb) << positional(without_phase(b));
+  const int result = test_support::abc_equivalent(pa, pb, scratch);
+  std::filesystem::remove(pa);
+  std::filesystem::remove(pb);
+  return result;
+}
+
+struct PlaCovers {
+  std::vector<std::string> inputs;
+  std::vector<std::string> outputs;
+  std::vector<std::pair<std::string, std::string>> rows;  // input part, output part
+};
+
+// Names with characters BLIF or abc do not take are spelled with '_'.
+inline std::string blif_name(std::string name) {
+  for (char& c : name)
+    if (c == '.' || c == '+' || c == '-' || c == ':' || c == '!') c = '_';
+  return name;
+}
+
+// The columns (named by position) and the one-line rows of a PLA text.
+inline PlaCovers covers_of(const std::string& pla) {
+  PlaCovers covers;
+  std::istringstream in(positional(pla));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first[0] == '#') continue;
+    if (first == ".ilb" || first == ".ob") {
+      for (std::string w; words >> w;)
+        (first == ".ilb" ? covers.inputs : covers.outputs).push_back(blif_name(w));
+    } else if (first[0] != '.') {
+      std::string outs;
+      words >> outs;
+      covers.rows.emplace_back(first, outs);
+    }
+  }
+  return covers;
+}
+
+// A BLIF network whose outputs are the covers of the rows holding `value` in each output
+// column (inverted when asked).
+inline std::string cover_blif(const PlaCovers& c, char value, bool invert) {
+  std::string text = ".model m\n.inputs";
+  for (const std::string& i : c.inputs) text += " " + i;
+  text += "\n.outputs";
+  for (const std::string& o : c.outputs) text += " " + o;
+  text += "\n";
+  for (std::size_t j = 0; j < c.outputs.size(); ++j) {
+    const std::string net = invert ? c.outputs[j] + "_cover" : c.outputs[j];
+    std::string rows;
+    for (const auto& [in, out] : c.rows)
+      if (j < out.size() && out[j] == value) rows += in + " 1\n";
+    if (rows.empty()) {
+      text += ".names " + net + "\n";  // constant 0
+    } else {
+      text += ".names";
+      for (const std::string& i : c.inputs) text += " " + i;
+      text += " " + net + "\n" + rows;
+    }
+    if (invert) text += ".names " + net + " " + c.outputs[j] + "\n0 1\n";
+  }
+  return text + ".end\n";
+}
+
+// Whether every output's rows of one value are the complement of its rows of another.
+inline int abc_complementary(const PlaCovers& c, char value, char other,
+                             const std::filesystem::path& scratch) {
+  const std::filesystem::path a = scratch / "abc_a.blif";
+  const std::filesystem::path b = scratch / "abc_b.blif";
+  std::ofstream(a) << cover_blif(c, value, false);
+  std::ofstream(b) << cover_blif(c, other, true);
+  const int result = test_support::abc_equivalent(a, b, scratch);
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+  return result;
+}
+
+}  // namespace drom::small::testing
