@@ -6,113 +6,216 @@
 namespace drom::sim {
 namespace {
 
-constexpr std::uint16_t kGroupEnd = 0x0002;  // plane 1 header: last row of a group
+// A slot's rows, all at once, as row masks. A row is 0 when it has a mismatch (a care bit
+// whose symbol is known, not X, and of the other level), else X when a care bit is
+// undefined (X, or never set), else 1. It is determined when it has a mismatch on a
+// symbol that is not pending-and-unsettled, or reads no such symbol. Rows reading symbol
+// 0 or 1 are constants, forced rows their forced value; both are determined.
+void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
+  const std::uint32_t words = slot.words;
+  std::uint64_t* a_mismatch = st.slot_scratch.data();
+  std::uint64_t* a_undefined = a_mismatch + words;
+  std::uint64_t* a_decided = a_undefined + words;
+  std::uint64_t* a_open = a_decided + words;
+  std::uint64_t* a_free = a_open + words;
+  std::uint64_t* a_pending = a_free + words;
+  std::fill(a_mismatch, a_mismatch + 6 * words, std::uint64_t{0});
+  const std::uint64_t* static_undefined = st.form.undefined_rows().data() + slot.first_word;
+  for (std::uint32_t w = 0; w < words; ++w) a_undefined[w] = static_undefined[w];
 
-bool row_reads(std::span<const std::uint16_t> care, std::size_t s) {
-  const std::size_t w = s / 16 + 1;
-  return w < care.size() && ((care[w] >> (s % 16)) & 1U) != 0;
+  const std::uint8_t* codes = st.input_code.data();
+  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
+  if (words == 1) {
+    std::uint64_t mismatch = 0, undefined = a_undefined[0], decided = 0, open_care = 0, free = 0,
+                  pending_care = 0;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint8_t code = codes[symbols[i].symbol];
+      const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
+      const std::uint64_t care = need[0] | need[1];
+      const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
+      mismatch |= bad;
+      undefined |= care & ~defined;
+      decided |= bad & ~open;
+      free |= bad & ~is_pending;
+      open_care |= care & open;
+      pending_care |= care & is_pending;
+    }
+    a_mismatch[0] = mismatch, a_undefined[0] = undefined, a_decided[0] = decided, a_open[0] = open_care;
+    a_free[0] = free, a_pending[0] = pending_care;
+  } else {
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint8_t code = codes[symbols[i].symbol];
+      const bool defined = (code & kInputDefined) != 0, high = (code & kInputHigh) != 0;
+      const bool is_pending = (code & kInputPending) != 0, open = (code & kInputOpen) != 0;
+      const std::uint64_t* need_true = st.form.masks(symbols[i].first_mask);
+      const std::uint64_t* need_false = need_true + words;
+      for (std::uint32_t w = 0; w < words; ++w) {
+        const std::uint64_t care = need_true[w] | need_false[w];
+        if (defined) {
+          const std::uint64_t bad = high ? need_false[w] : need_true[w];
+          a_mismatch[w] |= bad;
+          if (!open) a_decided[w] |= bad;
+          if (!is_pending) a_free[w] |= bad;
+        } else {
+          a_undefined[w] |= care;
+        }
+        if (open) a_open[w] |= care;
+        if (is_pending) a_pending[w] |= care;
+      }
+    }
+  }
+
+  bool undetermined = false, dependent = false;
+  const std::uint64_t* rows = st.form.row_bits().data() + slot.first_word;
+  const std::uint64_t* constant = st.form.constant_rows().data() + slot.first_word;
+  const std::uint64_t* constant_high = st.form.constant_high().data() + slot.first_word;
+  for (std::uint32_t w = 0; w < words; ++w) {
+    const std::size_t at = slot.first_word + w;
+    std::uint64_t low = a_mismatch[w], xs = a_undefined[w] & ~a_mismatch[w];
+    std::uint64_t determined = a_decided[w] | ~a_open[w];
+    std::uint64_t settled_free = a_free[w] | ~a_pending[w];
+    const std::uint64_t fixed[2] = {constant[w], st.rows_forced[at]};
+    const std::uint64_t fixed_high[2] = {constant_high[w], st.rows_forced_high[at]};
+    for (int f = 0; f < 2; ++f) {
+      low = (low & ~fixed[f]) | (fixed[f] & ~fixed_high[f]);
+      xs &= ~fixed[f];
+      determined |= fixed[f];
+      settled_free |= fixed[f];
+    }
+    st.rows_low[at] = low & rows[w];
+    st.rows_x[at] = xs & rows[w];
+    st.rows_determined[at] = determined & rows[w];
+    st.rows_settled_free[at] = settled_free & rows[w];
+    if ((~determined & rows[w]) != 0) undetermined = true;
+    if ((~settled_free & rows[w]) != 0) dependent = true;
+  }
+  st.slot_undetermined[index] = undetermined ? 1 : 0;
+  st.slot_settled_dependent[index] = dependent ? 1 : 0;
+}
+
+// An output's frame value and unsettled flag from its rows: per group 1 when a row is 1,
+// else X when a row is X, else 0; a group is unsettled when its result is not 1 and a
+// row is undetermined, or when every 1-row is undetermined. A second group is joined by
+// exclusive or: first group 0 gives the second's result, X gives X, 1 the second's
+// result inverted.
+void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
+  const FrameOutput& out = st.form.outputs()[o];
+  if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
+  struct Group {
+    bool one = false, x = false, undetermined = false, one_determined = false;
+    std::uint8_t result() const { return one ? kValueHigh : x ? kValueX : kValueLow; }
+    bool unsettled() const { return (!one && undetermined) || (one && !one_determined); }
+  };
+  Group groups[2];
+  const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+  for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+    Group& grp = groups[g];
+    for (std::uint32_t w = 0; w < slot.words; ++w) {
+      const std::size_t at = slot.first_word + w;
+      const std::uint64_t rows = group_rows[g * slot.words + w];
+      const std::uint64_t high = rows & ~st.rows_low[at] & ~st.rows_x[at];
+      grp.one = grp.one || high != 0;
+      grp.x = grp.x || (rows & st.rows_x[at]) != 0;
+      grp.undetermined = grp.undetermined || (rows & ~st.rows_determined[at]) != 0;
+      grp.one_determined = grp.one_determined || (high & st.rows_determined[at]) != 0;
+    }
+  }
+  std::uint8_t v = groups[0].result();
+  bool open = groups[0].unsettled();
+  if (out.two_groups) {
+    const std::uint8_t second = groups[1].result();
+    v = v == kValueLow ? second : v == kValueX ? std::uint8_t{kValueX} : invert_value(second);
+    open = open || groups[1].unsettled();
+  }
+  st.output_value[o] = v;
+  st.output_unsettled[o] = open ? 1 : 0;
+}
+
+// The same two steps for a slot of at most 64 rows (almost every slot), in registers.
+void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index) {
+  const std::size_t at = slot.first_word;
+  const std::uint8_t* codes = st.input_code.data();
+  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
+  std::uint64_t mismatch = 0, undefined = st.form.undefined_rows()[at], decided = 0, open_care = 0, free = 0,
+                pending_care = 0;
+  for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+    const std::uint8_t code = codes[symbols[i].symbol];
+    const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
+    const std::uint64_t care = need[0] | need[1];
+    const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
+    mismatch |= bad;
+    undefined |= care & ~defined;
+    decided |= bad & ~open;
+    free |= bad & ~is_pending;
+    open_care |= care & open;
+    pending_care |= care & is_pending;
+  }
+  const std::uint64_t rows = st.form.row_bits()[at];
+  const std::uint64_t fixed = st.form.constant_rows()[at] | st.rows_forced[at];
+  // forced rows take their forced value over a constant
+  const std::uint64_t fixed_high =
+      (st.form.constant_high()[at] & ~st.rows_forced[at]) | st.rows_forced_high[at];
+  const std::uint64_t low = ((mismatch & ~fixed) | (fixed & ~fixed_high)) & rows;
+  const std::uint64_t xs = undefined & ~mismatch & ~fixed & rows;
+  const std::uint64_t determined = (decided | ~open_care | fixed) & rows;
+  const std::uint64_t settled_free = (free | ~pending_care | fixed) & rows;
+  st.rows_low[at] = low;
+  st.rows_x[at] = xs;
+  st.rows_determined[at] = determined;
+  st.rows_settled_free[at] = settled_free;
+  st.slot_undetermined[index] = (~determined & rows) != 0 ? 1 : 0;
+  st.slot_settled_dependent[index] = (~settled_free & rows) != 0 ? 1 : 0;
+
+  const std::uint64_t high = rows & ~low & ~xs;
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
+    const FrameOutput& out = st.form.outputs()[o];
+    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
+    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+    std::uint8_t v = 0;
+    bool open = false;
+    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+      const std::uint64_t group = group_rows[g];
+      const bool one = (high & group) != 0;
+      const std::uint8_t result = one ? kValueHigh : (xs & group) != 0 ? kValueX : kValueLow;
+      open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
+      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
+    }
+    st.output_value[o] = v;
+    st.output_unsettled[o] = open ? 1 : 0;
+  }
 }
 
 }  // namespace
 
-void eval_frame_rows(SimState& st, std::size_t slot) {
-  const AbsFrame* frame = st.file.frames.in_slot(slot);
-  if (frame == nullptr) return;
-  const FrameSlot& entry = st.file.frames.slots[slot];
-  const std::size_t a = frame->width();
-  st.frame_outputs.clear();
-  for (std::size_t j = 0; j < entry.rows && j < frame->rows(); ++j) {
-    const std::size_t r = entry.first_row + j;
-    if (r >= st.row_value.size()) break;
-    const auto out = frame->plane(j, 0);
-    const auto care = frame->plane(j, 1);
-    const auto pol = frame->plane(j, 2);
-    for (std::size_t w = 1; w < a && w - 1 < st.frame_outputs.words(); ++w)
-      st.frame_outputs.word_ref(w - 1) = static_cast<std::uint16_t>(st.frame_outputs.word(w - 1) | out[w]);
-    if (st.row_forced[r] != 0) {
-      st.row_value[r] = st.row_forced[r];
-      st.row_determined[r] = 1;
-      continue;
-    }
-    const bool reads0 = row_reads(care, 0), reads1 = row_reads(care, 1);
-    if (reads0 || reads1) {
-      const bool pol0 = row_reads(pol, 0), pol1 = row_reads(pol, 1);
-      const bool one = (reads0 && !pol0) || (reads1 && pol1);
-      st.row_value[r] = one ? kValueHigh : kValueLow;
-      st.row_determined[r] = 1;
-      continue;
-    }
-    bool mismatch = false, all_match = true, undefined = false, decided = false, pending_open = false;
-    for (std::size_t w = 1; w < a; ++w) {
-      const std::uint16_t c = care[w], p = pol[w];
-      const std::uint16_t u = st.in_x.word(w - 1), k = st.in_known.word(w - 1), v = st.in_value.word(w - 1);
-      const std::uint16_t P = st.pending.word(w - 1), S = st.settled.word(w - 1);
-      const auto t = static_cast<std::uint16_t>(c & (~k | u));
-      const auto m = static_cast<std::uint16_t>(c & ~(p ^ v) & ~t);
-      if (c != (t | m)) mismatch = true;
-      if (c != m) all_match = false;
-      if (t != 0) undefined = true;
-      const auto open = static_cast<std::uint16_t>(P & ~S);
-      if ((c & ~open & ~t & ~m) != 0) decided = true;
-      if ((c & open) != 0) pending_open = true;
-    }
-    if (mismatch)
-      st.row_value[r] = kValueLow;
-    else if (all_match)
-      st.row_value[r] = kValueHigh;
-    else if (undefined)
-      st.row_value[r] = kValueX;
-    else
-      st.internal_error(kInternalRowUndecidable);
-    st.row_determined[r] = (decided || !pending_open) ? 1 : 0;
-    if (st.trace->level() == 3) st.trace->row(slot, j, st.row_value[r]);
+void eval_slot(SimState& st, std::uint32_t index) {
+  const FormSlot& slot = st.form.slots()[index];
+  st.slot_dirty[index] = 0;
+  if (slot.words == 1) {
+    eval_slot_one_word(st, slot, index);
+    return;
   }
+  eval_slot_rows(st, slot, index);
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) eval_output(st, slot, o);
 }
 
-void eval_frame_pin(SimState& st, std::size_t slot, int symbol) {
-  const AbsFrame* frame = st.file.frames.in_slot(slot);
-  if (frame == nullptr || !st.valid(symbol)) return;
-  const FrameSlot& entry = st.file.frames.slots[slot];
-  const auto s = static_cast<std::size_t>(symbol);
-  struct Group {
-    bool any = false, one = false, x = false, undetermined = false, all_one_undetermined = true;
-  };
-  Group groups[2];
-  int g = 0;
-  for (std::size_t j = 0; j < entry.rows && j < frame->rows(); ++j) {
-    const std::size_t r = entry.first_row + j;
-    if (r >= st.row_value.size()) break;
-    if (!row_reads(frame->plane(j, 0), s)) continue;
-    if (g > 1) st.internal_error(kInternalTooManyGroups, st.name_of(symbol));
-    Group& grp = groups[g];
-    grp.any = true;
-    const std::uint8_t v = st.row_value[r];
-    const bool determined = st.row_determined[r] != 0;
-    if (v == kValueHigh) {
-      grp.one = true;
-      if (determined) grp.all_one_undetermined = false;
-    } else if (v == kValueX) {
-      grp.x = true;
-    }
-    if (!determined) grp.undetermined = true;
-    if ((frame->plane(j, 1)[0] & kGroupEnd) != 0) ++g;
+void trace_slot_rows(SimState& st, std::uint32_t index) {
+  const FormSlot& slot = st.form.slots()[index];
+  for (std::uint32_t j = 0; j < slot.rows; ++j) {
+    if (st.row_forced[slot.first_row + j] != 0) continue;
+    const std::size_t at = slot.first_word + j / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+    if ((st.form.constant_rows()[at] & bit) != 0) continue;
+    const std::uint8_t value = (st.rows_low[at] & bit) != 0 ? kValueLow
+                               : (st.rows_x[at] & bit) != 0 ? kValueX
+                                                             : kValueHigh;
+    st.trace->row(slot.slot, j, value);
   }
-  auto result = [](const Group& grp) -> std::uint8_t {
-    return grp.one ? kValueHigh : grp.x ? kValueX : kValueLow;
-  };
-  auto unsettled = [&](const Group& grp) {
-    const std::uint8_t r = result(grp);
-    return (r != kValueHigh && grp.undetermined) || (grp.one && grp.all_one_undetermined);
-  };
-  std::uint8_t v = result(groups[0]);
-  bool open = unsettled(groups[0]);
-  if (groups[1].any) {
-    const std::uint8_t second = result(groups[1]);
-    v = v == kValueLow ? second : v == kValueX ? std::uint8_t{kValueX} : invert_value(second);
-    open = open || unsettled(groups[1]);
-  }
-  st.frame_value[s] = v;
-  st.unsettled[s] = open ? 1 : 0;
 }
 
 namespace {
@@ -123,60 +226,44 @@ bool settle_symbol(SimState& st, std::size_t s, int phase, int zero_error) {
   const int f = st.feedback[s];
   if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) {
     if (f == 0) st.internal_error(zero_error, st.name_of(static_cast<int>(s)));
-    st.settled.set(static_cast<std::size_t>(f));
+    set_settled(st, static_cast<std::size_t>(f));
   }
   return false;
 }
 
 }  // namespace
 
-bool eval_frame_outputs(SimState& st, std::size_t slot, int phase) {
-  bool changed = false;
-  for (std::size_t s = 0; s < st.nsym; ++s) {
-    if (!st.frame_outputs.test(s)) continue;
-    eval_frame_pin(st, slot, static_cast<int>(s));
-    if (settle_symbol(st, s, phase, kInternalFeedbackZero)) changed = true;
-  }
-  return changed;
+void settle_trace_line(SimState& st) {
+  if (st.columns != nullptr) compare_columns(st, *st.columns, false);
+  st.trace->result_line();
+}
+
+void settle_pins(SimState& st, int phase) {
+  settle_frames(st, phase, st.dev.arch_kind == 3 ? 2 : 1,
+                [&st](std::size_t s, int p) { return settle_symbol(st, s, p, kInternalFeedbackZero); });
 }
 
 bool eval_pins_pass(SimState& st, int phase) {
   bool changed = false;
-  for (std::size_t s = 0; s < st.nsym; ++s)
-    if (settle_symbol(st, s, phase, kInternalFeedbackZeroPass)) changed = true;
+  if (st.sweep_all) {
+    for (std::size_t s = 0; s < st.nsym; ++s)
+      if (settle_symbol(st, s, phase, kInternalFeedbackZeroPass)) changed = true;
+    return changed;
+  }
+  for (int s : st.in_use_symbols)
+    if (settle_symbol(st, static_cast<std::size_t>(s), phase, kInternalFeedbackZeroPass)) changed = true;
   return changed;
 }
 
 void eval_typed_pins(SimState& st, int phase) {
-  for (std::size_t s = 0; s < st.nsym; ++s) eval_pin_type(st, static_cast<int>(s), phase);
+  for (int s : st.typed_symbols) eval_pin_type(st, s, phase);
 }
 
 void eval_non_input_pins(SimState& st, int phase) {
-  for (std::size_t s = 0; s < st.nsym; ++s) {
-    const int type = st.records[s].pin_type;
-    if (type != 23 && type != 24) eval_pin_type(st, static_cast<int>(s), phase);
+  for (int s : st.typed_symbols) {
+    const int type = st.records[static_cast<std::size_t>(s)].pin_type;
+    if (type != 23 && type != 24) eval_pin_type(st, s, phase);
   }
-}
-
-void settle_pins(SimState& st, int phase) {
-  st.settled.clear();
-  const std::size_t slots = st.file.frames.slots.size();
-  const int sweeps = st.device.arch_kind() == 3 ? 2 : 1;
-  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
-    bool changed = false;
-    for (int sweep = 0; sweep < sweeps; ++sweep) {
-      for (std::size_t k = 0; k < slots; ++k) {
-        const AbsFrame* frame = st.file.frames.in_slot(k);
-        if (frame == nullptr || frame->rows() == 0) continue;
-        eval_frame_rows(st, k);
-        if (eval_frame_outputs(st, k, phase)) changed = true;
-      }
-    }
-    if (!changed) return;
-    if (st.columns != nullptr) compare_columns(st, *st.columns, false);
-    st.trace->result_line();
-  }
-  report_unstable(st);
 }
 
 void save_previous_values(SimState& st) {
@@ -185,9 +272,10 @@ void save_previous_values(SimState& st) {
 }
 
 bool any_clock_rise(const SimState& st) {
-  for (std::size_t s = 0; s < st.nsym; ++s)
-    if (st.clock_pin[s] != 0 && st.frame_value[s] == kValueHigh && st.prev_frame_value[s] == kValueLow)
-      return true;
+  for (int c : st.clock_symbols) {
+    const auto s = static_cast<std::size_t>(c);
+    if (st.frame_value[s] == kValueHigh && st.prev_frame_value[s] == kValueLow) return true;
+  }
   return false;
 }
 

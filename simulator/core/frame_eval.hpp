@@ -9,14 +9,22 @@
 
 namespace drom::sim {
 
-// Row values and determined flags of a slot's rows; fills the frame-output set.
-void eval_frame_rows(SimState& st, std::size_t slot);
-// The frame value and unsettled flag of one symbol from the slot's rows.
-void eval_frame_pin(SimState& st, std::size_t slot, int symbol);
-// Every symbol of the frame-output set: its frame value and its handler; true when one
-// of them changed.
-bool eval_frame_outputs(SimState& st, std::size_t slot, int phase);
-// Repeats the frames until no symbol changes (at most kMaxSettlePasses passes).
+// The settling loop of both engines: at most kMaxSettlePasses passes over the form's
+// slots (`sweeps` times each pass); in a slot the rows are evaluated first, then every
+// output of the slot in symbol order: its frame value and unsettled flag from its rows,
+// then `settle_symbol` (the engine's handler and the settled bookkeeping), which is true
+// when the symbol is still unsettled. A pass in which no symbol was unsettled ends the
+// loop; after the last pass the columns still unsettled are reported (message 20).
+// Only rows and outputs marked since their last evaluation are evaluated again; the
+// others keep their values, which are the ones an evaluation would give.
+template <typename SettleSymbol>
+void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_symbol);
+// The rows and outputs of a marked slot (settle_frames).
+void eval_slot(SimState& st, std::uint32_t index);
+// At trace level 3 every row of a slot is written to the trace as it is evaluated
+// (forced rows and rows of a constant excepted).
+void trace_slot_rows(SimState& st, std::uint32_t index);
+// Engine A's settling: its handlers, two sweeps a pass on devices of architecture kind 3.
 void settle_pins(SimState& st, int phase);
 // The handler of every symbol without the frame step; true when one changed.
 bool eval_pins_pass(SimState& st, int phase);
@@ -29,5 +37,37 @@ void save_previous_values(SimState& st);
 bool any_clock_rise(const SimState& st);
 // Message 20 at the column of every symbol that is still unsettled.
 void report_unstable(SimState& st);
+// The trace's result line after a settling pass that left a symbol unsettled.
+void settle_trace_line(SimState& st);
+
+template <typename SettleSymbol>
+void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_symbol) {
+  clear_settled(st);
+  const int level = st.trace->level();
+  const bool trace_rows = level == 3;
+  const auto& slots = st.form.slots();
+  const auto& outputs = st.form.outputs();
+  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
+    bool changed = false;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+      for (std::uint32_t k = 0; k < slots.size(); ++k) {
+        if (st.slot_dirty[k] != 0) eval_slot(st, k);
+        if (trace_rows) trace_slot_rows(st, k);
+        const FormSlot& slot = slots[k];
+        for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
+          const auto s = static_cast<std::size_t>(outputs[o].symbol);
+          st.frame_value[s] = st.output_value[o];
+          st.unsettled[s] = st.output_unsettled[o];
+          if (settle_symbol(s, phase)) changed = true;
+        }
+      }
+    }
+    if (!changed) return;
+    // The intermediate result letters are shown only by the trace (the final comparison
+    // sets every column's letter again).
+    if (level >= 1) settle_trace_line(st);
+  }
+  report_unstable(st);
+}
 
 }  // namespace drom::sim

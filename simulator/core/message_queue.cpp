@@ -71,7 +71,10 @@ void MessageQueue::msg_queue_add(int code, int column, QueuedKind kind, std::str
   if (kind != QueuedKind::Note) reporter_.count_message(Kind::Error);
   // A column past the marker line gets no marker; one before it marks column 0.
   const int at = std::max(column, 0);
-  if (at < kMarkerColumns) marker_[static_cast<std::size_t>(at)] = '^';
+  if (at < kMarkerColumns) {
+    marker_[static_cast<std::size_t>(at)] = '^';
+    marker_marked_ = true;
+  }
   entries_.push_back(MsgQueueEntry{kind, code, std::string(text), std::string(second)});
   msg_queue_next();
 }
@@ -141,7 +144,11 @@ void MessageQueue::flush_to_outputs() {
   msg_queue_reset();
 }
 
-void MessageQueue::marker_line_clear() { marker_.assign(kMarkerColumns, ' '); }
+void MessageQueue::marker_line_clear() {
+  if (!marker_marked_) return;  // still blank
+  marker_.assign(kMarkerColumns, ' ');
+  marker_marked_ = false;
+}
 
 std::string MessageQueue::marker_line_trim() const {
   const std::size_t last = marker_.find_last_of('^');
@@ -185,7 +192,8 @@ void MessageQueue::msg_fatal(int code, std::string_view item) {
 
 void MessageQueue::echo_source_line(std::string_view line) {
   const std::size_t cut = static_cast<std::size_t>(std::max(position_.column, 0));
-  const std::string text(line.substr(0, std::min(cut, line.size())));
+  echo_text_.assign(line.substr(0, std::min(cut, line.size())));  // kept from line to line
+  const std::string& text = echo_text_;
 
   if (listing_on() && !field_lines_written_ && names_order_statement(text)) {
     field_lines_written_ = true;

@@ -150,6 +150,8 @@ class MessageQueue {
   TextStream* waveform_ = nullptr;
   std::vector<MsgQueueEntry> entries_;
   std::string marker_;
+  std::string echo_text_;  // the source line echo_source_line cuts at the column
+  bool marker_marked_ = false;  // some column of the marker line holds a '^'
   bool field_lines_written_ = false;
   bool in_fatal_ = false;
   SimTextSet texts_ = SimTextSet::DeviceRecords;

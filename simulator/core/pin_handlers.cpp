@@ -40,7 +40,6 @@ constexpr std::array<HandlerRow, kHandlerRows> kHandlers = make_table();
 bool combinational_type(int type) { return type == 0 || type == 13 || type == 48; }
 bool feedback_type(int type) { return type >= 34 && type <= 38; }
 
-bool as_declared_code(std::uint8_t code) { return code == 2 || code == 3 || code == 4 || code == 7; }
 
 void run_init(SimState& st, int s, int type, HandlerScratch& sc) {
   if (combinational_type(type))
@@ -106,7 +105,7 @@ void build_sim_records(SimState& st) {
         r.as_declared = (sym.flags & kAbsAsDeclared) != 0;
         r.enable_polarity = !(cell.type == 27 && (sym.flags & kAbsAsDeclared) == 0);
       } else {
-        r.as_declared = as_declared_code(cell.polarity);
+        r.as_declared = as_declared_polarity_code(cell.polarity);
         r.enable_polarity = cell.enable_polarity == 0;
       }
       r.has_cell_scratch = handler_in_use(cell.type);
@@ -152,12 +151,14 @@ void find_feedback_variables(SimState& st) {
 std::uint8_t eval_pin(SimState& st, int symbol, int phase) {
   if (!st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
-  SimRecord& r = st.records[s];
-  if (!r.in_use) return 0;
+  const std::uint8_t kind = s < st.eval_kind.size() ? st.eval_kind[s] : kEvalHandler;
+  if (kind == kEvalNone) return 0;
   const std::uint8_t before = st.value[s];
   std::uint8_t open;
-  if (r.has_cell_scratch) {
-    open = run_eval(st, symbol, r.cell_type, phase, r.cell_scratch);
+  SimRecord* r = kind == kEvalHandler ? &st.records[s] : nullptr;
+  if (r != nullptr && !r->in_use) return 0;
+  if (r != nullptr && r->has_cell_scratch) {
+    open = run_eval(st, symbol, r->cell_type, phase, r->cell_scratch);
   } else {
     st.value[s] = st.frame_value[s];
     open = st.unsettled[s];
@@ -181,46 +182,24 @@ std::uint8_t eval_pin_type(SimState& st, int symbol, int phase) {
 
 // ---- shared rules ---------------------------------------------------------------------------
 
-std::uint8_t frame_level(const SimState& st, int symbol) {
-  return st.valid(symbol) ? as_level(st.frame_value[static_cast<std::size_t>(symbol)])
-                          : std::uint8_t{kValueX};
-}
-
-bool clock_edge(const SimState& st, int control, int type) {
-  if (!st.valid(control)) return false;
-  const std::uint8_t p = st.prev_frame_value[static_cast<std::size_t>(control)];
-  const std::uint8_t f = st.frame_value[static_cast<std::size_t>(control)];
-  return (type == 15 && p == kValueLow && f == kValueHigh) ||
-         (type == 39 && p == kValueHigh && f == kValueLow);
-}
-
-bool clock_edge_or_low(const SimState& st, int control, int type) {
-  if (!st.valid(control)) return false;
-  const auto u = static_cast<std::size_t>(control);
-  return clock_edge(st, control, type) ||
-         (st.prev_frame_value[u] == kValueLow && st.frame_value[u] == kValueLow);
-}
-
-bool level_active(const SimState& st, int control, int type) {
-  if (!st.valid(control)) return false;
-  const auto u = static_cast<std::size_t>(control);
-  const std::uint8_t v = st.frame_value[u] == 0 ? st.expected[u] : st.frame_value[u];
-  if (type == 29 || type == 15) return v == kValueHigh;
-  if (type == 30 || type == 39) return v == kValueLow;
-  return false;
-}
-
-bool control_active(const SimState& st, int control) {
-  return st.valid(control) && st.frame_value[static_cast<std::size_t>(control)] == kValueHigh;
-}
-
 std::uint8_t pin_value_polarity(const SimState& st, int symbol, int data) {
   const std::uint8_t d = frame_level(st, data);
   if (!st.valid(symbol)) return d;
   const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   return ((!declared && pol == 1) || (declared && pol == 2)) ? invert_value(d) : d;
 }
+
+namespace {
+
+// Before the records are complete the cell of an enable is looked up at once.
+bool enable_inverted_now(const SimState& st, int e) {
+  const int c = st.links[static_cast<std::size_t>(e)].cell_record;
+  return c >= 0 && static_cast<std::size_t>(c) < st.device.cells().size() &&
+         !as_declared_polarity_code(st.device.cells()[static_cast<std::size_t>(c)].polarity);
+}
+
+}  // namespace
 
 std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int enable2, int enable3) {
   const bool e1 = st.valid(enable), e2 = st.valid(enable2), e3 = st.valid(enable3);
@@ -231,9 +210,8 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
     if (r.pin_kind == 2) return kValueLow;
     if (r.pin_kind == 3) return kValueHigh;
     std::uint8_t v = frame_level(st, e);
-    const int c = st.links[static_cast<std::size_t>(e)].cell_record;
-    if (c >= 0 && static_cast<std::size_t>(c) < st.device.cells().size() &&
-        !as_declared_code(st.device.cells()[static_cast<std::size_t>(c)].polarity))
+    if (static_cast<std::size_t>(e) < st.enable_inverted.size() ? st.enable_inverted[static_cast<std::size_t>(e)] != 0
+                                                                 : enable_inverted_now(st, e))
       v = invert_value(v);
     return v;
   };
@@ -246,7 +224,7 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
       if (a == kValueHigh && b == kValueHigh) return kValueHigh;
       return kValueX;
     };
-    const std::uint8_t mode = st.device.enable_mode();
+    const std::uint8_t mode = st.dev.enable_mode;
     if (mode == 2)
       en = and3(invert_value(t), invert_value(e));
     else if (mode == 3)
@@ -259,7 +237,7 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
     en = enable_value(enable);
   } else {
     std::uint8_t v = as_level(st.expected[static_cast<std::size_t>(enable2)]);
-    en = st.device.enable_mode() == 4 ? v : invert_value(v);
+    en = st.dev.enable_mode == 4 ? v : invert_value(v);
   }
   if (en == kValueHigh) return value;
   if (en == kValueLow) return kValueZ;
@@ -273,7 +251,7 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
   const SimRecord& r = st.records[s];
   auto v = static_cast<std::uint8_t>(value);
   st.buffer_value[s] = v;
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   const bool invert = r.as_declared ? (stored && pol == 2) : (!stored || pol == 0 || pol == 2);
   if (invert) v = invert_value(v);
   const std::uint8_t out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
@@ -313,8 +291,8 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
     }
     if (feed) {
       bool keep = r.enable_polarity;
-      if (r.cell_type == 38) keep = r.enable_polarity || st.device.buffer_feedback_polarity() == 1;
-      pt_input_set(st, keep ? fed : invert_value(fed), f);
+      if (r.cell_type == 38) keep = r.enable_polarity || st.dev.buffer_feedback_polarity == 1;
+      pt_input_update(st, keep ? fed : invert_value(fed), f);
     }
   }
   return out;
@@ -332,6 +310,14 @@ int find_same_node_symbol(const SimState& st, int symbol) {
     if (c != nullptr && c->shared_node != 0 && c->cell_key == key) return static_cast<int>(t);
   }
   return -1;
+}
+
+int same_node_symbol(SimState& st, int symbol) {
+  if (!st.valid(symbol)) return -1;
+  if (static_cast<std::size_t>(symbol) >= st.same_node.size()) return find_same_node_symbol(st, symbol);
+  int& found = st.same_node[static_cast<std::size_t>(symbol)];
+  if (found == -2) found = find_same_node_symbol(st, symbol);
+  return found;
 }
 
 int find_node_symbol_by_type(const SimState& st, int symbol, int type) {

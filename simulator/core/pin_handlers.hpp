@@ -22,16 +22,40 @@ std::uint8_t eval_pin(SimState& st, int symbol, int phase);
 // The symbol's pin-type handler; the unsettled flag (0 without a handler).
 std::uint8_t eval_pin_type(SimState& st, int symbol, int phase);
 
+// Macrocell polarity codes 2, 3, 4 and 7 are as declared, all others inverted.
+inline bool as_declared_polarity_code(std::uint8_t code) { return code == 2 || code == 3 || code == 4 || code == 7; }
+
 // True when the handler table has a row for the type code.
 bool handler_in_use(int type);
 std::string_view handler_tag(int type);
 
 // ---- shared rules ---------------------------------------------------------------------------
-bool clock_edge(const SimState& st, int control, int type);
-bool clock_edge_or_low(const SimState& st, int control, int type);
-bool level_active(const SimState& st, int control, int type);
-bool control_active(const SimState& st, int control);
-std::uint8_t frame_level(const SimState& st, int symbol);  // 0, 1 or X of the frame value
+// (The small ones are inline: every register evaluation asks them.)
+inline std::uint8_t frame_level(const SimState& st, int symbol) {  // 0, 1 or X of the frame value
+  return st.valid(symbol) ? as_level(st.frame_value[static_cast<std::size_t>(symbol)]) : std::uint8_t{kValueX};
+}
+inline bool clock_edge(const SimState& st, int control, int type) {
+  if (!st.valid(control)) return false;
+  const std::uint8_t p = st.prev_frame_value[static_cast<std::size_t>(control)];
+  const std::uint8_t f = st.frame_value[static_cast<std::size_t>(control)];
+  return (type == 15 && p == kValueLow && f == kValueHigh) || (type == 39 && p == kValueHigh && f == kValueLow);
+}
+inline bool clock_edge_or_low(const SimState& st, int control, int type) {
+  if (!st.valid(control)) return false;
+  const auto u = static_cast<std::size_t>(control);
+  return clock_edge(st, control, type) || (st.prev_frame_value[u] == kValueLow && st.frame_value[u] == kValueLow);
+}
+inline bool level_active(const SimState& st, int control, int type) {
+  if (!st.valid(control)) return false;
+  const auto u = static_cast<std::size_t>(control);
+  const std::uint8_t v = st.frame_value[u] == 0 ? st.expected[u] : st.frame_value[u];
+  if (type == 29 || type == 15) return v == kValueHigh;
+  if (type == 30 || type == 39) return v == kValueLow;
+  return false;
+}
+inline bool control_active(const SimState& st, int control) {
+  return st.valid(control) && st.frame_value[static_cast<std::size_t>(control)] == kValueHigh;
+}
 std::uint8_t pin_value_polarity(const SimState& st, int symbol, int data);
 // Output of a symbol from a value: buffer value, polarity, enables, feedback input.
 std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
@@ -40,6 +64,8 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
 
 // ---- symbol queries -------------------------------------------------------------------------
 int find_same_node_symbol(const SimState& st, int symbol);
+// The same, asked once per symbol after the set-up (the records no longer change).
+int same_node_symbol(SimState& st, int symbol);
 int find_node_symbol_by_type(const SimState& st, int symbol, int type);
 int find_pin_symbol_by_type(const SimState& st, int symbol, int type);
 void select_pin_record(SimState& st, int symbol, int type);

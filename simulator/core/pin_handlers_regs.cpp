@@ -1,8 +1,6 @@
 // Eval handlers of the combinational outputs and of the register families: the next-state
 // functions, the controls in their order at the trigger and between triggers, and the
 // output through store_pin_value.
-#include <vector>
-
 #include "simulator/core/pin_handlers.hpp"
 
 namespace drom::sim {
@@ -52,13 +50,26 @@ std::uint8_t sr_next(std::uint8_t q, std::uint8_t s, std::uint8_t r) {
   return kValueX;
 }
 
+// At most six controls, in their order.
+class Acts {
+ public:
+  void clear() { count_ = 0; }
+  void push_back(Act a) { acts_[count_++] = a; }
+  const Act* begin() const { return acts_; }
+  const Act* end() const { return acts_ + count_; }
+
+ private:
+  Act acts_[6];
+  int count_ = 0;
+};
+
 // The controls a family consults at its trigger and between triggers, in their order.
 void control_order(const SimState& st, int symbol, int type, const HandlerScratch& sc, bool at_trigger,
-                   std::vector<Act>& acts) {
+                   Acts& acts) {
   acts.clear();
   int r0 = 0, s1 = 1;
-  if (type == 22 && st.device.register_polarity() == 2 &&
-      st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.device.pin_count() &&
+  if (type == 22 && st.dev.register_polarity == 2 &&
+      st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.dev.pin_count &&
       (!at_trigger || !st.records[static_cast<std::size_t>(symbol)].as_declared))
     r0 = 1, s1 = 0;
   if (type == 21) {
@@ -105,7 +116,7 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
       const std::uint8_t d = frame_level(st, sc.data);
       std::uint8_t n = t_next(s, d);
       const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
-      const std::uint8_t pol = st.device.register_polarity();
+      const std::uint8_t pol = st.dev.register_polarity;
       // the register stores the pin level: a toggle of an inverted register counts inverted
       if (d == kValueHigh && n != kValueX && ((!declared && pol == 1) || (declared && pol == 2)))
         n = invert_value(n);
@@ -153,7 +164,7 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
   std::uint8_t& state = input_register(type) ? st.input_reg_state[s] : st.reg_state[q];
   if (type == 1 || type == 22 || type == 27 || type == 28) st.clocked_initial[s] = st.reg_state[q];
   std::uint8_t result = 0;
-  std::vector<Act> acts;
+  Acts acts;
   const bool trig = triggered(st, type, sc);
   const int threshold = latch_type(type) ? 0 : 1;
   if (type == 1 && st.valid(st.bypass[s]) &&
@@ -183,13 +194,13 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
     }
   }
   if (input_register(type)) {
-    pt_input_set(st, as_level(state), st.valid(sc.data) ? sc.data : symbol);
+    pt_input_update(st, as_level(state), st.valid(sc.data) ? sc.data : symbol);
     return result;
   }
   if (type >= 51) {
     // registers in the I/O cell: the result drives the pin's product-term input too
     st.value[s] = store_pin_value(st, symbol, true, state, sc);
-    pt_input_set(st, as_level(st.value[s] == kValueZ ? st.expected[s] : st.value[s]), symbol);
+    pt_input_update(st, as_level(st.value[s] == kValueZ ? st.expected[s] : st.value[s]), symbol);
     return result;
   }
   st.value[s] = store_pin_value(st, symbol, true, state, sc);
@@ -205,17 +216,17 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
   if (type == 37 || type == 38) {
     // buffers: the stored value of the register on the pin, else the source's frame value
     std::uint8_t v;
-    const int reg = find_same_node_symbol(st, n);
+    const int reg = same_node_symbol(st, n);
     if (st.valid(reg) && node_rec.cell_type != 0) {
       v = as_level(st.reg_state[static_cast<std::size_t>(reg)]);
-      const std::uint8_t pol = st.device.register_polarity();
+      const std::uint8_t pol = st.dev.register_polarity;
       const bool declared = st.records[static_cast<std::size_t>(reg)].as_declared;
       if ((!declared && (pol == 0 || pol == 2)) || (declared && pol == 2)) v = invert_value(v);
     } else {
       v = frame_level(st, n);
       if (!node_rec.as_declared) v = invert_value(v);
     }
-    pt_input_set(st, v, symbol);
+    pt_input_update(st, v, symbol);
     st.value[nu] = v;
     return 0;
   }
@@ -225,7 +236,7 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
     const bool trig =
         type == 35 ? level_active(st, sc.clock, sc.clock_type) : clock_edge(st, sc.clock, sc.clock_type);
     const int threshold = type == 34 ? 2 : 1;
-    std::vector<Act> acts;
+    Acts acts;
     if (trig && phase >= threshold) {
       control_order(st, symbol, type, sc, true, acts);
       bool decided = false;
@@ -253,7 +264,7 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
   const auto q = node_rec.cell_type == family ? nu : s;
   std::uint8_t fed = as_level(st.reg_state[q]);
   if (!node_rec.enable_polarity) fed = invert_value(fed);
-  if (type == 34 && st.device.name() == "v750")
+  if (type == 34 && st.device_v750)
     fed = fed == kValueLow ? std::uint8_t{kValueHigh} : std::uint8_t{kValueLow};
   st.input_reg_state[q] = fed;
   pt_input_from_pin(st, symbol, static_cast<int>(q));

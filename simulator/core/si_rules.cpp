@@ -49,6 +49,26 @@ void GrammarEngine::recover(const RuleNode& failed, TokenNode token) {
   if (failed.handler) failed.handler(std::move(token));
 }
 
+int GrammarEngine::skip_plain(int first, std::uint8_t kind) {
+  if (plain_runs_.empty()) plain_runs_.resize(kNetworkNodes);
+  auto& run = plain_runs_[static_cast<std::size_t>(first)];
+  if (!run) {
+    run = std::make_unique<std::array<std::int16_t, 256>>();
+    for (int k = 0; k < 256; ++k) {
+      int at = first;
+      for (; at + 1 < kNetworkNodes; ++at) {
+        const RuleNode& node = network_.node(at);
+        if (node.kind != NodeKind::Plain) break;
+        const bool word = node.token == si_code::kWord &&
+                          (k == si_code::kIdentifier || k == si_code::kNumber || k == si_code::kIndexed);
+        if (word || node.token == k) break;
+      }
+      (*run)[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(at);
+    }
+  }
+  return (*run)[kind];
+}
+
 bool GrammarEngine::parse_input(int head, TokenNode token) {
   if (abort_) return true;
   if (depth_ >= kMaxRuleDepth) messages_.msg_fatal(kInvalidSyntax, text_of(token));
@@ -64,6 +84,7 @@ bool GrammarEngine::parse_input(int head, TokenNode token) {
   int current = head + 1;
 
   for (;;) {
+    if (network_.node(current).kind == NodeKind::Plain) current = skip_plain(current, token.kind);
     const RuleNode& node = network_.node(current);
     if (node.token == si_code::kWord && (token.kind == si_code::kIdentifier ||
                                          token.kind == si_code::kNumber || token.kind == si_code::kIndexed))

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "simulator/core/message_queue.hpp"
@@ -91,8 +92,13 @@ class GrammarEngine {
  private:
   void report_syntax(const TokenNode& token);
   void recover(const RuleNode& failed, TokenNode token);
+  // From a run of plain nodes starting at `first`: the first that a token of this kind
+  // matches (plain nodes of words take identifiers and numbers), else the first node
+  // after the run. Found once per starting node and kind; the network does not change.
+  int skip_plain(int first, std::uint8_t kind);
 
   const RuleNetwork& network_;
+  std::vector<std::unique_ptr<std::array<std::int16_t, 256>>> plain_runs_;
   SiScanner& scanner_;
   MessageQueue& messages_;
   const bool& abort_;

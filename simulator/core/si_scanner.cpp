@@ -21,18 +21,16 @@ bool is_printable(int c) { return c >= 0x20 && c < 0x7F; }
 
 // ---- input records ---------------------------------------------------------------
 
+// The file is read as the reader goes, a window at a time.
 void SiScanner::open_input(const std::string& name) {
-  std::optional<std::string> data;
-  try {
-    data = read_input_file(name);
-  } catch (const std::bad_alloc&) {
-    messages_.msg_fatal(kOutOfMemory, "initialization");
-  }
-  if (!data) messages_.msg_fatal(kCouldNotOpen, name);
-  open_text(name, std::move(*data));
+  std::optional<InputText> text = InputText::open_file(name);
+  if (!text) messages_.msg_fatal(kCouldNotOpen, name);
+  open_record(name, std::move(*text));
 }
 
-void SiScanner::open_text(const std::string& name, std::string text) {
+void SiScanner::open_text(const std::string& name, std::string text) { open_record(name, InputText(std::move(text))); }
+
+void SiScanner::open_record(const std::string& name, InputText text) {
   if (static_cast<int>(inputs_.size()) >= kMaxInputRecords) messages_.msg_fatal(kInternalInputStackFull, "");
   inputs_.push_back(SiInput{name, std::move(text), 0, false});
   messages_.position() = SourcePosition{};
@@ -60,7 +58,7 @@ std::size_t SiScanner::tell() const { return inputs_.empty() ? 0 : inputs_.back(
 void SiScanner::seek(std::size_t pos) {
   if (inputs_.empty()) return;
   SiInput& input = inputs_.back();
-  input.pos = std::min(pos, input.data.size());
+  input.pos = std::min(pos, input.text.size());
   input.at_end = false;
 }
 
@@ -69,8 +67,9 @@ void SiScanner::seek(std::size_t pos) {
 int SiScanner::peek() const {
   if (inputs_.empty()) return kEof;
   const SiInput& input = inputs_.back();
-  if (input.at_end || input.pos >= input.data.size()) return kEof;
-  return static_cast<unsigned char>(input.data[input.pos]);
+  if (input.at_end || input.pos >= input.text.size()) return kEof;
+  const int c = input.text.at(input.pos);
+  return c < 0 ? kEof : c;
 }
 
 void SiScanner::finish_line() {
@@ -96,12 +95,13 @@ int SiScanner::get_char() {
   if (inputs_.empty()) return kEof;
   SiInput& input = inputs_.back();
   if (input.at_end) return kEof;
-  if (input.pos >= input.data.size()) {
+  const int c = input.pos < input.text.size() ? input.text.at(input.pos) : -1;
+  if (c < 0) {  // the end, or a file that can no longer be read
     input.at_end = true;
     if (!line_.empty() || messages_.queued_count() > 0) finish_line();
     return kEof;
   }
-  const int c = static_cast<unsigned char>(input.data[input.pos++]);
+  ++input.pos;
   if (c == '\n') {
     finish_line();
     return c;
@@ -246,6 +246,19 @@ void SiScanner::recover() {
 // ---- tokens ------------------------------------------------------------------------
 
 void SiScanner::classify(TokenNode& token) {
+  if (token.kind == si_code::kLineChar) {
+    CharToken& known = char_tokens_[static_cast<unsigned char>(text_[0])];
+    if (!known.known) {
+      const SiTableRow* row = find_test_value(text_[0]);
+      if (row == nullptr) row = find_punctuation(text_[0]);
+      known.kind = row != nullptr ? row->code : token.kind;
+      known.text = pool_.intern_name(row != nullptr ? std::string_view(row->text) : std::string_view(text_));
+      known.known = true;
+    }
+    token.kind = known.kind;
+    token.text = known.text;
+    return;
+  }
   const SiTableRow* row = nullptr;
   switch (token.kind) {
     case si_code::kIdentifier:

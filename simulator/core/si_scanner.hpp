@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulator/core/input_file.hpp"
 #include "simulator/core/message_queue.hpp"
 #include "simulator/core/name_pool.hpp"
 #include "simulator/core/token_list.hpp"
@@ -39,7 +40,7 @@ inline constexpr int kInternalBadBase = 1018;
 
 struct SiInput {
   std::string name;
-  std::string data;  // the whole file
+  mutable InputText text;  // read a window at a time
   std::size_t pos = 0;
   bool at_end = false;
 };
@@ -91,6 +92,7 @@ class SiScanner {
   static constexpr int kEof = -1;
   static constexpr int kInvalid = 0x100;  // or-ed onto a reported, skipped character
 
+  void open_record(const std::string& name, InputText text);
   int peek() const;
   int get_char();
   void finish_line();
@@ -107,6 +109,14 @@ class SiScanner {
 
   MessageQueue& messages_;
   NamePool& pool_;
+  // The classified token of each character of a vector line (kLineChar): its code and
+  // pooled text, found once (the pool keeps its texts for the whole run).
+  struct CharToken {
+    bool known = false;
+    std::uint8_t kind = 0;
+    Text text;
+  };
+  CharToken char_tokens_[256];
   std::vector<SiInput> inputs_;
   std::vector<SiMode> modes_;
   TokenList push_back_;

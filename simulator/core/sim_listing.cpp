@@ -1,6 +1,8 @@
 // The listing and waveform lines: headers, FIELD lines, result, trace and text lines.
 #include "simulator/core/sim_listing.hpp"
 
+#include <cstdio>
+
 #include <charconv>
 
 #include "compiler/common/file_names.hpp"
@@ -107,16 +109,32 @@ int LineLayout::add_letter(char letter) {
   return position;
 }
 
-LaidOutLine lay_out_columns(OrderColumns& order, const ColumnLetter& letter, MessageQueue& messages) {
-  LineLayout line(messages);
+void lay_out_columns(LineLayout& line, OrderColumns& order, const ColumnLetter& letter) {
+  line.clear();
   for (OrderColumn& column : order.columns) {
-    line.add_texts(column.texts);
+    if (!column.texts.empty()) line.add_texts(column.texts);
     const int position = line.add_letter(line.full() ? '?' : letter(column));
     column.position = static_cast<std::int16_t>(position);
   }
   line.add_texts(order.trailing_texts);
+}
+
+LaidOutLine lay_out_columns(OrderColumns& order, const ColumnLetter& letter, MessageQueue& messages) {
+  LineLayout line(messages);
+  lay_out_columns(line, order, letter);
   return {line.listing(), line.waveform()};
 }
+
+namespace {
+
+// "%04d" of a vector number.
+void append_number(std::string& out, int number) {
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%04d", number);
+  out.append(digits, static_cast<std::size_t>(n));
+}
+
+}  // namespace
 
 std::string field_text(const FieldText& field) {
   std::string text = field.name + " = [";
@@ -179,14 +197,43 @@ LaidOutLine SimListing::write_vector_line(OrderColumns& order, VectorLineKind ki
     write_trace(std::string(kIndent) + line.listing + "\n");
     return line;
   }
-  const std::string numbered = common::format("%04d: ", vector_number) + line.listing + "\n";
+  numbered_.clear();
+  append_number(numbered_, vector_number);
+  numbered_ += ": ";
+  numbered_ += line.listing;
+  numbered_ += '\n';
   if (messages_.listing_on()) {
-    messages_.write(*messages_.listing(), numbered);
-    messages_.write(*messages_.waveform(), common::format("#V %04d ", vector_number) + line.waveform + "\n");
+    messages_.write(*messages_.listing(), numbered_);
+    waveform_line_.assign("#V ");
+    append_number(waveform_line_, vector_number);
+    waveform_line_ += ' ';
+    waveform_line_ += line.waveform;
+    waveform_line_ += '\n';
+    messages_.write(*messages_.waveform(), waveform_line_);
   }
-  if (verbose_) messages_.write(messages_.console(), numbered);
+  if (verbose_) messages_.write(messages_.console(), numbered_);
   messages_.flush_to_outputs();
   return line;
+}
+
+void SimListing::write_result_line(OrderColumns& order, int vector_number, const ColumnLetter& letter) {
+  lay_out_columns(line_, order, letter);
+  numbered_.clear();
+  append_number(numbered_, vector_number);
+  numbered_ += ": ";
+  numbered_ += line_.listing_text();
+  numbered_ += '\n';
+  if (messages_.listing_on()) {
+    messages_.write(*messages_.listing(), numbered_);
+    waveform_line_.assign("#V ");
+    append_number(waveform_line_, vector_number);
+    waveform_line_ += ' ';
+    waveform_line_ += line_.waveform();
+    waveform_line_ += '\n';
+    messages_.write(*messages_.waveform(), waveform_line_);
+  }
+  if (verbose_) messages_.write(messages_.console(), numbered_);
+  messages_.flush_to_outputs();
 }
 
 void SimListing::write_vector_header() {

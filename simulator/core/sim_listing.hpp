@@ -53,7 +53,14 @@ class LineLayout {
 
   // The listing buffer up to the last character placed (spacings included).
   std::string listing() const { return listing_; }
+  const std::string& listing_text() const { return listing_; }
   const std::string& waveform() const { return waveform_; }
+  // Empties the line for the next one (the buffers keep their room).
+  void clear() {
+    listing_.clear();
+    waveform_.clear();
+    full_ = false;
+  }
 
  private:
   void place(std::string_view text);
@@ -72,6 +79,8 @@ struct LaidOutLine {
 // The columns' texts and letters, then the trailing texts; sets every column's position
 // (-1 for a column cut off at the limit).
 LaidOutLine lay_out_columns(OrderColumns& order, const ColumnLetter& letter, MessageQueue& messages);
+// The same into a line kept by the caller (emptied first).
+void lay_out_columns(LineLayout& line, OrderColumns& order, const ColumnLetter& letter);
 
 // One name group of the vector header: a FIELD's columns, or a single signal.
 struct HeaderGroup {
@@ -117,7 +126,7 @@ std::string created_text(std::time_t when);
 class SimListing {
  public:
   // verbose: option v, result and trace lines also go to the caller's output.
-  SimListing(MessageQueue& messages, bool verbose) : messages_(messages), verbose_(verbose) {}
+  SimListing(MessageQueue& messages, bool verbose) : messages_(messages), verbose_(verbose), line_(messages) {}
 
   // The listing's banner, creation line and source line; the waveform file's first line.
   // `created` is the ctime text with its line end.
@@ -129,6 +138,10 @@ class SimListing {
   // vector's queued messages; for Trace writes the listing form only.
   LaidOutLine write_vector_line(OrderColumns& order, VectorLineKind kind, int vector_number,
                                 const ColumnLetter& letter);
+
+  // The result line of a simulated vector (write_vector_line's Result form) through
+  // buffers kept from vector to vector.
+  void write_result_line(OrderColumns& order, int vector_number, const ColumnLetter& letter);
 
   // Keeps the header for write_vector_header (end of ORDER).
   void set_vector_header(std::vector<std::string> lines) { header_ = std::move(lines); }
@@ -155,6 +168,9 @@ class SimListing {
   MessageQueue& messages_;
   bool verbose_;
   std::vector<std::string> header_;
+  // The result line and its two written forms, kept from vector to vector.
+  LineLayout line_;
+  std::string numbered_, waveform_line_;
 };
 
 }  // namespace drom::sim

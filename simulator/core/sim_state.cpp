@@ -4,6 +4,7 @@
 
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/pin_handlers.hpp"
+#include "simulator/core/vector_cycle.hpp"
 
 namespace drom::sim {
 
@@ -23,19 +24,32 @@ void SimState::internal_error(int code, std::string_view item) { messages.msg_fa
 void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   if (!st.valid(symbol)) return;
   const auto s = static_cast<std::size_t>(symbol);
+  bool x = false, one = false;
   switch (code) {
     case kValueLow:
-      st.in_x.reset(s), st.in_known.set(s), st.in_value.reset(s);
       break;
     case kValueHigh:
-      st.in_x.reset(s), st.in_known.set(s), st.in_value.set(s);
+      one = true;
       break;
     case kValueX:
-      st.in_x.set(s), st.in_known.set(s), st.in_value.reset(s);
+      x = true;
       break;
     default:
       st.internal_error(kInternalBadInputCode, st.name_of(symbol));
   }
+  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+  std::uint64_t& wx = st.in_x.data()[s / 64];
+  std::uint64_t& wk = st.in_known.data()[s / 64];
+  std::uint64_t& wv = st.in_value.data()[s / 64];
+  const std::uint64_t nx = x ? (wx | bit) : (wx & ~bit);
+  const std::uint64_t nv = one ? (wv | bit) : (wv & ~bit);
+  if (nx == wx && (wk & bit) != 0 && nv == wv) return;
+  wx = nx;
+  wk |= bit;
+  wv = nv;
+  std::uint8_t& c = st.input_code[s];
+  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | (x ? 0 : kInputDefined) | (one ? kInputHigh : 0));
+  mark_readers(st, s);
 }
 
 void pt_input_set_x(SimState& st, int symbol) { pt_input_set(st, kValueX, symbol); }
@@ -50,7 +64,86 @@ std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity) {
 
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
   if (!st.valid(symbol) || !st.valid(frame_symbol)) return;
-  pt_input_set(st, as_level(st.input_reg_state[static_cast<std::size_t>(frame_symbol)]), symbol);
+  pt_input_update(st, as_level(st.input_reg_state[static_cast<std::size_t>(frame_symbol)]), symbol);
+}
+
+// ---- evaluation marks -------------------------------------------------------------------
+
+void mark_readers(SimState& st, std::size_t symbol) {
+  std::uint32_t count = 0;
+  const std::uint32_t* slots = st.form.readers(symbol, count);
+  for (std::uint32_t i = 0; i < count; ++i) st.slot_dirty[slots[i]] = 1;
+}
+
+void mark_all_terms(SimState& st) {
+  std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
+  st.input_code.resize(st.nsym);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    std::uint8_t c = 0;
+    if (st.in_known.test(s) && !st.in_x.test(s)) c |= kInputDefined;
+    if (st.in_value.test(s)) c |= kInputHigh;
+    if (st.pending.test(s)) c |= st.settled.test(s) ? kInputPending : kInputPending | kInputOpen;
+    st.input_code[s] = c;
+  }
+}
+
+void clear_inputs(SimState& st) {
+  st.in_x.clear();
+  st.in_known.clear();
+  st.in_value.clear();
+  mark_all_terms(st);
+}
+
+void force_row(SimState& st, std::size_t row, std::uint8_t value) {
+  if (row >= st.row_forced.size()) return;
+  st.row_forced[row] = value;
+  const int k = st.form.slot_of_row(row);
+  if (k < 0) return;
+  const FormSlot& slot = st.form.slots()[static_cast<std::size_t>(k)];
+  const std::size_t j = row - slot.first_row;
+  const std::size_t w = slot.first_word + j / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+  st.rows_forced[w] = value != 0 ? (st.rows_forced[w] | bit) : (st.rows_forced[w] & ~bit);
+  st.rows_forced_high[w] = value == kValueHigh ? (st.rows_forced_high[w] | bit) : (st.rows_forced_high[w] & ~bit);
+  st.slot_dirty[static_cast<std::size_t>(k)] = 1;
+}
+
+namespace {
+
+// Marks the slots reading a symbol whose settled bit changes: when it settles, only those
+// with an undetermined row can change (a larger settled set keeps a determined row
+// determined); when it is no longer settled, those with a row whose determined flag
+// depends on the set.
+void mark_settled_readers(SimState& st, std::size_t symbol, bool settling) {
+  std::uint32_t count = 0;
+  const std::uint32_t* slots = st.form.readers(symbol, count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t k = slots[i];
+    if (settling ? st.slot_undetermined[k] != 0 : st.slot_settled_dependent[k] != 0) st.slot_dirty[k] = 1;
+  }
+}
+
+}  // namespace
+
+void set_settled(SimState& st, std::size_t symbol) {
+  if (st.settled.test(symbol)) return;
+  st.settled.set(symbol);
+  if (symbol < st.input_code.size()) st.input_code[symbol] &= static_cast<std::uint8_t>(~kInputOpen);
+  mark_settled_readers(st, symbol, true);
+}
+
+void clear_settled(SimState& st) {
+  std::uint64_t* words = st.settled.data();
+  for (std::size_t w = 0; w < st.settled.words64(); ++w) {
+    const std::uint64_t was = words[w];
+    words[w] = 0;
+    for (std::uint64_t bits = was; bits != 0; bits &= bits - 1) {
+      const std::size_t symbol = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (symbol < st.input_code.size() && (st.input_code[symbol] & kInputPending) != 0)
+        st.input_code[symbol] |= kInputOpen;
+      mark_settled_readers(st, symbol, false);
+    }
+  }
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -70,18 +163,63 @@ void alloc_sim_state(SimState& st) {
   st.bypass.assign(n, -1);
   st.feedback.assign(n, 0);
   st.records.assign(n, SimRecord{});
-  const std::size_t rows = st.file.frames.row_total;
-  st.row_value.assign(rows, 0);
-  st.row_determined.assign(rows, 0);
-  st.row_forced.assign(rows, 0);
+  st.row_forced.assign(st.file.frames.row_total, 0);
   // The planes cover every symbol a row can name: words 1 .. a-1 of a row.
   const std::size_t words = std::max<std::size_t>(st.plane_words, (n + 15) / 16 + 1);
-  for (SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending, &st.frame_outputs})
-    b->resize(words);
+  for (SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending}) b->resize(words);
+  st.form = EvalForm(st.file.frames, n);
+  for (auto* v : {&st.rows_low, &st.rows_x, &st.rows_determined, &st.rows_settled_free, &st.rows_forced,
+                  &st.rows_forced_high})
+    v->assign(st.form.slot_words(), 0);
+  const std::size_t slots = st.form.slots().size();
+  st.slot_dirty.assign(slots, 1);
+  st.input_code.assign(n, 0);
+  st.slot_undetermined.assign(slots, 1);
+  st.slot_settled_dependent.assign(slots, 1);
+  st.output_value.assign(st.form.outputs().size(), 0);
+  st.output_unsettled.assign(st.form.outputs().size(), 0);
+  std::size_t widest = 1;
+  for (const FormSlot& slot : st.form.slots()) widest = std::max<std::size_t>(widest, slot.words);
+  st.slot_scratch.assign(6 * widest, 0);
+  st.dev.register_polarity = st.device.register_polarity();
+  st.dev.buffer_feedback_polarity = st.device.buffer_feedback_polarity();
+  st.dev.enable_mode = st.device.enable_mode();
+  st.dev.fitter = st.device.fitter();
+  st.dev.pin_count = st.device.pin_count();
+  st.dev.arch_kind = st.device.arch_kind();
   build_sim_records(st);
+  st.enable_inverted.assign(n, 0);
+  for (std::size_t s = 0; s < n && s < st.links.size(); ++s) {
+    const int c = st.links[s].cell_record;
+    if (c >= 0 && static_cast<std::size_t>(c) < st.device.cells().size())
+      st.enable_inverted[s] = as_declared_polarity_code(st.device.cells()[static_cast<std::size_t>(c)].polarity) ? 0 : 1;
+  }
+  st.same_node.assign(n, -2);
+  st.device_v750 = st.device.name() == "v750";
+  mark_all_terms(st);  // the pending set is complete
   find_feedback_variables(st);
   find_shown_symbols(st);
+  build_sweep_lists(st);
   set_initial_values(st);
+}
+
+void build_sweep_lists(SimState& st) {
+  st.in_use_symbols.clear();
+  st.typed_symbols.clear();
+  st.clock_symbols.clear();
+  st.eval_kind.assign(st.nsym, kEvalNone);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    if (r.in_use) st.eval_kind[s] = r.has_cell_scratch ? kEvalHandler : kEvalFrame;
+    if (r.in_use) st.in_use_symbols.push_back(static_cast<int>(s));
+    if (r.has_pin_scratch) st.typed_symbols.push_back(static_cast<int>(s));
+    if (st.clock_pin[s] != 0) st.clock_symbols.push_back(static_cast<int>(s));
+  }
+  st.sweep_all = st.nsym > 0 && st.pending.test(0);
+  st.io_buffer.clear();  // asked below while it is empty
+  std::vector<int> buffers(st.nsym, -1);
+  for (std::size_t s = 0; s < st.nsym; ++s) buffers[s] = find_io_buffer(st, static_cast<int>(s));
+  st.io_buffer = std::move(buffers);
 }
 
 void find_shown_symbols(SimState& st) {
@@ -132,14 +270,10 @@ void set_initial_values(SimState& st) {
 }
 
 void reset_device_state(SimState& st) {
-  st.in_x.clear();
-  st.in_known.clear();
-  st.in_value.clear();
+  clear_inputs(st);
   set_initial_values(st);
   std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
   std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
-  std::fill(st.row_value.begin(), st.row_value.end(), std::uint8_t{0});
-  std::fill(st.row_determined.begin(), st.row_determined.end(), std::uint8_t{0});
 }
 
 int find_fault_row(const SimState& st, std::uint32_t fault_id) {

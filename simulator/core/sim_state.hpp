@@ -16,6 +16,7 @@
 
 #include "simulator/core/abs_reader.hpp"
 #include "simulator/core/device_model.hpp"
+#include "simulator/core/eval_form.hpp"
 #include "simulator/core/message_queue.hpp"
 #include "simulator/core/order_column.hpp"
 #include "simulator/core/sim_value.hpp"
@@ -112,28 +113,44 @@ class SimTrace {
   virtual void row(std::size_t /*slot*/, std::size_t /*row*/, std::uint8_t /*value*/) {}
 };
 
-// Bit set over symbols, one 16-bit word per 16 symbols.
+// Bit set over symbols, sized in 16-bit words (the frames' unit) and kept in 64-bit
+// words: symbol s is bit s % 64 of word s / 64.
 class SymbolBits {
  public:
-  void resize(std::size_t words) { words_.assign(words, 0); }
-  void clear() { std::fill(words_.begin(), words_.end(), std::uint16_t{0}); }
-  bool test(std::size_t s) const {
-    return s / 16 < words_.size() && ((words_[s / 16] >> (s % 16)) & 1U) != 0;
+  void resize(std::size_t words16) {
+    limit_ = words16 * 16;
+    words_.assign((limit_ + 63) / 64, 0);
   }
+  void clear() { std::fill(words_.begin(), words_.end(), std::uint64_t{0}); }
+  bool test(std::size_t s) const { return s < limit_ && ((words_[s / 64] >> (s % 64)) & 1U) != 0; }
   void set(std::size_t s) {
-    if (s / 16 < words_.size())
-      words_[s / 16] = static_cast<std::uint16_t>(words_[s / 16] | (1U << (s % 16)));
+    if (s < limit_) words_[s / 64] |= std::uint64_t{1} << (s % 64);
   }
   void reset(std::size_t s) {
-    if (s / 16 < words_.size())
-      words_[s / 16] = static_cast<std::uint16_t>(words_[s / 16] & ~(1U << (s % 16)));
+    if (s < limit_) words_[s / 64] &= ~(std::uint64_t{1} << (s % 64));
   }
-  std::uint16_t word(std::size_t w) const { return w < words_.size() ? words_[w] : 0; }
-  std::uint16_t& word_ref(std::size_t w) { return words_.at(w); }
-  std::size_t words() const { return words_.size(); }
+  // The 16-bit word w (symbols 16w .. 16w + 15).
+  std::uint16_t word(std::size_t w) const {
+    return w * 16 < limit_ ? static_cast<std::uint16_t>(words_[w / 4] >> (16 * (w % 4))) : std::uint16_t{0};
+  }
+  std::size_t words() const { return limit_ / 16; }
+  const std::uint64_t* data() const { return words_.data(); }
+  std::uint64_t* data() { return words_.data(); }
+  std::size_t words64() const { return words_.size(); }
 
  private:
-  std::vector<std::uint16_t> words_;
+  std::vector<std::uint64_t> words_;
+  std::size_t limit_ = 0;
+};
+
+// The device information bytes the handlers read at every evaluation, copied once.
+struct DeviceBytes {
+  std::uint8_t register_polarity = 0;
+  std::uint8_t buffer_feedback_polarity = 0;
+  std::uint8_t enable_mode = 0;
+  std::uint8_t fitter = 0;
+  std::uint8_t pin_count = 0;
+  std::uint8_t arch_kind = 0;
 };
 
 // The whole state of a simulation run.
@@ -168,12 +185,32 @@ struct SimState {
   std::vector<int> shown, mirror;
   std::vector<SimRecord> records;
 
-  // Per-row values over all slotted frames.
-  std::vector<std::uint8_t> row_value, row_determined, row_forced;
+  // Per-row forced values over all slotted frames (0 = not forced, 2 or 3).
+  std::vector<std::uint8_t> row_forced;
 
-  // Product-term inputs and the settling sets.
+  // Product-term inputs and the settling sets. The inputs change through pt_input_set and
+  // the settled set through set_settled and clear_settled, which mark the terms that read
+  // the symbol.
   SymbolBits in_x, in_known, in_value;
-  SymbolBits settled, pending, frame_outputs;
+  SymbolBits settled, pending;
+
+  // The frames compiled for evaluation (alloc_sim_state) and what their rows evaluated to,
+  // as row masks per form slot word: rows that are 0, rows that are X (the others are 1),
+  // rows that are determined, rows whose determined flag the settled set cannot change,
+  // and the forced rows with those forced to 1. A slot is evaluated again only when it is
+  // marked: a symbol it reads changed (input planes, settled set) or a row was forced.
+  EvalForm form;
+  std::vector<std::uint64_t> rows_low, rows_x, rows_determined, rows_settled_free, rows_forced, rows_forced_high;
+  std::vector<std::uint8_t> slot_dirty;
+  // Per form slot: some row undetermined; some row's determined flag depends on the
+  // settled set.
+  std::vector<std::uint8_t> slot_undetermined, slot_settled_dependent;
+  // Per form output: its frame value and unsettled flag from its rows.
+  std::vector<std::uint8_t> output_value, output_unsettled;
+  std::vector<std::uint64_t> slot_scratch;  // six row masks of the widest slot
+  // Per symbol, what the rows read of it, kept with the planes and sets: kInputDefined
+  // (known, not X), kInputHigh (its value), kInputPending, kInputOpen (pending, not settled).
+  std::vector<std::uint8_t> input_code;
 
   // Run flags.
   bool simulation_on = true;  // SIMOFF switches it off
@@ -182,6 +219,24 @@ struct SimState {
   bool set_reset_active = false;
   bool pin14_sr_flag = false;  // some pin of kind 14 and some macrocell of type 5 or 7
   std::uint32_t random_state = 1;
+  DeviceBytes dev;  // set by alloc_sim_state
+  // The symbols the sweeps of the vector cycle visit, in symbol order (build_sweep_lists):
+  // those in use (the handler pass; the others change nothing there), those with a
+  // pin-type handler (the typed passes) and the clock pins. `sweep_all` is set when a
+  // symbol out of use would still count in the handler pass (symbol 0 pending).
+  std::vector<int> in_use_symbols, typed_symbols, clock_symbols;
+  // Per symbol, how eval_pin evaluates it, kept apart from the records so that the passes
+  // read one byte: kEvalNone (out of use), kEvalFrame (its frame value), kEvalHandler.
+  std::vector<std::uint8_t> eval_kind;
+  // Per symbol, the I/O buffer on its pin that a driven column also drives (-1 none).
+  std::vector<int> io_buffer;
+  bool sweep_all = true;
+  // Per symbol: its cell's polarity code is not an as-declared code (an enable read from
+  // it is inverted); set by alloc_sim_state once the records are complete.
+  std::vector<std::uint8_t> enable_inverted;
+  bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
+  // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
+  std::vector<int> same_node;
 
   bool valid(int s) const { return s >= 0 && static_cast<std::size_t>(s) < nsym; }
   std::string name_of(int s) const {
@@ -193,11 +248,37 @@ struct SimState {
 
 // ---- product-term inputs ------------------------------------------------------------------
 void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 and 6
+// The same when the input may already hold the code (most calls): nothing to change then.
+inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
+  if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
+    const auto s = static_cast<std::size_t>(symbol);
+    const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+    const std::uint64_t x = st.in_x.data()[s / 64] & bit, k = st.in_known.data()[s / 64] & bit,
+                        v = st.in_value.data()[s / 64] & bit;
+    if (k != 0 && ((code == kValueLow && x == 0 && v == 0) || (code == kValueHigh && x == 0 && v != 0) ||
+                   (code == kValueX && x != 0 && v == 0)))
+      return;
+  }
+  pt_input_set(st, code, symbol);
+}
 void pt_input_set_x(SimState& st, int symbol);
 // The value a row reads for a symbol with a required polarity (true: read as is).
 std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
 // Sets symbol's input from the input-register state of another symbol.
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol);
+
+// ---- evaluation marks -------------------------------------------------------------------
+inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8;
+// Marks the slots that read the symbol.
+void mark_readers(SimState& st, std::size_t symbol);
+// Marks every slot (after the inputs or the pending set changed as a whole).
+void mark_all_terms(SimState& st);
+// Clears the three input planes.
+void clear_inputs(SimState& st);
+// A forced row value (0 = not forced, 2 or 3).
+void force_row(SimState& st, std::size_t row, std::uint8_t value);
+void set_settled(SimState& st, std::size_t symbol);
+void clear_settled(SimState& st);
 
 // ---- value helpers ------------------------------------------------------------------------
 inline std::uint8_t invert_value(std::uint8_t v) {
@@ -215,6 +296,9 @@ void alloc_sim_state(SimState& st);
 // Clears the input planes, sets the initial values and clears the per-vector values.
 void reset_device_state(SimState& st);
 void set_initial_values(SimState& st);
+inline constexpr std::uint8_t kEvalNone = 0, kEvalFrame = 1, kEvalHandler = 2;
+// The sweep lists, once the records, feedback variables and clock pins are complete.
+void build_sweep_lists(SimState& st);
 // The shown and mirror tables (after the records and feedback variables).
 void find_shown_symbols(SimState& st);
 // The row of all frames together that carries a fault id, or -1.

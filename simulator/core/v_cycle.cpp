@@ -15,38 +15,23 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase) {
   SimState& st = v.st;
   if (v_eval_pin(v, static_cast<int>(s), phase) > 0) return true;
   const int f = st.feedback[s];
-  if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f)))
-    st.settled.set(static_cast<std::size_t>(f));
+  if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) set_settled(st, static_cast<std::size_t>(f));
   return false;
 }
 
 void v_settle_pins(VRun& v, int phase) {
-  SimState& st = v.st;
-  st.settled.clear();
-  const std::size_t slots = st.file.frames.slots.size();
-  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
-    bool changed = false;
-    for (std::size_t k = 0; k < slots; ++k) {
-      const AbsFrame* frame = st.file.frames.in_slot(k);
-      if (frame == nullptr || frame->rows() == 0) continue;
-      eval_frame_rows(st, k);
-      for (std::size_t s = 0; s < st.nsym; ++s) {
-        if (!st.frame_outputs.test(s)) continue;
-        eval_frame_pin(st, k, static_cast<int>(s));
-        if (v_settle_symbol(v, s, phase)) changed = true;
-      }
-    }
-    if (!changed) return;
-    if (st.columns != nullptr) compare_columns(st, *st.columns, false);
-    st.trace->result_line();
-  }
-  report_unstable(st);
+  settle_frames(v.st, phase, 1, [&v](std::size_t s, int p) { return v_settle_symbol(v, s, p); });
 }
 
 bool v_eval_pins_pass(VRun& v, int phase) {
   bool changed = false;
-  for (std::size_t s = 0; s < v.st.nsym; ++s)
-    if (v_settle_symbol(v, s, phase)) changed = true;
+  if (v.st.sweep_all) {
+    for (std::size_t s = 0; s < v.st.nsym; ++s)
+      if (v_settle_symbol(v, s, phase)) changed = true;
+    return changed;
+  }
+  for (int s : v.st.in_use_symbols)
+    if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
   return changed;
 }
 

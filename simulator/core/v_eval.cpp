@@ -23,10 +23,12 @@ std::uint8_t v_output_buffer(const VRun& v, std::uint8_t value, int enable, int 
   std::uint8_t en = kValueHigh;
   if (st.valid(enable)) {
     const auto e = static_cast<std::size_t>(enable);
-    en = fv(st, enable);
     // On a fitted device the constant enables are read by name (in exactly this case).
-    if (v.pin_index[e] >= 0 && v.fitted && v.name(enable) == "_gnd") en = kValueLow;
-    if (v.pin_index[e] >= 0 && v.fitted && v.name(enable) == "_vcc") en = kValueHigh;
+    en = e < v.enable_by_name.size() && v.enable_by_name[e] != 0 ? v.enable_by_name[e] : fv(st, enable);
+    if (e >= v.enable_by_name.size() && v.pin_index[e] >= 0 && v.fitted) {
+      if (v.name(enable) == "_gnd") en = kValueLow;
+      if (v.name(enable) == "_vcc") en = kValueHigh;
+    }
   } else {
     const auto c = static_cast<std::size_t>(common);
     en = st.expected[c];
@@ -57,54 +59,39 @@ std::uint8_t v_store_pin_value(VRun& v, int symbol, bool stored, std::uint8_t va
                                const HandlerScratch& sc) {
   SimState& st = v.st;
   const auto s = static_cast<std::size_t>(symbol);
-  const SimRecord& r = st.records[s];
   st.buffer_value[s] = value;
-  const std::uint8_t pol = st.device.register_polarity();
-  bool invert;
-  if (st.device.fitter() == 10 && r.cell_type == 27 && !r.as_declared)
-    invert = true;
-  else if (!r.as_declared)
-    invert = !(stored && pol == 1);
-  else
-    invert = stored && pol == 2;
-  const std::uint8_t adjusted = invert ? invert_value(value) : value;
+  const VRun::StorePlan& plan = v.store_plan[s];
+  const std::uint8_t adjusted = plan.invert[stored ? 1 : 0] ? invert_value(value) : value;
   const std::uint8_t out = v_output_buffer(v, adjusted, sc.enable, sc.enable2);
-  const int f = st.feedback[s];
-  if (f == 0 || !st.valid(f)) return out;
+  if (plan.feed < 0) return out;
   // The kind of pin the symbol drives decides what a disabled output feeds back.
-  int kind = -1;
-  if (v.pin_index[s] >= 0) {
-    if (!v.fitted && v.pin[s] != 0 && r.pin_kind >= 0)
-      kind = r.pin_kind;
-    else
-      kind = (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
-  }
   std::uint8_t fed = as_level(adjusted);
-  const bool expected_driven = as_level(st.expected[s]) != kValueX;
-  if (kind == 7 || kind == 16) {
-    if (out == kValueZ) {
-      if (expected_driven) return out;
-      fed = stored ? kValueHigh : kValueX;
-    } else {
-      fed = as_level(out);
-    }
-  } else if (kind == 11 || kind == 23) {
-    if (r.cell_type == 0) {
+  switch (plan.rule) {
+    case VRun::kFeedOutput:
       if (out == kValueZ) {
-        const bool z_test =
-            st.columns != nullptr && s < st.columns->columns.size() && st.columns->columns[s].test == kTestZ;
-        if (!z_test || expected_driven) return out;
+        if (as_level(st.expected[s]) != kValueX) return out;
         fed = stored ? kValueHigh : kValueX;
       } else {
         fed = as_level(out);
       }
-    } else if (r.cell_type == 13) {
+      break;
+    case VRun::kFeedCombinational:
+      if (out == kValueZ) {
+        const bool z_test =
+            st.columns != nullptr && s < st.columns->columns.size() && st.columns->columns[s].test == kTestZ;
+        if (!z_test || as_level(st.expected[s]) != kValueX) return out;
+        fed = stored ? kValueHigh : kValueX;
+      } else {
+        fed = as_level(out);
+      }
+      break;
+    case VRun::kFeedX:
       fed = kValueX;
-    }
+      break;
+    default:
+      break;
   }
-  const bool keep =
-      r.enable_polarity || (r.cell_type == vext::kInt && st.device.buffer_feedback_polarity() == 1);
-  pt_input_set(st, keep ? fed : invert_value(fed), f);
+  pt_input_update(st, plan.keep ? fed : invert_value(fed), plan.feed);
   return out;
 }
 
@@ -214,6 +201,11 @@ std::uint32_t v_eval_pin(VRun& v, int symbol, int phase) {
   SimState& st = v.st;
   if (!st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
+  if (s < st.eval_kind.size() && st.eval_kind[s] != kEvalHandler) {
+    if (st.eval_kind[s] == kEvalNone) return 0;
+    st.value[s] = st.frame_value[s];
+    return st.unsettled[s];
+  }
   SimRecord& r = st.records[s];
   if (!r.in_use) return 0;
   if (!r.has_cell_scratch) {

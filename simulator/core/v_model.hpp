@@ -35,7 +35,9 @@ inline constexpr int kD = 1, kOe = 2, kSp = 3, kAp = 5, kSr = 6, kAr = 7, kS = 8
 // The type code of an extension (case-insensitive); 0 for an empty or unknown one.
 int ext_type_code(std::string_view ext);
 // False for the register types (1, 8, 9, 10, 11, 27, 28).
-bool is_combinational_type(int type);
+inline bool is_combinational_type(int type) {
+  return !(type == 1 || type == 8 || type == 9 || type == 10 || type == 11 || type == 27 || type == 28);
+}
 // Slot count of the frame table: one more than the symbols marked as having a frame, and
 // never less than one more than the highest slot a frame of the file names. The marks
 // alone do not size the table: a file whose marks undercount would lose frames.
@@ -54,6 +56,23 @@ struct VRun {
   std::vector<std::uint16_t> pin;
   std::vector<std::uint8_t> flags;
   std::vector<int> ext_type;
+  // Set once the records are complete (v_alloc_sim_state), read at every evaluation: an
+  // enable that a fitted device reads by its name ("_gnd" 2, "_vcc" 3, else 0), and the
+  // kind of pin a symbol drives (-1 none), which decides what its disabled output feeds back.
+  std::vector<std::uint8_t> enable_by_name;
+  std::vector<int> driven_pin_kind;
+  // What v_store_pin_value does with a symbol's value, fixed once the records are complete:
+  // whether it inverts a combinational (0) or stored (1) value, which product-term input
+  // the result feeds (-1 none), by which rule of the driven pin, and whether it is fed
+  // as it is (else inverted).
+  struct StorePlan {
+    bool invert[2] = {false, false};
+    int feed = -1;
+    std::uint8_t rule = 0;  // kFeedLevel, kFeedOutput, kFeedCombinational, kFeedX
+    bool keep = true;
+  };
+  static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
+  std::vector<StorePlan> store_plan;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

@@ -68,7 +68,7 @@ std::uint32_t eval_input_register(VRun& v, int s, int type, int phase, const Han
   } else if (trig && phase >= kPhaseClock) {
     if (!apply_controls(st, sc, state, true)) state = st.stuck[u];
   }
-  pt_input_set(st, as_level(state), s);
+  pt_input_update(st, as_level(state), s);
   return 0;
 }
 
@@ -100,7 +100,7 @@ std::uint32_t eval_feedback_register(VRun& v, int s, int type, int phase, const 
   std::uint8_t fed = as_level(st.reg_state[q]);
   if (!orec.enable_polarity) fed = invert_value(fed);
   st.input_reg_state[q] = fed;
-  pt_input_set(st, fed, s);
+  pt_input_update(st, fed, s);
   if (type == vext::kDfb) st.value[static_cast<std::size_t>(s)] = 0;
   return 0;
 }
@@ -111,7 +111,7 @@ std::uint32_t eval_pin_feedback(VRun& v, int s, const HandlerScratch& sc) {
   SimState& st = v.st;
   const auto out = static_cast<std::size_t>(sc.source);
   const SimRecord& orec = st.records[out];
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   std::uint8_t back;
   if (orec.cell_type == 0) {
     back = frame_level(st, sc.data);
@@ -124,9 +124,9 @@ std::uint32_t eval_pin_feedback(VRun& v, int s, const HandlerScratch& sc) {
   const std::uint8_t r = v_output_buffer(v, back, sc.enable, sc.enable2);
   if (r == kValueZ) {
     const std::uint8_t floating = v_resolve_floating(v, s);
-    pt_input_set(st, floating == kValueLow || floating == kValueHigh ? floating : std::uint8_t{kValueX}, s);
+    pt_input_update(st, floating == kValueLow || floating == kValueHigh ? floating : std::uint8_t{kValueX}, s);
   } else {
-    pt_input_set(st, as_level(r), s);
+    pt_input_update(st, as_level(r), s);
   }
   st.value[static_cast<std::size_t>(s)] = r;
   return 0;
@@ -136,11 +136,11 @@ std::uint32_t eval_pin_feedback(VRun& v, int s, const HandlerScratch& sc) {
 std::uint32_t eval_internal_feedback(VRun& v, int s, const HandlerScratch& sc) {
   SimState& st = v.st;
   const SimRecord& orec = st.records[static_cast<std::size_t>(sc.source)];
-  const std::uint8_t pol = st.device.register_polarity();
+  const std::uint8_t pol = st.dev.register_polarity;
   std::uint8_t in = frame_level(st, sc.data);
-  if (!orec.as_declared && (pol == 1 || pol == 2) && st.device.buffer_feedback_polarity() == 0)
+  if (!orec.as_declared && (pol == 1 || pol == 2) && st.dev.buffer_feedback_polarity == 0)
     in = invert_value(in);
-  pt_input_set(st, in, s);
+  pt_input_update(st, in, s);
   // A combinational output shows its frame value; a register output keeps the value of
   // its register, which a pin feedback of the same output reads back.
   if (orec.cell_type == 0) st.value[static_cast<std::size_t>(sc.data)] = fv(st, sc.data);
@@ -193,7 +193,7 @@ std::uint32_t eval_io_cell(VRun& v, int s, int type, int phase, const HandlerScr
         value = sampled_level(v, sc);
     }
   }
-  pt_input_set(st, as_level(value), s);
+  pt_input_update(st, as_level(value), s);
   st.reg_state[u] = value;
   st.value[u] = value;
   return 0;
@@ -296,10 +296,9 @@ std::uint32_t v_eval_pin_type(VRun& v, int symbol, int phase) {
 }
 
 void v_eval_typed_pins(VRun& v, int phase, bool with_input_registers) {
-  for (std::size_t s = 0; s < v.st.nsym; ++s) {
-    const int type = v.st.records[s].pin_type;
-    if (with_input_registers || (type != vext::kDq && type != vext::kLq))
-      v_eval_pin_type(v, static_cast<int>(s), phase);
+  for (int s : v.st.typed_symbols) {
+    const int type = v.st.records[static_cast<std::size_t>(s)].pin_type;
+    if (with_input_registers || (type != vext::kDq && type != vext::kLq)) v_eval_pin_type(v, s, phase);
   }
 }
 

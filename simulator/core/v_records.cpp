@@ -106,10 +106,6 @@ int ext_type_code(std::string_view ext) {
   return 0;
 }
 
-bool is_combinational_type(int type) {
-  return !(type == 1 || type == 8 || type == 9 || type == 10 || type == 11 || type == 27 || type == 28);
-}
-
 std::uint16_t v_frame_slot_count(const AbsFile& file) {
   std::size_t count = 1;
   for (const AbsSymbol& s : file.symbols)
@@ -218,6 +214,8 @@ void v_alloc_sim_state(VRun& v) {
         init_cell_handler(v, u, r.cell_type, r.cell_scratch);
       }
     }
+  mark_all_terms(st);  // the pending set is complete
+  st.same_node.assign(st.nsym, -2);
   // Feedback variable: the last plain read symbol of the register's name.
   for (std::size_t s = 0; s < st.nsym; ++s) {
     st.feedback[s] = 0;
@@ -270,6 +268,43 @@ void v_alloc_sim_state(VRun& v) {
     }
   }
   if (!v.fitted) v.clocked = st.device.clocked();
+  build_sweep_lists(st);
+  v.enable_by_name.assign(st.nsym, 0);
+  v.driven_pin_kind.assign(st.nsym, -1);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_gnd") v.enable_by_name[s] = kValueLow;
+    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_vcc") v.enable_by_name[s] = kValueHigh;
+    if (v.pin_index[s] < 0) continue;
+    if (!v.fitted && v.pin[s] != 0 && r.pin_kind >= 0)
+      v.driven_pin_kind[s] = r.pin_kind;
+    else
+      v.driven_pin_kind[s] = (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
+  }
+  v.store_plan.assign(st.nsym, VRun::StorePlan{});
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    VRun::StorePlan& plan = v.store_plan[s];
+    const std::uint8_t pol = st.dev.register_polarity;
+    for (int stored = 0; stored < 2; ++stored) {
+      if (st.dev.fitter == 10 && r.cell_type == 27 && !r.as_declared)
+        plan.invert[stored] = true;
+      else if (!r.as_declared)
+        plan.invert[stored] = !(stored != 0 && pol == 1);
+      else
+        plan.invert[stored] = stored != 0 && pol == 2;
+    }
+    const int f = st.feedback[s];
+    if (f != 0 && st.valid(f)) plan.feed = f;
+    const int kind = v.driven_pin_kind[s];
+    if (kind == 7 || kind == 16)
+      plan.rule = VRun::kFeedOutput;
+    else if ((kind == 11 || kind == 23) && r.cell_type == 0)
+      plan.rule = VRun::kFeedCombinational;
+    else if ((kind == 11 || kind == 23) && r.cell_type == 13)
+      plan.rule = VRun::kFeedX;
+    plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
+  }
   v_set_initial_values(v);
   v_check_register_types(v);
 }
@@ -296,12 +331,9 @@ void v_set_initial_values(VRun& v) {
 
 void v_reset_device_state(VRun& v) {
   SimState& st = v.st;
-  st.in_x.clear();
-  st.in_known.clear();
-  st.in_value.clear();
+  clear_inputs(st);
   v_set_initial_values(v);
-  for (auto* a : {&st.value, &st.frame_value, &st.row_value, &st.row_determined})
-    std::fill(a->begin(), a->end(), std::uint8_t{0});
+  for (auto* a : {&st.value, &st.frame_value}) std::fill(a->begin(), a->end(), std::uint8_t{0});
 }
 
 void v_check_register_types(VRun& v) {

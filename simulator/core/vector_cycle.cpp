@@ -14,14 +14,24 @@ int pin_kind(const SimState& st, int s) {
   return st.valid(s) ? st.records[static_cast<std::size_t>(s)].pin_kind : -1;
 }
 
-// The I/O buffer (pin type 37) on the symbol's pin, or -1.
+// The I/O buffer (pin type 37) on the symbol's pin, or -1 (found once per symbol by
+// build_sweep_lists).
 int partner_37(const SimState& st, int s) {
+  if (static_cast<std::size_t>(s) < st.io_buffer.size()) return st.io_buffer[static_cast<std::size_t>(s)];
+  return find_io_buffer(st, s);
+}
+
+}  // namespace
+
+int find_io_buffer(const SimState& st, int s) {
   const std::uint16_t pin = st.file.symbols[static_cast<std::size_t>(s)].pin;
   for (std::size_t t = 0; t < st.nsym; ++t)
     if (static_cast<int>(t) != s && st.records[t].pin_type == 37 && st.file.symbols[t].pin == pin)
       return static_cast<int>(t);
   return -1;
 }
+
+namespace {
 
 // The letter a column applies: polarity-0 columns swap 0 with 1 and C with K (not in a
 // preload vector).
@@ -281,9 +291,10 @@ void columns_load_buffer_values(const SimState& st, OrderColumns& columns) {
 }
 
 void restore_clock_values(SimState& st) {
-  for (std::size_t s = 0; s < st.nsym; ++s)
-    if (st.clock_pin[s] != 0 && st.prev_frame_value[s] != st.last_clock[s])
-      st.prev_frame_value[s] = st.last_clock[s];
+  for (int c : st.clock_symbols) {
+    const auto s = static_cast<std::size_t>(c);
+    if (st.prev_frame_value[s] != st.last_clock[s]) st.prev_frame_value[s] = st.last_clock[s];
+  }
 }
 
 void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
@@ -291,8 +302,9 @@ void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
   st.reported_unstable.assign(columns.columns.size(), 0);
   const int level = st.trace->level();
   const bool trace23 = level == 2 || level == 3;
-  for (auto* a : {&st.row_value, &st.row_determined, &st.frame_value, &st.value})
-    std::fill(a->begin(), a->end(), std::uint8_t{0});
+  // The rows keep their last values: a row is evaluated again before it is read whenever
+  // something it reads has changed (frame_eval.cpp).
+  for (auto* a : {&st.frame_value, &st.value}) std::fill(a->begin(), a->end(), std::uint8_t{0});
   steps.apply_vector_inputs(columns);
   if (st.simulation_on) {
     if (st.preload_vector) {
@@ -357,8 +369,8 @@ class DeviceSteps : public VectorSteps {
   void eval_pass(int phase) override { eval_pins_pass(st_, phase); }
   void settle(int phase) override { settle_pins(st_, phase); }
   void before_clock() override {
-    for (std::size_t s = 0; s < st_.nsym; ++s)
-      if (st_.records[s].pin_type == 46) eval_pin_type(st_, static_cast<int>(s), kPhaseInitial);
+    for (int s : st_.typed_symbols)
+      if (st_.records[static_cast<std::size_t>(s)].pin_type == 46) eval_pin_type(st_, s, kPhaseInitial);
     settle_pins(st_, kPhaseSettle);
     eval_non_input_pins(st_, kPhaseSettle);
     settle_pins(st_, kPhaseSettle);

@@ -55,6 +55,8 @@ int next_random(SimState& st);
 // The symbol whose value a column shows: the symbol, or for a pin symbol that no equation
 // defines the in-use symbol that drives it.
 int shown_symbol(const SimState& st, int symbol);
+// The I/O buffer (pin type 37) on the symbol's pin, or -1.
+int find_io_buffer(const SimState& st, int symbol);
 // The symbol whose register state holds a column symbol's stored value.
 int register_symbol(const SimState& st, int symbol);
 

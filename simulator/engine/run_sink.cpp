@@ -42,8 +42,7 @@ char SimulationRun::column_letter(const OrderColumn& column) const {
 }
 
 void SimulationRun::write_result_line(int number) {
-  listing_.write_vector_line(columns_, VectorLineKind::Result, number,
-                             [this](const OrderColumn& c) { return column_letter(c); });
+  listing_.write_result_line(columns_, number, [this](const OrderColumn& c) { return column_letter(c); });
   simulating_ = false;
 }
 
@@ -81,7 +80,7 @@ bool SimulationRun::force_fault(std::uint32_t id, bool high) {
   if (v_) return true;  // STUCKL and STUCKH are read and change nothing in the symbol-driven engine
   const int row = find_fault_row(*state_, id);
   if (row < 0 || static_cast<std::size_t>(row) >= state_->row_forced.size()) return false;
-  state_->row_forced[static_cast<std::size_t>(row)] = high ? kValueHigh : kValueLow;
+  force_row(*state_, static_cast<std::size_t>(row), high ? kValueHigh : kValueLow);
   return true;
 }
 

@@ -76,6 +76,10 @@ void Pass1::macro_call(const Macro& macro) {
       while (tok() != ',' && tok() != ')') {
         if (tok() == kEnd || tok() == kNul) fail(kUnexpectedEof);
         arg += sc_.text();
+        // An argument holds at most what the call buffer of a call holds; nested calls
+        // whose arguments take their caller's whole text would otherwise double it at
+        // every level.
+        if (arg.size() > limits_.argument_bytes) fail(kOutOfMemory, "expanding macro");
         sc_.scan();
       }
       if (args.size() == called.params.size()) fail(kParameterCount, kCallItem);
@@ -89,6 +93,11 @@ void Pass1::macro_call(const Macro& macro) {
 
   Scanner::State saved = sc_.save();
   const std::string text = substitute(called, args);
+  // Every call's text is read again by the calls inside it, whose arguments may take much
+  // of it: the texts of all calls together are bounded, so that nested calls that never
+  // grow the output still end in time.
+  call_text_bytes_ += text.size();
+  if (call_text_bytes_ > limits_.call_text_bytes) fail(kOutOfMemory, "expanding macro");
   Input call{text, 0, InputKind::CallText};
   sc_.set_input(&call);
   sc_.set_skip_blanks(false);
@@ -107,7 +116,9 @@ void Pass1::macro_call(const Macro& macro) {
 // put in is never looked at again. The argument NC drops a statement that its parameter
 // starts (with its ";" and the line end right after it) and elsewhere reads 'b'1.
 std::string Pass1::substitute(const Macro& macro, const std::vector<std::string>& args) {
-  Scanner body(ctx_.reporter, limits_.buffer_tokens);
+  // The body's tokens count against the run's one budget: every call of a macro that calls
+  // itself again rescans its body, and the run must end whatever the nesting.
+  Scanner body(ctx_.reporter, sc_.buffer_tokens_left());
   Input in{macro.body, 0, InputKind::PassBuffer};
   body.set_input(&in);
   body.set_keyword_limit(kMacroKeywordsOnly);
@@ -141,6 +152,7 @@ std::string Pass1::substitute(const Macro& macro, const std::vector<std::string>
     if (out.size() + out_.size() > limits_.text_bytes) fail(kOutOfMemory, "expanding macro");
     body.scan();
   }
+  sc_.count_buffer_tokens(body.buffer_tokens_read());
   return out;
 }
 

@@ -22,6 +22,8 @@ struct Limits {
   std::size_t repeat_variables = 19;                     // declared before the outermost $REPEND
   std::size_t index_values = 65536;                      // values of one index list
   std::size_t text_bytes = std::size_t{4} << 20;         // output plus the body under collection
+  std::size_t call_text_bytes = std::size_t{4} << 20;    // texts of all macro calls of a run
+  std::size_t argument_bytes = 16383;                    // one argument of a macro call
   std::uint64_t buffer_tokens = std::uint64_t{2} << 20;  // tokens re-read from buffers
 };
 
@@ -105,6 +107,7 @@ class Pass1 {
   Macro pending_macro_;  // the macro whose body is being collected
   std::unordered_map<std::string, Macro> macros_;
   int macro_depth_ = 0;
+  std::size_t call_text_bytes_ = 0;        // what the macro calls of the run have put in
   int in_expansion_ = 0;                   // > 0 while the text of a macro call is read
   std::vector<std::string> include_dirs_;  // directory of each file open, innermost last
   int repeat_depth_ = -1;

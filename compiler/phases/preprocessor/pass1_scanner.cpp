@@ -99,6 +99,11 @@ int Scanner::word(int first) {
   return finish(kIdentifier, std::move(text));
 }
 
+void Scanner::count_buffer_tokens(std::uint64_t tokens) {
+  buffer_tokens_ += tokens;
+  if (buffer_tokens_ > max_buffer_tokens_) fail(kOutOfMemory, "in macro expanding");
+}
+
 int Scanner::scan() {
   s_.prev = std::move(s_.text);
   s_.text.clear();

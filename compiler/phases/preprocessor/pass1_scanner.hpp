@@ -88,6 +88,14 @@ class Scanner {
   // whole run, so that an expansion that never grows the output still ends.
   Scanner(common::MessageReporter& reporter, std::uint64_t max_buffer_tokens);
 
+  // What is left of the run's budget of buffer tokens, and tokens another scanner read for
+  // this run (a macro body's substitution), counted against it.
+  std::uint64_t buffer_tokens_left() const {
+    return buffer_tokens_ < max_buffer_tokens_ ? max_buffer_tokens_ - buffer_tokens_ : 0;
+  }
+  std::uint64_t buffer_tokens_read() const { return buffer_tokens_; }
+  void count_buffer_tokens(std::uint64_t tokens);
+
   int token() const { return s_.token; }
   const std::string& text() const { return s_.text; }
   const std::string& prev_text() const { return s_.prev; }

@@ -52,17 +52,37 @@ void form_bitvectors(EspressoRun& run, cube::SetFamily& a, const SymbolicGroup& 
     form_bitvector(run, a.set_at(k), base, 0, g.entries.data(), g.entries.data() + g.entries.size());
 }
 
+// Most pairs of cubes one intersection of the symbolic-output mapping may test (2^14), and
+// all of them together (2^18). Each group intersects OFF-set and ON-set selections for
+// every combination of its outputs, the covers can grow fourfold with every group, and
+// the containment of each result grows with its square: a handful of groups over a large
+// OFF-set ran for hours. Such a mapping is refused with a message.
+constexpr long long kSymbolicIntersectionBudget = 1LL << 14;
+constexpr long long kSymbolicPairBudget = 1LL << 18;
+
 struct OutputRecursion {
   EspressoRun& run;
   PlaRecord& pla;
   cube::Family& new_f;
+  long long& pairs;  // tested so far by the mapping's intersections
+
+  cube::Family intersect(const cube::SetFamily& x, const cube::SetFamily& y) {
+    const long long tested = static_cast<long long>(x.count) * y.count;
+    pairs += tested;
+    if (tested > kSymbolicIntersectionBudget)
+      run.fatal("symbolic-output too large: an intersection would test more than " +
+                std::to_string(kSymbolicIntersectionBudget) + " pairs of cubes");
+    if (pairs > kSymbolicPairBudget)
+      run.fatal("symbolic-output too large: its intersections would test more than " +
+                std::to_string(kSymbolicPairBudget) + " pairs of cubes");
+    return cube::cover_intersect(run.ctx, x, y);
+  }
 
   void recurse(const cube::SetFamily* a, const SymbolicEntry* e, const SymbolicEntry* end, int base,
                int value) {
     auto& ctx = run.ctx;
     if (e == end) {
-      cube::Family s =
-          a != nullptr ? cube::cover_intersect(ctx, *a, *pla.F) : cube::sf_duplicate(ctx, *pla.F);
+      cube::Family s = a != nullptr ? intersect(*a, *pla.F) : cube::sf_duplicate(ctx, *pla.F);
       for (int k = 0; k < s->count; ++k) cube::set_insert_part(s->set_at(k), base + value);
       cube::sf_append(ctx, new_f, std::move(s));
       return;
@@ -70,7 +90,7 @@ struct OutputRecursion {
     const int part = ctx.cube.first_part[static_cast<std::size_t>(ctx.cube.output_var)] + e->part;
     for (int phase = 0; phase < 2; ++phase) {
       cube::Family s = sf_select_output(run, phase == 0 ? *pla.R : *pla.F, part);
-      if (a != nullptr) s = cube::cover_intersect(ctx, *s, *a);
+      if (a != nullptr) s = intersect(*s, *a);
       recurse(s.get(), e + 1, end, base, value * 2 + phase);
     }
   }
@@ -146,9 +166,10 @@ void map_symbolic_output(EspressoRun& run, PlaRecord& pla) {
   for (cube::Family* f : {&pla.F, &pla.D, &pla.R})
     if (*f) *f = cube::sf_add_columns(ctx, std::move(*f), base, added);
 
+  long long pairs = 0;
   for (const auto& g : pla.symbolic_output) {
     cube::Family new_f = cube::sf_create(ctx, 100, ctx.cube.size);
-    OutputRecursion rec{run, pla, new_f};
+    OutputRecursion rec{run, pla, new_f, pairs};
     rec.recurse(nullptr, g.entries.data(), g.entries.data() + g.entries.size(), base, 0);
     pla.F = std::move(new_f);
     base += 1 << g.entries.size();

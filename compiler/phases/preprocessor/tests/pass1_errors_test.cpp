@@ -147,6 +147,7 @@ TEST(Pass1Errors, LimitsJustBelowTheirMessagesPass) {
       {"WidestRange", "$REPEAT i = [65535..0]\n$REPEND\n"},
       {"ThreeHundredAndTwoFuses", "$REPEAT i = [1..302]\nFUSE(1,1);\n$REPEND\n"},
       {"FifteenNestedIncludes", "$INCLUDE n1\n"},
+      {"LongestArgument", "$MACRO M a\nx = a;\n$MEND\nM(" + std::string(16383, 'a') + ");\n"},
   };
   std::map<std::string, std::string> nested;
   for (int i = 1; i <= 16; ++i)
@@ -181,6 +182,11 @@ TEST(Pass1Errors, RunawayExpansionsEndWithAMessage) {
        "$REPEAT i = [0..65535]\n$REPEAT j = [0..65535]\n$IF (0) x\n$IFEND\n$REPEND\n$REPEND\n"},
       {"LargeRepeatOutput",
        "$REPEAT i = [0..65535]\n$REPEAT j = [0..65535]\nline {i} {j}\n$REPEND\n$REPEND\n"},
+      // An argument holds at most the 16,383 characters of the call buffer.
+      {"ArgumentPastTheCallBuffer", "$MACRO M a\nx = a;\n$MEND\nM(" + std::string(16384, 'a') + ");\n"},
+      // Each call's argument takes its caller's argument twice: found by the fuzzer, it
+      // ran for seconds a call before the buffer ended it.
+      {"ArgumentsDoublingAtEveryCall", "$MACRO M a\nM(a a);\n$MEND\nM(x);\n"},
   };
   for (const auto& [name, source] : cases) {
     SCOPED_TRACE(name);

@@ -168,5 +168,31 @@ TEST(PlaHostile, NoPairsInASpaceWithoutVariables) {
   EXPECT_NE(g.write(pla_type::kF).find("11 1\n"), std::string::npos) << g.write(pla_type::kF);
 }
 
+// Found by the fuzzer: each symbolic-output group can make the ON-set four times larger,
+// and the intersections of a few groups over the OFF-set grew without end; past the
+// budget the mapping is refused with a message.
+TEST(PlaHostile, SymbolicOutputGroupsThatGrowWithoutEndAreRefused) {
+  // Six groups of the same two outputs, the fuzzer's input.
+  const std::string text(".i 4\012.o 2\012.ilb ymbolic-output y z A2 A6 ;6 ;\012.symbolic-output y z ; ;\012\227ie\016\375\177\000 A6 ;6 ;\012.symbolic-output y z ; ;\012\227ie\016\375\177\000\000(c d)\0122--0 101\012-1- 01\012\012.symbolic-output y z ; ;\012\227ie\016\375\177\000\000\000(c d)\0121--0 10\012-11- 01\010\012\016\375\177\000 A6 ;6 ;\012.symbolic-output y z ; ;\012\227ie\0160 10\012-11- 01\0120000 1utput y z ; ;\012\227ie\016\375\177\000\000(c d)\0122--0 101\012-1- 01\012\012.symbolic-output y z ; ;\012\227ie\016\375\177\000\000\000(c d)\0121--0 10\012-11- 01\010\012\016\375\177\000 A6 ;6 ;\012.symbolic-output y z ; ;\0121\012.e\012", 405);
+  RunFixture f;
+  std::string fatal;
+  try {
+    f.read(text, pla_type::kFDR, false, false);
+  } catch (const EspressoFatal& e) {
+    fatal = e.text();
+  }
+  EXPECT_EQ(fatal, "symbolic-output too large: an intersection would test more than 16384 pairs of cubes");
+  // Another of the fuzzer's: small intersections, but many of them.
+  const std::string many(".i 8\012.o 2\012.ilb a b c m\035\000\000d\012.ob y z\012.symb A;\012.p1\000\000\000\000\000\000\000\002\012.syy zob y .3 ;\012.symbolic-output y z ; ;\012.pair0000  .i 0-1 03\012.o 1r\012110 10\012&a b D \001\00411#00\012111\012111 00\0121\012111 11100\012\0210-1 01\0121\01210111\012111 00-1 01\012111#00\012111\012111 00\0121\012111 11100\012\0120-1 0d)\0121--'11\012--1 \0120000:11\012.bolic '\000\000\000\000\000\000\000;\012.pair 213", 282);
+  RunFixture g;
+  fatal.clear();
+  try {
+    g.read(many, pla_type::kFDR, false, false);
+  } catch (const EspressoFatal& e) {
+    fatal = e.text();
+  }
+  EXPECT_EQ(fatal.rfind("symbolic-output too large: ", 0), 0u) << fatal;
+}
+
 }  // namespace
 }  // namespace drom::espresso
