@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the fuzz targets (device library reader, preprocessor, parser, PLA reader) with clang and
-# libFuzzer and runs each for a bounded number of inputs. Exit 77 (skipped) when clang is missing.
+# Builds the fuzz targets (device library reader, preprocessor, parser, the minimizer's and the
+# QZV7100 fitter's PLA readers) with clang and libFuzzer and runs each for a bounded number of
+# inputs. Exit 77 (skipped) when clang is missing.
 set -eu
 source_dir="$(cd "$1" && pwd)"
 mkdir -p "$2"
@@ -11,7 +12,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
-cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz >/dev/null
+cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz small_pla_fuzz >/dev/null
 find_target() { find "$work" -name "$1" -type f -perm -u+x | head -n 1; }
 
 # The corpora and the fuzzers' own files live in a scratch directory, the current one while
@@ -52,3 +53,12 @@ mkdir "$corpus"
 cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
 "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
 echo "fuzzing the PLA reader found no fault"
+
+# The QZV7100 fitter's PLA reader, its writers and the equations of a small PLA, from the
+# fitter's PLAs of every supporting tool; the first byte chooses the complement and the
+# splits. A hang fails the run.
+corpus="$scratch/corpus_small_pla"
+mkdir "$corpus"
+cp "$source_dir"/fitters/small/fuzz/seeds/* "$corpus/"
+"$(find_target small_pla_fuzz)" -runs=40000 -max_total_time=60 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+echo "fuzzing the fitter's PLA reader found no fault"
