@@ -1,11 +1,22 @@
 #pragma once
-// The design's signals and its input columns: each column carries one signal with an
-// extension (its pin, its register feedback, ...). Equations refer to the columns by index.
+// The design of one placement pass: every signal of the input PLA as a Cluster with its
+// equations, the table of input columns the equations' cubes refer to (each column carries
+// one signal with an extension: its pin, its register feedback, its foldback expander), and
+// the working lists of the logic steps. Built from the run's PlaFile (BuildClusters),
+// changed by the design rule checks, the logic steps and the placer, and written back as
+// the fitted PLA (BuildOutputPla).
+//
+// Invariant, checked by CheckInvariants after every step: every cube of every equation has
+// one character per input column, and every column index a cluster holds names a column
+// that carries that cluster.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fitters/small/cluster.hpp"
+#include "fitters/small/name_list.hpp"
+#include "fitters/small/pla_file.hpp"
 
 namespace drom::small {
 
@@ -18,16 +29,84 @@ struct ClusterInputInfo {
 
 class Design {
  public:
+  // A design of the given PLA (none for a design assembled by hand).
+  explicit Design(const PlaFile* source_pla = nullptr) : source(source_pla) {}
+  Design(const Design&) = delete;
+  Design& operator=(const Design&) = delete;
+  ~Design();
+
+  // The clusters of the PLA's "#$ PINS" and "#$ NODES" names, their equations from the
+  // output columns and the input columns; 0, 2 when the PLA cannot be a design, or the
+  // number of input columns that could not be decoded.
+  int BuildClusters(Log& log, bool silent);
+  // A new cluster for a name record (kind 0 pin, 1 node), appended; none for an empty or
+  // duplicate name (with its message).
+  Cluster* CreateCluster(const NameRecord& record, int kind, Log& log);
+  // Rebuilds the input-pin, logic and feedback lists from the cluster list; 1 when the
+  // design has no cluster.
+  int SortClusters();
+
   Cluster& AddCluster(std::unique_ptr<Cluster> cluster);
-  void AddColumn(Cluster* cluster, int extension) { columns.push_back(ClusterInputInfo{cluster, extension}); }
+  // Appends a column entry as it stands (no equation is widened).
+  void AppendColumn(Cluster* cluster, int extension) {
+    columns.push_back(ClusterInputInfo{cluster, extension});
+  }
+  // A new input column for the cluster, kind 1 its expander column (no extension), kind 0
+  // its feedback column (".FB"); every equation is widened by one column. 0, or 1.
+  int AddColumn(Cluster& cluster, int kind, Log& log);
+  // "<base>_<n>" for the first n from 0 that no cluster has (base cut to 31 characters).
+  std::string UniqueName(std::string_view base) const;
+  // A new combinational node named UniqueName(base), with a column of its own (its
+  // expander column when `expander`, else its feedback column).
+  Cluster* AddNodeCluster(std::string_view base, bool expander, Log& log);
+  // Removes the cluster, its input columns (later columns move down and every equation
+  // drops them) and every reference to it.
+  void RemoveCluster(Cluster& cluster);
+  // Removes the signals that no column of the source PLA names (the sleep pin stays).
+  void RemoveUnusedSignals(std::string_view sleep_pin, Log& log);
+
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // The first column that carries the signal; -1 when none.
   int FindColumn(const Cluster& cluster) const;
   // The same with the report line "*** ERROR *** no input column for %s." when none.
   int ColumnOf(const Cluster& cluster, Log& log) const;
+  // The first column whose signal's main equation equals the equation; -1 when none.
+  int FindColumnOfEquation(const Equation& equation) const;
+  // Names compare without regard to case.
+  Cluster* FindByName(std::string_view name) const;
+  Cluster* FindByNumber(int number) const;
+  int NumberOf(std::string_view name) const;
+  Cluster* FindLogic(std::string_view name) const;
+  int LongestName() const;
 
-  std::vector<std::unique_ptr<Cluster>> clusters;
+  // The fitted PLA: one input per column, the logic clusters' equations as outputs, the
+  // pin and node records of the clusters; kept as output_pla. The report line names it.
+  PlaFile& BuildOutputPla(const std::string& name, Log& log);
+
+  // The invariant's breaches as text lines; empty when it holds.
+  std::vector<std::string> CheckInvariants() const;
+
+  const PlaFile* source = nullptr;
+  std::unique_ptr<PlaFile> output_pla;
+  std::vector<std::unique_ptr<Cluster>> clusters;  // pins, then nodes, then added ones
+  std::vector<Cluster*> input_pins;
+  std::vector<Cluster*> logic;
+  std::vector<Cluster*> feedback;
+  std::vector<Cluster*> xor_candidates;
+  std::vector<Cluster*> xor_collapsed;
+  std::vector<Cluster*> cascade;
+  std::vector<std::unique_ptr<Cluster>> split;  // partial signals of cascade placement
   std::vector<ClusterInputInfo> columns;
+  NameList removed_names;
+
+ private:
+  // Every equation of every cluster (and partial signal).
+  template <typename F>
+  void for_each_cluster(F f) {
+    for (auto& c : clusters) f(*c);
+    for (auto& c : split) f(*c);
+  }
+  void erase_column(int column);
 };
 
 }  // namespace drom::small

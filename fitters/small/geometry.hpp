@@ -27,14 +27,14 @@ struct PinNode {
 };
 
 struct Geometry {
-  int package = 0;                             // package::kPlcc or package::kTqfp
+  int package = 0;                                // package::kPlcc or package::kTqfp
   std::array<int, kMacrocellCount + 1> mc_pin{};  // [m]: the pin of MCm; [0] unused
   std::array<int, kPinCount + 1> pin_mc{};        // [p]: the macrocell at pin p, 0 none
-  int gclk = 0;                                // global clock input
-  int gclr = 0;                                // global clear input
-  int oe1 = 0;                                 // first global output enable
-  int oe2 = 0;                                 // second global output enable
-  int power_down = 0;                          // the sleep pin (a macrocell pin)
+  int gclk = 0;                                   // global clock input
+  int gclr = 0;                                   // global clear input
+  int oe1 = 0;                                    // first global output enable
+  int oe2 = 0;                                    // second global output enable
+  int power_down = 0;                             // the sleep pin (a macrocell pin)
   std::array<int, 4> vcc{};
   std::array<int, 4> gnd{};
 

@@ -1,8 +1,9 @@
 // Fuzz target: any text as the fitter's input PLA through the reader, the writers of the
 // text read and of the fitter's view, and the equations read from every output column. The
 // first byte chooses whether the view complements the ON-set (the minimizer step off or on)
-// and whether a small PLA's equations are split and printed. A crash, a sanitizer report or
-// a hang is a fault; a read error is an accepted outcome.
+// and whether a small PLA's equations are split and printed; a small PLA's design is built
+// and written back. A crash, a sanitizer report, a hang or a design that breaks its
+// invariant is a fault; a read error is an accepted outcome.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -24,7 +25,7 @@ void equations_of(const PlaFile& pla, Log& log, bool split) {
   Design design;
   for (const NameRecord& r : pla.input_names) {
     Cluster& c = design.AddCluster(std::make_unique<Cluster>(r.name, r.reg_type, r.number, r.polarity, 0));
-    design.AddColumn(&c, r.ext);
+    design.AppendColumn(&c, r.ext);
   }
   for (int j = 0; j < static_cast<int>(pla.OutputRecords().size()); ++j) {
     Equation e(pla.OutputRecords()[static_cast<std::size_t>(j)].name);
@@ -36,6 +37,14 @@ void equations_of(const PlaFile& pla, Log& log, bool split) {
     (void)e.XorSplit(x1, x2, true);
     if (!design.clusters.empty()) (void)e.CollapseNode(*design.clusters.front(), design, log);
   }
+}
+
+// The design of the PLA, built and written back; a breach of its invariant is a fault.
+void design_of(const PlaFile& pla, Log& log, std::ostream& written) {
+  Design design(&pla);
+  if (design.BuildClusters(log, true) != 0) return;
+  if (!design.CheckInvariants().empty()) __builtin_trap();
+  design.BuildOutputPla("fuzz.tt4", log).WriteHeader(written);
 }
 
 }  // namespace
@@ -55,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!no_complement && !small_enough(pla)) return 0;
   pla.BuildTermLists(no_complement);
   pla.WriteHeader(written);
-  if (small_enough(pla)) equations_of(pla, log, (control & 2) != 0);
+  if (small_enough(pla)) {
+    equations_of(pla, log, (control & 2) != 0);
+    design_of(pla, log, written);
+  }
   return 0;
 }

@@ -16,15 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FitterTest;
 
-const fs::path kDesigns = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
-
-test_support::ProgramRun drom_run(const fs::path& dir, const std::string& letters, const std::string& device,
-                                  const std::string& source) {
-  const fs::path shared = DROM_SHARED_DIR;
-  return test_support::run_captured_in(dir, (shared / "drom").string(),
-                                       {"-" + letters + "u", (shared / "drom.dl").string(), device, source},
-                                       dir / "tools");
-}
+using testing::drom_run;
+using testing::kDesigns;
 
 TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
   // A fitter of that name in the current directory comes first in the kernel's search.

@@ -30,10 +30,10 @@ class EquationTest : public ::testing::Test {
     for (int i = 0; i < pins; ++i) {
       Cluster& c = design.AddCluster(
           std::make_unique<Cluster>(std::string(1, static_cast<char>('a' + i)), 1, 0, 0, 0));
-      design.AddColumn(&c, 0);
+      design.AppendColumn(&c, 0);
     }
     node = &design.AddCluster(std::make_unique<Cluster>("n", 1, 0, 0, 1));
-    design.AddColumn(node, 0);
+    design.AppendColumn(node, 0);
   }
   std::ostringstream out, err, report;
   Log log{out, err};

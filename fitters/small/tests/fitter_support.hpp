@@ -46,4 +46,17 @@ class FitterTest : public test_support::ScratchDirTest {
   static std::string read(const fs::path& path) { return test_support::read_text(path); }
 };
 
+// The compiler of the installation tree: drom -<letters>u <library> <device> <source>, run
+// in dir.
+inline test_support::ProgramRun drom_run(const fs::path& dir, const std::string& letters,
+                                         const std::string& device, const std::string& source) {
+  const fs::path shared = DROM_SHARED_DIR;
+  return test_support::run_captured_in(dir, (shared / "drom").string(),
+                                       {"-" + letters + "u", (shared / "drom.dl").string(), device, source},
+                                       dir / "tools");
+}
+
+// The compiler's test designs.
+inline const fs::path kDesigns = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
+
 }  // namespace drom::small::testing

@@ -1,13 +1,14 @@
 // The QZV7100 geometry of both packages: every pin is exactly one of a macrocell pin, a
 // dedicated input, VCC or GND; macrocell and pin tables are each other's inverse; the
 // TQFP44 table is the PLCC44 table renumbered; node numbers decode to their macrocells.
+#include "fitters/small/geometry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "fitters/small/fitter_settings.hpp"
-#include "fitters/small/geometry.hpp"
 
 namespace drom::small {
 namespace {
@@ -73,8 +74,8 @@ TEST(GeometryTest, NumbersDecode) {
   struct Case {
     int number, macrocell, pin, kind;
   } cases[] = {
-      {0, 0, 0, 0},   {1, 0, 1, 0},   {4, 1, 4, 0},    {24, 32, 24, 0},  {43, 0, 43, 0},   {45, 1, 4, 4},
-      {60, 16, 21, 4}, {76, 32, 24, 4}, {77, 1, 4, 2}, {93, 17, 41, 2},  {108, 32, 24, 2}, {109, 0, 0, -1},
+      {0, 0, 0, 0},    {1, 0, 1, 0},    {4, 1, 4, 0},  {24, 32, 24, 0}, {43, 0, 43, 0},   {45, 1, 4, 4},
+      {60, 16, 21, 4}, {76, 32, 24, 4}, {77, 1, 4, 2}, {93, 17, 41, 2}, {108, 32, 24, 2}, {109, 0, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

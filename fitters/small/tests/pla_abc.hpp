@@ -2,6 +2,8 @@
 // PLA files as berkeley-abc sees them, for the fitter's tests: abc's own PLA reader on both
 // sides (cec), or a cover of one output value written as a BLIF network by the test itself
 // (the OFF rows of a type fr PLA, which abc's reader leaves out).
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -140,6 +142,116 @@ inline int abc_complementary(const PlaCovers& c, char value, char other,
   std::filesystem::remove(a);
   std::filesystem::remove(b);
   return result;
+}
+
+// The columns as the PLA names them (upper case, spelled for BLIF), inputs and outputs each
+// in name order with the rows' characters moved along, so that two PLAs whose columns come
+// in different orders compare output by output. Label lists stand on one line.
+inline PlaCovers named_covers_of(const std::string& pla) {
+  PlaCovers raw;
+  std::istringstream in(pla);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first[0] == '#') continue;
+    if (first == ".ilb" || first == ".ob") {
+      for (std::string w; words >> w;) {
+        for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // A node is an input and an output column of the same name: prefixes keep them apart.
+        (first == ".ilb" ? raw.inputs : raw.outputs)
+            .push_back((first == ".ilb" ? "i_" : "o_") + blif_name(w));
+      }
+    } else if (first[0] != '.') {
+      std::string outs;
+      words >> outs;
+      raw.rows.emplace_back(first, outs);
+    }
+  }
+  const auto order = [](const std::vector<std::string>& names) {
+    std::vector<std::size_t> index(names.size());
+    for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+    std::sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    return index;
+  };
+  const std::vector<std::size_t> in_order = order(raw.inputs);
+  const std::vector<std::size_t> out_order = order(raw.outputs);
+  PlaCovers sorted;
+  for (std::size_t i : in_order) sorted.inputs.push_back(raw.inputs[i]);
+  for (std::size_t j : out_order) sorted.outputs.push_back(raw.outputs[j]);
+  for (const auto& [ins, outs] : raw.rows) {
+    std::string a, b;
+    for (std::size_t i : in_order) a += i < ins.size() ? ins[i] : '-';
+    for (std::size_t j : out_order) b += j < outs.size() ? outs[j] : '~';
+    sorted.rows.emplace_back(a, b);
+  }
+  return sorted;
+}
+
+// berkeley-abc's cec of the covers of one output value ('1' the ON rows, '0' the OFF rows)
+// of two PLAs whose columns have the same names.
+inline int abc_same_named_covers(const std::string& a, const std::string& b, char value,
+                                 const std::filesystem::path& scratch) {
+  const std::filesystem::path pa = scratch / "abc_a.blif";
+  const std::filesystem::path pb = scratch / "abc_b.blif";
+  std::ofstream(pa) << cover_blif(named_covers_of(a), value, false);
+  std::ofstream(pb) << cover_blif(named_covers_of(b), value, false);
+  const int result = test_support::abc_equivalent(pa, pb, scratch);
+  std::filesystem::remove(pa);
+  std::filesystem::remove(pb);
+  return result;
+}
+
+// A benchmark PLA as the fitter gets it from the compiler: its own column names (which may
+// hold characters of the fitter's name syntax, '+' or '.') replaced by i0.., o0.., and a
+// "#$ PINS" line of every name. The reference for berkeley-abc has its rows on one line
+// each, without blanks.
+struct NamedPla {
+  std::string text;
+  std::string reference;
+};
+
+inline NamedPla with_pin_names(const std::string& original) {
+  std::istringstream in(original);
+  std::string body, reference;
+  int inputs = 0, outputs = 0;
+  std::vector<std::string> names;
+  std::string pending;  // a row split over lines or blanks, for the reference
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == ".ilb" || first == ".ob") continue;
+    if (first == ".i") words >> inputs;
+    if (first == ".o") words >> outputs;
+    body += line + "\n";
+    if (!first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == '-' || first[0] == '~')) {
+      for (char c : line)
+        if (c != ' ' && c != '\t' && c != '|' && c != '\r') pending += c;
+      const auto width = static_cast<std::size_t>(inputs + outputs);
+      if (pending.size() >= width) {
+        reference += pending.substr(0, static_cast<std::size_t>(inputs)) + " " +
+                     pending.substr(static_cast<std::size_t>(inputs), static_cast<std::size_t>(outputs)) +
+                     "\n";
+        pending.clear();
+      }
+    } else {
+      reference += line + "\n";
+    }
+    if (first == ".o") {
+      std::string labels = ".ilb";
+      for (int i = 0; i < inputs; ++i)
+        labels += " i" + std::to_string(i), names.push_back("i" + std::to_string(i));
+      labels += "\n.ob";
+      for (int j = 0; j < outputs; ++j)
+        labels += " o" + std::to_string(j), names.push_back("o" + std::to_string(j));
+      labels += "\n";
+      body += labels;
+      reference += labels;
+    }
+  }
+  std::string head = "#$ PINS " + std::to_string(names.size());
+  for (const std::string& n : names) head += " " + n;
+  return {head + "\n" + body, reference};
 }
 
 }  // namespace drom::small::testing

@@ -17,58 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A benchmark PLA as the fitter gets it: its own column names (which may hold characters
-// of the fitter's name syntax, '+' or '.') replaced by i0.., o0.., and a "#$ PINS" line of
-// every name. The reference for berkeley-abc has its rows on one line each, without blanks.
-struct Named {
-  std::string text;
-  std::string reference;
-};
-
-Named with_names(const std::string& original) {
-  std::istringstream in(original);
-  std::string body, reference;
-  int inputs = 0, outputs = 0;
-  std::vector<std::string> names;
-  std::string pending;  // a row split over lines or blanks, for the reference
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string first;
-    words >> first;
-    if (first == ".ilb" || first == ".ob") continue;
-    if (first == ".i") words >> inputs;
-    if (first == ".o") words >> outputs;
-    body += line + "\n";
-    if (!first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == '-' || first[0] == '~')) {
-      for (char c : line)
-        if (c != ' ' && c != '\t' && c != '|' && c != '\r') pending += c;
-      const auto width = static_cast<std::size_t>(inputs + outputs);
-      if (pending.size() >= width) {
-        reference += pending.substr(0, static_cast<std::size_t>(inputs)) + " " +
-                     pending.substr(static_cast<std::size_t>(inputs), static_cast<std::size_t>(outputs)) +
-                     "\n";
-        pending.clear();
-      }
-    } else {
-      reference += line + "\n";
-    }
-    if (first == ".o") {
-      std::string labels = ".ilb";
-      for (int i = 0; i < inputs; ++i)
-        labels += " i" + std::to_string(i), names.push_back("i" + std::to_string(i));
-      labels += "\n.ob";
-      for (int j = 0; j < outputs; ++j)
-        labels += " o" + std::to_string(j), names.push_back("o" + std::to_string(j));
-      labels += "\n";
-      body += labels;
-      reference += labels;
-    }
-  }
-  std::string head = "#$ PINS " + std::to_string(names.size());
-  for (const std::string& n : names) head += " " + n;
-  return {head + "\n" + body, reference};
-}
-
 template <typename Pla>
 std::string read_and_write(const std::string& text, Pla& pla, bool build_view) {
   std::ostringstream out, err;
@@ -93,7 +41,7 @@ TEST_F(PlaRoundTrip, BenchmarkPlasComeBackEquivalent) {
     for (const auto& entry : fs::directory_iterator(root / folder)) {
       if (entry.path().extension() != ".pla") continue;
       SCOPED_TRACE(entry.path().string());
-      const Named named = with_names(test_support::read_text(entry.path()));
+      const testing::NamedPla named = testing::with_pin_names(test_support::read_text(entry.path()));
       const std::string& text = named.text;
       PlaBase base;
       const std::string written = read_and_write(text, base, false);
