@@ -14,8 +14,10 @@
 
 namespace drom::small {
 
+class Design;
 class Log;
 class PlaBase;
+struct FitterSettings;
 
 // Which set of its main equation a signal's macrocell implements.
 namespace implemented {
@@ -83,6 +85,34 @@ class Cluster {
   // the main equation when it holds terms; then clock, reset, preset, output enable and
   // clock enable when they hold terms.
   std::vector<const Equation*> OutputEquations() const;
+
+  // Control terms against the dedicated pins (GCLK, GCLR, the output enables): whether
+  // the control needs a product term of the macrocell or a dedicated pin can drive it.
+  bool HasReset() const { return reset != nullptr && !reset->IsEmpty(); }
+  bool HasPreset() const { return preset != nullptr && !preset->IsEmpty(); }
+  bool HasOe() const { return output_enable != nullptr && !output_enable->IsEmpty(); }
+  bool HasCe() const { return reg_type != 0 && clock_enable != nullptr && !clock_enable->IsEmpty(); }
+  bool NeedsClkPt(const Design& design) const;
+  bool NeedsCePt() const;
+  bool NeedsResetPt(const Design& design) const;
+  bool NeedsPresetPt() const;
+  bool NeedsOePt(const Design& design) const;
+  bool ResetIsGclrPlusOne(const Design& design) const;
+  // Product terms of the control functions: reset, clock or clock enable, preset or
+  // output enable.
+  int ControlPtNeed(const Design& design) const;
+  // Product terms the signal needs in its macrocell.
+  int PtNeed(const Design& design) const;
+  // The equation is one cube holding one literal of this signal's own register output
+  // (a column of this signal with no extension, .Q or .FB; with any extension when asked).
+  bool IsOwnRegisterLiteral(const Equation& e, const Design& design, bool any_extension) const;
+
+  // XOR synthesis: DecideXor splits the main equation into two halves when that saves
+  // macrocells (or when the signal is listed), FoldXorToT turns "own Q XOR f" into a T
+  // register with T = f, OrderXorHalves puts the half that suits PT1 first.
+  void DecideXor(const Design& design, const FitterSettings& settings);
+  void FoldXorToT(const Design& design);
+  void OrderXorHalves();
 
   std::string name;
   int reg_type = 0;

@@ -149,6 +149,11 @@ Cluster* Design::FindByNumber(int number) const {
   return nullptr;
 }
 
+bool Design::OtherAtPin(int number, const Cluster* signal) const {
+  const Cluster* at = FindByNumber(number);
+  return at != nullptr && at != signal;
+}
+
 int Design::NumberOf(std::string_view name) const {
   const Cluster* c = FindByName(name);
   return c != nullptr ? c->number : 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fitters/small/cluster.hpp"
+#include "fitters/small/geometry.hpp"
 #include "fitters/small/name_list.hpp"
 #include "fitters/small/pla_file.hpp"
 
@@ -86,7 +87,11 @@ class Design {
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 
+  // The signal at a pin or node number other than the given one, or none.
+  bool OtherAtPin(int number, const Cluster* signal) const;
+
   const PlaFile* source = nullptr;
+  const Geometry* geometry = &GeometryOf(0);  // the package's pin numbers
   std::unique_ptr<PlaFile> output_pla;
   std::vector<std::unique_ptr<Cluster>> clusters;  // pins, then nodes, then added ones
   std::vector<Cluster*> input_pins;

@@ -171,6 +171,22 @@ int Equation::SingleLiteralTest(const Design& design, int place) const {
   return SingleLiteralSignal(design, place) != nullptr ? 1 : 0;
 }
 
+int Equation::LiteralPolarity(const Design& design, int inversion) const {
+  const CoverSet& set = first_nonempty(on, off);
+  if (set.empty()) return 1;
+  const std::string& text = set.front().text;
+  const auto at = std::find_if(text.begin(), text.end(), is_literal);
+  if (at == text.end()) return 1;
+  const auto column = static_cast<std::size_t>(at - text.begin());
+  const Cluster* signal = column < design.columns.size() ? design.columns[column].cluster : nullptr;
+  int sense = 1;
+  sense ^= on.empty() ? 1 : 0;
+  sense ^= *at == '0' ? 1 : 0;
+  sense ^= signal != nullptr && signal->polarity_mark == 1 ? 1 : 0;
+  sense ^= inversion == 1 ? 1 : 0;
+  return sense;
+}
+
 char Equation::ColumnValue(int column, int set) const {
   const CoverSet& cubes = set == 1 ? off : on;
   char value = '-';

@@ -57,6 +57,9 @@ class Equation {
   // The single-literal signal at a place (Cluster::Matches), or none.
   Cluster* SingleLiteralSignal(const Design& design, int place) const;
   int SingleLiteralTest(const Design& design, int place) const;
+  // The sense of the first literal of the first cube (ON first): 1 true, 0 inverted. An
+  // OFF cube, a '0', the literal's signal's '-' mark and `inversion` 1 each flip it.
+  int LiteralPolarity(const Design& design, int inversion) const;
   // '-' when no cube of the set (1 OFF, else ON) has a literal there, the common literal
   // when all agree, 'x' when they differ.
   char ColumnValue(int column, int set) const;

@@ -8,6 +8,7 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
+#include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/pla_abc.hpp"
 
@@ -17,31 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FitterTest;
 
-struct Built {
-  std::ostringstream out, err;
-  Log log{out, err};
-  PlaFile pla;
-  std::unique_ptr<Design> design;
-  int read = -1;
-  int result = -1;
-};
-
-// Reads the PLA text, builds the view (complementing type f) and the design.
-void build(Built& b, const std::string& text, bool silent = false) {
-  std::istringstream in(text);
-  b.pla.clock = [] { return std::time_t{0}; };
-  b.read = b.pla.ReadPla(in, b.log);
-  if (b.read != 0) return;
-  b.pla.BuildTermLists(false);
-  b.design = std::make_unique<Design>(&b.pla);
-  b.result = b.design->BuildClusters(b.log, silent);
-}
-
-std::string write(const PlaBase& pla) {
-  std::ostringstream text;
-  pla.WriteHeader(text);
-  return text.str();
-}
+using testing::build;
+using testing::Built;
+using testing::write;
 
 // The design written back has the view's ON rows and OFF rows, output by output.
 void expect_written_back(Built& b, const fs::path& scratch, const std::string& what) {
