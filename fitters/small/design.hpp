@@ -22,6 +22,7 @@
 namespace drom::small {
 
 class Log;
+struct FitterSettings;
 
 struct ClusterInputInfo {
   Cluster* cluster = nullptr;
@@ -84,6 +85,16 @@ class Design {
   // pin and node records of the clusters; kept as output_pla. The report line names it.
   PlaFile& BuildOutputPla(const std::string& name, Log& log);
 
+  // Design rule checks: the device can hold the design and every signal uses only what
+  // the QZV7100 supports. 0 passed, 1 failed; design_error is set when no pass can fit.
+  int DRC(const FitterSettings& settings, Log& log);
+  int CheckPinCounts(const FitterSettings& settings, Log& log);
+  int DRC_regs(const FitterSettings& settings, Log& log);
+  int CheckRegisteredFeedback(Log& log);
+  // The control functions against the dedicated pins: 0, 1 (this pass fails) or 2 (the
+  // design cannot fit).
+  int DRC_control_signals(Log& log);
+
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 
@@ -103,6 +114,7 @@ class Design {
   std::vector<std::unique_ptr<Cluster>> split;  // partial signals of cascade placement
   std::vector<ClusterInputInfo> columns;
   NameList removed_names;
+  bool design_error = false;  // no further pass can fit the design
 
  private:
   // Every equation of every cluster (and partial signal).
