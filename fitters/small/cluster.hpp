@@ -114,6 +114,14 @@ class Cluster {
   void FoldXorToT(const Design& design);
   void OrderXorHalves();
 
+  // Whether this combinational node may be substituted into the signals that use it: 1
+  // when the product-term weight of the users grows by at most `threshold` macrocells.
+  int CollapseGain(const Design& design, const std::vector<Cluster*>& users, int threshold, Log& log) const;
+  // Substitutes the node into every equation of this signal; 1 at the first failure.
+  int CollapseInto(const Design& design, const Cluster& node, Log& log);
+  // A node whose main equation carries the '-' mark is stored complemented.
+  void ApplyInversion();
+
   std::string name;
   int reg_type = 0;
   int preassigned = 0;

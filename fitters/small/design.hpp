@@ -95,6 +95,15 @@ class Design {
   // design cannot fit).
   int DRC_control_signals(Log& log);
 
+  // Logic steps. ApplyExpanders complements the listed expander nodes, ApplyInversions the
+  // nodes marked '-'. CollapseNodes substitutes combinational nodes into their users while
+  // that does not raise the weight by more than the sub-pass allows (1 in sub-passes 1
+  // and 2, -1 in sub-pass 3); 0, or 1 when a substitution failed or the step did not
+  // settle within its bound.
+  void ApplyExpanders(const FitterSettings& settings);
+  void ApplyInversions();
+  int CollapseNodes(int sub_pass, const FitterSettings& settings, Log& log);
+
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 

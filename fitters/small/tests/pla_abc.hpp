@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,65 @@ inline int abc_same_named_covers(const std::string& a, const std::string& b, cha
   const std::filesystem::path pb = scratch / "abc_b.blif";
   std::ofstream(pa) << cover_blif(named_covers_of(a), value, false);
   std::ofstream(pb) << cover_blif(named_covers_of(b), value, false);
+  const int result = test_support::abc_equivalent(pa, pb, scratch);
+  std::filesystem::remove(pa);
+  std::filesystem::remove(pb);
+  return result;
+}
+
+// The ON covers of a PLA as one network with its node columns composed into their users:
+// an input column named like an output column (a combinational node read back) is that
+// output's cover instead of an input, and that output is no output of the network.
+// Registers stay cut: their feedback columns are inputs, their next states outputs.
+inline std::string composed_blif(const std::string& pla) {
+  const PlaCovers c = named_covers_of(pla);
+  std::set<std::string> internal;
+  for (const std::string& i : c.inputs)
+    if (std::find(c.outputs.begin(), c.outputs.end(), "o_" + i.substr(2)) != c.outputs.end())
+      internal.insert(i);
+  std::string text = ".model m\n.inputs";
+  for (const std::string& i : c.inputs)
+    if (internal.count(i) == 0) text += " " + i;
+  text += "\n.outputs";
+  for (const std::string& o : c.outputs)
+    if (internal.count("i_" + o.substr(2)) == 0) text += " " + o;
+  text += "\n";
+  for (std::size_t j = 0; j < c.outputs.size(); ++j) {
+    const std::string key = c.outputs[j].substr(2);
+    const std::string net = internal.count("i_" + key) != 0 ? "i_" + key : c.outputs[j];
+    // Only the columns the cover reads are fan-ins (a node never reads its own column),
+    // so the network has no loop through a node that a cover does not really read.
+    std::vector<const std::pair<std::string, std::string>*> on;
+    for (const auto& row : c.rows)
+      if (j < row.second.size() && row.second[j] == '1') on.push_back(&row);
+    std::vector<std::size_t> fanin;
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+      bool read = false;
+      for (const auto* row : on) read = read || (i < row->first.size() && row->first[i] != '-');
+      if (read && c.inputs[i] != net) fanin.push_back(i);
+    }
+    if (on.empty()) {
+      text += ".names " + net + "\n";
+      continue;
+    }
+    text += ".names";
+    for (std::size_t i : fanin) text += " " + c.inputs[i];
+    text += " " + net + "\n";
+    for (const auto* row : on) {
+      for (std::size_t i : fanin) text += row->first[i];
+      text += fanin.empty() ? "1\n" : " 1\n";
+    }
+  }
+  return text + ".end\n";
+}
+
+// berkeley-abc's cec of two PLAs with their node columns composed (composed_blif).
+inline int abc_same_composed(const std::string& a, const std::string& b,
+                             const std::filesystem::path& scratch) {
+  const std::filesystem::path pa = scratch / "abc_a.blif";
+  const std::filesystem::path pb = scratch / "abc_b.blif";
+  std::ofstream(pa) << composed_blif(a);
+  std::ofstream(pb) << composed_blif(b);
   const int result = test_support::abc_equivalent(pa, pb, scratch);
   std::filesystem::remove(pa);
   std::filesystem::remove(pb);
