@@ -103,6 +103,11 @@ class Design {
   void ApplyExpanders(const FitterSettings& settings);
   void ApplyInversions();
   int CollapseNodes(int sub_pass, const FitterSettings& settings, Log& log);
+  // Gives each signal too large for one macrocell a chain of neighbouring macrocells
+  // inside one block of eight (the cascade list; cascade_mc the chain's last macrocell).
+  // A signal that even eight macrocells cannot hold gets no chain. cascade_flag becomes
+  // whether the cascade list holds signals; a skipped step leaves it as it was.
+  void CascadeLogic(int sub_pass, const FitterSettings& settings, bool& cascade_flag, Log& log);
 
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
