@@ -119,6 +119,10 @@ class Cluster {
   int CollapseGain(const Design& design, const std::vector<Cluster*>& users, int threshold, Log& log) const;
   // Substitutes the node into every equation of this signal; 1 at the first failure.
   int CollapseInto(const Design& design, const Cluster& node, Log& log);
+  // Adds to the list the equations that do not fit the macrocell: an X1 half of more than
+  // one term, an X2 half or a main equation beyond the terms the control functions leave.
+  // A foldback signal of several terms is reported, not listed.
+  void SplitCheck(const Design& design, std::vector<Equation*>& list, Log& log);
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 

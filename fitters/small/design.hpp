@@ -109,6 +109,19 @@ class Design {
   // whether the cascade list holds signals; a skipped step leaves it as it was.
   void CascadeLogic(int sub_pass, const FitterSettings& settings, bool& cascade_flag, Log& log);
 
+  // A new combinational node of the cubes (they go to its OFF set for polarity 1, else to
+  // its ON set; the other set is their complement) named after the owner, with a column
+  // of its own (its expander column when `expander`); the cubes are widened by that
+  // column. The node's column, or -1 for no cubes.
+  int MakeNode(std::vector<std::string>& cubes, const std::string& owner, int polarity, bool expander,
+               Log& log);
+  // Macrocells the logic clusters take at least.
+  int MacrocellsNeeded() const;
+  // Up to ten rounds of product-term sharing ("common" nodes) and splitting (nodes named
+  // after the equation) until every equation fits its macrocell. 0, or 1 when the rounds
+  // run out. split_flag: whether equations were split.
+  int SplitDesignEquations(int sub_pass, const FitterSettings& settings, bool& split_flag, Log& log);
+
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 

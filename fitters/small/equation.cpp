@@ -285,6 +285,20 @@ std::string Equation::MakeLiteralCube(int column, char c) const {
   return cube;
 }
 
+bool Equation::ReplaceCubesByNode(const std::vector<std::string>& cubes, int column) {
+  CoverSet& set = ImplementedSet();
+  for (const std::string& text : cubes)
+    if (!ListHasText(set, Cover(text))) return false;
+  const std::string node = MakeLiteralCube(column, '1');
+  for (const std::string& text : cubes) {
+    const auto at = std::find_if(set.begin(), set.end(), [&](const Cover& c) { return c.text == text; });
+    if (at != set.end()) set.erase(at);
+  }
+  set.emplace_back(node);
+  input_use.clear();
+  return true;
+}
+
 void Equation::MergeDuplicates(int column) {
   CoverSet& set = ImplementedSet();
   for (auto it = set.begin(); it != set.end(); ++it) {

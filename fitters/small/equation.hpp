@@ -83,6 +83,9 @@ class Equation {
   void WriteCubes(std::vector<std::string>& inputs, std::vector<std::string>& outputs, int output_count,
                   int column) const;
   std::string MakeLiteralCube(int column, char c) const;
+  // When every listed cube stands in the implemented set: they leave it and one cube with
+  // '1' in the column (a node computing their sum) joins it. Whether that was done.
+  bool ReplaceCubesByNode(const std::vector<std::string>& cubes, int column);
   void MergeDuplicates(int column);
 
   // Substitutes the node's main function into this equation: 0 done, 1 failed to collapse,

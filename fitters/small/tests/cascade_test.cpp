@@ -8,39 +8,12 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
+#include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
 namespace {
 
-// A design of six input columns (pins a..f, unplaced) and signals with a main equation of
-// the given number of distinct ON terms, at the given pin (0 unplaced).
-class Signals {
- public:
-  Signals() {
-    for (const char* n : {"a", "b", "c", "d", "e", "f"}) {
-      Cluster& c = design.AddCluster(std::make_unique<Cluster>(n, reg::kNone, 0, 0, 0));
-      c.pin_column = design.ColumnCount();
-      design.AppendColumn(&c, ext::kNone);
-    }
-  }
-  Cluster& add(const std::string& name, int kind, int number, int terms) {
-    Cluster& c = design.AddCluster(std::make_unique<Cluster>(name, reg::kCom, number, 0, kind));
-    c.main = std::make_unique<Equation>(&c);
-    c.main->extension = ext::kNone;
-    for (int t = 0; t < terms; ++t) {
-      std::string cube(6, '-');
-      for (int i = 0, v = t + 1; i < 6 && v > 0; ++i, v /= 3)
-        cube[static_cast<std::size_t>(i)] = "-01"[v % 3];
-      c.main->AddOn(Cover(cube));
-    }
-    design.SortClusters();
-    return c;
-  }
-  // The pin of a macrocell.
-  int pin(int mc) const { return design.geometry->mc_pin[static_cast<std::size_t>(mc)]; }
-
-  Design design;
-};
+using testing::Signals;
 
 struct CascadeRun {
   std::string report;

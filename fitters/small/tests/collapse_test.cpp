@@ -36,9 +36,11 @@ class CollapseTest : public testing::FitterTest {
     EXPECT_EQ(b.design->CheckInvariants(), std::vector<std::string>{});
     const std::string steps = report.str();
     const std::string after = write(b.design->BuildOutputPla("x.tt4", b.log));
-    const int same = testing::abc_same_composed(before, after, dir_ / "tools");
-    if (same != 77) {
-      EXPECT_EQ(same, 0) << before << after;
+    for (const char value : {'1', '0'}) {
+      const int same = testing::abc_same_composed(before, after, value, dir_ / "tools");
+      if (same != 77) {
+        EXPECT_EQ(same, 0) << "rows with " << value << "\n" << before << after;
+      }
     }
     return steps;
   }

@@ -202,11 +202,12 @@ inline int abc_same_named_covers(const std::string& a, const std::string& b, cha
   return result;
 }
 
-// The ON covers of a PLA as one network with its node columns composed into their users:
-// an input column named like an output column (a combinational node read back) is that
-// output's cover instead of an input, and that output is no output of the network.
-// Registers stay cut: their feedback columns are inputs, their next states outputs.
-inline std::string composed_blif(const std::string& pla) {
+// The covers of one output value ('1' the ON rows, '0' the OFF rows) of a PLA as one
+// network with its node columns composed into their users: an input column named like an
+// output column (a combinational node read back) is that output's ON cover instead of an
+// input, and that output is no output of the network. Registers stay cut: their feedback
+// columns are inputs, their next states outputs.
+inline std::string composed_blif(const std::string& pla, char value) {
   const PlaCovers c = named_covers_of(pla);
   std::set<std::string> internal;
   for (const std::string& i : c.inputs)
@@ -224,9 +225,10 @@ inline std::string composed_blif(const std::string& pla) {
     const std::string net = internal.count("i_" + key) != 0 ? "i_" + key : c.outputs[j];
     // Only the columns the cover reads are fan-ins (a node never reads its own column),
     // so the network has no loop through a node that a cover does not really read.
+    const char wanted = net == c.outputs[j] ? value : '1';
     std::vector<const std::pair<std::string, std::string>*> on;
     for (const auto& row : c.rows)
-      if (j < row.second.size() && row.second[j] == '1') on.push_back(&row);
+      if (j < row.second.size() && row.second[j] == wanted) on.push_back(&row);
     std::vector<std::size_t> fanin;
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
       bool read = false;
@@ -249,12 +251,12 @@ inline std::string composed_blif(const std::string& pla) {
 }
 
 // berkeley-abc's cec of two PLAs with their node columns composed (composed_blif).
-inline int abc_same_composed(const std::string& a, const std::string& b,
+inline int abc_same_composed(const std::string& a, const std::string& b, char value,
                              const std::filesystem::path& scratch) {
   const std::filesystem::path pa = scratch / "abc_a.blif";
   const std::filesystem::path pb = scratch / "abc_b.blif";
-  std::ofstream(pa) << composed_blif(a);
-  std::ofstream(pb) << composed_blif(b);
+  std::ofstream(pa) << composed_blif(a, value);
+  std::ofstream(pb) << composed_blif(b, value);
   const int result = test_support::abc_equivalent(pa, pb, scratch);
   std::filesystem::remove(pa);
   std::filesystem::remove(pb);
