@@ -33,12 +33,17 @@ int count_of(const std::map<std::string, int>& counts, const std::string& cube) 
   return at == counts.end() ? 0 : at->second;
 }
 
-// The product terms left for an equation in its owner's macrocell.
+// The product terms left for an equation in its owner's macrocell: one for the X1 half
+// (PT1), the others less the control terms, and one fewer for the X2 half, whose
+// macrocell gives PT1 to X1 (the room SplitCheck asks for; with the five of a plain
+// equation an X2 half of five terms would be found too large in every round and never
+// split).
 int room(const Design& design, const Equation& e) {
   const Cluster* owner = e.owner;
   if (owner == nullptr) return kTerms;
   if (owner->x1 != nullptr && e.SameAs(*owner->x1)) return 1;
-  return kTerms - owner->ControlPtNeed(design);
+  const int control = owner->ControlPtNeed(design);
+  return &e == owner->x2.get() ? kTerms - 1 - control : kTerms - control;
 }
 
 class Splitter {

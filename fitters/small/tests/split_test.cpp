@@ -92,6 +92,28 @@ TEST(SplitTest, CommonNodesForThreeEquationsNotTwo) {
   }
 }
 
+// An X2 half shares its macrocell with X1 (PT1): five terms are one too many.
+TEST(SplitTest, AnXorHalfOfFiveTermsIsSplit) {
+  Signals s(4);
+  Cluster& y = s.add("y", 0, 0, 0);
+  y.main.reset();
+  y.x1 = std::make_unique<Equation>(&y);
+  y.x1->x_part = 1;
+  y.x1->AddOn(Cover(s.cube(20)));
+  y.x2 = std::make_unique<Equation>(&y);
+  y.x2->x_part = 2;
+  for (int t = 0; t < 5; ++t) y.x2->AddOn(Cover(s.cube(t)));
+  s.design.SortClusters();
+  std::ostringstream out, err;
+  Log log(out, err);
+  bool split = false;
+  EXPECT_EQ(s.design.SplitDesignEquations(1, FitterSettings{}, split, log), 0);
+  EXPECT_TRUE(split);
+  EXPECT_EQ(y.x2->on.size(), 1u);  // the five went into one node
+  EXPECT_EQ(y.x1->on.size(), 1u);
+  expect_all_fit(s.design, log);
+}
+
 class SplitFunctionTest : public testing::FitterTest {
  protected:
   void split_and_check(const std::string& text) {
