@@ -123,6 +123,13 @@ class Cluster {
   // one term, an X2 half or a main equation beyond the terms the control functions leave.
   // A foldback signal of several terms is reported, not listed.
   void SplitCheck(const Design& design, std::vector<Equation*>& list, Log& log);
+  // The logic array block (1 LAB A, 2 LAB B, 0 none) of its number, or, unplaced, of the
+  // signal a foldback expander belongs with, or of its first sharer.
+  int LabOfSignal(const Design& design) const;
+  // Beyond five product terms, with foldback logic on and the signal not listed for
+  // cascades: a group of its cubes factored through one shared foldback expander. The
+  // expander node, or none.
+  Cluster* FoldbackSplit(Design& design, Cluster* preferred, const FitterSettings& settings, Log& log);
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 

@@ -115,6 +115,13 @@ class Design {
   // column. The node's column, or -1 for no cubes.
   int MakeNode(std::vector<std::string>& cubes, const std::string& owner, int polarity, bool expander,
                Log& log);
+  // Macrocells left for foldback expanders: mode 0 the larger of the two blocks', 1 LAB
+  // A's, 2 LAB B's.
+  int FreeMacrocells(int mode) const;
+  // Factors cube groups of the logic clusters through shared foldback expanders until none
+  // is left (bounded by the design's clusters and terms; an internal-error line and 1
+  // when the bound is reached). 0 otherwise.
+  int FoldbackLogic(const FitterSettings& settings, Log& log);
   // Macrocells the logic clusters take at least.
   int MacrocellsNeeded() const;
   // Up to ten rounds of product-term sharing ("common" nodes) and splitting (nodes named

@@ -107,6 +107,7 @@ class PipelineTest : public testing::FitterTest {
     s.supporter = Supporter::Drom;
     s.xor_synthesis.value = 1;
     s.cascade_logic.value = cascades ? 1 : 0;
+    s.foldback_logic.value = cascades ? 0 : 1;
     Design& d = *b.design;
     bool cascade_flag = false, split_flag = false;
     const std::pair<const char*, std::function<void()>> steps[] = {
@@ -122,6 +123,12 @@ class PipelineTest : public testing::FitterTest {
              halves_ += c->HasBothHalves() ? 1 : 0;
              t_registers_ += type != reg::kT && c->reg_type == reg::kT ? 1 : 0;
            }
+         }},
+        {"FoldbackLogic",
+         [&] {
+           const std::size_t before_step = d.clusters.size();
+           EXPECT_EQ(d.FoldbackLogic(s, b.log), 0);
+           expanders_ += static_cast<int>(d.clusters.size() - before_step);
          }},
         {"OrderAllXorHalves",
          [&] {
@@ -149,7 +156,7 @@ class PipelineTest : public testing::FitterTest {
   }
 
   // What the steps did over all designs, so that the checks above saw every kind of change.
-  int halves_ = 0, t_registers_ = 0, splits_ = 0, cascades_ = 0;
+  int halves_ = 0, t_registers_ = 0, splits_ = 0, cascades_ = 0, expanders_ = 0;
 };
 
 TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
@@ -161,6 +168,7 @@ TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
     if (testing::drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
     const std::string pla = read(dir_ / (entry.path().stem().string() + ".pla"));
     if (pla.find(".J ") != std::string::npos) continue;  // refused: no J-K flip-flop
+    // Cascades in one run, foldback expanders in the other.
     for (const bool cascades : {true, false}) run_steps(pla, cascades);
     ++designs;
   }
@@ -178,8 +186,9 @@ TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
   EXPECT_GT(t_registers_, 0);
   EXPECT_GT(splits_, 0);
   EXPECT_GT(cascades_, 0);
+  EXPECT_GT(expanders_, 0);
   std::cout << "XOR halves " << halves_ << ", T registers " << t_registers_ << ", split designs " << splits_
-            << ", cascades " << cascades_ << "\n";
+            << ", cascades " << cascades_ << ", foldback expanders " << expanders_ << "\n";
 }
 
 }  // namespace
