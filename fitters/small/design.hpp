@@ -129,6 +129,14 @@ class Design {
   // run out. split_flag: whether equations were split.
   int SplitDesignEquations(int sub_pass, const FitterSettings& settings, bool& split_flag, Log& log);
 
+  // Chooses the input signals of the four dedicated input pins (GCLK, GCLR, the two output
+  // enables): the control inputs the logic uses most, then the names the dedicated_input
+  // strategy lists, then the inputs used most; each chosen signal gets the pin's number.
+  void AssignDedicatedInputs(const FitterSettings& settings, Log& log);
+  // For each input column, the logic clusters whose equations use it; also stored as the
+  // fan-out of the column's signal.
+  std::vector<int> CountColumnUse();
+
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 
