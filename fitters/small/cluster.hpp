@@ -130,6 +130,9 @@ class Cluster {
   // cascades: a group of its cubes factored through one shared foldback expander. The
   // expander node, or none.
   Cluster* FoldbackSplit(Design& design, Cluster* preferred, const FitterSettings& settings, Log& log);
+  // Adds to the list the control equations of more than one term, which a control product
+  // term cannot hold (a reset that is GCLR plus one term excepted).
+  void PatchCheck(const Design& design, std::vector<Equation*>& list, Log& log);
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 

@@ -137,6 +137,11 @@ class Design {
   // fan-out of the column's signal.
   std::vector<int> CountColumnUse();
 
+  // Control equations of several terms become one node's literal; equations with the
+  // same terms share the node. node_mode belongs to the run (it flips at every patching
+  // and is never reset between passes); repeat is set when something was patched. 0.
+  int PatchControlEquations(int& node_mode, bool& repeat, Log& log);
+
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 
