@@ -34,7 +34,7 @@ def named(path):
         if first == ".o":
             no = int(words[1])
         body.append(line)
-        if first and first[0] in "01-~":
+        if first and first[0] in "01-~2":
             pending += "".join(c for c in line.split("#", 1)[0] if c not in " \t|\r")
             if len(pending) >= ni + no:
                 ref.append(pending[:ni] + " " + pending[ni:ni + no])
