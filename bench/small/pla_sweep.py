@@ -2,7 +2,8 @@
 """Reads every benchmark PLA of a folder as the QZV7100 fitter does (zorn_pla_echo) and checks
 with berkeley-abc that it comes back equivalent: the text read, written back, has the
 function of the input, and the fitter's "fr" view has the input's ON rows and, per output,
-OFF rows that are exactly their complement. Prints a Markdown table and a summary.
+OFF rows that are exactly their complement (for an input of type fr or fdr: the OFF rows
+read). Prints a Markdown table and a summary.
 
 Each PLA is first given what the compiler's PLAs have: column names i0.., o0.. (its own
 names may hold characters of the fitter's name syntax) and a "#$ PINS" line. Its rows are
@@ -50,6 +51,14 @@ def named(path):
     names = ["i%d" % i for i in range(ni)] + ["o%d" % j for j in range(no)]
     head = "#$ PINS %d %s" % (len(names), " ".join(names))
     return head + "\n" + "\n".join(body) + "\n", "\n".join(ref) + "\n", ni, no, rows
+
+
+def has_off_rows(text):
+    for line in text.splitlines():
+        words = line.split()
+        if len(words) >= 2 and words[0] == ".type":
+            return words[1].lower() in ("fr", "fdr")
+    return False
 
 
 def positional(text):
@@ -144,7 +153,10 @@ def check(path, program, abc, timeout):
             view = f.read()
         back = cec(positional(reference), positional(base), ".pla", work, abc)
         on = cec(positional(reference), positional(view), ".pla", work, abc)
-        off = cec(cover_blif(view, "0", False), cover_blif(view, "1", True), ".blif", work, abc)
+        if has_off_rows(text):  # type fr or fdr: the OFF rows read, not a complement
+            off = cec(cover_blif(view, "0", False), cover_blif(reference, "0", False), ".blif", work, abc)
+        else:
+            off = cec(cover_blif(view, "0", False), cover_blif(view, "1", True), ".blif", work, abc)
         return ni, no, rows, "%.2f" % seconds, back, on, off
 
 
