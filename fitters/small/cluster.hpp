@@ -133,6 +133,17 @@ class Cluster {
   // Adds to the list the control equations of more than one term, which a control product
   // term cannot hold (a reset that is GCLR plus one term excepted).
   void PatchCheck(const Design& design, std::vector<Equation*>& list, Log& log);
+  // The GCLK pin can drive one signal's clock or clock enable for the whole design. The
+  // claim (first choice, alternative) is shared by every signal: this signal's clock and
+  // clock enable narrow it. 0, or 1 with a report line when the claim excludes both.
+  struct ClockClaim {
+    const Cluster* first = nullptr;
+    const Cluster* alternative = nullptr;
+  };
+  int GlobalClockClaim(const Design& design, ClockClaim& claim, Log& log) const;
+  // With a clock enable that is a single literal of the GCLK signal: clock and clock
+  // enable change places (each slot keeps its extension).
+  void SwapClkCe(const Design& design, const Cluster& gclk_signal, Log& log);
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 
