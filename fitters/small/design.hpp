@@ -133,6 +133,9 @@ class Design {
   // enables): the control inputs the logic uses most, then the names the dedicated_input
   // strategy lists, then the inputs used most; each chosen signal gets the pin's number.
   void AssignDedicatedInputs(const FitterSettings& settings, Log& log);
+  // swap_clk_ce: the signal every register can agree on for GCLK becomes the clock of the
+  // registers whose clock enable it is. 0, or 1 when the registers cannot agree.
+  int SwapClockEnable(Log& log);
   // For each input column, the logic clusters whose equations use it; also stored as the
   // fan-out of the column's signal.
   std::vector<int> CountColumnUse();

@@ -67,6 +67,15 @@ Cluster* pick_most_used(Design& d, std::vector<int>& counts) {
 
 }  // namespace
 
+int Design::SwapClockEnable(Log& log) {
+  Cluster::ClockClaim claim;
+  for (const Cluster* c : logic)
+    if (c->GlobalClockClaim(*this, claim, log) != 0) return 1;
+  if (claim.first == nullptr) return 0;
+  for (Cluster* c : logic) c->SwapClkCe(*this, *claim.first, log);
+  return 0;
+}
+
 std::vector<int> Design::CountColumnUse() {
   std::vector<int> counts(columns.size(), 0);
   for (const Cluster* c : logic) {

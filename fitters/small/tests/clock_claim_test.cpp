@@ -97,5 +97,34 @@ TEST(ClockClaimTest, TheEnableOnGclkBecomesTheClock) {
   EXPECT_EQ(b.design->FindByName("q2")->clock->on.front().text, "1----");  // its enable is x
 }
 
+TEST(ClockClaimTest, SwapClockEnableOfTheDesign) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<char, char>> controls;
+    int result;
+    std::string report;
+  } cases[] = {
+      {"agreed on the clock: the enables stay", {{'c', 'e'}, {'c', 'x'}}, 0, ""},
+      {"agreed on the enable",
+       {{'c', 'e'}, {'C', 'e'}},
+       0,
+       "*** q1.CE = en is set to pin clock ***\n*** q2.CE = en is set to pin clock ***\n"},
+      {"no agreement",
+       {{'c', 'e'}, {'C', 'x'}},
+       1,
+       "*** ERROR, q2 .CE or .CK is unable to use global clock pin which is already used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Built b;
+    std::ostringstream report;
+    b.log.set_report(&report);
+    build(b, registers(c.controls));
+    ASSERT_EQ(b.result, 0) << b.err.str();
+    EXPECT_EQ(b.design->SwapClockEnable(b.log), c.result);
+    EXPECT_EQ(report.str(), c.report);
+  }
+}
+
 }  // namespace
 }  // namespace drom::small
