@@ -103,6 +103,12 @@ class Design {
   void ApplyExpanders(const FitterSettings& settings);
   void ApplyInversions();
   int CollapseNodes(int sub_pass, const FitterSettings& settings, Log& log);
+  // XOR candidates: logic clusters (named in the xor_synthesis list when it has names) whose
+  // main equation is a two-term XOR pair (either pattern when the source PLA is of type
+  // fr). SynthesizeXor builds each candidate's halves from the two signals its pair
+  // combines, absorbing a single-use node into a half where it can.
+  void FindXorCandidates(const FitterSettings& settings, Log& log);
+  void SynthesizeXor(const FitterSettings& settings, Log& log);
   // Gives each signal too large for one macrocell a chain of neighbouring macrocells
   // inside one block of eight (the cascade list; cascade_mc the chain's last macrocell).
   // A signal that even eight macrocells cannot hold gets no chain. cascade_flag becomes

@@ -299,6 +299,24 @@ bool Equation::ReplaceCubesByNode(const std::vector<std::string>& cubes, int col
   return true;
 }
 
+bool Equation::ReduceToLiteral(const Design& design, const Cluster& signal, char c) {
+  CoverSet& set = on.empty() ? off : on;
+  for (const Cover& cube : set) {
+    for (int i = 0; i < cube.len() && i < design.ColumnCount(); ++i) {
+      if (cube.text[static_cast<std::size_t>(i)] != c ||
+          design.columns[static_cast<std::size_t>(i)].cluster != &signal)
+        continue;
+      std::string literal(cube.text.size(), '-');
+      literal[static_cast<std::size_t>(i)] = c;
+      set.clear();
+      set.emplace_back(literal);
+      input_use.clear();
+      return true;
+    }
+  }
+  return false;
+}
+
 void Equation::MergeDuplicates(int column) {
   CoverSet& set = ImplementedSet();
   for (auto it = set.begin(); it != set.end(); ++it) {

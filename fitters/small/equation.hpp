@@ -86,6 +86,9 @@ class Equation {
   // When every listed cube stands in the implemented set: they leave it and one cube with
   // '1' in the column (a node computing their sum) joins it. Whether that was done.
   bool ReplaceCubesByNode(const std::vector<std::string>& cubes, int column);
+  // The first cube of the ON set (the OFF set when the ON set is empty) with c in a column
+  // of the signal becomes that one literal and the set's only cube. Whether one was found.
+  bool ReduceToLiteral(const Design& design, const Cluster& signal, char c);
   void MergeDuplicates(int column);
 
   // Substitutes the node's main function into this equation: 0 done, 1 failed to collapse,

@@ -134,6 +134,12 @@ class PipelineTest : public testing::FitterTest {
          [&] {
            for (Cluster* c : d.logic) c->OrderXorHalves();
          }},
+        {"FindXorCandidates", [&] { d.FindXorCandidates(s, b.log); }},
+        {"SynthesizeXor",
+         [&] {
+           d.SynthesizeXor(s, b.log);
+           synthesized_ += static_cast<int>(d.xor_candidates.size());
+         }},
         {"CascadeLogic", [&] { d.CascadeLogic(1, s, cascade_flag, b.log); }},
         {"SplitDesignEquations",
          [&] {
@@ -156,8 +162,27 @@ class PipelineTest : public testing::FitterTest {
   }
 
   // What the steps did over all designs, so that the checks above saw every kind of change.
-  int halves_ = 0, t_registers_ = 0, splits_ = 0, cascades_ = 0, expanders_ = 0;
+  int halves_ = 0, t_registers_ = 0, splits_ = 0, cascades_ = 0, expanders_ = 0, synthesized_ = 0;
 };
+
+// Pairs of every pattern one after another (the polarity choices pass from one candidate
+// to the next), and a node used only by the pair that a half absorbs.
+TEST_F(PipelineTest, XorPairsOfEveryPattern) {
+  const std::string text =
+      "#$ PINS 11 a b c d e f g h y1 y2 y3\n#$ NODES 1 n\n.i 9\n.o 4\n.ilb a b c d e f g h n\n.ob y1 y2 y3 "
+      "n\n"
+      "11------- 1000\n00------- 1000\n--10----- 0100\n--01----- 0100\n----1---0 0010\n----0---1 0010\n"
+      "-----11-- 0001\n";
+  for (const bool cascades : {true, false}) run_steps(text, cascades);
+  // Type f: XOR patterns only (y2; y3's node is collapsed first).
+  EXPECT_EQ(synthesized_, 2);
+  // Type fr: both patterns, XNOR first.
+  const std::string fr =
+      "#$ PINS 6 a b c d y1 y2\n.i 4\n.o 2\n.type fr\n.ilb a b c d\n.ob y1 y2\n"
+      "11-- 1~\n00-- 1~\n10-- 0~\n01-- 0~\n--10 ~1\n--01 ~1\n--11 ~0\n--00 ~0\n";
+  for (const bool cascades : {true, false}) run_steps(fr, cascades);
+  EXPECT_EQ(synthesized_, 6);
+}
 
 TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
   int designs = 0;
@@ -187,8 +212,10 @@ TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
   EXPECT_GT(splits_, 0);
   EXPECT_GT(cascades_, 0);
   EXPECT_GT(expanders_, 0);
+  EXPECT_GT(synthesized_, 0);
   std::cout << "XOR halves " << halves_ << ", T registers " << t_registers_ << ", split designs " << splits_
-            << ", cascades " << cascades_ << ", foldback expanders " << expanders_ << "\n";
+            << ", cascades " << cascades_ << ", foldback expanders " << expanders_
+            << ", XOR pairs synthesized " << synthesized_ << "\n";
 }
 
 }  // namespace
