@@ -1,7 +1,8 @@
 #!/bin/sh
-# The fuzz targets (device library reader, preprocessor, parser, PLA reader, the IDE's option
-# file reader, the waveform editor's readers of test programs, signal files and waveform
-# files), built with clang and libFuzzer, each run for a bounded number of inputs.
+# The fuzz targets (device library reader, preprocessor, parser, the PLA readers of the
+# minimizer and of the QZV7100 fitter, the IDE's option file reader, the waveform editor's
+# readers of test programs, signal files and waveform files), built with clang and
+# libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
 #   run_fuzz.sh <source dir> <build dir> <name>    runs one target (after build)
 # The tests run each target as its own test, so they run side by side. Exit 77 (skipped)
@@ -20,7 +21,7 @@ if [ "$what" = build ]; then
   cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
-    option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null
+    small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null
   exit 0
 fi
 
@@ -70,6 +71,14 @@ case "$what" in
     cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
     "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
     echo "fuzzing the PLA reader found no fault"
+    ;;
+  small_pla)
+    # The QZV7100 fitter's PLA reader, its writers and the equations of a small PLA, from
+    # the fitter's PLAs of every supporting tool; the first byte chooses the complement and
+    # the splits. A hang fails the run.
+    cp "$source_dir"/fitters/small/fuzz/seeds/* "$corpus/"
+    "$(find_target small_pla_fuzz)" -runs=40000 -max_total_time=60 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    echo "fuzzing the fitter's PLA reader found no fault"
     ;;
   option_file)
     # The IDE's option file reader, from a default file and damaged ones; what it accepts

@@ -23,8 +23,9 @@ std::string join(const std::string& dir, const std::string& name) {
 }
 
 // Starts the program and waits for it. A program that cannot be started counts as a
-// fitter that could not fit; a program that ran is the run's success whatever it
-// returned, but a non-zero exit status is shown so that a failed fit is not silent.
+// fitter that could not fit, and so does one that ends with a non-zero exit status (a
+// fitter reports a design that does not fit through its status): the status is shown
+// and the run fails.
 int run_exe(const std::string& path, const FitterCommand& command) {
   std::vector<std::string> args;
   args.push_back(path);
@@ -34,9 +35,9 @@ int run_exe(const std::string& path, const FitterCommand& command) {
     common::out_printf("RunExe: %s", platform::error_text(r.error).c_str());
     return 1;
   }
-  if (r.exit_status != 0)
-    common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
-  return 0;
+  if (r.exit_status == 0) return 0;
+  common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
+  return 1;
 }
 
 int call_fitter_library(KernelContext& ctx, const std::string& path, const FitterCommand& command) {

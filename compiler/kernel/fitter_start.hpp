@@ -30,7 +30,8 @@ bool parse_fitter_command(const std::string& line1, const std::string& line2, Fi
 std::string find_fitter(KernelContext& ctx, const std::string& name, bool is_program);
 
 // The fitter row: reads and deletes the command file and starts the fitter it names.
-// Returns the fitter's result (0 fits, 1 does not).
+// Returns the fitter's result (0 fits, 1 does not): a fitter program that ends with a
+// non-zero exit status did not fit.
 int run_fitter(KernelContext& ctx);
 
 }  // namespace drom::kernel

@@ -63,15 +63,23 @@ TEST(FitterStart, ProgramOnPathReceivesExactlyTheArgumentWords) {
   EXPECT_NE(run.out.find("zorn7180\ntime: "), std::string::npos) << run.out;
 }
 
-TEST(FitterStart, NonZeroExitStatusIsShownButTheRunSucceeds) {
-  ScopedWorkDir dir;
-  write_fake_program(dir.path() / "zorn7100", 3);
-  chain() = {};
-  chain().fitter_command = "4 q7100 zorn7100 ~\nx.tt2\n";
-  auto run = run_command_line({"-j", "x.pld"});
-  EXPECT_EQ(run.result, 0);
-  EXPECT_NE(run.out.find("zorn7100 ended with exit status 3\n"), std::string::npos) << run.out;
-  EXPECT_EQ(read_file("args.txt"), "x.tt2\n");
+// A fitter program reports a design that does not fit through its exit status: the run
+// fails as it does for a fitter library that answers 1.
+TEST(FitterStart, NonZeroExitStatusIsShownAndTheRunFails) {
+  for (int status : {1, 2, 3}) {
+    SCOPED_TRACE(status);
+    ScopedWorkDir dir;
+    write_fake_program(dir.path() / "zorn7100", status);
+    chain() = {};
+    chain().fitter_command = "4 q7100 zorn7100 ~\nx.tt2\n";
+    auto run = run_command_line({"-j", "x.pld"});
+    EXPECT_EQ(run.result, 1) << run.out;
+    const std::string shown = "zorn7100 ended with exit status " + std::to_string(status) + "\n";
+    EXPECT_NE(run.out.find(shown), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
+    EXPECT_EQ(read_file("args.txt"), "x.tt2\n");
+    EXPECT_FALSE(std::filesystem::exists("DR000000"));
+  }
 }
 
 TEST(FitterStart, CommandFileProblemsAndMissingProgramsEndTheRun) {

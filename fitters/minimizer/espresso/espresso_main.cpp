@@ -185,18 +185,23 @@ void take_keyword_option(EspressoRun& run, ArgumentVector& argv, std::string_vie
   }
 }
 
-}  // namespace
+// One run: its result and whether it ended on a fatal condition (one that ends the
+// minimizer's process).
+struct RunEnd {
+  int result = 0;
+  bool fatal = false;
+};
 
-int espresso_main(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err) {
+RunEnd run_to_end(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err) {
   if (argv.empty()) argv.emplace_back("espresso");
   EspressoRun run(out, err);
   try {
-    return run_program(run, argv, in);
+    return {run_program(run, argv, in), false};
   } catch (const EspressoFatal& fatal) {
     out.flush();
     err << "espresso: " << fatal.text() << '\n';
   } catch (const EspressoExit& exit) {
-    return exit.result;
+    return {exit.result, true};
   } catch (const cube::CubeFatal& fatal) {
     // A limit of the cube calculus met where no run's policy was at hand.
     out.flush();
@@ -206,12 +211,23 @@ int espresso_main(ArgumentVector argv, std::istream& in, std::ostream& out, std:
     err << "espresso: out of memory\n";
   }
   err.flush();
-  return 1;
+  return {1, true};
+}
+
+}  // namespace
+
+int espresso_main(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  return run_to_end(std::move(argv), in, out, err).result;
+}
+
+int run_espresso_arguments(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  const RunEnd end = run_to_end(std::move(argv), in, out, err);
+  return end.fatal ? kEspressoFatalResult : end.result;
 }
 
 int run_espresso_command(std::string_view command, std::istream& in, std::ostream& out, std::ostream& err) {
-  return run_with_argument_string(command,
-                                  [&](ArgumentVector& argv) { return espresso_main(argv, in, out, err); });
+  return run_with_argument_string(
+      command, [&](ArgumentVector& argv) { return run_espresso_arguments(argv, in, out, err); });
 }
 
 int run_espresso_command(std::string_view command) {

@@ -5,7 +5,10 @@
 //
 // Nothing here ends the process: every way a run ends is a result (0 after a normal run, 1
 // after a usage error, a bad keyword, a failed comparison, an unreadable input or output, or
-// a fatal error, which prints "espresso: <text>" on the run's error stream).
+// a fatal error, which prints "espresso: <text>" on the run's error stream). The fitter's
+// entries tell a fatal end apart from an ordinary failure: a fatal end is what ends the
+// minimizer's process (a fatal error, a bad keyword after "-do" or "-out", an input that
+// cannot be opened or holds no PLA), and it ends the fitter too.
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -28,14 +31,22 @@ struct EspressoExit {
   int result = 1;
 };
 
-// The fitter's entry: cuts the command text ("espresso -o fr design.tt2") into words and
-// runs espresso_main on them.
+// The result of the fitter's entries for a run that ended on a fatal error; 0 and 1 are
+// espresso_main's results.
+inline constexpr int kEspressoFatalResult = 2;
+
+// The fitter's entry: runs the minimizer on an argument vector ({"espresso", "-o", "fr",
+// path}: a path with blanks stays one word). 0 after a normal run, 1 after an ordinary
+// failure (usage, a bad option, a failed comparison), kEspressoFatalResult after a fatal end.
+int run_espresso_arguments(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The same on a command text ("espresso -o fr design.tt2") cut into words at blanks and tabs.
 int run_espresso_command(std::string_view command, std::istream& in, std::ostream& out, std::ostream& err);
 // The same on the process's standard streams.
 int run_espresso_command(std::string_view command);
 
 // The program. argv[0] names it in messages. in, out and err are the run's standard input,
-// output and error.
+// output and error. Returns 0 or 1 (a fatal end is 1, the minimizer's exit status).
 int espresso_main(ArgumentVector argv, std::istream& in, std::ostream& out, std::ostream& err);
 
 // Rewrites the old-style arguments before option scanning: "-do <subcommand>", "-out

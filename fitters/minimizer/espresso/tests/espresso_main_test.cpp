@@ -193,6 +193,44 @@ TEST_F(EspressoMain, FitterCommandText) {
   EXPECT_TRUE(fs::exists(path("design.tt3")));
 }
 
+// The fitter's entries: an argument vector keeps a path with blanks as one word, and a
+// fatal end has a result of its own, apart from an ordinary failure; espresso_main
+// answers 1 for both, the minimizer's exit status.
+TEST_F(EspressoMain, FitterEntriesTellFatalEndsFromFailures) {
+  fs::create_directories(path("with blank"));
+  const std::string input = file("with blank/design.tt2", kSmallPla);
+  const std::string missing = path("missing.tt2");
+  const std::string other = file("other.tt2", kOtherPla);
+  struct Case {
+    const char* name;
+    ArgumentVector argv;
+    int fitter_result;
+  } cases[] = {
+      {"a path with a blank", {"espresso", "-o", "fr", input}, 0},
+      {"usage", {"espresso"}, 1},
+      {"bad option", {"espresso", "-o", "nosuchtype", input}, 1},
+      {"failed comparison", {"espresso", "-Dverify", input, other}, 1},
+      {"unreadable input", {"espresso", "-o", "fr", missing}, kEspressoFatalResult},
+      {"bad keyword after -do", {"espresso", "-do", "nosuch", input}, kEspressoFatalResult},
+      {"trailing arguments", {"espresso", "-Dexact", input, other, other}, kEspressoFatalResult},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_espresso_arguments(c.argv, in, out, err), c.fitter_result) << err.str();
+    EXPECT_EQ(run(c.argv).result, c.fitter_result == 0 ? 0 : 1);
+  }
+  EXPECT_TRUE(fs::exists(path("with blank/design.tt3")));
+  // Cut at blanks, the same path names two words and no file.
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_espresso_command("espresso -o fr " + path("with blank/design.tt2"), in, out, err),
+            kEspressoFatalResult);
+}
+
 TEST_F(EspressoMain, VerifyWritesNothingAndReportsTheComparison) {
   const std::string a = file("a.tt2", kSmallPla);
   const std::string same = file("same.tt2", kSamePla);

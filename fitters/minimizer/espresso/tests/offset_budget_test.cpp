@@ -219,7 +219,7 @@ const std::string kDefaultFatal = "espresso: OFF-set too large: the complement o
 
 TEST(OffsetBudget, BinateOverDefaultBudgetThroughMain) {
   const MainResult r = run_main("espresso -o f", large_binate_pla());
-  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.result, kEspressoFatalResult);
   EXPECT_EQ(r.err, kDefaultFatal);
   EXPECT_EQ(r.out, "");
 }
@@ -261,7 +261,7 @@ TEST(OffsetBudget, O64WithTheOffsetInTheOutputIsFatal) {
   const std::string o64 = read_o64();
   ASSERT_FALSE(o64.empty());
   const MainResult r = run_main("espresso -o fr", o64);
-  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.result, kEspressoFatalResult);
   EXPECT_EQ(r.err, kDefaultFatal);
   EXPECT_EQ(r.out, "");
 }

@@ -1,0 +1,71 @@
+// Cluster: XOR synthesis. A macrocell computes X1 XOR X2 with X1 a single product term, so
+// a function whose exclusive sum is smaller than its sum of products may take fewer
+// macrocells split into two halves; a D register whose next state is its own output XOR
+// f is a T register with T = f.
+#include "fitters/small/cluster.hpp"
+#include "fitters/small/design.hpp"
+#include "fitters/small/fitter_settings.hpp"
+#include "fitters/small/name_table.hpp"
+
+namespace drom::small {
+
+void Cluster::DecideXor(const Design& design, const FitterSettings& settings) {
+  if (reg_type == reg::kT) return;
+  const bool listed =
+      FindName(name, settings.xor_synthesis.names ? &*settings.xor_synthesis.names : nullptr) >= 0;
+  if (!listed && settings.xor_synthesis.value != 1) return;
+  if (main != nullptr && !HasBothHalves()) {
+    const int a = main->CubeCount(2);
+    if (!listed && a < 2) return;
+    x1.reset();
+    x2.reset();
+    if (!main->XorSplit(x1, x2, settings.foldback_logic.value == 1)) return;
+    if (!listed) {
+      // Macrocells of five terms needed before (e) and after (f) the split.
+      const int d = ControlPtNeed(design);
+      const int b = X1Terms() + X2Terms();
+      const int e = (a + d - 1) / 5 + 1;
+      const int f = (b + d - 1) / 5 + 1;
+      if ((e < f || (e == f && (b + d) % 5 != 4)) && a - b < 3) {
+        x1.reset();
+        x2.reset();
+      }
+    }
+  }
+  FoldXorToT(design);
+}
+
+void Cluster::FoldXorToT(const Design& design) {
+  if (reg_type != reg::kD || !HasBothHalves()) return;
+  if (IsOwnRegisterLiteral(*x2, design, true)) std::swap(x1, x2);
+  if (!IsOwnRegisterLiteral(*x1, design, true)) return;
+  const Cover& cube = x1->on.empty() ? x1->off.front() : x1->on.front();
+  const char literal = cube.text[static_cast<std::size_t>(x1->SingleLiteralColumn())];
+  // An OFF cube or a '0' is the complement of Q: T is then the complement of the rest.
+  const bool complement = (literal == '0') != x1->on.empty();
+  if (complement) inverted = inverted == 1 ? 2 : 1;
+  reg_type = reg::kT;
+  main = std::move(x2);
+  x1.reset();
+  main->x_part = 0;
+  main->extension = ext::kT;
+}
+
+void Cluster::OrderXorHalves() {
+  if (!HasBothHalves()) return;
+  const int a = static_cast<int>(x1->on.size());
+  const int b = static_cast<int>(x1->off.size());
+  const int c = static_cast<int>(x2->on.size());
+  const int d = static_cast<int>(x2->off.size());
+  bool swap = false;
+  if (c == 1 || d == 1) {
+    swap = true;
+  } else if (a > 0 || c <= 0) {
+    swap = b == 0 && 0 < d && d < a;
+  } else {
+    swap = c < b;
+  }
+  if (swap) std::swap(x1, x2);
+}
+
+}  // namespace drom::small

@@ -1,0 +1,224 @@
+// EsopFromCover: an exclusive sum of products of a sum of products. The cover is first made
+// disjoint (an OR of disjoint cubes is their exclusive-or), adjacent cubes are merged, and
+// exclusive-or links then move cubes towards fewer literals; equal cubes cancel.
+#include <map>
+
+#include "fitters/small/cube_term.hpp"
+
+namespace drom::small {
+namespace {
+
+constexpr std::size_t kDisjointLimit = 1200;
+constexpr std::size_t kBucketLimit = 2000;
+constexpr std::size_t kWorkLimit = 100000;
+constexpr int kRoundLimit = 1000;
+
+struct Cube {
+  std::string text;
+  bool dead = false;
+};
+
+bool is_literal(char c) { return c == '0' || c == '1'; }
+
+// The pieces of `split` outside `other`: one copy per column where split has '-' and other a
+// literal, with the complement of that literal there.
+std::vector<std::string> split_pieces(const std::string& split, const std::string& other) {
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < split.size(); ++i) {
+    if (split[i] != '-' || !is_literal(other[i])) continue;
+    std::string piece = split;
+    piece[i] = ComplementChar(other[i]);
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+// Adds x to the disjoint cover R against every live cube of R that it meets. Returns
+// whether it met one.
+bool add_against(Cube& x, std::vector<Cube>& R, std::vector<Cube>& W) {
+  bool met = false;
+  const std::size_t count = R.size();
+  for (std::size_t i = 0; i < count && !x.dead; ++i) {
+    Cube& r = R[i];
+    if (r.dead || !CubesMeet(x.text, r.text)) continue;
+    met = true;
+    if (CubeInside(x.text, r.text)) {
+      x.dead = true;
+    } else if (CubeInside(r.text, x.text)) {
+      r.dead = true;
+    } else {
+      const bool split_x = DashCount(x.text) < DashCount(r.text);
+      Cube& split = split_x ? x : r;
+      const std::vector<std::string> pieces = split_pieces(split.text, split_x ? r.text : x.text);
+      split.text = pieces.front();
+      for (std::size_t k = 1; k < pieces.size(); ++k) W.push_back(Cube{pieces[k]});
+    }
+  }
+  return met;
+}
+
+void drop_dead(std::vector<Cube>& cubes) {
+  std::erase_if(cubes, [](const Cube& c) { return c.dead; });
+}
+
+// The live columns in which a and b hold different literals.
+std::vector<std::size_t> differing(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> columns;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (is_literal(a[i]) && is_literal(b[i]) && a[i] != b[i]) columns.push_back(i);
+  return columns;
+}
+
+bool dashes_within(const std::string& a, const std::string& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] == '-' && b[i] != '-') return false;
+  return true;
+}
+
+// a XOR b as cubes with one more '-': for each differing column j, a's characters before
+// j, '-' at j and b's characters after j.
+std::vector<std::string> exor_link(const std::string& a, const std::string& b) {
+  std::vector<std::string> cubes;
+  for (const std::size_t j : differing(a, b)) {
+    std::string cube = a.substr(0, j) + "-" + b.substr(j + 1);
+    cubes.push_back(std::move(cube));
+  }
+  return cubes;
+}
+
+std::optional<std::vector<Cube>> disjoint_cover(const std::vector<std::string>& texts, std::size_t length) {
+  std::vector<std::vector<Cube>> input(length + 1);
+  for (const std::string& text : texts) {
+    auto& bucket = input[static_cast<std::size_t>(DashCount(text))];
+    bucket.insert(bucket.begin(), Cube{text});
+  }
+  for (std::size_t b = length + 1; b-- > 0;) {
+    if (input[b].empty()) continue;
+    const std::string& first = input[b].front().text;
+    for (std::size_t k = 0; k < b; ++k)
+      for (Cube& c : input[k])
+        if (CubeInside(c.text, first)) c.dead = true;
+  }
+  std::vector<Cube> R;
+  std::vector<Cube> W;
+  for (std::size_t b = length + 1; b-- > 0;) {
+    for (Cube x : input[b]) {
+      if (x.dead) continue;
+      if (R.empty()) {
+        R.push_back(x);
+        continue;
+      }
+      add_against(x, R, W);
+      if (!x.dead) R.push_back(x);
+    }
+  }
+  drop_dead(R);
+  while (!W.empty()) {
+    for (std::size_t i = 0; i < W.size(); ++i) {
+      Cube w = W[i];
+      if (w.dead) continue;
+      const bool met = add_against(w, R, W);
+      if (!met && !w.dead) {
+        R.push_back(w);
+        w.dead = true;
+      }
+      W[i] = w;
+      if (W.size() > kWorkLimit) return std::nullopt;
+    }
+    drop_dead(W);
+    drop_dead(R);
+    if (R.size() > kDisjointLimit) return std::nullopt;
+  }
+  return R;
+}
+
+}  // namespace
+
+std::optional<CubeList> EsopFromCover(const std::vector<std::string>& texts) {
+  if (texts.empty()) return CubeList{};
+  const std::size_t length = texts.front().size();
+  std::optional<std::vector<Cube>> R = disjoint_cover(texts, length);
+  if (!R) return std::nullopt;
+
+  std::vector<std::vector<Cube>> out(length + 1);
+  for (const Cube& r : *R) {
+    auto& bucket = out[static_cast<std::size_t>(DashCount(r.text))];
+    bucket.insert(bucket.begin(), r);
+  }
+  // Adjacent disjoint cubes of one bucket merge (their OR is their exclusive-or).
+  for (std::size_t j = 0; j < length; ++j) {
+    auto& bucket = out[j];
+    for (std::size_t a = 0; a < bucket.size(); ++a) {
+      for (std::size_t b = a + 1; b < bucket.size() && !bucket[a].dead; ++b) {
+        if (bucket[b].dead || !dashes_within(bucket[a].text, bucket[b].text)) continue;
+        const std::vector<std::size_t> columns = differing(bucket[a].text, bucket[b].text);
+        if (columns.size() != 1) continue;
+        std::string merged = bucket[a].text;
+        merged[columns[0]] = '-';
+        out[j + 1].push_back(Cube{merged});
+        bucket[a].dead = bucket[b].dead = true;
+      }
+    }
+    drop_dead(bucket);
+  }
+
+  for (int round = 0; round < kRoundLimit; ++round) {
+    for (const auto& bucket : out)
+      if (bucket.size() > kBucketLimit) return std::nullopt;
+    // Exclusive-or links inside each bucket.
+    for (std::size_t j = 0; j < length; ++j) {
+      auto& bucket = out[j];
+      for (std::size_t a = 0; a < bucket.size(); ++a) {
+        for (std::size_t b = a + 1; b < bucket.size() && !bucket[a].dead; ++b) {
+          if (bucket[b].dead || !dashes_within(bucket[a].text, bucket[b].text)) continue;
+          const std::vector<std::string> made = exor_link(bucket[a].text, bucket[b].text);
+          if (made.empty()) continue;
+          for (const std::string& m : made) out[j + 1].push_back(Cube{m});
+          bucket[a].dead = bucket[b].dead = true;
+        }
+      }
+      drop_dead(bucket);
+      if (out[j + 1].size() > kBucketLimit) return std::nullopt;
+    }
+    // Links across neighbouring buckets: p (one literal more than q at column k) and q
+    // become p with that literal complemented and the link of p-without-k with q.
+    bool changed = false;
+    for (std::size_t i = 1; i < length; ++i) {
+      for (Cube& p : out[i - 1]) {
+        for (Cube& q : out[i]) {
+          if (q.dead || !dashes_within(p.text, q.text)) continue;
+          std::size_t k = 0;
+          while (k < length && !(is_literal(p.text[k]) && q.text[k] == '-')) ++k;
+          if (k == length) continue;
+          std::string free_k = p.text;
+          free_k[k] = '-';
+          const std::vector<std::string> made = exor_link(free_k, q.text);
+          if (made.empty()) continue;
+          for (const std::string& m : made) out[i + 1].push_back(Cube{m});
+          q.dead = true;
+          p.text[k] = ComplementChar(p.text[k]);
+          changed = true;
+        }
+      }
+      drop_dead(out[i]);
+    }
+    if (!changed) break;
+  }
+
+  CubeList result;
+  for (auto& bucket : out) {
+    // Two equal cubes cancel.
+    std::map<std::string, int> counts;
+    for (const Cube& c : bucket) ++counts[c.text];
+    for (const Cube& c : bucket) {
+      int& n = counts[c.text];
+      if (n % 2 == 1) {
+        result.push_back(NewCubeTerm(c.text));
+        n = 0;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace drom::small

@@ -1,0 +1,174 @@
+// Design: building the clusters and the input columns from the PLA, the cluster lists and
+// the look-ups the other steps use.
+#include "fitters/small/design.hpp"
+
+#include <algorithm>
+
+#include "fitters/small/log.hpp"
+#include "fitters/small/text_helpers.hpp"
+
+namespace drom::small {
+
+Design::~Design() = default;
+
+Cluster& Design::AddCluster(std::unique_ptr<Cluster> cluster) {
+  clusters.push_back(std::move(cluster));
+  return *clusters.back();
+}
+
+Cluster* Design::CreateCluster(const NameRecord& record, int kind, Log& log) {
+  if (record.name.empty()) {
+    log.write(channel::kStderr | channel::kReport, "*** ERROR, NULL name passed to CreateCluster()\n");
+    return nullptr;
+  }
+  if (FindByName(record.name) != nullptr) {
+    log.log_printf(channel::kStderr, "duplicate cluster %s\n", record.name.c_str());
+    return nullptr;
+  }
+  return &AddCluster(
+      std::make_unique<Cluster>(record.name, record.reg_type, record.number, record.polarity, kind));
+}
+
+int Design::BuildClusters(Log& log, bool silent) {
+  if (source == nullptr || source->pin_names.empty()) return 2;
+  for (const NameRecord& r : source->pin_names)
+    if (CreateCluster(r, 0, log) == nullptr) return 2;
+  for (const NameRecord& r : source->node_names)
+    if (CreateCluster(r, 1, log) == nullptr) return 2;
+
+  // Output columns: each becomes the equation its extension chooses.
+  const std::vector<NameRecord>& outputs = source->OutputRecords();
+  // Columns without names cannot be given to signals.
+  if (static_cast<int>(outputs.size()) != source->OutputCount()) return 2;
+  if (static_cast<int>(source->input_names.size()) != source->inputs) return 2;
+  int errors = 0;
+  for (int j = 0; j < static_cast<int>(outputs.size()); ++j) {
+    const NameRecord& r = outputs[static_cast<std::size_t>(j)];
+    Cluster* c = FindByName(r.name);
+    if (c == nullptr) {
+      log.log_printf(channel::kStderr, "Column %d signal %s has no cluster\n", j, r.name.c_str());
+      return 2;
+    }
+    if (r.polarity == 1) c->inverted = 1;
+    const int result = c->AddEquationRow(*source, j, log, silent);
+    if (result == 2) return 2;
+    if (result != 0) errors = result;
+  }
+
+  // Input columns: one per ".ilb" name, none for a PLA without inputs (every cube is then
+  // empty, and an empty column would make the cubes one column short).
+  columns.clear();
+  int bad = 0;
+  for (int i = 0; i < static_cast<int>(source->input_names.size()); ++i) {
+    const NameRecord& r = source->input_names[static_cast<std::size_t>(i)];
+    Cluster* c = FindByName(r.name);
+    columns.push_back(ClusterInputInfo{c, r.ext});
+    if (c == nullptr) {
+      log.log_printf(channel::kConsole, " input column %d has a signal %s that is not defined\n", i,
+                     r.name.c_str());
+      ++bad;
+      continue;
+    }
+    if (r.polarity == 1) c->inverted = 1;
+    switch (r.ext) {
+      case ext::kNone:
+      case ext::kPin:
+        c->pin_column = i;
+        break;
+      case ext::kQ:
+        if (c->feedback_column != -1) {
+          log.log_printf(channel::kConsole, "Input %s had both .q and .fb, using .fb input only.\n",
+                         r.name.c_str());
+        } else {
+          c->feedback_column = i;
+        }
+        break;
+      case ext::kD:
+      case ext::kFb:
+      case ext::kReg:
+      case ext::kCom:
+        c->feedback_column = i;
+        break;
+      default:
+        log.log_printf(channel::kStderr | channel::kReport,
+                       "%s has undecodable extension %d at input column %d\n", r.name.c_str(), r.ext, i);
+        ++bad;
+    }
+  }
+  if (bad != 0) return bad;
+  if (errors != 0) return errors;
+  return SortClusters();
+}
+
+int Design::SortClusters() {
+  input_pins.clear();
+  logic.clear();
+  feedback.clear();
+  for (const auto& c : clusters) {
+    if (c->IsInputOnly()) {
+      if (c->IsPinSignal()) input_pins.push_back(c.get());
+      continue;
+    }
+    logic.push_back(c.get());
+    if (c->IsPinWithFeedback()) feedback.push_back(c.get());
+  }
+  return clusters.empty() ? 1 : 0;
+}
+
+int Design::FindColumn(const Cluster& cluster) const {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].cluster == &cluster) return static_cast<int>(i);
+  return -1;
+}
+
+int Design::ColumnOf(const Cluster& cluster, Log& log) const {
+  const int column = FindColumn(cluster);
+  if (column < 0)
+    log.log_printf(channel::kReport, "*** ERROR *** no input column for %s.\n", cluster.name.c_str());
+  return column;
+}
+
+int Design::FindColumnOfEquation(const Equation& equation) const {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Cluster* c = columns[i].cluster;
+    if (c != nullptr && c->main != nullptr && c->main->SameAs(equation)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Cluster* Design::FindByName(std::string_view name) const {
+  for (const auto& c : clusters)
+    if (StrCaseCmp(c->name, name) == 0) return c.get();
+  return nullptr;
+}
+
+Cluster* Design::FindByNumber(int number) const {
+  if (number == 0) return nullptr;
+  for (const auto& c : clusters)
+    if (c->number == number) return c.get();
+  return nullptr;
+}
+
+bool Design::OtherAtPin(int number, const Cluster* signal) const {
+  const Cluster* at = FindByNumber(number);
+  return at != nullptr && at != signal;
+}
+
+int Design::NumberOf(std::string_view name) const {
+  const Cluster* c = FindByName(name);
+  return c != nullptr ? c->number : 0;
+}
+
+Cluster* Design::FindLogic(std::string_view name) const {
+  for (Cluster* c : logic)
+    if (StrCaseCmp(c->name, name) == 0) return c;
+  return nullptr;
+}
+
+int Design::LongestName() const {
+  std::size_t longest = 0;
+  for (const auto& c : clusters) longest = std::max(longest, c->name.size());
+  return static_cast<int>(longest);
+}
+
+}  // namespace drom::small

@@ -1,0 +1,162 @@
+// The XOR split of an equation and the cube groups that one shared expander can factor.
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <unordered_set>
+
+#include "fitters/small/cluster.hpp"
+#include "fitters/small/cube_term.hpp"
+#include "fitters/small/equation.hpp"
+
+namespace drom::small {
+namespace {
+
+bool is_literal(char c) { return c == '0' || c == '1'; }
+
+int literal_count(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), is_literal));
+}
+
+bool universal(const std::string& text) { return literal_count(text) == 0; }
+
+// The candidate of a group: '-' except the complements of the distinguishing literals
+// (q's literal at u, each p's literal at its v); none when they conflict.
+std::optional<std::string> group_candidate(const std::vector<Cover*>& ps, const Cover& q, int u,
+                                           const std::vector<int>& vs) {
+  std::string candidate(q.text.size(), '-');
+  const auto put = [&](int column, char literal) {
+    char& at = candidate[static_cast<std::size_t>(column)];
+    const char value = ComplementChar(literal);
+    if (at != '-' && at != value) return false;
+    at = value;
+    return true;
+  };
+  if (!put(u, q.text[static_cast<std::size_t>(u)])) return std::nullopt;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    if (!put(vs[i], ps[i]->text[static_cast<std::size_t>(vs[i])])) return std::nullopt;
+  }
+  return candidate;
+}
+
+bool holds_only(const CoverSet& set, const std::string& candidate) {
+  return set.size() == 1 && set.front().text == candidate;
+}
+
+}  // namespace
+
+int XorPattern(const Cover& a, const Cover& b) {
+  if (a.text.size() != b.text.size()) return -1;
+  int zeros = 0;
+  int ones = 0;
+  for (std::size_t i = 0; i < a.text.size(); ++i) {
+    const char x = a.text[i];
+    const char y = b.text[i];
+    if ((x == '-') != (y == '-')) return -1;
+    if (x == '-') continue;
+    if (x == y) return -1;
+    (x == '0' ? zeros : ones)++;
+  }
+  if ((zeros == 2 && ones == 0) || (zeros == 0 && ones == 2)) return 1;
+  if (zeros == 1 && ones == 1) return 2;
+  return -1;
+}
+
+bool GroupPairs(CoverSet& set, const Equation* preferred_in1, CubeGroup& best) {
+  if (set.empty()) return false;
+  best.cubes.clear();
+  best.candidate.assign(set.front().text.size(), '-');
+  bool found = false;
+  for (auto q = set.begin(); q != set.end(); ++q) {
+    std::vector<Cover*> ps;
+    std::vector<int> vs;
+    int u = -1;
+    for (auto p = std::next(q); p != set.end(); ++p) {
+      const auto [where_q_literal, where_q_dash] = TwoDashDifference(*q, *p);
+      if (where_q_literal < 0 || where_q_dash < 0) continue;
+      if (u >= 0 && where_q_literal != u) continue;
+      u = where_q_literal;
+      ps.push_back(&*p);
+      vs.push_back(where_q_dash);
+    }
+    if (ps.empty()) continue;
+    // EvaluateGroup.
+    const std::optional<std::string> candidate = group_candidate(ps, *q, u, vs);
+    if (!candidate) continue;
+    const bool preferred = preferred_in1 != nullptr && (holds_only(preferred_in1->on, *candidate) ||
+                                                        holds_only(preferred_in1->off, *candidate));
+    if (preferred_in1 == nullptr || preferred || literal_count(*candidate) > literal_count(best.candidate)) {
+      best.cubes = ps;
+      best.cubes.push_back(&*q);
+      best.candidate = *candidate;
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool Equation::GroupPairs(const Equation* preferred_in1, CubeGroup& best) {
+  return drom::small::GroupPairs(ImplementedSet(), preferred_in1, best);
+}
+
+int XorCost(const std::vector<std::string>& cubes, int count) {
+  CoverSet set = MakeCoverSet(cubes);
+  for (;;) {
+    CubeGroup group;
+    if (!GroupPairs(set, nullptr, group)) return static_cast<int>(set.size()) + count;
+    for (Cover* cube : group.cubes) {
+      for (std::size_t i = 0; i < group.candidate.size(); ++i)
+        if (is_literal(group.candidate[i])) cube->text[i] = '-';
+    }
+    const std::unordered_set<const Cover*> members(group.cubes.begin(), group.cubes.end());
+    for (Cover& cube : set) cube.text += members.contains(&cube) ? '1' : '-';
+    std::unordered_set<std::string> seen;
+    for (auto it = set.begin(); it != set.end();)
+      it = seen.insert(it->text).second ? std::next(it) : set.erase(it);
+    ++count;
+  }
+}
+
+bool Equation::XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic) {
+  if (on.empty()) return false;
+  const std::optional<CubeList> esop = EsopFromCover(CoverTexts(on));
+  if (!esop || static_cast<int>(esop->size()) >= CubeCount(2)) return false;
+  const std::vector<std::string> cubes = CubeTexts(*esop);
+
+  std::set<int, std::greater<>> dash_values;
+  for (const std::string& c : cubes)
+    if (!universal(c)) dash_values.insert(DashCount(c));
+  if (dash_values.empty()) return false;
+  const int highest = *dash_values.begin();
+  const int second = dash_values.size() > 1 ? *std::next(dash_values.begin()) : highest;
+
+  int best_cost = INT_MAX;
+  std::size_t best = 0;
+  std::vector<std::string> best_rest;
+  for (std::size_t k = 0; k < cubes.size(); ++k) {
+    const int dashes = DashCount(cubes[k]);
+    if (universal(cubes[k]) || (dashes != highest && dashes != second)) continue;
+    std::vector<std::string> others;
+    for (std::size_t i = 0; i < cubes.size(); ++i)
+      if (i != k) others.push_back(cubes[i]);
+    const std::vector<std::string> rest = CubeTexts(Minimize(ParityCover(MakeCubeList(others))));
+    const int cost = foldback_logic ? XorCost(rest, 0) : static_cast<int>(rest.size());
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = k;
+      best_rest = rest;
+    }
+  }
+  x1 = std::make_unique<Equation>(name);
+  x2 = std::make_unique<Equation>(name);
+  for (Equation* part : {x1.get(), x2.get()}) {
+    part->owner = owner;
+    part->extension = 0;
+  }
+  x1->x_part = 1;
+  x2->x_part = 2;
+  x1->on.emplace_back(cubes[best]);
+  x2->on = MakeCoverSet(best_rest);
+  return true;
+}
+
+}  // namespace drom::small

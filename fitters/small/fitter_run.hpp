@@ -1,0 +1,57 @@
+#pragma once
+// The context of one zorn7100 run: its message streams and log, every setting, the input
+// PLA and the clock that dates the report. Nothing of a run is process-wide.
+#include <ctime>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fitters/small/fitter_settings.hpp"
+#include "fitters/small/log.hpp"
+#include "fitters/small/pla_file.hpp"
+
+namespace drom::small {
+
+inline constexpr const char* kBannerText = "Quarn QZV7100 Fitter Version 2.42 Jul 14 2003";
+inline constexpr const char* kBannerSecondLine =
+    "DROM small-CPLD fitter for the QZV7100 (P7100, P7100T, P7100A)";
+
+// zorn7100's exit codes: 0 the design fits; 2 every other end of the program; 1 a fatal
+// error of the minimizer.
+namespace exit_code {
+inline constexpr int kFits = 0;
+inline constexpr int kMinimizerFatal = 1;
+inline constexpr int kOther = 2;
+}  // namespace exit_code
+
+struct FitterRun {
+  FitterRun(std::ostream& out, std::ostream& err) : log(out, err) {}
+
+  Log log;
+  FitterSettings settings;
+  PlaFile input_pla;
+  Clock clock = [] { return std::time(nullptr); };
+};
+
+// The program: returns its exit code. argv[0] is the program's path.
+int FitterMain(FitterRun& run, const std::vector<std::string>& argv);
+
+// The fitting run: reads the input PLA, settles the strategy and places the design.
+// 0 when the design fits, 1 when it does not, 2 when the output PLA cannot be created or
+// the input PLA cannot be opened or read. The placement passes are not built yet: a design
+// that reads cleanly does not fit (1).
+int RunFitter(FitterRun& run);
+
+// The minimizer step of a DROM design: the input PLA minimized into the next name (".tt2"
+// gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or
+// 1 when the minimizer ended on a fatal error.
+int RunMinimizer(FitterRun& run);
+// Whether the PLA file has a ".type fr" line.
+bool PlaIsTypeFr(const std::string& path);
+
+// The report copies: the run's head and its last pass.
+void CopyReport(const std::string& source, const std::string& copy, Log& log);
+void CopyReportToDoc(const FitterSettings& settings, Log& log);
+void CopyReportToRpt(const FitterSettings& settings, Log& log);
+
+}  // namespace drom::small

@@ -1,0 +1,42 @@
+// The minimizer step of a DROM design: the Espresso-style minimizer runs in this process on
+// an argument vector, so a path with blanks stays one word.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "fitters/minimizer/espresso/espresso_main.hpp"
+#include "fitters/small/command_line.hpp"
+#include "fitters/small/fitter_paths.hpp"
+#include "fitters/small/fitter_run.hpp"
+#include "fitters/small/text_helpers.hpp"
+
+namespace drom::small {
+
+bool PlaIsTypeFr(const std::string& path) {
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string first, second;
+    if (words >> first >> second && StrCaseCmp(first, ".type") == 0 && StrCaseCmp(second, "fr") == 0)
+      return true;
+  }
+  return false;
+}
+
+int RunMinimizer(FitterRun& run) {
+  FitterSettings& s = run.settings;
+  if (StrCaseCmp(ExtensionOf(s.report_file), ".doc") == 0)
+    s.report_file = ReplaceExtension(s.report_file, ".fit");
+  if (s.optimize == optimize::kOff || PlaIsTypeFr(s.input_pla)) return 0;
+  std::istringstream no_input;
+  const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
+                                                      run.log.out(), run.log.err());
+  if (result == espresso::kEspressoFatalResult) return 1;
+  if (result == 0) {
+    s.input_pla = espresso::make_output_name(s.input_pla);
+    DerivePlaOutName(s);
+  }
+  return 0;
+}
+
+}  // namespace drom::small

@@ -1,0 +1,83 @@
+#include "fitters/small/pla_file.hpp"
+
+#include <unordered_map>
+
+#include "fitters/small/cube_term.hpp"
+
+namespace drom::small {
+
+void PlaFile::WriteHeader(std::ostream& out) const {
+  out << DirectiveLines();
+  WriteColumns(out, type_of_view, true);
+  out << ".p " << TermCount() << '\n';
+  WriteTerms(out);
+  out << ".e\n";
+}
+
+void PlaFile::WriteTerms(std::ostream& out) const {
+  for (std::size_t r = 0; r < view_inputs.size() && r < view_outputs.size(); ++r)
+    out << view_inputs[r] << ' ' << view_outputs[r] << '\n';
+}
+
+void PlaFile::BuildTermLists(bool no_complement) {
+  view_inputs = input_rows;
+  view_outputs = output_rows;
+  view_output_names = output_names;
+  view_output_count = outputs;
+  if (no_complement || type == pla_type::kFR || type == pla_type::kFDR) {
+    view_count = static_cast<int>(view_inputs.size());
+    return;
+  }
+  const auto width = static_cast<std::size_t>(outputs);
+  std::unordered_map<std::string, std::size_t> made;  // complement cube -> its row
+  for (std::size_t j = 0; j < width; ++j) {
+    std::vector<std::string> on;
+    for (std::size_t r = 0; r < input_rows.size(); ++r) {
+      if (output_rows[r][j] == '1') on.push_back(input_rows[r]);
+    }
+    // An output without ON rows is constant 0: its OFF-set is every point.
+    const std::vector<std::string> off =
+        on.empty() ? std::vector<std::string>{std::string(static_cast<std::size_t>(inputs), '-')}
+                   : ComplementTexts(on);
+    for (const std::string& cube : off) {
+      const auto [at, fresh] = made.emplace(cube, view_inputs.size());
+      if (fresh) {
+        view_inputs.push_back(cube);
+        view_outputs.emplace_back(width, '~');
+      }
+      view_outputs[at->second][j] = '0';
+    }
+  }
+  view_count = static_cast<int>(view_inputs.size());
+}
+
+void PlaFile::ReplaceTerms(const std::vector<std::string>& inputs_added,
+                           const std::vector<std::string>& outputs_added) {
+  view_inputs = input_rows;
+  view_outputs = output_rows;
+  view_inputs.insert(view_inputs.end(), inputs_added.begin(), inputs_added.end());
+  view_outputs.insert(view_outputs.end(), outputs_added.begin(), outputs_added.end());
+  view_output_names = output_names;
+  view_output_count = outputs;
+  view_count = static_cast<int>(view_inputs.size());
+}
+
+void PlaFile::InsertOutput(int position) {
+  const int width = static_cast<int>(view_output_names.size());
+  if (position < -1 || position >= width) return;
+  const auto at = static_cast<std::size_t>(position + 1);
+  const std::size_t from = position >= 0 ? static_cast<std::size_t>(position) : 0;
+  const NameRecord copy = width > 0 ? view_output_names[from] : NameRecord{};
+  view_output_names.insert(view_output_names.begin() + static_cast<std::ptrdiff_t>(at), copy);
+  for (std::string& row : view_outputs) row.insert(at, 1, row.empty() ? '~' : row[from]);
+  ++view_output_count;
+}
+
+void PlaFile::TruncateTerms(int n) {
+  if (n < 0 || n >= static_cast<int>(view_inputs.size())) return;
+  view_inputs.resize(static_cast<std::size_t>(n));
+  view_outputs.resize(static_cast<std::size_t>(n));
+  view_count = n;
+}
+
+}  // namespace drom::small

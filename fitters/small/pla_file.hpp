@@ -1,0 +1,48 @@
+#pragma once
+// PlaFile: the PLA the fitter works on. Beside the rows read (PlaBase) it keeps rows of its
+// own, always presented as type "fr": every output's ON-set rows and OFF-set rows. For a PLA
+// of type f or fd the OFF-set is the exact complement of each output's ON-set, made by
+// BuildTermLists; a PLA of type fr or fdr already holds both.
+#include "fitters/small/pla_base.hpp"
+
+namespace drom::small {
+
+class PlaFile : public PlaBase {
+ public:
+  PlaFile() { type_of_view = pla_type::kFR; }
+
+  void WriteHeader(std::ostream& out) const override;
+  void WriteTerms(std::ostream& out) const override;
+  int& TermCount() override { return view_count; }
+  const int& TermCount() const override { return view_count; }
+  std::vector<std::string>& InputRows() override { return view_inputs; }
+  const std::vector<std::string>& InputRows() const override { return view_inputs; }
+  std::vector<std::string>& OutputRows() override { return view_outputs; }
+  const std::vector<std::string>& OutputRows() const override { return view_outputs; }
+  const std::vector<NameRecord>& OutputRecords() const override { return view_output_names; }
+  int OutputCount() const override { return view_output_count; }
+
+  // The view: a copy of the rows read for types fr and fdr or when no_complement is set
+  // (optimize off); otherwise the rows read followed by one row per cube of the complement
+  // of each output's ON-set, with '0' in that output ('~' in the others). A cube made for an
+  // earlier output gets the '0' in its row instead of a new row.
+  void BuildTermLists(bool no_complement);
+
+  // The view becomes the rows read followed by the given rows; its output records and count
+  // become copies of the ones read.
+  void ReplaceTerms(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+  // One output column more after `position` (-1: in front), its record and characters
+  // copied from its neighbour.
+  void InsertOutput(int position);
+  // Keeps the first n rows of the view.
+  void TruncateTerms(int n);
+
+  int type_of_view;  // always "fr"
+  int view_count = 0;
+  int view_output_count = 0;
+  std::vector<std::string> view_inputs;
+  std::vector<std::string> view_outputs;
+  std::vector<NameRecord> view_output_names;
+};
+
+}  // namespace drom::small

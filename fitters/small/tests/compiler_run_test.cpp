@@ -1,0 +1,104 @@
+// The compiler and zorn7100 together: `drom -uj <lib> qzv7100 x.pld` writes the fitter-form
+// PLA and its ".tt2" copy and starts zorn7100 from the shared directory with "<dir>/x.tt2
+// -drom"; the fitter minimizes into ".tt3" and names its own PLA ".tt4". Every design of
+// the compiler's tests gives a fitter-form PLA that the fitter reads and writes back
+// equivalent (berkeley-abc), and its view's OFF rows are the complement of the ON rows.
+#include <fstream>
+
+#include "fitters/small/log.hpp"
+#include "fitters/small/pla_file.hpp"
+#include "fitters/small/tests/fitter_support.hpp"
+#include "fitters/small/tests/pla_abc.hpp"
+
+namespace drom::small {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FitterTest;
+
+using testing::drom_run;
+using testing::kDesigns;
+
+TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
+  // A fitter of that name in the current directory comes first in the kernel's search.
+  std::ofstream(dir_ / "zorn7100") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 0\n";
+  fs::permissions(dir_ / "zorn7100", fs::perms::owner_all);
+  fs::create_directories(dir_ / "sub");
+  fs::copy_file(kDesigns / "register.pld", dir_ / "sub/register.pld");
+  const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "sub/register.pld");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(read(dir_ / "args.txt"), "sub/register.tt2\n-drom\n");
+  const std::string pla = read(dir_ / "sub/register.pla");
+  EXPECT_EQ(read(dir_ / "sub/register.tt2"), pla);
+  EXPECT_TRUE(pla.starts_with("#$ TOOL DROM\n")) << pla;
+  EXPECT_NE(pla.find("\n#$ DEVICE  P7100\n"), std::string::npos) << pla;
+  EXPECT_FALSE(fs::exists(dir_ / "DR000000"));
+}
+
+TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
+  struct Case {
+    const char* device;
+    const char* fitter_device;
+  } cases[] = {{"qzv7100", "P7100"}, {"qzv7100t", "P7100T"}, {"qzv7100a", "P7100A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    fs::copy_file(kDesigns / "register.pld", dir_ / "register.pld", fs::copy_options::overwrite_existing);
+    const test_support::ProgramRun run = drom_run(dir_, "j", c.device, "register.pld");
+    // Until the placement passes exist, no design fits: the kernel reports the failed fit.
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("zorn7100 ended with exit status 2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(dir_ / "register.tt4"));
+    const std::string report = read(dir_ / "register.fit");
+    EXPECT_NE(report.find("zorn7100 register.tt2 -drom \n"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string("device_name = ") + c.fitter_device + "\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(read(dir_ / "register.rpt"), report);
+    EXPECT_EQ(read(dir_ / "register.err"), "Please see register.fit for detail\n");
+    const int same =
+        testing::abc_same_plas(read(dir_ / "register.tt2"), read(dir_ / "register.tt3"), dir_ / "tools");
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << "the minimized PLA";
+    for (const char* file : {"register.tt2", "register.tt3", "register.tt4"}) fs::remove(dir_ / file);
+  }
+}
+
+// The fitter-form PLA of every design of the compiler's tests that compiles for the
+// QZV7100, read and written back by the fitter.
+TEST_F(FitterTest, EveryCompilerFitterPlaComesBackEquivalent) {
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(kDesigns)) {
+    if (entry.path().extension() != ".pld") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string stem = entry.path().stem().string();
+    fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+    if (drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
+    const std::string original = read(dir_ / (stem + ".pla"));
+    std::ostringstream out, err;
+    Log log(out, err);
+    for (const bool view : {false, true}) {
+      PlaFile file;
+      PlaBase base;
+      PlaBase& pla = view ? file : base;
+      pla.clock = [] { return std::time_t{0}; };
+      std::istringstream in(original);
+      ASSERT_EQ(pla.ReadPla(in, log), 0) << err.str() << original;
+      if (view) file.BuildTermLists(false);
+      std::ostringstream written;
+      pla.WriteHeader(written);
+      EXPECT_NE(written.str().find(view ? ".type fr\n" : ".type f\n"), std::string::npos);
+      const int same = testing::abc_same_plas(original, written.str(), dir_ / "tools");
+      if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+      EXPECT_EQ(same, 0) << written.str();
+      if (view) {
+        EXPECT_EQ(testing::abc_complementary(testing::covers_of(written.str()), '0', '1', dir_ / "tools"), 0)
+            << written.str();
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
+}
+
+}  // namespace
+}  // namespace drom::small

@@ -1,0 +1,242 @@
+// zorn7100 from its command line to its exit code: help and errors, the report with its
+// verdict, the report copies of each supporting tool and the error file.
+#include <fstream>
+
+#include "fitters/small/command_line.hpp"
+#include "fitters/small/pla_base.hpp"
+#include "fitters/small/tests/fitter_support.hpp"
+
+namespace drom::small {
+namespace {
+
+using testing::FitterTest;
+namespace fs = std::filesystem;
+using testing::MainRun;
+
+const std::string kBanner =
+    "Quarn QZV7100 Fitter Version 2.42 Jul 14 2003\nDROM small-CPLD fitter for the QZV7100 (P7100, P7100T, "
+    "P7100A)\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(FitterTest, ReportHeadAndStrategyBlockAreGolden) {
+  const test_support::ScopedEnv no_timing_data("QUARNPLD", nullptr);
+  copy_fixture("design.tt2");
+  const MainRun r = run_main({"/opt/zorn7100", "design", "-abel", "-device", "P7100"});
+  EXPECT_EQ(r.code, 2);
+  const std::string golden =
+      replaced(read(testing::kFixtures / "report_head.golden"), "@DATE@\n", DateText(testing::kStart));
+  EXPECT_EQ(read(dir_ / "design.fit"), golden);
+  EXPECT_EQ(r.out, kBanner +
+                       "----------------  End fitter, Design FAILED TO FIT\n"
+                       "Output files: design.tt3, design.fit(.doc), design.jed\n"
+                       "ZORN7100 Complete. Time: 4 seconds.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read(dir_ / "design.err"), "Please see design.fit for detail\n");
+  EXPECT_EQ(read(dir_ / "design.doc"), golden);  // no pass: the whole report
+  EXPECT_FALSE(fs::exists(dir_ / "design.rpt"));
+  EXPECT_TRUE(fs::exists(dir_ / "design.tt3"));  // the fitted PLA, empty until placement
+  EXPECT_EQ(read(dir_ / "design.jed"), "");
+}
+
+TEST_F(FitterTest, HelpAndCommandLineErrors) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string out_after_banner;  // after the banner and the usage
+    std::string err;
+  } cases[] = {
+      {{"zorn7100"}, "", ""},
+      {{"zorn7100", "-HELP"}, "", ""},
+      {{"zorn7100", "-hx"}, "", ""},
+      {{"zorn7100", "-h"}, "", ""},
+      {{"zorn7100", "-h2"}, "advanced", ""},
+      {{"zorn7100", "-h3"}, "expert", ""},
+      {{"zorn7100", "x", "-nosuch"}, "", "command line error at or after -nosuch\n"},
+      {{"zorn7100", "x", "-Weird"}, "", "command line error at or after -weird\n"},
+      {{"zorn7100", "-abel"}, "", "No pla input file specified\n\n"},
+      {{"zorn7100", "@missing.cmd"}, "", ""},
+  };
+  std::ostringstream help_out, help_err;
+  Log help(help_out, help_err);
+  PrintUsage(help, "zorn7100");
+  const std::string usage = help_out.str();
+  EXPECT_TRUE(usage.starts_with(" Usage: zorn7100 [-i] input_file[.tt2] {options}\n Options:\n")) << usage;
+  EXPECT_NE(usage.find("   -device device_name (P7100/P7100T/P7100A)\n"), std::string::npos);
+  std::ostringstream advanced_out, expert_out;
+  Log advanced(advanced_out, help_err), expert(expert_out, help_err);
+  PrintAdvancedHelp(advanced);
+  PrintExpertHelp(expert);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.back());
+    const MainRun r = run_main(c.argv);
+    EXPECT_EQ(r.code, 2);
+    std::string expected = kBanner + usage;
+    if (c.out_after_banner == "advanced") expected += advanced_out.str();
+    if (c.out_after_banner == "expert") expected += advanced_out.str() + expert_out.str();
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, c.err);
+  }
+  const MainRun silent = run_main({"zorn7100", "-silent", "-bad"});
+  EXPECT_EQ(silent.code, 2);
+  EXPECT_EQ(silent.out, "");
+  EXPECT_EQ(silent.err, "");
+  EXPECT_TRUE(fs::is_empty(dir_ / "tools"));
+}
+
+TEST_F(FitterTest, FileNamesFromTheCommandLine) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string input, output, jedec, placement, report, error;
+  } cases[] = {
+      {{"design"}, "design.tt2", "design.tt3", "", "design.plc", "design.fit", "design.err"},
+      {{"-i", "dir/design.x"}, "dir/design.x", "design.y", "", "design.plc", "design.fit", "design.err"},
+      {{"../in/x", "-o", "../out/x"}, "../in/x.tt2", "x.tt3", "../out/x.jed", "x.plc", "x.fit", "x.err"},
+      {{"my.design.tt2"},
+       "my.design.tt2",
+       "my.design.tt3",
+       "",
+       "my.design.plc",
+       "my.design.fit",
+       "my.design.err"},
+      {{"a", "-o", "o.dir/b.c", "-log", "rep", "-err", "e.txt"},
+       "a.tt2",
+       "o.dir/b.tt3",
+       "o.dir/b.jed",
+       "o.dir/b.plc",
+       "rep.fit",
+       "e.txt"},
+      {{"C:\\pld\\x"}, "C:\\pld\\x.tt2", "x.tt3", "", "x.plc", "x.fit", "x.err"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    std::ostringstream out, err;
+    FitterRun run(out, err);
+    ASSERT_EQ(ParseOptions(run, c.words), 0) << err.str();
+    const FitterSettings& s = run.settings;
+    EXPECT_EQ(s.input_pla, c.input);
+    EXPECT_EQ(s.output_pla, c.output);
+    EXPECT_EQ(s.jedec_file, c.jedec);
+    EXPECT_EQ(s.placement_file, c.placement);
+    EXPECT_EQ(s.report_file, c.report);
+    EXPECT_EQ(s.error_file, c.error);
+  }
+}
+
+TEST_F(FitterTest, OptionsAndSwitches) {
+  std::ostringstream out, err;
+  FitterRun run(out, err);
+  ASSERT_EQ(ParseOptions(run, {"x", "-ORCAD", "-preassign", "banana", "-7100", "-quarn_debug", "-out", "y.z",
+                               "-strategy", "xor_synthesis", "on", "-module", "m", "-dev", "P7100T"}),
+            0);
+  const FitterSettings& s = run.settings;
+  EXPECT_EQ(s.supporter, Supporter::Orcad);
+  EXPECT_EQ(s.preassign, preassign::kTry);
+  EXPECT_TRUE(s.debug);
+  EXPECT_EQ(s.output_pla, "y.tt3");  // -out is -o
+  EXPECT_EQ(s.xor_synthesis.value, 1);
+  EXPECT_EQ(s.governing_priority, 1);
+  EXPECT_EQ(s.module_name, "m");
+  EXPECT_EQ(s.device_name, "P7100T");
+  FitterRun keep(out, err);
+  ASSERT_EQ(ParseOptions(keep, {"x", "-pre", "KEEPING", "-i"}), 0);  // a missing argument ends the words
+  EXPECT_EQ(keep.settings.preassign, preassign::kKeep);
+  FitterRun second(out, err);
+  EXPECT_EQ(ParseOptions(second, {"x", "y"}), 1);
+  EXPECT_EQ(err.str(), "command line error at or after y\n");
+}
+
+TEST_F(FitterTest, ResponseFile) {
+  copy_fixture("design.tt2");
+  std::ofstream(dir_ / "args.cmd") << "design\n-silent -abel\n";
+  const MainRun r = run_main({"zorn7100", "@args.cmd", "-nosuch"});
+  EXPECT_EQ(r.code, 2);
+  // Silent: only the verdict and the output files.
+  EXPECT_EQ(r.out, "Design FAILED TO FIT\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
+  EXPECT_TRUE(read(dir_ / "design.fit").find("zorn7100 @args.cmd -nosuch \n\n") != std::string::npos);
+}
+
+TEST_F(FitterTest, InputAndReportProblems) {
+  const MainRun missing = run_main({"zorn7100", "nosuch"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "*** ERROR, fail to read nosuch.tt2 \a\n");
+  EXPECT_NE(read(dir_ / "nosuch.fit").find("*** ERROR, fail to read nosuch.tt2 \a\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "nosuch.err"));
+
+  copy_fixture("design.tt2");
+  const MainRun unwritable = run_main({"zorn7100", "design", "-log", "no/such/dir/r.fit"});
+  EXPECT_EQ(unwritable.code, 2);
+  EXPECT_NE(unwritable.out.find("*** ERROR, fail to write no/such/dir/r.fit\a \n"), std::string::npos);
+
+  std::ofstream(dir_ / "bad.tt2") << ".i 1\n.o 1\n.ilb a\n.ob y\n.p 1\n1 1\n0 1\n";
+  const MainRun bad = run_main({"zorn7100", "bad"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(
+      bad.err,
+      "Number of terms greater than .p, ignoring the extra terms\n*** ERROR, fail to read PLA data\a\n");
+  const std::string report = read(dir_ / "bad.fit");
+  EXPECT_NE(report.find("\n\n**** Project failed to fit ****\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\n*** ERROR, fail to read PLA data\nZORN7100 completed in 4 seconds\n"),
+            std::string::npos)
+      << report;
+}
+
+// The copies of the report: ABEL gets ".fit" and ".doc", DROM ".rpt", ORCAD and MINC none.
+TEST_F(FitterTest, ReportCopiesOfEachSupporter) {
+  for (const char* name : {"abel", "orcad", "minc"}) copy_fixture(std::string(name) + ".tt2");
+  EXPECT_EQ(run_main({"zorn7100", "abel", "-abel", "-log", "abel.doc"}).code, 2);
+  EXPECT_TRUE(fs::exists(dir_ / "abel.fit"));
+  EXPECT_EQ(read(dir_ / "abel.fit"), read(dir_ / "abel.doc"));
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-orcad"}).code, 2);
+  EXPECT_EQ(run_main({"zorn7100", "minc", "-minc"}).code, 2);
+  for (const char* copy : {"orcad.doc", "orcad.rpt", "minc.doc", "minc.rpt", "abel.rpt"})
+    EXPECT_FALSE(fs::exists(dir_ / copy)) << copy;
+  EXPECT_NE(read(dir_ / "orcad.fit").find("supporter = ORCAD\n"), std::string::npos);
+  EXPECT_NE(read(dir_ / "minc.fit").find("swap_clk_ce = FALSE\n"), std::string::npos);
+  EXPECT_NE(read(dir_ / "abel.fit").find("swap_clk_ce = TRUE\n"), std::string::npos);
+  EXPECT_NE(read(dir_ / "abel.fit").find("jedec_file = count.jed\n"), std::string::npos);
+  EXPECT_NE(read(dir_ / "abel.fit").find("module_name = count\n"), std::string::npos);
+}
+
+// A DROM report named ".rpt" is not copied onto itself (which emptied it).
+TEST_F(FitterTest, RptReportIsNotCopiedOntoItself) {
+  copy_fixture("orcad.tt2");
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom", "-log", "orcad.rpt"}).code, 2);
+  const std::string report = read(dir_ / "orcad.rpt");
+  EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos) << report;
+  EXPECT_NE(report.find("ZORN7100 completed in"), std::string::npos);
+  // A ".doc" report of a DROM design is renamed ".fit" before the run.
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom", "-log", "other.doc"}).code, 2);
+  EXPECT_TRUE(fs::exists(dir_ / "other.fit"));
+  EXPECT_FALSE(fs::exists(dir_ / "other.doc"));
+  EXPECT_EQ(read(dir_ / "other.fit"), read(dir_ / "other.rpt"));
+}
+
+TEST_F(FitterTest, CopyReportKeepsTheHeadAndTheLastPass) {
+  const std::string long_line(5000, 'l');
+  std::ofstream(dir_ / "r.fit") << "head\n" + long_line +
+                                       "\n Fitter_Pass 1,  x\nfirst pass\n Fitter_Pass 2,  y\nlast pass\n";
+  std::ostringstream out, err;
+  Log log(out, err);
+  CopyReport((dir_ / "r.fit").string(), (dir_ / "r.rpt").string(), log);
+  EXPECT_EQ(read(dir_ / "r.rpt"), "head\n" + long_line + "\n Fitter_Pass 2,  y\nlast pass\n");
+  CopyReport((dir_ / "none.fit").string(), (dir_ / "n.rpt").string(), log);
+  EXPECT_EQ(err.str(), "Could not write *.DOC file\n");
+}
+
+TEST_F(FitterTest, ProgramExitStatus) {
+  copy_fixture("design.tt2");
+  const test_support::ProgramRun none = test_support::run_captured(DROM_ZORN7100, {}, dir_ / "tools");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.out.find(" Usage: zorn7100 [-i] input_file[.tt2] {options}\n"), std::string::npos);
+  const test_support::ProgramRun run =
+      test_support::run_captured_in(dir_, DROM_ZORN7100, {"design", "-minc"}, dir_ / "tools");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("Design FAILED TO FIT\n"), std::string::npos);
+  EXPECT_EQ(read(dir_ / "design.err"), "Please see design.fit for detail\n");
+}
+
+}  // namespace
+}  // namespace drom::small

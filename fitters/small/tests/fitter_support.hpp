@@ -1,0 +1,62 @@
+#pragma once
+// Runs of zorn7100 in the test process (FitterMain with its streams captured and a fixed
+// clock) in a scratch directory of their own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/small/fitter_run.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::small::testing {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/small";
+inline constexpr std::time_t kStart = 1000000000;
+
+struct MainRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+class FitterTest : public test_support::ScratchDirTest {
+ protected:
+  // FitterMain with the words (the program name first); the clock reads kStart and then
+  // three seconds later.
+  MainRun run_main(std::vector<std::string> argv) {
+    std::ostringstream out, err;
+    FitterRun run(out, err);
+    int reads = 0;
+    run.clock = [&reads] { return kStart + (reads++ == 0 ? 0 : 3); };
+    MainRun r;
+    r.code = FitterMain(run, argv);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+  void copy_fixture(const std::string& name, const std::string& as = {}) {
+    fs::copy_file(kFixtures / name, dir_ / (as.empty() ? name : as), fs::copy_options::overwrite_existing);
+  }
+  static std::string read(const fs::path& path) { return test_support::read_text(path); }
+};
+
+// The compiler of the installation tree: drom -<letters>u <library> <device> <source>, run
+// in dir.
+inline test_support::ProgramRun drom_run(const fs::path& dir, const std::string& letters,
+                                         const std::string& device, const std::string& source) {
+  const fs::path shared = DROM_SHARED_DIR;
+  return test_support::run_captured_in(dir, (shared / "drom").string(),
+                                       {"-" + letters + "u", (shared / "drom.dl").string(), device, source},
+                                       dir / "tools");
+}
+
+// The compiler's test designs.
+inline const fs::path kDesigns = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
+
+}  // namespace drom::small::testing

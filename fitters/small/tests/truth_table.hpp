@@ -1,0 +1,65 @@
+#pragma once
+// The truth-table checker of the cube tests: a cover of text cubes over at most 12 inputs
+// as the set of its points, written apart from the routines it checks (column i of a cube
+// is bit i of a point), and random covers to feed them.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace drom::small::testing {
+
+using Points = std::vector<bool>;  // one entry per point of the input space
+
+inline bool cube_holds(const std::string& cube, std::uint32_t point) {
+  for (std::size_t i = 0; i < cube.size(); ++i) {
+    const bool bit = ((point >> i) & 1u) != 0;
+    if ((cube[i] == '1' && !bit) || (cube[i] == '0' && bit)) return false;
+  }
+  return true;
+}
+
+// The points in at least one cube (OR), or in an odd number of cubes (exclusive-or).
+inline Points points_of(const std::vector<std::string>& cubes, int inputs, bool exclusive = false) {
+  Points points(std::size_t{1} << inputs, false);
+  for (std::uint32_t p = 0; p < points.size(); ++p) {
+    bool value = false;
+    for (const std::string& c : cubes) {
+      if (!cube_holds(c, p)) continue;
+      if (!exclusive) {
+        value = true;
+        break;
+      }
+      value = !value;
+    }
+    points[p] = value;
+  }
+  return points;
+}
+
+inline Points invert(Points p) {
+  p.flip();
+  return p;
+}
+
+inline Points exclusive_or(const Points& a, const Points& b) {
+  Points r(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) r[i] = a[i] != b[i];
+  return r;
+}
+
+// A random cube of `inputs` columns: each column '-' with the given chance, else a literal.
+inline std::string random_cube(std::mt19937& rng, int inputs, double dash_chance) {
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  std::string cube;
+  for (int i = 0; i < inputs; ++i) cube += chance(rng) < dash_chance ? '-' : (rng() % 2 == 0 ? '0' : '1');
+  return cube;
+}
+
+inline std::vector<std::string> random_cover(std::mt19937& rng, int inputs, int cubes, double dash_chance) {
+  std::vector<std::string> cover;
+  for (int i = 0; i < cubes; ++i) cover.push_back(random_cube(rng, inputs, dash_chance));
+  return cover;
+}
+
+}  // namespace drom::small::testing
