@@ -124,6 +124,18 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
     const std::uint8_t code = codes[symbols[i].symbol];
     const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
     const std::uint64_t care = need[0] | need[1];
+    if ((code & (kInputOpen | kInputPending)) == 0) {
+      // a symbol that is not pending (most): the same steps with open and pending 0
+      if ((code & kInputDefined) != 0) {
+        const std::uint64_t bad = (code & kInputHigh) != 0 ? need[1] : need[0];
+        mismatch |= bad;
+        decided |= bad;
+        free |= bad;
+      } else {
+        undefined |= care;
+      }
+      continue;
+    }
     const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
     const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
     const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;

@@ -9,6 +9,32 @@
 
 namespace drom::sim {
 
+// How a handler reads a frame value: any change counts, or only whether it is 1 (an
+// asynchronous control), or only a rising or a falling edge from the previous frame value.
+inline constexpr std::uint8_t kReadValue = 1, kReadActive = 2, kReadRise = 4, kReadFall = 8;
+// True when a frame value read as `how` reads differently after changing from `was` to `now`.
+inline bool read_differs(std::uint8_t how, std::uint8_t previous, std::uint8_t was, std::uint8_t now) {
+  if (was == now) return false;
+  if ((how & kReadValue) != 0) return true;
+  if ((how & kReadActive) != 0 && (was == kValueHigh) != (now == kValueHigh)) return true;
+  const bool low_before = previous == kValueLow, high_before = previous == kValueHigh;
+  if ((how & kReadRise) != 0 && low_before && (was == kValueHigh) != (now == kValueHigh)) return true;
+  return (how & kReadFall) != 0 && high_before && (was == kValueLow) != (now == kValueLow);
+}
+
+// What a settling reports to an engine that skips settlings that cannot change anything
+// (quiet_settle.hpp). `first_read` (per symbol, optional) is the first output position
+// whose handler reads the symbol's frame value or unsettled flag, and `read_how` how the
+// handlers of other outputs read the frame value; a pass that changes what such a
+// handler reads at a later position is not forward.
+struct SettleWatch {
+  const std::uint32_t* first_read = nullptr;
+  const std::uint8_t* read_how = nullptr;
+  bool backward = false;    // set by the pass or the engine's handlers
+  bool first_pass = false;  // the settling ended in its first pass
+  bool value_free = true;   // set by the engine's handlers
+};
+
 // The settling loop of both engines: at most kMaxSettlePasses passes over the form's
 // slots (`sweeps` times each pass); in a slot the rows are evaluated first, then every
 // output of the slot in symbol order: its frame value and unsettled flag from its rows,
@@ -18,7 +44,8 @@ namespace drom::sim {
 // Only rows and outputs marked since their last evaluation are evaluated again; the
 // others keep their values, which are the ones an evaluation would give.
 template <typename SettleSymbol>
-void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_symbol);
+void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_symbol,
+                   SettleWatch* watch = nullptr);
 // The rows and outputs of a marked slot (settle_frames).
 void eval_slot(SimState& st, std::uint32_t index);
 // At trace level 3 every row of a slot is written to the trace as it is evaluated
@@ -41,7 +68,7 @@ void report_unstable(SimState& st);
 void settle_trace_line(SimState& st);
 
 template <typename SettleSymbol>
-void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_symbol) {
+void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_symbol, SettleWatch* watch) {
   clear_settled(st);
   const int level = st.trace->level();
   const bool trace_rows = level == 3;
@@ -56,13 +83,21 @@ void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_sy
         const FormSlot& slot = slots[k];
         for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
           const auto s = static_cast<std::size_t>(outputs[o].symbol);
+          if (watch != nullptr && watch->first_read != nullptr && watch->first_read[s] < o &&
+              (st.unsettled[s] != st.output_unsettled[o] ||
+               read_differs(watch->read_how[s], st.prev_frame_value[s], st.frame_value[s],
+                            st.output_value[o])))
+            watch->backward = true;
           st.frame_value[s] = st.output_value[o];
           st.unsettled[s] = st.output_unsettled[o];
           if (settle_symbol(s, phase)) changed = true;
         }
       }
     }
-    if (!changed) return;
+    if (!changed) {
+      if (watch != nullptr) watch->first_pass = pass == 0;
+      return;
+    }
     // The intermediate result letters are shown only by the trace (the final comparison
     // sets every column's letter again).
     if (level >= 1) settle_trace_line(st);

@@ -11,14 +11,21 @@
 namespace drom::sim {
 namespace {
 
-bool v_settle_symbol(VRun& v, std::size_t s, int phase) {
+bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nullptr) {
   SimState& st = v.st;
   if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame) {
     // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
     st.value[s] = st.frame_value[s];
     if (st.unsettled[s] != 0) return true;
-  } else if (v_eval_pin(v, static_cast<int>(s), phase) > 0) {
-    return true;
+  } else {
+    // a handler reads the register state it writes: a change is read back by the next pass
+    const int q = watch != nullptr && s < v.written_state.size() ? v.written_state[s] : -1;
+    const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
+    const std::uint32_t open = v_eval_pin(v, static_cast<int>(s), phase);
+    if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch->backward = true;
+    if (open > 0) return true;
+    // a symbol still unsettled counts as settled when its value stayed what it was
+    if (watch != nullptr && st.unsettled[s] != 0) watch->value_free = false;
   }
   const int f = st.feedback[s];
   if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) set_settled(st, static_cast<std::size_t>(f));
@@ -26,7 +33,18 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase) {
 }
 
 void v_settle_pins(VRun& v, int phase) {
-  settle_frames(v.st, phase, 1, [&v](std::size_t s, int p) { return v_settle_symbol(v, s, p); });
+  // At trace level 3 every pass writes the rows to the trace: nothing is skipped there.
+  const bool may_skip = v.st.trace->level() < 3;
+  if (may_skip && v.quiet.skip(v.st, phase)) return;
+  SettleWatch watch;
+  watch.first_read = v.first_read.data();
+  watch.read_how = v.read_how.data();
+  const std::uint64_t edges = v.register_edges;
+  settle_frames(
+      v.st, phase, 1, [&v, &watch](std::size_t s, int p) { return v_settle_symbol(v, s, p, &watch); },
+      &watch);
+  v.quiet.record(v.st, phase, may_skip && watch.first_pass && !watch.backward, v.register_edges == edges,
+                 watch.value_free);
 }
 
 bool v_eval_pins_pass(VRun& v, int phase) {
@@ -221,6 +239,8 @@ class PrimitiveSteps : public VectorSteps {
 }  // namespace
 
 void v_simulate_vector(VRun& v, OrderColumns& columns) {
+  // the columns' letters are read by the handlers: a settling of another vector is no guide
+  v.quiet.forget();
   PrimitiveSteps steps(v);
   run_vector_cycle(v.st, columns, steps);
 }

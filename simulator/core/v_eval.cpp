@@ -108,6 +108,8 @@ std::uint32_t eval_register(VRun& v, int s, int phase, const HandlerScratch& sc)
   const bool edge =
       type == vext::kL ? level_active(st, sc.clock, sc.clock_type) : clock_edge(st, sc.clock, sc.clock_type);
   const int edge_phase = type == vext::kL ? 1 : 2;
+  // the phase decides what such an edge does (settlings that see none act alike)
+  if (edge && type != vext::kL) ++v.register_edges;
   if (ar && ap) {
     state = kValueX;
   } else {

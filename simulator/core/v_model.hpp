@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulator/core/quiet_settle.hpp"
 #include "simulator/core/si_design.hpp"
 #include "simulator/core/sim_state.hpp"
 
@@ -73,6 +74,16 @@ struct VRun {
   };
   static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
   std::vector<StorePlan> store_plan;
+  // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
+  // records are complete: per symbol, the first frame-output position whose handler reads
+  // its frame value or unsettled flag (none: the output count), how the handlers of other
+  // outputs read its frame value (frame_eval.hpp), and the register state a
+  // handler writes (-1 none); the last quiet settling.
+  std::vector<std::uint32_t> first_read;
+  std::vector<std::uint8_t> read_how;  // kReadValue, kReadActive, kReadRise, kReadFall
+  std::vector<int> written_state;
+  QuietSettle quiet;
+  std::uint64_t register_edges = 0;  // clock edges the edge-clocked registers have seen
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }
@@ -86,6 +97,8 @@ void v_prepare_symbols(VRun& v);
 void v_alloc_sim_state(VRun& v);
 void v_set_initial_values(VRun& v);
 void v_reset_device_state(VRun& v);
+// VRun::first_read, read_how and written_state, and what the quiet settlings compare.
+void v_plan_quiet_settles(VRun& v);
 // Note 34 for a name that has a clock but no register extension.
 void v_check_register_types(VRun& v);
 

@@ -305,6 +305,7 @@ void v_alloc_sim_state(VRun& v) {
       plan.rule = VRun::kFeedX;
     plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
   }
+  v_plan_quiet_settles(v);
   v_set_initial_values(v);
   v_check_register_types(v);
 }

@@ -1,0 +1,116 @@
+#include "simulator/core/quiet_settle.hpp"
+
+#include <cstring>
+#include <utility>
+
+namespace drom::sim {
+namespace {
+
+// The per-symbol values a pass reads or writes at the configured symbols.
+constexpr int kSymbolArrays = 7;
+const std::vector<std::uint8_t>* symbol_array(const SimState& st, int i) {
+  switch (i) {
+    case 0:
+      return &st.value;
+    case 1:
+      return &st.frame_value;
+    case 2:
+      return &st.unsettled;
+    case 3:
+      return &st.reg_state;
+    case 4:
+      return &st.clocked_initial;
+    case 5:
+      return &st.buffer_value;
+    default:
+      return &st.expected;
+  }
+}
+
+// A clock's edges: 1 rising, 2 falling.
+std::uint8_t clock_edges(const SimState& st, std::uint32_t s) {
+  const std::uint8_t p = st.prev_frame_value[s], f = st.frame_value[s];
+  return static_cast<std::uint8_t>((p == kValueLow && f == kValueHigh ? 1 : 0) |
+                                   (p == kValueHigh && f == kValueLow ? 2 : 0));
+}
+
+// The product-term inputs and the settled set, whole: the rows of every slot read them.
+// The slots' row masks and output values are their evaluation, current when no slot is
+// marked.
+template <typename Visit>
+void visit_words(const SimState& st, Visit&& visit) {
+  for (const SymbolBits* b : {&st.in_x, &st.in_known, &st.in_value, &st.settled, &st.pending})
+    visit(b->data(), b->words64());
+  for (const std::vector<std::uint64_t>* a : {&st.rows_forced, &st.rows_forced_high})
+    visit(a->data(), a->size());
+}
+
+}  // namespace
+
+bool no_slot_marked(const SimState& st) {
+  return st.slot_dirty.empty() || std::memchr(st.slot_dirty.data(), 1, st.slot_dirty.size()) == nullptr;
+}
+
+void QuietSettle::configure(std::vector<std::uint32_t> symbols, std::vector<std::uint32_t> outputs,
+                            std::vector<std::uint32_t> clocks) {
+  symbols_ = std::move(symbols);
+  outputs_ = std::move(outputs);
+  clocks_ = std::move(clocks);
+  valid_ = false;
+}
+
+bool QuietSettle::skip(SimState& st, int phase) const {
+  if (!valid_ || !no_slot_marked(st)) return false;
+  if (phase != phase_ && !(phase_free_ && phase >= 1 && phase_ >= 1)) return false;
+  const std::size_t n = st.nsym;
+  const std::uint8_t* saved = bytes_.data();
+  // Whole arrays first (mostly equal); an array that differs somewhere counts only at the
+  // symbols a pass reads or writes. The values are read only by the outputs' own steps.
+  bool values_back = false;
+  for (int i = 0; i < kSymbolArrays; ++i, saved += n) {
+    const std::uint8_t* a = symbol_array(st, i)->data();
+    if (std::memcmp(saved, a, n) == 0) continue;
+    for (std::uint32_t s : i == 0 ? outputs_ : symbols_)
+      if (a[s] != saved[s]) {
+        if (i != 0 || !value_free_) return false;
+        values_back = true;
+        break;
+      }
+  }
+  for (std::size_t c = 0; c < clocks_.size(); ++c)
+    if (clock_edges(st, clocks_[c]) != edges_[c]) return false;
+  if (std::memcmp(saved, st.input_code.data(), st.input_code.size()) != 0) return false;
+  std::size_t at = 0;
+  bool same = true;
+  visit_words(st, [&](const std::uint64_t* p, std::size_t count) {
+    if (same && std::memcmp(words_.data() + at, p, count * sizeof(std::uint64_t)) != 0) same = false;
+    at += count;
+  });
+  if (!same) return false;
+  if (values_back) {
+    // the pass would write every output's value as the last one did
+    for (std::uint32_t s : outputs_) st.value[s] = bytes_[s];
+  }
+  return true;
+}
+
+void QuietSettle::record(const SimState& st, int phase, bool quiet, bool phase_free, bool value_free) {
+  valid_ = quiet && no_slot_marked(st);
+  if (!valid_) return;
+  phase_ = phase;
+  phase_free_ = phase_free;
+  value_free_ = value_free;
+  const std::size_t n = st.nsym;
+  // sized once: the same sizes every time, so no settling allocates
+  bytes_.resize(kSymbolArrays * n + st.input_code.size());
+  std::uint8_t* out = bytes_.data();
+  for (int i = 0; i < kSymbolArrays; ++i, out += n) std::memcpy(out, symbol_array(st, i)->data(), n);
+  edges_.resize(clocks_.size());
+  for (std::size_t c = 0; c < clocks_.size(); ++c) edges_[c] = clock_edges(st, clocks_[c]);
+  std::memcpy(out, st.input_code.data(), st.input_code.size());
+  words_.clear();
+  visit_words(st,
+              [&](const std::uint64_t* p, std::size_t count) { words_.insert(words_.end(), p, p + count); });
+}
+
+}  // namespace drom::sim

@@ -1,0 +1,74 @@
+// What engine V's handlers read and write during a settling pass, for skipping the
+// settlings that cannot change anything (quiet_settle.hpp).
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "simulator/core/frame_eval.hpp"
+#include "simulator/core/v_model.hpp"
+
+namespace drom::sim {
+
+void v_plan_quiet_settles(VRun& v) {
+  SimState& st = v.st;
+  const auto& outputs = st.form.outputs();
+  v.first_read.assign(st.nsym, static_cast<std::uint32_t>(outputs.size()));
+  v.written_state.assign(st.nsym, -1);
+  v.read_how.assign(st.nsym, 0);
+  // read as a value, or only as the clock of edge-clocked registers (its edge, kind 15 or 39)
+  std::vector<std::uint8_t> read(st.nsym, 0), edge_clock(st.nsym, 0);
+  auto mark = [&](int t, std::uint32_t o) {
+    if (!st.valid(t)) return false;
+    std::uint32_t& first = v.first_read[static_cast<std::size_t>(t)];
+    first = std::min(first, o);
+    return true;
+  };
+  // `how` counts for the frame value of another output than the reader's own
+  auto reads = [&](int t, std::uint32_t o, std::uint8_t how = kReadValue) {
+    if (!mark(t, o)) return;
+    read[static_cast<std::size_t>(t)] = 1;
+    if (t != outputs[o].symbol) v.read_how[static_cast<std::size_t>(t)] |= how;
+  };
+  for (std::uint32_t o = 0; o < outputs.size(); ++o) {
+    const int s = outputs[o].symbol;
+    if (!st.valid(s)) continue;
+    const auto u = static_cast<std::size_t>(s);
+    reads(s, o);
+    const SimRecord& r = st.records[u];
+    if (u >= st.eval_kind.size() || st.eval_kind[u] != kEvalHandler || !r.has_cell_scratch) continue;
+    const HandlerScratch& sc = r.cell_scratch;
+    // v_eval_pin: the output buffer of a combinational symbol, or the register rules,
+    // the bypass and the output buffer
+    reads(sc.enable, o);
+    reads(sc.enable2, o);
+    if (is_combinational_type(r.cell_type) && r.cell_type != vext::kDe) continue;
+    // the asynchronous controls count when they are 1 (control_active)
+    for (int t : {sc.reset, sc.set, sc.preset, sc.reset2}) reads(t, o, kReadActive);
+    for (int t : {sc.data, sc.data2, sc.source, sc.state, st.bypass[u]}) reads(t, o);
+    if (r.cell_type == vext::kL || (sc.clock_type != 15 && sc.clock_type != 39)) {
+      reads(sc.clock, o);
+    } else if (mark(sc.clock, o)) {
+      edge_clock[static_cast<std::size_t>(sc.clock)] |= sc.clock_type == 15 ? 1 : 2;
+      if (sc.clock != s)
+        v.read_how[static_cast<std::size_t>(sc.clock)] |= sc.clock_type == 15 ? kReadRise : kReadFall;
+    }
+    v.written_state[u] = st.valid(sc.state) ? sc.state : s;
+  }
+  std::vector<std::uint32_t> symbols, written, clocks;
+  // the outputs whose value every pass writes (not those out of use)
+  for (const FrameOutput& out : outputs) {
+    if (!st.valid(out.symbol)) continue;
+    const auto u = static_cast<std::size_t>(out.symbol);
+    const bool frame = u < st.eval_kind.size() && st.eval_kind[u] == kEvalFrame;
+    const bool handler =
+        (u >= st.eval_kind.size() || st.eval_kind[u] == kEvalHandler) && st.records[u].in_use;
+    if (frame || handler) written.push_back(static_cast<std::uint32_t>(u));
+  }
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    if (read[s] != 0) symbols.push_back(static_cast<std::uint32_t>(s));
+    if (edge_clock[s] != 0) clocks.push_back(static_cast<std::uint32_t>(s));
+  }
+  v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks));
+}
+
+}  // namespace drom::sim
