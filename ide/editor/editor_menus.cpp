@@ -74,7 +74,10 @@ void EditorWindow::build_file_menu() {
     import->addAction(entry)->setEnabled(false);
   // The importers live in the Utility directory.
   import->setEnabled(!shell_.state().layout.utility_dir.empty());
-  add(file, "mnuExport", "&Export ");
+  add(file, "mnuExport", "&Export ", [this] {
+    shell_.export_files();
+    refresh_project_list();
+  });
   file->addSeparator();
   add(file, "mnuFilePrintSetup", "Printe&r Setup", [this] { printer_setup(); });
   add(file, "mnuFilePrint", "&Print", {}, QKeySequence("Ctrl+P"));
@@ -147,12 +150,19 @@ void EditorWindow::build_other_menus() {
 
   QMenu* run = new QMenu("&Run", this);
   run->setObjectName("mnuRun");
-  add(run, "mnuRunDepCompile", "Device &Dependent Compile");
-  add(run, "mnuRunIndepCompile", "Device &Independent Compile");
-  add(run, "mnuRunDepSimulate", "Device D&ependent Simulate");
-  add(run, "mnuRunIndepSimulate", "Device I&ndependent Simulate");
-  add(run, "mnuRunVhdlCompile", "&VHDL Compile");
-  add(run, "mnuRunVhdlAnalysis", "VHDL &Analysis");
+  add(
+      run, "mnuRunDepCompile", "Device &Dependent Compile", [this] { run_command(1); }, QKeySequence(Qt::Key_F9));
+  add(
+      run, "mnuRunIndepCompile", "Device &Independent Compile", [this] { run_command(2); },
+      QKeySequence(Qt::CTRL | Qt::Key_F9));
+  add(
+      run, "mnuRunDepSimulate", "Device Dependent &Simulate", [this] { run_command(3); }, QKeySequence(Qt::Key_F7));
+  add(
+      run, "mnuRunIndepSimulate", "Device Independent Sim&ulate", [this] { run_command(4); },
+      QKeySequence(Qt::CTRL | Qt::Key_F7));
+  // The VHDL front end is a program outside the suite and is not shipped.
+  add(run, "mnuRunVhdlCompile", "&VHDL Compile", {}, QKeySequence(Qt::Key_F11))->setEnabled(false);
+  add(run, "mnuRunVhdlAnalysis", "VHDL &Analysis", {}, QKeySequence(Qt::CTRL | Qt::Key_F11))->setEnabled(false);
   menus_ << run;
 
   QMenu* utilities = new QMenu("&Utilities", this);

@@ -1,0 +1,46 @@
+// The main window's part in the compile and simulate runs: the message window with its
+// list, which the kernels write into, the explanation of a numbered line, and the run
+// itself for the editor's Run menu.
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "ide/build/error_dialog.hpp"
+#include "ide/build/export_dialog.hpp"
+#include "ide/shell/main_window.hpp"
+
+namespace drom::ide {
+
+void MainWindow::create_message_window() {
+  messages_ = new QListWidget;
+  messages_->setObjectName("lstMessages");
+  message_list_ = std::make_unique<MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
+  message_list_->reset_font(state_.settings.message_font);
+  message_window_ = mdi_->addSubWindow(messages_);
+  message_window_->setObjectName("frmMessage");
+  message_window_->setWindowTitle("Messages");
+  message_window_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  message_window_->show();
+}
+
+MessageList& MainWindow::message_list() {
+  if (!message_list_) create_message_window();
+  return *message_list_;
+}
+
+void MainWindow::run_build(int kind) { runs_.run(static_cast<RunKind>(kind)); }
+
+void MainWindow::export_files() {
+  ExportDialog dialog(dialogs_, state_.options.options.compiler,
+                      [this](const QString& topic) { show_help_keyword(topic); }, this);
+  if (dialog.exec() == QDialog::Accepted) runs_.run(RunKind::IndepCompile);
+}
+
+void MainWindow::explain_message(const QString& code) {
+  if (!error_table_) error_table_ = load_error_messages(state_.layout.program_dir + "DromErr.txt");
+  ErrorDialog dialog(code, lookup_error_message(*error_table_, code.toStdString()),
+                     [this](const QString& topic) { show_help_keyword(topic); }, this);
+  dialog.exec();
+}
+
+}  // namespace drom::ide
