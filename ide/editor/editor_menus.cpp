@@ -142,8 +142,11 @@ void EditorWindow::build_other_menus() {
   options->setObjectName("mnuOptions");
   add(options, "mnuCompiler", "&Compiler");
   add(options, "mnuOptionsDevices", "&Devices");
-  add(options, "mnuSimulator", "&Simulator");
-  add(options, "mnuVhdl", "&VHDL");
+  add(
+      options, "mnuSimulator", "&Simulator", [this] { shell_.options_dialog("Simulator"); },
+      QKeySequence(Qt::CTRL | Qt::Key_L));
+  add(
+      options, "mnuVhdl", "&VHDL", [this] { shell_.options_dialog("VHDL"); }, QKeySequence(Qt::CTRL | Qt::Key_E));
   options->addSeparator();
   add(options, "mnuDromstudio", "&Dromstudio");
   menus_ << options;

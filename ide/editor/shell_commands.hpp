@@ -53,6 +53,8 @@ class ShellCommands {
   // 2 independent compile, 3 dependent simulate, 4 independent simulate. Returns when the
   // run is over.
   virtual void run_build(int kind) { (void)kind; }
+  // An option dialog by its help topic: "Simulator" or "VHDL".
+  virtual void options_dialog(const QString& name) { (void)name; }
   // File, Export: the export dialog, then the device-independent compilation.
   virtual void export_files() {}
   // Rebuilds the project window's tree (when there is one).

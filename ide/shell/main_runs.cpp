@@ -7,6 +7,7 @@
 
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
+#include "ide/build/option_dialogs.hpp"
 #include "ide/shell/main_window.hpp"
 
 namespace drom::ide {
@@ -34,6 +35,17 @@ void MainWindow::export_files() {
   ExportDialog dialog(dialogs_, state_.options.options.compiler,
                       [this](const QString& topic) { show_help_keyword(topic); }, this);
   if (dialog.exec() == QDialog::Accepted) runs_.run(RunKind::IndepCompile);
+}
+
+void MainWindow::options_dialog(const QString& name) {
+  const HelpCall help = [this](const QString& topic) { show_help_keyword(topic); };
+  if (name == "Simulator") {
+    SimulatorDialog dialog(state_.options.options.simulator, help, this);
+    dialog.exec();
+  } else if (name == "VHDL") {
+    VhdlDialog dialog(state_.options.options.vhdl, vhdl_choice_, help, this);
+    dialog.exec();
+  }
 }
 
 void MainWindow::explain_message(const QString& code) {

@@ -11,6 +11,7 @@
 
 #include "ide/build/compile_runs.hpp"
 #include "ide/build/error_messages.hpp"
+#include "ide/build/option_letters.hpp"
 #include "ide/build/message_list.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "ide/shell/help_index.hpp"
@@ -61,6 +62,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   bool is_project_open() const override;
   void run_build(int kind) override;
   void export_files() override;
+  void options_dialog(const QString& name) override;
 
   // RunHost
   MessageList& message_list() override;
@@ -115,7 +117,8 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   QListWidget* messages_ = nullptr;
   std::unique_ptr<MessageList> message_list_;
   CompileRuns runs_{*this};
-  std::optional<ErrorMessageTable> error_table_;  // read at the first explanation
+  std::optional<ErrorMessageTable> error_table_;
+  VhdlChoice vhdl_choice_;  // the VHDL dialog's state, kept between openings  // read at the first explanation
   QToolBar* toolbar_;
   std::array<QLabel*, 2> panels_{};
   QList<QMenu*> frame_menus_;

@@ -3,10 +3,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
+#include "ide/build/option_dialogs.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
@@ -75,6 +78,81 @@ TEST_F(Export, YesReplacesTheLettersAndCompilesNoChangesNothing) {
   EXPECT_EQ(dialogs_.log().last(),
             "message Run DROMSTUDIO Compiler?: DROMSTUDIO is about to create the export files. Do you want to "
             "continue");
+}
+
+TEST(SimulatorDialog, OpensFromTheLettersAndWritesKnownOnes) {
+  struct Case {
+    std::string stored, written;
+  } cases[] = {{"dl", "ld"}, {"nw", ""}, {"", ""}, {"jx", "j"}};
+  for (Case& c : cases) {
+    QStringList topics;
+    SimulatorDialog dialog(c.stored, [&](const QString& topic) { topics << topic; });
+    dialog.ok();
+    EXPECT_EQ(c.stored, c.written);
+    QTest::keyClick(dialog.box("chkListing"), Qt::Key_F1);
+    EXPECT_EQ(topics, QStringList({"Simulator"}));
+  }
+  std::string letters = "l";
+  SimulatorDialog dialog(letters, {});
+  dialog.box("chkDisplay")->setChecked(true);
+  dialog.reject();
+  EXPECT_EQ(letters, "l");
+}
+
+TEST(VhdlDialog, EdgeCasesOfTheStoredText) {
+  struct Case {
+    std::string stored;
+    QString product, and_inputs, optimize, mode;  // mode: the selected button, "" none
+    std::string written;
+  } cases[] = {
+      {"-a", "16", "8", "0", "optSuccess", "-a-p16-s8-z0-x1"},
+      {"-p8-s12", "8", "12", "0", "optSuccess", "-p8-s12-z0-x1"},
+      {"-p100", "10", "8", "0", "optSuccess", "-p10-s8-z0-x1"},
+      {"-v3", "16", "8", "0", "optSuccess", "-p16-s8-z0-v1-x1"},
+      {"-x7", "16", "8", "0", "", "-p16-s8-z0-x0"},
+      {"-x2-z3", "16", "8", "3", "OptAlways", "-p16-s8-z3-x2"},
+  };
+  for (Case& c : cases) {
+    VhdlChoice choice;
+    VhdlDialog dialog(c.stored, choice, {});
+    EXPECT_EQ(dialog.text("txtProduct")->text(), c.product) << c.stored;
+    EXPECT_EQ(dialog.text("txtAnd")->text(), c.and_inputs) << c.stored;
+    EXPECT_EQ(dialog.text("txtOptimize")->text(), c.optimize) << c.stored;
+    for (const char* name : {"optNever", "optSuccess", "OptAlways"})
+      EXPECT_EQ(dialog.option(name)->isChecked(), c.mode == name) << c.stored << " " << name;
+    dialog.ok();
+    EXPECT_EQ(c.stored, c.written);
+  }
+}
+
+TEST(VhdlDialog, SpinnersApplyAndPinnodes) {
+  std::string options = "-a";
+  VhdlChoice choice;
+  VhdlDialog dialog(options, choice, {});
+  dialog.text("txtProduct")->setText("2");
+  dialog.spin("UpDownProduct", false);
+  EXPECT_EQ(dialog.text("txtProduct")->text(), "2");
+  dialog.text("txtProduct")->setText("99");
+  dialog.spin("UpDownProduct", true);
+  EXPECT_EQ(dialog.text("txtProduct")->text(), "99");
+  dialog.text("txtOptimize")->setText("4");
+  dialog.spin("UpDownOptimization", true);
+  EXPECT_EQ(dialog.text("txtOptimize")->text(), "4");
+  dialog.text("txtOptimize")->setText("0");
+  dialog.spin("UpDownOptimization", true);
+  dialog.box("chkPinnodes")->setChecked(true);
+  dialog.text("txtAnd")->setText("many");  // no number: the default
+  // Apply on the Debug tab leaves the Synthesis tab's changes unstored.
+  dialog.tabs().setCurrentIndex(1);
+  dialog.box("chkCreate")->setChecked(true);
+  dialog.apply();
+  EXPECT_EQ(options, "-a-p16-s8-z0-g-x1");
+  dialog.tabs().setCurrentIndex(0);
+  dialog.apply();
+  EXPECT_EQ(options, "-a-h-p99-s8-z3-g-x1");
+  platform::qt::testing::save_screenshot(dialog, "Dialogs.Vhdl");
+  dialog.reject();
+  EXPECT_EQ(options, "-a-h-p99-s8-z3-g-x1");  // Cancel keeps an earlier Apply
 }
 
 }  // namespace
