@@ -10,6 +10,50 @@ bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
+bool& CompilerChoice::flag(std::string_view letters) {
+  for (int i = 0; i < kCompilerLetterCount; ++i)
+    if (letters == kCompilerLetters[i]) return flags[i];
+  static bool none = false;
+  return none = false;
+}
+
+void parse_compiler_options(CompilerChoice& choice, std::string_view text) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (std::string_view("jihfxalepbctgdswon").find(c) != std::string_view::npos) {
+      choice.flag(std::string_view(&c, 1)) = true;
+    } else if (c == 'z') {
+      const bool xnf = i + 1 < n && text[i + 1] == 'x';
+      if (i + 1 < n) ++i;
+      choice.flag(xnf ? "zx" : "zq") = true;
+    } else if (c == 'm') {
+      if (i + 1 < n) {
+        ++i;
+        if (text[i] >= '0' && text[i] <= '4') {
+          choice.level = text[i] - '0';
+          choice.level_given = true;
+        }
+      }
+    } else if (c == 'k') {
+      if (i + 1 < n) {
+        ++i;
+        const char k = text[i];
+        if (k == 'b' || k == 'd' || k == 's' || k == 'x') choice.flag(std::string{'k', k}) = true;
+      }
+    }
+  }
+}
+
+std::string build_compiler_options(const CompilerChoice& choice) {
+  std::string letters;
+  for (int i = 0; i < kCompilerLetterCount; ++i) {
+    if (std::string_view(kCompilerLetters[i]) == "kb") letters += "m" + std::to_string(choice.level);
+    if (choice.flags[i]) letters += kCompilerLetters[i];
+  }
+  return letters;
+}
+
 SimulatorChoice parse_simulator_options(std::string_view letters) {
   SimulatorChoice choice;
   for (char c : letters) {

@@ -5,6 +5,24 @@
 
 namespace drom::ide {
 
+// Compiler letters: one flag per letter or letter pair, in the order they are written,
+// and the minimization level ("m" and one digit, always written). Flags persist between
+// openings of the dialog: parsing only sets the flags of the letters present.
+inline constexpr const char* kCompilerLetters[] = {"j", "h", "i", "f", "x", "a", "l", "e", "p",  "b",  "c",
+                                                   "t", "zx", "zq", "kb", "kd", "ks", "kx", "g", "d", "s", "w",
+                                                   "o", "n"};
+inline constexpr int kCompilerLetterCount = 24;
+struct CompilerChoice {
+  bool flags[kCompilerLetterCount] = {};
+  int level = 0;
+  bool level_given = false;
+  bool& flag(std::string_view letters);
+};
+// "m" followed by a digit from 0 to 4 gives the level; "m" last, before a non-digit or a
+// digit above 4 counts as no level given (the level stays).
+void parse_compiler_options(CompilerChoice& choice, std::string_view letters);
+std::string build_compiler_options(const CompilerChoice& choice);
+
 // Simulator letters: l listing, j vectors appended to the JEDEC file, d display in the
 // waveform editor. Other characters (and upper case) are not known to the dialog.
 struct SimulatorChoice {

@@ -140,7 +140,9 @@ void EditorWindow::build_view_menu() {
 void EditorWindow::build_other_menus() {
   QMenu* options = new QMenu("&Options", this);
   options->setObjectName("mnuOptions");
-  add(options, "mnuCompiler", "&Compiler");
+  add(
+      options, "mnuCompiler", "&Compiler", [this] { shell_.options_dialog("Compiler"); },
+      QKeySequence(Qt::CTRL | Qt::Key_W));
   add(options, "mnuOptionsDevices", "&Devices");
   add(
       options, "mnuSimulator", "&Simulator", [this] { shell_.options_dialog("Simulator"); },

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "ide/build/compiler_dialog.hpp"
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
 #include "ide/build/option_dialogs.hpp"
@@ -39,7 +40,11 @@ void MainWindow::export_files() {
 
 void MainWindow::options_dialog(const QString& name) {
   const HelpCall help = [this](const QString& topic) { show_help_keyword(topic); };
-  if (name == "Simulator") {
+  if (name == "Compiler") {
+    CompilerDialog dialog(state_.options.options.compiler, state_.settings.library_name, state_.settings.work_dir,
+                          compiler_choice_, dialogs_, help, this);
+    dialog.exec();
+  } else if (name == "Simulator") {
     SimulatorDialog dialog(state_.options.options.simulator, help, this);
     dialog.exec();
   } else if (name == "VHDL") {

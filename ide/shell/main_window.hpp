@@ -118,7 +118,8 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   std::unique_ptr<MessageList> message_list_;
   CompileRuns runs_{*this};
   std::optional<ErrorMessageTable> error_table_;
-  VhdlChoice vhdl_choice_;  // the VHDL dialog's state, kept between openings  // read at the first explanation
+  VhdlChoice vhdl_choice_;  // the option dialogs' states, kept between openings
+  CompilerChoice compiler_choice_;  // read at the first explanation
   QToolBar* toolbar_;
   std::array<QLabel*, 2> panels_{};
   QList<QMenu*> frame_menus_;

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "ide/build/compiler_dialog.hpp"
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
 #include "ide/build/option_dialogs.hpp"
@@ -78,6 +79,68 @@ TEST_F(Export, YesReplacesTheLettersAndCompilesNoChangesNothing) {
   EXPECT_EQ(dialogs_.log().last(),
             "message Run DROMSTUDIO Compiler?: DROMSTUDIO is about to create the export files. Do you want to "
             "continue");
+}
+
+class CompilerOptionsDialog : public ::testing::Test {
+ protected:
+  platform::qt::AnsweringDialogs dialogs_;
+  CompilerChoice choice_;
+  std::string library_ = "/Work/Libs/My.dl";
+};
+
+TEST_F(CompilerOptionsDialog, FirstOpeningOfAnEmptyString) {
+  std::string letters;
+  {
+    CompilerDialog dialog(letters, library_, "/w", choice_, dialogs_, {});
+    EXPECT_TRUE(dialog.level_button(1)->isChecked());
+    EXPECT_FALSE(dialog.box("chkJedec")->isChecked());
+    EXPECT_FALSE(dialog.tabs().isTabEnabled(5));
+    dialog.apply();  // Output Files tab: the level read so far, 0
+    EXPECT_EQ(letters, "m0");
+    dialog.ok();
+    EXPECT_EQ(letters, "m1");
+    EXPECT_EQ(library_, "/Work/Libs/My.dl");  // case kept
+  }
+}
+
+TEST_F(CompilerOptionsDialog, StartUpStringsAndUnknownLevels) {
+  struct Case {
+    std::string stored;
+    int selected;
+    std::string written;
+  } cases[] = {{"jasxlm4", 4, "jxalm4s"}, {"kbkx", 1, "m1kbkx"}, {"jm7", 1, "jm1"}, {"jm", 1, "jm1"}};
+  for (Case& c : cases) {
+    CompilerChoice fresh;
+    CompilerDialog dialog(c.stored, library_, "/w", fresh, dialogs_, {});
+    EXPECT_TRUE(dialog.level_button(c.selected)->isChecked()) << c.stored;
+    dialog.ok();
+    EXPECT_EQ(c.stored, c.written);
+  }
+}
+
+TEST_F(CompilerOptionsDialog, ApplyStoresTheVisibleTabOnly) {
+  std::string letters = "jm4";
+  CompilerDialog dialog(letters, library_, "/w", choice_, dialogs_, {});
+  dialog.tabs().setCurrentIndex(3);
+  dialog.box("chkSecure")->setChecked(true);
+  dialog.tabs().setCurrentIndex(0);
+  dialog.box("chkAbsolute")->setChecked(true);
+  dialog.apply();
+  EXPECT_EQ(letters, "jam4");
+  platform::qt::testing::save_screenshot(dialog, "Dialogs.Compiler");
+  dialog.ok();
+  EXPECT_EQ(letters, "jam4g");
+}
+
+TEST_F(CompilerOptionsDialog, CancelledLibraryChoiceStillSetsTheDefaultName) {
+  std::string letters;
+  library_.clear();
+  CompilerDialog dialog(letters, library_, "/w", choice_, dialogs_, {});
+  dialogs_.answer(std::optional<QString>());
+  dialog.choose_library();
+  dialog.reject();
+  EXPECT_EQ(library_, "DROM.DL");
+  EXPECT_EQ(dialogs_.log(), QStringList({"open Select Library File"}));
 }
 
 TEST(SimulatorDialog, OpensFromTheLettersAndWritesKnownOnes) {

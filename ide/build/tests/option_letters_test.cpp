@@ -5,6 +5,38 @@
 namespace drom::ide {
 namespace {
 
+TEST(CompilerOptions, StringToFlagsToString) {
+  struct Case {
+    const char* stored;
+    const char* written;
+    bool level_given;
+  } cases[] = {
+      {"jasxlm4", "jxalm4s", true},
+      {"jasxlbm4", "jxalbm4s", true},
+      {"", "m0", false},
+      {"kbkx", "m0kbkx", false},
+      {"z", "zqm0", false},
+      {"zy", "zqm0", false},
+      {"zxzq", "zxzqm0", false},
+      {"J", "m0", false},
+      {"m", "m0", false},
+      {"mq", "m0", false},
+      {"m7", "m0", false},
+      {"m2m", "m2", true},
+      {"wogdn", "m0gdwon", false},
+  };
+  for (const Case& c : cases) {
+    CompilerChoice choice;
+    parse_compiler_options(choice, c.stored);
+    EXPECT_EQ(build_compiler_options(choice), c.written) << c.stored;
+    EXPECT_EQ(choice.level_given, c.level_given) << c.stored;
+  }
+  CompilerChoice kept;  // parsing never clears a flag
+  parse_compiler_options(kept, "ja");
+  parse_compiler_options(kept, "l");
+  EXPECT_EQ(build_compiler_options(kept), "jalm0");
+}
+
 TEST(SimulatorOptions, StringToChoiceToString) {
   struct Case {
     const char* stored;
