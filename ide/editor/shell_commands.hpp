@@ -53,7 +53,7 @@ class ShellCommands {
   // 2 independent compile, 3 dependent simulate, 4 independent simulate. Returns when the
   // run is over.
   virtual void run_build(int kind) { (void)kind; }
-  // An option dialog by its help topic: "Compiler", "Simulator" or "VHDL".
+  // An option dialog: "Compiler", "Simulator", "VHDL" or "Devices".
   virtual void options_dialog(const QString& name) { (void)name; }
   // File, Export: the export dialog, then the device-independent compilation.
   virtual void export_files() {}

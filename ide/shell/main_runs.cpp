@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "ide/build/compiler_dialog.hpp"
+#include "ide/build/devices_dialog.hpp"
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
 #include "ide/build/option_dialogs.hpp"
@@ -46,6 +47,9 @@ void MainWindow::options_dialog(const QString& name) {
     dialog.exec();
   } else if (name == "Simulator") {
     SimulatorDialog dialog(state_.options.options.simulator, help, this);
+    dialog.exec();
+  } else if (name == "Devices") {
+    DevicesDialog dialog(state_.device_name, state_.layout.shared_dir, dialogs_, this);
     dialog.exec();
   } else if (name == "VHDL") {
     VhdlDialog dialog(state_.options.options.vhdl, vhdl_choice_, help, this);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "ide/build/devices_dialog.hpp"
 #include "ide/build/message_code.hpp"
 #include "ide/build/status_window.hpp"
 #include "ide/editor/editor_window.hpp"
@@ -65,6 +67,16 @@ class RunMenu : public ::testing::Test {
 };
 
 TEST_F(RunMenu, CompileAndSimulateTheCounter) {
+  // p22v10 chosen in the catalogue.
+  state_.device_name = "&";
+  {
+    DevicesDialog devices(state_.device_name, state_.layout.shared_dir, dialogs_);
+    for (int row = 0; row < devices.packages().count(); ++row)
+      if (devices.packages().item(row)->text().startsWith("24-pin")) devices.packages().setCurrentRow(row);
+    devices.in_file().setChecked(false);
+    devices.ok();
+  }
+  ASSERT_EQ(state_.device_name, "p22v10");
   EditorWindow* editor = open("counter.pld");
   ASSERT_NE(editor, nullptr);
   state_.design_base = (root_ / "work" / "other").string();
