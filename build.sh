@@ -12,6 +12,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   libyaml-cpp-dev
+  libsqlite3-dev
   binutils
   clang libclang-rt-14-dev
   berkeley-abc

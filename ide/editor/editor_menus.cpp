@@ -74,7 +74,10 @@ void EditorWindow::build_file_menu() {
     import->addAction(entry)->setEnabled(false);
   // The importers live in the Utility directory.
   import->setEnabled(!shell_.state().layout.utility_dir.empty());
-  add(file, "mnuExport", "&Export ");
+  add(file, "mnuExport", "&Export ", [this] {
+    shell_.export_files();
+    refresh_project_list();
+  });
   file->addSeparator();
   add(file, "mnuFilePrintSetup", "Printe&r Setup", [this] { printer_setup(); });
   add(file, "mnuFilePrint", "&Print", {}, QKeySequence("Ctrl+P"));
@@ -137,22 +140,34 @@ void EditorWindow::build_view_menu() {
 void EditorWindow::build_other_menus() {
   QMenu* options = new QMenu("&Options", this);
   options->setObjectName("mnuOptions");
-  add(options, "mnuCompiler", "&Compiler");
-  add(options, "mnuOptionsDevices", "&Devices");
-  add(options, "mnuSimulator", "&Simulator");
-  add(options, "mnuVhdl", "&VHDL");
+  add(
+      options, "mnuCompiler", "&Compiler", [this] { shell_.options_dialog("Compiler"); },
+      QKeySequence(Qt::CTRL | Qt::Key_W));
+  add(options, "mnuOptionsDevices", "&Devices", [this] { shell_.options_dialog("Devices"); });
+  add(
+      options, "mnuSimulator", "&Simulator", [this] { shell_.options_dialog("Simulator"); },
+      QKeySequence(Qt::CTRL | Qt::Key_L));
+  add(
+      options, "mnuVhdl", "&VHDL", [this] { shell_.options_dialog("VHDL"); }, QKeySequence(Qt::CTRL | Qt::Key_E));
   options->addSeparator();
   add(options, "mnuDromstudio", "&Dromstudio");
   menus_ << options;
 
   QMenu* run = new QMenu("&Run", this);
   run->setObjectName("mnuRun");
-  add(run, "mnuRunDepCompile", "Device &Dependent Compile");
-  add(run, "mnuRunIndepCompile", "Device &Independent Compile");
-  add(run, "mnuRunDepSimulate", "Device D&ependent Simulate");
-  add(run, "mnuRunIndepSimulate", "Device I&ndependent Simulate");
-  add(run, "mnuRunVhdlCompile", "&VHDL Compile");
-  add(run, "mnuRunVhdlAnalysis", "VHDL &Analysis");
+  add(
+      run, "mnuRunDepCompile", "Device &Dependent Compile", [this] { run_command(1); }, QKeySequence(Qt::Key_F9));
+  add(
+      run, "mnuRunIndepCompile", "Device &Independent Compile", [this] { run_command(2); },
+      QKeySequence(Qt::CTRL | Qt::Key_F9));
+  add(
+      run, "mnuRunDepSimulate", "Device Dependent &Simulate", [this] { run_command(3); }, QKeySequence(Qt::Key_F7));
+  add(
+      run, "mnuRunIndepSimulate", "Device Independent Sim&ulate", [this] { run_command(4); },
+      QKeySequence(Qt::CTRL | Qt::Key_F7));
+  // The VHDL front end is a program outside the suite and is not shipped.
+  add(run, "mnuRunVhdlCompile", "&VHDL Compile", {}, QKeySequence(Qt::Key_F11))->setEnabled(false);
+  add(run, "mnuRunVhdlAnalysis", "VHDL &Analysis", {}, QKeySequence(Qt::CTRL | Qt::Key_F11))->setEnabled(false);
   menus_ << run;
 
   QMenu* utilities = new QMenu("&Utilities", this);

@@ -67,6 +67,9 @@ class EditorWindow : public QMdiSubWindow {
   void set_project_checked(bool checked);
   void set_close_project_enabled(bool enabled);
   void status_tick();
+  // The Run menu's compile and simulate commands (kinds as ShellCommands::run_build): the
+  // save check, for the dependent compile the project check, the run, the project tree.
+  void run_command(int kind);
 
   // The window's menus, in menu-bar order, for the frame to show while it is active.
   const QList<QMenu*>& menus() const { return menus_; }
@@ -90,6 +93,9 @@ class EditorWindow : public QMdiSubWindow {
   void printer_setup();
   void open_recent(int index);
   bool query_unload();
+  bool save_check();
+  bool project_check();
+  void refresh_project_list();
   void highlight_at_caret();
   void apply(const std::vector<ColorSpan>& spans, bool join_previous_edit);
 

@@ -48,6 +48,17 @@ class ShellCommands {
   virtual void set_toolbar_visible(bool visible) = 0;
   virtual void set_status_bar_visible(bool visible) = 0;
   virtual bool is_project_open() const = 0;
+
+  // A compile or simulate run of the current project: 1 device-dependent compile,
+  // 2 independent compile, 3 dependent simulate, 4 independent simulate. Returns when the
+  // run is over.
+  virtual void run_build(int kind) { (void)kind; }
+  // An option dialog: "Compiler", "Simulator", "VHDL" or "Devices".
+  virtual void options_dialog(const QString& name) { (void)name; }
+  // File, Export: the export dialog, then the device-independent compilation.
+  virtual void export_files() {}
+  // Rebuilds the project window's tree (when there is one).
+  virtual void refresh_project_tree() {}
 };
 
 }  // namespace drom::ide

@@ -98,10 +98,10 @@ void MainWindow::build_other_menus() {
 
   QMenu* options = new QMenu("&Options", this);
   options->setObjectName("mnuOptions");
-  add(options, "mnuCompiler", "&Compiler", this);
-  add(options, "mnuOptionsDevices", "&Devices", this);
-  add(options, "mnuSimulator", "&Simulator", this);
-  add(options, "mnuVhdl", "&VHDL", this);
+  add(options, "mnuCompiler", "&Compiler", this, [this] { options_dialog("Compiler"); });
+  add(options, "mnuOptionsDevices", "&Devices", this, [this] { options_dialog("Devices"); });
+  add(options, "mnuSimulator", "&Simulator", this, [this] { options_dialog("Simulator"); });
+  add(options, "mnuVhdl", "&VHDL", this, [this] { options_dialog("VHDL"); });
   options->addSeparator();
   add(options, "mnuDromstudio", "&Dromstudio", this);
   frame_menus_ << options;

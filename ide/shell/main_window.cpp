@@ -66,13 +66,7 @@ void MainWindow::load(const FontDefaults& fonts) {
   state_.options = load_option_file(state_.layout.program_dir, invalid);
   if (invalid) dialogs_.message("Invalid file DROMSTUDIO.CFG. Loaded default values.", app_title());
 
-  messages_ = new QListWidget;
-  messages_->setObjectName("lstMessages");
-  message_window_ = mdi_->addSubWindow(messages_);
-  message_window_->setObjectName("frmMessage");
-  message_window_->setWindowTitle("Messages");
-  message_window_->setWindowFlag(Qt::WindowCloseButtonHint, false);
-  message_window_->show();
+  create_message_window();
 }
 
 double MainWindow::twips_per_pixel_x() const { return kTwipsPerInch / std::max(1.0, logicalDpiX() * 1.0); }

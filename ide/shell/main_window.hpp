@@ -7,7 +7,12 @@
 #include <QPrinter>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "ide/build/compile_runs.hpp"
+#include "ide/build/error_messages.hpp"
+#include "ide/build/option_letters.hpp"
+#include "ide/build/message_list.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "ide/shell/help_index.hpp"
 #include "platform/child_processes.hpp"
@@ -23,7 +28,7 @@ class QToolBar;
 
 namespace drom::ide {
 
-class MainWindow : public QMainWindow, public ShellCommands {
+class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
  public:
   MainWindow(IdeState& state, platform::qt::DialogService& dialogs);
   ~MainWindow() override;
@@ -55,11 +60,19 @@ class MainWindow : public QMainWindow, public ShellCommands {
   void set_toolbar_visible(bool visible) override;
   void set_status_bar_visible(bool visible) override;
   bool is_project_open() const override;
+  void run_build(int kind) override;
+  void export_files() override;
+  void options_dialog(const QString& name) override;
+
+  // RunHost
+  MessageList& message_list() override;
+  QWidget* run_parent() override { return this; }
+  CompileRuns& runs() { return runs_; }
 
   // Asks the running suite tool (Wavoria, Stavex) to open `file`; when none answers, starts
   // the tool (<root>/<tool>/<tool>, lower case, "/NoSplash"), which opens nothing then,
   // or says "Unable To Launch" when its program is missing.
-  void dde_open_file(const QString& tool, const QString& file);
+  void dde_open_file(const QString& tool, const QString& file) override;
 
   // Brings the window to the front (the "Display" command of a second start).
   void display();
@@ -90,6 +103,8 @@ class MainWindow : public QMainWindow, public ShellCommands {
   void printer_setup();
   void close_active();
   void show_help_page(const QString& page);
+  void create_message_window();
+  void explain_message(const QString& code);
   void apply_place(const MainWindowPlace& place);
   double twips_per_pixel_x() const;
   double twips_per_pixel_y() const;
@@ -100,6 +115,11 @@ class MainWindow : public QMainWindow, public ShellCommands {
   QMdiArea* mdi_;
   QMdiSubWindow* message_window_ = nullptr;
   QListWidget* messages_ = nullptr;
+  std::unique_ptr<MessageList> message_list_;
+  CompileRuns runs_{*this};
+  std::optional<ErrorMessageTable> error_table_;
+  VhdlChoice vhdl_choice_;  // the option dialogs' states, kept between openings
+  CompilerChoice compiler_choice_;  // read at the first explanation
   QToolBar* toolbar_;
   std::array<QLabel*, 2> panels_{};
   QList<QMenu*> frame_menus_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include "ide/build/fitter_pif.hpp"
 #include "ide/shell/app_title.hpp"
 #include "ide/shell/main_window.hpp"
 #include "ide/shell/small_dialogs.hpp"
@@ -31,6 +32,7 @@ std::unique_ptr<RunningIde> start_ide(const QString& program_path, platform::qt:
   state.layout = compute_install_layout(program_path.toStdString());
   store_last_pathway(state.layout, dialogs);
   if (!check_install_layout(state.layout)) dialogs.message(kCorruptInstall, app_title());
+  update_fitter_pif(state.layout.install_dir, state.layout.shared_dir);
 
   SplashWindow splash;
   splash.show();

@@ -1,0 +1,67 @@
+// The main window's part in the compile and simulate runs: the message window with its
+// list, which the kernels write into, the explanation of a numbered line, and the run
+// itself for the editor's Run menu.
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "ide/build/compiler_dialog.hpp"
+#include "ide/build/devices_dialog.hpp"
+#include "ide/build/error_dialog.hpp"
+#include "ide/build/export_dialog.hpp"
+#include "ide/build/option_dialogs.hpp"
+#include "ide/shell/main_window.hpp"
+
+namespace drom::ide {
+
+void MainWindow::create_message_window() {
+  messages_ = new QListWidget;
+  messages_->setObjectName("lstMessages");
+  message_list_ = std::make_unique<MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
+  message_list_->reset_font(state_.settings.message_font);
+  message_window_ = mdi_->addSubWindow(messages_);
+  message_window_->setObjectName("frmMessage");
+  message_window_->setWindowTitle("Messages");
+  message_window_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  message_window_->show();
+}
+
+MessageList& MainWindow::message_list() {
+  if (!message_list_) create_message_window();
+  return *message_list_;
+}
+
+void MainWindow::run_build(int kind) { runs_.run(static_cast<RunKind>(kind)); }
+
+void MainWindow::export_files() {
+  ExportDialog dialog(dialogs_, state_.options.options.compiler,
+                      [this](const QString& topic) { show_help_keyword(topic); }, this);
+  if (dialog.exec() == QDialog::Accepted) runs_.run(RunKind::IndepCompile);
+}
+
+void MainWindow::options_dialog(const QString& name) {
+  const HelpCall help = [this](const QString& topic) { show_help_keyword(topic); };
+  if (name == "Compiler") {
+    CompilerDialog dialog(state_.options.options.compiler, state_.settings.library_name, state_.settings.work_dir,
+                          compiler_choice_, dialogs_, help, this);
+    dialog.exec();
+  } else if (name == "Simulator") {
+    SimulatorDialog dialog(state_.options.options.simulator, help, this);
+    dialog.exec();
+  } else if (name == "Devices") {
+    DevicesDialog dialog(state_.device_name, state_.layout.shared_dir, dialogs_, this);
+    dialog.exec();
+  } else if (name == "VHDL") {
+    VhdlDialog dialog(state_.options.options.vhdl, vhdl_choice_, help, this);
+    dialog.exec();
+  }
+}
+
+void MainWindow::explain_message(const QString& code) {
+  if (!error_table_) error_table_ = load_error_messages(state_.layout.program_dir + "DromErr.txt");
+  ErrorDialog dialog(code, lookup_error_message(*error_table_, code.toStdString()),
+                     [this](const QString& topic) { show_help_keyword(topic); }, this);
+  dialog.exec();
+}
+
+}  // namespace drom::ide
