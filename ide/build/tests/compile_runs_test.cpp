@@ -217,8 +217,9 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
     EXPECT_EQ(without_dates(read_bytes(ide / name)), without_dates(read_bytes(console / name))) << name;
   }
   EXPECT_GT(host_.widget_.count(), 0);
-  if (run_console("command -v jedutil > /dev/null") == 0)
+  if (run_console("command -v jedutil > /dev/null") == 0) {
     EXPECT_EQ(0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
+  }
 
   ASSERT_TRUE(run(RunKind::DepSimulate));
   EXPECT_EQ(status_[0], "Simulation successful!");
