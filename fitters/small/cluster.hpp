@@ -52,6 +52,9 @@ class Cluster {
   // Every equation empty; an output enable that is constant 0 counts as empty.
   bool IsInputOnly() const;
   bool IsCombinational() const { return reg_type == 0 || reg_type == 1; }
+  // A combinational node of one term (in the set it implements) whose sharers, if any,
+  // fit one logic array block: it may be placed as a foldback expander.
+  bool IsExpanderCandidate(const Design& design) const;
   bool IsLatch() const { return reg_type == 6 || reg_type == 7; }
   bool IsPinWithFeedback() const { return feedback_column != -1 && IsPinSignal() && !IsInputOnly(); }
   bool HasBothHalves() const { return x1 != nullptr && x2 != nullptr; }

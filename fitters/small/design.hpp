@@ -128,6 +128,16 @@ class Design {
   // is left (bounded by the design's clusters and terms; an internal-error line and 1
   // when the bound is reached). 0 otherwise.
   int FoldbackLogic(const FitterSettings& settings, Log& log);
+  // A partial signal of a cascade chain, kept in the split list: with_control, a copy of
+  // the signal (at the chain's target) with its control equations and the terms as its
+  // main equation, or as X2 beside its X1 for an XOR signal; else a numberless node of the
+  // signal's name holding the terms. The terms go to the set the signal implements. None
+  // for no terms.
+  Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms, bool with_control);
+  // Whether the listed signals, with the unplaced expanders that belong with them, fit one
+  // logic array block: at most 16 macrocells (terms / 5 + 1 each) and every placed one in
+  // the same block.
+  bool FitsInOneLab(const std::vector<Cluster*>& list) const;
   // Macrocells the logic clusters take at least.
   int MacrocellsNeeded() const;
   // Up to ten rounds of product-term sharing ("common" nodes) and splitting (nodes named
