@@ -147,6 +147,10 @@ class Cluster {
   // With a clock enable that is a single literal of the GCLK signal: clock and clock
   // enable change places (each slot keeps its extension).
   void SwapClkCe(const Design& design, const Cluster& gclk_signal, Log& log);
+  // The report lines of the signal's equations ("!" when the device implements the
+  // complement; an XOR as two "_EQn" halves) and of its global control use.
+  void PrintEquations(Design& design, int& eq_counter, Log& log) const;
+  void PrintGlobalUse(const Design& design, Log& log) const;
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 

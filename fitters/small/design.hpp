@@ -161,6 +161,17 @@ class Design {
   // and is never reset between passes); repeat is set when something was patched. 0.
   int PatchControlEquations(int& node_mode, bool& repeat, Log& log);
 
+  // The report's "programmed logic" section: a heading with the device name, then every
+  // logic signal not written yet and not XOR-collapsed, each followed by an empty line
+  // (the nodes a signal reads come right after it). With a name, that signal only and no
+  // heading. eq_counter numbers the XOR halves' names for the whole run.
+  void PrintProgrammedLogic(std::string_view device_name, int& eq_counter, Log& log);
+  void PrintProgrammedLogicOf(const std::string& name, int& eq_counter, Log& log);
+  // The next PrintProgrammedLogic writes every logic signal again.
+  void ClearLogicMarks() { printed_.clear(); }
+  // Which control functions of each logic signal take a product term or a global pin.
+  void PrintFinalControlAssignment(Log& log) const;
+
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
 
@@ -190,6 +201,8 @@ class Design {
     for (auto& c : split) f(*c);
   }
   void erase_column(int column);
+  void print_logic(const Cluster& c, int& eq_counter, Log& log);
+  std::vector<const Cluster*> printed_;  // logic signals the report has written
 };
 
 }  // namespace drom::small
