@@ -151,6 +151,10 @@ class Cluster {
   // complement; an XOR as two "_EQn" halves) and of its global control use.
   void PrintEquations(Design& design, int& eq_counter, Log& log) const;
   void PrintGlobalUse(const Design& design, Log& log) const;
+  // In the set the equation is implemented in, each literal of a foldback expander in the
+  // polarity the device does not feed back becomes the expander's own term (a cube that
+  // then contradicts itself leaves the sum). 0, or 1 when an expander has no single term.
+  int ReplaceInvertedExpanders(const Design& design, Equation& e, Log& log) const;
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 

@@ -67,6 +67,15 @@ class Design {
   // Removes the signals that no column of the source PLA names (the sleep pin stays).
   void RemoveUnusedSignals(std::string_view sleep_pin, Log& log);
 
+  // The strategies of single signals: with sleep on, the sleep pin (POWER_DOWN when
+  // unnamed) as an input at the power-down pin unless the design has it; with
+  // dedicated_input off, the inputs at dedicated pins lose their numbers; the fast mark
+  // of the logic signals output_fast names (or of all when it is on).
+  void ApplySignalStrategies(FitterSettings& settings);
+  // Removes (with a report line) the combinational nodes no other signal reads, unless
+  // signals share them as an expander or they are on the cascade list.
+  void RemoveUnusedNodes(Log& log);
+
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // The first column that carries the signal; -1 when none.
   int FindColumn(const Cluster& cluster) const;
@@ -144,6 +153,11 @@ class Design {
   // after the equation) until every equation fits its macrocell. 0, or 1 when the rounds
   // run out. split_flag: whether equations were split.
   int SplitDesignEquations(int sub_pass, const FitterSettings& settings, bool& split_flag, Log& log);
+
+  // After placement: every foldback expander read in the polarity the device does not
+  // feed back is replaced by its product term, in the logic signals and then in the
+  // partial signals of cascade chains. 0, or 1 at the first that cannot be replaced.
+  int CheckEquations(Log& log);
 
   // Chooses the input signals of the four dedicated input pins (GCLK, GCLR, the two output
   // enables): the control inputs the logic uses most, then the names the dedicated_input

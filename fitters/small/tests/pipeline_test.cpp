@@ -157,6 +157,8 @@ class PipelineTest : public testing::FitterTest {
              EXPECT_TRUE(left.empty()) << c->name << " still needs splitting";
            }
          }},
+        {"CheckEquations", [&] { EXPECT_EQ(d.CheckEquations(b.log), 0); }},
+        {"RemoveUnusedNodes", [&] { d.RemoveUnusedNodes(b.log); }},
     };
     for (const auto& [name, step] : steps) {
       SCOPED_TRACE(name);
