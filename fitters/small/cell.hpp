@@ -75,6 +75,12 @@ class Cell {
   int AssignNodeExp(Cluster& signal, Log& log);
   // The signal's logic takes this macrocell's cascade-out and its product terms: 0, or 1.
   int AssignCascade(const Cluster& signal, const Design& design, Log& log);
+  // A registered D node of one ON term may use the OR sum while a combinational output at
+  // the pin takes PT2: 1, or 0.
+  int CanShareOrSum(const Cluster& signal) const;
+  // The configuration the signal needs here, the cell updated for it; kNone (the cell as it
+  // was) when it cannot be configured.
+  ConfigCode ChooseConfig(const Cluster& signal, const Design& design, Log& log);
   // A registered signal takes the flip-flop and promises the control terms it needs.
   void MarkControlPts(const Cluster& signal, const Design& design);
   void LockExpander();
@@ -113,6 +119,9 @@ class Cell {
  private:
   // The product terms the signals at the pin, the cascade-out and the feedback node need.
   int NeighbourPts(const Design& design) const;
+  ConfigCode choose(const Cluster& s, const Design& design, Log& log);
+  ConfigCode registered_single(const Cluster& s, bool inv, bool constant, bool pt1, bool pt2);
+  ConfigCode choose_xor(const Cluster& s, const Design& design, int need);
   const Geometry* geometry_;
 };
 
