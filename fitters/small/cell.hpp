@@ -69,6 +69,18 @@ class Cell {
   // cell (a logic signal never goes to a dedicated input pin; that is reported).
   bool AcceptsPreassigned(const Cluster& signal, Log& log) const;
 
+  // Whether the signal fits (1) or not (0): at the forced number when it is one of this
+  // cell's, else at the resource its class asks for (pin, expander node, feedback node).
+  // FitsPtBudget may exchange the signal's XOR halves so that X1 is the register output.
+  int CanFit(Cluster& signal, const Design& design, int forced, Log& log) const;
+  int CanFitNodePin(Cluster& signal, const Design& design, Log& log) const;
+  int CanFitNodeFB(Cluster& signal, const Design& design, Log& log) const;
+  int FitsPtBudget(Cluster& signal, const Design& design, Log& log) const;
+  // Places the signal (at the forced number, or where its class goes, with a report line):
+  // 0 placed, 1 failed.
+  int Assign(Cluster& signal, const Design& design, int forced, Log& log);
+  int AssignNodePin(Cluster& signal, const Design& design, Log& log);
+  int AssignNodeFB(Cluster& signal, const Design& design, Log& log);
   // Whether a single-term combinational signal can be this cell's foldback expander.
   int CanFitNodeExp(const Cluster& signal, const Design& design, Log& log) const;
   // Places the signal at the foldback expander node (PT1 promised, read inverted): 0, or 1.
