@@ -52,6 +52,9 @@ class Cluster {
   // Every equation empty; an output enable that is constant 0 counts as empty.
   bool IsInputOnly() const;
   bool IsCombinational() const { return reg_type == 0 || reg_type == 1; }
+  // A combinational node of one term (in the set it implements) whose sharers, if any,
+  // fit one logic array block: it may be placed as a foldback expander.
+  bool IsExpanderCandidate(const Design& design) const;
   bool IsLatch() const { return reg_type == 6 || reg_type == 7; }
   bool IsPinWithFeedback() const { return feedback_column != -1 && IsPinSignal() && !IsInputOnly(); }
   bool HasBothHalves() const { return x1 != nullptr && x2 != nullptr; }
@@ -144,6 +147,14 @@ class Cluster {
   // With a clock enable that is a single literal of the GCLK signal: clock and clock
   // enable change places (each slot keeps its extension).
   void SwapClkCe(const Design& design, const Cluster& gclk_signal, Log& log);
+  // The report lines of the signal's equations ("!" when the device implements the
+  // complement; an XOR as two "_EQn" halves) and of its global control use.
+  void PrintEquations(Design& design, int& eq_counter, Log& log) const;
+  void PrintGlobalUse(const Design& design, Log& log) const;
+  // In the set the equation is implemented in, each literal of a foldback expander in the
+  // polarity the device does not feed back becomes the expander's own term (a cube that
+  // then contradicts itself leaves the sum). 0, or 1 when an expander has no single term.
+  int ReplaceInvertedExpanders(const Design& design, Equation& e, Log& log) const;
   // A node whose main equation carries the '-' mark is stored complemented.
   void ApplyInversion();
 

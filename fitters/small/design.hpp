@@ -67,6 +67,15 @@ class Design {
   // Removes the signals that no column of the source PLA names (the sleep pin stays).
   void RemoveUnusedSignals(std::string_view sleep_pin, Log& log);
 
+  // The strategies of single signals: with sleep on, the sleep pin (POWER_DOWN when
+  // unnamed) as an input at the power-down pin unless the design has it; with
+  // dedicated_input off, the inputs at dedicated pins lose their numbers; the fast mark
+  // of the logic signals output_fast names (or of all when it is on).
+  void ApplySignalStrategies(FitterSettings& settings);
+  // Removes (with a report line) the combinational nodes no other signal reads, unless
+  // signals share them as an expander or they are on the cascade list.
+  void RemoveUnusedNodes(Log& log);
+
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // The first column that carries the signal; -1 when none.
   int FindColumn(const Cluster& cluster) const;
@@ -128,12 +137,27 @@ class Design {
   // is left (bounded by the design's clusters and terms; an internal-error line and 1
   // when the bound is reached). 0 otherwise.
   int FoldbackLogic(const FitterSettings& settings, Log& log);
+  // A partial signal of a cascade chain, kept in the split list: with_control, a copy of
+  // the signal (at the chain's target) with its control equations and the terms as its
+  // main equation, or as X2 beside its X1 for an XOR signal; else a numberless node of the
+  // signal's name holding the terms. The terms go to the set the signal implements. None
+  // for no terms.
+  Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms, bool with_control);
+  // Whether the listed signals, with the unplaced expanders that belong with them, fit one
+  // logic array block: at most 16 macrocells (terms / 5 + 1 each) and every placed one in
+  // the same block.
+  bool FitsInOneLab(const std::vector<Cluster*>& list) const;
   // Macrocells the logic clusters take at least.
   int MacrocellsNeeded() const;
   // Up to ten rounds of product-term sharing ("common" nodes) and splitting (nodes named
   // after the equation) until every equation fits its macrocell. 0, or 1 when the rounds
   // run out. split_flag: whether equations were split.
   int SplitDesignEquations(int sub_pass, const FitterSettings& settings, bool& split_flag, Log& log);
+
+  // After placement: every foldback expander read in the polarity the device does not
+  // feed back is replaced by its product term, in the logic signals and then in the
+  // partial signals of cascade chains. 0, or 1 at the first that cannot be replaced.
+  int CheckEquations(Log& log);
 
   // Chooses the input signals of the four dedicated input pins (GCLK, GCLR, the two output
   // enables): the control inputs the logic uses most, then the names the dedicated_input
@@ -150,6 +174,17 @@ class Design {
   // same terms share the node. node_mode belongs to the run (it flips at every patching
   // and is never reset between passes); repeat is set when something was patched. 0.
   int PatchControlEquations(int& node_mode, bool& repeat, Log& log);
+
+  // The report's "programmed logic" section: a heading with the device name, then every
+  // logic signal not written yet and not XOR-collapsed, each followed by an empty line
+  // (the nodes a signal reads come right after it). With a name, that signal only and no
+  // heading. eq_counter numbers the XOR halves' names for the whole run.
+  void PrintProgrammedLogic(std::string_view device_name, int& eq_counter, Log& log);
+  void PrintProgrammedLogicOf(const std::string& name, int& eq_counter, Log& log);
+  // The next PrintProgrammedLogic writes every logic signal again.
+  void ClearLogicMarks() { printed_.clear(); }
+  // Which control functions of each logic signal take a product term or a global pin.
+  void PrintFinalControlAssignment(Log& log) const;
 
   // The invariant's breaches as text lines; empty when it holds.
   std::vector<std::string> CheckInvariants() const;
@@ -180,6 +215,8 @@ class Design {
     for (auto& c : split) f(*c);
   }
   void erase_column(int column);
+  void print_logic(const Cluster& c, int& eq_counter, Log& log);
+  std::vector<const Cluster*> printed_;  // logic signals the report has written
 };
 
 }  // namespace drom::small

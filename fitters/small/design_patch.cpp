@@ -6,6 +6,7 @@
 
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
+#include "fitters/small/split_stages.hpp"
 
 namespace drom::small {
 namespace {
@@ -38,22 +39,38 @@ int Design::PatchControlEquations(int& node_mode, bool& repeat, Log& log) {
     if (done[i]) continue;
     Equation& e = *list[i];
     std::vector<std::string> cubes = CoverTexts(e.on);
-    // A node that computes the function already serves; otherwise a new one named after the
-    // owner. (A foldback-expander product for the second mode is not built: both modes make
-    // a node.)
+    // A node that computes the function already serves; otherwise, in the second
+    // node-making mode with room for it, a foldback-expander product whose inverted term
+    // is the sum, else a new node named after the owner.
     int column = -1;
+    bool expander_group = false;
     for (const auto& c : clusters) {
       if (!c->IsNode() || c->main == nullptr || !c->main->SameAs(e) || c->main->on.size() != e.on.size())
         continue;
-      column = c->expander_column != -1 ? c->expander_column : c->feedback_column;
+      expander_group = c->expander_column != -1;
+      column = expander_group ? c->expander_column : c->feedback_column;
       if (column == -1) column = FindColumn(*c);
       if (column != -1) break;
     }
+    if (column == -1 && node_mode == 1 && FreeMacrocells(0) > static_cast<int>(cubes.size())) {
+      column = BuildExpanderProduct(*this, e, cubes, log);
+      expander_group = column != -1;
+    }
     if (column == -1) column = MakeNode(cubes, e.owner != nullptr ? e.owner->name : e.name, 0, false, log);
     if (column == -1) continue;
-    std::vector<std::string> patch = CoverTexts(columns[static_cast<std::size_t>(column)].cluster->main->on);
+    std::vector<std::string> patch = CoverTexts(e.on);
+    for (std::string& cube : patch) cube.resize(static_cast<std::size_t>(ColumnCount()), '-');
+    // An expander serves the signals of one logic array block: the first with a block
+    // fixes it.
+    int group_lab = 0;
     for (std::size_t j = i; j < list.size(); ++j) {
       if (done[j]) continue;
+      if (expander_group) {
+        const Cluster* owner = list[j]->owner != nullptr ? FindLogic(list[j]->owner->name) : nullptr;
+        const int lab = owner != nullptr ? owner->LabOfSignal(*this) : 0;
+        if (lab != 0 && group_lab != 0 && lab != group_lab) continue;
+        if (group_lab == 0) group_lab = lab;
+      }
       if (list[j]->ReplaceCubesByNode(patch, column)) done[j] = true;
     }
   }

@@ -8,6 +8,7 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
+#include "fitters/small/split_stages.hpp"
 
 namespace drom::small {
 namespace {
@@ -48,7 +49,8 @@ int room(const Design& design, const Equation& e) {
 
 class Splitter {
  public:
-  Splitter(Design& design, Log& log) : design_(design), log_(log) {}
+  Splitter(Design& design, int sub_pass, const FitterSettings& settings, Log& log)
+      : design_(design), sub_pass_(sub_pass), settings_(settings), log_(log) {}
 
   void SplitStep(const EquationList& list, std::vector<std::string> shared) {
     if (static_cast<int>(shared.size()) == kTerms) return SplitEquations(list, shared);
@@ -85,13 +87,31 @@ class Splitter {
       for (Equation* e : list) e->ReplaceCubesByNode(shared, column);
       return;
     }
-    if (SplitOverflowToNodes(list) < list.size()) log_.write(kDebug, "SplitEquations() fail to finish\n");
+    // Foldback expanders first where the strategy allows them; the nodes of five terms
+    // take what they leave. From sub-pass 2 on no whole equation is turned into a product.
+    // A stage that ran out of macrocells hands the rest of the list to the next one; one
+    // that finished hands it the whole list, whose equations it measures again (those
+    // that fit are left alone, those its name lists passed over are treated).
+    const bool lists = HasExpanderLists(settings_);
+    const bool foldback = settings_.foldback_logic.value == 1 || lists;
+    std::size_t at = 0;
+    const auto next = [&](std::size_t stopped) { return at = stopped < list.size() ? stopped : 0; };
+    if (sub_pass_ >= 2) {
+      if (foldback) next(OverflowToExpanders(design_, list, 0, settings_, log_));
+      at = SplitOverflowToNodes(list, at);
+    } else {
+      if (foldback) next(FoldbackConvert(design_, list, settings_, log_));
+      if (lists) next(OverflowToExpanders(design_, list, at, settings_, log_));
+      at = SplitOverflowToNodes(list, at);
+      if (foldback) at = OverflowToExpanders(design_, list, at < list.size() ? at : 0, settings_, log_);
+    }
+    if (at < list.size()) log_.write(kDebug, "SplitEquations() fail to finish\n");
   }
 
   // Moves each equation's surplus into nodes named after it; the position where the
   // device ran out of macrocells, or the list's length.
-  std::size_t SplitOverflowToNodes(const EquationList& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
+  std::size_t SplitOverflowToNodes(const EquationList& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) {
       Equation& e = *list[i];
       if (e.owner != nullptr &&
           e.owner->PtNeed(design_) / kTerms + design_.MacrocellsNeeded() + 1 >= kMacrocellCount)
@@ -123,6 +143,8 @@ class Splitter {
   }
 
   Design& design_;
+  int sub_pass_;
+  const FitterSettings& settings_;
   Log& log_;
 };
 
@@ -180,7 +202,7 @@ int Design::MacrocellsNeeded() const {
   return n;
 }
 
-int Design::SplitDesignEquations(int /*sub_pass*/, const FitterSettings& /*settings*/, bool& split_flag,
+int Design::SplitDesignEquations(int sub_pass, const FitterSettings& settings, bool& split_flag,
                                  Log& log) {
   log.write(kDebug, "Performing checks for equation splitting.\n");
   for (int round = 0; round < kRounds; ++round) {
@@ -200,7 +222,7 @@ int Design::SplitDesignEquations(int /*sub_pass*/, const FitterSettings& /*setti
     }
     split_flag = true;
     log.log_printf(kDebug, "  there are %d splitable equations\n", static_cast<int>(list.size()));
-    Splitter(*this, log).SplitStep(list, {});
+    Splitter(*this, sub_pass, settings, log).SplitStep(list, {});
   }
   log.write(channel::kReport, "Unable to split equations into limited node resources\n");
   return 1;

@@ -299,6 +299,19 @@ bool Equation::ReplaceCubesByNode(const std::vector<std::string>& cubes, int col
   return true;
 }
 
+bool Equation::SetSingleProduct(const std::vector<std::string>& cubes, const std::string& product) {
+  if (x_part != 0) return false;
+  const bool off_chosen = UseOffSet(1);
+  const CoverSet& chosen = off_chosen ? off : on;
+  for (const std::string& text : cubes)
+    if (!ListHasText(chosen, Cover(text))) return false;
+  CoverSet& other = off_chosen ? on : off;
+  other.clear();
+  other.emplace_back(product);
+  input_use.clear();
+  return true;
+}
+
 bool Equation::ReduceToLiteral(const Design& design, const Cluster& signal, char c) {
   CoverSet& set = on.empty() ? off : on;
   for (const Cover& cube : set) {

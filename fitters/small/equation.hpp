@@ -86,6 +86,9 @@ class Equation {
   // When every listed cube stands in the implemented set: they leave it and one cube with
   // '1' in the column (a node computing their sum) joins it. Whether that was done.
   bool ReplaceCubesByNode(const std::vector<std::string>& cubes, int column);
+  // The other set than UseOffSet(1)'s becomes the one product (the complement of that
+  // set's sum). False for an X part or when a listed cube is not in that set.
+  bool SetSingleProduct(const std::vector<std::string>& cubes, const std::string& product);
   // The first cube of the ON set (the OFF set when the ON set is empty) with c in a column
   // of the signal becomes that one literal and the set's only cube. Whether one was found.
   bool ReduceToLiteral(const Design& design, const Cluster& signal, char c);

@@ -5,6 +5,7 @@
 // Q XOR T against the D function.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -146,7 +147,18 @@ class PipelineTest : public testing::FitterTest {
            EXPECT_EQ(d.SplitDesignEquations(1, s, split_flag, b.log), 0);
            splits_ += split_flag ? 1 : 0;
            cascades_ += static_cast<int>(d.cascade.size());
+           // Every equation outside the cascade and XOR-collapsed lists fits its macrocell.
+           for (Cluster* c : d.logic) {
+             if (std::find(d.cascade.begin(), d.cascade.end(), c) != d.cascade.end() ||
+                 std::find(d.xor_collapsed.begin(), d.xor_collapsed.end(), c) != d.xor_collapsed.end())
+               continue;
+             std::vector<Equation*> left;
+             c->SplitCheck(d, left, b.log);
+             EXPECT_TRUE(left.empty()) << c->name << " still needs splitting";
+           }
          }},
+        {"CheckEquations", [&] { EXPECT_EQ(d.CheckEquations(b.log), 0); }},
+        {"RemoveUnusedNodes", [&] { d.RemoveUnusedNodes(b.log); }},
     };
     for (const auto& [name, step] : steps) {
       SCOPED_TRACE(name);

@@ -1,8 +1,9 @@
 // Product-term sharing and splitting: after SplitDesignEquations every equation outside
 // the cascade and XOR-collapsed lists fits its macrocell, and the design, its new nodes
 // composed into their users, has the function of the input (berkeley-abc, ON and OFF
-// rows). The edge cases as tables: 13 cubes split 4, 5, 5; three equations sharing two
-// cubes get one "common" node, two equations do not.
+// rows), with nodes of five terms and with foldback expanders. The edge cases as tables:
+// 13 cubes split 4, 5, 5; three equations sharing two cubes get one "common" node, two
+// equations do not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,17 +115,52 @@ TEST(SplitTest, AnXorHalfOfFiveTermsIsSplit) {
   expect_all_fit(s.design, log);
 }
 
+// The stages splitting runs: nodes of five terms only, foldback expanders first in
+// sub-pass 1 (whole equations made products of complements), or in later sub-passes
+// (overflows folded into one expander).
+struct Mode {
+  const char* what;
+  int sub_pass;
+  int foldback;
+};
+constexpr Mode kModes[] = {{"nodes", 1, 0}, {"foldback, sub-pass 1", 1, 1}, {"foldback, sub-pass 2", 2, 1}};
+
 class SplitFunctionTest : public testing::FitterTest {
  protected:
+  int full_ = 0;  // designs whose foldback splitting ran out of macrocells
   void split_and_check(const std::string& text) {
+    for (const Mode& mode : kModes) {
+      SCOPED_TRACE(mode.what);
+      split_and_check(text, mode);
+    }
+  }
+  void split_and_check(const std::string& text, const Mode& mode) {
     Built b;
     build(b, text);
     ASSERT_EQ(b.result, 0) << b.err.str();
+    std::ostringstream report;
+    b.log.set_report(&report);
     const std::string before = write(b.pla);
     bool split = false;
-    ASSERT_EQ(b.design->SplitDesignEquations(1, FitterSettings{}, split, b.log), 0);
+    FitterSettings settings;
+    settings.foldback_logic.value = mode.foldback;
+    // With foldback expanders a large design may run out of macrocells (each expander
+    // takes one); then an equation left unsplit has no room in the device.
+    if (b.design->SplitDesignEquations(mode.sub_pass, settings, split, b.log) != 0) {
+      EXPECT_NE(mode.foldback, 0) << "nodes of five terms alone must fit";
+      bool full = false;
+      for (Cluster* c : b.design->logic) {
+        std::vector<Equation*> left;
+        c->SplitCheck(*b.design, left, b.log);
+        full = full || (!left.empty() && c->PtNeed(*b.design) / 5 + b.design->MacrocellsNeeded() + 1 >= 32);
+      }
+      EXPECT_TRUE(full) << "splitting stopped with room left in the device";
+      ++full_;
+    } else {
+      expect_all_fit(*b.design, b.log);
+    }
+    EXPECT_EQ(report.str().find("ERROR"), std::string::npos) << report.str();
     EXPECT_EQ(b.design->CheckInvariants(), std::vector<std::string>{});
-    expect_all_fit(*b.design, b.log);
     const std::string after = write(b.design->BuildOutputPla("x.tt4", b.log));
     for (const char value : {'1', '0'}) {
       const int same = testing::abc_same_composed(before, after, value, dir_ / "tools");
@@ -154,6 +190,7 @@ TEST_F(SplitFunctionTest, CompilerDesignsAndBenchmarksKeepTheirFunction) {
     ++checked;
   }
   EXPECT_EQ(checked, 9);
+  EXPECT_LT(full_, 9);  // most designs fit with expanders too
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The configuration a macrocell takes for a signal at its pin (ChooseConfig), as a table:
+// single terms on PT2 or, inverted, PT1 (which locks the expander), constants, the OR sum,
+// each register type, XOR halves on PT1 and PT2 or on the OR sum, and a refusal that
+// leaves the cell as it was.
+#include <gtest/gtest.h>
+
+#include "fitters/small/cell.hpp"
+#include "fitters/small/design.hpp"
+#include "fitters/small/tests/design_support.hpp"
+
+namespace drom::small {
+namespace {
+
+using testing::Signals;
+
+TEST(CellConfigTest, ChooseConfig) {
+  struct Case {
+    const char* what;
+    int reg_type;
+    std::vector<std::string> on, off;  // main; both empty with halves: no main
+    std::vector<std::string> x1, x2;
+    bool ff_taken;
+    ConfigCode code;
+    int free_pts;
+    int exp_use;
+  } cases[] = {
+      {"one term, ON set", reg::kCom, {"1-0"}, {}, {}, {}, false, ConfigCode::kPt2, 4, use::kFree},
+      {"one term, OFF set", reg::kCom, {"1--", "-1-"}, {"00-"}, {}, {}, false, ConfigCode::kPt1Not, 4,
+       use::kUnavailable},
+      {"constant 1", reg::kCom, {"---"}, {}, {}, {}, false, ConfigCode::kVdd, 5, use::kFree},
+      {"three terms", reg::kCom, {"1--", "-1-", "--1"}, {}, {}, {}, false, ConfigCode::kOr, 2, use::kFree},
+      {"D, one term", reg::kD, {"1-0"}, {}, {}, {}, false, ConfigCode::kPt2D, 4, use::kFree},
+      {"D, two terms", reg::kD, {"1--", "-1-"}, {}, {}, {}, false, ConfigCode::kOrD, 3, use::kFree},
+      {"T, one term", reg::kT, {"1-0"}, {}, {}, {}, false, ConfigCode::kPt2T, 4, use::kFree},
+      {"latch, one term inverted", reg::kL, {"1--", "-1-"}, {"00-"}, {}, {}, false, ConfigCode::kPt2LNot, 4,
+       use::kUnavailable},
+      {"D while the flip-flop is taken", reg::kD, {"1-0"}, {}, {}, {}, true, ConfigCode::kNone, 5, use::kFree},
+      {"XOR of one term each", reg::kCom, {}, {}, {"1--"}, {"-1-"}, false, ConfigCode::kPt1XPt2, 3, use::kFree},
+      {"XOR with a sum", reg::kCom, {}, {}, {"1--"}, {"-1-", "--1", "01-"}, false, ConfigCode::kOrXPt2, 1,
+       use::kFree},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(3);
+    Cluster& y = s.add("y", 0, 0, c.on);
+    y.reg_type = c.reg_type;
+    for (const std::string& t : c.off) y.main->AddOff(Cover(t));
+    if (!c.x1.empty()) {
+      y.main.reset();
+      y.x1 = std::make_unique<Equation>(&y);
+      y.x1->x_part = 1;
+      for (const std::string& t : c.x1) y.x1->AddOn(Cover(t));
+      y.x2 = std::make_unique<Equation>(&y);
+      y.x2->x_part = 2;
+      for (const std::string& t : c.x2) y.x2->AddOn(Cover(t));
+    }
+    Cell cell(Cell::kMacrocell, 5, s.design);
+    if (c.ff_taken) cell.ff_use = use::kTaken;
+    const Cell before = cell;
+    std::ostringstream out, err, report;
+    Log log(out, err);
+    log.set_report(&report);
+    EXPECT_EQ(ConfigName(cell.ChooseConfig(y, s.design, log)), ConfigName(c.code));
+    EXPECT_EQ(cell.free_pts, c.free_pts);
+    EXPECT_EQ(cell.exp_use, c.exp_use);
+    if (c.code == ConfigCode::kNone) {
+      EXPECT_EQ(report.str(), "y failed to place at Pin(9) MC(6) due to unavailable FlipFlop resource\n");
+      EXPECT_EQ(cell.pt_state, before.pt_state);
+      continue;
+    }
+    EXPECT_EQ(cell.logic_use, c.code == ConfigCode::kPt2D && c.reg_type == reg::kCom ? 0 : use::kTaken);
+    EXPECT_EQ(cell.ff_use, c.reg_type == reg::kCom ? use::kFree : use::kTaken);
+  }
+}
+
+}  // namespace
+}  // namespace drom::small
