@@ -21,6 +21,7 @@ char actual_of(const wavedoc::cSignal& s, int vector) {
 ChartView::ChartView(const wavedoc::Document& doc, const ChartSettings& settings, QWidget* parent)
     : QWidget(parent), doc_(doc), settings_(settings) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
   RowsChanged();
 }
 

@@ -32,11 +32,12 @@ DocumentWindow::DocumentWindow(std::unique_ptr<wavedoc::Document> doc, FrameServ
   state_.chart.twips_per_pixel_x = 1440.0 / dpi_x;
   state_.chart.twips_per_pixel_y = 1440.0 / dpi_y;
   const ViewSettings& s = frame_.Settings();
-  state_.chart.grid = GridMetrics{static_cast<float>(s.lGridWidth), static_cast<float>(s.lGridHeight), 0.8F};
+  state_.chart.grid = GridMetrics{static_cast<float>(s.lGridWidth), static_cast<float>(s.lGridHeight), 0.8};
   state_.chart.show_grid = s.Grid;
   setFocusPolicy(Qt::StrongFocus);
   BuildPanes();
   BuildMenus();
+  BuildContextMenus();
   setWindowTitle(Caption());
   RedrawScreen(true);
   for (const char* key : {"DeleteSignal", "AddVector", "DeleteVector"})

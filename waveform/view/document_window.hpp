@@ -12,6 +12,7 @@
 
 #include "platform/qt/dialog_service.hpp"
 #include "waveform/document/document.hpp"
+#include "waveform/view/cell_edits.hpp"
 #include "waveform/view/frame_services.hpp"
 #include "waveform/view/panes.hpp"
 #include "waveform/view/window_layout.hpp"
@@ -20,6 +21,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QScrollBar;
 class QTextEdit;
 
@@ -44,6 +46,11 @@ class DocumentWindow : public QWidget {
   QScrollBar& hscroll() const { return *hscroll_; }
   QScrollBar& vscroll() const { return *vscroll_; }
   const PaneLayout& layout() const { return layout_; }
+  // The pop-up menus (their entries are actions named as in the menus).
+  QMenu* cell_menu() const { return cell_menu_; }
+  QMenu* values_menu() const { return values_menu_; }
+  int menu_row() const { return menu_row_; }
+  int menu_vector() const { return menu_vector_; }
 
   // The caption: the document's file name, or "Untitled" before it has one.
   QString Caption() const;
@@ -76,6 +83,10 @@ class DocumentWindow : public QWidget {
   void ViewSource();
   void HelpContents();
   void Report(const std::string& text, const QString& title);
+  // The pop-up menus of the chart and the value column, and the chart's mouse.
+  void BuildContextMenus();
+  bool ChartMouse(QMouseEvent* event, bool press);
+  void SetRadix(int base);
 
   std::unique_ptr<wavedoc::Document> doc_;
   FrameServices& frame_;
@@ -99,6 +110,11 @@ class DocumentWindow : public QWidget {
   QLabel* label_equations_ = nullptr;
   QTextEdit* equation_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;
+  QMenu* cell_menu_ = nullptr;
+  QMenu* values_menu_ = nullptr;
+  DownState down_;    // the last left press on a cell
+  int menu_row_ = 0;  // nMenuRow, nMenuVector: the cell of the last right press
+  int menu_vector_ = 0;
 };
 
 }  // namespace drom::waveview

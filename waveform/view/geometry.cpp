@@ -24,13 +24,18 @@ int TwipsToPixelsY(double twips, double twips_per_pixel_y) {
   return static_cast<int>(RoundEven(twips / (factor > 0 ? factor : 1)));
 }
 
+float Margin(const GridMetrics& g) {
+  // Worked out in double and kept in single precision: 0.2 x 400 is then exactly 80.
+  return static_cast<float>((1.0 - g.wave_height) * static_cast<double>(g.gh));
+}
+
 CellPos CellAt(const GridMetrics& g, float x, float y) {
   return {static_cast<int>(std::floor(y / g.gh)) + 1, static_cast<int>(std::floor(x / g.gw)) + 1};
 }
 
 CellGeometry CellLines(const GridMetrics& g, int row, int vector) {
   CellGeometry c{};
-  c.m = (1.0F - g.wave_height) * g.gh;
+  c.m = Margin(g);
   c.hm = c.m / 2;
   c.d = g.gh / 10;
   c.yTop = static_cast<float>(row - 1) * g.gh + c.m;
@@ -42,7 +47,7 @@ CellGeometry CellLines(const GridMetrics& g, int row, int vector) {
 }
 
 char ZoneLetter(const GridMetrics& g, int row, int vector, float x, float y, Modifiers keys) {
-  const float m = (1.0F - g.wave_height) * g.gh;
+  const float m = Margin(g);
   const float t = static_cast<float>(row - 1) * g.gh + m;
   const float b = static_cast<float>(row) * g.gh - m;
   const float xc = static_cast<float>(vector - 1) * g.gw + g.gw / 2;

@@ -16,7 +16,7 @@ namespace drom::waveview {
 struct GridMetrics {
   float gw = 400;            // lGridWidth: width of a vector column
   float gh = 400;            // lGridHeight: height of a display row
-  float wave_height = 0.8F;  // sngWaveHeight: the part of a row a waveform spans
+  double wave_height = 0.8;  // sngWaveHeight: the part of a row a waveform spans
 };
 
 // Rounds to the nearest integer, halves to even.
@@ -26,6 +26,9 @@ long RoundEven(double value);
 // painting primitives do.
 int TwipsToPixelsX(double twips, double twips_per_pixel_x);
 int TwipsToPixelsY(double twips, double twips_per_pixel_y);
+
+// m: the margin between a level and the row's edge, (1 - wave_height) x gh.
+float Margin(const GridMetrics& g);
 
 // The display row and vector under a point: Int(y / gh) + 1, Int(x / gw) + 1.
 struct CellPos {

@@ -84,7 +84,13 @@ const std::vector<MenuSpec>& menu_specs() {
 
 }  // namespace
 
-QAction* DocumentWindow::action(const QString& name) const { return menu_bar_->findChild<QAction*>(name); }
+QAction* DocumentWindow::action(const QString& name) const {
+  for (QObject* owner : std::initializer_list<QObject*>{menu_bar_, cell_menu_, values_menu_}) {
+    if (owner == nullptr) continue;
+    if (auto* a = owner->findChild<QAction*>(name)) return a;
+  }
+  return nullptr;
+}
 
 void DocumentWindow::BuildMenus() {
   menu_bar_ = new QMenuBar(this);
@@ -222,6 +228,10 @@ void DocumentWindow::HelpContents() {
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chart_ &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    return ChartMouse(static_cast<QMouseEvent*>(event), event->type() == QEvent::MouseButtonPress);
+  }
   if (event->type() == QEvent::KeyPress) {
     keyPressEvent(static_cast<QKeyEvent*>(event));
     if (event->isAccepted()) return true;

@@ -35,7 +35,7 @@ struct Chart {
   std::unique_ptr<ChartView> view;
 
   explicit Chart(const std::vector<std::string>& rows, int width = 200, int height = 100) {
-    settings.grid = GridMetrics{300, 300, 0.8F};
+    settings.grid = GridMetrics{300, 300, 0.8};
     settings.show_grid = false;
     fill(doc, rows);
     view = std::make_unique<ChartView>(doc, settings);

@@ -37,7 +37,7 @@ TEST(Geometry, TwipsToPixels) {
 }
 
 TEST(Geometry, CellUnderPoint) {
-  const GridMetrics g{300, 300, 0.8F};
+  const GridMetrics g{300, 300, 0.8};
   const struct {
     float x, y;
     CellPos cell;
@@ -49,7 +49,7 @@ TEST(Geometry, CellUnderPoint) {
 }
 
 TEST(Geometry, CellLines) {
-  const GridMetrics g{400, 300, 0.8F};
+  const GridMetrics g{400, 300, 0.8};
   const CellGeometry c = CellLines(g, 2, 3);
   EXPECT_FLOAT_EQ(c.m, 60);
   EXPECT_FLOAT_EQ(c.hm, 30);
@@ -64,7 +64,7 @@ TEST(Geometry, CellLines) {
 // The zones of a press in the cell (row 2, vector 3) of a 300 x 300 grid: the cell spans
 // x 600..900 and y 300..600, the upper limit is 360, the lower 540, the middle line 750.
 TEST(Geometry, ZoneTable) {
-  const GridMetrics g{300, 300, 0.8F};
+  const GridMetrics g{300, 300, 0.8};
   const Modifiers none, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true},
       ctrl_shift{true, true, false}, alt_ctrl{false, true, true}, shift_alt{true, false, true};
   const struct {
@@ -106,7 +106,7 @@ bool same(const std::vector<std::vector<Point>>& a, const std::vector<std::vecto
 
 // Row 1, vector 2 of a 400 x 400 grid: xL 400, xR 800, yTop 80, yBot 320, yMid 200, hm 40.
 TEST(Geometry, SymbolPoints) {
-  const GridMetrics g{400, 400, 0.8F};
+  const GridMetrics g{400, 400, 0.8};
   using P = std::vector<std::vector<Point>>;
   const struct {
     char actual, prev, next;
@@ -172,7 +172,7 @@ TEST(Geometry, DisplayRows) {
 }
 
 TEST(Geometry, VisibleCells) {
-  const GridMetrics g{300, 300, 0.8F};
+  const GridMetrics g{300, 300, 0.8};
   const struct {
     float x, y, w, h;
     int rows, vectors;

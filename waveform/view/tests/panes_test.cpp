@@ -33,7 +33,7 @@ struct Panes {
   wavedoc::Document doc;
   PaneState state;
   explicit Panes(bool members_shown = false) {
-    state.chart.grid = GridMetrics{300, 300, 0.8F};
+    state.chart.grid = GridMetrics{300, 300, 0.8};
     doc.nVectors = 5;
     doc.collSignals.Add("A", true);
     doc.collSignals.Add("!B", true);
