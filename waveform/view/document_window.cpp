@@ -38,6 +38,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<wavedoc::Document> doc, FrameServ
   BuildPanes();
   BuildMenus();
   BuildContextMenus();
+  ConnectSignalMenu();
   setWindowTitle(Caption());
   RedrawScreen(true);
   for (const char* key : {"DeleteSignal", "AddVector", "DeleteVector"})

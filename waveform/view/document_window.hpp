@@ -87,6 +87,14 @@ class DocumentWindow : public QWidget {
   void BuildContextMenus();
   bool ChartMouse(QMouseEvent* event, bool press);
   void SetRadix(int base);
+  // The Signal menu's commands that need no dialog of their own.
+  void ConnectSignalMenu();
+  void DeleteSignalCommand();
+  void RenameSignalCommand();
+  void DeleteVectorCommand();
+  void AddMessageCommand();
+  void ShowBusCommand();
+  void AfterStructureChange();
 
   std::unique_ptr<wavedoc::Document> doc_;
   FrameServices& frame_;

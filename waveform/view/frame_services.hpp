@@ -46,7 +46,7 @@ class FrameServices {
 
   // The design's signal list (from its signal file), which the writer and the signal
   // commands read.
-  virtual const wavedoc::cSignals& DesignSignals() const = 0;
+  virtual wavedoc::cSignals& DesignSignals() = 0;
   virtual ViewSettings& Settings() = 0;
   // The window closed (the frame forgets it).
   virtual void WindowClosed(int id) = 0;

@@ -44,7 +44,7 @@ class FakeFrame : public FrameServices {
   }
   void HelpKeyword(const std::string& keyword) override { calls.push_back("Help " + keyword); }
   void ShowAbout() override { calls.push_back("About"); }
-  const wavedoc::cSignals& DesignSignals() const override { return design; }
+  wavedoc::cSignals& DesignSignals() override { return design; }
   ViewSettings& Settings() override { return settings; }
   void WindowClosed(int id) override { calls.push_back("Closed " + std::to_string(id)); }
   // The last toolbar state of a button.
