@@ -145,6 +145,8 @@ void ChartView::paintEvent(QPaintEvent* event) {
   // first one of a paint draws in white.
   Rgb color = InitPalette().clrWhite;
   painted_cells_ = 0;
+  Rgb pen_color = ~Rgb{0};
+  int pen_width = -1;
   for (int r = range.first_row; r <= range.last_row; ++r) {
     const wavedoc::cSignal& s = *rows_[static_cast<std::size_t>(r - 1)].signal;
     const int count = std::min(static_cast<int>(doc_.nVectors), static_cast<int>(s.Vector.size()));
@@ -162,7 +164,13 @@ void ChartView::paintEvent(QPaintEvent* event) {
       for (const Stroke& stroke : strokes) {
         QPolygon poly;
         for (const Point& pt : stroke.points) poly << QPoint(PixelX(pt.x), PixelY(pt.y));
-        p.setPen(QPen(qcolor(color), stroke.thin ? 1 : width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        // A pen is made only when the colour or the width changes: most cells share it.
+        const int stroke_width = stroke.thin ? 1 : width;
+        if (color != pen_color || stroke_width != pen_width) {
+          pen_color = color;
+          pen_width = stroke_width;
+          p.setPen(QPen(qcolor(color), stroke_width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        }
         if (stroke.kind == Stroke::Kind::Polygon) {
           p.setBrush(stroke.hatched ? QBrush(qcolor(color), Qt::DiagCrossPattern) : QBrush(Qt::NoBrush));
           p.drawPolygon(poly);

@@ -141,7 +141,9 @@ TEST(CellEdits, MenuCommands) {
                                          : doc.collSignals.Item(c.signal).BusMembers.Item(c.member);
     EXPECT_EQ(row_letters(s), c.letters);
     for (const cSignal& other : doc.collSignals) {
-      if (other.Name != c.signal && !other.Bus) EXPECT_EQ(row_letters(other), "XXXXX") << other.Name;
+      if (other.Name != c.signal && !other.Bus) {
+        EXPECT_EQ(row_letters(other), "XXXXX") << other.Name;
+      }
     }
     EXPECT_EQ(wavedoc::CheckInvariants(doc), "");
   }

@@ -178,7 +178,9 @@ TEST(SignalCommands, DeleteSignals) {
     d.Item("Q").Displayed = true;
     EXPECT_EQ(DeleteSignal(doc, d, c.name).empty(), !c.message);
     EXPECT_EQ(order(doc), c.order);
-    if (c.in_design) EXPECT_FALSE(d.Item(c.name).Displayed);
+    if (c.in_design) {
+      EXPECT_FALSE(d.Item(c.name).Displayed);
+    }
   }
   Document doc = three_vectors();
   ToggleBusMembers(doc.collSignals.Item("Q"));
