@@ -127,8 +127,9 @@ TEST(Panes, NamePresses) {
     press(names, {10, s.y}, s.button);
     EXPECT_EQ(p.state.sel_signal, s.selected);
     ASSERT_EQ(menu.count(), s.menus);
-    if (s.menus > 0 && s.button == Qt::RightButton && s.selected > 0)
+    if (s.menus > 0 && s.button == Qt::RightButton && s.selected > 0) {
       EXPECT_EQ(menu.last().at(1).toBool(), s.member);
+    }
   }
   press(names, {10, 45});
   platform::qt::testing::save_screenshot(names);
