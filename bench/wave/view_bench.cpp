@@ -20,6 +20,7 @@
 
 #include "waveform/view/chart_view.hpp"
 #include "waveform/view/signal_commands.hpp"
+#include "tests/support/numbered_name.hpp"
 
 using namespace drom;
 using waveview::ChartSettings;
@@ -34,15 +35,15 @@ std::unique_ptr<wavedoc::Document> make_doc(int vectors, int rows) {
   doc->nVectors = static_cast<std::int16_t>(vectors);
   for (int r = 0; r < rows; ++r) {
     if (r % 16 == 15) {
-      const std::string m = "M" + std::to_string(r) + "_";
+      const std::string m = drom::test_support::numbered("M", r) + "_";
       std::string members;
       for (int k = 3; k >= 0; --k) members += m + std::to_string(k) + (k > 0 ? "," : "");
-      wavedoc::cSignal& bus = doc->collSignals.AddBus("B" + std::to_string(r), members);
+      wavedoc::cSignal& bus = doc->collSignals.AddBus(drom::test_support::numbered("B", r), members);
       bus.Displayed = true;
       doc->FillCells(bus, '0');
       continue;
     }
-    wavedoc::cSignal& s = doc->collSignals.Add("S" + std::to_string(r), true);
+    wavedoc::cSignal& s = doc->collSignals.Add(drom::test_support::numbered("S", r), true);
     s.Vector.resize(static_cast<std::size_t>(vectors));
     for (int v = 0; v < vectors; ++v) {
       const char c = kLetters[(v / (1 + r % 5) + r) % 10];

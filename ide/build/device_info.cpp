@@ -36,7 +36,9 @@ std::string device_info_page(DeviceCatalogue& catalogue, std::int32_t device_key
     const std::string options = field(m, "SpecialOptions");
     header = "Mnemonic:  " + field(m, "Name") + eol + "Pin Count:  " + field(m, "PinCount") + eol +
              "Special Options:  " + (options.empty() ? "None" : options);
-    mnemonic_key = static_cast<std::int32_t>(std::stol("0" + field(m, "PKey")));
+    std::string key = "0";  // an empty key reads as 0
+    key += field(m, "PKey");
+    mnemonic_key = static_cast<std::int32_t>(std::stol(key));
   }
   const std::string alternates =
       listed("Alternate Part Numbers:  ", rows(catalogue, alternate_parts_query(device_key)), "PartNumber");

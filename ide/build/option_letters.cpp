@@ -48,7 +48,10 @@ void parse_compiler_options(CompilerChoice& choice, std::string_view text) {
 std::string build_compiler_options(const CompilerChoice& choice) {
   std::string letters;
   for (int i = 0; i < kCompilerLetterCount; ++i) {
-    if (std::string_view(kCompilerLetters[i]) == "kb") letters += "m" + std::to_string(choice.level);
+    if (std::string_view(kCompilerLetters[i]) == "kb") {
+      letters += 'm';
+      letters += std::to_string(choice.level);
+    }
     if (choice.flags[i]) letters += kCompilerLetters[i];
   }
   return letters;

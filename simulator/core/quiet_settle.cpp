@@ -27,6 +27,13 @@ const std::vector<std::uint8_t>* symbol_array(const SimState& st, int i) {
   }
 }
 
+// memcmp and memcpy of possibly empty arrays, whose data may be null (passing null to
+// either is undefined even for no bytes).
+bool same_bytes(const void* a, const void* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+void copy_bytes(void* to, const void* from, std::size_t n) {
+  if (n > 0) std::memcpy(to, from, n);
+}
+
 // A clock's edges: 1 rising, 2 falling.
 std::uint8_t clock_edges(const SimState& st, std::uint32_t s) {
   const std::uint8_t p = st.prev_frame_value[s], f = st.frame_value[s];
@@ -69,7 +76,7 @@ bool QuietSettle::skip(SimState& st, int phase) const {
   bool values_back = false;
   for (int i = 0; i < kSymbolArrays; ++i, saved += n) {
     const std::uint8_t* a = symbol_array(st, i)->data();
-    if (std::memcmp(saved, a, n) == 0) continue;
+    if (same_bytes(saved, a, n)) continue;
     for (std::uint32_t s : i == 0 ? outputs_ : symbols_)
       if (a[s] != saved[s]) {
         if (i != 0 || !value_free_) return false;
@@ -79,11 +86,11 @@ bool QuietSettle::skip(SimState& st, int phase) const {
   }
   for (std::size_t c = 0; c < clocks_.size(); ++c)
     if (clock_edges(st, clocks_[c]) != edges_[c]) return false;
-  if (std::memcmp(saved, st.input_code.data(), st.input_code.size()) != 0) return false;
+  if (!same_bytes(saved, st.input_code.data(), st.input_code.size())) return false;
   std::size_t at = 0;
   bool same = true;
   visit_words(st, [&](const std::uint64_t* p, std::size_t count) {
-    if (same && std::memcmp(words_.data() + at, p, count * sizeof(std::uint64_t)) != 0) same = false;
+    if (same && !same_bytes(words_.data() + at, p, count * sizeof(std::uint64_t))) same = false;
     at += count;
   });
   if (!same) return false;
@@ -104,10 +111,10 @@ void QuietSettle::record(const SimState& st, int phase, bool quiet, bool phase_f
   // sized once: the same sizes every time, so no settling allocates
   bytes_.resize(kSymbolArrays * n + st.input_code.size());
   std::uint8_t* out = bytes_.data();
-  for (int i = 0; i < kSymbolArrays; ++i, out += n) std::memcpy(out, symbol_array(st, i)->data(), n);
+  for (int i = 0; i < kSymbolArrays; ++i, out += n) copy_bytes(out, symbol_array(st, i)->data(), n);
   edges_.resize(clocks_.size());
   for (std::size_t c = 0; c < clocks_.size(); ++c) edges_[c] = clock_edges(st, clocks_[c]);
-  std::memcpy(out, st.input_code.data(), st.input_code.size());
+  copy_bytes(out, st.input_code.data(), st.input_code.size());
   words_.clear();
   visit_words(st,
               [&](const std::uint64_t* p, std::size_t count) { words_.insert(words_.end(), p, p + count); });

@@ -9,6 +9,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/tests/design_support.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
 namespace {
@@ -52,7 +53,7 @@ TEST(CascadeTest, ChainsOfTheEdgeCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Signals s;
-    for (int m = 1; m <= c.taken_below; ++m) s.add("t" + std::to_string(m), 0, s.pin(m), 5);
+    for (int m = 1; m <= c.taken_below; ++m) s.add(test_support::numbered("t", m), 0, s.pin(m), 5);
     if (c.small_at != 0) s.add("small", 0, s.pin(c.small_at), 1);
     Cluster& big = s.add("big", c.kind, c.at_mc != 0 ? s.pin(c.at_mc) : 0, c.terms);
     const CascadeRun r = cascade(s.design, 1);

@@ -4,6 +4,7 @@
 
 #include "fitters/small/design.hpp"
 #include "fitters/small/tests/design_support.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
 namespace {
@@ -71,7 +72,7 @@ TEST(ClockClaimTest, RegistersNarrowTheClaim) {
     ASSERT_EQ(b.result, 0) << b.err.str();
     Cluster::ClockClaim claim;
     for (std::size_t i = 0; i < c.controls.size(); ++i) {
-      const Cluster& q = *b.design->FindByName("q" + std::to_string(i + 1));
+      const Cluster& q = *b.design->FindByName(test_support::numbered("q", i + 1));
       EXPECT_EQ(q.GlobalClockClaim(*b.design, claim, b.log), c.results[i]) << q.name;
     }
     EXPECT_EQ(claim.first, b.design->FindByName(c.first));

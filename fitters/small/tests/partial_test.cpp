@@ -4,6 +4,7 @@
 
 #include "fitters/small/design.hpp"
 #include "fitters/small/tests/design_support.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
 namespace {
@@ -105,7 +106,7 @@ TEST(PartialTest, FitsInOneLabAndExpanderCandidates) {
       std::vector<std::string> cubes;
       for (int t = 0; t < c.terms; ++t) cubes.push_back(s.cube(t));
       const int mc = c.macrocells[i];
-      sharers.push_back(&s.add("y" + std::to_string(i), 0, mc == 0 ? 0 : s.pin(mc), cubes));
+      sharers.push_back(&s.add(test_support::numbered("y", i), 0, mc == 0 ? 0 : s.pin(mc), cubes));
     }
     EXPECT_EQ(s.design.FitsInOneLab(sharers), c.fits);
     Cluster& x = s.add("x", 1, 0, {"1-0-"});

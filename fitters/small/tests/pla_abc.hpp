@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/program_runner.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::small::testing {
 
@@ -302,10 +303,10 @@ inline NamedPla with_pin_names(const std::string& original) {
     if (first == ".o") {
       std::string labels = ".ilb";
       for (int i = 0; i < inputs; ++i)
-        labels += " i" + std::to_string(i), names.push_back("i" + std::to_string(i));
+        labels += " i" + std::to_string(i), names.push_back(test_support::numbered("i", i));
       labels += "\n.ob";
       for (int j = 0; j < outputs; ++j)
-        labels += " o" + std::to_string(j), names.push_back("o" + std::to_string(j));
+        labels += " o" + std::to_string(j), names.push_back(test_support::numbered("o", j));
       labels += "\n";
       body += labels;
       reference += labels;

@@ -13,6 +13,7 @@
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
 namespace {
@@ -70,7 +71,7 @@ TEST(SplitTest, CommonNodesForThreeEquationsNotTwo) {
     for (int k = 0; k < c.equations; ++k) {
       std::vector<std::string> cubes = {a, b};
       for (int t = 0; t < 4; ++t) cubes.push_back(s.cube(10 * k + t));
-      s.add("y" + std::to_string(k), 0, 0, cubes);
+      s.add(test_support::numbered("y", k), 0, 0, cubes);
     }
     std::ostringstream out, err;
     Log log(out, err);
@@ -82,7 +83,7 @@ TEST(SplitTest, CommonNodesForThreeEquationsNotTwo) {
       EXPECT_EQ(on_texts(*common), (std::vector<std::string>{a + "-", b + "-"}));
       const std::string literal = std::string(6, '-') + "1";
       for (int k = 0; k < c.equations; ++k) {
-        const Cluster& y = *s.design.FindByName("y" + std::to_string(k));
+        const Cluster& y = *s.design.FindByName(test_support::numbered("y", k));
         EXPECT_EQ(y.main->on.size(), 5u);
         EXPECT_TRUE(ListHasText(y.main->on, Cover(literal)));
         EXPECT_FALSE(ListHasText(y.main->on, Cover(a + "-")));

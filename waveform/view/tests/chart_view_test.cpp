@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::waveview {
 namespace {
@@ -21,7 +22,7 @@ void fill(Document& doc, const std::vector<std::string>& rows) {
   doc.nVectors = static_cast<std::int16_t>(rows.empty() ? 0 : rows[0].size());
   int k = 0;
   for (const std::string& letters : rows) {
-    cSignal& s = doc.collSignals.Add("S" + std::to_string(++k), true);
+    cSignal& s = doc.collSignals.Add(test_support::numbered("S", ++k), true);
     s.Vector.resize(letters.size());
     for (std::size_t v = 0; v < letters.size(); ++v) {
       if (letters[v] != '.') doc.SetValue(s, static_cast<int>(v), letters[v]);
@@ -231,7 +232,7 @@ TEST(ChartView, PaintsOnlyVisibleCells) {
   Chart chart({}, 400, 300);
   chart.doc.nVectors = 32767;
   for (int k = 1; k <= 300; ++k) {
-    cSignal& s = chart.doc.collSignals.Add("S" + std::to_string(k), true);
+    cSignal& s = chart.doc.collSignals.Add(test_support::numbered("S", k), true);
     chart.doc.FillCells(s, k % 2 == 0 ? '1' : '0');
   }
   chart.doc.collSignals.Item(1).Vector[32000 - 1] = {Letter::FromChar('H'), Letter::FromChar('H')};

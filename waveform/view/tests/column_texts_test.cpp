@@ -1,6 +1,7 @@
 // The texts of the name and value columns, the ruler's selection steps and the drag
 // swaps of the name column, as tables.
 #include "waveform/view/column_texts.hpp"
+#include "tests/support/numbered_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,10 @@ TEST(ColumnTexts, BusValues) {
     doc.nVectors = 1;
     std::string members;
     const std::string letters = c.letters;
-    for (std::size_t i = 0; i < letters.size(); ++i) members += (i ? "," : "") + ("M" + std::to_string(i));
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      if (i) members += ',';
+      members += test_support::numbered("M", static_cast<long long>(i));
+    }
     cSignal& bus = doc.collSignals.AddBus("Q", members);
     bus.Displayed = true;
     doc.FillCells(bus, '0');

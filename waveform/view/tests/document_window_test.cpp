@@ -17,6 +17,7 @@
 #include "platform/qt/tests/scratch.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
+#include "tests/support/numbered_name.hpp"
 
 namespace drom::waveview {
 namespace {
@@ -30,7 +31,7 @@ std::unique_ptr<wavedoc::Document> make_doc(int rows, int vectors) {
   doc->ID = 7;
   doc->nVectors = static_cast<std::int16_t>(vectors);
   for (int k = 1; k <= rows; ++k) {
-    cSignal& s = doc->collSignals.Add("S" + std::to_string(k), true);
+    cSignal& s = doc->collSignals.Add(test_support::numbered("S", k), true);
     doc->FillCells(s, k % 2 == 0 ? '1' : '0');
   }
   return doc;
