@@ -16,6 +16,9 @@ struct ErrorMessageEntry {
   std::string information;
 };
 
+// The file's name in the IDE's program directory.
+inline constexpr const char* kErrorFileName = "DromErr.txt";
+
 enum class ErrorFileState { Read, Missing, Damaged };
 
 struct ErrorMessageTable {

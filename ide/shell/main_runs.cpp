@@ -58,8 +58,7 @@ void MainWindow::options_dialog(const QString& name) {
 }
 
 void MainWindow::explain_message(const QString& code) {
-  if (!error_table_) error_table_ = load_error_messages(state_.layout.program_dir + "DromErr.txt");
-  ErrorDialog dialog(code, lookup_error_message(*error_table_, code.toStdString()),
+  ErrorDialog dialog(code, lookup_error_message(error_table_, code.toStdString()),
                      [this](const QString& topic) { show_help_keyword(topic); }, this);
   dialog.exec();
 }

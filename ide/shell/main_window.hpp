@@ -36,6 +36,9 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   // The load of the frame: menu states, the settings, the recently-used entries, the
   // option file and the message window.
   void load(const FontDefaults& fonts);
+  // The message explanations, read once at start-up; a window given none explains every
+  // code as "Unknown Error".
+  void set_error_messages(ErrorMessageTable table) { error_table_ = std::move(table); }
 
   // ShellCommands
   IdeState& state() override { return state_; }
@@ -117,9 +120,9 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   QListWidget* messages_ = nullptr;
   std::unique_ptr<MessageList> message_list_;
   CompileRuns runs_{*this};
-  std::optional<ErrorMessageTable> error_table_;
+  ErrorMessageTable error_table_;
   VhdlChoice vhdl_choice_;  // the option dialogs' states, kept between openings
-  CompilerChoice compiler_choice_;  // read at the first explanation
+  CompilerChoice compiler_choice_;
   QToolBar* toolbar_;
   std::array<QLabel*, 2> panels_{};
   QList<QMenu*> frame_menus_;

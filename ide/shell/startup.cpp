@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include "ide/build/error_messages.hpp"
 #include "ide/build/fitter_pif.hpp"
 #include "ide/shell/app_title.hpp"
 #include "ide/shell/main_window.hpp"
@@ -21,6 +22,22 @@ FontDefaults installed_font_defaults() {
   if (families.contains("Arial")) fonts.general = "Arial";
   return fonts;
 }
+
+namespace {
+
+// The message explanations of the program directory, read once; a missing or damaged
+// file is reported and start-up goes on with what could be read.
+ErrorMessageTable read_error_messages(const InstallLayout& layout, platform::qt::DialogService& dialogs) {
+  const std::string path = layout.program_dir + kErrorFileName;
+  ErrorMessageTable table = load_error_messages(path);
+  if (table.state == ErrorFileState::Missing)
+    dialogs.message(QString::fromStdString(error_file_missing_text(path)), app_title());
+  else if (table.state == ErrorFileState::Damaged)
+    dialogs.message(QString::fromStdString(error_file_damaged_text(path)), app_title());
+  return table;
+}
+
+}  // namespace
 
 std::unique_ptr<RunningIde> start_ide(const QString& program_path, platform::qt::DialogService& dialogs) {
   using platform::qt::CommandResult;
@@ -41,7 +58,9 @@ std::unique_ptr<RunningIde> start_ide(const QString& program_path, platform::qt:
 
   state.settings.standard_utilities = standard_utilities(state.layout);
   state.options.options = startup_options();
+  ErrorMessageTable error_messages = read_error_messages(state.layout, dialogs);
   ide->window = std::make_unique<MainWindow>(state, dialogs);
+  ide->window->set_error_messages(std::move(error_messages));
   ide->window->load(installed_font_defaults());
 
   MainWindow* window = ide->window.get();

@@ -2,7 +2,8 @@
 // The start of dromstudio: the single-instance check on the command channel (a second
 // start sends "Display" to the running copy and ends), the installation layout from the
 // program's path, "LastPathway" set to the examples, the check of the shared directory,
-// the splash window, the main window's load, and the command server of the running copy.
+// the splash window, the message explanations "DromErr.txt" of the program directory (a
+// missing or damaged file is reported, start-up goes on), the main window's load, and the command server of the running copy.
 #include <QString>
 #include <memory>
 

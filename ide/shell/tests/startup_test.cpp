@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <filesystem>
+#include <fstream>
 
 #include "ide/shell/main_window.hpp"
 #include "platform/qt/answering_dialogs.hpp"
@@ -28,6 +29,8 @@ class Startup : public ::testing::Test {
     std::filesystem::create_directories(root_ + "/dromstudio");
     std::filesystem::create_directories(root_ + "/Examples");
     std::filesystem::create_directories(root_ + "/Shared");
+    // An installation carries the built message explanations.
+    std::filesystem::copy_file(DROM_ERROR_FILE, root_ + "/dromstudio/DromErr.txt");
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
   QString program() const { return QString::fromStdString(root_ + "/dromstudio/dromstudio"); }
@@ -90,6 +93,35 @@ TEST_F(Startup, AnInvalidOptionFileGivesItsMessageAndTheDefaults) {
   platform::qt::testing::save_screenshot(*ide->window);
   ide->window->close();
   std::filesystem::remove(root_ + "/dromstudio/DROMSTUDIO.CFG");
+}
+
+TEST_F(Startup, AMissingOrDamagedErrorFileGivesItsMessageAndStartUpGoesOn) {
+  const std::string path = root_ + "/dromstudio/DromErr.txt";
+  struct Case {
+    const char* name;
+    const char* bytes;  // null: no file
+    std::string message;
+  } cases[] = {
+      {"missing", nullptr,
+       "Unable to find the error message data file: " + path +
+           ".  Interactive error message display will not be functional unless this file is restored.\r\n\r\n"
+           "Reinstall DromStudio to restore this file."},
+      {"damaged", "0001da could not open\r\nno full stop\r\nadvice\r\n",
+       "Unexpected error reading the error message data file: " + path +
+           ".  Interactive error message display will not be functional or accurate unless this file is "
+           "restored.\r\n\r\nRe-install DromStudio to restore this file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    if (c.bytes != nullptr) std::ofstream(path, std::ios::binary) << c.bytes;
+    AnsweringDialogs dialogs;
+    auto ide = start_ide(program(), dialogs);
+    ASSERT_NE(ide, nullptr);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromStdString(c.message)});
+    EXPECT_TRUE(ide->window->isVisible());
+    ide->window->close();
+  }
 }
 
 TEST_F(Startup, ASecondProcessActivatesTheFirstAndEnds) {
