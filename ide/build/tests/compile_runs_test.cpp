@@ -231,5 +231,37 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   }
 }
 
+// A broken design compiled by the real compiler: the status window's error counter equals
+// the numbered error lines in the message list (source lines and their markers are not
+// counted), and each of those lines names its code for the explanation.
+TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
+  const std::string shared = DROM_SHARED;
+  host_.state_.layout.shared_dir = shared;
+  host_.state_.settings.library_name = shared + "drom.dl";
+  host_.state_.device_name = "p22v10";
+  host_.state_.options.options.compiler = "j";
+  const fs::path ide = root_ / "work";
+  write_bytes(ide / "broken.pld",
+              "NAME broken; PARTNO X; REVISION 1; DATE d; DESIGNER t; COMPANY c; ASSEMBLY a; LOCATION l;\n"
+              "PIN 1 = clk; PIN [2..3] = [a,b]; PIN 23 = q; PIN 22 = y\n"
+              "q.d = a & b;\n"
+              "y = b # ;\n");
+  host_.state_.design_base = (ide / "broken").string();
+
+  ASSERT_TRUE(run(RunKind::DepCompile, "Runs.BrokenDesign"));
+  EXPECT_EQ(status_[0], "Errors encountered");
+  const std::regex numbered(R"(\[\d{4}da\] .*)");
+  int numbered_lines = 0;
+  QStringList lines;
+  for (int i = 0; i < host_.widget_.count(); ++i) {
+    const std::string line = host_.widget_.item(i)->text().toStdString();
+    lines << QString::fromStdString(line);
+    if (std::regex_search(line, numbered)) ++numbered_lines;
+  }
+  EXPECT_EQ(numbered_lines, 2) << lines.join("\n").toStdString();
+  EXPECT_EQ(status_[2], QString::number(numbered_lines)) << lines.join("\n").toStdString();
+  EXPECT_FALSE(fs::exists(ide / "broken.jed"));
+}
+
 }  // namespace
 }  // namespace drom::ide
