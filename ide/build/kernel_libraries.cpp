@@ -4,10 +4,11 @@
 
 namespace drom::ide {
 
-const std::vector<std::string>& kernel_load_order(RunKind kind) {
-  static const std::vector<std::string> compile = {"libdromx.so", "libdroma.so", "libdromb.so", "libdromm.so",
-                                                   "libdromc.so", "libtvaxa.so", "libkvaxa.so", "libdromk.so"};
-  static const std::vector<std::string> simulate = {"libtvaxa.so", "libkvaxa.so", "libtvaxk.so"};
+namespace {
+
+// The compile group or the simulate group for a kind of run; none for a value that is no run.
+const std::vector<std::string>& pick(RunKind kind, const std::vector<std::string>& compile,
+                                     const std::vector<std::string>& simulate) {
   static const std::vector<std::string> none;
   switch (kind) {
     case RunKind::DepCompile:
@@ -20,20 +21,25 @@ const std::vector<std::string>& kernel_load_order(RunKind kind) {
   return none;
 }
 
+// The kernel is loaded last, once the libraries it calls are there, and freed first.
+std::vector<std::string> kernel_first(std::vector<std::string> order) {
+  std::rotate(order.begin(), order.end() - 1, order.end());
+  return order;
+}
+
+}  // namespace
+
+const std::vector<std::string>& kernel_load_order(RunKind kind) {
+  static const std::vector<std::string> compile = {"libdromx.so", "libdroma.so", "libdromb.so", "libdromm.so",
+                                                   "libdromc.so", "libtvaxa.so", "libkvaxa.so", "libdromk.so"};
+  static const std::vector<std::string> simulate = {"libtvaxa.so", "libkvaxa.so", "libtvaxk.so"};
+  return pick(kind, compile, simulate);
+}
+
 const std::vector<std::string>& kernel_free_order(RunKind kind) {
-  static const std::vector<std::string> compile = {"libdromk.so", "libdromx.so", "libdroma.so", "libdromb.so",
-                                                   "libdromm.so", "libdromc.so", "libtvaxa.so", "libkvaxa.so"};
-  static const std::vector<std::string> simulate = {"libtvaxk.so", "libtvaxa.so", "libkvaxa.so"};
-  static const std::vector<std::string> none;
-  switch (kind) {
-    case RunKind::DepCompile:
-    case RunKind::IndepCompile:
-      return compile;
-    case RunKind::DepSimulate:
-    case RunKind::IndepSimulate:
-      return simulate;
-  }
-  return none;
+  static const std::vector<std::string> compile = kernel_first(kernel_load_order(RunKind::DepCompile));
+  static const std::vector<std::string> simulate = kernel_first(kernel_load_order(RunKind::DepSimulate));
+  return pick(kind, compile, simulate);
 }
 
 std::string library_load_message(const std::string& file, const std::string& shared_dir) {
