@@ -39,6 +39,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<wavedoc::Document> doc, FrameServ
   BuildMenus();
   BuildContextMenus();
   ConnectSignalMenu();
+  ConnectDialogCommands();
   setWindowTitle(Caption());
   RedrawScreen(true);
   for (const char* key : {"DeleteSignal", "AddVector", "DeleteVector"})

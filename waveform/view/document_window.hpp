@@ -7,6 +7,7 @@
 // of the frame goes through FrameServices, every message box and file dialog through the
 // dialog service.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "waveform/view/window_layout.hpp"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -51,6 +53,10 @@ class DocumentWindow : public QWidget {
   QMenu* values_menu() const { return values_menu_; }
   int menu_row() const { return menu_row_; }
   int menu_vector() const { return menu_vector_; }
+  // Runs the window's own modal dialogs (Add Signal, ...): exec() unless a test scripts
+  // them. The runner fills the dialog and leaves it through its OK or Cancel.
+  using DialogRunner = std::function<void(QDialog&)>;
+  void set_dialog_runner(DialogRunner runner) { run_dialog_ = std::move(runner); }
 
   // The caption: the document's file name, or "Untitled" before it has one.
   QString Caption() const;
@@ -94,6 +100,9 @@ class DocumentWindow : public QWidget {
   void DeleteVectorCommand();
   void AddMessageCommand();
   void ShowBusCommand();
+  // The commands with a dialog of their own.
+  void ConnectDialogCommands();
+  void AddSignalCommand();
   void AfterStructureChange();
 
   std::unique_ptr<wavedoc::Document> doc_;
@@ -123,6 +132,7 @@ class DocumentWindow : public QWidget {
   DownState down_;    // the last left press on a cell
   int menu_row_ = 0;  // nMenuRow, nMenuVector: the cell of the last right press
   int menu_vector_ = 0;
+  DialogRunner run_dialog_;
 };
 
 }  // namespace drom::waveview
