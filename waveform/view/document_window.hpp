@@ -53,7 +53,7 @@ class DocumentWindow : public QWidget {
   QMenu* values_menu() const { return values_menu_; }
   int menu_row() const { return menu_row_; }
   int menu_vector() const { return menu_vector_; }
-  // Runs the window's own modal dialogs (Add Signal, ...): exec() unless a test scripts
+  // Runs the window's own modal dialogs (Add Signal, Add Vector, Set Bus Value, ...): exec() unless a test scripts
   // them. The runner fills the dialog and leaves it through its OK or Cancel.
   using DialogRunner = std::function<void(QDialog&)>;
   void set_dialog_runner(DialogRunner runner) { run_dialog_ = std::move(runner); }
@@ -103,6 +103,8 @@ class DocumentWindow : public QWidget {
   // The commands with a dialog of their own.
   void ConnectDialogCommands();
   void AddSignalCommand();
+  void AddVectorCommand();
+  void SetBusValueCommand();
   void AfterStructureChange();
 
   std::unique_ptr<wavedoc::Document> doc_;

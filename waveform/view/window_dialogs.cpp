@@ -1,9 +1,11 @@
-// The document window's commands that show a dialog of their own: Add Signal, ...
+// The document window's commands that show a dialog of their own: Add Signal, Add Vector
+// and Set Bus Value.
 #include <QAction>
 
 #include "waveform/view/add_signal_dialog.hpp"
 #include "waveform/view/document_window.hpp"
 #include "waveform/view/signal_commands.hpp"
+#include "waveform/view/vector_dialogs.hpp"
 
 namespace drom::waveview {
 
@@ -13,6 +15,10 @@ void DocumentWindow::ConnectDialogCommands() {
   if (!run_dialog_) run_dialog_ = [](QDialog& dialog) { dialog.exec(); };
   connect(action(QStringLiteral("mnuSignalsAddSignal")), &QAction::triggered, this,
           [this] { AddSignalCommand(); });
+  connect(action(QStringLiteral("mnuSignalsAddVector")), &QAction::triggered, this,
+          [this] { AddVectorCommand(); });
+  connect(action(QStringLiteral("mnuContextValuesSetBus")), &QAction::triggered, this,
+          [this] { SetBusValueCommand(); });
 }
 
 void DocumentWindow::AddSignalCommand() {
@@ -44,6 +50,48 @@ void DocumentWindow::AddSignalCommand() {
     frame_.EnableToolbarButton("AddVector", true);
   }
   SizePanes();
+  RedrawScreen(true);
+}
+
+void DocumentWindow::AddVectorCommand() {
+  doc_->bModified = true;
+  QString text;
+  bool cancelled = true;
+  {
+    AddVectorDialog dialog(dialogs_, [this] { frame_.HelpKeyword("Vectors"); }, this);
+    run_dialog_(dialog);
+    cancelled = dialog.cancelled;
+    text = dialog.text();
+  }
+  if (!cancelled) {
+    const std::string message = AddVectors(*doc_, VectorCount(text.toStdString()).value_or(0), state_.vectors.selected);
+    if (!message.empty()) dialogs_.message(QString::fromStdString(message), QString(), Buttons::Ok);
+  }
+  SizePanes();
+  RedrawScreen(true);
+}
+
+void DocumentWindow::SetBusValueCommand() {
+  const int vector = state_.vectors.selected;
+  if (state_.sel_signal < 1 || vector == -1) return;
+  doc_->bModified = true;
+  const auto rows = DisplayRows(doc_->collSignals);
+  wavedoc::cSignal* bus = RowSignal(*doc_, rows, state_.sel_signal);
+  if (bus == nullptr) return;
+  if (!bus->Bus) {
+    dialogs_.message(QStringLiteral("Selected signal is not a bus."), QString(), Buttons::Ok);
+    return;
+  }
+  const int base = doc_->DisplayBase;
+  const BusEntry entry = BusValueEntry(*bus, vector, base);
+  SetBusDialog dialog(base, dialogs_, this);
+  if (entry.text) dialog.SetEntry(QString::fromStdString(*entry.text), entry.drive);
+  run_dialog_(dialog);
+  if (!dialog.cancelled) {
+    // The dialog has checked the entry; blanks only stand for 0.
+    const std::uint64_t value = ParseBusValue(dialog.text().toStdString(), base).value_or(0);
+    WriteBusValue(*bus, vector, value, dialog.drive());
+  }
   RedrawScreen(true);
 }
 
