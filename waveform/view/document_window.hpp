@@ -53,8 +53,9 @@ class DocumentWindow : public QWidget {
   QMenu* values_menu() const { return values_menu_; }
   int menu_row() const { return menu_row_; }
   int menu_vector() const { return menu_vector_; }
-  // Runs the window's own modal dialogs (Add Signal, Add Vector, Set Bus Value, ...): exec() unless a test scripts
-  // them. The runner fills the dialog and leaves it through its OK or Cancel.
+  // Runs the window's own modal dialogs (Add Signal, Add Vector, Set Bus Value, Grid Size,
+  // Signal Colors): exec() unless a test scripts them. The runner fills the dialog and
+  // leaves it through its OK or Cancel.
   using DialogRunner = std::function<void(QDialog&)>;
   void set_dialog_runner(DialogRunner runner) { run_dialog_ = std::move(runner); }
 
@@ -105,6 +106,8 @@ class DocumentWindow : public QWidget {
   void AddSignalCommand();
   void AddVectorCommand();
   void SetBusValueCommand();
+  void GridSizeCommand();
+  void ColorsCommand();
   void AfterStructureChange();
 
   std::unique_ptr<wavedoc::Document> doc_;

@@ -1,11 +1,13 @@
-// The document window's commands that show a dialog of their own: Add Signal, Add Vector
-// and Set Bus Value.
+// The document window's commands that show a dialog of their own: Add Signal, Add Vector,
+// Set Bus Value, Grid Size and Signal Colors.
 #include <QAction>
+#include <QTextEdit>
 
 #include "waveform/view/add_signal_dialog.hpp"
 #include "waveform/view/document_window.hpp"
 #include "waveform/view/signal_commands.hpp"
 #include "waveform/view/vector_dialogs.hpp"
+#include "waveform/view/view_dialogs.hpp"
 
 namespace drom::waveview {
 
@@ -19,6 +21,8 @@ void DocumentWindow::ConnectDialogCommands() {
           [this] { AddVectorCommand(); });
   connect(action(QStringLiteral("mnuContextValuesSetBus")), &QAction::triggered, this,
           [this] { SetBusValueCommand(); });
+  connect(action(QStringLiteral("mnuViewGridSize")), &QAction::triggered, this, [this] { GridSizeCommand(); });
+  connect(action(QStringLiteral("mnuviewColors")), &QAction::triggered, this, [this] { ColorsCommand(); });
 }
 
 void DocumentWindow::AddSignalCommand() {
@@ -93,6 +97,34 @@ void DocumentWindow::SetBusValueCommand() {
     WriteBusValue(*bus, vector, value, dialog.drive());
   }
   RedrawScreen(true);
+}
+
+void DocumentWindow::GridSizeCommand() {
+  ViewSettings& settings = frame_.Settings();
+  // Every step takes effect at once: the scroll ranges follow the cell size.
+  GridSizeDialog dialog(
+      settings.lGridWidth, settings.lGridHeight,
+      [this] {
+        RedrawScreen(true);  // takes the new steps from the settings
+        SizePanes();
+      },
+      [this] { frame_.HelpKeyword("Grid"); }, this);
+  run_dialog_(dialog);
+}
+
+void DocumentWindow::ColorsCommand() {
+  ColorTable& table = SignalColors();  // the program-wide table: every window paints from it
+  {
+    SignalColorsDialog dialog(table, dialogs_, [this] { frame_.HelpKeyword("Colors"); }, this);
+    run_dialog_(dialog);
+  }
+  // The signal-definitions box takes its colours from the table; the panes paint from it.
+  QPalette palette = equation_->palette();
+  palette.setColor(QPalette::Base, ToQColor(table[ColorDefBG].Color));
+  palette.setColor(QPalette::Text, ToQColor(table[ColorDefFG].Color));
+  equation_->setPalette(palette);
+  RedrawScreen(true);
+  for (QWidget* pane : std::initializer_list<QWidget*>{ruler_, names_, values_, chart_}) pane->update();
 }
 
 }  // namespace drom::waveview
