@@ -40,6 +40,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<wavedoc::Document> doc, FrameServ
   BuildContextMenus();
   ConnectSignalMenu();
   ConnectDialogCommands();
+  BuildPaneMenus();
   setWindowTitle(Caption());
   RedrawScreen(true);
   for (const char* key : {"DeleteSignal", "AddVector", "DeleteVector"})

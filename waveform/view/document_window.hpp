@@ -51,6 +51,8 @@ class DocumentWindow : public QWidget {
   // The pop-up menus (their entries are actions named as in the menus).
   QMenu* cell_menu() const { return cell_menu_; }
   QMenu* values_menu() const { return values_menu_; }
+  QMenu* names_menu() const { return names_menu_; }
+  QMenu* ruler_menu() const { return ruler_menu_; }
   int menu_row() const { return menu_row_; }
   int menu_vector() const { return menu_vector_; }
   // Runs the window's own modal dialogs (Add Signal, Add Vector, Set Bus Value, Grid Size,
@@ -108,6 +110,10 @@ class DocumentWindow : public QWidget {
   void SetBusValueCommand();
   void GridSizeCommand();
   void ColorsCommand();
+  // The pop-up menus of the name column and the ruler, and their entries' states.
+  void BuildPaneMenus();
+  void PrepareNamesMenu(bool member_row);
+  void PrepareRulerMenu();
   void AfterStructureChange();
 
   std::unique_ptr<wavedoc::Document> doc_;
@@ -134,6 +140,8 @@ class DocumentWindow : public QWidget {
   QMenuBar* menu_bar_ = nullptr;
   QMenu* cell_menu_ = nullptr;
   QMenu* values_menu_ = nullptr;
+  QMenu* names_menu_ = nullptr;
+  QMenu* ruler_menu_ = nullptr;
   DownState down_;    // the last left press on a cell
   int menu_row_ = 0;  // nMenuRow, nMenuVector: the cell of the last right press
   int menu_vector_ = 0;
