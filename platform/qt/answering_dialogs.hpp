@@ -15,7 +15,8 @@ class AnsweringDialogs : public DialogService {
  public:
   // What the next dialogs answer, in order. A text answers an input box or a file or
   // directory dialog; std::nullopt cancels one.
-  using Reply = std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool, std::optional<QColor>>;
+  using Reply =
+      std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool, std::optional<QColor>>;
   void answer(Reply reply) { replies_.push_back(std::move(reply)); }
   std::size_t unanswered() const { return replies_.size(); }
 

@@ -121,7 +121,9 @@ void AddSignalDialog::SelectEntry(int index) {
 }
 
 void AddSignalDialog::ok() {
-  const std::string name = name_->text().toStdString();
+  std::string name = name_->text().toStdString();
+  // A bus typed as the list shows it ("Q*") stands for its plain name.
+  if (name.size() > 1 && name.back() == '*') name.pop_back();
   if (name.empty()) {
     dialogs_.message(QString::fromLatin1(kNoSignalNameMessage), windowTitle());
     return;

@@ -25,8 +25,8 @@ namespace drom::waveview {
 class AddSignalDialog : public QDialog {
  public:
   // `help` opens the help topic of F1.
-  AddSignalDialog(wavedoc::cSignals& design, platform::qt::DialogService& dialogs,
-                  std::function<void()> help, QWidget* parent = nullptr);
+  AddSignalDialog(wavedoc::cSignals& design, platform::qt::DialogService& dialogs, std::function<void()> help,
+                  QWidget* parent = nullptr);
 
   bool cancelled = false;  // Cancel or Done: the caller ends its loop
   std::string signal;      // the chosen name, "!" in front for Active Low

@@ -47,7 +47,8 @@ AddVectorDialog::AddVectorDialog(platform::qt::DialogService& dialogs, std::func
   fields->addWidget(number_);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(fields);
-  layout->addLayout(ok_cancel(this, [this] { ok(); }, [this] { cancel(); }));
+  layout->addLayout(ok_cancel(
+      this, [this] { ok(); }, [this] { cancel(); }));
 }
 
 QString AddVectorDialog::text() const { return number_->text(); }
@@ -97,7 +98,8 @@ SetBusDialog::SetBusDialog(int base, platform::qt::DialogService& dialogs, QWidg
   fields->addWidget(out_, 2, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(fields);
-  layout->addLayout(ok_cancel(this, [this] { ok(); }, [this] { cancel(); }));
+  layout->addLayout(ok_cancel(
+      this, [this] { ok(); }, [this] { cancel(); }));
 }
 
 void SetBusDialog::SetEntry(const QString& text, std::optional<bool> drive) {
@@ -119,8 +121,8 @@ void SetBusDialog::ok() {
     refusal = kBadDecimalMessage;
   } else if (base_ == 16 && !wavedoc::IsHexString(entry)) {
     refusal = kBadHexMessage;
-  } else if (entry.find_first_not_of(' ') != std::string::npos && (base_ == 8 || base_ == 10 || base_ == 16) &&
-             !ParseBusValue(entry, base_)) {
+  } else if (entry.find_first_not_of(' ') != std::string::npos &&
+             (base_ == 8 || base_ == 10 || base_ == 16) && !ParseBusValue(entry, base_)) {
     // The members hold at most 64 bits.
     refusal = kValueTooLargeMessage;
   }

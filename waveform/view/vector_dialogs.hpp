@@ -21,7 +21,8 @@ namespace drom::waveview {
 class AddVectorDialog : public QDialog {
  public:
   // `help` opens the help topic of F1.
-  AddVectorDialog(platform::qt::DialogService& dialogs, std::function<void()> help, QWidget* parent = nullptr);
+  AddVectorDialog(platform::qt::DialogService& dialogs, std::function<void()> help,
+                  QWidget* parent = nullptr);
   bool cancelled = false;
   QString text() const;  // the entry ("" when empty)
 

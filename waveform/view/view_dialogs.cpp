@@ -92,8 +92,8 @@ bool is_foreground(int index) {
 
 }  // namespace
 
-GridSizeDialog::GridSizeDialog(int& width, int& height, std::function<void()> repaint, std::function<void()> help,
-                               QWidget* parent)
+GridSizeDialog::GridSizeDialog(int& width, int& height, std::function<void()> repaint,
+                               std::function<void()> help, QWidget* parent)
     : QDialog(parent), help_(std::move(help)) {
   setWindowTitle(QStringLiteral("Grid Size"));
   width_ = step_field("txtWidth", width, repaint, this);
@@ -167,8 +167,10 @@ SignalColorsDialog::SignalColorsDialog(ColorTable& table, platform::qt::DialogSe
   auto* signals_grid = new QGridLayout(signals_tab);
   for (std::size_t k = 0; k < kSignalEntries.size(); ++k) {
     const int row = static_cast<int>(k % 6), column = static_cast<int>(k / 6) * 2;
-    signals_grid->addWidget(make(static_cast<int>(k) + 1, kSignalEntries[k].swatch, signals_tab), row, column);
-    signals_grid->addWidget(new QLabel(QString::fromLatin1(kSignalEntries[k].label), signals_tab), row, column + 1);
+    signals_grid->addWidget(make(static_cast<int>(k) + 1, kSignalEntries[k].swatch, signals_tab), row,
+                            column);
+    signals_grid->addWidget(new QLabel(QString::fromLatin1(kSignalEntries[k].label), signals_tab), row,
+                            column + 1);
   }
   tabs->addTab(signals_tab, QStringLiteral("Signals"));
 

@@ -21,7 +21,8 @@ void DocumentWindow::ConnectDialogCommands() {
           [this] { AddVectorCommand(); });
   connect(action(QStringLiteral("mnuContextValuesSetBus")), &QAction::triggered, this,
           [this] { SetBusValueCommand(); });
-  connect(action(QStringLiteral("mnuViewGridSize")), &QAction::triggered, this, [this] { GridSizeCommand(); });
+  connect(action(QStringLiteral("mnuViewGridSize")), &QAction::triggered, this,
+          [this] { GridSizeCommand(); });
   connect(action(QStringLiteral("mnuviewColors")), &QAction::triggered, this, [this] { ColorsCommand(); });
 }
 
@@ -39,7 +40,8 @@ void DocumentWindow::AddSignalCommand() {
   // AddSignals then reports it after adding the ones before it.
   std::vector<std::string> names;
   {
-    AddSignalDialog dialog(design, dialogs_, [this] { frame_.HelpKeyword("Signals"); }, this);
+    AddSignalDialog dialog(
+        design, dialogs_, [this] { frame_.HelpKeyword("Signals"); }, this);
     for (;;) {
       run_dialog_(dialog);
       if (dialog.cancelled) break;
@@ -48,7 +50,8 @@ void DocumentWindow::AddSignalCommand() {
     }
   }
   const AddSignalsResult result = AddSignals(*doc_, design, names, before);
-  if (!result.message.empty()) dialogs_.message(QString::fromStdString(result.message), QString(), Buttons::Ok);
+  if (!result.message.empty())
+    dialogs_.message(QString::fromStdString(result.message), QString(), Buttons::Ok);
   if (!names.empty()) {
     action(QStringLiteral("mnuSignalsAddVector"))->setEnabled(true);
     frame_.EnableToolbarButton("AddVector", true);
@@ -62,13 +65,15 @@ void DocumentWindow::AddVectorCommand() {
   QString text;
   bool cancelled = true;
   {
-    AddVectorDialog dialog(dialogs_, [this] { frame_.HelpKeyword("Vectors"); }, this);
+    AddVectorDialog dialog(
+        dialogs_, [this] { frame_.HelpKeyword("Vectors"); }, this);
     run_dialog_(dialog);
     cancelled = dialog.cancelled;
     text = dialog.text();
   }
   if (!cancelled) {
-    const std::string message = AddVectors(*doc_, VectorCount(text.toStdString()).value_or(0), state_.vectors.selected);
+    const std::string message =
+        AddVectors(*doc_, VectorCount(text.toStdString()).value_or(0), state_.vectors.selected);
     if (!message.empty()) dialogs_.message(QString::fromStdString(message), QString(), Buttons::Ok);
   }
   SizePanes();
@@ -115,7 +120,8 @@ void DocumentWindow::GridSizeCommand() {
 void DocumentWindow::ColorsCommand() {
   ColorTable& table = SignalColors();  // the program-wide table: every window paints from it
   {
-    SignalColorsDialog dialog(table, dialogs_, [this] { frame_.HelpKeyword("Colors"); }, this);
+    SignalColorsDialog dialog(
+        table, dialogs_, [this] { frame_.HelpKeyword("Colors"); }, this);
     run_dialog_(dialog);
   }
   // The signal-definitions box takes its colours from the table; the panes paint from it.

@@ -28,15 +28,15 @@ void DocumentWindow::BuildPaneMenus() {
       (this->*command)();
     };
   };
-  connect(add(names_menu_, "mnuContextNamesAddSignal", QStringLiteral("Add Signal ")), &QAction::triggered, this,
-          changed_then(&DocumentWindow::AddSignalCommand));
-  connect(add(names_menu_, "mnuContextNamesDeleteSignal", QStringLiteral("Delete Signal")), &QAction::triggered,
-          this, changed_then(&DocumentWindow::DeleteSignalCommand));
-  connect(add(names_menu_, "mnuContextNamesRenameSignal", QStringLiteral("Rename Signal")), &QAction::triggered,
-          this, changed_then(&DocumentWindow::RenameSignalCommand));
+  connect(add(names_menu_, "mnuContextNamesAddSignal", QStringLiteral("Add Signal ")), &QAction::triggered,
+          this, changed_then(&DocumentWindow::AddSignalCommand));
+  connect(add(names_menu_, "mnuContextNamesDeleteSignal", QStringLiteral("Delete Signal")),
+          &QAction::triggered, this, changed_then(&DocumentWindow::DeleteSignalCommand));
+  connect(add(names_menu_, "mnuContextNamesRenameSignal", QStringLiteral("Rename Signal")),
+          &QAction::triggered, this, changed_then(&DocumentWindow::RenameSignalCommand));
   names_menu_->addSeparator()->setObjectName(QStringLiteral("mnuContextNamesBar1"));
-  connect(add(names_menu_, "mnuContextNamesMessage", QStringLiteral("Add Message")), &QAction::triggered, this,
-          changed_then(&DocumentWindow::AddMessageCommand));
+  connect(add(names_menu_, "mnuContextNamesMessage", QStringLiteral("Add Message")), &QAction::triggered,
+          this, changed_then(&DocumentWindow::AddMessageCommand));
   names_menu_->addSeparator()->setObjectName(QStringLiteral("mnuContextNamesBar2"));
   QAction* show_bus = add(names_menu_, "mnuContextNamesShowBus", QStringLiteral("Bus Members"));
   show_bus->setCheckable(true);
@@ -48,10 +48,10 @@ void DocumentWindow::BuildPaneMenus() {
 
   ruler_menu_ = new QMenu(this);
   ruler_menu_->setObjectName(QStringLiteral("mnuContextRuler"));
-  connect(add(ruler_menu_, "mnuContextRulerAddVector", QStringLiteral("Add Vector")), &QAction::triggered, this,
-          changed_then(&DocumentWindow::AddVectorCommand));
-  connect(add(ruler_menu_, "mnuContextRulerDeleteVector", QStringLiteral("Delete Vector")), &QAction::triggered,
-          this, changed_then(&DocumentWindow::DeleteVectorCommand));
+  connect(add(ruler_menu_, "mnuContextRulerAddVector", QStringLiteral("Add Vector")), &QAction::triggered,
+          this, changed_then(&DocumentWindow::AddVectorCommand));
+  connect(add(ruler_menu_, "mnuContextRulerDeleteVector", QStringLiteral("Delete Vector")),
+          &QAction::triggered, this, changed_then(&DocumentWindow::DeleteVectorCommand));
   connect(ruler_, &RulerView::contextMenuRequested, this, [this](QPoint at) {
     PrepareRulerMenu();
     ruler_menu_->popup(at);
@@ -66,7 +66,8 @@ void DocumentWindow::PrepareNamesMenu(bool member_row) {
   like("mnuContextNamesRenameSignal", "mnuSignalsRenameSignal");
   action(QStringLiteral("mnuContextNamesAddSignal"))->setEnabled(true);
   if (member_row) {
-    for (const char* item : {"mnuContextNamesAddSignal", "mnuContextNamesDeleteSignal", "mnuContextNamesRenameSignal"})
+    for (const char* item :
+         {"mnuContextNamesAddSignal", "mnuContextNamesDeleteSignal", "mnuContextNamesRenameSignal"})
       action(QString::fromLatin1(item))->setEnabled(false);
   }
   // Bus Members shows while a bus row is selected, ticked as the Signal menu's entry.

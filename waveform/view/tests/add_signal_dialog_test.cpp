@@ -92,6 +92,14 @@ TEST(AddSignalDialog, FieldsToResults) {
   d.findChild<QPushButton*>("OK")->click();
   EXPECT_EQ(d.signal, "!Q");
   EXPECT_EQ(d.bus_members, 3);
+  // A bus typed as the list shows it gives its plain name.
+  design.Item("Q").Displayed = false;
+  d.show();
+  d.findChild<QLineEdit*>("txtSignal")->setText("Q*");
+  d.findChild<QRadioButton*>("optActiveHigh")->setChecked(true);
+  d.ok();
+  EXPECT_EQ(d.signal, "Q");
+  EXPECT_EQ(d.bus_members, 3);
   // F1 asks for the help topic.
   d.show();
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
@@ -222,10 +230,10 @@ TEST_F(AddSignalCommandTest, Table) {
     const char* message;
   } cases[] = {
       {3, 0, {"cancel"}, "C", 3, ""},
-      {0, 1, {"cancel"}, "C", 0, ""},           // Cancel at once changes nothing
-      {0, 0, {"A"}, "C,A", 1, ""},              // the first vector: every signal its cell
-      {3, 0, {"B", "Q*"}, "C,!B,Q", 3, ""},     // the design's polarity; a bus with members
-      {3, 1, {"A", "B"}, "!B,C,A", 3, ""},      // only the last added moves to the row
+      {0, 1, {"cancel"}, "C", 0, ""},        // Cancel at once changes nothing
+      {0, 0, {"A"}, "C,A", 1, ""},           // the first vector: every signal its cell
+      {3, 0, {"B", "Q*"}, "C,!B,Q", 3, ""},  // the design's polarity; a bus with members
+      {3, 1, {"A", "B"}, "!B,C,A", 3, ""},   // only the last added moves to the row
       // A typed name keeps the polarity shown (B's, selected after A left the list); a
       // name the document holds ends the command, the signals before it stay.
       {3, 0, {"A", "c"}, "C,A", 3, "Duplicate signal name: !c.  Unable to add signal."},
@@ -266,7 +274,8 @@ TEST_F(AddSignalCommandTest, SaveReadBack) {
   const auto read = wavedoc::ReadSIFile(back, frame_.design, path);
   ASSERT_EQ(read.outcome, wavedoc::ReadOutcome::Read);
   std::string before, after;
-  for (const cSignal& s : window_->document().collSignals) before += s.Name + std::to_string(s.Polarity) + ",";
+  for (const cSignal& s : window_->document().collSignals)
+    before += s.Name + std::to_string(s.Polarity) + ",";
   for (const cSignal& s : back.collSignals) after += s.Name + std::to_string(s.Polarity) + ",";
   EXPECT_EQ(after, before);
   EXPECT_EQ(before, "C0,A0,Q0,B1,");

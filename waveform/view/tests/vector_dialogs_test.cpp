@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 using platform::qt::AnsweringDialogs;
 using wavedoc::cSignal;
 
-void type(QDialog& d, const char* field, const QString& text) { d.findChild<QLineEdit*>(field)->setText(text); }
+void type(QDialog& d, const char* field, const QString& text) {
+  d.findChild<QLineEdit*>(field)->setText(text);
+}
 
 TEST(AddVectorDialog, EntriesAndRefusals) {
   const struct {
@@ -169,10 +171,10 @@ TEST_F(VectorCommandsTest, AddVector) {
     const char* a;  // A's letters afterwards
     int vectors;
   } cases[] = {
-      {"2", -1, "010**", 5},  // appended
-      {"3", 2, "0***10", 6},  // before the selected vector
-      {"", 2, "010", 3},      // an empty entry adds nothing
-      {nullptr, 2, "010", 3}, // Cancel
+      {"2", -1, "010**", 5},   // appended
+      {"3", 2, "0***10", 6},   // before the selected vector
+      {"", 2, "010", 3},       // an empty entry adds nothing
+      {nullptr, 2, "010", 3},  // Cancel
   };
   EXPECT_TRUE(window_->action("mnuSignalsAddVector")->isEnabled());
   for (const auto& c : cases) {

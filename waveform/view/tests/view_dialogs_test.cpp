@@ -23,13 +23,14 @@ using platform::qt::AnsweringDialogs;
 
 TEST(GridSizeDialog, StepsTakeEffectAtOnce) {
   const struct {
-    int width, height;          // the settings on opening
-    int shown_w, shown_h;       // the fields (clamped)
+    int width, height;     // the settings on opening
+    int shown_w, shown_h;  // the fields (clamped)
   } cases[] = {{400, 300, 400, 300}, {100, 1500, 200, 1200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     int width = c.width, height = c.height, repaints = 0, helps = 0;
-    GridSizeDialog d(width, height, [&] { ++repaints; }, [&] { ++helps; });
+    GridSizeDialog d(
+        width, height, [&] { ++repaints; }, [&] { ++helps; });
     d.show();
     auto* w = d.findChild<QSpinBox*>("txtWidth");
     auto* h = d.findChild<QSpinBox*>("txtHeight");
@@ -68,10 +69,10 @@ TEST(SignalColorsDialog, SwatchesAndChoices) {
     const char* swatch;
     QColor color;
   } swatches[] = {
-      {1, "picColor0", QColor(0, 255, 64)},     {9, "picColorSim", QColor(0, 0, 255)},
-      {11, "picColorBus", QColor(255, 255, 0)}, {12, "picColorError", QColor(255, 0, 0)},
+      {1, "picColor0", QColor(0, 255, 64)},        {9, "picColorSim", QColor(0, 0, 255)},
+      {11, "picColorBus", QColor(255, 255, 0)},    {12, "picColorError", QColor(255, 0, 0)},
       {13, "ColorNamesBG", QColor(192, 192, 192)}, {14, "ColorNamesFG", QColor(0, 0, 0)},
-      {21, "ColorSignal", QColor(0, 0, 0)},     {23, "ColorSel", QColor(255, 255, 255)},
+      {21, "ColorSignal", QColor(0, 0, 0)},        {23, "ColorSel", QColor(255, 255, 255)},
   };
   for (const auto& s : swatches) {
     SCOPED_TRACE(s.swatch);
