@@ -58,6 +58,12 @@ std::optional<QFont> AnsweringDialogs::font(const QFont&, const QString& title) 
   return reply ? *reply : std::nullopt;
 }
 
+std::optional<QColor> AnsweringDialogs::color(const QColor&, const QString& title) {
+  log_ << QStringLiteral("color %1").arg(title);
+  auto reply = next<std::optional<QColor>>();
+  return reply ? *reply : std::nullopt;
+}
+
 bool AnsweringDialogs::printer_setup(QPrinter&) {
   log_ << QStringLiteral("printer");
   return next<bool>().value_or(false);

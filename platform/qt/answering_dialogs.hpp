@@ -15,12 +15,13 @@ class AnsweringDialogs : public DialogService {
  public:
   // What the next dialogs answer, in order. A text answers an input box or a file or
   // directory dialog; std::nullopt cancels one.
-  using Reply = std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool>;
+  using Reply =
+      std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool, std::optional<QColor>>;
   void answer(Reply reply) { replies_.push_back(std::move(reply)); }
   std::size_t unanswered() const { return replies_.size(); }
 
   // One line per dialog: "message <title>: <text>", "input <title>: <prompt>",
-  // "open <title>", "save <title>", "directory <title>", "font <title>", "printer".
+  // "open <title>", "save <title>", "directory <title>", "font <title>", "color <title>", "printer".
   const QStringList& log() const { return log_; }
   // The texts of the message boxes only.
   QStringList messages() const;
@@ -32,6 +33,7 @@ class AnsweringDialogs : public DialogService {
   std::optional<QString> save_file(const FileChoice& choice) override;
   std::optional<QString> directory(const QString& title, const QString& start) override;
   std::optional<QFont> font(const QFont& initial, const QString& title) override;
+  std::optional<QColor> color(const QColor& initial, const QString& title) override;
   bool printer_setup(QPrinter& printer) override;
 
   // The file dialogs seen, with their settings, for tests that check them.

@@ -1,5 +1,6 @@
 #include "platform/qt/dialog_service.hpp"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -74,6 +75,12 @@ std::optional<QFont> WidgetDialogs::font(const QFont& initial, const QString& ti
   bool ok = false;
   QFont chosen = QFontDialog::getFont(&ok, initial, parent(), title);
   if (!ok) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QColor> WidgetDialogs::color(const QColor& initial, const QString& title) {
+  const QColor chosen = QColorDialog::getColor(initial, parent(), title);
+  if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Every message box, input box and file, font and printer dialog of the graphical
+// Every message box, input box and file, font, colour and printer dialog of the graphical
 // programs goes through this interface, so that a test can answer them. The programs
 // hold one service for their life; `WidgetDialogs` shows the real dialogs and
 // `AnsweringDialogs` (answering_dialogs.hpp) answers from a script.
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -39,6 +40,8 @@ class DialogService {
   virtual std::optional<QString> directory(const QString& title, const QString& start) = 0;
   // A font (face, size, bold, italic); nothing when cancelled.
   virtual std::optional<QFont> font(const QFont& initial, const QString& title) = 0;
+  // A colour, the dialog opening on `initial`; nothing when cancelled.
+  virtual std::optional<QColor> color(const QColor& initial, const QString& title) = 0;
   // The printer set-up dialog over `printer`; false when cancelled.
   virtual bool printer_setup(QPrinter& printer) = 0;
 
@@ -59,6 +62,7 @@ class WidgetDialogs : public DialogService {
   std::optional<QString> save_file(const FileChoice& choice) override;
   std::optional<QString> directory(const QString& title, const QString& start) override;
   std::optional<QFont> font(const QFont& initial, const QString& title) override;
+  std::optional<QColor> color(const QColor& initial, const QString& title) override;
   bool printer_setup(QPrinter& printer) override;
 };
 

@@ -39,10 +39,17 @@ DocumentWindow::DocumentWindow(std::unique_ptr<wavedoc::Document> doc, FrameServ
   BuildMenus();
   BuildContextMenus();
   ConnectSignalMenu();
+  ConnectDialogCommands();
+  BuildPaneMenus();
   setWindowTitle(Caption());
   RedrawScreen(true);
   for (const char* key : {"DeleteSignal", "AddVector", "DeleteVector"})
     frame_.EnableToolbarButton(key, false);
+  // The signals a document came with were added as it was read: vectors can be added.
+  if (doc_->collSignals.count() > 0) {
+    action(QStringLiteral("mnuSignalsAddVector"))->setEnabled(true);
+    frame_.EnableToolbarButton("AddVector", true);
+  }
   resize(800, 500);
 }
 

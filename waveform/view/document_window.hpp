@@ -7,6 +7,7 @@
 // of the frame goes through FrameServices, every message box and file dialog through the
 // dialog service.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "waveform/view/window_layout.hpp"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -49,8 +51,15 @@ class DocumentWindow : public QWidget {
   // The pop-up menus (their entries are actions named as in the menus).
   QMenu* cell_menu() const { return cell_menu_; }
   QMenu* values_menu() const { return values_menu_; }
+  QMenu* names_menu() const { return names_menu_; }
+  QMenu* ruler_menu() const { return ruler_menu_; }
   int menu_row() const { return menu_row_; }
   int menu_vector() const { return menu_vector_; }
+  // Runs the window's own modal dialogs (Add Signal, Add Vector, Set Bus Value, Grid Size,
+  // Signal Colors): exec() unless a test scripts them. The runner fills the dialog and
+  // leaves it through its OK or Cancel.
+  using DialogRunner = std::function<void(QDialog&)>;
+  void set_dialog_runner(DialogRunner runner) { run_dialog_ = std::move(runner); }
 
   // The caption: the document's file name, or "Untitled" before it has one.
   QString Caption() const;
@@ -94,6 +103,17 @@ class DocumentWindow : public QWidget {
   void DeleteVectorCommand();
   void AddMessageCommand();
   void ShowBusCommand();
+  // The commands with a dialog of their own.
+  void ConnectDialogCommands();
+  void AddSignalCommand();
+  void AddVectorCommand();
+  void SetBusValueCommand();
+  void GridSizeCommand();
+  void ColorsCommand();
+  // The pop-up menus of the name column and the ruler, and their entries' states.
+  void BuildPaneMenus();
+  void PrepareNamesMenu(bool member_row);
+  void PrepareRulerMenu();
   void AfterStructureChange();
 
   std::unique_ptr<wavedoc::Document> doc_;
@@ -120,9 +140,12 @@ class DocumentWindow : public QWidget {
   QMenuBar* menu_bar_ = nullptr;
   QMenu* cell_menu_ = nullptr;
   QMenu* values_menu_ = nullptr;
+  QMenu* names_menu_ = nullptr;
+  QMenu* ruler_menu_ = nullptr;
   DownState down_;    // the last left press on a cell
   int menu_row_ = 0;  // nMenuRow, nMenuVector: the cell of the last right press
   int menu_vector_ = 0;
+  DialogRunner run_dialog_;
 };
 
 }  // namespace drom::waveview

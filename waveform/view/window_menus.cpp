@@ -85,7 +85,7 @@ const std::vector<MenuSpec>& menu_specs() {
 }  // namespace
 
 QAction* DocumentWindow::action(const QString& name) const {
-  for (QObject* owner : std::initializer_list<QObject*>{menu_bar_, cell_menu_, values_menu_}) {
+  for (QObject* owner : std::initializer_list<QObject*>{menu_bar_, cell_menu_, values_menu_, names_menu_, ruler_menu_}) {
     if (owner == nullptr) continue;
     if (auto* a = owner->findChild<QAction*>(name)) return a;
   }
