@@ -100,7 +100,9 @@ TEST_F(PaneMenusTest, NamesMenuOffers) {
     EXPECT_TRUE(enabled("mnuContextNamesMessage"));
     EXPECT_EQ(visible("mnuContextNamesShowBus"), c.show_bus);
     EXPECT_EQ(visible("mnuContextNamesBar2"), c.show_bus);
-    if (c.show_bus) EXPECT_EQ(window_->action("mnuContextNamesShowBus")->isChecked(), c.show_bus_ticked);
+    if (c.show_bus) {
+      EXPECT_EQ(window_->action("mnuContextNamesShowBus")->isChecked(), c.show_bus_ticked);
+    }
     EXPECT_EQ(window_->state().sel_signal, c.right_row);
   }
   // Below the last row: no menu, no row.
