@@ -30,6 +30,20 @@ class Device {
   // number go to the floating list. 0, or 1 when any preassignment failed.
   int PreassignPins(Design& design, int& node_mode, bool& repeat, Log& log);
 
+  // The signals of the cascade list over their chains of macrocells, then every floating
+  // signal in NextFloating's order, then the inputs left. 0, or 1 when any signal stayed
+  // unplaced.
+  int PlaceFloating(Design& design, const FitterSettings& settings, Log& log);
+  // The floating signal to place next (expanders before the signals that share them, then
+  // the largest need); none when the floating list is empty.
+  Cluster* NextFloating(const Design& design, Log& log) const;
+  // The logic array block for the signal: 1 (A), 2 (B), 0 (no preference) or -1 (the
+  // foldback expanders it needs are not left in either).
+  int ChooseLab(const Cluster& signal, const Design& design, Log& log) const;
+  // A large signal spread downwards from its target macrocell over the cells of the
+  // target's block of eight. 0, or 1 when the block does not hold its terms.
+  int PlaceCascade(Cluster& signal, Design& design, Log& log);
+
   // Every cell in scan order (macrocells 1-32, then the dedicated inputs).
   std::vector<std::unique_ptr<Cell>> cells;
   std::vector<Cluster*> fixed_signals;     // given to a cell (also when refused), cascaded
@@ -42,6 +56,11 @@ class Device {
  private:
   int preassign_list(const std::vector<Cluster*>& list, Design& design, Log& log);
   int place_preassigned(Cluster& signal, Cell& cell, Design& design, Log& log);
+  int place_signal(Cluster& signal, Design& design, const FitterSettings& settings, Log& log);
+  int place_pin(Cluster& signal, Design& design, const FitterSettings& settings, Log& log);
+  int place_feedback(Cluster& signal, Design& design, Log& log);
+  int place_expander(Cluster& signal, Design& design, Log& log);
+  int place_inputs(Design& design, Log& log);
 };
 
 }  // namespace drom::small

@@ -10,6 +10,7 @@
 #include "fitters/small/cell.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/design.hpp"
+#include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
@@ -156,6 +157,129 @@ TEST(DeviceTest, PreassignPins) {
       at = found + 1;
     }
     ExpectPlacedInTheirCells(device, f.s.design);
+  }
+}
+
+// Inputs without a number: a dedicated input pin only when dedicated_input is on, else a
+// macrocell pin, preferring one whose feedback node is taken (a dedicated pin has none).
+TEST(DeviceTest, FloatingInputs) {
+  struct Case {
+    const char* what;
+    int dedicated_input;
+    bool node_at_mc14;
+    int pin_mc;  // the macrocell whose pin a lands on; 0: a dedicated pin
+    int pin;
+  } cases[] = {
+      {"dedicated inputs on: the first, a dedicated pin has no feedback node", 1, false, 0, 43},
+      {"dedicated inputs off", 0, false, 32, 0},
+      {"off, a macrocell with its feedback node taken", 0, true, 14, 0},
+      {"on, a macrocell with its feedback node taken", 1, true, 14, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(1);
+    if (c.node_at_mc14) s.add("n", 1, FeedbackNodeOf(14), {"1", "0"});
+    s.design.SortClusters();
+    FitterSettings settings;
+    settings.dedicated_input.value = c.dedicated_input;
+    Device device(s.design);
+    Logged l;
+    int node_mode = 0;
+    bool repeat = false;
+    ASSERT_EQ(device.PreassignPins(s.design, node_mode, repeat, l.log), 0);
+    ASSERT_EQ(device.PlaceFloating(s.design, settings, l.log), 0) << l.report.str();
+    const Cluster& a = *s.design.FindByName("a");
+    EXPECT_EQ(a.number, c.pin_mc != 0 ? s.pin(c.pin_mc) : c.pin);
+    EXPECT_TRUE(device.floating_signals.empty());
+    ExpectPlacedInTheirCells(device, s.design);
+  }
+}
+
+// A buried node without a free feedback node takes a free pin; with no pin either it is
+// jammed and the placement fails.
+TEST(DeviceTest, FeedbackPromotedToPin) {
+  struct Case {
+    const char* what;
+    bool pins_taken;
+    int result;
+    const char* line;
+  } cases[] = {
+      {"a pin left", false, 0, "Feedback node n is promoted to a pin\n"},
+      {"nothing left", true, 1, "*** ERROR, n could not be placed ***\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(2);
+    Cluster& n = s.add("n", 1, 0, {"11", "00"});
+    Device device(s.design);
+    for (int mc = 1; mc <= kMacrocellCount; ++mc) {
+      device.Macrocell(mc).fb_use = use::kUnavailable;
+      if (c.pins_taken || mc != 9) device.Macrocell(mc).pin_use = use::kUnavailable;
+    }
+    for (std::size_t i = 32; i < 36; ++i) device.cells[i]->pin_use = use::kUnavailable;
+    device.Macrocell(9).pin_use = c.pins_taken ? use::kUnavailable : use::kFree;
+    s.design.FindByName("a")->number = 200;  // keeps the inputs out of the way
+    s.design.FindByName("b")->number = 201;
+    FitterSettings settings;
+    Logged l;
+    int node_mode = 0;
+    bool repeat = false;
+    device.PreassignPins(s.design, node_mode, repeat, l.log);
+    EXPECT_EQ(device.PlaceFloating(s.design, settings, l.log), c.result);
+    EXPECT_NE(l.report.str().find(c.line), std::string::npos) << l.report.str();
+    if (c.result == 0) {
+      EXPECT_TRUE(n.IsPinSignal());
+      EXPECT_EQ(n.number, s.pin(9));
+    } else {
+      EXPECT_TRUE(n.IsNode());
+      EXPECT_EQ(n.number, 0);
+      ASSERT_EQ(device.jammed_signals.size(), 1u);
+      EXPECT_NE(l.report.str().find("*** ERROR, Failed to place floating signals due to limited resource ***"),
+                std::string::npos);
+    }
+    ExpectPlacedInTheirCells(device, s.design);
+  }
+}
+
+// A twelve-term output spread down from its target: the chain stays inside the target's
+// block of eight and serves every term, or the placement fails.
+TEST(DeviceTest, CascadeChain) {
+  struct Case {
+    const char* what;
+    int target;
+    int result;
+    std::vector<int> chain;  // macrocells from the target down
+  } cases[] = {
+      {"the top of a block of eight", 8, 0, {8, 7, 6}},
+      {"three cells above the block's start", 11, 0, {11, 10, 9}},
+      {"too near the LAB's start", 2, 1, {}},
+      {"too near the start of the block of eight, with room in the LAB below", 10, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(4);
+    Cluster& w = s.add("w", 0, 0, 12);
+    w.cascade_mc = c.target;
+    s.design.cascade.push_back(&w);
+    Device device(s.design);
+    Logged l;
+    ASSERT_EQ(device.PlaceCascade(w, s.design, l.log), c.result) << l.report.str();
+    if (c.result != 0) {
+      EXPECT_NE(l.report.str().find("w cascade placement fail\n"), std::string::npos) << l.report.str();
+      continue;
+    }
+    EXPECT_EQ(w.number, s.pin(c.target));
+    std::size_t served = 0;
+    for (const auto& partial : s.design.split) served += partial->main->on.size();
+    EXPECT_EQ(served, 12u);
+    std::vector<int> used;
+    for (int mc = 1; mc <= kMacrocellCount; ++mc) {
+      const Cell& cell = device.Macrocell(mc);
+      if (cell.free_pts < Cell::kTerms || cell.pin_cluster != nullptr || cell.cascade_cluster != nullptr)
+        used.insert(used.begin(), mc);
+    }
+    EXPECT_EQ(used, c.chain);
+    for (int mc : used) EXPECT_EQ(BlockOfEight(mc), BlockOfEight(c.target));
   }
 }
 
