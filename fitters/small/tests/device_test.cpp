@@ -283,5 +283,77 @@ TEST(DeviceTest, CascadeChain) {
   }
 }
 
+// The order of the floating signals: an expander after the signals that share it, then
+// the largest product-term need, a register winning a tie.
+TEST(DeviceTest, NextFloating) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> floating;
+    const char* next;
+  } cases[] = {
+      {"the largest need", {"y2", "y5", "y3"}, "y5"},
+      {"equal needs: the register", {"c3", "d3"}, "d3"},
+      {"an expander waits for the signal sharing it", {"y5", "e", "x"}, "x"},
+      {"then the expander", {"y5", "e"}, "e"},
+      {"nothing floating", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(2);
+    s.add("y2", 0, 0, 2);
+    s.add("y5", 0, 0, 5);
+    s.add("y3", 0, 0, 3);
+    s.add("c3", 0, 0, 3);
+    s.add("d3", 0, 0, 3).reg_type = reg::kD;
+    Cluster& e = s.add("e", 1, 0, {"11"});
+    Cluster& x = s.add("x", 0, 0, {"1-", "-1"});
+    Logged l;
+    ASSERT_EQ(s.design.AddColumn(e, 1, l.log), 0);
+    e.sharers = {&x};
+    ASSERT_TRUE(e.IsFoldback());
+    Device device(s.design);
+    for (const char* name : c.floating) device.floating_signals.push_back(s.design.FindByName(name));
+    const Cluster* next = device.NextFloating(s.design, l.log);
+    EXPECT_EQ(next != nullptr ? next->name : std::string("(none)"), c.next != nullptr ? c.next : "(none)");
+  }
+}
+
+// The LAB of a signal that reads a foldback expander follows the expander's placed sharer;
+// a signal whose expanders are still to come takes the block with more of them free.
+TEST(DeviceTest, ChooseLab) {
+  struct Case {
+    const char* what;
+    bool reads_expander;
+    int sharer_mc;        // 0: the sharer is not placed
+    int expanders_taken;  // macrocells from MC1 up whose expander node is taken
+    int lab;
+  } cases[] = {
+      {"the sharer in LAB A", true, 3, 0, 1},
+      {"the sharer in LAB B", true, 20, 0, 2},
+      {"no expander read, none to come", false, 0, 0, 0},
+      {"an expander to come, both blocks free", false, 0, -1, 2},
+      {"an expander to come, LAB A fuller", false, 0, 4, 2},
+      {"no expander left", false, 0, 32, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(2);
+    Cluster& e = s.add("e", 1, 0, {"11"});
+    Cluster& x = s.add("x", 0, 0, {"1-", "-1"});
+    Logged l;
+    ASSERT_EQ(s.design.AddColumn(e, 1, l.log), 0);
+    e.sharers = {&x};
+    x.number = c.sharer_mc != 0 ? s.pin(c.sharer_mc) : 0;
+    Cluster& u = s.add("u", 0, 0, {c.reads_expander ? "1-1" : "1--"});
+    if (c.expanders_taken != 0) e.partner = "u";
+    Device device(s.design);
+    for (int mc = 1; mc <= c.expanders_taken; ++mc) device.Macrocell(mc).expander_cluster = &x;
+    EXPECT_EQ(device.ChooseLab(u, s.design, l.log), c.lab);
+    if (c.lab == -1) {
+      EXPECT_NE(l.report.str().find("No foldback expander left for u\n"), std::string::npos) << l.report.str();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace drom::small
