@@ -51,6 +51,13 @@ class Device {
   std::vector<Cluster*> stuck_signals;     // preassignment failed, or no pad left
   std::vector<Cluster*> jammed_signals;    // placement failed
 
+  // Report sections: the placement census (debug), the table of resources with the
+  // usage per logic array block, and the signals left unplaced with their needs (true
+  // when those needs add up to more than 80 product terms).
+  void Census(const Design& design, Log& log) const;
+  void ResourceUsage(const Design& design, Log& log) const;
+  bool NoFitSummary(const Design& design, Log& log) const;
+
   Cell& Macrocell(int mc) const { return *cells[static_cast<std::size_t>(mc - 1)]; }
 
  private:

@@ -355,5 +355,92 @@ TEST(DeviceTest, ChooseLab) {
   }
 }
 
+// The resource table after a small placement: an input at a dedicated pin, an output with
+// a register at its macrocell's feedback node.
+TEST(DeviceTest, ResourceUsage) {
+  Fixture f;
+  f.get("a").number = 43;
+  f.y.number = 4;
+  f.r.number = 77;
+  Device device(f.s.design);
+  Logged l;
+  int node_mode = 0;
+  bool repeat = false;
+  ASSERT_EQ(device.PreassignPins(f.s.design, node_mode, repeat, l.log), 0) << l.report.str();
+  l.report.str("");
+  device.ResourceUsage(f.s.design, l.log);
+  const std::string report = l.report.str();
+  for (const char* line : {
+           "\f\n\n** Resource Usage **\n\n",
+           "   pin_num pin_name output_type feedback    foldback   cascade_out output_slew\n",
+           "MC1   4     y          com       r           --          --            slow\n",
+           "MC2   5     --         --        --          --          --            slow\n",
+           "MC0   43    a          --        --          --          --            slow\n",
+           "A: LC1  - LC16       1/16(  6%)    1/16(  6%)    0/16(  0%)    0\n",
+           "B: LC17 - LC32       0/16(  0%)    0/16(  0%)    0/16(  0%)    0\n",
+           "Total dedicated input pins used:         1/ 4 (25%)\n",
+           "Total I/O pins used                      1/32 (3%)\n",
+           "Total logic cells used                   1/32 (3%)\n",
+           "Total Flip-Flop used                     1/32 (3%)\n",
+           "Total foldback logic used                0/32 (0%)\n",
+           "Total cascade used                       0\n",
+           "Total input pins                         1\n",
+           "Total output pins                        1\n",
+       })
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+// The no-fit summary lists the signals left over; more than 80 product terms in all
+// means the design cannot fit.
+TEST(DeviceTest, NoFitSummary) {
+  struct Case {
+    int stuck_terms, jammed_terms;
+    bool too_many;
+  } cases[] = {{40, 40, false}, {40, 41, true}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stuck_terms + c.jammed_terms);
+    Signals s(8);
+    Device device(s.design);
+    if (c.stuck_terms != 0) device.stuck_signals.push_back(&s.add("p", 0, 0, c.stuck_terms));
+    if (c.jammed_terms != 0) device.jammed_signals.push_back(&s.add("q", 0, 0, c.jammed_terms));
+    Logged l;
+    EXPECT_EQ(device.NoFitSummary(s.design, l.log), c.too_many);
+    std::string expected =
+        "\nNo-Fit Summary:\n--------------------------------------\nThe following signals could not be fitted\n";
+    if (c.stuck_terms != 0) expected += "p : requires " + std::to_string(c.stuck_terms) + " product terms\n";
+    if (c.jammed_terms != 0) expected += "q : requires " + std::to_string(c.jammed_terms) + " product terms\n";
+    EXPECT_EQ(l.report.str(), expected);
+  }
+}
+
+// The census (debug only): the list sizes and each cell that holds a signal.
+TEST(DeviceTest, Census) {
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    Fixture f;
+    f.y.number = 4;
+    f.r.number = 77;
+    Device device(f.s.design);
+    Logged l;
+    int node_mode = 0;
+    bool repeat = false;
+    ASSERT_EQ(device.PreassignPins(f.s.design, node_mode, repeat, l.log), 0);
+    l.report.str("");
+    l.log.set_debug(debug);
+    device.Census(f.s.design, l.log);
+    const std::string report = l.report.str();
+    if (!debug) {
+      EXPECT_EQ(report, "");
+      continue;
+    }
+    for (const char* line : {"There are 2 FixedSignals\n", "There are 4 FloatingSignals\n",
+                             "There are 0 JammedSignals\n", "There are 0 StuckSignals\n",
+                             "\n****** Cell 1 (Pin 4): type 2 *****\nPin: y\n\t1 onset, 0 offset\n"
+                             "FB: r (node 77)\n\t1 onset, 0 offset\n"})
+      EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("Cell 2 "), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace drom::small
