@@ -442,5 +442,34 @@ TEST(DeviceTest, Census) {
   }
 }
 
+// In the TQFP44 package every pin number of the pre-assignment messages is a TQFP number;
+// node numbers stay.
+TEST(DeviceTest, PreassignTqfp) {
+  struct Case {
+    const char* signal;
+    int number;
+    int result;
+    const char* line;
+  } cases[] = {
+      {"y", TqfpPin(4), 0, "y is placed at pin 42 (MC 1) \n"},
+      {"a", TqfpPin(43), 0, "a is placed at pin 37\n"},
+      {"y", TqfpPin(43), 1, "*** ERROR, y references a pin 37 that is not usable ***\n"},
+      {"n", FeedbackNodeOf(1), 0, "n is placed at node 77 (MC 1) \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fixture f;
+    f.s.design.geometry = &GeometryOf(1);
+    f.get(c.signal).number = c.number;
+    Device device(f.s.design);
+    Logged l;
+    int node_mode = 0;
+    bool repeat = false;
+    EXPECT_EQ(device.PreassignPins(f.s.design, node_mode, repeat, l.log), c.result);
+    EXPECT_NE(l.report.str().find(c.line), std::string::npos) << l.report.str();
+    ExpectPlacedInTheirCells(device, f.s.design);
+  }
+}
+
 }  // namespace
 }  // namespace drom::small
