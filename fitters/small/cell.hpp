@@ -8,6 +8,7 @@
 // XOR side or a single-term output, PT3 the reset, PT4 the clock or clock enable, PT5 the
 // preset or the output enable; the rest feed the OR sum.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "fitters/small/geometry.hpp"
@@ -96,6 +97,12 @@ class Cell {
   // A registered signal takes the flip-flop and promises the control terms it needs.
   void MarkControlPts(const Cluster& signal, const Design& design);
   void LockExpander();
+
+  // Programming: product-term rows (152 fuse characters each, '1' intact) that no term
+  // was written to become all '0' (PT2 stays when a registered signal's constant-1 main
+  // rides on it); the 16-character configuration string of the macrocell.
+  void BlankUnusedRows(std::array<std::string, kTerms>& rows) const;
+  std::string ConfigPattern() const;
 
   int pin_kind = pin_kind::kFreeMacrocell;
   const Cluster* pin_cluster = nullptr;
