@@ -17,6 +17,7 @@ namespace drom::small {
 
 class Cluster;
 class Design;
+class Equation;
 class Log;
 
 // How a macrocell's output path, feedback path, cascade-out and expander are set up (the
@@ -103,6 +104,15 @@ class Cell {
   // rides on it); the 16-character configuration string of the macrocell.
   void BlankUnusedRows(std::array<std::string, kTerms>& rows) const;
   std::string ConfigPattern() const;
+  // The product term an equation's next term takes (0-4 for PT1-PT5), -1 when none is left.
+  int PickPt(const Cluster& signal, const Equation& equation, const Design& design) const;
+  // Writes the equation's terms into the rows (the set a control equation or the signal
+  // implements): 0, or 1 with its report line.
+  int ProgramEquation(const Cluster& signal, const Equation& equation, std::array<std::string, kTerms>& rows,
+                      const Design& design, Log& log);
+  // The fuse column of the literal c at the design's input column; -1 (with its report
+  // line) when the device has none for it.
+  int LiteralFuse(int column, char c, const Design& design, Log& log) const;
 
   int pin_kind = pin_kind::kFreeMacrocell;
   const Cluster* pin_cluster = nullptr;
