@@ -112,7 +112,12 @@ class Cell {
                       const Design& design, Log& log);
   // The fuse column of the literal c at the design's input column; -1 (with its report
   // line) when the device has none for it.
-  int LiteralFuse(int column, char c, const Design& design, Log& log) const;
+  int LiteralFuse(int column, char c, const Design& design, Log& log, bool xor_half = false) const;
+  // Programs the macrocell's signals into its rows and sets the control settings from
+  // their control equations: 0, 1 (a term or a control that cannot be programmed) or 2
+  // (an XOR half out of product terms).
+  int ProgramCell(const Design& design, std::array<std::string, kTerms>& rows, Log& log);
+  int ProgramXor(const Cluster& signal, std::array<std::string, kTerms>& rows, const Design& design, Log& log);
 
   int pin_kind = pin_kind::kFreeMacrocell;
   const Cluster* pin_cluster = nullptr;

@@ -46,7 +46,7 @@ int Cell::PickPt(const Cluster& s, const Equation& e, const Design& design) cons
   return first_free({kPt5, kPt4, kPt3, kPt2, kPt1});
 }
 
-int Cell::LiteralFuse(int column, char c, const Design& design, Log& log) const {
+int Cell::LiteralFuse(int column, char c, const Design& design, Log& log, bool xor_half) const {
   const ClusterInputInfo& input = design.columns[static_cast<std::size_t>(column)];
   const Cluster& signal = *input.cluster;
   const PinNode at = design.geometry->Decode(signal.number);
@@ -55,7 +55,8 @@ int Cell::LiteralFuse(int column, char c, const Design& design, Log& log) const 
   if (signal.IsPinSignal()) {
     const bool mark = signal.polarity_mark == 1;
     if (input.extension == ext::kD || input.extension == ext::kFb || input.extension == ext::kReg) {
-      code = (c == '1') != mark ? 3 : 2;
+      // An XOR half reads the register output in the device's own sense.
+      code = xor_half ? (c == '1' ? 2 : 3) : (c == '1') != mark ? 3 : 2;
     } else if (input.extension == ext::kQ) {
       code = (c == '1') != mark ? 2 : 3;
     } else {
@@ -65,6 +66,11 @@ int Cell::LiteralFuse(int column, char c, const Design& design, Log& log) const 
     pin = at.pin;
     code = at.kind;
     if (code == 2 && c == '0') code = 3;
+    if (xor_half && code == 4 && c == '0') {
+      log.log_printf(channel::kReport, "IO pin %d has wrong polarity of foldback logic expander node %d\n", this->pin,
+                     signal.number);
+      return -1;
+    }
     if (code == 4 && LabOfMacrocell(at.macrocell) != LabOfMacrocell(mc)) {
       log.log_printf(channel::kReport, "*** ERROR, %s at pin %d cannot access foldback expander node %d\n",
                      signal.name.c_str(), this->pin, signal.number);

@@ -48,6 +48,21 @@ int Device::AssignAndRecord(Cluster& signal, Cell& cell, const Design& design, i
   return result;
 }
 
+int Device::ProgramCells(const Design& design, Log& log) {
+  pt_rows.assign(kMacrocellCount, {});
+  for (auto& rows : pt_rows) rows.fill(std::string(152, '1'));
+  configs.assign(kMacrocellCount, "0011110001111011");
+  for (int mc = 1; mc <= kMacrocellCount; ++mc) {
+    Cell& cell = Macrocell(mc);
+    auto& rows = pt_rows[static_cast<std::size_t>(mc - 1)];
+    const int result = cell.ProgramCell(design, rows, log);
+    if (result != 0) return result;
+    cell.BlankUnusedRows(rows);
+    configs[static_cast<std::size_t>(mc - 1)] = cell.ConfigPattern();
+  }
+  return 0;
+}
+
 int Device::PreassignPins(Design& design, int& node_mode, bool& repeat, Log& log) {
   log.write(channel::kReport, "\n\nPerforming input pin pre-assignments ...\n");
   log.write(channel::kReport, "----------------------------------------\n");

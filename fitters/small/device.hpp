@@ -3,7 +3,9 @@
 // dedicated inputs GCLK, GCLR, OE1, OE2) and four lists that sort the design's signals by
 // their placement state. A pass builds one Device, places the preassigned signals
 // (PreassignPins) and then the rest (PlaceFloating); a cell only ever gains assignments.
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fitters/small/cell.hpp"
@@ -50,6 +52,14 @@ class Device {
   std::vector<Cluster*> floating_signals;  // no preassigned number
   std::vector<Cluster*> stuck_signals;     // preassignment failed, or no pad left
   std::vector<Cluster*> jammed_signals;    // placement failed
+  // After programming: PT1-PT5 of each macrocell (152 fuse characters) and its
+  // 16-character configuration.
+  std::vector<std::array<std::string, Cell::kTerms>> pt_rows;
+  std::vector<std::string> configs;
+
+  // The fuse rows and configuration strings of macrocells 1-32 from their placements:
+  // 0, or the first cell's failure (its message in the report).
+  int ProgramCells(const Design& design, Log& log);
 
   // Report sections: the placement census (debug), the table of resources with the
   // usage per logic array block, and the signals left unplaced with their needs (true

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fitters/small/cell.hpp"
 #include "fitters/small/design.hpp"
@@ -117,6 +118,53 @@ TEST(CellProgramTest, PickPt) {
     const std::string which = c.equation;
     const Equation& e = which == "clock" ? *y.clock : which == "reset" ? *y.reset : which == "preset" ? *y.preset : *y.main;
     EXPECT_EQ(cell.PickPt(y, e, s.design), c.pt);
+  }
+}
+
+// The reset of a register: a constant, the global clear pin alone, the pin OR one term
+// (only the term takes PT3), or a product term of its own.
+TEST(CellProgramTest, ResetSettings) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reset;
+    int reset_cfg;
+    const char* pt3_zeros;  // nullptr: PT3 untouched
+    char position6;
+  } cases[] = {
+      {"constant 0", {}, 0, nullptr, '1'},
+      {"the global clear pin, inverted", {"0--"}, 10, nullptr, '0'},
+      {"the global clear pin OR one term", {"0--", "-11"}, 11, "77 78 ", '0'},
+      {"a term of its own", {"-11"}, 4, "77 78 ", '1'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(3);
+    s.design.FindByName("a")->number = s.design.geometry->gclr;
+    s.design.FindByName("b")->number = 12;
+    s.design.FindByName("c")->number = 13;
+    Cluster& y = s.add("y", 0, s.pin(1), {"-1-"});
+    y.reg_type = reg::kD;
+    y.reset = std::make_unique<Equation>(&y);
+    if (c.reset.empty()) {
+      y.reset->AddOff(Cover("---"));
+    } else {
+      for (const std::string& t : c.reset) y.reset->AddOn(Cover(t));
+    }
+    Cell cell(Cell::kMacrocell, 0, s.design);
+    cell.pin_cluster = &y;
+    cell.output_cfg = ConfigCode::kOrD;
+    std::array<std::string, Cell::kTerms> rows;
+    rows.fill(std::string(152, '1'));
+    Logged l;
+    ASSERT_EQ(cell.ProgramCell(s.design, rows, l.log), 0) << l.report.str();
+    EXPECT_EQ(cell.reset_cfg, c.reset_cfg);
+    EXPECT_EQ(cell.ff_use, use::kProgrammed);
+    std::string zeros;
+    for (std::size_t i = 0; i < rows[2].size(); ++i)
+      if (rows[2][i] == '0') zeros += std::to_string(i) + " ";
+    EXPECT_EQ(zeros, c.pt3_zeros != nullptr ? c.pt3_zeros : "");
+    cell.BlankUnusedRows(rows);
+    EXPECT_EQ(cell.ConfigPattern()[6], c.position6);
   }
 }
 

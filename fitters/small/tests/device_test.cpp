@@ -3,6 +3,7 @@
 // at a resource of its own cell, as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -468,6 +469,40 @@ TEST(DeviceTest, PreassignTqfp) {
     EXPECT_EQ(device.PreassignPins(f.s.design, node_mode, repeat, l.log), c.result);
     EXPECT_NE(l.report.str().find(c.line), std::string::npos) << l.report.str();
     ExpectPlacedInTheirCells(device, f.s.design);
+  }
+}
+
+// Programming a small placement: an output of two pins' literals on the OR sum of MC1,
+// every other macrocell empty (rows all '0', the empty configuration).
+TEST(DeviceTest, ProgramCells) {
+  Signals s(2);
+  s.design.FindByName("a")->number = 12;
+  s.design.FindByName("b")->number = 13;
+  Cluster& y = s.add("y", 0, 4, {"10", "01"});
+  Device device(s.design);
+  Logged l;
+  int node_mode = 0;
+  bool repeat = false;
+  ASSERT_EQ(device.PreassignPins(s.design, node_mode, repeat, l.log), 0) << l.report.str();
+  ASSERT_EQ(device.Macrocell(1).pin_cluster, &y);
+  ASSERT_EQ(device.ProgramCells(s.design, l.log), 0) << l.report.str();
+  ASSERT_EQ(device.pt_rows.size(), 32u);
+  ASSERT_EQ(device.configs.size(), 32u);
+  // The two terms: a & !b and !a & b (pin 12: columns 77 and 76; pin 13: 78 and 79).
+  std::vector<std::string> written;
+  for (const std::string& row : device.pt_rows[0]) {
+    if (row == std::string(152, '0')) continue;
+    std::string zeros;
+    for (std::size_t i = 0; i < row.size(); ++i)
+      if (row[i] == '0') zeros += std::to_string(i) + " ";
+    written.push_back(zeros);
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"76 78 ", "77 79 "}));
+  for (int mc = 2; mc <= 32; ++mc) {
+    SCOPED_TRACE(mc);
+    for (const std::string& row : device.pt_rows[static_cast<std::size_t>(mc - 1)]) EXPECT_EQ(row, std::string(152, '0'));
+    EXPECT_EQ(device.configs[static_cast<std::size_t>(mc - 1)], "0011111011111011");
   }
 }
 
