@@ -8,6 +8,7 @@
 // XOR side or a single-term output, PT3 the reset, PT4 the clock or clock enable, PT5 the
 // preset or the output enable; the rest feed the OR sum.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "fitters/small/geometry.hpp"
@@ -16,6 +17,7 @@ namespace drom::small {
 
 class Cluster;
 class Design;
+class Equation;
 class Log;
 
 // How a macrocell's output path, feedback path, cascade-out and expander are set up (the
@@ -96,6 +98,26 @@ class Cell {
   // A registered signal takes the flip-flop and promises the control terms it needs.
   void MarkControlPts(const Cluster& signal, const Design& design);
   void LockExpander();
+
+  // Programming: product-term rows (152 fuse characters each, '1' intact) that no term
+  // was written to become all '0' (PT2 stays when a registered signal's constant-1 main
+  // rides on it); the 16-character configuration string of the macrocell.
+  void BlankUnusedRows(std::array<std::string, kTerms>& rows) const;
+  std::string ConfigPattern() const;
+  // The product term an equation's next term takes (0-4 for PT1-PT5), -1 when none is left.
+  int PickPt(const Cluster& signal, const Equation& equation, const Design& design) const;
+  // Writes the equation's terms into the rows (the set a control equation or the signal
+  // implements): 0, or 1 with its report line.
+  int ProgramEquation(const Cluster& signal, const Equation& equation, std::array<std::string, kTerms>& rows,
+                      const Design& design, Log& log);
+  // The fuse column of the literal c at the design's input column; -1 (with its report
+  // line) when the device has none for it.
+  int LiteralFuse(int column, char c, const Design& design, Log& log, bool xor_half = false) const;
+  // Programs the macrocell's signals into its rows and sets the control settings from
+  // their control equations: 0, 1 (a term or a control that cannot be programmed) or 2
+  // (an XOR half out of product terms).
+  int ProgramCell(const Design& design, std::array<std::string, kTerms>& rows, Log& log);
+  int ProgramXor(const Cluster& signal, std::array<std::string, kTerms>& rows, const Design& design, Log& log);
 
   int pin_kind = pin_kind::kFreeMacrocell;
   const Cluster* pin_cluster = nullptr;
