@@ -17,7 +17,20 @@ class AnsweringDialogs : public DialogService {
   // directory dialog; std::nullopt cancels one.
   using Reply =
       std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool, std::optional<QColor>>;
-  void answer(Reply reply) { replies_.push_back(std::move(reply)); }
+  // Each kind of answer is built in its place in the queue (a copy of the whole variant
+  // made g++ 12 warn of uninitialized members at -O3).
+  void answer(Answer reply) { replies_.emplace_back(std::in_place_type<Answer>, reply); }
+  void answer(std::optional<QString> reply) {
+    replies_.emplace_back(std::in_place_type<std::optional<QString>>, std::move(reply));
+  }
+  void answer(std::optional<QFont> reply) {
+    replies_.emplace_back(std::in_place_type<std::optional<QFont>>, std::move(reply));
+  }
+  void answer(bool reply) { replies_.emplace_back(std::in_place_type<bool>, reply); }
+  void answer(std::optional<QColor> reply) {
+    replies_.emplace_back(std::in_place_type<std::optional<QColor>>, std::move(reply));
+  }
+  void answer(const Reply& reply) { replies_.push_back(reply); }
   std::size_t unanswered() const { return replies_.size(); }
 
   // One line per dialog: "message <title>: <text>", "input <title>: <prompt>",

@@ -208,7 +208,9 @@ class AddSignalCommandTest : public ::testing::Test {
   std::string order() {
     std::string out;
     for (const cSignal& s : window_->document().collSignals) {
-      out += (out.empty() ? "" : ",") + std::string(s.Polarity == 1 ? "!" : "") + s.Name;
+      if (!out.empty()) out += ',';
+      if (s.Polarity == 1) out += '!';
+      out += s.Name;
     }
     return out;
   }

@@ -290,7 +290,11 @@ TEST(SignalCommands, BusValues) {
   EXPECT_EQ(expected, "LHLH");
   EXPECT_EQ(actual, "XXXX");
   std::string members;
-  for (int i = 39; i >= 0; --i) members += "W" + std::to_string(i) + (i ? "," : "");
+  for (int i = 39; i >= 0; --i) {
+    members += 'W';
+    members += std::to_string(i);
+    if (i) members += ',';
+  }
   cSignal& wide = doc.collSignals.AddBus("W", members);
   doc.FillCells(wide, '0');
   WriteBusValue(wide, 1, (1ULL << 39) | 1ULL, true);
