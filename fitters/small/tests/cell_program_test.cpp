@@ -13,13 +13,8 @@
 namespace drom::small {
 namespace {
 
+using testing::Logged;
 using testing::Signals;
-
-struct Logged {
-  Logged() { log.set_report(&report); }
-  std::ostringstream out, err, report;
-  Log log{out, err};
-};
 
 // MC1's output y = one literal of a, read in PT1 (code PT1_NOT); a sits at pin 12 (MC8)
 // or at one of MC8's or MC20's nodes.

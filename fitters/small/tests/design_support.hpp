@@ -76,4 +76,11 @@ class Signals {
   Design design;
 };
 
+// A log whose console, error and report channels are caught in strings.
+struct Logged {
+  Logged() { log.set_report(&report); }
+  std::ostringstream out, err, report;
+  Log log{out, err};
+};
+
 }  // namespace drom::small::testing

@@ -17,13 +17,8 @@
 namespace drom::small {
 namespace {
 
+using testing::Logged;
 using testing::Signals;
-
-struct Logged {
-  Logged() { log.set_report(&report); }
-  std::ostringstream out, err, report;
-  Log log{out, err};
-};
 
 // Each placed signal sits in a cell that owns its number and holds it at that resource;
 // a pin number is the cell's macrocell pin (or its dedicated pin).

@@ -11,13 +11,8 @@
 namespace drom::small {
 namespace {
 
+using testing::Logged;
 using testing::Signals;
-
-struct Logged {
-  Logged() { log.set_report(&report); }
-  std::ostringstream out, err, report;
-  Log log{out, err};
-};
 
 // Inputs a, b, c (columns 0-2) and the foldback expander x (column 3).
 TEST(ExpandTest, InvertedExpandersBecomeTheirTerm) {

@@ -13,13 +13,8 @@
 namespace drom::small {
 namespace {
 
+using testing::Logged;
 using testing::Signals;
-
-struct Logged {
-  Logged() { log.set_report(&report); }
-  std::ostringstream out, err, report;
-  Log log{out, err};
-};
 
 TEST(SplitExpanderTest, ComplementProductOfASum) {
   struct Case {
