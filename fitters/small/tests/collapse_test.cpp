@@ -48,12 +48,9 @@ class CollapseTest : public testing::FitterTest {
 
 TEST_F(CollapseTest, CompilerDesignsKeepTheirFunction) {
   int with_nodes = 0;
-  for (const auto& entry : fs::directory_iterator(testing::kDesigns)) {
-    if (entry.path().extension() != ".pld") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
-    if (testing::drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
-    const std::string pla = read(dir_ / (entry.path().stem().string() + ".pla"));
+  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+    SCOPED_TRACE(design.name);
+    const std::string pla = design.pla;
     if (pla.find(".J ") != std::string::npos) continue;  // refused: no J-K flip-flop
     int collapsed = 0;
     for (const int sub_pass : {1, 3}) collapse_and_check(pla, sub_pass, FitterSettings{}, &collapsed);

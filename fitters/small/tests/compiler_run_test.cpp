@@ -67,13 +67,9 @@ TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
 // QZV7100, read and written back by the fitter.
 TEST_F(FitterTest, EveryCompilerFitterPlaComesBackEquivalent) {
   int checked = 0;
-  for (const auto& entry : fs::directory_iterator(kDesigns)) {
-    if (entry.path().extension() != ".pld") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    const std::string stem = entry.path().stem().string();
-    fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
-    if (drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
-    const std::string original = read(dir_ / (stem + ".pla"));
+  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+    SCOPED_TRACE(design.name);
+    const std::string original = design.pla;
     std::ostringstream out, err;
     Log log(out, err);
     for (const bool view : {false, true}) {

@@ -38,13 +38,10 @@ class DesignTest : public FitterTest {};
 
 TEST_F(DesignTest, CompilerDesignsAreWrittenBackEquivalent) {
   int checked = 0;
-  for (const auto& entry : fs::directory_iterator(testing::kDesigns)) {
-    if (entry.path().extension() != ".pld") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
-    if (testing::drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
+  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+    SCOPED_TRACE(design.name);
     Built b;
-    const std::string pla = read(dir_ / (entry.path().stem().string() + ".pla"));
+    const std::string pla = design.pla;
     build(b, pla);
     ASSERT_EQ(b.read, 0) << b.err.str();
     if (pla.find(".J ") != std::string::npos) {  // the QZV7100 has no J-K flip-flop

@@ -59,4 +59,22 @@ inline test_support::ProgramRun drom_run(const fs::path& dir, const std::string&
 // The compiler's test designs.
 inline const fs::path kDesigns = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
 
+// The compiler's test designs that compile for the QZV7100 (drom -b, run in dir), each as
+// its file name and the fitter PLA the compiler wrote.
+struct CompiledDesign {
+  std::string name;
+  std::string pla;
+};
+inline std::vector<CompiledDesign> compiled_designs(const fs::path& dir) {
+  std::vector<CompiledDesign> designs;
+  for (const auto& entry : fs::directory_iterator(kDesigns)) {
+    if (entry.path().extension() != ".pld") continue;
+    const std::string name = entry.path().filename().string();
+    fs::copy_file(entry.path(), dir / name, fs::copy_options::overwrite_existing);
+    if (drom_run(dir, "b", "qzv7100", name).status != 0) continue;
+    designs.push_back({name, test_support::read_text(dir / (entry.path().stem().string() + ".pla"))});
+  }
+  return designs;
+}
+
 }  // namespace drom::small::testing

@@ -198,12 +198,9 @@ TEST_F(PipelineTest, XorPairsOfEveryPattern) {
 
 TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
   int designs = 0;
-  for (const auto& entry : fs::directory_iterator(testing::kDesigns)) {
-    if (entry.path().extension() != ".pld") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
-    if (testing::drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
-    const std::string pla = read(dir_ / (entry.path().stem().string() + ".pla"));
+  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+    SCOPED_TRACE(design.name);
+    const std::string pla = design.pla;
     if (pla.find(".J ") != std::string::npos) continue;  // refused: no J-K flip-flop
     // Cascades in one run, foldback expanders in the other.
     for (const bool cascades : {true, false}) run_steps(pla, cascades);

@@ -172,12 +172,9 @@ class SplitFunctionTest : public testing::FitterTest {
 };
 
 TEST_F(SplitFunctionTest, CompilerDesignsAndBenchmarksKeepTheirFunction) {
-  for (const auto& entry : fs::directory_iterator(testing::kDesigns)) {
-    if (entry.path().extension() != ".pld") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
-    if (testing::drom_run(dir_, "b", "qzv7100", entry.path().filename().string()).status != 0) continue;
-    const std::string pla = read(dir_ / (entry.path().stem().string() + ".pla"));
+  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+    SCOPED_TRACE(design.name);
+    const std::string pla = design.pla;
     if (pla.find(".J ") == std::string::npos) split_and_check(pla);
   }
   const fs::path root = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/pla";
