@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "waveform/document/si_writer.hpp"
+#include "waveform/view/tests/document_text.hpp"
 
 namespace drom::waveview {
 namespace {
 
+using testing::letters;
 using wavedoc::cSignal;
 using wavedoc::Document;
 
-std::string letters(const cSignal& s) {
-  std::string out;
-  for (const auto& c : s.Vector) out += c.Expected.is_bus() ? 'B' : c.Expected.ch();
-  return out;
-}
 
 std::string order(const Document& doc) {
   std::string out;
@@ -98,7 +95,7 @@ TEST(SignalCommands, AddAndDeleteVectors) {
       {"delete", 0, -1, "1HL", {1, 3}, 2, wavedoc::kOnVectorLine, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.op << " " << c.count << " at " << c.selected);
+    SCOPED_TRACE(::testing::Message() << c.op << " " << c.count << " at " << c.selected);
     Document doc = three_vectors();
     const std::string message =
         std::string(c.op) == "add" ? AddVectors(doc, c.count, c.selected) : DeleteVector(doc, c.selected);

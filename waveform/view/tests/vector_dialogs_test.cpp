@@ -19,12 +19,14 @@
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/document_window.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
+#include "waveform/view/tests/document_text.hpp"
 
 namespace drom::waveview {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::qt::AnsweringDialogs;
+using testing::letters;
 using wavedoc::cSignal;
 
 void type(QDialog& d, const char* field, const QString& text) {
@@ -144,11 +146,6 @@ class VectorCommandsTest : public ::testing::Test {
     QApplication::processEvents();
   }
   wavedoc::Document& doc() { return window_->document(); }
-  std::string letters(const cSignal& s) const {
-    std::string out;
-    for (const auto& c : s.Vector) out += c.Expected.is_bus() ? 'B' : c.Expected.ch();
-    return out;
-  }
   // A column of the bus: its members' Expected letters at a vector (1-based).
   std::string bus_letters(int vector) {
     std::string out;
@@ -282,16 +279,8 @@ TEST_F(VectorCommandsTest, SaveReadBack) {
   ASSERT_TRUE(window_->Save());
   wavedoc::Document back;
   ASSERT_EQ(wavedoc::ReadSIFile(back, frame_.design, path).outcome, wavedoc::ReadOutcome::Read);
-  std::string before, after;
-  for (const cSignal& s : doc().collSignals) {
-    before += s.Name + ":" + letters(s) + ";";
-    for (const cSignal& m : s.BusMembers) before += m.Name + ":" + letters(m) + ";";
-  }
-  for (const cSignal& s : back.collSignals) {
-    after += s.Name + ":" + letters(s) + ";";
-    for (const cSignal& m : s.BusMembers) after += m.Name + ":" + letters(m) + ";";
-  }
-  EXPECT_EQ(after, before);
+  const std::string before = testing::cells_text(doc());
+  EXPECT_EQ(testing::cells_text(back), before);
   EXPECT_EQ(back.nVectors, 5);
   // Two vectors in front; the new vector 2 had no value, so the entry tests the outputs.
   EXPECT_NE(before.find("A:**010;"), std::string::npos) << before;

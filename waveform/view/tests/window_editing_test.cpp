@@ -15,11 +15,13 @@
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/document_window.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
+#include "waveform/view/tests/document_text.hpp"
 
 namespace drom::waveview {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::letters;
 using wavedoc::cSignal;
 
 void send(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
@@ -56,11 +58,6 @@ class WindowEditingTest : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     fs::remove_all(dir_);
-  }
-  std::string letters(const cSignal& s) const {
-    std::string out;
-    for (const auto& c : s.Vector) out += c.Expected.is_bus() ? 'B' : c.Expected.ch();
-    return out;
   }
   wavedoc::Document& doc() { return window_->document(); }
 
@@ -171,16 +168,8 @@ TEST_F(WindowEditingTest, EditSaveReadBack) {
     ASSERT_EQ(read.outcome, wavedoc::ReadOutcome::Read) << text.str();
   }
   // The same signals, cells and vectors.
-  std::string before, after;
-  for (const cSignal& s : doc().collSignals) {
-    before += s.Name + ":" + letters(s) + ";";
-    for (const cSignal& m : s.BusMembers) before += m.Name + ":" + letters(m) + ";";
-  }
-  for (const cSignal& s : back.collSignals) {
-    after += s.Name + ":" + letters(s) + ";";
-    for (const cSignal& m : s.BusMembers) after += m.Name + ":" + letters(m) + ";";
-  }
-  EXPECT_EQ(after, before);
+  const std::string before = testing::cells_text(doc());
+  EXPECT_EQ(testing::cells_text(back), before);
   EXPECT_EQ(back.nVectors, 6);
   EXPECT_NE(before.find("CLK:1111XX"), std::string::npos) << before;
   EXPECT_NE(before.find("OE:XXXXXL"), std::string::npos) << before;
