@@ -197,38 +197,27 @@ LaidOutLine SimListing::write_vector_line(OrderColumns& order, VectorLineKind ki
     write_trace(std::string(kIndent) + line.listing + "\n");
     return line;
   }
-  numbered_.clear();
-  append_number(numbered_, vector_number);
-  numbered_ += ": ";
-  numbered_ += line.listing;
-  numbered_ += '\n';
-  if (messages_.listing_on()) {
-    messages_.write(*messages_.listing(), numbered_);
-    waveform_line_.assign("#V ");
-    append_number(waveform_line_, vector_number);
-    waveform_line_ += ' ';
-    waveform_line_ += line.waveform;
-    waveform_line_ += '\n';
-    messages_.write(*messages_.waveform(), waveform_line_);
-  }
-  if (verbose_) messages_.write(messages_.console(), numbered_);
-  messages_.flush_to_outputs();
+  write_numbered_lines(vector_number, line.listing, line.waveform);
   return line;
 }
 
 void SimListing::write_result_line(OrderColumns& order, int vector_number, const ColumnLetter& letter) {
   lay_out_columns(line_, order, letter);
+  write_numbered_lines(vector_number, line_.listing_text(), line_.waveform());
+}
+
+void SimListing::write_numbered_lines(int vector_number, const std::string& listing, const std::string& waveform) {
   numbered_.clear();
   append_number(numbered_, vector_number);
   numbered_ += ": ";
-  numbered_ += line_.listing_text();
+  numbered_ += listing;
   numbered_ += '\n';
   if (messages_.listing_on()) {
     messages_.write(*messages_.listing(), numbered_);
     waveform_line_.assign("#V ");
     append_number(waveform_line_, vector_number);
     waveform_line_ += ' ';
-    waveform_line_ += line_.waveform();
+    waveform_line_ += waveform;
     waveform_line_ += '\n';
     messages_.write(*messages_.waveform(), waveform_line_);
   }

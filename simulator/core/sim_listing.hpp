@@ -164,6 +164,9 @@ class SimListing {
  private:
   // To the caller's output with option v and to the listing when it is open.
   void write_trace(const std::string& line);
+  // The numbered listing line and the "#V" waveform line of a vector (both while the
+  // listing is open), the numbered line also to the console with option v.
+  void write_numbered_lines(int vector_number, const std::string& listing, const std::string& waveform);
 
   MessageQueue& messages_;
   bool verbose_;
