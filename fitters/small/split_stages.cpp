@@ -67,6 +67,30 @@ std::string product_of(const std::vector<Factor>& factors, int width) {
   return product;
 }
 
+// The factors of a product of the cubes' complements: the complement of a cube's single
+// literal where `inverts` takes its column; any other cube becomes a node of its own,
+// holding the cube in its ON set (read '0') or, with `off_set`, in its OFF set (read '1').
+template <typename Pick>
+std::vector<Factor> complement_factors(Design& design, const Equation& e, const std::vector<std::string>& cubes,
+                                       Pick inverts, bool off_set, Log& log) {
+  std::vector<Factor> factors;
+  for (const std::string& c : cubes) {
+    const int at = SingleLiteralPos(Cover(c));
+    if (at >= 0 && inverts(at)) {
+      const char value = c[static_cast<std::size_t>(at)];
+      if (value != '0' && value != '1')
+        log.log_printf(channel::kReport, "*** Internal Error *** equaiton %s\n", name_of(e).c_str());
+      factors.push_back({at, inverted(value)});
+      continue;
+    }
+    std::vector<std::string> one = {c};
+    one.front().resize(static_cast<std::size_t>(design.ColumnCount()), '-');
+    const int column = design.MakeNode(one, name_of(e), off_set ? 1 : 0, true, log);
+    factors.push_back({column, off_set ? '1' : '0'});
+  }
+  return factors;
+}
+
 }  // namespace
 
 bool HasExpanderLists(const FitterSettings& settings) {
@@ -93,21 +117,7 @@ bool ComplementProduct(Design& design, Equation& e, std::vector<std::string>& cu
   if (design.FreeMacrocells(lab_of(design, e)) < k - singles + 1) return false;
   // A literal and its complement make the sum 1: its complement is no product.
   if (!literals_agree(cubes, [](int) { return true; })) return false;
-  std::vector<Factor> factors;
-  for (const std::string& c : cubes) {
-    const int at = SingleLiteralPos(Cover(c));
-    if (at >= 0) {
-      const char value = c[static_cast<std::size_t>(at)];
-      if (value != '0' && value != '1')
-        log.log_printf(channel::kReport, "*** Internal Error *** equaiton %s\n", name_of(e).c_str());
-      factors.push_back({at, inverted(value)});
-      continue;
-    }
-    std::vector<std::string> one = {c};
-    one.front().resize(static_cast<std::size_t>(design.ColumnCount()), '-');
-    const int column = design.MakeNode(one, name_of(e), 0, true, log);
-    factors.push_back({column, '0'});
-  }
+  const std::vector<Factor> factors = complement_factors(design, e, cubes, [](int) { return true; }, false, log);
   widen(cubes, design.ColumnCount());
   product = product_of(factors, design.ColumnCount());
   return true;
@@ -119,22 +129,8 @@ int BuildExpanderProduct(Design& design, const Equation& e, std::vector<std::str
     return signal != nullptr && !signal->IsNode();
   };
   if (overflow.empty() || !literals_agree(overflow, is_pin_literal)) return -1;
-  std::vector<Factor> factors;
-  for (const std::string& c : overflow) {
-    const int at = SingleLiteralPos(Cover(c));
-    if (at >= 0 && is_pin_literal(at)) {
-      const char value = c[static_cast<std::size_t>(at)];
-      if (value != '0' && value != '1')
-        log.log_printf(channel::kReport, "*** Internal Error *** equaiton %s\n", name_of(e).c_str());
-      factors.push_back({at, inverted(value)});
-      continue;
-    }
-    // The node holds the cube in its OFF set: its literal '1' is the cube's complement.
-    std::vector<std::string> one = {c};
-    one.front().resize(static_cast<std::size_t>(design.ColumnCount()), '-');
-    const int column = design.MakeNode(one, name_of(e), 1, true, log);
-    factors.push_back({column, '1'});
-  }
+  // A node holds its cube in its OFF set: its literal '1' is the cube's complement.
+  const std::vector<Factor> factors = complement_factors(design, e, overflow, is_pin_literal, true, log);
   // The product of the complements, read inverted: the sum of the overflow.
   std::vector<std::string> product = {product_of(factors, design.ColumnCount())};
   return design.MakeNode(product, name_of(e), 1, true, log);
