@@ -61,6 +61,8 @@ const DesignCase kDesigns[] = {
     {"tqfp_mixed", package::kTqfp, 0, true, {}},
 };
 
+// report_usage: the pin-count checks and the choice of the dedicated inputs before the
+// placement, the programming and the resource table after it, all in the report.
 void place(Placed& p, const std::string& text, const DesignCase& c, bool report_usage = false) {
   p.b.log.set_report(&p.report);
   build(p.b, text);
@@ -81,6 +83,10 @@ void place(Placed& p, const std::string& text, const DesignCase& c, bool report_
     d.SynthesizeXor(s, p.b.log);
   }
   for (const char* name : c.floating) d.FindByName(name)->number = 0;
+  if (report_usage) {
+    (void)d.CheckPinCounts(s, p.b.log);
+    d.AssignDedicatedInputs(s, p.b.log);
+  }
   Device device(d);
   int node_mode = 0;
   bool repeat = false;
@@ -358,9 +364,25 @@ std::string plcc_report_as_tqfp(const std::string& report) {
 // The same placement in both packages: the TQFP44 run's messages name the TQFP44 numbers
 // of the pins the PLCC44 run names, and nothing else differs.
 TEST(PlacementMessagesTest, TqfpNumbersInEveryMessage) {
-  for (const DesignCase& c : kDesigns) {
-    SCOPED_TRACE(c.name);
-    const std::string text = test_support::read_text(kPlacementFixtures / (std::string(c.name) + ".tt2"));
+  // Pre-assignments the checks and the placer refuse: an output at a dedicated input pin,
+  // two signals at one pin, a pin number beyond the package; the clock left to the
+  // choice of the dedicated inputs.
+  const std::string refused =
+      "#$ TOOL DROM\n#$ MODULE clash\n#$ DEVICE P7100\n#$ PINS 7 clk a:6 b:1 y:44 z:6 w:60 r:20\n"
+      ".i 3\n.o 5\n.type f\n.ilb clk a b\n.ob y z w r.D r.C\n.p 5\n"
+      "-11 10000\n-1- 01000\n--1 00100\n-10 00010\n1-- 00001\n.e\n";
+  struct Text {
+    std::string name;
+    std::string text;
+    DesignCase c;
+  };
+  std::vector<Text> texts;
+  for (const DesignCase& c : kDesigns)
+    texts.push_back(
+        {c.name, test_support::read_text(kPlacementFixtures / (std::string(c.name) + ".tt2")), c});
+  texts.push_back({"refused", refused, {"refused", package::kPlcc, 0, false, {}}});
+  for (const auto& [name, text, c] : texts) {
+    SCOPED_TRACE(name);
     DesignCase plcc = c;
     plcc.package = package::kPlcc;
     DesignCase tqfp = c;
@@ -371,11 +393,16 @@ TEST(PlacementMessagesTest, TqfpNumbersInEveryMessage) {
     Placed a, b;
     place(a, plcc_text, plcc, true);
     place(b, renumbered(plcc_text, tqfp_pin), tqfp, true);
-    ASSERT_EQ(a.place, 0) << a.report.str();
-    ASSERT_EQ(b.place, 0) << b.report.str();
+    EXPECT_EQ(a.place, b.place) << a.report.str();
+    EXPECT_EQ(a.preassign, b.preassign) << a.report.str();
     EXPECT_NE(a.report.str().find("is placed at pin"), std::string::npos);
     EXPECT_NE(a.report.str().find("MC1 "), std::string::npos);
     EXPECT_EQ(plcc_report_as_tqfp(a.report.str()), b.report.str());
+    if (name != "refused") continue;
+    for (const char* line : {"*** ERROR, Output y cannot be placed at pin 38\n", "clk assigned to pin 37\n",
+                             "*** ERROR, y references a pin 38 that is not usable ***\n",
+                             "*** ERROR, z references an unavailable pin 44 ***\n"})
+      EXPECT_NE(b.report.str().find(line), std::string::npos) << line << b.report.str();
   }
 }
 
