@@ -8,11 +8,29 @@
 namespace drom::small {
 
 const std::array<std::string_view, kTimingKeyCount> kTimingKeys = {
-    "$tPD",   "$tPD2",  "$tPD3",  "$tPD4",  "$tEA",   "$tER",   "$tPXZ",  "$tPZX",  "$tPF",   "$tPO",
-    "$tRPF",  "$tRPO",  "$tRTF",  "$tRTO",  "$tCAS",  "$tSSO",  "$tFLD",  "$tCOA",  "$tCFA",  "$tSIA",
-    "$tSFA",  "$tHA",   "$tPA",   "$tWA",   "$tRPRA", "$tRTRA", "$tCOS",  "$tCFS",  "$tSIS",  "$tSFS",
-    "$tHS",   "$tPS",   "$tWS",   "$tRPRS", "$tRTRS", "$tIVDH", "$tGVDH", "$tCVDH", "$tDHIX", "$tDHGX",
-    "$tDHCX", "$tDLIV", "$tDLGV", "$tDLCV", "$tDLOV", "$POWER_UP_STATE",
+    "$tPD",   "$tPD2",
+    "$tPD3",  "$tPD4",
+    "$tEA",   "$tER",
+    "$tPXZ",  "$tPZX",
+    "$tPF",   "$tPO",
+    "$tRPF",  "$tRPO",
+    "$tRTF",  "$tRTO",
+    "$tCAS",  "$tSSO",
+    "$tFLD",  "$tCOA",
+    "$tCFA",  "$tSIA",
+    "$tSFA",  "$tHA",
+    "$tPA",   "$tWA",
+    "$tRPRA", "$tRTRA",
+    "$tCOS",  "$tCFS",
+    "$tSIS",  "$tSFS",
+    "$tHS",   "$tPS",
+    "$tWS",   "$tRPRS",
+    "$tRTRS", "$tIVDH",
+    "$tGVDH", "$tCVDH",
+    "$tDHIX", "$tDHGX",
+    "$tDHCX", "$tDLIV",
+    "$tDLGV", "$tDLCV",
+    "$tDLOV", "$POWER_UP_STATE",
 };
 
 namespace {

@@ -16,7 +16,7 @@ inline constexpr std::size_t kTimingKeyCount = 46;
 extern const std::array<std::string_view, kTimingKeyCount> kTimingKeys;
 
 struct TimingData {
-  std::string part_name;  // "QZV7100-" and the speed grade
+  std::string part_name;                            // "QZV7100-" and the speed grade
   std::array<std::string, kTimingKeyCount> values;  // empty until a line sets it
 
   // The value of a key named without its '$' ("tPD", "POWER_UP_STATE"); empty for a key

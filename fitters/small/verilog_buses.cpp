@@ -49,7 +49,8 @@ std::optional<Member> member_of(std::string_view word, const std::vector<Verilog
       continue;
     const std::optional<int> index = decimal(word.substr(name.size() + 1, word.size() - name.size() - 2));
     if (!index) continue;
-    if (*index < std::min(buses[b].low, buses[b].high) || *index > std::max(buses[b].low, buses[b].high)) continue;
+    if (*index < std::min(buses[b].low, buses[b].high) || *index > std::max(buses[b].low, buses[b].high))
+      continue;
     return Member{b, *index};
   }
   return std::nullopt;
@@ -136,7 +137,8 @@ std::vector<VerilogBus> ReadBusDescriptions(std::istream& in) {
   return buses;
 }
 
-std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& buses, std::string_view module) {
+std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& buses,
+                         std::string_view module) {
   if (buses.empty()) return std::string(model);
   std::istringstream in{std::string(model)};
   std::string out;
@@ -146,7 +148,8 @@ std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& 
     if (!inside) {
       const std::size_t open = line.find('(');
       const std::size_t close = line.find(')', open == std::string::npos ? 0 : open);
-      if (words.size() >= 2 && words[0] == "module" && open != std::string::npos && close != std::string::npos &&
+      if (words.size() >= 2 && words[0] == "module" && open != std::string::npos &&
+          close != std::string::npos &&
           StrCaseCmp(std::string_view(words[1]).substr(0, words[1].find('(')), module) == 0) {
         std::vector<std::string> ports = names_in(std::string_view(line).substr(open + 1, close - open - 1));
         for (const std::size_t b : take_members(ports, buses)) ports.push_back(buses[b].name);
@@ -170,8 +173,8 @@ std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& 
       const std::vector<std::size_t> met = take_members(names, buses);
       if (!names.empty()) out += line.substr(0, start) + " " + join(names) + ";\n";
       for (const std::size_t b : met)
-        out += "    " + words[0] + " [" + std::to_string(buses[b].high) + ":" + std::to_string(buses[b].low) + "] " +
-               buses[b].name + " ;\n";
+        out += "    " + words[0] + " [" + std::to_string(buses[b].high) + ":" + std::to_string(buses[b].low) +
+               "] " + buses[b].name + " ;\n";
       continue;
     }
     out += line.find('_') != std::string::npos ? rewrite_members(line, buses) + "\n" : line + "\n";

@@ -33,7 +33,8 @@ constexpr std::array<const char*, 17> kParameters = {
 
 class ModelWriter {
  public:
-  ModelWriter(const Design& design, const TimingData& timing, const VerilogModelOptions& options, int& counter)
+  ModelWriter(const Design& design, const TimingData& timing, const VerilogModelOptions& options,
+              int& counter)
       : d_(design), timing_(timing), options_(options), counter_(counter) {
     for (const auto& c : design.clusters) {
       if (!c->IsPinSignal()) continue;
@@ -51,7 +52,8 @@ class ModelWriter {
   std::string Text() {
     const std::string& m = options_.module_name;
     text_ = "// " + timing_.part_name + " verilog timing model\n";
-    text_ += "// " + std::string("Quarn QZV7100 Fitter Version 2.42 ") + "created on " + options_.created + "\n\n";
+    text_ +=
+        "// " + std::string("Quarn QZV7100 Fitter Version 2.42 ") + "created on " + options_.created + "\n\n";
     text_ += "`timescale 1ns / 1ns\n";
     if (options_.sleep) {
       Header(m, false);
@@ -81,7 +83,9 @@ class ModelWriter {
 
  private:
   // An output whose pin the logic also reads.
-  bool IsBidirectional(const Cluster& s) const { return s.pin_column >= 0 && s.pin_column < d_.ColumnCount(); }
+  bool IsBidirectional(const Cluster& s) const {
+    return s.pin_column >= 0 && s.pin_column < d_.ColumnCount();
+  }
 
   int CascadeCount(const Cluster& s) const {
     if (!listed(d_.cascade, &s)) return 0;
@@ -132,12 +136,14 @@ class ModelWriter {
     in_latched.MakeUnique(0);
     out_latched.MakeUnique(0);
     for (const NameList::Entry& e : in_latched.entries())
-      text_ += "    power_down_inlatch " + e.alias + " (\\" + e.name + ".Q" + " ," + e.name + "," + sleep + ");\n";
+      text_ +=
+          "    power_down_inlatch " + e.alias + " (\\" + e.name + ".Q" + " ," + e.name + "," + sleep + ");\n";
     std::vector<std::string> nets;
     for (const Cluster* p : pins_) nets.push_back(p->name == sleep ? p->name : "\\" + p->name + ".Q");
     text_ += "    " + m + "_mod " + m + "_mod (" + join(nets, " , ") + " );\n";
     for (const NameList::Entry& e : out_latched.entries())
-      text_ += "    power_down_outlatch " + e.alias + " (" + e.name + ",\\" + e.name + ".Q" + " ," + sleep + ");\n";
+      text_ += "    power_down_outlatch " + e.alias + " (" + e.name + ",\\" + e.name + ".Q" + " ," + sleep +
+               ");\n";
     text_ += "endmodule\n\n\n";
   }
 
@@ -158,7 +164,8 @@ class ModelWriter {
       const std::string delay =
           s.IsFoldback() ? "#tFLD" : DelayExpression(*s.main, d_, selector, cascades, s, timing_);
       const bool bang = OutputInverted(s, off) && !s.main->IsConstant('-');
-      text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") + EquationExpression(*s.main, d_, selector);
+      text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") +
+               EquationExpression(*s.main, d_, selector);
     } else {
       text_ += "    wire  " + logic + " = 0;\n";
     }
@@ -182,8 +189,8 @@ class ModelWriter {
         return Present(s, e) ? ControlNet(s, *e) : std::string(absent);
       };
       text_ += "    " + std::string(kind) + "_ff_" + (s.NeedsClkPt(d_) ? "ac_" : "sc_") +
-               (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + s.name + "_ff (" + output + "," + FeedbackNet(s) + "," +
-               logic + "," + net(s.clock.get(), "VDD") + "," + net(s.clock_enable.get(), "VDD") + "," +
+               (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + s.name + "_ff (" + output + "," + FeedbackNet(s) +
+               "," + logic + "," + net(s.clock.get(), "VDD") + "," + net(s.clock_enable.get(), "VDD") + "," +
                net(s.reset.get(), "GND") + "," + net(s.preset.get(), "GND") + ");\n";
       if (s.IsNode()) {
         text_ += "    assign " + s.name + " = " + FeedbackNet(s) + ";\n";
@@ -201,7 +208,8 @@ class ModelWriter {
       }
       text_ += "    buf7100 " + s.name + "_buf7100 (" + s.name + "," + output + "," + oe + ");\n";
     } else {
-      text_ += std::string(s.fast != 0 ? "    assign " : "    assign #tSSO ") + s.name + " = " + output + ";\n";
+      text_ +=
+          std::string(s.fast != 0 ? "    assign " : "    assign #tSSO ") + s.name + " = " + output + ";\n";
     }
   }
 
@@ -220,8 +228,8 @@ class ModelWriter {
 
 }  // namespace
 
-std::string VerilogModelText(const Design& design, const TimingData& timing, const VerilogModelOptions& options,
-                             int& xor_counter) {
+std::string VerilogModelText(const Design& design, const TimingData& timing,
+                             const VerilogModelOptions& options, int& xor_counter) {
   return ModelWriter(design, timing, options, xor_counter).Text();
 }
 

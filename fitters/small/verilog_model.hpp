@@ -27,8 +27,8 @@ struct VerilogModelOptions {
 
 // The whole model text (before the bus rewrite). xor_counter numbers the XOR halves'
 // wires ("_EQ0", "_EQ1", ...) and counts on.
-std::string VerilogModelText(const Design& design, const TimingData& timing, const VerilogModelOptions& options,
-                             int& xor_counter);
+std::string VerilogModelText(const Design& design, const TimingData& timing,
+                             const VerilogModelOptions& options, int& xor_counter);
 
 // A bus of the bus description file: the members name_low_ to name_high_ of the model
 // become name[low] to name[high].
@@ -47,7 +47,8 @@ std::vector<VerilogBus> ReadBusDescriptions(std::istream& in);
 // (compared without regard to case): its port list and port declarations name each bus
 // once instead of its members, and every other line reads "d[3]" for "d_3_". Lines
 // outside that module stay as they are. Without buses the model is returned unchanged.
-std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& buses, std::string_view module);
+std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& buses,
+                         std::string_view module);
 
 // Writes the model of the fitted design into the run's verilog_file: reads the timing data
 // (time_file, speed grade tpd), builds the text, applies the bus rewrite of

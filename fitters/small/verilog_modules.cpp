@@ -2,8 +2,8 @@
 
 #include <array>
 #include <set>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/design.hpp"
@@ -40,16 +40,48 @@ struct Variant {
 constexpr std::array<Variant, 4> kVariants = {{
     {"sc_sr",
      {"tCOS_", "tCFS_", "tSIS_", "tHS_", "tPS_", "tWS_", "tRPRS_", "tRPO_", "tRPF_", "tPO_", "tPF_"},
-     "tCFS_", "tCOS_", "tRPF_", "tRPO_", "tSIS_", "tHS_", "tWS_", "tPS_", "tRPRS_"},
+     "tCFS_",
+     "tCOS_",
+     "tRPF_",
+     "tRPO_",
+     "tSIS_",
+     "tHS_",
+     "tWS_",
+     "tPS_",
+     "tRPRS_"},
     {"sc_ar",
      {"tCOS_", "tCFS_", "tSIS_", "tHS_", "tPS_", "tWS_", "tRTRS_", "tPO_", "tPF_", "tRTO_", "tRTF_"},
-     "tCFS_", "tCOS_", "tRTF_", "tRTO_", "tSIS_", "tHS_", "tWS_", "tPS_", "tRTRS_"},
+     "tCFS_",
+     "tCOS_",
+     "tRTF_",
+     "tRTO_",
+     "tSIS_",
+     "tHS_",
+     "tWS_",
+     "tPS_",
+     "tRTRS_"},
     {"ac_sr",
      {"tSIA_", "tCOA_", "tCFA_", "tRPO_", "tRPF_", "tPO_", "tPF_", "tHA_", "tPA_", "tWA_", "tRPRA_"},
-     "tCFA_", "tCOA_", "tRPF_", "tRPO_", "tSIA_", "tHA_", "tWA_", "tPA_", "tRPRA_"},
+     "tCFA_",
+     "tCOA_",
+     "tRPF_",
+     "tRPO_",
+     "tSIA_",
+     "tHA_",
+     "tWA_",
+     "tPA_",
+     "tRPRA_"},
     {"ac_ar",
      {"tSIA_", "tCOA_", "tCFA_", "tPO_", "tPF_", "tRTO_", "tRTF_", "tHA_", "tPA_", "tWA_", "tRTRA_"},
-     "tCFA_", "tCOA_", "tRTF_", "tRTO_", "tSIA_", "tHA_", "tWA_", "tPA_", "tRTRA_"},
+     "tCFA_",
+     "tCOA_",
+     "tRTF_",
+     "tRTO_",
+     "tSIA_",
+     "tHA_",
+     "tWA_",
+     "tPA_",
+     "tRTRA_"},
 }};
 
 struct Kind {
@@ -72,10 +104,11 @@ std::string flip_flop_module(const Kind& kind, const Variant& v, const TimingDat
   t += "\n";
   const std::string sense = kind.letter == 'T' ? "-: " : "+: ";
   const auto clock_path = [&](const char* out, const char* delay, const char* through) {
-    std::string p = "        if (CK && !PRE && CE)\n            (posedge CK => (" + std::string(out) + " " + sense + k +
-                    ")) = " + delay + ";\n";
+    std::string p = "        if (CK && !PRE && CE)\n            (posedge CK => (" + std::string(out) + " " +
+                    sense + k + ")) = " + delay + ";\n";
     if (latch)
-      p += "        if (CK && !PRE && CE)\n            (" + k + " +=> " + out + ") = " + std::string(through) + ";\n";
+      p += "        if (CK && !PRE && CE)\n            (" + k + " +=> " + out +
+           ") = " + std::string(through) + ";\n";
     return p;
   };
   t += "        // Q feedback\n" + clock_path("Q", v.clock_feedback, "tPD2_");
@@ -84,8 +117,8 @@ std::string flip_flop_module(const Kind& kind, const Variant& v, const TimingDat
   t += "        // Q output pin\n" + clock_path("QP", v.clock_output, "tPD_");
   t += "        if (RE)\n            (posedge RE => (QP +: 1'b0)) = " + std::string(v.reset_output) + ";\n";
   t += "        if (PRE)\n            (posedge PRE => (QP +: 1'b1)) = tPO_;\n";
-  t += std::string(latch ? "        $setuphold(negedge CK, " : "        $setuphold(posedge CK, ") + k + ", " + v.setup +
-       ", " + v.hold + ");\n";
+  t += std::string(latch ? "        $setuphold(negedge CK, " : "        $setuphold(posedge CK, ") + k + ", " +
+       v.setup + ", " + v.hold + ");\n";
   t += "        $width(posedge CK, " + std::string(v.width) + ");\n";
   t += "        $period(posedge CK, " + std::string(v.period) + ");\n";
   t += "        $recovery(negedge RE, posedge CK, " + std::string(v.recovery) + ");\n";
@@ -98,9 +131,12 @@ std::string latch_module(const char* name, const TimingData& timing, bool inlatc
   t += "    input in, pd;\n    output out;\n    power_down_latch_pri power_down_latch_pri (out,in,pd);\n";
   t += "    specify\n";
   const std::vector<const char*> params =
-      inlatch ? std::vector<const char*>{"tIVDH_", "tDHIX_", "tDLIV_", "tDLOV_"} : std::vector<const char*>{"tDLOV_"};
+      inlatch ? std::vector<const char*>{"tIVDH_", "tDHIX_", "tDLIV_", "tDLOV_"}
+              : std::vector<const char*>{"tDLOV_"};
   for (const char* p : params) t += specparam(timing, p);
-  t += "        if (!pd) \n            (in => out) = 0:0:0; \n";
+  // The zero delay as "(0:0:0)": the parenthesised form of a path delay, which every
+  // Verilog reader takes.
+  t += "        if (!pd) \n            (in => out) = (0:0:0); \n";
   t += "        (negedge pd => (out +: in)) = tDLOV_;\n";
   if (inlatch) {
     t += "        $setuphold(posedge pd, in, tIVDH_, tDHIX_);\n";
@@ -111,7 +147,8 @@ std::string latch_module(const char* name, const TimingData& timing, bool inlatc
 
 }  // namespace
 
-std::string PrimitiveModules(const Design& design, const TimingData& timing, const VerilogModelOptions& options) {
+std::string PrimitiveModules(const Design& design, const TimingData& timing,
+                             const VerilogModelOptions& options) {
   std::set<std::pair<char, int>> used;
   bool buffer = false;
   for (const Cluster* s : design.logic) {
@@ -123,7 +160,8 @@ std::string PrimitiveModules(const Design& design, const TimingData& timing, con
   std::string t;
   for (const Kind& kind : kKinds)
     for (int v = 0; v < 4; ++v)
-      if (used.count({kind.letter, v}) != 0) t += flip_flop_module(kind, kVariants[static_cast<std::size_t>(v)], timing);
+      if (used.count({kind.letter, v}) != 0)
+        t += flip_flop_module(kind, kVariants[static_cast<std::size_t>(v)], timing);
   if (buffer) {
     t += "\nmodule buf7100 (Q, D, OE);\n    input D, OE;\n    output Q;\n    wire Q_;\n";
     t += "    bufif7100 instance_name (Q_,D,OE);\n";
@@ -140,8 +178,8 @@ std::string PrimitiveModules(const Design& design, const TimingData& timing, con
 std::string PowerDownChecks(const Design& design, const TimingData& timing, const std::string& sleep_pin) {
   const std::string& p = sleep_pin;
   std::string t = "\n    specify\n";
-  for (const char* name : {"tGVDH_", "tCVDH_", "tDHGX_", "tDHCX_", "tDLGV_", "tDLCV_", "tDLOV_", "POWER_UP_STATE",
-                           "tSSO_"}) {
+  for (const char* name :
+       {"tGVDH_", "tCVDH_", "tDHGX_", "tDHCX_", "tDLGV_", "tDLCV_", "tDLOV_", "POWER_UP_STATE", "tSSO_"}) {
     const std::string n(name);
     const std::string key = n.back() == '_' ? n.substr(0, n.size() - 1) : n;
     t += "        specparam " + n + " = " + timing.Value(key) + " ;\n";
@@ -162,7 +200,8 @@ std::string PowerDownChecks(const Design& design, const TimingData& timing, cons
       t += "        $hold(negedge " + p + ", " + c + ", tDLCV_);\n";
     }
     if (s->IsPinSignal())
-      t += "        $hold(negedge " + p + ", " + s->name + (s->fast != 0 ? ", tDLOV_);\n" : ", tDLOV_ + tSSO_);\n");
+      t += "        $hold(negedge " + p + ", " + s->name +
+           (s->fast != 0 ? ", tDLOV_);\n" : ", tDLOV_ + tSSO_);\n");
   }
   return t + "    endspecify\n\n";
 }

@@ -14,7 +14,8 @@ struct VerilogModelOptions;
 // The modules after the design module's "endmodule": each flip-flop module the design's
 // registers need (kinds D, T, L; variants sc_sr, sc_ar, ac_sr, ac_ar), the buffer module
 // when a signal has an output enable, and with sleep the two power-down latch modules.
-std::string PrimitiveModules(const Design& design, const TimingData& timing, const VerilogModelOptions& options);
+std::string PrimitiveModules(const Design& design, const TimingData& timing,
+                             const VerilogModelOptions& options);
 
 // The specify block of the power-down pin, written inside the design module.
 std::string PowerDownChecks(const Design& design, const TimingData& timing, const std::string& sleep_pin);

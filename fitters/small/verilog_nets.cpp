@@ -109,7 +109,8 @@ std::string DelayExpression(const Equation& e, const Design& design, int selecto
       const Cluster* from = design.columns[i].cluster;
       if (from == nullptr) continue;
       const bool node = from->IsBuriedNode();
-      const char* key = node ? (signal.IsPinSignal() ? "tPD3" : "tPD4") : (signal.IsPinSignal() ? "tPD" : "tPD2");
+      const char* key =
+          node ? (signal.IsPinSignal() ? "tPD3" : "tPD4") : (signal.IsPinSignal() ? "tPD" : "tPD2");
       const double candidate = TypicalValue(timing.Value(key));
       if (candidate > slowest_value) {
         slowest = key;

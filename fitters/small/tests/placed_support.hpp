@@ -5,6 +5,7 @@
 // the pre-assignment, the placement of the floating signals, CheckEquations and the
 // programming of every macrocell.
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "fitters/small/design.hpp"
@@ -20,13 +21,14 @@ struct Placed {
   FitterSettings settings;
   std::unique_ptr<Device> device;
   const char* failed = nullptr;  // the step that failed; null when the design is placed
+  std::ostringstream report;     // the report of the pass
 
   Design& design() { return *b.design; }
 };
 
-// Places the PLA text; settings as given (ApplyDefaults fills the rest). The report of the
-// pass is in p.b.out / the log's streams.
+// Places the PLA text; settings as given (ApplyDefaults fills the rest).
 inline void place(Placed& p, const std::string& pla_text) {
+  p.b.log.set_report(&p.report);
   build(p.b, pla_text, true);
   if (p.b.read != 0 || p.b.result != 0) {
     p.failed = "BuildClusters";

@@ -28,24 +28,44 @@ TEST(TimingData, SectionsAndValues) {
     int result;
     std::vector<Expected> values;
   } cases[] = {
-      {"the section of the grade", "15",
+      {"the section of the grade",
+       "15",
        "$PARTNAME = QZV7100-10\n$tPD 1 2 3\n$END\n$PARTNAME = QZV7100-15\n$tPD 7 15 20\n$tCAS 1 2 3\n$END\n"
        "$tPD 9 9 9\n",
-       0, {{"tPD", "7:15:20"}, {"tCAS", "1:2:3"}, {"tSSO", ""}}},
+       0,
+       {{"tPD", "7:15:20"}, {"tCAS", "1:2:3"}, {"tSSO", ""}}},
       {"only another grade", "15", "$PARTNAME = QZV7100-10\n$tPD 1 2 3\n$END\n", 1, {{"tPD", ""}}},
-      {"no $END: the section ends with the file", "7", "$PARTNAME x QZV7100-7\n$tSSO 1 1 2\n", 0,
+      {"no $END: the section ends with the file",
+       "7",
+       "$PARTNAME x QZV7100-7\n$tSSO 1 1 2\n",
+       0,
        {{"tSSO", "1:1:2"}}},
       {"two values after the key", "15", "$PARTNAME = QZV7100-15\n$tPD 5 7\n", 0, {{"tPD", "5:7:"}}},
-      {"a value line before the section has no effect", "15", "$tPD 1 1 1\n$PARTNAME = QZV7100-15\n$END\n", 0,
+      {"a value line before the section has no effect",
+       "15",
+       "$tPD 1 1 1\n$PARTNAME = QZV7100-15\n$END\n",
+       0,
        {{"tPD", ""}}},
-      {"a later line replaces the value; more words are ignored", "15",
-       "$PARTNAME = QZV7100-15\n$tER 1 2 3\n$tER 4 5 6 7 8\n", 0, {{"tER", "4:5:6"}}},
-      {"another part's name inside does not end the section", "15",
-       "$PARTNAME = QZV7100-15\n$PARTNAME = QZV7100-25\n$tPO 1 2 3\n", 0, {{"tPO", "1:2:3"}}},
+      {"a later line replaces the value; more words are ignored",
+       "15",
+       "$PARTNAME = QZV7100-15\n$tER 1 2 3\n$tER 4 5 6 7 8\n",
+       0,
+       {{"tER", "4:5:6"}}},
+      {"another part's name inside does not end the section",
+       "15",
+       "$PARTNAME = QZV7100-15\n$PARTNAME = QZV7100-25\n$tPO 1 2 3\n",
+       0,
+       {{"tPO", "1:2:3"}}},
       {"the part name is compared exactly", "15", "$PARTNAME = qzv7100-15\n$tPD 1 2 3\n", 1, {{"tPD", ""}}},
-      {"blanks, tabs and CR line ends", "15", "  $PARTNAME\t=\tQZV7100-15\r\n\t$POWER_UP_STATE  0 1 0\r\n", 0,
+      {"blanks, tabs and CR line ends",
+       "15",
+       "  $PARTNAME\t=\tQZV7100-15\r\n\t$POWER_UP_STATE  0 1 0\r\n",
+       0,
        {{"POWER_UP_STATE", "0:1:0"}}},
-      {"unknown keys and comments are skipped", "15", "$PARTNAME = QZV7100-15\n# $tPD 1 2 3\n$tXYZ 1 2 3\n", 0,
+      {"unknown keys and comments are skipped",
+       "15",
+       "$PARTNAME = QZV7100-15\n# $tPD 1 2 3\n$tXYZ 1 2 3\n",
+       0,
        {{"tPD", ""}}},
   };
   for (const Case& c : cases) {
@@ -63,7 +83,8 @@ TEST(TimingData, TypicalValue) {
     const char* text;
     double value;
   } cases[] = {
-      {"7:15:20", 15}, {"5:7:", 7}, {"", 0}, {"12", 0}, {"1:2.5:3", 2.5}, {"::", 0}, {"1:a:2", 0}, {"0:0:0", 0},
+      {"7:15:20", 15},  {"5:7:", 7}, {"", 0},      {"12", 0},
+      {"1:2.5:3", 2.5}, {"::", 0},   {"1:a:2", 0}, {"0:0:0", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TypicalValue(c.text), c.value) << c.text;
 }

@@ -72,7 +72,7 @@ TEST_F(VerilogModelTest, GoldenModels) {
     SCOPED_TRACE(c.golden);
     Placed p;
     testing::place(p, c.pla);
-    ASSERT_STREQ(p.failed, nullptr) << p.b.out.str() << p.b.err.str();
+    ASSERT_STREQ(p.failed, nullptr) << p.report.str() << p.b.err.str();
     const std::string text = model_of(p, c.module);
     const fs::path golden = testing::kFixtures / "verilog" / c.golden;
     if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr) std::ofstream(golden) << text;
@@ -91,22 +91,26 @@ TEST_F(VerilogModelTest, WriterCases) {
     std::vector<const char*> absent;
   } cases[] = {
       {"no register: no flip-flop module",
-       "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n11 1\n", false,
+       "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n11 1\n",
+       false,
        {"module comb (a, b, y);\n    input a, b;\n    output y;\n    wire \\y.NODE ;\n",
         "    wire #tPD \\y.EQ  = (a && b );\n", "    assign \\y.NODE  = \\y.EQ ;\n",
         "    assign #tSSO y = \\y.NODE ;\n", "endmodule\n\n"},
        {"_ff_", "module buf7100", "power_down"}},
       {"a D register on the global clock and clear: exactly D_ff_sc_sr",
-       "#$ PINS 4 d clk:43 rst:1 q\n.i 3\n.o 3\n.ilb d clk rst\n.ob q.D q.C q.AR\n1-- 100\n-1- 010\n--0 001\n",
+       "#$ PINS 4 d clk:43 rst:1 q\n.i 3\n.o 3\n.ilb d clk rst\n.ob q.D q.C q.AR\n1-- 100\n-1- 010\n--0 "
+       "001\n",
        false,
        {"    wire  \\q.D  = (d );\n", "    wire \\q.C  = (clk );\n", "    wire \\q.AR  = (!rst );\n",
-        "    D_ff_sc_sr  q_ff (\\q.QP ,\\q.Q ,\\q.D ,\\q.C ,VDD,\\q.AR ,GND);\n", "    assign #tSSO q = \\q.QP ;\n",
-        "\nmodule D_ff_sc_sr (QP, Q, D, CK, CE, RE, PRE);\n", "    dffe71_pri ff1 (Q, D, CK, CE, RE, PRE);\n",
-        "        specparam tCOS_ = 4:8:12 ;\n", "        specparam tPO_  = 7:15:22 ;\n",
-        "            (posedge CK => (Q +: D)) = tCFS_;\n", "        $recovery(negedge RE, posedge CK, tRPRS_);\n"},
+        "    D_ff_sc_sr  q_ff (\\q.QP ,\\q.Q ,\\q.D ,\\q.C ,VDD,\\q.AR ,GND);\n",
+        "    assign #tSSO q = \\q.QP ;\n", "\nmodule D_ff_sc_sr (QP, Q, D, CK, CE, RE, PRE);\n",
+        "    dffe71_pri ff1 (Q, D, CK, CE, RE, PRE);\n", "        specparam tCOS_ = 4:8:12 ;\n",
+        "        specparam tPO_  = 7:15:22 ;\n", "            (posedge CK => (Q +: D)) = tCFS_;\n",
+        "        $recovery(negedge RE, posedge CK, tRPRS_);\n"},
        {"D_ff_sc_ar", "D_ff_ac", "T_ff", "L_ff", "module buf7100"}},
       {"an output enable term and a slow output: the #tSSO wire before the buffer",
-       "#$ PINS 4 a e y z\n.i 2\n.o 3\n.ilb a e\n.ob y y.OE z\n1- 100\n-1 010\n0- 001\n", false,
+       "#$ PINS 4 a e y z\n.i 2\n.o 3\n.ilb a e\n.ob y y.OE z\n1- 100\n-1 010\n0- 001\n",
+       false,
        {"    wire #(tEA+tSSO,tER) \\y.OE  = (e );\n", "    wire #tSSO \\y.NODE_  = \\y.NODE ;\n",
         "    buf7100 y_buf7100 (y,\\y.NODE_ ,\\y.OE );\n", "    assign #tSSO z = \\z.NODE ;\n",
         "\nmodule buf7100 (Q, D, OE);\n", "    assign (weak1, weak0) Q = Q_;\n"},
@@ -119,9 +123,11 @@ TEST_F(VerilogModelTest, WriterCases) {
         "    wire #tPD _EQ2 = (d );\n", "    wire #tPD _EQ3 = (c );\n", "    xor (\\w.EQ ,_EQ2,_EQ3);\n"},
        {"_EQ4"}},
       {"the sleep wrapper: M around M_mod, latches and their modules",
-       "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n11 1\n", true,
+       "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n11 1\n",
+       true,
        {"\nmodule comb (a, b, y, POWER_DOWN);\n    input a, b, POWER_DOWN;\n    output y;\n\n",
-        "    power_down_inlatch a_0 (\\a.Q ,a,POWER_DOWN);\n", "    power_down_inlatch b_0 (\\b.Q ,b,POWER_DOWN);\n",
+        "    power_down_inlatch a_0 (\\a.Q ,a,POWER_DOWN);\n",
+        "    power_down_inlatch b_0 (\\b.Q ,b,POWER_DOWN);\n",
         "    comb_mod comb_mod (\\a.Q , \\b.Q , \\y.Q , POWER_DOWN );\n",
         "    power_down_outlatch y_0 (y,\\y.Q ,POWER_DOWN);\n", "endmodule\n\n\n",
         "\nmodule comb_mod (a, b, y, POWER_DOWN);\n", "    specify\n        specparam tGVDH_ = 5:10:15 ;\n",
@@ -136,7 +142,7 @@ TEST_F(VerilogModelTest, WriterCases) {
     p.settings.sleep = c.sleep ? 1 : 0;
     p.settings.xor_synthesis.value = 0;
     testing::place(p, c.pla);
-    ASSERT_STREQ(p.failed, nullptr) << p.b.out.str() << p.b.err.str();
+    ASSERT_STREQ(p.failed, nullptr) << p.report.str() << p.b.err.str();
     const std::string text = model_of(p, "comb", c.sleep);
     std::size_t at = 0;
     for (const char* piece : c.present) {
@@ -144,7 +150,8 @@ TEST_F(VerilogModelTest, WriterCases) {
       EXPECT_NE(found, std::string::npos) << piece << "\n---\n" << text;
       if (found != std::string::npos) at = found + 1;
     }
-    for (const char* piece : c.absent) EXPECT_EQ(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    for (const char* piece : c.absent)
+      EXPECT_EQ(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
   }
 }
 
@@ -159,14 +166,13 @@ TEST_F(VerilogModelTest, BusRewrite) {
     const char* expected;
   } cases[] = {
       {"no bus line: unchanged", "// nothing here\nwire a;\n", nullptr},
-      {"a bus of three",
-       "    wire [2:0] a;\n",
+      {"a bus of three", "    wire [2:0] a;\n",
        "// header\nmodule top (b, a);\n    input b;\n    output [2:0] a ;\n"
        "    wire \\a[0].NODE , \\a[1].NODE ;\n    assign #tSSO a[0] = \\a[0].NODE ;\n    wire x_0__ff;\n"
        "endmodule\n\nmodule other (a_0_);\n    output a_0_;\nendmodule\n"},
-      {"members outside the bus's range stay",
-       "reg [1:1] a;\n",
-       "// header\nmodule top (a_0_, b, a_2_, a);\n    input b;\n    output a_0_, a_2_;\n    output [1:1] a ;\n"
+      {"members outside the bus's range stay", "reg [1:1] a;\n",
+       "// header\nmodule top (a_0_, b, a_2_, a);\n    input b;\n    output a_0_, a_2_;\n    output [1:1] a "
+       ";\n"
        "    wire \\a_0_.NODE , \\a[1].NODE ;\n    assign #tSSO a_0_ = \\a_0_.NODE ;\n    wire x_0__ff;\n"
        "endmodule\n\nmodule other (a_0_);\n    output a_0_;\nendmodule\n"},
       {"a bus name with an underscore and a bus without members",
@@ -185,7 +191,8 @@ TEST_F(VerilogModelTest, BusRewrite) {
 
 TEST_F(VerilogModelTest, BusDescriptions) {
   std::istringstream tfi(
-      "wire [7:0] d;\n  reg[3:1]q ;\nwire [x:0] bad;\ninput [1:0] in;\nwire [5:2] wide_bus;\nwire\t[0:3]\tup;\n");
+      "wire [7:0] d;\n  reg[3:1]q ;\nwire [x:0] bad;\ninput [1:0] in;\nwire [5:2] "
+      "wide_bus;\nwire\t[0:3]\tup;\n");
   const std::vector<VerilogBus> buses = ReadBusDescriptions(tfi);
   ASSERT_EQ(buses.size(), 4u);
   const struct {
@@ -204,7 +211,7 @@ TEST_F(VerilogModelTest, BusDescriptions) {
 TEST_F(VerilogModelTest, WriteVerilogModelFile) {
   Placed p;
   testing::place(p, "#$ PINS 3 d_0_ d_1_ y\n.i 2\n.o 1\n.ilb d_0_ d_1_\n.ob y\n11 1\n");
-  ASSERT_STREQ(p.failed, nullptr) << p.b.out.str();
+  ASSERT_STREQ(p.failed, nullptr) << p.report.str();
   std::ostringstream out, err, report;
   FitterRun run(out, err);
   run.log.set_report(&report);
@@ -225,8 +232,10 @@ TEST_F(VerilogModelTest, WriteVerilogModelFile) {
   EXPECT_TRUE(WriteVerilogModel(run, p.design()));
   EXPECT_EQ(report.str(), "");
   const std::string model = read("top.vt");
-  EXPECT_TRUE(model.starts_with("// QZV7100-15 verilog timing model\n"
-                                "// Quarn QZV7100 Fitter Version 2.42 created on ")) << model;
+  EXPECT_TRUE(
+      model.starts_with("// QZV7100-15 verilog timing model\n"
+                        "// Quarn QZV7100 Fitter Version 2.42 created on "))
+      << model;
   EXPECT_NE(model.find("\nmodule top (y, d);\n    input [1:0] d ;\n"), std::string::npos) << model;
   EXPECT_NE(model.find("(d[0] && d[1] )"), std::string::npos) << model;
 
