@@ -253,5 +253,71 @@ TEST_F(VerilogModelTest, WriteVerilogModelFile) {
         << entry.path();
 }
 
+// Cases the placer does not make on its own, set up by hand on a design of three inputs
+// and one output y = a & b: the cascade delay of a chain of three macrocells, a fast
+// output, an output enabled by a global OE pin, a foldback expander, the Silos buffer.
+TEST_F(VerilogModelTest, HandBuiltCases) {
+  struct Case {
+    const char* what;
+    void (*setup)(testing::Signals& s, Cluster& y, VerilogModelOptions& o);
+    std::vector<const char*> present;
+  } cases[] = {
+      {"cascade count 2 and the slowest literal from a pin",
+       [](testing::Signals& s, Cluster& y, VerilogModelOptions&) {
+         s.design.cascade.push_back(&y);
+         for (int i = 0; i < 3; ++i) s.design.split.push_back(std::make_unique<Cluster>(y));
+       },
+       {"    wire #(tCAS*2 + tPD) \\y.EQ  = (a && b );\n"}},
+      {"a fast output",
+       [](testing::Signals&, Cluster& y, VerilogModelOptions&) { y.fast = 1; },
+       {"    assign y = \\y.NODE ;\n"}},
+      {"an output enabled by a global OE pin, fast and slow",
+       [](testing::Signals& s, Cluster& y, VerilogModelOptions&) {
+         s.design.FindByName("c")->number = 44;
+         y.output_enable = std::make_unique<Equation>(&y);
+         y.output_enable->extension = ext::kOe;
+         y.output_enable->AddOn(Cover("--0"));
+       },
+       {"    wire #(tPZX+tSSO,tPXZ) \\y.OE  = (!c );\n", "    wire #tSSO \\y.NODE_  = \\y.NODE ;\n",
+        "    buf7100 y_buf7100 (y,\\y.NODE_ ,\\y.OE );\n", "    assign (weak1, weak0) Q = Q_;\n"}},
+      {"the same under Silos with a fast output",
+       [](testing::Signals& s, Cluster& y, VerilogModelOptions& o) {
+         o.silos = true;
+         y.fast = 1;
+         s.design.FindByName("c")->number = 44;
+         y.output_enable = std::make_unique<Equation>(&y);
+         y.output_enable->extension = ext::kOe;
+         y.output_enable->AddOn(Cover("--0"));
+       },
+       {"    wire #(tPZX,tPXZ) \\y.OE  = (!c );\n", "    buf7100 y_buf7100 (y,\\y.NODE ,\\y.OE );\n",
+        "    assign Q = Q_;\n"}},
+      {"a foldback expander node read by the output",
+       [](testing::Signals& s, Cluster& y, VerilogModelOptions&) {
+         testing::Logged l;
+         Cluster* e = s.design.AddNodeCluster("e", true, l.log);
+         e->main = std::make_unique<Equation>(e);
+         e->main->extension = ext::kNone;
+         e->main->AddOn(Cover("--1-"));
+         y.main->AddOn(Cover("---1"));
+         s.design.SortClusters();
+       },
+       {"    wire #tPD \\y.EQ  = (a && b \n        || e_0 );\n", "    wire #tFLD \\e_0.EQ  = (c );\n",
+        "    assign e_0 = \\e_0.NODE ;\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Signals s(3);
+    Cluster& y = s.add("y", 0, 0, {"11-"});
+    VerilogModelOptions o;
+    o.module_name = "hand";
+    o.created = kCreated;
+    c.setup(s, y, o);
+    int counter = 0;
+    const std::string text = VerilogModelText(s.design, sample_timing(), o, counter);
+    for (const char* piece : c.present)
+      EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace drom::small
