@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the Verilog model writer builds a signal's netlist from: the names of its nets
+// The parts the Verilog model writer builds a signal's netlist from: the names of its nets
 // (escaped Verilog names such as "\q.QP "), the right-hand side of an equation and the
 // delay an equation's wire carries.
 #include <string>

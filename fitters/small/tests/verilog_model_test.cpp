@@ -80,7 +80,7 @@ TEST_F(VerilogModelTest, GoldenModels) {
   }
 }
 
-// What the writer puts in or leaves out for a design, each case as pieces that must or must
+// What the writer puts in or leaves out for a design, each case as fragments that must or must
 // not appear (in this order for the present ones).
 TEST_F(VerilogModelTest, WriterCases) {
   struct Case {
@@ -145,13 +145,13 @@ TEST_F(VerilogModelTest, WriterCases) {
     ASSERT_STREQ(p.failed, nullptr) << p.report.str() << p.b.err.str();
     const std::string text = model_of(p, "comb", c.sleep);
     std::size_t at = 0;
-    for (const char* piece : c.present) {
-      const std::size_t found = text.find(piece, at);
-      EXPECT_NE(found, std::string::npos) << piece << "\n---\n" << text;
+    for (const char* fragment : c.present) {
+      const std::size_t found = text.find(fragment, at);
+      EXPECT_NE(found, std::string::npos) << fragment << "\n---\n" << text;
       if (found != std::string::npos) at = found + 1;
     }
-    for (const char* piece : c.absent)
-      EXPECT_EQ(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    for (const char* fragment : c.absent)
+      EXPECT_EQ(text.find(fragment), std::string::npos) << fragment << "\n---\n" << text;
   }
 }
 
@@ -187,6 +187,16 @@ TEST_F(VerilogModelTest, BusRewrite) {
     const std::vector<VerilogBus> buses = ReadBusDescriptions(tfi);
     EXPECT_EQ(RegroupBuses(model, buses, "TOP"), c.expected == nullptr ? model : std::string(c.expected));
   }
+}
+
+// A bus whose own name holds an underscore: its members keep the whole name.
+TEST_F(VerilogModelTest, BusNameWithUnderscore) {
+  const std::string model =
+      "module t (my_bus_1_, my_bus_3_);\n    output my_bus_1_, my_bus_3_;\n    assign my_bus_1_ = "
+      "my_bus_3_;\n"
+      "endmodule\n";
+  EXPECT_EQ(RegroupBuses(model, {{"my_bus", 0, 3}}, "t"),
+            "module t (my_bus);\n    output [3:0] my_bus ;\n    assign my_bus[1] = my_bus[3];\nendmodule\n");
 }
 
 TEST_F(VerilogModelTest, BusDescriptions) {
@@ -314,8 +324,8 @@ TEST_F(VerilogModelTest, HandBuiltCases) {
     c.setup(s, y, o);
     int counter = 0;
     const std::string text = VerilogModelText(s.design, sample_timing(), o, counter);
-    for (const char* piece : c.present)
-      EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    for (const char* fragment : c.present)
+      EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\n---\n" << text;
   }
 }
 

@@ -37,7 +37,7 @@ struct SimDesign {
   bool sleep = false;                // the model with its power-down wrapper (the sleep pin held low)
   const char* strategy;  // "xor": XOR synthesis on; "cascade": cascades instead of foldback expanders
   const char* covers;    // what the design shows
-  std::vector<const char*> model_holds;  // pieces of the model that show it
+  std::vector<const char*> model_holds;  // fragments of the model that show it
 };
 
 std::string header(const char* name, const char* partno, const char* location) {
@@ -164,8 +164,8 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     options.sleep_pin = "POWER_DOWN";
     int counter = 0;
     const std::string model = VerilogModelText(p.design(), timing, options, counter);
-    for (const char* piece : d.model_holds)
-      EXPECT_NE(model.find(piece), std::string::npos) << piece << "\n" << model;
+    for (const char* fragment : d.model_holds)
+      EXPECT_NE(model.find(fragment), std::string::npos) << fragment << "\n" << model;
     std::ofstream(dir_ / (base + ".vt")) << model;
 
     // tvax on the design compiled for the device.
