@@ -22,6 +22,7 @@ struct Placed {
   std::unique_ptr<Device> device;
   const char* failed = nullptr;  // the step that failed; null when the design is placed
   std::ostringstream report;     // the report of the pass
+  bool ignore_numbers = false;   // the pass that ignores the design's pin numbers
 
   Design& design() { return *b.design; }
 };
@@ -41,6 +42,10 @@ inline void place(Placed& p, const std::string& pla_text) {
   Log& log = p.b.log;
   d.ApplySignalStrategies(s);
   d.RemoveUnusedSignals(s.sleep == 1 ? s.sleep_pin : std::string(), log);
+  if (p.ignore_numbers) {
+    for (const auto& c : d.clusters)
+      if (s.sleep != 1 || c->name != s.sleep_pin) c->number = 0;
+  }
   d.ApplySignalStrategies(s);
   if (d.DRC(s, log) != 0) {
     p.failed = "DRC";

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using test_support::SimVector;
 
 struct SimDesign {
-  const char* source;  // under tests/fixtures/small/verilog
+  const char* source;  // under the source tree
   std::string header;  // the header items of the simulation input
   const char* clock;   // "" for none
   std::vector<std::string> inputs;
@@ -38,6 +38,7 @@ struct SimDesign {
   const char* strategy;  // "xor": XOR synthesis on; "cascade": cascades instead of foldback expanders
   const char* covers;    // what the design shows
   std::vector<const char*> model_holds;  // fragments of the model that show it
+  bool ignore_numbers = false;           // its pin numbers are another device's
 };
 
 std::string header(const char* name, const char* partno, const char* location) {
@@ -47,7 +48,7 @@ std::string header(const char* name, const char* partno, const char* location) {
 }
 
 const SimDesign kDesigns[] = {
-    {"vm_comb.pld",
+    {"tests/fixtures/small/verilog/vm_comb.pld",
      header("vm_comb", "V1", "U1"),
      "",
      {"a", "b", "c", "d", "e"},
@@ -57,7 +58,7 @@ const SimDesign kDesigns[] = {
      "",
      "combinational, XOR, an enable term, an active-low output",
      {"    buf7100 z_buf7100 (", " = !("}},
-    {"vm_comb.pld",
+    {"tests/fixtures/small/verilog/vm_comb.pld",
      header("vm_comb", "V1", "U1"),
      "",
      {"a", "b", "c", "d", "e"},
@@ -67,7 +68,7 @@ const SimDesign kDesigns[] = {
      "",
      "the power-down wrapper",
      {"    vm_comb_mod vm_comb_mod (", "power_down_inlatch a_0 ", "power_down_outlatch y_0 "}},
-    {"vm_regs.pld",
+    {"tests/fixtures/small/verilog/vm_regs.pld",
      header("vm_regs", "V2", "U2"),
      "clk",
      {"rst", "a", "b", "en", "g"},
@@ -77,7 +78,7 @@ const SimDesign kDesigns[] = {
      "",
      "D and T registers, a clock enable, a latch, resets",
      {"    D_ff_", "    T_ff_", "    L_ff_", "\\r.CE "}},
-    {"vm_wide.pld",
+    {"tests/fixtures/small/verilog/vm_wide.pld",
      header("vm_wide", "V3", "U3"),
      "",
      {"a", "b", "c", "d", "e", "f"},
@@ -87,7 +88,7 @@ const SimDesign kDesigns[] = {
      "xor",
      "foldback expanders, XOR halves",
      {" #tFLD ", "    xor ("}},
-    {"vm_wide.pld",
+    {"tests/fixtures/small/verilog/vm_wide.pld",
      header("vm_wide", "V3", "U3"),
      "",
      {"a", "b", "c", "d", "e", "f"},
@@ -97,6 +98,41 @@ const SimDesign kDesigns[] = {
      "cascade",
      "cascade chains",
      {"#(tCAS*"}},
+    // The compiler's test designs, placed without their pin numbers.
+    {"tests/fixtures/parser/golden/gates.pld",
+     "Name gates; Partno P1001; Revision 02; Date 01/02/99; Designer Tester; Company Drom; Assembly Board A; "
+     "Location U1;",
+     "",
+     {"a", "b", "c", "d", "e"},
+     {"y", "z", "w", "v"},
+     {},
+     false,
+     "",
+     "the compiler's gates",
+     {},
+     true},
+    {"tests/fixtures/parser/golden/fields.pld",
+     "NAME fields; PARTNO F1; REV 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSY Board; LOC U2;",
+     "",
+     {"a2", "a1", "a0", "b"},
+     {"y2", "y1", "y0", "x"},
+     {},
+     false,
+     "",
+     "the compiler's fields",
+     {},
+     true},
+    {"tests/fixtures/parser/golden/polarity.pld",
+     "NAME polarity;",
+     "",
+     {"i1", "i2", "i3", "i4"},
+     {"o0", "!o1", "o2", "o3"},
+     {},
+     false,
+     "",
+     "the compiler's polarities",
+     {},
+     true},
 };
 
 // The test bench: the inputs are registers of the bench, every other pin a wire; each
@@ -143,12 +179,15 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
   std::mt19937 random(20261214);
   for (const SimDesign& d : kDesigns) {
     SCOPED_TRACE(std::string(d.source) + ": " + d.covers);
-    const std::string base = fs::path(d.source).stem().string();
-    copy_fixture(std::string("verilog/") + d.source, d.source);
+    const fs::path source = fs::path(DROM_SOURCE_DIR) / d.source;
+    const std::string base = source.stem().string();
+    const std::string file = source.filename().string();
+    fs::copy_file(source, dir_ / file, fs::copy_options::overwrite_existing);
 
     // The fitter's view of the design: its fitter-form PLA, placed.
-    ASSERT_EQ(testing::drom_run(dir_, "b", "qzv7100", d.source).status, 0);
+    ASSERT_EQ(testing::drom_run(dir_, "b", "qzv7100", file).status, 0);
     testing::Placed p;
+    p.ignore_numbers = d.ignore_numbers;
     p.settings.sleep = d.sleep ? 1 : 0;
     p.settings.xor_synthesis.value = std::string(d.strategy) == "xor" ? 1 : 0;
     if (std::string(d.strategy) == "cascade") {
@@ -175,7 +214,7 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     for (const std::string& o : d.outputs) names.push_back(o.front() == '!' ? o.substr(1) : o);
     std::ofstream(dir_ / (base + ".si"))
         << test_support::si_text(d.header, d.clock, d.inputs, names, vectors);
-    ASSERT_EQ(testing::drom_run(dir_, "a", "qzv7100", d.source).status, 0);
+    ASSERT_EQ(testing::drom_run(dir_, "a", "qzv7100", file).status, 0);
     const test_support::ProgramRun simulated = test_support::run_captured(
         (shared / "tvax").string(), {"-lu", (shared / "drom.dl").string(), base}, dir_ / "tools");
     const std::vector<std::string> ours =
@@ -212,6 +251,43 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     }
     EXPECT_GT(determined, vectors.size() * d.outputs.size() * 9 / 10) << "tvax left too many letters unknown";
   }
+}
+
+// The compiler's test designs that compile for the QZV7100 and that one pass places: the
+// model of each compiles in iverilog with the primitives, with and without the sleep
+// wrapper.
+TEST_F(VerilogSimTest, CompilerDesignModelsCompile) {
+  if (!test_support::have_program("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  const fs::path shared = DROM_SHARED_DIR;
+  TimingData timing;
+  timing.part_name = TimingPartName("10");
+  ASSERT_EQ(ReadTimingFile(timing, TimingFilePath(shared.string())), 0);
+  std::string primitives;
+  for (const auto& entry : fs::directory_iterator(shared / "verilog"))
+    primitives += " " + entry.path().string();
+  int compiled = 0;
+  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+    for (const bool sleep : {false, true}) {
+      SCOPED_TRACE(design.name + (sleep ? " with sleep" : ""));
+      testing::Placed p;
+      p.settings.sleep = sleep ? 1 : 0;
+      p.ignore_numbers = true;  // the numbers are other devices' pins
+      testing::place(p, design.pla);
+      if (p.failed != nullptr) continue;  // until the fitting passes place it
+      VerilogModelOptions options;
+      options.module_name = "m";
+      options.created = "Sat Sep  8 21:46:40 2001\n";
+      options.sleep = sleep;
+      options.sleep_pin = "POWER_DOWN";
+      int counter = 0;
+      std::ofstream(dir_ / "m.vt") << VerilogModelText(p.design(), timing, options, counter);
+      const test_support::ProgramRun built = test_support::run_captured(
+          "/bin/sh", {"-c", "iverilog -o m.vvp m.vt" + primitives}, dir_ / "tools");
+      EXPECT_EQ(built.status, 0) << built.err << read(dir_ / "m.vt");
+      ++compiled;
+    }
+  }
+  EXPECT_GE(compiled, 6) << "too few of the compiler's designs were placed";
 }
 
 }  // namespace
