@@ -5,7 +5,11 @@
 // vector, then the pins read), and every pin letter tvax determines for the design compiled
 // for qzv7100 must be the model's. Registers power up unknown in tvax and at 0 in the
 // primitives, so tvax's X letters are not compared (a design's first vector makes them
-// known).
+// known). tvax shows an active-low pin as its signal's value, so the bench writes the
+// complement of such a pin. The designs are this test's own (combinational logic, XOR,
+// enables, D and T registers, a latch, foldback expanders, cascades, the sleep wrapper)
+// and the compiler's test designs that one pass places once their pin numbers (another
+// device's) are dropped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
