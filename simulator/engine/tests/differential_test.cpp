@@ -18,17 +18,12 @@
 
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/vector_bench.hpp"
 
 namespace drom::sim {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool have(const char* program) {
-  const std::string anywhere = fs::temp_directory_path().string();
-  return test_support::run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, anywhere)
-             .status == 0;
-}
 
 struct Design {
   std::string source;  // a .pld, under the source tree
@@ -55,7 +50,8 @@ Design oe_pin_design(const char* source, const char* device, const char* partno,
           "simulator/engine/tests/fixtures/oe_pin.blif",
           "oe_pin",
           "NAME " + name.substr(0, name.find('.')) + "; PARTNO " + partno +
-              "; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; LOCATION " + location + ";",
+              "; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; LOCATION " +
+              location + ";",
           "clk",
           {"a", "b", "c", "oe"},
           {"q", "n"},
@@ -136,10 +132,8 @@ std::string verilog_name(const std::string& name) {
   return name.find('.') == std::string::npos ? name : "\\" + name + " ";
 }
 
-struct Vector {
-  bool clocked = false;
-  std::vector<int> inputs;
-};
+using test_support::SimVector;
+using Vector = SimVector;
 
 std::string test_bench(const Design& d, const std::string& blif, const std::vector<Vector>& vectors) {
   const std::vector<std::string> ins = blif_names(blif, ".inputs");
@@ -185,39 +179,6 @@ std::string test_bench(const Design& d, const std::string& blif, const std::vect
   return v + "  end\nendmodule\n";
 }
 
-std::string si_text(const Design& d, const std::vector<Vector>& vectors) {
-  std::string si = std::string(d.header) + "\nORDER: ";
-  std::vector<std::string> columns;
-  if (*d.clock) columns.push_back(d.clock);
-  columns.insert(columns.end(), d.inputs.begin(), d.inputs.end());
-  columns.insert(columns.end(), d.outputs.begin(), d.outputs.end());
-  for (std::size_t i = 0; i < columns.size(); ++i) si += (i ? ", " : "") + columns[i];
-  si += ";\nVECTORS:\n";
-  for (const Vector& vec : vectors) {
-    if (*d.clock) si += vec.clocked ? "C " : "0 ";
-    for (int bit : vec.inputs) si += std::to_string(bit);
-    si += ' ';
-    si.append(d.outputs.size(), '*');
-    si += '\n';
-  }
-  return si;
-}
-
-// The letters of the compared outputs in each "#V" line of the waveform file: the last
-// letters of the line, H and L for the logic values.
-std::vector<std::string> wo_outputs(const std::string& wo, std::size_t count) {
-  std::vector<std::string> rows;
-  std::istringstream lines(wo);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("#V ", 0) != 0) continue;
-    std::string letters = line.substr(line.find(' ', 3) + 1);
-    letters = letters.substr(letters.size() - count);
-    for (char& c : letters) c = c == '0' ? 'L' : c == '1' ? 'H' : c;
-    rows.push_back(letters);
-  }
-  return rows;
-}
-
 class DifferentialTest : public test_support::ScratchDirTest {
  protected:
   // Compiles the design (with `extra` lines appended to a copy of it) for `device` and
@@ -240,12 +201,13 @@ class DifferentialTest : public test_support::ScratchDirTest {
         test_support::run_captured(shared + "/tvax", {"-lu", shared + "/drom.dl", base}, dir_ / "tools");
     EXPECT_EQ(simulated.status, 0) << device << ": " << simulated.out
                                    << test_support::read_text(dir_ / (base + ".so"));
-    return wo_outputs(test_support::read_text(dir_ / (base + ".wo")), d.outputs.size());
+    return test_support::wo_outputs(test_support::read_text(dir_ / (base + ".wo")), d.outputs.size());
   }
 };
 
 TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
-  if (!have("iverilog") || !have("vvp") || !have("berkeley-abc"))
+  if (!test_support::have_program("iverilog") || !test_support::have_program("vvp") ||
+      !test_support::have_program("berkeley-abc"))
     GTEST_SKIP() << "iverilog, vvp or berkeley-abc is not installed";
   const fs::path root = DROM_SOURCE_DIR;
   std::mt19937 random(20261214);
@@ -253,17 +215,12 @@ TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
     SCOPED_TRACE(std::string(d.device) + " " + d.source);
     const std::string base = fs::path(d.source).stem().string();
     // Random vectors; the first one loads every register with a known value.
-    std::vector<Vector> vectors;
-    for (int n = 0; n < 200; ++n) {
-      Vector vec;
-      vec.clocked = n == 0 || random() % 2 == 0;
-      for (std::size_t k = 0; k < d.inputs.size(); ++k)
-        vec.inputs.push_back(n == 0 && !d.first.empty() ? std::stoi(d.first[k])
-                                                        : static_cast<int>(random() % 2));
-      vectors.push_back(vec);
-    }
+    std::vector<int> first;
+    for (const std::string& bit : d.first) first.push_back(std::stoi(bit));
+    const std::vector<Vector> vectors = test_support::random_vectors(random, 200, d.inputs.size(), first);
 
-    std::ofstream(dir_ / (base + ".si")) << si_text(d, vectors);
+    std::ofstream(dir_ / (base + ".si"))
+        << test_support::si_text(d.header, d.clock, d.inputs, d.outputs, vectors);
     const std::vector<std::string> ours = simulate(d, d.device, "");
     if (HasFailure()) return;
     std::vector<std::string> symbols;
