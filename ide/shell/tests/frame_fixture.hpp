@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QTextEdit>
 #include <filesystem>
 #include <fstream>
 #include <memory>
