@@ -230,6 +230,14 @@ TEST_F(PreferencesTest, PagesForReview) {
     EXPECT_EQ(d->tabs().tabText(i), pages[i]);
     EXPECT_TRUE(platform::qt::testing::save_screenshot(*d, std::string("Preferences.") + pages[i]));
   }
+  // Escape is Cancel, Enter is OK.
+  QTest::keyClick(d.get(), Qt::Key_Escape);
+  EXPECT_EQ(d->result(), QDialog::Rejected);
+  auto second = open_dialog();
+  second->show();
+  QTest::keyClick(second.get(), Qt::Key_Return);
+  EXPECT_EQ(second->result(), QDialog::Accepted);
+  d->show();
   // F1 opens the dialog's help page and is consumed.
   QTest::keyClick(d.get(), Qt::Key_F1);
   ASSERT_NE(window_->help_window(), nullptr);

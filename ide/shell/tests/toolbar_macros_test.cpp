@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -119,6 +120,10 @@ TEST_F(ToolbarTest, KeystrokeMacroRecordedInOneWindowReplaysInAnother) {
   EXPECT_EQ(state_.settings.custom_utilities[2].name, "Pin line");
   EXPECT_EQ(first->action("mnuUtilTool2")->text(), "Pin line");
   QTextEdit& text = first->text_control();
+  // Another keystroke macro cannot run while one is recorded.
+  state_.settings.custom_utilities[0].program = "MACROKS:0";
+  first->run_macro(0);
+  EXPECT_EQ(dialogs_.messages().last(), "A Macro is currently being recorded, press CTRL+BREAK to end recording.");
   QTest::keyClicks(&text, "PIN 2 = ab");
   QTest::keyClick(&text, Qt::Key_Backspace);
   QTest::keyClicks(&text, ";");
@@ -194,6 +199,30 @@ TEST_F(ToolbarTest, RightPressOnAMacroButtonDefinesItsSlot) {
   window_->toolbar_right_press(button->geometry().center());
   EXPECT_EQ(state_.settings.custom_utilities[0].program, "MACRO:abc");
   EXPECT_EQ(window_->toolbar_button(16)->toolTip(), "Abc");
+}
+
+TEST_F(ToolbarTest, HelpBooksOpenTheirPagesAndOutsideToolsStayDisabled) {
+  const struct {
+    const char* entry;
+    const char* page;
+  } books[] = {{"mnuHelpDROM", "dromref.html"}, {"mnuHelpFitters", "fitters.html"}};
+  EditorWindow* editor = window_->open_document();
+  for (const auto& book : books) {
+    SCOPED_TRACE(book.entry);
+    for (QAction* entry : {window_->action(book.entry), editor->action(book.entry)}) {
+      ASSERT_TRUE(entry->isEnabled());
+      entry->trigger();
+      ASSERT_NE(window_->help_window(), nullptr);
+      EXPECT_TRUE(window_->help_window()->source().toString().endsWith(book.page));
+      window_->help_window()->setSource(QUrl("contents.html"));
+    }
+  }
+  for (const char* entry : {"mnuHelpSchematic", "mnuHelpBubble", "mnuHelpVhdl", "mnuHelpPartition"}) {
+    EXPECT_FALSE(window_->action(entry)->isEnabled()) << entry;
+    EXPECT_FALSE(editor->action(entry)->isEnabled()) << entry;
+  }
+  EXPECT_FALSE(window_->action("mnuHelpSimulator")->isEnabled());  // the waveform editor brings no pages yet
+  EXPECT_TRUE(dialogs_.log().isEmpty());
 }
 
 TEST_F(ToolbarTest, ImporterRunsItsConverterWithAnArgumentVectorThenOpensTheDesign) {
