@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "ide/editor/editor_window.hpp"
@@ -83,7 +84,10 @@ PreferencesDialog::PreferencesDialog(ShellCommands& shell, Hooks hooks, QWidget*
     show_font_description(which, font_description(QString::fromStdString(font.name), font.size, font.bold, font.italic),
                           font.color);
   }
+  // Used rows first, in their order, so that item i of the custom list is row i even
+  // when the stored rows had gaps.
   custom_ = s.custom_utilities;
+  std::stable_partition(custom_.begin(), custom_.end(), [](const UtilityEntry& r) { return !r.program.empty(); });
   refresh_custom_list();
   for (std::size_t row = 0; row < 7; ++row) {
     menu_boxes_[row]->setChecked(s.standard_utilities[row].in_menu);

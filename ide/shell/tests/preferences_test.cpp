@@ -219,6 +219,20 @@ TEST_F(PreferencesTest, ToolsPageSequences) {
   EXPECT_FALSE(menu->isEnabled());
 }
 
+TEST_F(PreferencesTest, StoredRowsWithGapsAreListedInOrder) {
+  state_.settings.custom_utilities[1] = {"/bin/a", "A", true, false};
+  state_.settings.custom_utilities[4] = {"MACRO*", "Macro 1", false, true};
+  auto d = open_dialog();
+  EXPECT_EQ(list_items(*d, "lstCustom"), (QStringList{"A", "Macro 1"}));
+  d->control<QListWidget>("lstCustom")->setCurrentRow(1);
+  EXPECT_TRUE(d->control<QCheckBox>("TBCustom")->isChecked());
+  EXPECT_FALSE(d->control<QPushButton>("Edit")->isEnabled());
+  d->ok();
+  EXPECT_EQ(state_.settings.custom_utilities[0].name, "A");
+  EXPECT_EQ(state_.settings.custom_utilities[1].program, "MACRO*");
+  EXPECT_TRUE(state_.settings.custom_utilities[4].program.empty());
+}
+
 TEST_F(PreferencesTest, PagesForReview) {
   screenshot_ = false;
   state_.settings.custom_utilities[0] = {"MACRO*", "Macro 1", true, false};
