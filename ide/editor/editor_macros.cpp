@@ -32,7 +32,8 @@ void center_pointer() {
 
 void EditorWindow::build_utility_entries(QMenu* utilities) {
   for (int i = 1; i <= kUtilityEntries; ++i) {
-    QAction* entry = add(utilities, QStringLiteral("mnuUtilTool%1").arg(i), "", [this, i] { utility_tool_click(i); });
+    QAction* entry =
+        add(utilities, QStringLiteral("mnuUtilTool%1").arg(i), "", [this, i] { utility_tool_click(i); });
     entry->setVisible(false);
     entry->setEnabled(false);
   }
@@ -95,10 +96,11 @@ void EditorWindow::set_macro(int slot) {
       cursor.setPosition(cursor.selectionStart());
       text_->setTextCursor(cursor);
     } else {
-      shell_.dialogs().message(QStringLiteral("Selected text is too long.\r\nMaximum length is 255 characters, "
-                                              "you have selected %1.")
-                                   .arg(selected.size()),
-                               "Operation Cancelled");
+      shell_.dialogs().message(
+          QStringLiteral("Selected text is too long.\r\nMaximum length is 255 characters, "
+                         "you have selected %1.")
+              .arg(selected.size()),
+          "Operation Cancelled");
     }
     return;
   }
@@ -115,12 +117,14 @@ void EditorWindow::set_macro(int slot) {
 }
 
 void EditorWindow::run_macro(int slot) {
-  const std::string& program = shell_.state().settings.custom_utilities.at(static_cast<std::size_t>(slot)).program;
+  const std::string& program =
+      shell_.state().settings.custom_utilities.at(static_cast<std::size_t>(slot)).program;
   KeystrokeMacros* macros = shell_.keystroke_macros();
   if (program.rfind(kTextMacroPrefix, 0) == 0) {
     text_->insertPlainText(QString::fromStdString(program.substr(std::string(kTextMacroPrefix).size())));
   } else if (macros != nullptr && macros->recording()) {
-    shell_.dialogs().message("A Macro is currently being recorded, press CTRL+BREAK to end recording.", app_title());
+    shell_.dialogs().message("A Macro is currently being recorded, press CTRL+BREAK to end recording.",
+                             app_title());
   } else {
     center_pointer();
     text_->setFocus();

@@ -67,8 +67,9 @@ void EditorWindow::build_file_menu() {
   import->setObjectName("mnuImport");
   // The converters are programs outside the suite: an entry works when its converter is there.
   const auto importer = [this, import](const char* name, const char* caption) {
-    add(import, name, caption, [this, name] { shell_.import_design(name); })
-        ->setEnabled(shell_.importer_available(name));
+    add(import, name, caption, [this, name] {
+      shell_.import_design(name);
+    })->setEnabled(shell_.importer_available(name));
   };
   importer("mnuImportAhdl", "&AHDL");
   importer("mnuImportPla", "P&LA");
@@ -139,9 +140,8 @@ void EditorWindow::build_view_menu() {
   add(view, "mnuFont", "&Font", [this] { choose_font(); });
   add(view, "mnuViewRefresh", "&Refresh", [this] { highlight_syntax(); });
   view->addSeparator();
-  QAction* project = add(view, "mnuProject", "&Project", [this] {
-    shell_.set_project_window_visible(action("mnuProject")->isChecked());
-  });
+  QAction* project = add(view, "mnuProject", "&Project",
+                         [this] { shell_.set_project_window_visible(action("mnuProject")->isChecked()); });
   project->setCheckable(true);
   menus_ << view;
 }

@@ -84,7 +84,8 @@ bool KeystrokeMacros::eventFilter(QObject* watched, QEvent* event) {
   if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isAncestorOf(widget)) {
     return false;
   }
-  if (event == last_event_ && last_target_ != nullptr && widget != last_target_ && widget->isAncestorOf(last_target_)) {
+  if (event == last_event_ && last_target_ != nullptr && widget != last_target_ &&
+      widget->isAncestorOf(last_target_)) {
     return false;
   }
   record(widget, event);
@@ -124,7 +125,8 @@ int KeystrokeMacros::start_playback(int slot, QWidget* key_target) {
     if (key) {
       event = new QKeyEvent(r.type, r.key, r.modifiers, r.text, r.autorepeat);
     } else {
-      event = new QMouseEvent(r.type, r.position, r.position, r.global_position, r.button, r.buttons, r.modifiers);
+      event = new QMouseEvent(r.type, r.position, r.position, r.global_position, r.button, r.buttons,
+                              r.modifiers);
     }
     QCoreApplication::postEvent(target, event);
     ++posted;

@@ -7,8 +7,8 @@ namespace drom::ide {
 const std::array<Importer, 5>& importers() {
   static const std::array<Importer, 5> table{{
       {"mnuImportAhdl", "&AHDL", "Import Altera TDF File", "Altera HDL (*.tdf)", "tdf2drom", false, true},
-      {"mnuImportPla", "P&LA", "Import Berkeley PLA File", "Berkeley PLA (*.pla);;Open PLA (*.tt2)", "pla2drom",
-       false, false},
+      {"mnuImportPla", "P&LA", "Import Berkeley PLA File", "Berkeley PLA (*.pla);;Open PLA (*.tt2)",
+       "pla2drom", false, false},
       {"mnuImportParlance", "&Schematic Netlist", "Import Schematic Netlist",
        "Orcad Capture (*.edn);;Orcad 386 (*.edf);;Protel (*.net)", "prl", true, false},
       {"mnuImportTessaly", "&Tessaly ", "Import Tessaly", "All Files (*)", "tessaly", false, false},

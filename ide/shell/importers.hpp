@@ -12,13 +12,13 @@
 namespace drom::ide {
 
 struct Importer {
-  const char* name;     // the menu entry's object name
-  const char* caption;  // the menu entry's text
-  const char* title;    // the file dialog's title
-  const char* filter;   // the file dialog's filter (Qt form)
-  const char* program;  // the converter's file name
-  bool in_parlance_dir; // in the Parlance directory instead of the Utility directory
-  bool passes_output;   // the output name is the second argument
+  const char* name;      // the menu entry's object name
+  const char* caption;   // the menu entry's text
+  const char* title;     // the file dialog's title
+  const char* filter;    // the file dialog's filter (Qt form)
+  const char* program;   // the converter's file name
+  bool in_parlance_dir;  // in the Parlance directory instead of the Utility directory
+  bool passes_output;    // the output name is the second argument
 };
 
 const std::array<Importer, 5>& importers();

@@ -69,8 +69,9 @@ void MainWindow::build_file_menu() {
   // The converters are programs outside the suite: an entry works when its converter is there.
   for (const Importer& importer : importers()) {
     const QString name = importer.name;
-    add(import, name, importer.caption, this, [this, name] { import_design(name); })
-        ->setEnabled(importer_available(name));
+    add(import, name, importer.caption, this, [this, name] {
+      import_design(name);
+    })->setEnabled(importer_available(name));
   }
   for (const char* entry : {"&Verilog", "V&HDL"}) import->addAction(entry)->setEnabled(false);
   file->addSeparator();
@@ -132,8 +133,9 @@ void MainWindow::build_other_menus() {
   QMenu* quarn = help->addMenu("Quarn &Info");
   quarn->menuAction()->setObjectName("mnuHelpQuarn");
   quarn->menuAction()->setVisible(false);  // no chip maker's documents are shipped
-  add(help, "mnuHelpSimulator", "S&imulator", this, [this] { help_simulator(); })
-      ->setEnabled(QFileInfo::exists(simulator_help()));
+  add(help, "mnuHelpSimulator", "S&imulator", this, [this] {
+    help_simulator();
+  })->setEnabled(QFileInfo::exists(simulator_help()));
   // The help books of the schematic tool, the state-machine tool, the VHDL front end and
   // the partitioner belong to programs outside the suite and stay disabled.
   add(help, "mnuHelpSchematic", "S&chematic", this);

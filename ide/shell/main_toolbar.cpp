@@ -77,7 +77,9 @@ class RightPressFilter : public QObject {
 
 void MainWindow::build_toolbar() {
   const QString pictures = QString::fromStdString(state_.layout.program_dir) + "pictures/";
-  auto picture = [&](int n) { return QIcon(pictures + QStringLiteral("toolbar_%1.xpm").arg(n, 2, 10, QChar('0'))); };
+  auto picture = [&](int n) {
+    return QIcon(pictures + QStringLiteral("toolbar_%1.xpm").arg(n, 2, 10, QChar('0')));
+  };
   for (int position = 1; position <= kToolbarButtons; ++position) {
     QAction* button = nullptr;
     if (is_separator(position)) {
@@ -118,9 +120,9 @@ void MainWindow::build_toolbar() {
 
 void MainWindow::set_tb_menu(EditorWindow* window) {
   const IdeSettings& s = state_.settings;
-  const UtilityLayout layout = layout_utilities(s.standard_utilities, s.custom_utilities, [](const std::string& p) {
-    return QFileInfo(QString::fromStdString(p)).isExecutable();
-  });
+  const UtilityLayout layout = layout_utilities(
+      s.standard_utilities, s.custom_utilities,
+      [](const std::string& p) { return QFileInfo(QString::fromStdString(p)).isExecutable(); });
   if (window != nullptr) {
     for (int i = 1; i <= EditorWindow::kUtilityEntries; ++i) {
       QAction* entry = window->action(QStringLiteral("mnuUtilTool%1").arg(i));
@@ -142,7 +144,8 @@ void MainWindow::set_tb_menu(EditorWindow* window) {
     button->setToolTip(QString::fromStdString(utility.name));
     button->setText(QString::fromStdString(utility.name));
     if (utility.picture != 0) {
-      button->setIcon(QIcon(pictures + QStringLiteral("toolbar_%1.xpm").arg(utility.picture, 2, 10, QChar('0'))));
+      button->setIcon(
+          QIcon(pictures + QStringLiteral("toolbar_%1.xpm").arg(utility.picture, 2, 10, QChar('0'))));
     }
     button->setVisible(true);
     offered_[static_cast<std::size_t>(b)] = utility.enabled;
@@ -173,7 +176,8 @@ void MainWindow::toolbar_click(int position) {
   } else if (key == "Open") {
     file_open();
   } else if (key == "Save") {
-    if (editor != nullptr && editor->windowTitle().compare("Messages", Qt::CaseInsensitive) != 0) editor->save();
+    if (editor != nullptr && editor->windowTitle().compare("Messages", Qt::CaseInsensitive) != 0)
+      editor->save();
   } else if (key == "Print") {
     trigger("mnuFilePrint");
   } else if (key == "Cut") {
@@ -220,7 +224,8 @@ void MainWindow::toolbar_right_press(const QPoint& at) {
     QWidget* widget = toolbar_->widgetForAction(button);
     if (widget == nullptr || !button->isVisible()) continue;
     const QRect r = widget->geometry();
-    if (at.x() < r.left() || at.x() > r.left() + r.width() || at.y() < r.top() || at.y() > r.top() + r.height()) {
+    if (at.x() < r.left() || at.x() > r.left() + r.width() || at.y() < r.top() ||
+        at.y() > r.top() + r.height()) {
       continue;
     }
     const std::string tip = button->toolTip().toStdString();
@@ -241,9 +246,9 @@ void MainWindow::toolbar_tick() {
   auto* editor = dynamic_cast<EditorWindow*>(child);
   TickFacts facts;
   if (child != nullptr) {
-    facts.child = editor != nullptr                        ? ActiveChild::Editor
+    facts.child = editor != nullptr                     ? ActiveChild::Editor
                   : child->objectName() == "frmProject" ? ActiveChild::Project
-                                                           : ActiveChild::Other;
+                                                        : ActiveChild::Other;
     facts.caption = child->windowTitle().toStdString();
   }
   if (editor != nullptr) facts.selection = editor->text_control().textCursor().hasSelection();

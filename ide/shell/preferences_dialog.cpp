@@ -32,7 +32,8 @@ QString size_text(double size) { return QString::number(size, 'g', 6); }
 }  // namespace
 
 const std::array<const char*, 4>& schematic_tools() {
-  static const std::array<const char*, 4> names{"Protel For Windows", "Orcad For Windows", "Orcad For DOS", "Tango"};
+  static const std::array<const char*, 4> names{"Protel For Windows", "Orcad For Windows", "Orcad For DOS",
+                                                "Tango"};
   return names;
 }
 
@@ -44,7 +45,11 @@ QString font_description(const QString& name, double size, bool bold, bool itali
 }
 
 PreferencesDialog::PreferencesDialog(ShellCommands& shell, Hooks hooks, QWidget* parent)
-    : QDialog(parent), shell_(shell), state_(shell.state()), hooks_(std::move(hooks)), tabs_(new QTabWidget(this)) {
+    : QDialog(parent),
+      shell_(shell),
+      state_(shell.state()),
+      hooks_(std::move(hooks)),
+      tabs_(new QTabWidget(this)) {
   setObjectName("frmDromstudio");
   setWindowTitle("DROMSTUDIO Settings");
   setModal(true);
@@ -71,7 +76,8 @@ PreferencesDialog::PreferencesDialog(ShellCommands& shell, Hooks hooks, QWidget*
   // Opening: the controls from the settings, the working copies made.
   const IdeSettings& s = state_.settings;
   working_->setText(QString::fromStdString(s.work_dir));
-  const int match = schematic_->findText(QString::fromStdString(s.schematic), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int match =
+      schematic_->findText(QString::fromStdString(s.schematic), Qt::MatchExactly | Qt::MatchCaseSensitive);
   schematic_->setCurrentIndex(match < 0 ? 0 : match);
   auto_arrange_->setChecked(s.auto_arrange);
   macro_symbols_->setChecked(s.auto_symbol_update);
@@ -81,13 +87,15 @@ PreferencesDialog::PreferencesDialog(ShellCommands& shell, Hooks hooks, QWidget*
   for (int which = 0; which < 3; ++which) {
     const FontSetting& font = setting_of(state_.settings, which);
     fonts_[static_cast<std::size_t>(which)] = font;
-    show_font_description(which, font_description(QString::fromStdString(font.name), font.size, font.bold, font.italic),
-                          font.color);
+    show_font_description(
+        which, font_description(QString::fromStdString(font.name), font.size, font.bold, font.italic),
+        font.color);
   }
   // Used rows first, in their order, so that item i of the custom list is row i even
   // when the stored rows had gaps.
   custom_ = s.custom_utilities;
-  std::stable_partition(custom_.begin(), custom_.end(), [](const UtilityEntry& r) { return !r.program.empty(); });
+  std::stable_partition(custom_.begin(), custom_.end(),
+                        [](const UtilityEntry& r) { return !r.program.empty(); });
   refresh_custom_list();
   for (std::size_t row = 0; row < 7; ++row) {
     menu_boxes_[row]->setChecked(s.standard_utilities[row].in_menu);
@@ -208,10 +216,11 @@ void PreferencesDialog::ok() {
     if (custom.name.empty()) continue;
     for (const UtilityEntry& standard : s.standard_utilities) {
       if (custom.name != standard.name) continue;
-      shell_.dialogs().message(QString::fromStdString("The custom utility " + custom.name +
-                                                      " must be changed, this is a reserved name for a standard "
-                                                      "utility."),
-                               app_title());
+      shell_.dialogs().message(
+          QString::fromStdString("The custom utility " + custom.name +
+                                 " must be changed, this is a reserved name for a standard "
+                                 "utility."),
+          app_title());
       return;
     }
   }
@@ -239,7 +248,7 @@ void PreferencesDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 std::optional<std::pair<QString, QString>> PreferencesDialog::ask_utility(const QString& program,
-                                                                           const QString& name) {
+                                                                          const QString& name) {
   if (ask_utility_) return ask_utility_(program, name);
   UtilityDialog dialog(program, name, shell_.dialogs(), this);
   dialog.exec();

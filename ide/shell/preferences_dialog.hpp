@@ -44,7 +44,8 @@ class PreferencesDialog : public QDialog {
   };
   // Asks for a custom tool's program and name (the preset ones given); nothing when
   // cancelled. The dialog's own choice shows the utility entry dialog.
-  using UtilityEntryAsk = std::function<std::optional<std::pair<QString, QString>>(const QString&, const QString&)>;
+  using UtilityEntryAsk =
+      std::function<std::optional<std::pair<QString, QString>>(const QString&, const QString&)>;
 
   PreferencesDialog(ShellCommands& shell, Hooks hooks, QWidget* parent = nullptr);
 

@@ -30,9 +30,10 @@ void set_background(QPushButton* button, std::int32_t color) {
 
 const std::array<std::int32_t, 16>& syntax_palette() {
   static const std::array<std::int32_t, 16> palette{
-      rgb(0, 0, 0),       rgb(0, 0, 128),     rgb(0, 128, 0),   rgb(0, 128, 128), rgb(128, 0, 0),   rgb(128, 0, 128),
-      rgb(128, 128, 0),   rgb(192, 192, 192), rgb(128, 128, 128), rgb(0, 0, 255), rgb(0, 255, 0),   rgb(0, 255, 255),
-      rgb(255, 0, 0),     rgb(255, 0, 255),   rgb(255, 255, 0), rgb(255, 255, 255)};
+      rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
+      rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
+      rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
+      rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255)};
   return palette;
 }
 
@@ -113,7 +114,8 @@ QWidget* PreferencesDialog::build_syntax() {
   for (QPushButton* b : {add, del, apply, defaults}) buttons->addWidget(b);
   layout->addLayout(buttons, 7, 0, 1, 3);
 
-  syntax_controls_ = {keyword_list_, label1, label2, label3, current_, sample_, add, del, apply, frame1, frame2};
+  syntax_controls_ = {keyword_list_, label1, label2, label3, current_, sample_,
+                      add,           del,    apply,  frame1, frame2};
   connect(enable_highlight_, &QCheckBox::toggled, this, [this](bool on) { set_highlight_enabled(on); });
   connect(keyword_list_, &QListWidget::currentRowChanged, this, [this](int row) { select_keyword(row); });
   connect(add, &QPushButton::clicked, this, [this] { add_word(); });
@@ -132,7 +134,8 @@ void PreferencesDialog::set_highlight_enabled(bool on) {
   set_syntax_controls_enabled(on);
 }
 
-void PreferencesDialog::set_sample_style(QLineEdit* box, std::int32_t color, bool bold, bool italic, bool underline) {
+void PreferencesDialog::set_sample_style(QLineEdit* box, std::int32_t color, bool bold, bool italic,
+                                         bool underline) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Text, color_from_value(color));
   box->setPalette(palette);
@@ -197,9 +200,10 @@ void PreferencesDialog::add_word() {
   const QString word = reply ? reply->trimmed() : QString();
   for (const QChar c : word) {
     if (c.unicode() > 255 || is_delimiter_code(c.unicode())) {
-      shell_.dialogs().message("A keyword cannot contain or be a DROM language operator or any character that "
-                               "cannot be used in a DROM variable name.",
-                               app_title());
+      shell_.dialogs().message(
+          "A keyword cannot contain or be a DROM language operator or any character that "
+          "cannot be used in a DROM variable name.",
+          app_title());
       return;
     }
   }

@@ -90,7 +90,8 @@ QWidget* PreferencesDialog::build_tools() {
     if (const int i = custom_list_->currentRow(); i >= 0) custom_[static_cast<std::size_t>(i)].in_menu = on;
   });
   connect(toolbar_custom_, &QCheckBox::toggled, this, [this](bool on) {
-    if (const int i = custom_list_->currentRow(); i >= 0) custom_[static_cast<std::size_t>(i)].on_toolbar = on;
+    if (const int i = custom_list_->currentRow(); i >= 0)
+      custom_[static_cast<std::size_t>(i)].on_toolbar = on;
   });
   connect(add_, &QPushButton::clicked, this, [this] { add_tool(); });
   connect(edit_, &QPushButton::clicked, this, [this] { edit_tool(); });
@@ -135,10 +136,11 @@ void PreferencesDialog::enable_custom_controls_after_add() {
 }
 
 void PreferencesDialog::add_tool() {
-  const bool room = std::any_of(custom_.begin(), custom_.end(), [](const UtilityEntry& r) { return r.program.empty(); });
+  const bool room =
+      std::any_of(custom_.begin(), custom_.end(), [](const UtilityEntry& r) { return r.program.empty(); });
   if (!room) {
-    shell_.dialogs().message(QStringLiteral("You can have a maximum of %1 custom utilities.").arg(kMostCustomTools),
-                             app_title());
+    shell_.dialogs().message(
+        QStringLiteral("You can have a maximum of %1 custom utilities.").arg(kMostCustomTools), app_title());
     return;
   }
   if (const auto entry = ask_utility("", "")) {
@@ -182,12 +184,12 @@ void PreferencesDialog::add_macro() {
   const auto free_row =
       std::find_if(custom_.begin(), custom_.end(), [](const UtilityEntry& r) { return r.program.empty(); });
   if (free_row == custom_.end()) {
-    shell_.dialogs().message(QStringLiteral("You can have a maximum of %1 custom utilities.").arg(kMostCustomTools),
-                             app_title());
+    shell_.dialogs().message(
+        QStringLiteral("You can have a maximum of %1 custom utilities.").arg(kMostCustomTools), app_title());
     return;
   }
-  const auto macros_before =
-      std::count_if(custom_.begin(), free_row, [](const UtilityEntry& r) { return is_macro_slot(r.program); });
+  const auto macros_before = std::count_if(custom_.begin(), free_row,
+                                           [](const UtilityEntry& r) { return is_macro_slot(r.program); });
   free_row->program = kEmptyMacro;
   free_row->name = "Macro " + std::to_string(macros_before + 1);
   custom_list_->addItem(QString::fromStdString(free_row->name));

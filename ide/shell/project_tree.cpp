@@ -46,7 +46,9 @@ ProjectTree build_project_tree(const std::string& design_base, const std::vector
       }
     }
   }
-  auto has = [&](const char* group) { return std::find(present.begin(), present.end(), group) != present.end(); };
+  auto has = [&](const char* group) {
+    return std::find(present.begin(), present.end(), group) != present.end();
+  };
   for (const std::string& name : project) {
     const std::string ext = get_extension_upper(name);
     if (ext == "PLD" || ext == "SI" || ext == "VHD") continue;

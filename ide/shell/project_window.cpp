@@ -59,7 +59,8 @@ void ProjectWindow::update_tree_view() {
   const std::string& base = main_.state().design_base;
   const QFileInfo info(QString::fromStdString(base));
   std::vector<std::string> names;
-  for (const QString& name : info.dir().entryList(QDir::Files, QDir::NoSort)) names.push_back(name.toStdString());
+  for (const QString& name : info.dir().entryList(QDir::Files, QDir::NoSort))
+    names.push_back(name.toStdString());
   const ProjectTree tree = build_project_tree(base, names);
   setWindowTitle(QString::fromStdString(tree.caption));
   const QString pictures = QString::fromStdString(main_.state().layout.program_dir) + "pictures/";
@@ -97,7 +98,8 @@ void ProjectWindow::double_click() {
     if (answer == Answer::Yes) {
       // The waveform editor gets the simulation input, also for a click on its signal file.
       const QString si = QString::fromStdString(strip_extension(selected_file_.toStdString()));
-      const QString named = QFileInfo(selected_file_).dir().entryList({QFileInfo(si).fileName() + ".si"}, QDir::Files).value(0);
+      const QString named =
+          QFileInfo(selected_file_).dir().entryList({QFileInfo(si).fileName() + ".si"}, QDir::Files).value(0);
       open_in_tool("Wavoria", named.isEmpty() ? si + ".SI" : QFileInfo(si).dir().filePath(named));
       return;
     }

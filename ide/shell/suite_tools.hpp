@@ -11,12 +11,12 @@
 namespace drom::ide {
 
 struct SuiteTool {
-  const char* name;            // settings key name and the title it runs under
-  int standard_row;            // its row of the standard utilities
-  const char* program;         // below the installation root
-  const char* topic;           // its topic on the command channel while tiling
-  const char* design_ext;      // the design file that is tested for existence
-  const char* open_ext;        // the extension of the file the "Open" command names
+  const char* name;        // settings key name and the title it runs under
+  int standard_row;        // its row of the standard utilities
+  const char* program;     // below the installation root
+  const char* topic;       // its topic on the command channel while tiling
+  const char* design_ext;  // the design file that is tested for existence
+  const char* open_ext;    // the extension of the file the "Open" command names
 };
 
 // Wavoria, Stavex, Schematic, in the order the tiling treats them.

@@ -52,7 +52,8 @@ std::pair<double, double> MainWindow::screen_twips() const {
 void MainWindow::place_tool(const SuiteTool& tool, double w2, double h2, int row) {
   using platform::qt::CommandResult;
   const QString topic = tool.topic;
-  const CommandResult tiled = platform::qt::send_command(topic, QString::fromStdString(tile_command(tool, w2, h2)));
+  const CommandResult tiled =
+      platform::qt::send_command(topic, QString::fromStdString(tile_command(tool, w2, h2)));
   if (tiled == CommandResult::NoAnswer) {
     const std::string program = state_.layout.install_dir + "/" + tool.program;
     if (!QFileInfo(QString::fromStdString(program)).isFile()) return;

@@ -24,8 +24,8 @@ void set_range(ToolbarStates& buttons, int first, int last, bool ButtonState::*f
 bool is_macro_slot(const std::string& program) { return program.rfind("MACRO", 0) == 0; }
 
 int standard_picture(const std::string& name) {
-  static const char* const names[] = {"Calculator", "Explorer", "DOS", "Stavex", "Schematic", "Wavoria",
-                                      "Programmer"};
+  static const char* const names[] = {"Calculator", "Explorer", "DOS",       "Stavex",
+                                      "Schematic",  "Wavoria",  "Programmer"};
   for (int i = 0; i < 7; ++i) {
     if (name == names[i]) return 12 + i;
   }

@@ -35,8 +35,8 @@ struct UtilityButton {
 struct UtilityLayout {
   std::vector<std::string> menu_entries;  // captions of the menu entries 1, 2, ...
   std::vector<bool> menu_enabled;
-  bool clear_macro = false;  // "Clear Macro" shown
-  bool bar_bottom = false;   // the separator below the entries shown
+  bool clear_macro = false;            // "Clear Macro" shown
+  bool bar_bottom = false;             // the separator below the entries shown
   std::vector<UtilityButton> buttons;  // buttons 16, 17, ...
   int last_tool_button = kNoUtilityButton;
 };
@@ -62,8 +62,8 @@ enum class ActiveChild { None, Editor, Project, Other };
 
 struct TickFacts {
   ActiveChild child = ActiveChild::None;
-  std::string caption;        // of the active child
-  bool selection = false;     // the editor's text has a selection
+  std::string caption;     // of the active child
+  bool selection = false;  // the editor's text has a selection
   bool clipboard_text = false;
   bool documents_open = false;  // any editor window open
 };

@@ -36,21 +36,28 @@ int main(int argc, char** argv) {
     topics << "Stavex|frmMain";
   } else {
     tool = "Schematic";
-    topics << "Schematic/PCB|frmMain" << "Schematic|frmMain";
+    topics << "Schematic/PCB|frmMain"
+           << "Schematic|frmMain";
   }
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   log_line(tool + " start " + args.join('|'));
   if (const auto place = drom::platform::qt::read_tool_window_position(tool.toStdString())) {
-    log_line(QStringLiteral("%1 position %2 %3 %4 %5").arg(tool).arg(place->left).arg(place->top).arg(place->width).arg(place->height));
+    log_line(QStringLiteral("%1 position %2 %3 %4 %5")
+                 .arg(tool)
+                 .arg(place->left)
+                 .arg(place->top)
+                 .arg(place->width)
+                 .arg(place->height));
   }
   std::vector<std::unique_ptr<drom::platform::qt::CommandServer>> servers;
   for (const QString& topic : topics) {
-    servers.push_back(std::make_unique<drom::platform::qt::CommandServer>(topic, [tool](const QString& command) {
-      log_line(tool + " command " + command);
-      if (command == "Quit") QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-      return true;
-    }));
+    servers.push_back(
+        std::make_unique<drom::platform::qt::CommandServer>(topic, [tool](const QString& command) {
+          log_line(tool + " command " + command);
+          if (command == "Quit") QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+          return true;
+        }));
     if (!servers.back()->listen()) log_line(tool + " cannot listen on " + topic);
   }
   log_line(tool + " listening");

@@ -65,7 +65,9 @@ class FrameTest : public ::testing::Test {
   virtual void prepare_root() {}
 
   std::string file(const std::string& name) const { return work_ + "/" + name; }
-  EditorWindow* open(const std::string& name) { return window_->open_document(QString::fromStdString(file(name))); }
+  EditorWindow* open(const std::string& name) {
+    return window_->open_document(QString::fromStdString(file(name)));
+  }
 
   std::string root_, work_;
   IdeState state_;

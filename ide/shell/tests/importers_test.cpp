@@ -16,7 +16,10 @@ TEST(Importers, ArgumentVectorsKeepPathsWhole) {
     std::vector<std::string> args;
   } cases[] = {
       {"mnuImportAhdl", "/x/CNT.TDF", "/r/dromstudio/Utility/tdf2drom", {"/x/CNT.TDF", "/x/CNT.PLD"}},
-      {"mnuImportAhdl", "/my designs/c.tdf", "/r/dromstudio/Utility/tdf2drom", {"/my designs/c.tdf", "/my designs/c.PLD"}},
+      {"mnuImportAhdl",
+       "/my designs/c.tdf",
+       "/r/dromstudio/Utility/tdf2drom",
+       {"/my designs/c.tdf", "/my designs/c.PLD"}},
       {"mnuImportPla", "/x/p.pla", "/r/dromstudio/Utility/pla2drom", {"/x/p.pla"}},
       {"mnuImportParlance", "/x/n.edn", "/r/Parlance/prl", {"/x/n.edn"}},
       {"mnuImportTessaly", "/x/t", "/r/dromstudio/Utility/tessaly", {"/x/t"}},

@@ -101,8 +101,9 @@ TEST_F(PreferencesTest, ReservedNameStopsOkAfterFontsAndKeywordsAreCommitted) {
   d->choose_font(2);
   dialogs_.clear_log();
   d->ok();
-  EXPECT_EQ(dialogs_.messages(), QStringList{"The custom utility Calculator must be changed, this is a reserved name "
-                                             "for a standard utility."});
+  EXPECT_EQ(dialogs_.messages(),
+            QStringList{"The custom utility Calculator must be changed, this is a reserved name "
+                        "for a standard utility."});
   EXPECT_NE(d->result(), QDialog::Accepted);
   EXPECT_EQ(state_.settings.project_font.name, "DejaVu Serif");
   EXPECT_EQ(state_.options.keywords.back().word, "ABC");
@@ -142,8 +143,9 @@ TEST_F(PreferencesTest, KeywordsAreAddedAsTypedAndRemovedWithTheirTwins) {
     dialogs_.clear_log();
     dialogs_.answer(std::optional<QString>(word));
     d->add_word();
-    EXPECT_EQ(dialogs_.messages(), QStringList{"A keyword cannot contain or be a DROM language operator or any "
-                                               "character that cannot be used in a DROM variable name."});
+    EXPECT_EQ(dialogs_.messages(),
+              QStringList{"A keyword cannot contain or be a DROM language operator or any "
+                          "character that cannot be used in a DROM variable name."});
   }
   for (const char* word : {"abc", "NODE"}) {
     dialogs_.answer(std::optional<QString>(word));

@@ -6,8 +6,9 @@ namespace drom::ide {
 namespace {
 
 TEST(ProjectTree, GroupsChildrenKeysAndCaption) {
-  const std::vector<std::string> names = {"COUNTER.SO", "COUNTER.JED", "OTHER.PLD", "COUNTER.PLD", "COUNTER.SI",
-                                          "COUNTER.HTM", "COUNTER.HTML", "COUNTER.ABS", "COUNTERX.JED", "COUNTER"};
+  const std::vector<std::string> names = {"COUNTER.SO",   "COUNTER.JED", "OTHER.PLD",    "COUNTER.PLD",
+                                          "COUNTER.SI",   "COUNTER.HTM", "COUNTER.HTML", "COUNTER.ABS",
+                                          "COUNTERX.JED", "COUNTER"};
   const ProjectTree tree = build_project_tree("/w/COUNTER", names);
   EXPECT_EQ(tree.caption, "PROJECT: /w/COUNTER");
   const std::vector<ProjectNode> expected = {
@@ -40,8 +41,8 @@ TEST(ProjectTree, ProjectFilesAreThoseOfTheDesignBase) {
     const char* path;
     bool own;
   } cases[] = {
-      {"/w/A.PLD", true}, {"/w/a.si", true}, {"/data/X.PLD", false}, {"/w/AB.PLD", false},
-      {"/w/A", false},    {"/v/A.PLD", false},
+      {"/w/A.PLD", true},   {"/w/a.si", true}, {"/data/X.PLD", false},
+      {"/w/AB.PLD", false}, {"/w/A", false},   {"/v/A.PLD", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

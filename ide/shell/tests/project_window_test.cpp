@@ -1,12 +1,13 @@
 // The project window over a fixture directory, with the fake tool program standing in
 // for the waveform editor.
+#include "ide/shell/project_window.hpp"
+
 #include <QAction>
 #include <QTreeWidget>
 #include <chrono>
 #include <thread>
 
 #include "frame_fixture.hpp"
-#include "ide/shell/project_window.hpp"
 #include "platform/qt/command_channel.hpp"
 
 namespace drom::ide::testing {
@@ -23,14 +24,17 @@ class ProjectTest : public FrameTest {
     fs::copy_file(DROM_FAKE_TOOL, root_ + "/wavoria/wavoria");
     // The fixture project, copied from the shell tests' fixtures.
     for (const char* name : {"COUNTER.PLD", "COUNTER.SI", "COUNTER.JED", "COUNTER.SO"}) {
-      fs::copy_file(std::string(DROM_SOURCE_DIR "/ide/shell/tests/fixtures/project/") + name, work_ + "/" + name);
+      fs::copy_file(std::string(DROM_SOURCE_DIR "/ide/shell/tests/fixtures/project/") + name,
+                    work_ + "/" + name);
     }
   }
   void TearDown() override {
     FrameTest::TearDown();
     platform::qt::send_command("Wavoria|frmMain", "Quit", 500);
   }
-  QStringList log_lines() const { return QString::fromStdString(read_bytes(log_)).split('\n', Qt::SkipEmptyParts); }
+  QStringList log_lines() const {
+    return QString::fromStdString(read_bytes(log_)).split('\n', Qt::SkipEmptyParts);
+  }
   bool wait_for(const QString& text) {
     for (int i = 0; i < 200; ++i) {
       if (!log_lines().filter(text).isEmpty()) return true;
@@ -104,11 +108,13 @@ TEST_F(ProjectTest, DoubleClickDispatch) {
   dialogs_.answer(Answer::No);
   double_click(project, "SI");
   ASSERT_EQ(window_->documents().size(), 3);
-  EXPECT_EQ(dialogs_.log().last(), "message Open With Wavoria ...: Open the Simulator Input file with Wavoria?");
+  EXPECT_EQ(dialogs_.log().last(),
+            "message Open With Wavoria ...: Open the Simulator Input file with Wavoria?");
   dialogs_.answer(Answer::Yes);
   double_click(project, "SI");
   ASSERT_TRUE(wait_for("Wavoria listening"));
-  EXPECT_TRUE(log_lines().contains("Wavoria start " + QString::fromStdString(file("COUNTER.SI")) + "|/NoSplash"));
+  EXPECT_TRUE(
+      log_lines().contains("Wavoria start " + QString::fromStdString(file("COUNTER.SI")) + "|/NoSplash"));
   dialogs_.answer(Answer::Yes);
   double_click(project, "COUNTER.SO");  // not a simulation input: opened as text
   EXPECT_EQ(window_->documents().size(), 4);

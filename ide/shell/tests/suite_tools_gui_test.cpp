@@ -64,11 +64,11 @@ TEST_F(ToolsTest, TileStartsToolsInTheirQuartersThenTilesAndOpens) {
   fs::remove(log_);
   window_->tile_all_drom_tools();
   const QString base = QString::fromStdString(file("COUNTER"));
-  EXPECT_EQ(log_lines(), (QStringList{"Wavoria command Tile 0 7687.5 7687.5 5760",
-                                      "Wavoria command Open " + base + ".SI",
-                                      "Stavex command Tile 5760 7687.5 7687.5 5760",
-                                      "Stavex command Open " + base + ".STX",
-                                      "Schematic command Tile 5760 0 7687.5 5760"}));
+  EXPECT_EQ(
+      log_lines(),
+      (QStringList{"Wavoria command Tile 0 7687.5 7687.5 5760", "Wavoria command Open " + base + ".SI",
+                   "Stavex command Tile 5760 7687.5 7687.5 5760", "Stavex command Open " + base + ".STX",
+                   "Schematic command Tile 5760 0 7687.5 5760"}));
   // Without a design nothing is opened.
   state_.design_base.clear();
   fs::remove(log_);

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -76,14 +76,16 @@ TEST_F(ToolbarTest, TimerFollowsTheActiveWindowSelectionAndClipboard) {
 
 TEST_F(ToolbarTest, SevenPlusSixUtilitiesFillMenuAndButtonsSixteenToTwentyEight) {
   for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = true;
-  for (int slot = 0; slot < 6; ++slot) set_custom(slot, slot < 3 ? "/bin/true" : "MACRO*", "Custom " + std::to_string(slot));
+  for (int slot = 0; slot < 6; ++slot)
+    set_custom(slot, slot < 3 ? "/bin/true" : "MACRO*", "Custom " + std::to_string(slot));
   EditorWindow* editor = window_->open_document();
   window_->set_tb_menu(editor);
   EXPECT_EQ(window_->last_tool_button(), 28);
   for (int p = 16; p <= 28; ++p) EXPECT_TRUE(visible(p)) << p;
   EXPECT_EQ(window_->toolbar_button(16)->toolTip(), "Calculator");
   EXPECT_EQ(window_->toolbar_button(28)->toolTip(), "Custom 5");
-  for (int i = 1; i <= 13; ++i) EXPECT_TRUE(editor->action(QStringLiteral("mnuUtilTool%1").arg(i))->isVisible()) << i;
+  for (int i = 1; i <= 13; ++i)
+    EXPECT_TRUE(editor->action(QStringLiteral("mnuUtilTool%1").arg(i))->isVisible()) << i;
   EXPECT_EQ(editor->action("mnuUtilTool13")->text(), "Custom 5");
   EXPECT_TRUE(editor->action("mnuUtilClearMacro")->isVisible());
   EXPECT_TRUE(editor->action("mnuUtilBarBottom")->isVisible());
@@ -92,7 +94,8 @@ TEST_F(ToolbarTest, SevenPlusSixUtilitiesFillMenuAndButtonsSixteenToTwentyEight)
   for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
   for (UtilityEntry& row : state_.settings.custom_utilities) row.in_menu = row.on_toolbar = false;
   window_->set_tb_menu(editor);
-  for (int i = 1; i <= 13; ++i) EXPECT_FALSE(editor->action(QStringLiteral("mnuUtilTool%1").arg(i))->isVisible()) << i;
+  for (int i = 1; i <= 13; ++i)
+    EXPECT_FALSE(editor->action(QStringLiteral("mnuUtilTool%1").arg(i))->isVisible()) << i;
   EXPECT_FALSE(editor->action("mnuUtilBarBottom")->isVisible());
   EXPECT_EQ(window_->last_tool_button(), 15);
   for (int p = 16; p <= 28; ++p) EXPECT_FALSE(visible(p)) << p;
@@ -123,7 +126,8 @@ TEST_F(ToolbarTest, KeystrokeMacroRecordedInOneWindowReplaysInAnother) {
   // Another keystroke macro cannot run while one is recorded.
   state_.settings.custom_utilities[0].program = "MACROKS:0";
   first->run_macro(0);
-  EXPECT_EQ(dialogs_.messages().last(), "A Macro is currently being recorded, press CTRL+BREAK to end recording.");
+  EXPECT_EQ(dialogs_.messages().last(),
+            "A Macro is currently being recorded, press CTRL+BREAK to end recording.");
   QTest::keyClicks(&text, "PIN 2 = ab");
   QTest::keyClick(&text, Qt::Key_Backspace);
   QTest::keyClicks(&text, ";");
@@ -170,8 +174,9 @@ TEST_F(ToolbarTest, TextMacrosTakeAtMost255Characters) {
   editor->set_macro(1);
   EXPECT_EQ(state_.settings.custom_utilities[1].program, "MACRO:" + std::string(255, 'x'));
   EXPECT_EQ(state_.settings.custom_utilities[1].name, "Longer");
-  EXPECT_EQ(dialogs_.log().last(), "message Operation Cancelled: Selected text is too long.\r\nMaximum length is 255 "
-                                   "characters, you have selected 256.");
+  EXPECT_EQ(dialogs_.log().last(),
+            "message Operation Cancelled: Selected text is too long.\r\nMaximum length is 255 "
+            "characters, you have selected 256.");
   // Cancelling the name box changes nothing.
   dialogs_.answer(std::optional<QString>());
   editor->set_macro(1);

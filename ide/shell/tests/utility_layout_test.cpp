@@ -14,7 +14,8 @@ std::array<UtilityEntry, 7> standard_rows(bool menu, bool toolbar) {
 
 TEST(UtilityLayout, SevenPlusSixFillButtonsSixteenToTwentyEight) {
   std::array<UtilityEntry, 6> custom;
-  for (int i = 0; i < 6; ++i) custom[i] = {i < 3 ? "/bin/tool" : kEmptyMacro, "C" + std::to_string(i), true, true};
+  for (int i = 0; i < 6; ++i)
+    custom[i] = {i < 3 ? "/bin/tool" : kEmptyMacro, "C" + std::to_string(i), true, true};
   const UtilityLayout layout = layout_utilities(standard_rows(true, true), custom, {});
   EXPECT_EQ(layout.menu_entries.size(), 13u);
   EXPECT_EQ(layout.menu_entries.front(), "Calculator");
@@ -33,7 +34,7 @@ TEST(UtilityLayout, FlagsChooseEntriesAndMissingDesktopProgramsAreDisabled) {
   custom[1] = {"MACRO:abc", "Text", false, true};
   auto standard = standard_rows(false, false);
   standard[0].in_menu = standard[0].on_toolbar = true;  // Calculator, missing
-  standard[5].in_menu = true;                            // Wavoria, missing but our own tool
+  standard[5].in_menu = true;                           // Wavoria, missing but our own tool
   standard[6].name = "Other";
   standard[6].on_toolbar = true;
   const UtilityLayout layout =
@@ -69,17 +70,49 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
     return a;
   };
   const Row rows[] = {
-      {"no child", {ActiveChild::None}, utilities, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, false, false, false, false},
-      {"untitled editor", {ActiveChild::Editor, "Untitled 1"}, {}, {7, 8, 9, 11, 12, 13, 14}, true, true, false, false},
+      {"no child",
+       {ActiveChild::None},
+       utilities,
+       {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+       false,
+       false,
+       false,
+       false},
+      {"untitled editor",
+       {ActiveChild::Editor, "Untitled 1"},
+       {},
+       {7, 8, 9, 11, 12, 13, 14},
+       true,
+       true,
+       false,
+       false},
       {"pld editor", {ActiveChild::Editor, "/w/counter.pld"}, {}, {7, 8, 9}, true, true, false, false},
       {"selection", {ActiveChild::Editor, "/w/A.PLD", true}, {}, {9}, true, true, true, false},
       {"clipboard", {ActiveChild::Editor, "/w/A.PLD", false, true}, {}, {7, 8}, true, true, false, true},
-      {"project, editors open", {ActiveChild::Project, "PROJECT: /w/A", false, false, true}, {},
-       {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20}, true, false, false, false},
-      {"project, no editor", {ActiveChild::Project, "PROJECT: /w/A"}, plus({11, 12, 13, 14}, utilities),
-       {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20}, true, false, false, false},
-      {"messages", {ActiveChild::Other, "Messages", false, false, true}, {},
-       {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20}, false, false, false, false},
+      {"project, editors open",
+       {ActiveChild::Project, "PROJECT: /w/A", false, false, true},
+       {},
+       {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20},
+       true,
+       false,
+       false,
+       false},
+      {"project, no editor",
+       {ActiveChild::Project, "PROJECT: /w/A"},
+       plus({11, 12, 13, 14}, utilities),
+       {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20},
+       true,
+       false,
+       false,
+       false},
+      {"messages",
+       {ActiveChild::Other, "Messages", false, false, true},
+       {},
+       {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20},
+       false,
+       false,
+       false,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
