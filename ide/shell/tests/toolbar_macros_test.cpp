@@ -138,7 +138,9 @@ TEST_F(ToolbarTest, KeystrokeMacroRecordedInOneWindowReplaysInAnother) {
 
   EditorWindow* second = window_->open_document();
   window_->set_tb_menu(second);
-  second->action("mnuUtilTool2")->trigger();  // a defined slot runs
+  window_->mdi_area().setActiveSubWindow(second);
+  EXPECT_EQ(window_->toolbar_button(17)->toolTip(), "Pin line");
+  window_->toolbar_click(17);  // a defined slot runs in the active editor
   QCoreApplication::processEvents();
   EXPECT_EQ(second->text_control().toPlainText(), "PIN 2 = a;");
   EXPECT_EQ(macros.slot(0).count(), 1);
@@ -200,8 +202,14 @@ TEST_F(ToolbarTest, RightPressOnAMacroButtonDefinesItsSlot) {
   ASSERT_NE(button, nullptr);
   editor->text_control().setPlainText("abc");
   editor->text_control().selectAll();
-  dialogs_.answer(std::optional<QString>("Abc"));
+  // Over another window than an editor the press does nothing.
+  window_->mdi_area().setActiveSubWindow(window_->message_window());
   window_->toolbar_right_press(button->geometry().center());
+  EXPECT_EQ(state_.settings.custom_utilities[0].program, "MACRO:old");
+  EXPECT_TRUE(dialogs_.log().isEmpty());
+  window_->mdi_area().setActiveSubWindow(editor);
+  dialogs_.answer(std::optional<QString>("Abc"));
+  QTest::mousePress(button, Qt::RightButton, Qt::NoModifier, button->rect().center());
   EXPECT_EQ(state_.settings.custom_utilities[0].program, "MACRO:abc");
   EXPECT_EQ(window_->toolbar_button(16)->toolTip(), "Abc");
 }
