@@ -6,8 +6,9 @@
 // modifiers, target widget and position. Playback posts the recorded events again, in
 // order and without the pauses of the recording: key events to the widget the player is
 // given (the editor that runs the macro, as real typing goes to the focused window),
-// mouse events to the widget that received them. Six slots, numbered 0 to 5, live as long
-// as the program; nothing is saved.
+// mouse events to the widget that received them. Posted events reach the widgets'
+// handlers but not the menus' shortcuts, so a recorded shortcut key types nothing when
+// replayed. Six slots, numbered 0 to 5, live as long as the program; nothing is saved.
 #include <QEvent>
 #include <QObject>
 #include <QPointF>

@@ -235,6 +235,20 @@ TEST_F(PreferencesTest, StoredRowsWithGapsAreListedInOrder) {
   EXPECT_TRUE(state_.settings.custom_utilities[4].program.empty());
 }
 
+TEST_F(PreferencesTest, BrowseTakesTheChosenDirectoryOnly) {
+  state_.settings.work_dir = "/start";
+  auto d = open_dialog();
+  dialogs_.answer(std::optional<QString>());
+  d->browse();
+  EXPECT_EQ(d->control<QLineEdit>("txtWorking")->text(), "/start");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(work_)));
+  d->browse();
+  EXPECT_EQ(d->control<QLineEdit>("txtWorking")->text().toStdString(), work_);
+  EXPECT_EQ(dialogs_.log(), (QStringList{"directory Select Directory", "directory Select Directory"}));
+  d->reject();
+  EXPECT_EQ(state_.settings.work_dir, "/start");
+}
+
 TEST_F(PreferencesTest, PagesForReview) {
   screenshot_ = false;
   state_.settings.custom_utilities[0] = {"MACRO*", "Macro 1", true, false};

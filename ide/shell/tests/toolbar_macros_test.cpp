@@ -89,6 +89,16 @@ TEST_F(ToolbarTest, SevenPlusSixUtilitiesFillMenuAndButtonsSixteenToTwentyEight)
   EXPECT_EQ(editor->action("mnuUtilTool13")->text(), "Custom 5");
   EXPECT_TRUE(editor->action("mnuUtilClearMacro")->isVisible());
   EXPECT_TRUE(editor->action("mnuUtilBarBottom")->isVisible());
+  // A desktop utility whose program is missing keeps its place, disabled, also after a tick.
+  state_.settings.standard_utilities[0].program = root_ + "/no-calculator";
+  window_->set_tb_menu(editor);
+  window_->mdi_area().setActiveSubWindow(editor);
+  window_->toolbar_tick();
+  EXPECT_TRUE(visible(16));
+  EXPECT_FALSE(enabled(16));
+  EXPECT_TRUE(enabled(28));
+  EXPECT_FALSE(editor->action("mnuUtilTool1")->isEnabled());
+  EXPECT_EQ(editor->action("mnuUtilTool1")->text(), "Calculator");
 
   // Clearing every flag hides all entries and the separator.
   for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
