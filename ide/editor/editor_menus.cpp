@@ -65,13 +65,21 @@ void EditorWindow::build_file_menu() {
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   import->setObjectName("mnuImport");
-  for (const char* entry : {"&AHDL", "P&LA"}) import->addAction(entry)->setEnabled(false);
+  // The converters are programs outside the suite: an entry works when its converter is there.
+  const auto importer = [this, import](const char* name, const char* caption) {
+    add(import, name, caption, [this, name] {
+      shell_.import_design(name);
+    })->setEnabled(shell_.importer_available(name));
+  };
+  importer("mnuImportAhdl", "&AHDL");
+  importer("mnuImportPla", "P&LA");
   // The netlist converter is a program outside the suite: the entry works when it is there.
   add(import, "mnuImportParlnce", "&Schematic Netlist", [this] {
     import_netlist();
   })->setEnabled(QFileInfo(netlist_converter()).isExecutable());
-  for (const char* entry : {"&Tessaly", "&Palasm", "&Verilog", "V&HDL"})
-    import->addAction(entry)->setEnabled(false);
+  importer("mnuImportTessaly", "&Tessaly");
+  importer("mnuImportPalasm", "&Palasm");
+  for (const char* entry : {"&Verilog", "V&HDL"}) import->addAction(entry)->setEnabled(false);
   // The importers live in the Utility directory.
   import->setEnabled(!shell_.state().layout.utility_dir.empty());
   add(file, "mnuExport", "&Export ", [this] {
@@ -132,7 +140,8 @@ void EditorWindow::build_view_menu() {
   add(view, "mnuFont", "&Font", [this] { choose_font(); });
   add(view, "mnuViewRefresh", "&Refresh", [this] { highlight_syntax(); });
   view->addSeparator();
-  QAction* project = add(view, "mnuProject", "&Project");
+  QAction* project = add(view, "mnuProject", "&Project",
+                         [this] { shell_.set_project_window_visible(action("mnuProject")->isChecked()); });
   project->setCheckable(true);
   menus_ << view;
 }
@@ -150,7 +159,10 @@ void EditorWindow::build_other_menus() {
   add(
       options, "mnuVhdl", "&VHDL", [this] { shell_.options_dialog("VHDL"); }, QKeySequence(Qt::CTRL | Qt::Key_E));
   options->addSeparator();
-  add(options, "mnuDromstudio", "&Dromstudio");
+  add(options, "mnuDromstudio", "&Dromstudio", [this] {
+    shell_.preferences();
+    shell_.set_tb_menu(this);  // the Tools page may have changed the utilities
+  });
   menus_ << options;
 
   QMenu* run = new QMenu("&Run", this);
@@ -176,7 +188,9 @@ void EditorWindow::build_other_menus() {
   padsync->setEnabled(false);
   QMenu* chipsplit = utilities->addMenu("&Chipsplit");
   chipsplit->setEnabled(false);
-  add(utilities, "mnuAllDromTools", "&Drom Tools");
+  utilities->addSeparator();
+  build_utility_entries(utilities);
+  add(utilities, "mnuAllDromTools", "&Drom Tools", [this] { shell_.tile_all_drom_tools(); });
   menus_ << utilities;
 
   QMenu* window = new QMenu("&Window", this);
@@ -194,9 +208,12 @@ void EditorWindow::build_other_menus() {
   add(help, "mnuHelpContents", "&Contents", [this] { shell_.help_contents(); });
   add(help, "mnuHelpSearch", "&Search", [this] { shell_.help_search(); });
   help->addSeparator();
-  add(help, "mnuHelpDROM", "DROM Programmers &Reference Guide");
-  add(help, "mnuHelpFitters", "&Fitters");
-  add(help, "mnuHelpSimulator", "S&imulator");
+  add(help, "mnuHelpDROM", "DROM Programmers &Reference Guide",
+      [this] { shell_.show_help_keyword("DROM Programmers Reference"); });
+  add(help, "mnuHelpFitters", "&Fitters", [this] { shell_.show_help_keyword("Fitters"); });
+  add(help, "mnuHelpSimulator", "S&imulator", [this] { shell_.help_simulator(); })
+      ->setEnabled(QFileInfo::exists(QString::fromStdString(shell_.state().layout.install_dir) +
+                                     "/wavoria/help/contents.html"));
   QMenu* quarn = help->addMenu("Quarn &Info");
   quarn->menuAction()->setVisible(false);  // no chip maker's documents are shipped
   add(help, "mnuHelpSchematic", "S&chematic");

@@ -71,6 +71,15 @@ class EditorWindow : public QMdiSubWindow {
   // save check, for the dependent compile the project check, the run, the project tree.
   void run_command(int kind);
 
+  // The Utilities entries and macro slots (the slot is the custom utility's row, 0 to 5):
+  // the chosen entry 1 to 13, "Clear Macro", defining a slot and running one.
+  static constexpr int kUtilityEntries = 13;
+  void utility_tool_click(int index);
+  void clear_macro_click();
+  void set_macro(int slot);
+  void run_macro(int slot);
+  bool clear_macro_pending() const { return clear_macro_; }
+
   // The window's menus, in menu-bar order, for the frame to show while it is active.
   const QList<QMenu*>& menus() const { return menus_; }
   QMenu* edit_menu() const { return edit_menu_; }
@@ -98,6 +107,8 @@ class EditorWindow : public QMdiSubWindow {
   void refresh_project_list();
   void highlight_at_caret();
   void apply(const std::vector<ColorSpan>& spans, bool join_previous_edit);
+  void build_utility_entries(QMenu* utilities);
+  void start_program_of(const std::string& program);
 
   ShellCommands& shell_;
   QTextEdit* text_;
@@ -113,6 +124,7 @@ class EditorWindow : public QMdiSubWindow {
   QMenu* edit_menu_ = nullptr;
   std::array<QAction*, 6> recent_{};
   QAction* recent_bar_ = nullptr;
+  bool clear_macro_ = false;  // the next macro slot chosen is emptied
 };
 
 // The key code of the platform's key table for a Qt key (0 for keys it does not name),

@@ -4,6 +4,7 @@
 // editor uses (opening documents, the status bar, the toolbar and status bar toggles).
 // The main window implements it; tests may too.
 #include <QString>
+#include <string>
 
 #include "ide/shell/ide_state.hpp"
 #include "platform/qt/dialog_service.hpp"
@@ -13,6 +14,7 @@ class QPrinter;
 namespace drom::ide {
 
 class EditorWindow;
+class KeystrokeMacros;
 
 class ShellCommands {
  public:
@@ -59,6 +61,32 @@ class ShellCommands {
   virtual void export_files() {}
   // Rebuilds the project window's tree (when there is one).
   virtual void refresh_project_tree() {}
+
+  // The Utilities menu and the toolbar's utility buttons rebuilt from the settings for
+  // `window`.
+  virtual void set_tb_menu(EditorWindow* window) { (void)window; }
+  // Lays out the IDE and the suite's tools as the four quarters of the screen.
+  virtual void tile_all_drom_tools() {}
+  // Starts a utility program without waiting for it; false when it cannot be started.
+  virtual bool start_program(const std::string& program) {
+    (void)program;
+    return false;
+  }
+  // An importer of the File menu by its entry's name ("mnuImportAhdl", ...), and whether
+  // its converter is installed.
+  virtual void import_design(const QString& name) { (void)name; }
+  virtual bool importer_available(const QString& name) const {
+    (void)name;
+    return false;
+  }
+  // Shows or hides the project window (the editor's View, Project).
+  virtual void set_project_window_visible(bool visible) { (void)visible; }
+  // The preferences dialog "DROMSTUDIO Settings", shown modally.
+  virtual void preferences() {}
+  // The waveform editor's help book.
+  virtual void help_simulator() {}
+  // The six keystroke macro slots of the program; none when the host keeps none.
+  virtual KeystrokeMacros* keystroke_macros() { return nullptr; }
 };
 
 }  // namespace drom::ide

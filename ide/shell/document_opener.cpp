@@ -12,6 +12,7 @@
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/shell/app_title.hpp"
 #include "ide/shell/main_window.hpp"
+#include "ide/shell/project_window.hpp"
 #include "ide/shell/shell_helpers.hpp"
 
 namespace drom::ide {
@@ -35,6 +36,7 @@ EditorWindow* MainWindow::open_document(const QString& file) {
   mdi_->addSubWindow(window);
   window->set_close_project_enabled(is_project_open());
   window->update_recent_files(state_.settings.mru_files);
+  set_tb_menu(window);
 
   if (file.isEmpty()) {
     window->setWindowTitle(QStringLiteral("Untitled %1").arg(++state_.untitled_counter));
@@ -58,6 +60,8 @@ EditorWindow* MainWindow::open_document(const QString& file) {
     if (ext == "PLD") window->highlight_syntax();
     if (ext == "PLD" || ext == "SI" || ext == "VHD") {
       if (state_.design_base.empty()) state_.design_base = strip_extension(file.toStdString());
+      show_project_window();
+      window->set_project_checked(true);
       mdi_->setActiveSubWindow(window);
     }
     std::string& last_dir = state_.settings.last_dir;
@@ -118,10 +122,51 @@ void MainWindow::project_open() {
 }
 
 void MainWindow::close_project() {
-  // The project window arrives with the project tree; until then a project is the
-  // current design alone and closing it has nothing to unload.
+  // Closing the project window closes the project's editor windows; it may be refused.
+  if (project_window_ != nullptr) {
+    project_window_->close();
+    return;
+  }
   action("mnuCloseProject")->setEnabled(false);
   for (EditorWindow* window : documents_) window->set_close_project_enabled(false);
+}
+
+void MainWindow::show_project_window() {
+  if (project_window_ == nullptr) {
+    project_window_ = new ProjectWindow(*this);
+    mdi_->addSubWindow(project_window_);
+    action("mnuCloseProject")->setEnabled(true);
+    for (EditorWindow* window : documents_) {
+      window->set_close_project_enabled(true);
+      window->set_project_checked(true);
+    }
+    if (state_.settings.auto_arrange) auto_arrange_windows();
+  } else {
+    project_window_->update_tree_view();
+  }
+  project_window_->show();
+}
+
+void MainWindow::set_project_window_visible(bool visible) {
+  if (project_window_ == nullptr) {
+    if (visible && !state_.design_base.empty()) show_project_window();
+    return;
+  }
+  project_window_->setVisible(visible);
+}
+
+void MainWindow::refresh_project_tree() {
+  if (project_window_ != nullptr) project_window_->update_tree_view();
+}
+
+void MainWindow::reset_project_font() {
+  if (project_window_ != nullptr) project_window_->reset_font();
+}
+
+void MainWindow::project_window_closed() {
+  action("mnuCloseProject")->setEnabled(false);
+  project_window_->deleteLater();
+  project_window_ = nullptr;
 }
 
 void MainWindow::open_recent(int index) {

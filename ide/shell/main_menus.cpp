@@ -2,6 +2,7 @@
 // Entries whose commands belong to later parts of the IDE (new design, importers, the
 // option dialogs, printing, the help books) are present and disabled until then.
 #include <QAction>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 
 #include "ide/editor/editor_window.hpp"
+#include "ide/shell/importers.hpp"
 #include "ide/shell/main_window.hpp"
 
 namespace drom::ide {
@@ -64,10 +66,14 @@ void MainWindow::build_file_menu() {
   file->addSeparator();
   QMenu* import = file->addMenu("&Import");
   import->menuAction()->setObjectName("mnuImport");
-  for (const char* entry :
-       {"&AHDL", "P&LA", "&Schematic Netlist", "&Tessaly ", "&Palasm (Rev 1)", "&Verilog", "V&HDL"}) {
-    import->addAction(entry)->setEnabled(false);
+  // The converters are programs outside the suite: an entry works when its converter is there.
+  for (const Importer& importer : importers()) {
+    const QString name = importer.name;
+    add(import, name, importer.caption, this, [this, name] {
+      import_design(name);
+    })->setEnabled(importer_available(name));
   }
+  for (const char* entry : {"&Verilog", "V&HDL"}) import->addAction(entry)->setEnabled(false);
   file->addSeparator();
   add(file, "mnuFilePrintSetup", "Printer S&etup", this, [this] { printer_setup(); });
   add(file, "mnuFilePrint", "&Print", this, {}, QKeySequence("Ctrl+P"));
@@ -103,7 +109,7 @@ void MainWindow::build_other_menus() {
   add(options, "mnuSimulator", "&Simulator", this, [this] { options_dialog("Simulator"); });
   add(options, "mnuVhdl", "&VHDL", this, [this] { options_dialog("VHDL"); });
   options->addSeparator();
-  add(options, "mnuDromstudio", "&Dromstudio", this);
+  add(options, "mnuDromstudio", "&Dromstudio", this, [this] { preferences(); });
   frame_menus_ << options;
 
   QMenu* window = new QMenu("&Window", this);
@@ -121,12 +127,17 @@ void MainWindow::build_other_menus() {
   add(help, "mnuHelpContents", "&Contents", this, [this] { help_contents(); });
   add(help, "mnuHelpSearch", "&Search", this, [this] { help_search(); });
   help->addSeparator();
-  add(help, "mnuHelpDROM", "DROM Programmers &Reference", this);
-  add(help, "mnuHelpFitters", "&Fitters", this);
+  add(help, "mnuHelpDROM", "DROM Programmers &Reference", this,
+      [this] { show_help_keyword("DROM Programmers Reference"); });
+  add(help, "mnuHelpFitters", "&Fitters", this, [this] { show_help_keyword("Fitters"); });
   QMenu* quarn = help->addMenu("Quarn &Info");
   quarn->menuAction()->setObjectName("mnuHelpQuarn");
   quarn->menuAction()->setVisible(false);  // no chip maker's documents are shipped
-  add(help, "mnuHelpSimulator", "S&imulator", this);
+  add(help, "mnuHelpSimulator", "S&imulator", this, [this] {
+    help_simulator();
+  })->setEnabled(QFileInfo::exists(simulator_help()));
+  // The help books of the schematic tool, the state-machine tool, the VHDL front end and
+  // the partitioner belong to programs outside the suite and stay disabled.
   add(help, "mnuHelpSchematic", "S&chematic", this);
   add(help, "mnuHelpBubble", "&Bubble Entry", this);
   add(help, "mnuHelpVhdl", "&VHDL", this);

@@ -11,6 +11,7 @@
 #include "ide/build/export_dialog.hpp"
 #include "ide/build/option_dialogs.hpp"
 #include "ide/shell/main_window.hpp"
+#include "ide/shell/preferences_dialog.hpp"
 
 namespace drom::ide {
 
@@ -55,6 +56,14 @@ void MainWindow::options_dialog(const QString& name) {
     VhdlDialog dialog(state_.options.options.vhdl, vhdl_choice_, help, this);
     dialog.exec();
   }
+}
+
+void MainWindow::preferences() {
+  PreferencesDialog::Hooks hooks;
+  hooks.reset_message_font = [this] { message_list().reset_font(state_.settings.message_font); };
+  hooks.reset_project_font = [this] { reset_project_font(); };
+  PreferencesDialog dialog(*this, std::move(hooks), this);
+  dialog.exec();
 }
 
 void MainWindow::explain_message(const QString& code) {

@@ -16,6 +16,7 @@
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/shell/app_title.hpp"
+#include "ide/shell/project_window.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/window_arrangement.hpp"
 
@@ -42,6 +43,7 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
   dialogs_.set_parent(this);
   help_index_ = HelpIndex::load(state_.layout.program_dir + "help/");
   build_menus();
+  build_toolbar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
 }
 
@@ -165,6 +167,7 @@ void MainWindow::auto_arrange_windows() {
                  static_cast<int>(r.height / py));
   };
   message_window_->setGeometry(to_pixels(a.message));
+  if (project_window_ != nullptr && a.project) project_window_->setGeometry(to_pixels(*a.project));
   for (EditorWindow* window : documents_) {
     if (!window->isMinimized() && !window->isMaximized()) window->setGeometry(to_pixels(a.editor));
   }

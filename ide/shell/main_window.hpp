@@ -15,6 +15,8 @@
 #include "ide/build/message_list.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "ide/shell/help_index.hpp"
+#include "ide/shell/suite_tools.hpp"
+#include "ide/shell/utility_layout.hpp"
 #include "platform/child_processes.hpp"
 
 class QAction;
@@ -25,6 +27,11 @@ class QMdiSubWindow;
 class QMenu;
 class QTextBrowser;
 class QToolBar;
+class QTimer;
+
+namespace drom::ide {
+class ProjectWindow;
+}
 
 namespace drom::ide {
 
@@ -77,6 +84,46 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   // or says "Unable To Launch" when its program is missing.
   void dde_open_file(const QString& tool, const QString& file) override;
 
+  // The toolbar: buttons by position 1 to 30 (separators at 4, 6, 10, 15 and 29), the
+  // click and right-press handlers, and the 500 ms tick that sets the buttons' and a few
+  // menu entries' states from the active child window.
+  QAction* toolbar_button(int position) const { return buttons_.at(static_cast<std::size_t>(position)); }
+  void toolbar_click(int position);
+  void toolbar_right_press(const QPoint& at);
+  void toolbar_tick();
+  int last_tool_button() const { return last_tool_button_; }
+  void set_tb_menu(EditorWindow* window) override;
+  bool start_program(const std::string& program) override;
+  KeystrokeMacros* keystroke_macros() override { return macros_; }
+
+  // The suite's tools: the IDE and the three tools as the quarters of the screen; one
+  // standard utility brought up (tiled when it is one of the tools).
+  void tile_all_drom_tools() override;
+  void run_standard_utility(int row);
+  // The screen's size in twips that the tiling halves; a test may fix it.
+  void set_screen_twips(double width, double height) { screen_twips_ = {width, height}; }
+
+  // The importers by the object name of their menu entry ("mnuImportAhdl", ...): the
+  // file dialog, the converter run with the chosen path, then the design opened. An
+  // importer is offered when its converter is there.
+  void import_design(const QString& name) override;
+  bool importer_available(const QString& name) const override;
+  // The project window: made and shown for the current design (enabling Close Project),
+  // its tree rebuilt after runs, its font reset by the preferences; it reports its close.
+  ProjectWindow* project_window() const { return project_window_; }
+  void show_project_window();
+  void refresh_project_tree() override;
+  void reset_project_font();
+  void project_window_closed();
+  void set_project_window_visible(bool visible) override;
+
+  // The preferences dialog; OK refreshes the message window's and the project window's
+  // fonts and the editor windows.
+  void preferences() override;
+  // The waveform editor's help, offered when the waveform editor brings its pages.
+  void help_simulator() override;
+  QString simulator_help() const;
+
   // Brings the window to the front (the "Display" command of a second start).
   void display();
   int display_count() const { return display_count_; }
@@ -96,6 +143,9 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
 
  private:
   void build_menus();
+  void build_toolbar();
+  void place_tool(const SuiteTool& tool, double half_width, double half_height, int row);
+  std::pair<double, double> screen_twips() const;
   void build_file_menu();
   void build_other_menus();
   void show_frame_menus();
@@ -132,6 +182,13 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   QTextBrowser* help_ = nullptr;
   HelpIndex help_index_;
   platform::ChildProcesses children_;
+  std::array<QAction*, kToolbarButtons + 1> buttons_{};  // [0] unused
+  std::array<bool, kToolbarButtons + 1> offered_{};      // a utility button's program is there
+  int last_tool_button_ = 0;
+  QTimer* tb_menu_timer_ = nullptr;
+  KeystrokeMacros* macros_ = nullptr;
+  ProjectWindow* project_window_ = nullptr;
+  std::optional<std::pair<double, double>> screen_twips_;
   int display_count_ = 0;
   bool unloaded_ = false;
 };

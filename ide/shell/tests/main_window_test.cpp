@@ -242,8 +242,11 @@ TEST_F(Frame, SaveAllSavesUntitledTextsThroughSaveAs) {
   EXPECT_EQ(read_bytes(file("d.pld")), "D\n");
   EXPECT_EQ(read_bytes(file("u.txt")), "U");
   EXPECT_FALSE(fs::exists(fs::current_path() / "Untitled 1"));
-  // Save As opened the saved file in a new window; the untitled one stays.
-  EXPECT_EQ(window_->documents().size(), 3);
+  // Save As closed the project (its window closes the project's saved design window) and
+  // opened the saved file in a new window; the untitled one stays.
+  EXPECT_EQ(window_->documents().size(), 2);
+  EXPECT_FALSE(window_->documents().contains(named));
+  EXPECT_TRUE(window_->documents().contains(untitled));
   EXPECT_EQ(window_->documents().last()->windowTitle().toStdString(), file("u.txt"));
   EXPECT_EQ(dialogs_.log(), QStringList{"save Save As"});
 }
