@@ -127,7 +127,8 @@ class FuseDecoder {
   // (upper case, '.' and other characters BLIF does not take as '_', inputs with "i_" and
   // outputs with "o_" in front): a combinational output "<name>" with "<name>.OE", a
   // register "<name>.D" with "<name>.C", "<name>.CE", "<name>.AR" and "<name>.AP" (and
-  // ".OE" at a pin), a combinational node at a feedback node "<name>". Inputs: the pin
+  // ".OE" at a pin; a latch has ".L" and ".LE" for ".D" and ".C"), a combinational node at
+  // a feedback node "<name>". Inputs: the pin
   // levels by the name of the signal at the pin (else "PIN<n>") and the register outputs
   // "<name>.Q" (else "Q<m>"). A pin whose output is never enabled is an input only.
   std::string Blif() {
@@ -259,6 +260,7 @@ class FuseDecoder {
     if (terms_.contains(name)) return name;
     terms_.insert(name);
     const std::string row = Row(m, t);
+    if (row.find('1') == std::string::npos) return gate(name, {}, "");  // a blank row
     std::map<std::string, char> lits;
     bool never = false;
     for (int c = 0; c < 152; ++c) {
@@ -334,9 +336,10 @@ class FuseDecoder {
                      : oe_bits == "001" ? invert(pin_net(kOe2Pin))
                      : oe_bits[2] == '0' ? term(m, 5)
                                           : tag + "_oe_unknown";
+    const bool latch = c[13] == '0' && c[15] == '0';
     const auto registered = [&](const std::string& name, const std::string& next) {
-      output(name + ".D", next);
-      output(name + ".C", clock);
+      output(name + (latch ? ".L" : ".D"), next);
+      output(name + (latch ? ".LE" : ".C"), clock);
       output(name + ".CE", enable);
       output(name + ".AR", reset);
       output(name + ".AP", preset);
