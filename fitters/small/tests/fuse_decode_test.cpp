@@ -59,13 +59,16 @@ class FuseDecodeTest : public testing::FitterTest {
  protected:
   // Places and programs the design, writes its JEDEC file, decodes it and compares.
   // Signals named in `xor_signals` are split into XOR halves or T registers first.
-  void check(const std::string& pla, const std::vector<std::string>& xor_signals = {}) {
+  // With `steps`, the design first goes through the logic steps of a fitting pass.
+  void check(const std::string& pla, const std::vector<std::string>& xor_signals = {}, bool steps = false,
+             bool cascades = false) {
     if (testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
     Built b;
     build(b, pla);
     ASSERT_EQ(b.result, 0) << b.err.str();
     Design& design = *b.design;
     FitterSettings settings;
+    if (steps) run_steps(design, cascades, b.log);
     if (!xor_signals.empty()) {
       settings.xor_synthesis.value = 0;
       AllocNameTable(settings.xor_synthesis.names);
@@ -84,6 +87,12 @@ class FuseDecodeTest : public testing::FitterTest {
     ASSERT_EQ(device.PreassignPins(design, node_mode, repeat, l.log), 0) << l.report.str();
     ASSERT_EQ(device.PlaceFloating(design, settings, l.log), 0) << l.report.str();
     ASSERT_EQ(device.ProgramCells(design, l.log), 0) << l.report.str();
+    for (int mc = 1; mc <= kMacrocellCount; ++mc) {
+      const Cell& cell = device.Macrocell(mc);
+      expanders_ += cell.expander_cluster != nullptr ? 1 : 0;
+      cascades_ += cell.cascade_cluster != nullptr ? 1 : 0;
+      halves_ += cell.pin_cluster != nullptr && cell.pin_cluster->HasBothHalves() ? 1 : 0;
+    }
     const auto fuses = testing::jedutil_fuses(JedecText(testing::content_of(device)).text, dir_);
     ASSERT_TRUE(fuses.has_value());
     const std::string placement = testing::placement_text(design);
@@ -109,9 +118,10 @@ class FuseDecodeTest : public testing::FitterTest {
         kept.push_back(o);
         continue;
       }
-      // A combinational node (read back as an input column of the design) is no output of
-      // the composed design.
+      // A combinational node (read back as an input column of the design, or made by the
+      // steps) is no output of the composed design.
       if (std::find(columns.begin(), columns.end(), "i_" + o.substr(2)) != columns.end()) continue;
+      if (steps && combinational(placement, o)) continue;
       kept.push_back(o);
       const char* value = default_value(o);
       ASSERT_NE(value, nullptr) << o << " is decoded but not in the design\n" << decoded;
@@ -147,8 +157,42 @@ class FuseDecodeTest : public testing::FitterTest {
     std::ofstream(dir_ / "decoded.blif") << decoded;
     return test_support::abc_equivalent(dir_ / "reference.blif", dir_ / "decoded.blif", dir_ / "tools");
   }
+  // The logic steps of a pass in their order, XOR synthesis on, with cascades or with
+  // foldback expanders.
+  void run_steps(Design& d, bool cascades, Log& log) {
+    FitterSettings s;
+    s.supporter = Supporter::Drom;
+    s.xor_synthesis.value = 1;
+    s.cascade_logic.value = cascades ? 1 : 0;
+    s.foldback_logic.value = cascades ? 0 : 1;
+    bool cascade_flag = false, split_flag = false;
+    d.RemoveUnusedSignals("", log);
+    (void)d.DRC(s, log);
+    d.ApplyInversions();
+    ASSERT_EQ(d.CollapseNodes(1, s, log), 0);
+    for (Cluster* c : d.logic) c->DecideXor(d, s);
+    ASSERT_EQ(d.FoldbackLogic(s, log), 0);
+    for (Cluster* c : d.logic) c->OrderXorHalves();
+    d.FindXorCandidates(s, log);
+    d.SynthesizeXor(s, log);
+    d.CascadeLogic(1, s, cascade_flag, log);
+    ASSERT_EQ(d.SplitDesignEquations(1, s, split_flag, log), 0);
+    ASSERT_EQ(d.CheckEquations(log), 0);
+    d.RemoveUnusedNodes(log);
+  }
+  // Whether the placement lists the output's signal as combinational.
+  static bool combinational(const std::string& placement, const std::string& output) {
+    for (const testing::Placed& p : testing::read_placement(placement)) {
+      std::string key = "o_";
+      for (const char c : p.name) key += c == '.' || c == '+' || c == '-' || c == ':' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (key == output) return !p.registered;
+    }
+    return false;
+  }
   int checked_ = 0;
   int split_ = 0;
+  // Macrocells whose foldback expander, cascade-out or XOR halves were read back.
+  int expanders_ = 0, cascades_ = 0, halves_ = 0;
 };
 
 TEST_F(FuseDecodeTest, Designs) {
@@ -202,6 +246,70 @@ TEST_F(FuseDecodeTest, Designs) {
   }
   EXPECT_EQ(checked_, 9);
   EXPECT_GT(split_, 0);
+}
+
+}  // namespace
+}  // namespace drom::small
+
+namespace drom::small {
+namespace {
+
+// A counter of D registers: q_i.D = q_i XOR (q_0 ... q_i-1), as sums of products.
+std::string counter(int bits) {
+  std::string text = "#$ PINS " + std::to_string(bits + 1) + " clk:43";
+  for (int i = 0; i < bits; ++i) text += " q" + std::to_string(i);
+  text += "\n.i " + std::to_string(bits + 1) + "\n.o " + std::to_string(2 * bits) + "\n.ilb clk";
+  for (int i = 0; i < bits; ++i) text += " q" + std::to_string(i) + ".Q";
+  text += "\n.ob";
+  for (int i = 0; i < bits; ++i) text += " q" + std::to_string(i) + ".D q" + std::to_string(i) + ".C";
+  text += "\n";
+  const auto out = [&](int i) {
+    std::string o(static_cast<std::size_t>(2 * bits), '0');
+    o[static_cast<std::size_t>(2 * i)] = '1';
+    return o;
+  };
+  for (int i = 0; i < bits; ++i) {
+    for (int j = 0; j < i; ++j) {  // q_i and some lower bit 0
+      std::string row(static_cast<std::size_t>(bits + 1), '-');
+      row[static_cast<std::size_t>(i + 1)] = '1';
+      row[static_cast<std::size_t>(j + 1)] = '0';
+      text += row + " " + out(i) + "\n";
+    }
+    std::string row(static_cast<std::size_t>(bits + 1), '-');  // q_i 0 and every lower bit 1
+    row[static_cast<std::size_t>(i + 1)] = '0';
+    for (int j = 0; j < i; ++j) row[static_cast<std::size_t>(j + 1)] = '1';
+    text += row + " " + out(i) + "\n";
+  }
+  std::string clocks(static_cast<std::size_t>(bits + 1), '-');
+  clocks[0] = '1';
+  std::string all(static_cast<std::size_t>(2 * bits), '0');
+  for (int i = 0; i < bits; ++i) all[static_cast<std::size_t>(2 * i + 1)] = '1';
+  return text + clocks + " " + all + "\n";
+}
+
+// Benchmark designs after the logic steps of a pass: XOR halves, T registers, shared
+// foldback expanders, cascades and split equations, placed, programmed and read back.
+TEST_F(FuseDecodeTest, AfterTheLogicSteps) {
+  const std::filesystem::path root = std::filesystem::path(DROM_SOURCE_DIR) / "tests/fixtures/pla";
+  struct Case {
+    const char* name;  // a benchmark PLA, or the counter
+    bool cascades;     // cascades, else foldback expanders
+  } cases[] = {
+      {"counter", true},           {"counter", false},          {"lgsynth91/rd53.pla", true},
+      {"lgsynth91/rd53.pla", false}, {"lgsynth91/xor5.pla", true}, {"lgsynth91/xor5.pla", false},
+      {"lgsynth91/con1.pla", true},  {"lgsynth91/con1.pla", false}, {"lgsynth91/5xp1.pla", true},
+      {"berkeley/m1.pla", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.cascades ? " with cascades" : " with foldback expanders"));
+    const std::string name = c.name;
+    check(name == "counter" ? counter(5) : testing::with_pin_names(test_support::read_text(root / name)).text, {},
+          true, c.cascades);
+  }
+  EXPECT_EQ(checked_, 10);
+  EXPECT_GT(expanders_, 0);
+  EXPECT_GT(cascades_, 0);
+  EXPECT_GT(halves_, 0);
 }
 
 }  // namespace
