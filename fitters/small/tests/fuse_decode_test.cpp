@@ -61,12 +61,13 @@ class FuseDecodeTest : public testing::FitterTest {
   // Signals named in `xor_signals` are split into XOR halves or T registers first.
   // With `steps`, the design first goes through the logic steps of a fitting pass.
   void check(const std::string& pla, const std::vector<std::string>& xor_signals = {}, bool steps = false,
-             bool cascades = false) {
+             bool cascades = false, int package = package::kPlcc) {
     if (testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
     Built b;
     build(b, pla);
     ASSERT_EQ(b.result, 0) << b.err.str();
     Design& design = *b.design;
+    design.geometry = &GeometryOf(package);
     FitterSettings settings;
     if (steps) run_steps(design, cascades, b.log);
     if (!xor_signals.empty()) {
@@ -96,7 +97,7 @@ class FuseDecodeTest : public testing::FitterTest {
     const auto fuses = testing::jedutil_fuses(JedecText(testing::content_of(device)).text, dir_);
     ASSERT_TRUE(fuses.has_value());
     const std::string placement = testing::placement_text(design);
-    std::string decoded = testing::FuseDecoder(*fuses, testing::read_placement(placement)).Blif();
+    std::string decoded = testing::FuseDecoder(*fuses, testing::read_placement(placement), package == package::kTqfp).Blif();
     // Combinational nodes composed into their readers, as the device composes them.
     std::string reference = testing::composed_blif(pla, '1');
     // Both networks read the same inputs; a control the design leaves out has its default.
@@ -146,7 +147,7 @@ class FuseDecodeTest : public testing::FitterTest {
     }
     ASSERT_NE(at, 0u);
     changed[at] = true;
-    std::string broken = testing::FuseDecoder(changed, testing::read_placement(placement)).Blif();
+    std::string broken = testing::FuseDecoder(changed, testing::read_placement(placement), package == package::kTqfp).Blif();
     set_names(broken, ".inputs", inputs);
     set_names(broken, ".outputs", kept);
     EXPECT_EQ(compare(reference, broken), 1) << "fuse " << at << "\n" << broken;
@@ -200,7 +201,13 @@ TEST_F(FuseDecodeTest, Designs) {
     const char* what;
     const char* pla;
     std::vector<std::string> xor_signals;
+    int package = package::kPlcc;
   } cases[] = {
+      {"the TQFP44 package: inputs at the dedicated pins, outputs, registers",
+       "#$ PINS 8 a b c d clk:37 y1 y2 q\n.i 6\n.o 4\n.ilb a b c d clk q.Q\n.ob y1 y2 q.D q.C\n"
+       "11---- 1000\n--11-- 1000\n0-0--- 0100\n1----0 0010\n-1---1 0010\n----1- 0001\n",
+       {},
+       package::kTqfp},
       {"combinational outputs: one term, a sum, an inverted single term",
        "#$ PINS 7 a b c d y1 y2 y3\n.i 4\n.o 3\n.ilb a b c d\n.ob y1 y2 y3\n"
        "11-- 100\n--11 100\n0-0- 010\n1-1- 001\n-1-1 001\n0-01 001\n",
@@ -242,9 +249,9 @@ TEST_F(FuseDecodeTest, Designs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    check(c.pla, c.xor_signals);
+    check(c.pla, c.xor_signals, false, false, c.package);
   }
-  EXPECT_EQ(checked_, 9);
+  EXPECT_EQ(checked_, 10);
   EXPECT_GT(split_, 0);
 }
 

@@ -7,7 +7,7 @@
 // Inputs: the fuse image that `jedutil -convert x.jed x.bin` writes (a 32-bit big-endian
 // fuse count, then the fuses eight to a byte, the first in the least significant bit) and
 // the placement file (".plc": "Pin n  name  Comb ;" or "Node n  name  Reg ;" lines) that
-// says which signal sits where. PLCC44 numbering.
+// says which signal sits where, in the PLCC44 or the TQFP44 numbering.
 //
 // How the fuses read:
 // - Product-term row t (1-5) of macrocell m starts at 760 * (32 - m) + 152 * p, p the place
@@ -119,8 +119,14 @@ inline std::vector<Placed> read_placement(const std::string& text) {
 
 class FuseDecoder {
  public:
-  FuseDecoder(const std::vector<bool>& fuses, const std::vector<Placed>& placed) : fuses_(fuses) {
-    for (const Placed& p : placed) by_number_[p.number] = p;
+  // With `tqfp`, the placement's pin numbers are those of the TQFP44 package (the PLCC44
+  // pin less 6, plus 44 when that is 0 or less).
+  FuseDecoder(const std::vector<bool>& fuses, const std::vector<Placed>& placed, bool tqfp = false)
+      : fuses_(fuses) {
+    for (const Placed& p : placed) {
+      const int plcc = !tqfp || p.number > 44 ? p.number : p.number <= 38 ? p.number + 6 : p.number - 38;
+      by_number_[plcc] = p;
+    }
   }
 
   // The BLIF network of every placed signal, named as the PLA would name its columns
