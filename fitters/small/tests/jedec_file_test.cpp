@@ -216,6 +216,16 @@ TEST_F(JedecFileTest, Frame) {
   EXPECT_EQ(decoder.Config(1), device.configs[0]);
 }
 
+// Strings of the wrong width are named (the file is not to be trusted then).
+TEST_F(JedecFileTest, WrongWidths) {
+  JedecContent content = all_zero();
+  content.pt_rows[31][1] = std::string(151, '1');  // MC32 PT2: the first row of the map
+  content.configs[4] = "0011";
+  const JedecResult r = JedecText(content);
+  EXPECT_EQ(r.faults, (std::vector<std::string>{"Jedec address 0 to 151 is not 152 bits",
+                                                "Configuration of macrocell 5 is not 16 characters"}));
+}
+
 // No vectors: the QV field with 0 and no V field; many vectors: numbered on, no wrap.
 TEST_F(JedecFileTest, VectorCount) {
   for (const std::size_t count : {std::size_t{0}, std::size_t{65537}}) {
