@@ -24,7 +24,8 @@ void put(std::string& out, std::string_view text) {
 // A number padded with '0' to `digits` digits (more digits when it needs them).
 std::string padded(unsigned long value, int digits) {
   std::string text = std::to_string(value);
-  if (text.size() < static_cast<std::size_t>(digits)) text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+  if (text.size() < static_cast<std::size_t>(digits))
+    text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
   return text;
 }
 
@@ -103,8 +104,8 @@ JedecResult JedecText(const JedecContent& c) {
     bool right_width = true;
     const std::string row = fuse_row(row_of(c, place.macrocell, place.term), kPtRowFuses, right_width);
     if (!right_width || place.last - place.first != kPtRowFuses - 1)
-      r.faults.push_back("Jedec address " + std::to_string(place.first) + " to " + std::to_string(place.last) +
-                         " is not 152 bits");
+      r.faults.push_back("Jedec address " + std::to_string(place.first) + " to " +
+                         std::to_string(place.last) + " is not 152 bits");
     if (!c.all_jedec && row.find('1') == std::string::npos) continue;
     if (header_of != place.macrocell) {
       header_of = place.macrocell;
@@ -122,7 +123,8 @@ JedecResult JedecText(const JedecContent& c) {
     for (int mc = 1; mc <= kMacrocellCount; ++mc) {
       const auto m = static_cast<std::size_t>(mc - 1);
       bool right_width = true;
-      const std::string config = fuse_row(m < c.configs.size() ? c.configs[m] : std::string(), 16, right_width);
+      const std::string config =
+          fuse_row(m < c.configs.size() ? c.configs[m] : std::string(), 16, right_width);
       if (!right_width && j == 15)
         r.faults.push_back("Configuration of macrocell " + std::to_string(mc) + " is not 16 characters");
       row += config[static_cast<std::size_t>(j)];
@@ -148,7 +150,8 @@ JedecResult JedecText(const JedecContent& c) {
   put(out, std::string("C") + checksum + "*\n");
   if (c.dip48)
     put(out,
-        "P 5 6 7 8 9 10 11 12 13 17 14 15 16 4 18 19 3 20 21 22 23 24 25 26 27 28 29 30 31 32 45 33 34 35 36 46 "
+        "P 5 6 7 8 9 10 11 12 13 17 14 15 16 4 18 19 3 20 21 22 23 24 25 26 27 28 29 30 31 32 45 33 34 35 36 "
+        "46 "
         "37 38 39 40 41 42 43 44 1 2 47 48*\n");
   put(out, "QV" + std::to_string(c.vectors.size()) + "* X0*\n");
   for (std::size_t i = 0; i < c.vectors.size(); ++i)

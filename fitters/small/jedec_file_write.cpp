@@ -29,7 +29,8 @@ bool WriteJedecFile(FitterRun& run, const Device& device) {
   JedecContent content;
   content.pt_rows = device.pt_rows;
   content.configs = device.configs;
-  for (int mc = 1; mc <= kMacrocellCount; ++mc) content.mc_pin[static_cast<std::size_t>(mc)] = device.Macrocell(mc).pin;
+  for (int mc = 1; mc <= kMacrocellCount; ++mc)
+    content.mc_pin[static_cast<std::size_t>(mc)] = device.Macrocell(mc).pin;
   content.device_name = s.device_name;
   content.note = run.input_pla.title;
   content.created = ctime_text(run.clock());
@@ -44,9 +45,11 @@ bool WriteJedecFile(FitterRun& run, const Device& device) {
     log.write(channel::kReport, "\n*** WARNING, No test vectors read ***\n\n");
   }
   const JedecResult jedec = JedecText(content);
-  for (const std::string& fault : jedec.faults) log.log_printf(channel::kStderr | channel::kReport, "%s\n", fault.c_str());
+  for (const std::string& fault : jedec.faults)
+    log.log_printf(channel::kStderr | channel::kReport, "%s\n", fault.c_str());
   if (!jedec.faults.empty() || !common::write_file_atomically(s.jedec_file, jedec.text)) {
-    log.log_printf(channel::kStderr | channel::kReport, "Cannot write output_file %s\n", s.jedec_file.c_str());
+    log.log_printf(channel::kStderr | channel::kReport, "Cannot write output_file %s\n",
+                   s.jedec_file.c_str());
     return false;
   }
   return true;

@@ -86,7 +86,8 @@ void add_vectors(const Block& b, const PinOfName& pin_of, const VectorLayout& la
       if (StrCaseCmp(b.names[k], b.names[i]) == 0) input_of[k] = static_cast<int>(i);
   for (const std::string& text : b.texts) {
     std::string v(layout.dip48 ? 48 : kPinCount, 'X');
-    for (const int p : kPowerPins) v[static_cast<std::size_t>((layout.package == package::kTqfp ? TqfpPin(p) : p) - 1)] = 'N';
+    for (const int p : kPowerPins)
+      v[static_cast<std::size_t>((layout.package == package::kTqfp ? TqfpPin(p) : p) - 1)] = 'N';
     if (layout.dip48)
       for (std::size_t p = 45; p <= 48; ++p) v[p - 1] = 'N';
     for (std::size_t k = 0; k < b.names.size(); ++k) {
@@ -165,7 +166,8 @@ int ReadVectorFile(const std::string& file_name, const PinOfName& pin_of, const 
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
-    log.log_printf(channel::kReport | channel::kDebugOnly, "*** Cannot read test vector file %s\n", file_name.c_str());
+    log.log_printf(channel::kReport | channel::kDebugOnly, "*** Cannot read test vector file %s\n",
+                   file_name.c_str());
     return 1;
   }
   return ReadVectorText(text, file_name, pin_of, layout, vectors, log);

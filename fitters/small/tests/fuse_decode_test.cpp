@@ -97,7 +97,8 @@ class FuseDecodeTest : public testing::FitterTest {
     const auto fuses = testing::jedutil_fuses(JedecText(testing::content_of(device)).text, dir_);
     ASSERT_TRUE(fuses.has_value());
     const std::string placement = testing::placement_text(design);
-    std::string decoded = testing::FuseDecoder(*fuses, testing::read_placement(placement), package == package::kTqfp).Blif();
+    std::string decoded =
+        testing::FuseDecoder(*fuses, testing::read_placement(placement), package == package::kTqfp).Blif();
     // Combinational nodes composed into their readers, as the device composes them.
     std::string reference = testing::composed_blif(pla, '1');
     // Both networks read the same inputs; a control the design leaves out has its default.
@@ -110,7 +111,8 @@ class FuseDecodeTest : public testing::FitterTest {
     const std::vector<std::string> decoded_outputs = names_of(decoded, ".outputs");
     for (const std::string& o : outputs)
       EXPECT_NE(std::find(decoded_outputs.begin(), decoded_outputs.end(), o), decoded_outputs.end())
-          << o << " is not decoded\n" << placement << decoded;
+          << o << " is not decoded\n"
+          << placement << decoded;
     const std::vector<std::string> columns = testing::named_covers_of(pla).inputs;
     std::string defaults;
     std::vector<std::string> kept;
@@ -147,7 +149,8 @@ class FuseDecodeTest : public testing::FitterTest {
     }
     ASSERT_NE(at, 0u);
     changed[at] = true;
-    std::string broken = testing::FuseDecoder(changed, testing::read_placement(placement), package == package::kTqfp).Blif();
+    std::string broken =
+        testing::FuseDecoder(changed, testing::read_placement(placement), package == package::kTqfp).Blif();
     set_names(broken, ".inputs", inputs);
     set_names(broken, ".outputs", kept);
     EXPECT_EQ(compare(reference, broken), 1) << "fuse " << at << "\n" << broken;
@@ -185,7 +188,10 @@ class FuseDecodeTest : public testing::FitterTest {
   static bool combinational(const std::string& placement, const std::string& output) {
     for (const testing::Placed& p : testing::read_placement(placement)) {
       std::string key = "o_";
-      for (const char c : p.name) key += c == '.' || c == '+' || c == '-' || c == ':' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const char c : p.name)
+        key += c == '.' || c == '+' || c == '-' || c == ':'
+                   ? '_'
+                   : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (key == output) return !p.registered;
     }
     return false;
@@ -223,7 +229,8 @@ TEST_F(FuseDecodeTest, Designs) {
        "--11-- 000010000\n--00-- 000001000\n--1-1- 000000100\n-0---- 000000001\n",
        {}},
       {"a clock by product term, a clock enable on the global clock, a buried register",
-       "#$ PINS 6 c clk:43 a b e q\n#$ NODES 1 n\n.i 6\n.o 5\n.ilb c clk a b e n.Q\n.ob q.D q.C q.CE n.D n.C\n"
+       "#$ PINS 6 c clk:43 a b e q\n#$ NODES 1 n\n.i 6\n.o 5\n.ilb c clk a b e n.Q\n.ob q.D q.C q.CE n.D "
+       "n.C\n"
        "--1--1 10000\n---1-- 10000\n-1---- 01000\n----1- 00100\n--11-- 00010\n1----- 00001\n",
        {}},
       {"output enables: a product term, the OE1 and OE2 pins, a registered output",
@@ -233,10 +240,12 @@ TEST_F(FuseDecodeTest, Designs) {
        "----0- 00000100\n10---- 00000010\n-----1 00000001\n",
        {}},
       {"a combinational node read by an output",
-       "#$ PINS 4 a b c y\n#$ NODES 1 n\n.i 4\n.o 2\n.ilb a b c n\n.ob y n\n---1 10\n1-0- 10\n11-- 01\n-11- 01\n",
+       "#$ PINS 4 a b c y\n#$ NODES 1 n\n.i 4\n.o 2\n.ilb a b c n\n.ob y n\n---1 10\n1-0- 10\n11-- 01\n-11- "
+       "01\n",
        {}},
       {"a combinational node at a feedback node",
-       "#$ PINS 4 a b c y\n#$ NODES 1 n:100\n.i 4\n.o 2\n.ilb a b c n\n.ob y n\n---1 10\n1-0- 10\n11-- 01\n-11- 01\n",
+       "#$ PINS 4 a b c y\n#$ NODES 1 n:100\n.i 4\n.o 2\n.ilb a b c n\n.ob y n\n---1 10\n1-0- 10\n11-- "
+       "01\n-11- 01\n",
        {}},
       {"a latch",
        "#$ PINS 5 a b g:43 y z\n.i 3\n.o 4\n.ilb a b g\n.ob y.L y.LE z.D z.C\n11- 1000\n--1 0101\n0-- 0010\n",
@@ -302,16 +311,22 @@ TEST_F(FuseDecodeTest, AfterTheLogicSteps) {
     const char* name;  // a benchmark PLA, or the counter
     bool cascades;     // cascades, else foldback expanders
   } cases[] = {
-      {"counter", true},           {"counter", false},          {"lgsynth91/rd53.pla", true},
-      {"lgsynth91/rd53.pla", false}, {"lgsynth91/xor5.pla", true}, {"lgsynth91/xor5.pla", false},
-      {"lgsynth91/con1.pla", true},  {"lgsynth91/con1.pla", false}, {"lgsynth91/5xp1.pla", true},
+      {"counter", true},
+      {"counter", false},
+      {"lgsynth91/rd53.pla", true},
+      {"lgsynth91/rd53.pla", false},
+      {"lgsynth91/xor5.pla", true},
+      {"lgsynth91/xor5.pla", false},
+      {"lgsynth91/con1.pla", true},
+      {"lgsynth91/con1.pla", false},
+      {"lgsynth91/5xp1.pla", true},
       {"berkeley/m1.pla", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.cascades ? " with cascades" : " with foldback expanders"));
     const std::string name = c.name;
-    check(name == "counter" ? counter(5) : testing::with_pin_names(test_support::read_text(root / name)).text, {},
-          true, c.cascades);
+    check(name == "counter" ? counter(5) : testing::with_pin_names(test_support::read_text(root / name)).text,
+          {}, true, c.cascades);
   }
   EXPECT_EQ(checked_, 10);
   EXPECT_GT(expanders_, 0);

@@ -14,29 +14,31 @@
 //   of t in the order 2, 3, 4, 5, 1. A '1' is an intact fuse; a '0' connects the literal of
 //   its column, so a row without any '0' is always true and a row of '0's never is.
 // - Column c of a row is the literal (pin, code) of the input table: code 0 the pin's
-//   level, 1 its complement, 2 the pin's macrocell's register output Q, 3 its complement,
-//   4 that macrocell's foldback expander, which is the complement of its PT1. The two
-//   logic array blocks share the expander columns: each reads its own macrocells'.
+//   level, 1 its complement, 2 the pin's macrocell's feedback (its register output, or
+//   its logic X, below), 3 its complement, 4 that macrocell's foldback expander, which is
+//   the complement of its PT1. The two logic array blocks share the expander columns:
+//   each reads its own macrocells'.
 // - Configuration character j of macrocell m is fuse 24320 + 32 * (15 - j) + (m - 1).
-//   The configuration patterns of the macrocell codes read as these switches:
-//     0  '1' PT1 into the OR sum, else PT1 is the expander / XOR term;
+//   The configuration patterns of the macrocell codes read as these switches (the
+//   macrocell's logic is X = U XOR V; the codes' names say what each pattern must give):
+//     0  '1' PT1 into the OR sum;
 //     1  '1' PT2 into the OR sum (not when PT2 feeds the buried register, below);
-//     2  '1' the OR sum feeds the macrocell's XOR, '0' it goes out on the cascade into the
-//        next macrocell of the block of eight;
-//     3, 4  the XOR's second input: "0x" the register output (complemented by x), "11"
-//        none, "10" PT2 (sum to the XOR, PT2 not in the sum), 1 (sum to the XOR, PT2 in
-//        the sum), PT1 (sum to the cascade, position 0 '0') or 1 (position 0 '1');
-//        the first input is the sum, else PT2 (position 1 '0'), else 1;
+//     2  '1' U is the OR sum; '0' the sum goes out on the cascade into the next macrocell
+//        of the block of eight and U is 1 (position 1 '1') or PT2 (position 1 '0');
+//     3, 4  V: "00" the register output Q, "01" its complement, "11" 0, "10" a constant 1
+//        or a product term: with the sum in U, 1 (position 1 '1') or PT2 (position 1 '0');
+//        else 1 (position 0 '1') or PT1 (position 0 '0');
 //     5  '0' PT3 into the sum, '1' PT3 resets the register;
 //     6  '0' the global clear pin resets the register while low;
 //     7, 8  the clock: "01" the global clock pin, "10" PT4, "11" the global clock pin
 //        enabled by PT4, "00" none; PT4 into the sum when position 7 is '0';
-//     9-11  the output enable: "111" never, "011" always, "101" the OE1 pin low, "001"
-//        the OE2 pin low, "..0" PT5;
+//     9-11  the output enable: "111" never (an input pin), "011" always, "101" the OE1 pin
+//        low, "001" the OE2 pin low, "..0" PT5;
 //     11, 12  "11" PT5 presets the register; position 12 '0' PT5 into the sum;
-//     13, 15  "11" the pin shows the XOR (combinational), "01" the pin shows the register
-//        that takes the XOR, "10" the pin shows the XOR and the register takes PT2 (a
-//        buried register at the feedback node), "00" a latch that takes the XOR.
+//     13, 15  "11" the pin shows X and so does the feedback column; "01" a register takes
+//        X and the pin shows it; "10" the pin shows X and a buried register takes PT2;
+//        "00" a latch takes X and the pin shows it. The feedback column carries the
+//        register's output but in the first case.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -60,23 +62,23 @@ struct InputColumns {
   std::array<int, 5> column;
 };
 inline constexpr InputColumns kInputTable[] = {
-    {1, {54, 55, -1, -1, -1}},     {2, {53, 52, -1, -1, -1}},     {4, {41, 40, 25, 24, 13}},
-    {5, {42, 43, 27, 26, 16}},     {6, {45, 44, 29, 28, 19}},     {7, {46, 47, 31, 30, 22}},
-    {8, {49, 48, 9, 11, 10}},      {9, {50, 51, 6, 8, 7}},        {11, {74, 75, 3, 5, 4}},
-    {12, {77, 76, 0, 2, 1}},       {13, {78, 79, 121, 123, 122}}, {14, {81, 80, 118, 120, 119}},
-    {16, {82, 83, 115, 117, 116}}, {17, {85, 84, 112, 114, 113}}, {18, {86, 87, 137, 136, 125}},
-    {19, {89, 88, 139, 138, 128}}, {20, {90, 91, 141, 140, 131}}, {21, {93, 92, 143, 142, 134}},
+    {1, {54, 55, -1, -1, -1}},       {2, {53, 52, -1, -1, -1}},       {4, {41, 40, 25, 24, 13}},
+    {5, {42, 43, 27, 26, 16}},       {6, {45, 44, 29, 28, 19}},       {7, {46, 47, 31, 30, 22}},
+    {8, {49, 48, 9, 11, 10}},        {9, {50, 51, 6, 8, 7}},          {11, {74, 75, 3, 5, 4}},
+    {12, {77, 76, 0, 2, 1}},         {13, {78, 79, 121, 123, 122}},   {14, {81, 80, 118, 120, 119}},
+    {16, {82, 83, 115, 117, 116}},   {17, {85, 84, 112, 114, 113}},   {18, {86, 87, 137, 136, 125}},
+    {19, {89, 88, 139, 138, 128}},   {20, {90, 91, 141, 140, 131}},   {21, {93, 92, 143, 142, 134}},
     {24, {110, 111, 151, 150, 122}}, {25, {109, 108, 149, 148, 119}}, {26, {106, 107, 147, 146, 116}},
     {27, {105, 104, 145, 144, 113}}, {28, {102, 103, 124, 126, 125}}, {29, {101, 100, 127, 129, 128}},
-    {31, {98, 99, 130, 132, 131}},  {32, {97, 96, 133, 135, 134}},  {33, {94, 95, 12, 14, 13}},
-    {34, {73, 72, 15, 17, 16}},     {36, {70, 71, 18, 20, 19}},     {37, {69, 68, 21, 23, 22}},
-    {38, {66, 67, 39, 38, 1}},      {39, {65, 64, 37, 36, 7}},      {40, {62, 63, 35, 34, 4}},
-    {41, {61, 60, 33, 32, 10}},     {43, {58, 59, -1, -1, -1}},     {44, {57, 56, -1, -1, -1}},
+    {31, {98, 99, 130, 132, 131}},   {32, {97, 96, 133, 135, 134}},   {33, {94, 95, 12, 14, 13}},
+    {34, {73, 72, 15, 17, 16}},      {36, {70, 71, 18, 20, 19}},      {37, {69, 68, 21, 23, 22}},
+    {38, {66, 67, 39, 38, 1}},       {39, {65, 64, 37, 36, 7}},       {40, {62, 63, 35, 34, 4}},
+    {41, {61, 60, 33, 32, 10}},      {43, {58, 59, -1, -1, -1}},      {44, {57, 56, -1, -1, -1}},
 };
 // The pins of macrocells 1-32 in the PLCC44 package.
 inline constexpr std::array<int, 32> kMacrocellPins = {4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 16,
-                                                        17, 18, 19, 20, 21, 41, 40, 39, 38, 37, 36,
-                                                        34, 33, 32, 31, 29, 28, 27, 26, 25, 24};
+                                                       17, 18, 19, 20, 21, 41, 40, 39, 38, 37, 36,
+                                                       34, 33, 32, 31, 29, 28, 27, 26, 25, 24};
 inline constexpr int kGclkPin = 43, kGclrPin = 1, kOe1Pin = 44, kOe2Pin = 2;
 
 // The fuses of a `jedutil -convert` image; none when the file is not one.
@@ -85,7 +87,8 @@ inline std::optional<std::vector<bool>> read_fuse_image(const std::filesystem::p
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 4) return std::nullopt;
   std::uint32_t count = 0;
-  for (int i = 0; i < 4; ++i) count = count << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i)
+    count = count << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
   if (bytes.size() != 4 + (count + 7) / 8) return std::nullopt;
   std::vector<bool> fuses(count);
   for (std::uint32_t f = 0; f < count; ++f)
@@ -163,7 +166,9 @@ class FuseDecoder {
   }
 
  private:
-  bool bit(int f) const { return f >= 0 && static_cast<std::size_t>(f) < fuses_.size() && fuses_[static_cast<std::size_t>(f)]; }
+  bool bit(int f) const {
+    return f >= 0 && static_cast<std::size_t>(f) < fuses_.size() && fuses_[static_cast<std::size_t>(f)];
+  }
   static int mc_of_pin(int pin) {
     for (int m = 1; m <= 32; ++m)
       if (kMacrocellPins[static_cast<std::size_t>(m - 1)] == pin) return m;
@@ -176,7 +181,9 @@ class FuseDecoder {
   static std::string key(const std::string& name) {
     std::string k;
     for (const char c : name)
-      k += c == '.' || c == '+' || c == '-' || c == ':' || c == '!' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      k += c == '.' || c == '+' || c == '-' || c == ':' || c == '!'
+               ? '_'
+               : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return k;
   }
   std::string input(const std::string& name) {
@@ -224,7 +231,9 @@ class FuseDecoder {
     }
     return name;
   }
-  std::string invert(const std::string& a) { return gate(a + "_n" + std::to_string(++serial_), {a}, "0 1\n"); }
+  std::string invert(const std::string& a) {
+    return gate(a + "_n" + std::to_string(++serial_), {a}, "0 1\n");
+  }
   std::string xor2(const std::string& a, const std::string& b, const std::string& out) {
     return gate(out, {a, b}, "10 1\n01 1\n");
   }
@@ -336,12 +345,12 @@ class FuseDecoder {
     if (c[7] == '1' && c[8] == '0') clock = term(m, 4);
     if (c[7] == '1' && c[8] == '1') clock = pin_net(kGclkPin), enable = term(m, 4);
     const std::string oe_bits = c.substr(9, 3);
-    std::string oe = oe_bits == "111"   ? constant(false)
-                     : oe_bits == "011" ? one()
-                     : oe_bits == "101" ? invert(pin_net(kOe1Pin))
-                     : oe_bits == "001" ? invert(pin_net(kOe2Pin))
+    std::string oe = oe_bits == "111"    ? constant(false)
+                     : oe_bits == "011"  ? one()
+                     : oe_bits == "101"  ? invert(pin_net(kOe1Pin))
+                     : oe_bits == "001"  ? invert(pin_net(kOe2Pin))
                      : oe_bits[2] == '0' ? term(m, 5)
-                                          : tag + "_oe_unknown";
+                                         : tag + "_oe_unknown";
     const bool latch = c[13] == '0' && c[15] == '0';
     const auto registered = [&](const std::string& name, const std::string& next) {
       output(name + (latch ? ".L" : ".D"), next);

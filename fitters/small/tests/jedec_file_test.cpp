@@ -1,6 +1,8 @@
 // The JEDEC file: the fuse map that jedutil reads back from it (jedutil checks the fuse
 // checksum), its lines for each device variant and switch, the checksum of known maps,
 // the test vectors and the file on disk.
+#include "fitters/small/jedec_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_run.hpp"
-#include "fitters/small/jedec_file.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/jedec_support.hpp"
@@ -66,8 +67,9 @@ TEST_F(JedecFileTest, RowPlaces) {
   } cases[] = {{32, 2, 0}, {32, 3, 152}, {32, 1, 608}, {31, 2, 760}, {1, 2, 23560}, {1, 1, 24168}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.macrocell) + "/" + std::to_string(c.term));
-    const auto it = std::find_if(rows.begin(), rows.end(),
-                                 [&](const PtRowPlace& p) { return p.macrocell == c.macrocell && p.term == c.term; });
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const PtRowPlace& p) {
+      return p.macrocell == c.macrocell && p.term == c.term;
+    });
     ASSERT_NE(it, rows.end());
     EXPECT_EQ(it->first, c.first);
     EXPECT_EQ(it->last, c.first + 151);
@@ -123,17 +125,49 @@ TEST_F(JedecFileTest, VariantsAndSwitches) {
     std::vector<const char*> absent;
     int macrocell_notes;
   } cases[] = {
-      {"the P7100", "P7100", false, false, false, {"QF24993* QP44* F0*", "L24992 1*"},
-       {"NOTE   Pin Keeper Bit*", "G1*"}, 0},
-      {"the 7100A in lower case", "p7100a", false, false, false,
-       {"QF24994* QP44* F0*", "NOTE   Pin Keeper Bit*", "L24993 1*"}, {}, 0},
-      {"DIP48 on the P7100", "P7100", true, false, false, {"QF24993* QP48* F0*"}, {"NOTE   Pin Keeper Bit*"}, 0},
-      {"DIP48 on the 7100A keeps the pin-keeper fuse in the map", "P7100A", true, false, false,
+      {"the P7100",
+       "P7100",
+       false,
+       false,
+       false,
+       {"QF24993* QP44* F0*", "L24992 1*"},
+       {"NOTE   Pin Keeper Bit*", "G1*"},
+       0},
+      {"the 7100A in lower case",
+       "p7100a",
+       false,
+       false,
+       false,
+       {"QF24994* QP44* F0*", "NOTE   Pin Keeper Bit*", "L24993 1*"},
+       {},
+       0},
+      {"DIP48 on the P7100",
+       "P7100",
+       true,
+       false,
+       false,
+       {"QF24993* QP48* F0*"},
+       {"NOTE   Pin Keeper Bit*"},
+       0},
+      {"DIP48 on the 7100A keeps the pin-keeper fuse in the map",
+       "P7100A",
+       true,
+       false,
+       false,
        {"QF24994* QP48* F0*", "NOTE   Pin Keeper Bit*",
-        "P 5 6 7 8 9 10 11 12 13 17 14 15 16 4 18 19 3 20 21 22 23 24 25 26 27 28 29 30 31 32 45 33 34 35 36 46 "
+        "P 5 6 7 8 9 10 11 12 13 17 14 15 16 4 18 19 3 20 21 22 23 24 25 26 27 28 29 30 31 32 45 33 34 35 36 "
+        "46 "
         "37 38 39 40 41 42 43 44 1 2 47 48*"},
-       {}, 0},
-      {"every row with all_jedec", "P7100", false, true, false, {"NOTE  Macrocell 32 (IO pin 24) *", "L00000"}, {}, 32},
+       {},
+       0},
+      {"every row with all_jedec",
+       "P7100",
+       false,
+       true,
+       false,
+       {"NOTE  Macrocell 32 (IO pin 24) *", "L00000"},
+       {},
+       32},
       {"secured", "P7100", false, false, true, {"G1*"}, {}, 0},
   };
   for (const Case& c : cases) {
@@ -206,13 +240,17 @@ TEST_F(JedecFileTest, Frame) {
   EXPECT_TRUE(has_line(r.text, "QV2* X0*"));
   EXPECT_TRUE(has_line(r.text, "V0001 " + std::string(44, 'X') + "*"));
   EXPECT_TRUE(has_line(r.text, "V0002 " + std::string(44, '0') + "*"));
-  EXPECT_TRUE(r.text.ends_with("\x03" "0000\r\n"));
-  for (std::size_t i = 0; i < r.text.size(); ++i) ASSERT_TRUE(r.text[i] != '\n' || r.text[i - 1] == '\r') << i;
+  EXPECT_TRUE(
+      r.text.ends_with("\x03"
+                       "0000\r\n"));
+  for (std::size_t i = 0; i < r.text.size(); ++i)
+    ASSERT_TRUE(r.text[i] != '\n' || r.text[i - 1] == '\r') << i;
   if (testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
   const auto fuses = testing::jedutil_fuses(r.text, dir_);
   ASSERT_TRUE(fuses.has_value());
   testing::FuseDecoder decoder(*fuses, {});
-  for (int t = 1; t <= 5; ++t) EXPECT_EQ(decoder.Row(1, t), device.pt_rows[0][static_cast<std::size_t>(t - 1)]) << t;
+  for (int t = 1; t <= 5; ++t)
+    EXPECT_EQ(decoder.Row(1, t), device.pt_rows[0][static_cast<std::size_t>(t - 1)]) << t;
   EXPECT_EQ(decoder.Config(1), device.configs[0]);
 }
 
@@ -275,6 +313,7 @@ TEST_F(JedecFileTest, WriteJedecFile) {
     run.settings.jedec_file = c.jedec;
     run.settings.vector_file = "x.tmv";
     run.settings.device_name = "P7100";
+    run.input_pla.title = "Counter board\n";
     fs::remove("x.jed");
     fs::remove("x.tmv");
     if (c.vectors != nullptr) std::ofstream("x.tmv") << c.vectors;
@@ -286,6 +325,7 @@ TEST_F(JedecFileTest, WriteJedecFile) {
       continue;
     }
     const std::string text = read(c.jedec);
+    EXPECT_TRUE(has_line(text, "Counter board")) << text;
     EXPECT_TRUE(has_line(text, c.vectors != nullptr ? "QV1* X0*" : "QV0* X0*")) << text;
     if (c.vectors != nullptr) {
       std::string v(44, 'X');

@@ -24,7 +24,8 @@ inline std::string jedutil_program() { return platform::search_path("jedutil").v
 
 // The fuses of the JEDEC text as `jedutil -convert` gives them; none (with the test
 // failed) when jedutil refuses the file. Call only when jedutil_program() is not empty.
-inline std::optional<std::vector<bool>> jedutil_fuses(const std::string& jedec, const std::filesystem::path& dir) {
+inline std::optional<std::vector<bool>> jedutil_fuses(const std::string& jedec,
+                                                      const std::filesystem::path& dir) {
   const std::filesystem::path jed = dir / "x.jed";
   const std::filesystem::path bin = dir / "x.bin";
   std::ofstream(jed, std::ios::binary) << jedec;
@@ -42,7 +43,8 @@ inline JedecContent content_of(const Device& device) {
   JedecContent c;
   c.pt_rows = device.pt_rows;
   c.configs = device.configs;
-  for (int mc = 1; mc <= kMacrocellCount; ++mc) c.mc_pin[static_cast<std::size_t>(mc)] = device.Macrocell(mc).pin;
+  for (int mc = 1; mc <= kMacrocellCount; ++mc)
+    c.mc_pin[static_cast<std::size_t>(mc)] = device.Macrocell(mc).pin;
   c.device_name = "P7100";
   c.created = "Sun Sep  9 01:46:40 2001\n";
   return c;
@@ -54,7 +56,8 @@ inline std::string placement_text(const Design& design) {
   for (const auto& c : design.clusters) {
     if (c->number <= 0) continue;
     const std::string keyword = c->number <= kPinCount ? "Pin   " : "Node  ";
-    text += keyword + std::to_string(c->number) + "  " + c->name + (c->IsCombinational() ? "  Comb ;\n" : "  Reg ;\n");
+    text += keyword + std::to_string(c->number) + "  " + c->name +
+            (c->IsCombinational() ? "  Comb ;\n" : "  Reg ;\n");
   }
   return text;
 }

@@ -1,5 +1,7 @@
 // The test vector file: blocks of signal names and vector lines turned into pin vectors,
 // as a table of files and the vectors they give, and the lines refused.
+#include "fitters/small/vector_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,7 +12,6 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/tests/design_support.hpp"
-#include "fitters/small/vector_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -30,7 +31,8 @@ int pin_of(std::string_view name) {
 // A pin vector: 'X' everywhere, 'N' on the power pins, the given characters at pins 4-8.
 std::string vector(const std::string& at4, int package = package::kPlcc, bool dip48 = false) {
   std::string v(dip48 ? 48 : 44, 'X');
-  for (int p : {3, 10, 15, 22, 23, 30, 35, 42}) v[static_cast<std::size_t>((package == package::kTqfp ? TqfpPin(p) : p) - 1)] = 'N';
+  for (int p : {3, 10, 15, 22, 23, 30, 35, 42})
+    v[static_cast<std::size_t>((package == package::kTqfp ? TqfpPin(p) : p) - 1)] = 'N';
   if (dip48) v.replace(44, 4, "NNNN");
   v.replace(3, at4.size(), at4);
   return v;
@@ -44,15 +46,22 @@ TEST(VectorFileTest, Blocks) {
     std::vector<std::string> vectors;  // at pins 4-8
   } cases[] = {
       {"inputs and outputs", "S4\nA B -> Y Z\n$\n01 1X\n$\n", 0, {"01HXX"}},
-      {"names over two lines, '-' and '>' split vector words", "junk\nS4 ;\nA B\n-> Y Z\n$\n0-1->0 1\n$\n", 0,
+      {"names over two lines, '-' and '>' split vector words",
+       "junk\nS4 ;\nA B\n-> Y Z\n$\n0-1->0 1\n$\n",
+       0,
        {"01LHX"}},
       {"a first name glued to the arrow", "S3\nA->Y Z\n$\n100\n$\n", 0, {"1XLLX"}},
-      {"a bidirectional pin takes the input's 0 or 1", "S3\nA B -> A\n$\n011\n$\nS3\nA B -> A\n$\nX11\n$\n", 0,
+      {"a bidirectional pin takes the input's 0 or 1",
+       "S3\nA B -> A\n$\n011\n$\nS3\nA B -> A\n$\nX11\n$\n",
+       0,
        {"01XXX", "H1XXX"}},
       {"a name with an extension found through its stem", "S2\nA -> Q3.Q\n$\n11\n$\n", 0, {"1XXXH"}},
       {"an unknown signal is left out", "S2\nA -> W\n$\n11\n$\n", 0, {"1XXXX"}},
       {"no arrow: every signal an input", "S2\nA Y\n$\n01\n$\n", 0, {"0X1XX"}},
-      {"two blocks, the second without an end", "S1\nA\n$\n1\n$\nS1\n-> Y\n$\n0\n1\n", 0, {"1XXXX", "XXLXX", "XXHXX"}},
+      {"two blocks, the second without an end",
+       "S1\nA\n$\n1\n$\nS1\n-> Y\n$\n0\n1\n",
+       0,
+       {"1XXXX", "XXLXX", "XXHXX"}},
       {"a line of exactly n characters", "S2\nA -> Y\n$\n1 0\n$\n", 0, {"1XLXX"}},
       {"n + 1 characters", "S2\nA -> Y\n$\n101\n$\n", 1, {}},
       {"fewer than n characters", "S2\nA -> Y\n$\n1\n$\n", 1, {}},
@@ -83,7 +92,9 @@ TEST(VectorFileTest, Layouts) {
     SCOPED_TRACE(c.package * 2 + (c.dip48 ? 1 : 0));
     Logged l;
     std::vector<std::string> vectors;
-    ASSERT_EQ(ReadVectorText("S1\nA\n$\n0\n$\n", "x.tmv", pin_of, VectorLayout{c.package, c.dip48}, vectors, l.log), 0);
+    ASSERT_EQ(
+        ReadVectorText("S1\nA\n$\n0\n$\n", "x.tmv", pin_of, VectorLayout{c.package, c.dip48}, vectors, l.log),
+        0);
     ASSERT_EQ(vectors.size(), 1u);
     EXPECT_EQ(vectors[0], vector("0", c.package, c.dip48));
   }
