@@ -200,12 +200,19 @@ void EditorWindow::update_font(const QString& name, int size, std::int32_t color
 }
 
 bool EditorWindow::save_file() {
+  if (confirm_replace_) {
+    if (shell_.dialogs().message(windowTitle() + " already exists. Do you want to replace it?", "Save File",
+                                 Buttons::YesNo) != Answer::Yes) {
+      return false;
+    }
+  }
   const int error = write_text_file(windowTitle(), text(), crlf_);
   if (error != 0) {
     shell_.dialogs().message(save_error_text(error), kSaveErrorTitle);
     return false;
   }
   dirty_ = false;
+  confirm_replace_ = false;
   return true;
 }
 

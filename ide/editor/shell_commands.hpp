@@ -59,6 +59,8 @@ class ShellCommands {
   virtual void export_files() {}
   // Rebuilds the project window's tree (when there is one).
   virtual void refresh_project_tree() {}
+  // Puts a file at the head of the recently-used files and refreshes their menu entries.
+  virtual void add_recent(const QString& file) { (void)file; }
 };
 
 }  // namespace drom::ide
