@@ -103,7 +103,7 @@ std::string include_name(std::string_view line) {
   const std::size_t at = find_case_blind(line, "$INCLUDE");
   if (at == std::string_view::npos) return {};
   const std::string_view rest = trim(line.substr(at + 8));
-  return std::string(rest.substr(0, rest.find_first_of(" \t")));
+  return std::string(rest.substr(0, rest.find_first_of(" \t\r\n")));
 }
 
 SourceMacros read_source_macros(std::string_view source, const std::string& source_dir,

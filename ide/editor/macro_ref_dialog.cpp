@@ -39,6 +39,7 @@ MacroRefDialog::MacroRefDialog(ShellCommands& shell, const QString& source, cons
   arguments_->setObjectName("lstArgs");
   symbols_->setObjectName("cmbSymbols");
   symbols_->setEditable(true);
+  symbols_->setMinimumWidth(160);
 
   auto* choose = new QGroupBox("Select Drom Macro");
   choose->setObjectName("Frame2");

@@ -36,7 +36,7 @@ NewDesignDialog::NewDesignDialog(ShellCommands& shell, QWidget* parent) : QDialo
   setWindowTitle("Design Properties");
   auto* form = new QFormLayout;
   for (const Field& f : kFields) {
-    auto* edit = new QLineEdit;
+    auto* edit = new QLineEdit(this);
     edit->setObjectName(f.name);
     form->addRow(f.label, edit);
   }

@@ -53,6 +53,7 @@ TEST(MacroText, SkeletonEntryAndReference) {
   EXPECT_EQ(macro_arguments("  A  B S "), (std::vector<std::string>{"A", "B", "S"}));
   EXPECT_EQ(include_name("$INCLUDE gates.mac /* shared */"), "gates.mac");
   EXPECT_EQ(include_name("  $include x.mac"), "x.mac");
+  EXPECT_EQ(include_name("$INCLUDE gates.mac\n"), "gates.mac");
   EXPECT_EQ(include_name("PIN 1 = a;"), "");
   // A definition written into a file reads back unchanged, trimmed.
   const std::string typed = "$MACRO REG D Q\n  Q.d = D;\n\n$MEND\n";
