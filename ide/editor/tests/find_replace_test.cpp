@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -143,6 +144,14 @@ TEST_F(FindCommands, ReplaceAllAndChangeAll) {
   run(*editor, true, "a", "z", false, false, false, "Cancel");
   EXPECT_EQ(editor->text(), "c aa a");
   EXPECT_EQ(shell_->state_.replace_string, "c");
+}
+
+TEST_F(FindCommands, HelpKeys) {
+  for (const bool replace : {false, true}) {
+    FindDialog dialog(*shell_, replace);
+    for (QShortcut* key : dialog.findChildren<QShortcut*>()) emit key->activated();
+  }
+  EXPECT_EQ(shell_->help_keywords, (QStringList{"Find", "Replace"}));
 }
 
 }  // namespace

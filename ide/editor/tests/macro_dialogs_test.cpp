@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include "ide/editor/macro_create_dialog.hpp"
@@ -284,6 +285,81 @@ TEST_F(MacroDialogs, ReferenceWithoutDefinitionsInsertsNothing) {
                                                       QString::fromStdString(file("none.pld")) +
                                                       " contains no macro definitions.  "));
   EXPECT_EQ(editor->text(), "PIN 1 = nc;\n");
+}
+
+TEST_F(MacroDialogs, ClipboardContractsOfOkAndCancel) {
+  const struct {
+    const char* what;
+    std::function<void(MacroDefDialog&)> act;
+    std::optional<QString> clip;
+  } cases[] = {
+      {"OK in include mode", [](MacroDefDialog& d) { d.ok(); }, QString("$INCLUDE gates.mac\n")},
+      {"OK in insert mode with nothing collected",
+       [](MacroDefDialog& d) {
+         d.set_insert_mode(true);
+         d.ok();
+       },
+       QString("\n")},
+      {"Cancel after Remove",
+       [](MacroDefDialog& d) {
+         d.set_insert_mode(true);
+         d.add();
+         d.select_line_at_caret();
+         d.remove();
+         d.cancel();
+       },
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QGuiApplication::clipboard()->setText("left over");
+    MacroDefDialog dialog(*shell_);
+    EXPECT_FALSE(clipboard_has_text());  // emptied when the dialog opens
+    c.act(dialog);
+    EXPECT_EQ(clipboard_has_text(), c.clip.has_value());
+    if (c.clip) EXPECT_EQ(QGuiApplication::clipboard()->text(), *c.clip);
+  }
+}
+
+TEST_F(MacroDialogs, ReferenceChoicesAndSymbolUpdates) {
+  EditorWindow* editor = open("u.pld", "PIN 1 = a;\n$MACRO M2 X Y\nY = X;\n$MEND\n$MACRO M1 P\n$MEND\n");
+  editor->text_control().append("PIN 2 = later;");
+  const auto offered = [&] {
+    QStringList names;
+    when_modal("frmMacroRef", [&names](QDialog& dialog) {
+      auto* symbols = dialog.findChild<QComboBox*>("cmbSymbols");
+      for (int i = 0; i < symbols->count(); ++i) names << symbols->itemText(i);
+      // Another macro resets the assignments.
+      auto& ref = static_cast<MacroRefDialog&>(dialog);
+      auto* args = dialog.findChild<QListWidget*>("lstArgs");
+      args->setCurrentRow(1);
+      ref.assign("a");
+      EXPECT_EQ(args->item(1)->text(), "Y:a");
+      dialog.findChild<QComboBox*>("cmbMacros")->setCurrentIndex(1);
+      dialog.findChild<QComboBox*>("cmbMacros")->setCurrentIndex(0);
+      EXPECT_EQ(args->item(1)->text(), "Y:NC");
+      ref.cancel();
+    });
+    editor->insert_macro_reference();
+    return names;
+  };
+  EXPECT_EQ(offered(), (QStringList{"a", "NC"}));  // the symbols of the last scan
+  shell_->state_.settings.auto_symbol_update = true;
+  EXPECT_EQ(offered(), (QStringList{"a", "later", "NC"}));
+  EXPECT_FALSE(editor->text().contains("M2("));
+}
+
+TEST_F(MacroDialogs, HelpKeysOfTheDialogs) {
+  MacroDefDialog def(*shell_);
+  MacroCreateDialog create(*shell_, {"M", {"A"}});
+  MacroRefDialog ref(*shell_, "$MACRO M A\n$MEND\n", QString::fromStdString(file("h.pld")));
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&def, &create, &ref}) {
+    for (QShortcut* key : dialog->findChildren<QShortcut*>()) {
+      if (key->key() == QKeySequence(Qt::Key_F1)) emit key->activated();
+    }
+  }
+  EXPECT_EQ(shell_->help_keywords,
+            (QStringList{"Insert Macro Definition", "Create Macro", "Insert Macro Reference"}));
 }
 
 }  // namespace
