@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "ide/shell/shell_helpers.hpp"
 
@@ -42,9 +43,11 @@ std::vector<std::pair<std::size_t, std::size_t>> comment_spans(std::string_view 
   return spans;
 }
 
+// The spans are in order and apart: the last one that starts at or before `at` decides.
 bool in_comment(const std::vector<std::pair<std::size_t, std::size_t>>& spans, std::size_t at) {
-  return std::any_of(spans.begin(), spans.end(),
-                     [at](const auto& span) { return at >= span.first && at < span.second; });
+  const auto after = std::upper_bound(spans.begin(), spans.end(), at,
+                                      [](std::size_t position, const auto& span) { return position < span.first; });
+  return after != spans.begin() && at < std::prev(after)->second;
 }
 
 // The text after the first `mark`, trimmed; nothing when there is no `mark`.
