@@ -175,7 +175,8 @@ void EditorWindow::insert_macro_definition() {
   dialog.exec();
   const auto clip = clipboard_text();
   if (!clip) return;
-  if (clip->startsWith("$INCLUDE")) copy_macro_library(QString::fromStdString(include_name(clip->toStdString())));
+  if (clip->startsWith("$INCLUDE"))
+    copy_macro_library(QString::fromStdString(include_name(clip->toStdString())));
   paste_inserted();
 }
 

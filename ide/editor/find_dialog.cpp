@@ -17,8 +17,8 @@
 namespace drom::ide {
 namespace {
 
-QGroupBox* choice(const QString& title, const QString& first, const QString& first_name, const QString& second,
-                  const QString& second_name) {
+QGroupBox* choice(const QString& title, const QString& first, const QString& first_name,
+                  const QString& second, const QString& second_name) {
   auto* box = new QGroupBox(title);
   auto* layout = new QVBoxLayout(box);
   auto* a = new QRadioButton(first);
@@ -109,7 +109,9 @@ FindDialog::FindDialog(ShellCommands& shell, bool replace, QWidget* parent)
 
 QString FindDialog::find_text() const { return find_->currentText(); }
 
-QString FindDialog::replace_text() const { return replacement_ != nullptr ? replacement_->currentText() : QString(); }
+QString FindDialog::replace_text() const {
+  return replacement_ != nullptr ? replacement_->currentText() : QString();
+}
 
 int FindDialog::options() const {
   return (case_->isChecked() ? kFindMatchCase : 0) + (whole_->isChecked() ? kFindWholeWord : 0);

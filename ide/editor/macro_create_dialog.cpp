@@ -177,9 +177,11 @@ void MacroCreateDialog::ok() {
     crlf = old->crlf;
   }
   QDir().mkpath(directory);
-  const QString entry = QString::fromLatin1(macro_file_entry(document_text(*text_->document()).toLatin1().toStdString()));
+  const QString entry =
+      QString::fromLatin1(macro_file_entry(document_text(*text_->document()).toLatin1().toStdString()));
   if (const int failed = write_text_file(path, before + entry, crlf); failed != 0) {
-    shell_.dialogs().message("Unable to write the macro file " + path + ": " + save_error_text(failed), app_title());
+    shell_.dialogs().message("Unable to write the macro file " + path + ": " + save_error_text(failed),
+                             app_title());
     return;
   }
   accept();

@@ -113,7 +113,8 @@ MacroDefDialog::MacroDefDialog(ShellCommands& shell, QWidget* parent)
   set_insert_mode(false);
   const QString directory = macro_directory(shell_.state());
   if (!QFileInfo(directory).isDir()) {
-    shell_.dialogs().message("The Macro directory could not be found, unable to load macro files.", app_title());
+    shell_.dialogs().message("The Macro directory could not be found, unable to load macro files.",
+                             app_title());
     disable_controls();
     return;
   }
@@ -156,7 +157,8 @@ void MacroDefDialog::choose_file(int index) {
       definitions_ = reader.definitions();
     }
     const QSignalBlocker quiet(macros_);
-    for (const MacroDefinition& definition : definitions_) macros_->addItem(QString::fromLatin1(definition.name));
+    for (const MacroDefinition& definition : definitions_)
+      macros_->addItem(QString::fromLatin1(definition.name));
   }
   if (!definitions_.empty()) {
     macros_->setCurrentRow(0);

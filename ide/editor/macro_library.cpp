@@ -106,8 +106,9 @@ std::string include_name(std::string_view line) {
   return std::string(rest.substr(0, rest.find_first_of(" \t\r\n")));
 }
 
-SourceMacros read_source_macros(std::string_view source, const std::string& source_dir,
-                                const std::function<bool(const std::string& path, std::string& text)>& read_file) {
+SourceMacros read_source_macros(
+    std::string_view source, const std::string& source_dir,
+    const std::function<bool(const std::string& path, std::string& text)>& read_file) {
   SourceMacros result;
   MacroReader reader;
   std::set<std::string> seen;

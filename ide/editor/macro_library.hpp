@@ -71,8 +71,9 @@ struct SourceMacros {
   std::vector<MacroDefinition> definitions;
   std::vector<std::string> missing;  // include paths that were not there
 };
-SourceMacros read_source_macros(std::string_view source, const std::string& source_dir,
-                                const std::function<bool(const std::string& path, std::string& text)>& read_file);
+SourceMacros read_source_macros(
+    std::string_view source, const std::string& source_dir,
+    const std::function<bool(const std::string& path, std::string& text)>& read_file);
 
 // True for a library file name that may be copied beside a source: a plain name, no
 // directory part, no "..".

@@ -68,20 +68,22 @@ MacroRefDialog::MacroRefDialog(ShellCommands& shell, const QString& source, cons
   layout->addLayout(buttons);
 
   const std::string source_dir = get_path_dir(source_file.toStdString());
-  const SourceMacros found =
-      read_source_macros(source.toLatin1().toStdString(), source_dir.empty() ? "./" : source_dir, read_macro_file);
+  const SourceMacros found = read_source_macros(source.toLatin1().toStdString(),
+                                                source_dir.empty() ? "./" : source_dir, read_macro_file);
   for (const std::string& missing : found.missing) {
     shell_.dialogs().message("Unable to locate the include file: " + QString::fromStdString(missing) +
                                  "\nMake sure the specified file is present.",
                              app_title());
   }
   definitions_ = found.definitions;
-  for (const MacroDefinition& definition : definitions_) macros_->addItem(QString::fromLatin1(definition.name));
+  for (const MacroDefinition& definition : definitions_)
+    macros_->addItem(QString::fromLatin1(definition.name));
   if (definitions_.empty()) {
-    shell_.dialogs().message("The source file " + source_file + " contains no macro definitions.  " +
-                                 "Drom Macros must be defined within the source file before they can be "
-                                 "referenced.  \n\nSelect Edit-Insert Macro Definition to define a Drom macro.",
-                             app_title());
+    shell_.dialogs().message(
+        "The source file " + source_file + " contains no macro definitions.  " +
+            "Drom Macros must be defined within the source file before they can be "
+            "referenced.  \n\nSelect Edit-Insert Macro Definition to define a Drom macro.",
+        app_title());
   } else {
     choose_macro(0);
   }

@@ -24,9 +24,9 @@ struct Field {
   const char* label;
 };
 constexpr Field kFields[] = {
-    {"ProjectName", "Name:"},   {"PartNo", "PartNo:"},     {"ProjDate", "Date:"},
-    {"Revision", "Revision:"},  {"Designer", "Designer:"}, {"Company", "Company:"},
-    {"Assembly", "Assembly:"},  {"Location", "Location:"}, {"Device", "Device:"},
+    {"ProjectName", "Name:"},  {"PartNo", "PartNo:"},     {"ProjDate", "Date:"},
+    {"Revision", "Revision:"}, {"Designer", "Designer:"}, {"Company", "Company:"},
+    {"Assembly", "Assembly:"}, {"Location", "Location:"}, {"Device", "Device:"},
 };
 
 }  // namespace
@@ -105,8 +105,9 @@ void NewDesignDialog::write_template(int inputs, int outputs, int nodes) {
   // The design's file may be there already: the first save must not silently replace it.
   window_->set_confirm_replace(QFileInfo::exists(path));
   DesignHeader header;
-  std::string* values[] = {&header.name,     &header.part_no,  &header.date,     &header.revision, &header.designer,
-                           &header.company,  &header.assembly, &header.location, &header.device};
+  std::string* values[] = {&header.name,     &header.part_no,  &header.date,
+                           &header.revision, &header.designer, &header.company,
+                           &header.assembly, &header.location, &header.device};
   for (std::size_t i = 0; i < std::size(kFields); ++i) {
     *values[i] = field(kFields[i].name)->text().toLatin1().toStdString();
   }

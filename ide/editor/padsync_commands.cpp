@@ -11,7 +11,8 @@
 
 namespace drom::ide {
 
-std::vector<std::string> padsync_arguments(char option, const std::string& device, const std::string& design) {
+std::vector<std::string> padsync_arguments(char option, const std::string& device,
+                                           const std::string& design) {
   const bool none = device.empty() || device == "&";
   return {std::string("-") + option, none ? "virtual" : device, design};
 }
@@ -25,9 +26,9 @@ void EditorWindow::run_padsync(char option) {
   if (dirty_) {
     // Padsync rewrites the file and the window reloads it: unsaved edits are saved first
     // or the command does not run.
-    const auto answer = shell_.dialogs().message(
-        "Save changes to " + windowTitle() + " before Padsync rewrites the design?", "PadSync",
-        platform::qt::Buttons::YesNo);
+    const auto answer =
+        shell_.dialogs().message("Save changes to " + windowTitle() + " before Padsync rewrites the design?",
+                                 "PadSync", platform::qt::Buttons::YesNo);
     if (answer != platform::qt::Answer::Yes || !save()) return;
   }
   int status = 0;
@@ -35,11 +36,12 @@ void EditorWindow::run_padsync(char option) {
                                     padsync_arguments(option, state.device_name, state.design_base),
                                     shell_.dialogs(), &status);
   if (failed == 0 && status != 0) {
-    shell_.dialogs().message(QStringLiteral("Padsync ended with exit status %1: the design source is left as it "
-                                            "was; the copy made before the run is %2.bak.")
-                                 .arg(status)
-                                 .arg(QString::fromStdString(state.design_base)),
-                             app_title());
+    shell_.dialogs().message(
+        QStringLiteral("Padsync ended with exit status %1: the design source is left as it "
+                       "was; the copy made before the run is %2.bak.")
+            .arg(status)
+            .arg(QString::fromStdString(state.design_base)),
+        app_title());
   }
   if (source_file_.isEmpty()) return;
   int error = 0;

@@ -45,8 +45,9 @@ std::vector<std::pair<std::size_t, std::size_t>> comment_spans(std::string_view 
 
 // The spans are in order and apart: the last one that starts at or before `at` decides.
 bool in_comment(const std::vector<std::pair<std::size_t, std::size_t>>& spans, std::size_t at) {
-  const auto after = std::upper_bound(spans.begin(), spans.end(), at,
-                                      [](std::size_t position, const auto& span) { return position < span.first; });
+  const auto after =
+      std::upper_bound(spans.begin(), spans.end(), at,
+                       [](std::size_t position, const auto& span) { return position < span.first; });
   return after != spans.begin() && at < std::prev(after)->second;
 }
 
@@ -142,7 +143,8 @@ void SymbolTable::add_declared(std::string_view declared, const Reporter& report
       std::size_t start = 0;
       for (;;) {
         const std::size_t comma = inner.find(',', start);
-        add(std::string_view(inner).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        add(std::string_view(inner).substr(start,
+                                           comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
@@ -155,10 +157,9 @@ void SymbolTable::add_declared(std::string_view declared, const Reporter& report
 void SymbolTable::add(std::string_view name) {
   if (!name.empty() && name.front() == '!') name.remove_prefix(1);
   name = name.substr(0, name.find('.'));
-  const auto place = std::lower_bound(names_.begin(), names_.end(), name,
-                                      [](const std::string& entry, std::string_view wanted) {
-                                        return compare_names(entry, wanted) < 0;
-                                      });
+  const auto place = std::lower_bound(
+      names_.begin(), names_.end(), name,
+      [](const std::string& entry, std::string_view wanted) { return compare_names(entry, wanted) < 0; });
   if (place != names_.end() && compare_names(*place, name) == 0) return;
   names_.insert(place, std::string(name));
 }

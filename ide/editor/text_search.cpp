@@ -25,7 +25,8 @@ int find_in_text(const QString& text, const QString& wanted, int start, int end,
 }
 
 ReplaceResult replace_occurrences(const QString& text, const QString& wanted, const QString& replacement,
-                                  int options, const std::function<bool(const QString& now, int position)>& confirm,
+                                  int options,
+                                  const std::function<bool(const QString& now, int position)>& confirm,
                                   long long limit) {
   ReplaceResult result{text, 0, false};
   int from = 0;
@@ -57,7 +58,8 @@ std::optional<std::pair<int, int>> schematic_sheet_span(const QString& text, con
   const QString end_mark = "/*## End " + key.mid(11);
   const int end = text.indexOf(end_mark, begin);
   if (end < 0) return std::nullopt;  // a sheet without its end comment: pasted plainly
-  return std::make_pair(begin, std::min(static_cast<int>(text.size()), end + static_cast<int>(end_mark.size()) + 3));
+  return std::make_pair(begin,
+                        std::min(static_cast<int>(text.size()), end + static_cast<int>(end_mark.size()) + 3));
 }
 
 }  // namespace drom::ide

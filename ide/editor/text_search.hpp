@@ -29,7 +29,8 @@ struct ReplaceResult {
   bool found = false;   // at least one occurrence was seen
 };
 ReplaceResult replace_occurrences(const QString& text, const QString& wanted, const QString& replacement,
-                                  int options, const std::function<bool(const QString& now, int position)>& confirm,
+                                  int options,
+                                  const std::function<bool(const QString& now, int position)>& confirm,
                                   long long limit = -1);
 
 // A schematic sheet arrives between "/*## Begin Schematic Sheet: <name> ##*/" and

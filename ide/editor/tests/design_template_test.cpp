@@ -41,8 +41,9 @@ TEST(DesignTemplate, NamesAndCounts) {
   const struct {
     const char* answer;
     int count;
-  } counts[] = {{"0", 0}, {" 12 pins", 12}, {"x", 0}, {"", 0},       {"-2", -2},
-                {"2.5", 2}, {"3.5", 4},     {"99999", 32767}, {"-99999999999", -32768}};
+  } counts[] = {{"0", 0},   {" 12 pins", 12}, {"x", 0},
+                {"", 0},    {"-2", -2},       {"2.5", 2},
+                {"3.5", 4}, {"99999", 32767}, {"-99999999999", -32768}};
   for (const auto& c : counts) EXPECT_EQ(leading_count(c.answer), c.count) << c.answer;
 }
 

@@ -45,7 +45,8 @@ using EditCommands = EditorTest;
 
 TEST_F(EditCommands, PasteReplacesASheetOfTheSameName) {
   const QString old_sheet = "/*## Begin Schematic Sheet: S1 ##*/\nold;\n/*## End Schematic Sheet: S1 ##*/";
-  const QString new_sheet = "/*## Begin Schematic Sheet: S1 ##*/\nPIN 1 = n;\n/*## End Schematic Sheet: S1 ##*/";
+  const QString new_sheet =
+      "/*## Begin Schematic Sheet: S1 ##*/\nPIN 1 = n;\n/*## End Schematic Sheet: S1 ##*/";
   const struct {
     const char* what;
     QString text;
@@ -98,7 +99,8 @@ TEST_F(EditCommands, SymbolScanOfTheWindow) {
 }
 
 TEST_F(EditCommands, PrintsToPdf) {
-  if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+      QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
     GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed";
   }
   std::string source;
@@ -184,7 +186,8 @@ TEST_F(EditCommands, PadsyncArgumentsSaveFirstAndExitStatus) {
   EXPECT_EQ(read_bytes(log), "-f|virtual|" + file("count") + "|\n-p|p22v10|" + file("count") + "|\n");
   EXPECT_EQ(dialogs().messages().last().toStdString(),
             "Padsync ended with exit status 1: the design source is left as it was; the copy made before the "
-            "run is " + file("count") + ".bak.");
+            "run is " +
+                file("count") + ".bak.");
   EXPECT_FALSE(editor->dirty());
 }
 

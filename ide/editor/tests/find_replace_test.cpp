@@ -85,8 +85,8 @@ TEST(TextSearch, SchematicSheetSpans) {
 class FindCommands : public EditorTest {
  protected:
   // Runs Find or Replace with the dialog filled in as given, closed by `button`.
-  void run(EditorWindow& editor, bool replace, const QString& wanted, const QString& replacement, bool match_case,
-           bool whole, bool prompt, const QString& button) {
+  void run(EditorWindow& editor, bool replace, const QString& wanted, const QString& replacement,
+           bool match_case, bool whole, bool prompt, const QString& button) {
     when_modal(replace ? "frmReplace" : "frmFindText", [=](QDialog& dialog) {
       auto& find = static_cast<FindDialog&>(dialog);
       find.findChild<QComboBox*>("Combo1")->setEditText(wanted);

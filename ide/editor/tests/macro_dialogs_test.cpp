@@ -85,8 +85,9 @@ TEST_F(MacroDialogs, InsertModeCollectsDefinitionsOnce) {
     def.add();
     list->setCurrentRow(2);
     def.add();
-    EXPECT_EQ(collected->toPlainText(),
-              "$MACRO AND2 A B Y\nY = A & B;\n$MEND\n \n$MACRO MUX2 A B S Y\nY = !S & A # S & B;\n$MEND\n \n");
+    EXPECT_EQ(
+        collected->toPlainText(),
+        "$MACRO AND2 A B Y\nY = A & B;\n$MEND\n \n$MACRO MUX2 A B S Y\nY = !S & A # S & B;\n$MEND\n \n");
     // A click on a line selects it; Remove deletes it.
     QTextCursor caret = collected->textCursor();
     caret.setPosition(collected->toPlainText().indexOf("$MEND"));
@@ -113,7 +114,8 @@ TEST_F(MacroDialogs, InsertModeCollectsDefinitionsOnce) {
   EXPECT_EQ(compile(work_, "ins.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));
   // A name found inside another adds nothing: AND is in NAND.
-  write_bytes(root_ + "/dromstudio/Macro/n.mac", "$MACRO NAND a b y\ny = !(a & b);\n$MEND\n$MACRO AND a b y\n$MEND\n");
+  write_bytes(root_ + "/dromstudio/Macro/n.mac",
+              "$MACRO NAND a b y\ny = !(a & b);\n$MEND\n$MACRO AND a b y\n$MEND\n");
   when_modal("frmMacroDef", [](QDialog& dialog) {
     auto& def = static_cast<MacroDefDialog&>(dialog);
     def.findChild<QComboBox*>("cmbFiles")->setCurrentIndex(1);
@@ -155,8 +157,8 @@ TEST_F(MacroDialogs, MissingDirectoryOrFiles) {
   fs::remove(root_ + "/dromstudio/Macro/gates.mac");
   {
     MacroDefDialog dialog(*shell_);
-    EXPECT_EQ(dialogs().messages(), QStringList{"No macro files found in " + QString::fromStdString(root_) +
-                                                "/dromstudio/Macro"});
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{"No macro files found in " + QString::fromStdString(root_) + "/dromstudio/Macro"});
   }
   fs::remove_all(root_ + "/dromstudio/Macro");
   dialogs().clear_log();
@@ -164,7 +166,8 @@ TEST_F(MacroDialogs, MissingDirectoryOrFiles) {
   dialog.show();
   EXPECT_EQ(dialogs().messages(),
             QStringList{"The Macro directory could not be found, unable to load macro files."});
-  for (const char* name : {"OK", "Add", "Remove", "New", "cmbFiles", "lstMacros", "txtMacros", "optIncludeFile"}) {
+  for (const char* name :
+       {"OK", "Add", "Remove", "New", "cmbFiles", "lstMacros", "txtMacros", "optIncludeFile"}) {
     EXPECT_FALSE(dialog.findChild<QWidget*>(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(dialog.findChild<QWidget*>("Cancel")->isEnabled());
@@ -206,7 +209,8 @@ TEST_F(MacroDialogs, CreationAsksThenAppendsADefinitionThatReadsBack) {
     ASSERT_EQ(files->count(), 2);
     EXPECT_EQ(files->itemText(1), "MYLIB");
     files->setCurrentIndex(1);
-    EXPECT_EQ(def.definitions(), (std::vector<MacroDefinition>{{"MUX2", "A B S", "Y = !S & A # S & B;\n\n\n"}}));
+    EXPECT_EQ(def.definitions(),
+              (std::vector<MacroDefinition>{{"MUX2", "A B S", "Y = !S & A # S & B;\n\n\n"}}));
     def.cancel();
   });
   EditorWindow* editor = open("x.pld", "");
@@ -218,7 +222,8 @@ TEST_F(MacroDialogs, CreationAsksThenAppendsADefinitionThatReadsBack) {
   MacroCreateDialog again(*shell_, {"AND2", {"A", "B"}});
   again.files().setCurrentIndex(again.files().findText("MYLIB"));
   again.ok();
-  EXPECT_EQ(read_bytes(root_ + "/dromstudio/Macro/MYLIB.mac"), written + " \n$MACRO AND2 A B\n\n\n\n$MEND\n\n");
+  EXPECT_EQ(read_bytes(root_ + "/dromstudio/Macro/MYLIB.mac"),
+            written + " \n$MACRO AND2 A B\n\n\n\n$MEND\n\n");
 }
 
 TEST_F(MacroDialogs, ReferenceAssignsSymbolsAndCompiles) {
@@ -258,9 +263,9 @@ TEST_F(MacroDialogs, ReferenceAssignsSymbolsAndCompiles) {
   });
   dialogs().clear_log();
   editor->insert_macro_reference();
-  EXPECT_EQ(dialogs().messages(), QStringList{"Unable to locate the include file: " +
-                                              QString::fromStdString(file("none.mac")) +
-                                              "\nMake sure the specified file is present."})
+  EXPECT_EQ(dialogs().messages(),
+            QStringList{"Unable to locate the include file: " + QString::fromStdString(file("none.mac")) +
+                        "\nMake sure the specified file is present."})
       << dialogs().messages().join("|").toStdString();
   EXPECT_TRUE(editor->text().endsWith("$MEND\nMUX2(a, b, sel, y);\n"));
   // The caret stands before the inserted call.
@@ -281,9 +286,8 @@ TEST_F(MacroDialogs, ReferenceWithoutDefinitionsInsertsNothing) {
   });
   editor->insert_macro_reference();
   EXPECT_EQ(dialogs().messages().size(), 1);
-  EXPECT_TRUE(dialogs().messages().front().startsWith("The source file " +
-                                                      QString::fromStdString(file("none.pld")) +
-                                                      " contains no macro definitions.  "));
+  EXPECT_TRUE(dialogs().messages().front().startsWith(
+      "The source file " + QString::fromStdString(file("none.pld")) + " contains no macro definitions.  "));
   EXPECT_EQ(editor->text(), "PIN 1 = nc;\n");
 }
 

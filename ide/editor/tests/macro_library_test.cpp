@@ -24,10 +24,13 @@ TEST(MacroReader, DefinitionsOfAText) {
       {"one definition", "$MACRO AND2 A B Y\nY = A & B;\n$MEND\n", {{"AND2", "A B Y", "Y = A & B;\n"}}},
       {"any letter case, CR LF", "$macro M a\r\nx = a;\r\n$Mend\r\n", {{"M", "a", "x = a;\n"}}},
       {"indented lines, empty lines kept", "$MACRO M a\n   x = a;\n\n  $MEND", {{"M", "a", "x = a;\n\n"}}},
-      {"text around definitions", "junk\n \n$MACRO A x\n$MEND\n \nmore\n$MACRO B y z\ny=z;\n$MEND\n",
+      {"text around definitions",
+       "junk\n \n$MACRO A x\n$MEND\n \nmore\n$MACRO B y z\ny=z;\n$MEND\n",
        {{"A", "x", ""}, {"B", "y z", "y=z;\n"}}},
       {"no arguments", "$MACRO ONE\nx;\n$MEND\n", {{"ONE", "", "x;\n"}}},
-      {"a second header starts afresh", "$MACRO A x\nlost;\n$MACRO B y\nkept;\n$MEND\n", {{"B", "y", "kept;\n"}}},
+      {"a second header starts afresh",
+       "$MACRO A x\nlost;\n$MACRO B y\nkept;\n$MEND\n",
+       {{"B", "y", "kept;\n"}}},
       {"an unpaired end is ignored", "$MEND\n$MACRO A x\na;\n$MEND\n$MEND\n", {{"A", "x", "a;\n"}}},
       {"an open definition at the end is dropped", "$MACRO A x\na;\n", {}},
   };
@@ -48,7 +51,8 @@ TEST(MacroReader, TheTableGrowsPastAHundredAndOne) {
 TEST(MacroText, SkeletonEntryAndReference) {
   EXPECT_EQ(macro_skeleton("MUX2", {"A", "B", "S"}), "$MACRO MUX2 A B S\n\n\n\n$MEND\n");
   EXPECT_EQ(macro_file_entry("$MACRO A x\n$MEND\n"), " \n$MACRO A x\n$MEND\n\n");
-  EXPECT_EQ(macro_definition_text({"AND2", "A B Y", "Y = A & B;\n"}), "$MACRO AND2 A B Y\nY = A & B;\n$MEND\n");
+  EXPECT_EQ(macro_definition_text({"AND2", "A B Y", "Y = A & B;\n"}),
+            "$MACRO AND2 A B Y\nY = A & B;\n$MEND\n");
   EXPECT_EQ(macro_reference("MUX2", {"SEL", "NC", "OUT1"}), "MUX2(SEL, NC, OUT1);\n");
   EXPECT_EQ(macro_arguments("  A  B S "), (std::vector<std::string>{"A", "B", "S"}));
   EXPECT_EQ(include_name("$INCLUDE gates.mac /* shared */"), "gates.mac");
@@ -79,7 +83,8 @@ TEST(SourceMacros, IncludesFirstNestedOnceThenTheSource) {
     return true;
   };
   const SourceMacros got = read_source_macros(
-      "$INCLUDE a.mac\n$INCLUDE missing.mac\n$MACRO S q\n   s = q;\n$MEND\n$INCLUDE b.mac\n", "/w/", read_file);
+      "$INCLUDE a.mac\n$INCLUDE missing.mac\n$MACRO S q\n   s = q;\n$MEND\n$INCLUDE b.mac\n", "/w/",
+      read_file);
   EXPECT_EQ(got.definitions, (Defs{{"B", "y", "b;\n"}, {"A", "x", "a;\n"}, {"S", "q", "s = q;\n"}}));
   EXPECT_EQ(got.missing, std::vector<std::string>{"/w/missing.mac"});
 }
