@@ -8,12 +8,15 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextEdit>
+#include <set>
 
+#include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/macro_create_dialog.hpp"
 #include "ide/editor/macro_def_dialog.hpp"
 #include "ide/editor/macro_library.hpp"
 #include "ide/editor/macro_ref_dialog.hpp"
 #include "ide/editor/tests/editor_fixture.hpp"
+#include "tests/support/jedutil_view.hpp"
 
 namespace drom::ide::testing {
 namespace {
@@ -34,6 +37,25 @@ int compile(const std::string& dir, const std::string& design) {
   if (!drom.waitForFinished(60000)) return -1;
   return drom.exitCode();
 }
+
+// The sum of products jedutil decodes for the output pin `pin` of a PAL22V10 JEDEC file,
+// each product as a set of literals; empty when jedutil is missing or says nothing of it.
+std::set<std::set<std::string>> decoded_output(const std::string& jed, int pin) {
+  const std::string jedutil = test_support::jedutil_path();
+  if (jedutil.empty()) return {};
+  QProcess view;
+  view.start(QString::fromStdString(jedutil), {"-view", QString::fromStdString(jed), "PAL22V10"});
+  if (!view.waitForFinished(60000)) return {};
+  const auto equations = test_support::read_jedutil_equations(view.readAllStandardOutput().toStdString());
+  const auto found = equations.outputs.find("o" + std::to_string(pin));
+  if (found == equations.outputs.end() || found->second.inverted) return {};
+  std::set<std::set<std::string>> sum;
+  for (const auto& term : found->second.terms) sum.emplace(term.begin(), term.end());
+  return sum;
+}
+
+// What MUX2(a, b, sel, y) makes of pin 14: a where sel is low, b where it is high.
+const std::set<std::set<std::string>> kMux = {{"i2", "/i4"}, {"i3", "i4"}};
 
 const char kHeader[] =
     "NAME m; PARTNO 1; REVISION 1; DATE 1; DESIGNER x; COMPANY x; ASSEMBLY x; LOCATION x; DEVICE p22v10;\n"
@@ -65,6 +87,8 @@ TEST_F(MacroDialogs, IncludeModeCopiesTheLibraryAndCompiles) {
   ASSERT_TRUE(editor->save());
   EXPECT_EQ(compile(work_, "inc.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));  // named by the design's NAME
+  // jedutil decodes the fuses of the output (the check is left out where it is not installed).
+  if (!test_support::jedutil_path().empty()) EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
 }
 
 TEST_F(MacroDialogs, InsertModeCollectsDefinitionsOnce) {
@@ -113,6 +137,7 @@ TEST_F(MacroDialogs, InsertModeCollectsDefinitionsOnce) {
   ASSERT_TRUE(editor->save());
   EXPECT_EQ(compile(work_, "ins.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));
+  if (!test_support::jedutil_path().empty()) EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
   // A name found inside another adds nothing: AND is in NAND.
   write_bytes(root_ + "/dromstudio/Macro/n.mac",
               "$MACRO NAND a b y\ny = !(a & b);\n$MEND\n$MACRO AND a b y\n$MEND\n");
@@ -275,6 +300,7 @@ TEST_F(MacroDialogs, ReferenceAssignsSymbolsAndCompiles) {
   ASSERT_TRUE(editor->save());
   EXPECT_EQ(compile(work_, "ref.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));
+  if (!test_support::jedutil_path().empty()) EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
 }
 
 TEST_F(MacroDialogs, ReferenceWithoutDefinitionsInsertsNothing) {
@@ -364,6 +390,25 @@ TEST_F(MacroDialogs, HelpKeysOfTheDialogs) {
   }
   EXPECT_EQ(shell_->help_keywords,
             (QStringList{"Insert Macro Definition", "Create Macro", "Insert Macro Reference"}));
+}
+
+TEST_F(MacroDialogs, SkeletonColoursFollowTheSyntaxSetting) {
+  for (const bool syntax : {true, false}) {
+    SCOPED_TRACE(syntax);
+    shell_->state_.settings.syntax = syntax;
+    MacroCreateDialog dialog(*shell_, {"AND2", {"A", "B", "Y"}});
+    dialog.show();
+    QTextCursor at(dialog.text().document());
+    const auto color = [&](int position) {
+      at.setPosition(position + 1);
+      return at.charFormat().foreground().color();
+    };
+    const QColor keyword = color_from_value(
+        shell_->state_.options.keywords[find_keyword(shell_->state_.options.keywords, "$MACRO")].color);
+    EXPECT_EQ(color(0) == keyword, syntax);
+    EXPECT_EQ(color(12) == QColor(0, 0, 255), syntax);  // "A" of the argument list
+    EXPECT_NE(color(8), QColor(0, 0, 255));             // the name stays plain
+  }
 }
 
 }  // namespace
