@@ -80,6 +80,7 @@ MacroCreateDialog::MacroCreateDialog(ShellCommands& shell, const NewMacro& macro
     : QDialog(parent), shell_(shell), files_(new QComboBox), text_(new QTextEdit) {
   setObjectName("frmMacroCreate");
   setWindowTitle("Create Drom Macro");
+  resize(480, 340);
   files_->setObjectName("cmbFiles");
   text_->setObjectName("txtMacro");
   text_->setAcceptRichText(false);
