@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "ide/editor/editor_window.hpp"
+#include "ide/editor/new_design_dialog.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "ide/shell/app_title.hpp"
 
@@ -43,8 +44,8 @@ void EditorWindow::build_file_menu() {
   QMenu* file = new QMenu("&File", this);
   file->setObjectName("mnuFile");
   QMenu* file_new = file->addMenu("&New");
-  add(file_new, "mnuNewDesign", "&Design File");
-  add(file_new, "mnuNewProject", "&Project");
+  add(file_new, "mnuNewDesign", "&Design File", [this] { new_design(shell_, parentWidget(), false); });
+  add(file_new, "mnuNewProject", "&Project", [this] { new_design(shell_, parentWidget(), true); });
   add(file_new, "mnuNewText", "&Text File", [this] { shell_.open_document(); });
   add(
       file, "mnuFileOpen", "&Open", [this] { shell_.file_open(); }, QKeySequence("Ctrl+O"));
@@ -88,7 +89,8 @@ void EditorWindow::build_file_menu() {
   });
   file->addSeparator();
   add(file, "mnuFilePrintSetup", "Printe&r Setup", [this] { printer_setup(); });
-  add(file, "mnuFilePrint", "&Print", {}, QKeySequence("Ctrl+P"));
+  add(
+      file, "mnuFilePrint", "&Print", [this] { print(); }, QKeySequence("Ctrl+P"));
   file->addSeparator();
   for (int i = 0; i < 6; ++i) {
     recent_[i] = add(file, QStringLiteral("mnuFileMru%1").arg(i), "", [this, i] { open_recent(i); });
@@ -106,20 +108,29 @@ void EditorWindow::build_file_menu() {
 void EditorWindow::build_edit_menu() {
   edit_menu_ = new QMenu("&Edit", this);
   edit_menu_->setObjectName("mnuEdit");
-  add(edit_menu_, "mnuEditUndo", "&Undo");
-  add(edit_menu_, "mnuEditCut", "Cu&t");
-  add(edit_menu_, "mnuEditCopy", "&Copy");
-  add(edit_menu_, "mnuEditPaste", "&Paste");
+  add(
+      edit_menu_, "mnuEditUndo", "&Undo", [this] { undo(); }, QKeySequence("Ctrl+Z"));
+  add(
+      edit_menu_, "mnuEditCut", "Cu&t", [this] { cut(); }, QKeySequence("Ctrl+X"));
+  add(
+      edit_menu_, "mnuEditCopy", "&Copy", [this] { copy(); }, QKeySequence("Ctrl+C"));
+  add(
+      edit_menu_, "mnuEditPaste", "&Paste", [this] { paste(); }, QKeySequence("Ctrl+V"));
   edit_menu_->addSeparator();
-  add(edit_menu_, "mnuFind", "&Find");
+  add(
+      edit_menu_, "mnuFind", "&Find", [this] { find(); }, QKeySequence("Ctrl+F"));
   add(
       edit_menu_, "mnuNext", "Find &Next", [this] { find_next(); }, QKeySequence(Qt::Key_F3));
-  add(edit_menu_, "mnuReplace", "&Replace");
+  add(
+      edit_menu_, "mnuReplace", "&Replace", [this] { replace(); }, QKeySequence("Ctrl+R"));
   edit_menu_->addSeparator();
-  add(edit_menu_, "mnuInsertMacroRef", "Insert DROM &Macro Reference");
-  add(edit_menu_, "mnuInsertMacroDef", "Insert DROM Macro &Definition");
-  add(edit_menu_, "mnuUpdateMacroSymbols", "Update Macro S&ymbol Table");
+  add(
+      edit_menu_, "mnuInsertMacroRef", "Insert DROM &Macro Reference", [this] { insert_macro_reference(); },
+      QKeySequence("Ctrl+I"));
+  add(edit_menu_, "mnuInsertMacroDef", "Insert DROM Macro &Definition", [this] { insert_macro_definition(); });
+  add(edit_menu_, "mnuUpdateMacroSymbols", "Update Macro S&ymbol Table", [this] { update_symbols(); });
   edit_menu_->addSeparator();
+  // The truth-table editor connects here through insert_from_dialog.
   add(edit_menu_, "mnuInsertTable", "Insert T&able");
   menus_ << edit_menu_;
 }
@@ -185,7 +196,12 @@ void EditorWindow::build_other_menus() {
   QMenu* utilities = new QMenu("&Utilities", this);
   utilities->setObjectName("mnuUtilities");
   QMenu* padsync = utilities->addMenu("&PadSync");
-  padsync->setEnabled(false);
+  padsync->setObjectName("mnuPadSync");
+  add(padsync, "mnuFloatAll", "&Float All Pins and Nodes", [this] { run_padsync('f'); });
+  add(padsync, "mnuAssignAll", "&Assign Pins And Pinnodes", [this] { run_padsync('b'); });
+  add(padsync, "mnuAssignPins", "Assign &Pins Only", [this] { run_padsync('p'); });
+  // Padsync lives in the Utility directory.
+  padsync->setEnabled(!shell_.state().layout.utility_dir.empty());
   QMenu* chipsplit = utilities->addMenu("&Chipsplit");
   chipsplit->setEnabled(false);
   utilities->addSeparator();

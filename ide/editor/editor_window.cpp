@@ -15,6 +15,7 @@
 #include "ide/editor/document_text.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/shell_commands.hpp"
+#include "ide/editor/text_search.hpp"
 #include "ide/shell/app_title.hpp"
 #include "ide/shell/keyword_table.hpp"
 
@@ -200,12 +201,19 @@ void EditorWindow::update_font(const QString& name, int size, std::int32_t color
 }
 
 bool EditorWindow::save_file() {
+  if (confirm_replace_) {
+    if (shell_.dialogs().message(windowTitle() + " already exists. Do you want to replace it?", "Save File",
+                                 Buttons::YesNo) != Answer::Yes) {
+      return false;
+    }
+  }
   const int error = write_text_file(windowTitle(), text(), crlf_);
   if (error != 0) {
     shell_.dialogs().message(save_error_text(error), kSaveErrorTitle);
     return false;
   }
   dirty_ = false;
+  confirm_replace_ = false;
   return true;
 }
 
@@ -249,28 +257,14 @@ void EditorWindow::find_next() {
 }
 
 int EditorWindow::find_text(const QString& wanted, int start, int end, int options) {
-  const QString current = text();
-  const int limit = end < 0 || end > current.size() ? static_cast<int>(current.size()) : end;
-  const Qt::CaseSensitivity cs = (options & kMatchCase) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  const auto word_char = [&](int i) {
-    return i >= 0 && i < current.size() && (current[i].isLetterOrNumber() || current[i] == '_');
-  };
-  if (wanted.isEmpty()) return -1;
-  for (int at = current.indexOf(wanted, std::max(0, start), cs); at >= 0 && at + wanted.size() <= limit;
-       at = current.indexOf(wanted, at + 1, cs)) {
-    if ((options & kWholeWord) != 0 &&
-        (word_char(at - 1) || word_char(at + static_cast<int>(wanted.size())))) {
-      continue;
-    }
-    if ((options & kNoSelect) == 0) {
-      QTextCursor cursor = text_->textCursor();
-      cursor.setPosition(at);
-      cursor.setPosition(at + wanted.size(), QTextCursor::KeepAnchor);
-      text_->setTextCursor(cursor);
-    }
-    return at;
+  const int at = find_in_text(text(), wanted, start, end, options);
+  if (at >= 0 && (options & kNoSelect) == 0) {
+    QTextCursor cursor = text_->textCursor();
+    cursor.setPosition(at);
+    cursor.setPosition(at + wanted.size(), QTextCursor::KeepAnchor);
+    text_->setTextCursor(cursor);
   }
-  return -1;
+  return at;
 }
 
 void EditorWindow::status_tick() {

@@ -9,10 +9,12 @@
 #include <array>
 #include <optional>
 
+#include "ide/editor/symbol_table.hpp"
 #include "ide/editor/syntax_highlighter.hpp"
 #include "ide/shell/recent_files.hpp"
 
 class QAction;
+class QDialog;
 class QMenu;
 class QTextEdit;
 class QTimer;
@@ -35,6 +37,9 @@ class EditorWindow : public QMdiSubWindow {
   void set_dirty(bool dirty) { dirty_ = dirty; }
   // Whether the file ends its lines with CR LF; saving keeps that.
   void set_crlf(bool crlf) { crlf_ = crlf; }
+  // The next save asks before it replaces the window's file (a new design whose name an
+  // existing file has).
+  void set_confirm_replace(bool confirm) { confirm_replace_ = confirm; }
   bool untitled() const;
   QTextEdit& text_control() { return *text_; }
 
@@ -52,6 +57,31 @@ class EditorWindow : public QMdiSubWindow {
   bool save_file_as();
   // Save for a file, Save As for an untitled text.
   bool save();
+
+  // The Edit menu. Paste puts a schematic sheet in the place of the sheet of its name
+  // when the text holds that sheet with both its comments.
+  void undo();
+  void cut();
+  void copy();
+  void paste();
+  void find();
+  void replace();
+  // Pastes what an insert dialog left on the clipboard at the caret, colours the inserted
+  // part and leaves the caret before it.
+  void paste_inserted();
+  // Runs an insert dialog modally, then pastes its text and colours the whole text.
+  void insert_from_dialog(QDialog& dialog);
+  void insert_macro_reference();
+  void insert_macro_definition();
+  // The declared signal names: the scan adds to the list, the update empties it first.
+  void load_symbols();
+  void update_symbols();
+  const SymbolTable& symbols() const { return symbols_; }
+  // File, Print.
+  void print();
+  // Utilities, PadSync, with the option 'f', 'b' or 'p'.
+  void run_padsync(char option);
+  QString padsync_program() const;
 
   void find_next();
   // File, Import, Schematic Netlist: converts a netlist with the converter of the
@@ -109,6 +139,8 @@ class EditorWindow : public QMdiSubWindow {
   void apply(const std::vector<ColorSpan>& spans, bool join_previous_edit);
   void build_utility_entries(QMenu* utilities);
   void start_program_of(const std::string& program);
+  void set_whole_text(const QString& replacement);
+  void copy_macro_library(const QString& name);
 
   ShellCommands& shell_;
   QTextEdit* text_;
@@ -117,6 +149,8 @@ class EditorWindow : public QMdiSubWindow {
   QString source_file_;
   bool dirty_ = false;
   bool crlf_ = false;
+  bool confirm_replace_ = false;
+  SymbolTable symbols_;
   bool highlighting_ = false;
   TypingState typing_;
   QString status_text_;
@@ -126,6 +160,10 @@ class EditorWindow : public QMdiSubWindow {
   QAction* recent_bar_ = nullptr;
   bool clear_macro_ = false;  // the next macro slot chosen is emptied
 };
+
+// The arguments of Padsync: the option, the device ("virtual" when none is chosen) and the
+// design without its extension.
+std::vector<std::string> padsync_arguments(char option, const std::string& device, const std::string& design);
 
 // The key code of the platform's key table for a Qt key (0 for keys it does not name),
 // for the test of keys that do not change the text.

@@ -87,6 +87,8 @@ class ShellCommands {
   virtual void help_simulator() {}
   // The six keystroke macro slots of the program; none when the host keeps none.
   virtual KeystrokeMacros* keystroke_macros() { return nullptr; }
+  // Puts a file at the head of the recently-used files and refreshes their menu entries.
+  virtual void add_recent(const QString& file) { (void)file; }
 };
 
 }  // namespace drom::ide

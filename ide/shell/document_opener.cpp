@@ -57,22 +57,28 @@ EditorWindow* MainWindow::open_document(const QString& file) {
     state_.text_color = value_from_color(window->text_control().palette().text().color());
     const std::string ext = get_extension_upper(file.toStdString());
     window->show();
-    if (ext == "PLD") window->highlight_syntax();
+    if (ext == "PLD") {
+      window->load_symbols();
+      window->highlight_syntax();
+    }
     if (ext == "PLD" || ext == "SI" || ext == "VHD") {
       if (state_.design_base.empty()) state_.design_base = strip_extension(file.toStdString());
       show_project_window();
       window->set_project_checked(true);
       mdi_->setActiveSubWindow(window);
     }
-    std::string& last_dir = state_.settings.last_dir;
-    add_recent_file(state_.settings.mru_files, last_dir, file.toStdString());
-    update_recent_menus();
-    for (EditorWindow* other : documents_) other->update_recent_files(state_.settings.mru_files);
+    add_recent(file);
   }
   window->show();
   window->set_dirty(false);
   QApplication::restoreOverrideCursor();
   return window;
+}
+
+void MainWindow::add_recent(const QString& file) {
+  add_recent_file(state_.settings.mru_files, state_.settings.last_dir, file.toStdString());
+  update_recent_menus();
+  for (EditorWindow* other : documents_) other->update_recent_files(state_.settings.mru_files);
 }
 
 bool MainWindow::already_open(const QString& file) const {

@@ -22,6 +22,11 @@ struct IdeState {
   int document_counter = 0;
   int untitled_counter = 0;
   std::string find_string;  // the search text Find Next repeats
+  // The other settings of the last Find or Replace: the replacement, the options (4 match
+  // case, 2 whole words) and whether each replacement is asked for.
+  std::string replace_string;
+  int find_options = 0;
+  bool prompt_on_replace = false;
   int text_color = 0;       // the plain text colour of the editor after the last load
 };
 

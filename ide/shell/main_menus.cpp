@@ -12,6 +12,7 @@
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/shell/importers.hpp"
+#include "ide/editor/new_design_dialog.hpp"
 #include "ide/shell/main_window.hpp"
 
 namespace drom::ide {
@@ -54,8 +55,8 @@ void MainWindow::build_file_menu() {
   file->setObjectName("mnuFile");
   QMenu* file_new = file->addMenu("&New");
   file_new->setObjectName("mnuFileNew");
-  add(file_new, "mnuNewDesign", "&Design File", this);
-  add(file_new, "mnuNewProject", "&Project", this);
+  add(file_new, "mnuNewDesign", "&Design File", this, [this] { new_design(*this, this, false); });
+  add(file_new, "mnuNewProject", "&Project", this, [this] { new_design(*this, this, true); });
   add(file_new, "mnuNewText", "&Text File", this, [this] { open_document(); });
   add(
       file, "mnuFileOpen", "&Open", this, [this] { file_open(); }, QKeySequence("Ctrl+O"));

@@ -73,6 +73,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void run_build(int kind) override;
   void export_files() override;
   void options_dialog(const QString& name) override;
+  void add_recent(const QString& file) override;
 
   // RunHost
   MessageList& message_list() override;

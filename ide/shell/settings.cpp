@@ -108,6 +108,7 @@ SettingsLoad load_settings(IdeSettings& s, const InstallLayout& layout, const Fo
     s.device_catalog = r.text("DeviceCatalog", layout.shared_dir + "Device.cat");
     s.work_dir = r.text("WorkDir", program_dir);
     s.schematic = r.text("Schematic", "Protel For Windows");
+    s.company = r.text("Company", "");
     s.syntax = r.truth("Syntax", true);
     s.auto_arrange = r.truth("AutoArrange", true);
     s.auto_symbol_update = r.truth("AutoSymbolUpdate", false);
@@ -176,6 +177,7 @@ bool save_settings(const IdeSettings& s, platform::qt::DialogService& dialogs) {
   key->write_string("DeviceCatalog", s.device_catalog);
   key->write_string("WorkDir", s.work_dir);
   key->write_string("Schematic", s.schematic);
+  key->write_string("Company", s.company);
   write_truth(*key, "Syntax", s.syntax);
   write_truth(*key, "AutoArrange", s.auto_arrange);
   write_truth(*key, "AutoSymbolUpdate", s.auto_symbol_update);

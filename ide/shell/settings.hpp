@@ -56,6 +56,7 @@ struct IdeSettings {
   std::string device_catalog;
   std::string work_dir;
   std::string schematic = "Protel For Windows";
+  std::string company;  // the organisation a new design's header names, empty by default
   bool syntax = true;
   bool auto_arrange = true;
   bool auto_symbol_update = false;

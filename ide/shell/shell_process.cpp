@@ -9,11 +9,14 @@
 namespace drom::ide {
 
 int shell_and_wait(const std::string& program, const std::vector<std::string>& args,
-                   platform::qt::DialogService& dialogs) {
+                   platform::qt::DialogService& dialogs, int* exit_status) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   const platform::ProgramResult result = platform::run_program(program, argv);
-  if (result.started) return 0;
+  if (result.started) {
+    if (exit_status != nullptr) *exit_status = result.exit_status;
+    return 0;
+  }
   if (result.error == ENOENT) {
     std::string command_line = program;
     for (const std::string& a : args) command_line += " " + a;

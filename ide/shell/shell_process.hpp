@@ -15,8 +15,9 @@ inline constexpr int kProgramNotFound = 53;
 
 // Runs `program` with `args` (not counting its own name) and waits; 0 when it ran, else
 // the error number after its message: "Unable to execute  " and the command line for a
-// missing program (53), "Error <n> Occured" for any other failure to start.
+// missing program (53), "Error <n> Occured" for any other failure to start. The program's
+// exit status goes to `exit_status` when given.
 int shell_and_wait(const std::string& program, const std::vector<std::string>& args,
-                   platform::qt::DialogService& dialogs);
+                   platform::qt::DialogService& dialogs, int* exit_status = nullptr);
 
 }  // namespace drom::ide

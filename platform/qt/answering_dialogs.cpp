@@ -69,4 +69,12 @@ bool AnsweringDialogs::printer_setup(QPrinter&) {
   return next<bool>().value_or(false);
 }
 
+std::optional<PrintRange> AnsweringDialogs::print(QPrinter&, bool offer_selection) {
+  log_ << (offer_selection ? QStringLiteral("print selection") : QStringLiteral("print"));
+  auto reply = next<std::optional<PrintRange>>();
+  if (!reply || !*reply) return std::nullopt;
+  // A dialog that does not offer the selection cannot choose it.
+  return offer_selection ? **reply : PrintRange::All;
+}
+
 }  // namespace drom::platform::qt

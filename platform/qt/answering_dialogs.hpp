@@ -15,8 +15,8 @@ class AnsweringDialogs : public DialogService {
  public:
   // What the next dialogs answer, in order. A text answers an input box or a file or
   // directory dialog; std::nullopt cancels one.
-  using Reply =
-      std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool, std::optional<QColor>>;
+  using Reply = std::variant<Answer, std::optional<QString>, std::optional<QFont>, bool, std::optional<QColor>,
+                             std::optional<PrintRange>>;
   // Each kind of answer is built in its place in the queue (a copy of the whole variant
   // made g++ 12 warn of uninitialized members at -O3).
   void answer(Answer reply) { replies_.emplace_back(std::in_place_type<Answer>, reply); }
@@ -30,11 +30,15 @@ class AnsweringDialogs : public DialogService {
   void answer(std::optional<QColor> reply) {
     replies_.emplace_back(std::in_place_type<std::optional<QColor>>, std::move(reply));
   }
+  void answer(std::optional<PrintRange> reply) {
+    replies_.emplace_back(std::in_place_type<std::optional<PrintRange>>, reply);
+  }
   void answer(const Reply& reply) { replies_.push_back(reply); }
   std::size_t unanswered() const { return replies_.size(); }
 
   // One line per dialog: "message <title>: <text>", "input <title>: <prompt>",
-  // "open <title>", "save <title>", "directory <title>", "font <title>", "color <title>", "printer".
+  // "open <title>", "save <title>", "directory <title>", "font <title>", "color <title>", "printer",
+  // "print" or "print selection" (the print dialog, offering the selection or not).
   const QStringList& log() const { return log_; }
   // The texts of the message boxes only.
   QStringList messages() const;
@@ -48,6 +52,7 @@ class AnsweringDialogs : public DialogService {
   std::optional<QFont> font(const QFont& initial, const QString& title) override;
   std::optional<QColor> color(const QColor& initial, const QString& title) override;
   bool printer_setup(QPrinter& printer) override;
+  std::optional<PrintRange> print(QPrinter& printer, bool offer_selection) override;
 
   // The file dialogs seen, with their settings, for tests that check them.
   const std::vector<FileChoice>& file_choices() const { return choices_; }

@@ -89,4 +89,12 @@ bool WidgetDialogs::printer_setup(QPrinter& printer) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<PrintRange> WidgetDialogs::print(QPrinter& printer, bool offer_selection) {
+  QPrintDialog dialog(&printer, parent());
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, offer_selection);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.printRange() == QAbstractPrintDialog::Selection ? PrintRange::Selection : PrintRange::All;
+}
+
 }  // namespace drom::platform::qt

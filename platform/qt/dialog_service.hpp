@@ -15,6 +15,8 @@ namespace drom::platform::qt {
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+// What a print dialog chose to print.
+enum class PrintRange { All, Selection };
 
 // A file dialog's settings; `filter` uses Qt's form "Text (*.txt);;All Files (*)".
 struct FileChoice {
@@ -44,6 +46,9 @@ class DialogService {
   virtual std::optional<QColor> color(const QColor& initial, const QString& title) = 0;
   // The printer set-up dialog over `printer`; false when cancelled.
   virtual bool printer_setup(QPrinter& printer) = 0;
+  // The print dialog over `printer`, without page numbers; it offers to print the
+  // selection only when `offer_selection`. Nothing when cancelled.
+  virtual std::optional<PrintRange> print(QPrinter& printer, bool offer_selection) = 0;
 
   // The window the dialogs are modal to; none by default.
   void set_parent(QWidget* parent) { parent_ = parent; }
@@ -64,6 +69,7 @@ class WidgetDialogs : public DialogService {
   std::optional<QFont> font(const QFont& initial, const QString& title) override;
   std::optional<QColor> color(const QColor& initial, const QString& title) override;
   bool printer_setup(QPrinter& printer) override;
+  std::optional<PrintRange> print(QPrinter& printer, bool offer_selection) override;
 };
 
 }  // namespace drom::platform::qt

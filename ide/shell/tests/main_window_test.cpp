@@ -25,6 +25,9 @@
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "ide/editor/new_design_dialog.hpp"
+#include <QLineEdit>
+#include <QTimer>
 
 namespace drom::ide {
 namespace {
@@ -470,6 +473,37 @@ TEST(SmallDialogs, SplashAndAbout) {
   EXPECT_EQ(about.windowTitle(), "About DromStudio");
   EXPECT_FALSE(about.findChild<QPushButton*>("cmdSysInfo")->isEnabled());
   platform::qt::testing::save_screenshot(about, "SmallDialogs.About");
+}
+
+// File, New, Design File of the frame: the new design's window, its file name in the
+// recently-used entries, the design's symbols once saved and opened again.
+TEST_F(Frame, NewDesignOpensItsTemplate) {
+  state_.settings.work_dir = work_;
+  auto* timer = new QTimer(window_.get());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer] {
+    auto* dialog = dynamic_cast<NewDesignDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    timer->stop();
+    dialog->findChild<QLineEdit*>("ProjectName")->setText("blink");
+    dialog->ok();
+  });
+  timer->start();
+  dialogs_.answer(std::optional<QString>("1"));
+  dialogs_.answer(std::optional<QString>("1"));
+  window_->action("mnuNewDesign")->trigger();
+  ASSERT_EQ(window_->documents().size(), 1);
+  EditorWindow* editor = window_->documents().front();
+  EXPECT_EQ(editor->windowTitle().toStdString(), file("blink.pld"));
+  EXPECT_EQ(state_.design_base, file("blink"));
+  EXPECT_EQ(state_.settings.mru_files[0], file("blink.pld"));
+  EXPECT_EQ(editor->text().count("PIN     ="), 2);
+  EXPECT_EQ(color_at(editor->text_control(), editor->text().indexOf("PIN     =")), QColor(0, 0, 255));
+  // Filled in, saved and opened again, the design's names are in the new window's list.
+  editor->text_control().setPlainText(editor->text().replace("PIN     =", "PIN 2 = led"));
+  ASSERT_TRUE(editor->save());
+  ASSERT_TRUE(editor->close());
+  EXPECT_EQ(open("blink.pld")->symbols().names(), std::vector<std::string>{"led"});
 }
 
 }  // namespace

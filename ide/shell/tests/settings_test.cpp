@@ -68,6 +68,7 @@ TEST_F(Settings, FirstRunWritesEveryValueWithItsDefault) {
       {"DeviceCatalog", "/opt/drom/Shared/device.cat"},
       {"WorkDir", "/opt/drom/dromstudio"},
       {"Schematic", "Protel For Windows"},
+      {"Company", ""},
       {"Syntax", "-1"},
       {"AutoArrange", "-1"},
       {"AutoSymbolUpdate", "0"},
@@ -87,8 +88,8 @@ TEST_F(Settings, FirstRunWritesEveryValueWithItsDefault) {
     ASSERT_TRUE(file.contains(e.name));
     EXPECT_EQ(file.value(e.name).toString(), e.value);
   }
-  // 1 + 4 + 12 + 4 + 3 + 1 (ForeColor) + 14 + 24 + 1 + 6 values, and the key's marker.
-  EXPECT_EQ(file.childKeys().size(), 70 + 1);
+  // 1 + 4 + 12 + 5 + 3 + 1 (ForeColor) + 14 + 24 + 1 + 6 values, and the key's marker.
+  EXPECT_EQ(file.childKeys().size(), 71 + 1);
 }
 
 TEST_F(Settings, SecondRunReadsWhatWasStored) {
@@ -98,6 +99,7 @@ TEST_F(Settings, SecondRunReadsWhatWasStored) {
   first.project_font.italic = true;
   first.editor_font = {"DejaVu Sans Mono", 11, true, false, 255};
   first.syntax = false;
+  first.company = "Merovant";
   first.custom_utilities[2] = {"/usr/bin/vi", "vi", true, true, 0};
   first.standard_utilities[5].on_toolbar = true;
   first.mru_files = {"/a/B.PLD", "/c/D.SI", "", "", "", ""};
@@ -108,6 +110,7 @@ TEST_F(Settings, SecondRunReadsWhatWasStored) {
   EXPECT_EQ(load_settings(second, layout_, fonts_, dialogs_), SettingsLoad::Read);
   EXPECT_EQ(second.main_window, first.main_window);
   EXPECT_TRUE(second.project_font.italic);
+  EXPECT_EQ(second.company, "Merovant");
   EXPECT_EQ(second.editor_font.name, "DejaVu Sans Mono");
   EXPECT_EQ(second.editor_font.size, 11);
   EXPECT_TRUE(second.editor_font.bold);

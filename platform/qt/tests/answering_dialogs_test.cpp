@@ -39,5 +39,19 @@ TEST(AnsweringDialogs, WithoutAnAnswerADialogIsCancelled) {
   EXPECT_EQ(dialogs.unanswered(), 1u);
 }
 
+TEST(AnsweringDialogs, PrintDialogChoices) {
+  AnsweringDialogs dialogs;
+  QPrinter printer(QPrinter::ScreenResolution);
+  dialogs.answer(std::optional<PrintRange>(PrintRange::Selection));
+  dialogs.answer(std::optional<PrintRange>(PrintRange::Selection));
+  dialogs.answer(std::optional<PrintRange>());
+  EXPECT_EQ(dialogs.print(printer, true), PrintRange::Selection);
+  // A dialog that offers no selection prints everything.
+  EXPECT_EQ(dialogs.print(printer, false), PrintRange::All);
+  EXPECT_EQ(dialogs.print(printer, true), std::nullopt);
+  EXPECT_EQ(dialogs.print(printer, false), std::nullopt);  // no answer left: cancelled
+  EXPECT_EQ(dialogs.log(), (QStringList{"print selection", "print", "print selection", "print"}));
+}
+
 }  // namespace
 }  // namespace drom::platform::qt

@@ -1,0 +1,269 @@
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <cstdlib>
+
+#include "ide/editor/highlight_apply.hpp"
+#include "ide/editor/new_design_dialog.hpp"
+#include "ide/editor/symbol_table.hpp"
+#include "ide/editor/tests/editor_fixture.hpp"
+
+namespace drom::ide::testing {
+namespace {
+
+using platform::qt::Answer;
+using platform::qt::PrintRange;
+
+void set_caret(EditorWindow& editor, int position, int anchor = -1) {
+  QTextCursor cursor = editor.text_control().textCursor();
+  cursor.setPosition(anchor < 0 ? position : anchor);
+  cursor.setPosition(position, QTextCursor::KeepAnchor);
+  editor.text_control().setTextCursor(cursor);
+}
+
+QColor color_at(QTextEdit& text, int position) {
+  QTextCursor cursor(text.document());
+  cursor.setPosition(position + 1);
+  return cursor.charFormat().foreground().color();
+}
+
+// Runs a program and gives its standard output; empty when it cannot run.
+QString output_of(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+using EditCommands = EditorTest;
+
+TEST_F(EditCommands, PasteReplacesASheetOfTheSameName) {
+  const QString old_sheet = "/*## Begin Schematic Sheet: S1 ##*/\nold;\n/*## End Schematic Sheet: S1 ##*/";
+  const QString new_sheet =
+      "/*## Begin Schematic Sheet: S1 ##*/\nPIN 1 = n;\n/*## End Schematic Sheet: S1 ##*/";
+  const struct {
+    const char* what;
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"the sheet is there", "a;\n" + old_sheet + "\nb;\n", "a;\n" + new_sheet + "\nb;\n"},
+      {"sheet S10 is not S1", "a;\n" + QString(old_sheet).replace("S1 ", "S10 ") + "\n",
+       "a;" + new_sheet + "\n" + QString(old_sheet).replace("S1 ", "S10 ") + "\n"},
+      {"a sheet without its end pastes plainly", "a;\n/*## Begin Schematic Sheet: S1 ##*/\n",
+       "a;" + new_sheet + "\n/*## Begin Schematic Sheet: S1 ##*/\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorWindow* editor = open("s.pld", c.text.toStdString());
+    QGuiApplication::clipboard()->setText(new_sheet);
+    set_caret(*editor, 2);
+    editor->paste();
+    EXPECT_EQ(editor->text(), c.expected);
+    if (c.what == std::string("the sheet is there")) {
+      EXPECT_EQ(editor->text_control().textCursor().position(), 2);  // the caret stays
+      EXPECT_EQ(color_at(editor->text_control(), editor->text().indexOf("PIN")), QColor(0, 0, 255));
+    }
+    editor->set_dirty(false);
+    editor->close();
+  }
+  // Nothing on the clipboard: nothing happens.
+  EditorWindow* editor = open("e.pld", "x;\n");
+  QGuiApplication::clipboard()->clear();
+  editor->paste();
+  EXPECT_EQ(editor->text(), "x;\n");
+  // Cut, then Undo.
+  set_caret(*editor, 1, 0);
+  editor->cut();
+  EXPECT_EQ(editor->text(), ";\n");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "x");
+  editor->undo();
+  EXPECT_EQ(editor->text(), "x;\n");
+}
+
+TEST_F(EditCommands, SymbolScanOfTheWindow) {
+  EditorWindow* editor = open("d.pld", "PIN 1 = clk;\nPIN 3 = [x];\nFIELD f = [a0..1];\n");
+  EXPECT_EQ(editor->symbols().names(), (std::vector<std::string>{"a0", "a1", "clk", "f"}));
+  EXPECT_EQ(dialogs().messages(), QStringList{QString::fromStdString(symbol_syntax_message("[x]"))});
+  // Edits change the list only when it is updated.
+  editor->text_control().setPlainText("NODE = n;\n");
+  EXPECT_EQ(editor->symbols().names().size(), 4u);
+  editor->update_symbols();
+  EXPECT_EQ(editor->symbols().names(), std::vector<std::string>{"n"});
+  EXPECT_EQ(shell_->status_text(1), " ");
+}
+
+TEST_F(EditCommands, PrintsToPdf) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+      QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+    GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed";
+  }
+  std::string source;
+  for (int i = 1; i <= 150; ++i) source += "PIN " + std::to_string(i) + " = line" + std::to_string(i) + ";\n";
+  EditorWindow* editor = open("p.pld", source);
+  QPrinter& printer = shell_->printer_;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const struct {
+    const char* what;
+    bool select;
+    std::optional<PrintRange> choice;
+    int first, last;  // the lines expected
+  } cases[] = {
+      {"everything", false, PrintRange::All, 1, 150},
+      {"the selection", true, PrintRange::Selection, 3, 4},
+      {"everything though a selection is there", true, PrintRange::All, 1, 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString pdf = QString::fromStdString(file(std::string(c.what) + ".pdf"));
+    printer.setOutputFileName(pdf);
+    const int from = editor->text().indexOf("PIN 3 ");
+    const int to = editor->text().indexOf("PIN 5 ");
+    if (c.select) {
+      set_caret(*editor, to, from);
+    } else {
+      set_caret(*editor, 7);
+    }
+    dialogs().clear_log();
+    dialogs().answer(c.choice);
+    editor->print();
+    EXPECT_EQ(dialogs().log(), QStringList{c.select ? "print selection" : "print"});
+    const QString text = output_of("pdftotext", {"-layout", pdf, "-"});
+    for (int i = 1; i <= 150; ++i) {
+      const bool wanted = i >= c.first && i <= c.last;
+      EXPECT_EQ(text.contains(QStringLiteral("line%1;").arg(i)), wanted) << i;
+    }
+    const QString info = output_of("pdfinfo", {pdf});
+    const int pages = info.section("Pages:", 1).trimmed().section('\n', 0, 0).toInt();
+    const int lines = c.last - c.first + 1;
+    // A page holds some tens of lines of a 10-point font: 150 lines take a few pages.
+    EXPECT_GE(pages, lines > 60 ? 2 : 1);
+    EXPECT_LE(pages, lines / 30 + 1);
+    // Printing everything moves the caret to the start; the selection stays otherwise.
+    EXPECT_EQ(editor->text_control().textCursor().hasSelection(), c.choice == PrintRange::Selection);
+  }
+  // Cancel prints nothing and keeps the status bar.
+  shell_->set_status_text(1, "before");
+  dialogs().answer(std::optional<PrintRange>());
+  editor->print();
+  EXPECT_EQ(shell_->status_text(1), "before");
+}
+
+TEST_F(EditCommands, PadsyncArgumentsSaveFirstAndExitStatus) {
+  EXPECT_EQ(padsync_arguments('f', "&", "/d/count"), (std::vector<std::string>{"-f", "virtual", "/d/count"}));
+  EXPECT_EQ(padsync_arguments('b', "", "/d/count"), (std::vector<std::string>{"-b", "virtual", "/d/count"}));
+  EXPECT_EQ(padsync_arguments('p', "p22v10", "/d/c"), (std::vector<std::string>{"-p", "p22v10", "/d/c"}));
+  // A stand-in Padsync that logs its arguments, rewrites the design and ends with the
+  // status the test asks for.
+  const std::string log = file("argv.log");
+  const std::string fake = root_ + "/dromstudio/Utility/padsync";
+  write_bytes(fake, "#!/bin/sh\nprintf '%s|' \"$@\" >> " + log + "\necho >> " + log +
+                        "\necho 'PIN 7 = placed;' > \"$3.pld\"\nexit $(cat " + file("status") + ")\n");
+  fs::permissions(fake, fs::perms::owner_all);
+  write_bytes(file("status"), "0\n");
+  EditorWindow* editor = open("count.pld", "PIN = placed;\n");
+  shell_->state_.design_base = file("count");
+  shell_->state_.device_name = "&";
+  editor->run_padsync('f');
+  EXPECT_EQ(read_bytes(log), "-f|virtual|" + file("count") + "|\n");
+  EXPECT_EQ(editor->text(), "PIN 7 = placed;\n");
+  EXPECT_TRUE(dialogs().log().isEmpty());
+  // Unsaved edits: No cancels the command, Yes saves before Padsync runs.
+  shell_->state_.device_name = "p22v10";
+  editor->text_control().setPlainText("PIN = edited;\n");
+  dialogs().answer(Answer::No);
+  editor->run_padsync('b');
+  EXPECT_EQ(editor->text(), "PIN = edited;\n");
+  EXPECT_EQ(read_bytes(log), "-f|virtual|" + file("count") + "|\n");
+  dialogs().answer(Answer::Yes);
+  write_bytes(file("status"), "1\n");
+  editor->run_padsync('p');
+  EXPECT_EQ(read_bytes(log), "-f|virtual|" + file("count") + "|\n-p|p22v10|" + file("count") + "|\n");
+  EXPECT_EQ(dialogs().messages().last().toStdString(),
+            "Padsync ended with exit status 1: the design source is left as it was; the copy made before the "
+            "run is " +
+                file("count") + ".bak.");
+  EXPECT_FALSE(editor->dirty());
+}
+
+TEST_F(EditCommands, PadsyncWritesThePlacedNumbers) {
+  const std::string fixtures = DROM_SOURCE_DIR "/tools/padsync/tests/fixtures/";
+  fs::copy_file(DROM_PADSYNC_PROGRAM, root_ + "/dromstudio/Utility/padsync");
+  fs::copy_file(fixtures + "ctr.pld", file("ctr.pld"));
+  fs::copy_file(fixtures + "ctr.plc", file("ctr.plc"));
+  ::setenv("LIBDROM", DROM_PADSYNC_LIBRARY, 1);
+  EditorWindow* editor = shell_->open_document(QString::fromStdString(file("ctr.pld")));
+  shell_->state_.design_base = file("ctr");
+  shell_->state_.device_name = "pad44";
+  editor->run_padsync('b');
+  ::unsetenv("LIBDROM");
+  const std::string placed = read_bytes(fixtures + "ctr.placed.pld");
+  EXPECT_EQ(editor->text().toStdString(), placed);
+  EXPECT_EQ(read_bytes(file("ctr.bak")), read_bytes(fixtures + "ctr.pld"));
+}
+
+TEST_F(EditCommands, NewDesignWritesTheTemplate) {
+  const auto fill = [](const QString& name) {
+    return [name](QDialog& dialog) {
+      dialog.findChild<QLineEdit*>("ProjectName")->setText(name);
+      dialog.findChild<QLineEdit*>("ProjDate")->setText("12/14/26");
+      platform::qt::testing::save_screenshot(dialog, "Editor.NewDesignDialog");
+      static_cast<NewDesignDialog&>(dialog).ok();
+      if (dialog.isVisible()) static_cast<NewDesignDialog&>(dialog).cancel();
+    };
+  };
+  // Refused names keep the dialog open (here then cancelled).
+  for (const QString& bad : {QString(33, 'a'), QString("   "), QString("../up"), QString("a/b")}) {
+    when_modal("frmNewDesign", fill(bad));
+    EXPECT_FALSE(new_design(*shell_, nullptr, false));
+  }
+  EXPECT_EQ(dialogs().messages(),
+            (QStringList{"The design name is limited to 32 characters.", "A design name is required.",
+                         "The design name may not hold \"/\" or \"..\".",
+                         "The design name may not hold \"/\" or \"..\"."}));
+  EXPECT_TRUE(shell_->windows_.isEmpty());
+  // adder with 2 inputs, 1 output, no nodes; a file of that name is there already.
+  write_bytes(file("adder.pld"), "old\n");
+  dialogs().clear_log();
+  for (const char* answer : {"2", "1 output", "x"}) dialogs().answer(std::optional<QString>(answer));
+  when_modal("frmNewDesign", fill("adder"));
+  EXPECT_TRUE(new_design(*shell_, nullptr, false));
+  ASSERT_EQ(shell_->windows_.size(), 1);
+  EditorWindow* editor = shell_->windows_.front();
+  EXPECT_EQ(editor->windowTitle().toStdString(), file("adder.pld"));
+  EXPECT_EQ(shell_->state_.design_base, file("adder"));
+  const QString text = editor->text();
+  EXPECT_TRUE(text.startsWith("Name     adder ;\nPartNo   00 ;\nDate     12/14/26 ;\n"));
+  EXPECT_EQ(text.count("PIN     ="), 3);
+  EXPECT_FALSE(text.contains("PINNODES"));
+  EXPECT_TRUE(text.endsWith(" \n\n\n\n\n"));
+  EXPECT_EQ(shell_->recent, QStringList{QString::fromStdString(file("adder.pld"))});
+  EXPECT_EQ(dialogs().log(), (QStringList{"input INPUT PINS: How many input pins are there",
+                                          "input OUTPUT PINS: How many output pins are there",
+                                          "input PINNODES: How many pinnodess are there"}));
+  // The first save asks before replacing the file; No keeps it.
+  dialogs().answer(Answer::No);
+  EXPECT_FALSE(editor->save());
+  EXPECT_EQ(read_bytes(file("adder.pld")), "old\n");
+  dialogs().answer(Answer::Yes);
+  EXPECT_TRUE(editor->save());
+  EXPECT_EQ(read_bytes(file("adder.pld")), text.toStdString());
+  EXPECT_TRUE(editor->save());  // asked once only
+  EXPECT_EQ(dialogs().unanswered(), 0u);
+  // A project stays current; New Project gives it up first.
+  when_modal("frmNewDesign", fill("second"));
+  new_design(*shell_, nullptr, false);
+  EXPECT_EQ(shell_->state_.design_base, file("adder"));
+  when_modal("frmNewDesign", fill("third"));
+  new_design(*shell_, nullptr, true);
+  EXPECT_EQ(shell_->state_.design_base, file("third"));
+  EXPECT_EQ(shell_->closed_projects, 1);
+}
+
+}  // namespace
+}  // namespace drom::ide::testing
