@@ -112,7 +112,7 @@ void EditorWindow::build_edit_menu() {
   add(edit_menu_, "mnuInsertMacroDef", "Insert DROM Macro &Definition");
   add(edit_menu_, "mnuUpdateMacroSymbols", "Update Macro S&ymbol Table");
   edit_menu_->addSeparator();
-  add(edit_menu_, "mnuInsertTable", "Insert T&able");
+  add(edit_menu_, "mnuInsertTable", "Insert T&able", [this] { insert_table(); });
   menus_ << edit_menu_;
 }
 

@@ -54,6 +54,8 @@ class EditorWindow : public QMdiSubWindow {
   bool save();
 
   void find_next();
+  // Edit, Insert Table: the truth-table editor, then its statement pasted at the caret.
+  void insert_table();
   // File, Import, Schematic Netlist: converts a netlist with the converter of the
   // Parlance directory and opens the design it leaves beside the netlist.
   void import_netlist();
