@@ -175,7 +175,7 @@ void EditorWindow::build_other_menus() {
   QMenu* padsync = utilities->addMenu("&PadSync");
   padsync->setEnabled(false);
   QMenu* chipsplit = utilities->addMenu("&Chipsplit");
-  chipsplit->setEnabled(false);
+  build_chipsplit_menu(chipsplit);
   add(utilities, "mnuAllDromTools", "&Drom Tools");
   menus_ << utilities;
 
