@@ -58,12 +58,15 @@ ChipsplitWindow::ChipsplitWindow(const std::string& options, const std::string& 
   connect(test, &QPushButton::clicked, this, [this] { find_solutions(); });
   connect(fit_, &QPushButton::clicked, this, [this] { fit_selection(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
+  connect(list_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { choose(list_->row(item)); });
 
-  log_id_ = platform::register_window(
-      [this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t) { return to_log(message, wparam); });
-  list_id_ = platform::register_window(
-      [this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t) { return to_list(message, wparam); });
+  log_id_ = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t) {
+    return to_log(message, wparam);
+  });
+  list_id_ = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t) {
+    return to_list(message, wparam);
+  });
   request_ = make_partition_request(log_id_, list_id_, options, design_base_, directory_);
   fit_->setEnabled(false);
   installEventFilter(this);
@@ -127,13 +130,15 @@ void ChipsplitWindow::find_solutions() {
     return;
   }
   const std::string test_path = partition_library_path(directory_, "cstest");
-  solutions_ = call("cstest", QString::fromStdString("Unable to load " + test_path + ".  Make sure the file cstest.so is in the " +
+  solutions_ = call("cstest", QString::fromStdString("Unable to load " + test_path +
+                                                     ".  Make sure the file cstest.so is in the " +
                                                      directory_ + " directory."))
                    .value_or(0);
   if (solutions_ <= 0) return;
   const std::string list_path = partition_library_path(directory_, "cslist");
-  call("cslist", QString::fromStdString("Unable to load " + list_path + " Make sure the file cslist.so is in the " +
-                                        directory_ + " directory."));
+  call("cslist",
+       QString::fromStdString("Unable to load " + list_path + " Make sure the file cslist.so is in the " +
+                              directory_ + " directory."));
   fit_->setEnabled(true);
   choose(0);  // the first solution is fitted at once
 }
@@ -154,8 +159,8 @@ void ChipsplitWindow::fit_selection() {
   }
   put_text(request_.options, kFitOptions);
   put_text(request_.file, directory_ + kSolutionFile);
-  call("cspld", QString::fromStdString("Unable to load cspld.so.  Make sure the file cspld.so is in the " + directory_ +
-                                       " directory."));
+  call("cspld", QString::fromStdString("Unable to load cspld.so.  Make sure the file cspld.so is in the " +
+                                       directory_ + " directory."));
 }
 
 bool ChipsplitWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -28,7 +28,8 @@ namespace drom::ide {
 class ChipsplitWindow : public QDialog {
  public:
   ChipsplitWindow(const std::string& options, const std::string& design_base, const std::string& chipspl_dir,
-                  platform::qt::DialogService& dialogs, std::function<void()> help, QWidget* parent = nullptr);
+                  platform::qt::DialogService& dialogs, std::function<void()> help,
+                  QWidget* parent = nullptr);
   ~ChipsplitWindow() override;
 
   const partition_request& request() const { return request_; }

@@ -5,11 +5,14 @@ namespace {
 
 std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
-std::int16_t le16(const std::string& bytes, std::size_t at) { return static_cast<std::int16_t>(le(bytes, at, 2)); }
+std::int16_t le16(const std::string& bytes, std::size_t at) {
+  return static_cast<std::int16_t>(le(bytes, at, 2));
+}
 
 constexpr std::size_t kDirectoryStart = 4;
 constexpr std::size_t kDirectoryEntry = 24;
@@ -29,7 +32,8 @@ PartitionLibrary read_partition_library(const std::string& bytes) {
   for (int i = 0; i < count; ++i) {
     const std::size_t at = kDirectoryStart + static_cast<std::size_t>(i) * kDirectoryEntry;
     if (at + kDirectoryEntry > bytes.size()) {
-      library.error = "the directory ends after " + std::to_string(i) + " of " + std::to_string(count) + " entries";
+      library.error =
+          "the directory ends after " + std::to_string(i) + " of " + std::to_string(count) + " entries";
       break;
     }
     PartitionLibraryEntry entry;

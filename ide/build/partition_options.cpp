@@ -58,7 +58,9 @@ constexpr std::array<Limits, 4> kLimits = {{{1, 10, 1}, {1, 50, 1}, {30, 100, 5}
 
 PartitionControls read_partition_options(const std::string& options) {
   PartitionControls c;
-  c.method = has(options, "a1") ? FitMethod::Best : has(options, "a2") ? FitMethod::First : FitMethod::History;
+  c.method = has(options, "a1")   ? FitMethod::Best
+             : has(options, "a2") ? FitMethod::First
+                                  : FitMethod::History;
   c.split = has(options, "s");
   c.chips = number_item(options, 'm');
   c.solutions = number_item(options, 'l');
@@ -89,7 +91,9 @@ std::string files_part(const PartitionControls& c) {
   return part;
 }
 
-std::string priority_part(const PartitionControls& c) { return "c" + c.cost + "p" + c.power + "N" + c.devices; }
+std::string priority_part(const PartitionControls& c) {
+  return "c" + c.cost + "p" + c.power + "N" + c.devices;
+}
 
 std::string step_number(NumberField field, const std::string& text, bool up) {
   const std::optional<int> value = whole_number(text);

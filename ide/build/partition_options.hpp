@@ -16,16 +16,16 @@ enum class FitMethod { Best, First, History };
 struct PartitionControls {
   FitMethod method = FitMethod::History;
   bool split = false;
-  std::string chips;        // "m" and three digits
-  std::string solutions;    // "l"
-  std::string utilization;  // "u"
-  std::string time = "55";  // shown only: the string always carries t00:00:55
-  bool report = false;      // "r"
+  std::string chips;           // "m" and three digits
+  std::string solutions;       // "l"
+  std::string utilization;     // "u"
+  std::string time = "55";     // shown only: the string always carries t00:00:55
+  bool report = false;         // "r"
   bool solution_list = false;  // "d"
-  bool pld_files = false;   // "o"
-  std::string cost;         // "c" and one character
-  std::string power;        // "p"
-  std::string devices;      // "N"
+  bool pld_files = false;      // "o"
+  std::string cost;            // "c" and one character
+  std::string power;           // "p"
+  std::string devices;         // "N"
 };
 
 // The controls as a string sets them; boxes are only ever checked by reading.

@@ -29,7 +29,8 @@ struct NumberRow {
   const char* tip;
 };
 constexpr NumberRow kNumberRows[] = {
-    {"txtChips", "UpDownChips", "Label1", "Maximum number of chips", "Partition using no more chips than this number"},
+    {"txtChips", "UpDownChips", "Label1", "Maximum number of chips",
+     "Partition using no more chips than this number"},
     {"txtSolutions", "UpDownSolutions", "Label2", "Maximum number of solutions",
      "Stop searching after maximum number is reached"},
     {"txtUtilization", "UpDownProduct", "Label3", "% product term utilization",
@@ -57,9 +58,8 @@ void add_number_row(QGridLayout* grid, int row, const NumberRow& r, PartitionPar
     auto* arrow = new QToolButton;
     arrow->setObjectName(QString(r.arrows) + (up ? "Up" : "Down"));
     arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    QObject::connect(arrow, &QToolButton::clicked, dialog, [dialog, name = QString(r.arrows), up] {
-      dialog->arrow(name, up);
-    });
+    QObject::connect(arrow, &QToolButton::clicked, dialog,
+                     [dialog, name = QString(r.arrows), up] { dialog->arrow(name, up); });
     grid->addWidget(arrow, row, column++);
   }
 }
@@ -165,19 +165,29 @@ QWidget* PartitionParamsDialog::build_devices_page(const std::vector<std::string
 
 QCheckBox* PartitionParamsDialog::box(const QString& name) const { return findChild<QCheckBox*>(name); }
 QLineEdit* PartitionParamsDialog::text(const QString& name) const { return findChild<QLineEdit*>(name); }
-QRadioButton* PartitionParamsDialog::option(const QString& name) const { return findChild<QRadioButton*>(name); }
+QRadioButton* PartitionParamsDialog::option(const QString& name) const {
+  return findChild<QRadioButton*>(name);
+}
 
 void PartitionParamsDialog::load_controls(const PartitionControls& c) {
   // Reading only ever checks boxes and selects buttons.
-  const char* method = c.method == FitMethod::Best ? "optBest" : c.method == FitMethod::First ? "optFirst" : "optHistory";
+  const char* method = c.method == FitMethod::Best    ? "optBest"
+                       : c.method == FitMethod::First ? "optFirst"
+                                                      : "optHistory";
   option(method)->setChecked(true);
-  for (const auto& [name, on] : {std::pair{"chkSplit", c.split}, {"chkReport", c.report},
-                                 {"chkSolution", c.solution_list}, {"chkPld", c.pld_files}}) {
+  for (const auto& [name, on] : {std::pair{"chkSplit", c.split},
+                                 {"chkReport", c.report},
+                                 {"chkSolution", c.solution_list},
+                                 {"chkPld", c.pld_files}}) {
     if (on) box(name)->setChecked(true);
   }
-  for (const auto& [name, value] : {std::pair{"txtChips", &c.chips}, {"txtSolutions", &c.solutions},
-                                    {"txtUtilization", &c.utilization}, {"txtTime", &c.time},
-                                    {"txtCost", &c.cost}, {"txtPower", &c.power}, {"txtDevices", &c.devices}}) {
+  for (const auto& [name, value] : {std::pair{"txtChips", &c.chips},
+                                    {"txtSolutions", &c.solutions},
+                                    {"txtUtilization", &c.utilization},
+                                    {"txtTime", &c.time},
+                                    {"txtCost", &c.cost},
+                                    {"txtPower", &c.power},
+                                    {"txtDevices", &c.devices}}) {
     text(name)->setText(QString::fromStdString(*value));
   }
 }
@@ -225,9 +235,11 @@ void PartitionParamsDialog::arrow(const QString& name, bool up) {
   for (int i = 0; i < 3; ++i) {
     if (name != kRankRows[i].arrows) continue;
     std::array<std::string, 3> ranks;
-    for (int k = 0; k < 3; ++k) ranks[static_cast<std::size_t>(k)] = text(kRankRows[k].field)->text().toStdString();
+    for (int k = 0; k < 3; ++k)
+      ranks[static_cast<std::size_t>(k)] = text(kRankRows[k].field)->text().toStdString();
     step_rank(ranks, i, up);
-    for (int k = 0; k < 3; ++k) text(kRankRows[k].field)->setText(QString::fromStdString(ranks[static_cast<std::size_t>(k)]));
+    for (int k = 0; k < 3; ++k)
+      text(kRankRows[k].field)->setText(QString::fromStdString(ranks[static_cast<std::size_t>(k)]));
     return;
   }
 }
@@ -263,7 +275,8 @@ void PartitionParamsDialog::save_device_choice() {
     checked.push_back(box->isChecked());
   }
   if (!ide::save_device_choice(chipspl_dir_, device_choice_text(names, checked))) {
-    dialogs_.message(QString::fromStdString("Unable to write " + chipspl_dir_ + kDeviceChoiceFile + "."), kTitle);
+    dialogs_.message(QString::fromStdString("Unable to write " + chipspl_dir_ + kDeviceChoiceFile + "."),
+                     kTitle);
   }
 }
 

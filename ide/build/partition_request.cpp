@@ -23,7 +23,9 @@ partition_request make_partition_request(std::uint32_t text_window, std::uint32_
   return request;
 }
 
-std::string request_text(const char (&field)[256]) { return std::string(field, strnlen(field, sizeof field)); }
+std::string request_text(const char (&field)[256]) {
+  return std::string(field, strnlen(field, sizeof field));
+}
 
 std::string solution_line(std::string_view entry) {
   entry = entry.substr(0, 60);

@@ -24,16 +24,18 @@ void EditorWindow::build_chipsplit_menu(QMenu* menu) {
 
 void EditorWindow::setup_partitioning() {
   IdeState& state = shell_.state();
-  PartitionParamsDialog dialog(state.options.options.partition, state.layout.chipspl_dir, state.layout.program_dir,
-                               partition_device_names(state.layout.shared_dir + "drom.dl"), shell_.dialogs(),
-                               [this] { shell_.show_help_keyword("Chipsplit"); }, this);
+  PartitionParamsDialog dialog(
+      state.options.options.partition, state.layout.chipspl_dir, state.layout.program_dir,
+      partition_device_names(state.layout.shared_dir + "drom.dl"), shell_.dialogs(),
+      [this] { shell_.show_help_keyword("Chipsplit"); }, this);
   dialog.exec();
 }
 
 void EditorWindow::run_partitioning() {
   const IdeState& state = shell_.state();
-  ChipsplitWindow window(state.options.options.partition, state.design_base, state.layout.chipspl_dir,
-                         shell_.dialogs(), [this] { shell_.show_help_keyword("Chipsplit"); }, this);
+  ChipsplitWindow window(
+      state.options.options.partition, state.design_base, state.layout.chipspl_dir, shell_.dialogs(),
+      [this] { shell_.show_help_keyword("Chipsplit"); }, this);
   window.exec();
 }
 

@@ -13,7 +13,8 @@ namespace drom::ide {
 
 void EditorWindow::insert_table() {
   {
-    TableDialog dialog(shell_.dialogs(), [this] { shell_.show_help_keyword("Tables"); }, this);
+    TableDialog dialog(
+        shell_.dialogs(), [this] { shell_.show_help_keyword("Tables"); }, this);
     dialog.exec();
   }
   QString text = QApplication::clipboard()->text();

@@ -189,7 +189,15 @@ FillMode TableDialog::selected_mode() const {
 void TableDialog::show_entry(const TableEntry& entry, QLineEdit* box) {
   if (entry.box_text) box->setText(QString::fromStdString(*entry.box_text));
   if (!entry.message.empty()) dialogs_.message(QString::fromStdString(entry.message), kTitle);
-  if (entry.focus_back) QTimer::singleShot(0, box, [box] { box->setFocus(); });
+  if (entry.focus_back) {
+    // The box that had taken the focus is not being left by the user: its own check
+    // waits, so that two refused boxes do not hand the focus to and fro.
+    QTimer::singleShot(0, box, [this, box] {
+      refocusing_ = true;
+      box->setFocus();
+      refocusing_ = false;
+    });
+  }
   if (entry.repaint) repaint_panes();
 }
 
@@ -221,7 +229,8 @@ void TableDialog::repaint_panes() {
   data_.input_name = input_->text();
   data_.output_name = output_->text();
   if (table_.complete()) {
-    data_.geometry = table_geometry(table_pane_metrics(ruler_->font()), table_.input_width(), table_.output_width());
+    data_.geometry =
+        table_geometry(table_pane_metrics(ruler_->font()), table_.input_width(), table_.output_width());
   }
   ruler_->update();
   grid_->update();
@@ -235,8 +244,8 @@ void TableDialog::update_scroll_bars() {
   const double frame_width = grid_frame_->width() * kTwipsPerPixel;
   const double top = grid_->y() * kTwipsPerPixel;
   const double left = grid_->x() * kTwipsPerPixel;
-  const ScrollRange rows = grid_scroll_range(frame_height - top, table_.rows() * g.row_height, top < 0, table_.rows(),
-                                             frame_height, g.row_height, 3);
+  const ScrollRange rows = grid_scroll_range(frame_height - top, table_.rows() * g.row_height, top < 0,
+                                             table_.rows(), frame_height, g.row_height, 3);
   vscroll_->setEnabled(rows.enabled);
   if (rows.enabled) vscroll_->setMaximum(rows.maximum);
   const ScrollRange columns =
@@ -252,7 +261,9 @@ void TableDialog::scroll_horizontally(int value) {
   grid_->move(x, grid_->y());
 }
 
-void TableDialog::scroll_vertically(int value) { grid_->move(grid_->x(), -to_pixels(value * data_.geometry.row_height)); }
+void TableDialog::scroll_vertically(int value) {
+  grid_->move(grid_->x(), -to_pixels(value * data_.geometry.row_height));
+}
 
 void TableDialog::set_font_size(int points) {
   const QFont font = table_pane_font(this->font(), points);
@@ -288,7 +299,8 @@ void TableDialog::grid_pressed(double x, double y) {
     case GridTarget::InputBit:
     case GridTarget::OutputBit:
       // Only the row's value column and the cell change.
-      if (table_.flip(half, hit.row, hit.column)) grid_->update_twips(0, hit.row * g.row_height, g.right_x, g.row_height);
+      if (table_.flip(half, hit.row, hit.column))
+        grid_->update_twips(0, hit.row * g.row_height, g.right_x, g.row_height);
       return;
   }
 }
@@ -320,7 +332,10 @@ bool TableDialog::eventFilter(QObject* watched, QEvent* event) {
     // A message box or another window taking the focus is no leaving of the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box_left(box);
+    if (box != nullptr && !refocusing_ && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
+      box_left(box);
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

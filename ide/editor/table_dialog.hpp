@@ -84,6 +84,7 @@ class TableDialog : public QDialog {
   TableSurface* grid_ = nullptr;
   QScrollBar* hscroll_ = nullptr;
   QScrollBar* vscroll_ = nullptr;
+  bool refocusing_ = false;  // the focus goes back to a refused box
 };
 
 }  // namespace drom::ide

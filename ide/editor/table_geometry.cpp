@@ -55,8 +55,8 @@ GridHit grid_hit(const TableGeometry& g, int input_width, int output_width, int 
   return hit;
 }
 
-ScrollRange grid_scroll_range(double visible, double content, bool scrolled, int units, double frame, double unit,
-                              int spare) {
+ScrollRange grid_scroll_range(double visible, double content, bool scrolled, int units, double frame,
+                              double unit, int spare) {
   ScrollRange range;
   if (visible < content || scrolled) {
     range.enabled = true;

@@ -17,12 +17,12 @@ struct TextMetrics {
 };
 
 struct TableGeometry {
-  double cell_width = 0;        // 3 widths of "0"
-  double row_height = 0;        // the height of "0"
-  double in_label_width = 0;    // (input width / 8 + 5) widths of "F", plus 40
-  double out_label_width = 0;   // the same for the outputs
-  double output_x = 0;          // where the outputs' value column starts
-  double right_x = 0;           // the right edge of the table
+  double cell_width = 0;       // 3 widths of "0"
+  double row_height = 0;       // the height of "0"
+  double in_label_width = 0;   // (input width / 8 + 5) widths of "F", plus 40
+  double out_label_width = 0;  // the same for the outputs
+  double output_x = 0;         // where the outputs' value column starts
+  double right_x = 0;          // the right edge of the table
 
   // The left edge of bit cell k of a half.
   double input_cell_x(int k) const { return in_label_width + k * cell_width; }
@@ -56,7 +56,7 @@ struct ScrollRange {
 };
 // `visible` is the frame's extent less the surface's offset (which is 0 or negative);
 // `content` the table's extent; `frame` the frame's extent; `unit` a row or cell.
-ScrollRange grid_scroll_range(double visible, double content, bool scrolled, int units, double frame, double unit,
-                              int spare);
+ScrollRange grid_scroll_range(double visible, double content, bool scrolled, int units, double frame,
+                              double unit, int spare);
 
 }  // namespace drom::ide

@@ -36,10 +36,11 @@ QFont table_pane_font(const QFont& base, int points) {
 
 TextMetrics table_pane_metrics(const QFont& font) {
   const QFontMetricsF metrics(font);
-  return TextMetrics{[metrics](std::string_view text) {
-                       return metrics.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
-                     },
-                     metrics.height()};
+  return TextMetrics{
+      [metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+      },
+      metrics.height()};
 }
 
 TableSurface::TableSurface(Kind kind, const TablePaneData& data, QWidget* parent)
@@ -84,7 +85,8 @@ void TableSurface::paint_ruler(QPainter& painter) const {
   painter.setPen(pen(1));
   painter.drawLine(QPointF(0, rh), QPointF(g.right_x, rh));
   painter.drawLine(QPointF(0, 0), QPointF(g.right_x, 0));
-  for (int k = 0; k < t.input_width(); ++k) painter.drawLine(QPointF(g.input_cell_x(k), rh), QPointF(g.input_cell_x(k), bottom));
+  for (int k = 0; k < t.input_width(); ++k)
+    painter.drawLine(QPointF(g.input_cell_x(k), rh), QPointF(g.input_cell_x(k), bottom));
   for (int k = 0; k < t.output_width(); ++k)
     painter.drawLine(QPointF(g.output_cell_x(k), rh), QPointF(g.output_cell_x(k), bottom));
 
@@ -95,9 +97,11 @@ void TableSurface::paint_ruler(QPainter& painter) const {
   write_at(painter, 20, 20, name(data_.input_name, g.output_x - 20));
   write_at(painter, g.output_x + 20, 20, name(data_.output_name, g.right_x - g.output_x - 20));
   for (int k = 0; k < t.input_width(); ++k)
-    write_at(painter, g.input_cell_x(k) + g.cell_width / 10, rh, QString::fromStdString(ruler_column_text(k)));
+    write_at(painter, g.input_cell_x(k) + g.cell_width / 10, rh,
+             QString::fromStdString(ruler_column_text(k)));
   for (int k = 0; k < t.output_width(); ++k)
-    write_at(painter, g.output_cell_x(k) + g.cell_width / 10, rh, QString::fromStdString(ruler_column_text(k)));
+    write_at(painter, g.output_cell_x(k) + g.cell_width / 10, rh,
+             QString::fromStdString(ruler_column_text(k)));
 }
 
 void TableSurface::paint_grid(QPainter& painter) const {
@@ -124,7 +128,8 @@ void TableSurface::paint_grid(QPainter& painter) const {
     write_ending_at(painter, g.in_label_width - 20, y, QString::fromStdString(pattern_hex(in)));
     for (std::size_t k = 0; k < in.size(); ++k)
       write_at(painter, g.input_cell_x(static_cast<int>(k)) + g.cell_width / 3, y, QString(QChar(in[k])));
-    write_ending_at(painter, g.output_x + g.out_label_width - 20, y, QString::fromStdString(pattern_hex(out)));
+    write_ending_at(painter, g.output_x + g.out_label_width - 20, y,
+                    QString::fromStdString(pattern_hex(out)));
     for (std::size_t k = 0; k < out.size(); ++k)
       write_at(painter, g.output_cell_x(static_cast<int>(k)) + g.cell_width / 3, y, QString(QChar(out[k])));
   }

@@ -217,11 +217,13 @@ std::string TruthTable::enter_value(TableHalf half, int row, std::string_view an
   }
   const std::uint32_t value =
       static_cast<std::uint32_t>(std::strtoul(std::string(answer).c_str(), nullptr, 16));
-  patterns_of(half)[static_cast<std::size_t>(row)] = pattern_of(value, half == TableHalf::Inputs ? in_width_ : out_width_);
+  patterns_of(half)[static_cast<std::size_t>(row)] =
+      pattern_of(value, half == TableHalf::Inputs ? in_width_ : out_width_);
   return {};
 }
 
-std::optional<std::string> TruthTable::statement(std::string_view input_name, std::string_view output_name) const {
+std::optional<std::string> TruthTable::statement(std::string_view input_name,
+                                                 std::string_view output_name) const {
   if (!complete()) return std::nullopt;
   std::string text = "TABLE ";
   text.append(trim_blanks(input_name)).append(" => ").append(trim_blanks(output_name)).append(" {");

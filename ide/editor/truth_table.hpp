@@ -68,7 +68,9 @@ class TruthTable {
 
  private:
   int& width_of(TableHalf half) { return half == TableHalf::Inputs ? in_width_ : out_width_; }
-  std::vector<std::string>& patterns_of(TableHalf half) { return half == TableHalf::Inputs ? inputs_ : outputs_; }
+  std::vector<std::string>& patterns_of(TableHalf half) {
+    return half == TableHalf::Inputs ? inputs_ : outputs_;
+  }
 
   int in_width_ = 0;
   int out_width_ = 0;

@@ -37,8 +37,8 @@ void send_text(std::uint32_t window, std::uint32_t message, const std::string& t
 
 void record_call(const char* entry, const partition_request* r) {
   const std::string dir = field(r->directory);
-  std::ofstream(dir + "calls.log", std::ios::app) << entry << "|" << field(r->options) << "|" << field(r->design)
-                                                   << "|" << field(r->file) << "\n";
+  std::ofstream(dir + "calls.log", std::ios::app)
+      << entry << "|" << field(r->options) << "|" << field(r->design) << "|" << field(r->file) << "\n";
   std::ofstream(dir + entry + ".record", std::ios::binary).write(reinterpret_cast<const char*>(r), sizeof *r);
 }
 
@@ -66,9 +66,9 @@ FAKE_ENTRY int32_t cslist(partition_request* r) {
   record_call("cslist", r);
   const int n = solutions(r);
   for (int i = 0; i < n; ++i) {
-    send_text(r->list_window, kListAddString, "  " + std::to_string(10 + i) + "   " + std::to_string(20 - i) + "   " +
-                                                   std::to_string(i + 1) + "   g22v10 g16v8" + std::string(50, ' ') +
-                                                   "tail*");
+    send_text(r->list_window, kListAddString,
+              "  " + std::to_string(10 + i) + "   " + std::to_string(20 - i) + "   " + std::to_string(i + 1) +
+                  "   g22v10 g16v8" + std::string(50, ' ') + "tail*");
   }
   send_text(r->text_window, kListAddString, "Listed");
   return 0;

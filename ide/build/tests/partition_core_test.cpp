@@ -19,7 +19,9 @@
 namespace drom::ide {
 namespace {
 
-std::string all_parts(const PartitionControls& c) { return fitting_part(c) + files_part(c) + priority_part(c); }
+std::string all_parts(const PartitionControls& c) {
+  return fitting_part(c) + files_part(c) + priority_part(c);
+}
 
 TEST(PartitionOptions, TheDefaultStringReadsAndWritesBack) {
   const PartitionControls c = read_partition_options(kDefaultPartitionOptions);
@@ -68,12 +70,12 @@ TEST(PartitionOptions, NumberArrows) {
     const char* after;
   };
   const Case cases[] = {
-      {NumberField::Chips, "10", true, "10"},       {NumberField::Chips, "9", true, "10"},
-      {NumberField::Chips, "1", false, "1"},        {NumberField::Chips, "2", false, "1"},
-      {NumberField::Solutions, "50", true, "50"},   {NumberField::Solutions, "49", true, "50"},
+      {NumberField::Chips, "10", true, "10"},        {NumberField::Chips, "9", true, "10"},
+      {NumberField::Chips, "1", false, "1"},         {NumberField::Chips, "2", false, "1"},
+      {NumberField::Solutions, "50", true, "50"},    {NumberField::Solutions, "49", true, "50"},
       {NumberField::Utilization, "33", false, "28"}, {NumberField::Utilization, "98", true, "103"},
       {NumberField::Utilization, "30", false, "30"}, {NumberField::Time, "60", true, "60"},
-      {NumberField::Time, "55", false, "54"},       {NumberField::Chips, "x", true, "x"},
+      {NumberField::Time, "55", false, "54"},        {NumberField::Chips, "x", true, "x"},
       {NumberField::Chips, "2.5", true, "2.5"},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,8 @@ struct LibraryRow {
 };
 
 inline void put_le(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xff);
+  for (int i = 0; i < size; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xff);
 }
 
 inline std::string partition_library_bytes(const std::vector<LibraryRow>& rows) {

@@ -54,7 +54,8 @@ class Partitioning : public ::testing::Test {
   // The fake under the three names, and the design's documentation file.
   void install_fake() {
     fs::create_directories(chipspl_);
-    for (const char* name : {"cstest.so", "cslist.so", "cspld.so"}) fs::copy_file(DROM_FAKE_PARTITIONER, chipspl_ + name);
+    for (const char* name : {"cstest.so", "cslist.so", "cspld.so"})
+      fs::copy_file(DROM_FAKE_PARTITIONER, chipspl_ + name);
     std::ofstream(design_ + ".doc") << "documentation\n";
   }
   std::string calls() const { return read_bytes(chipspl_ + "calls.log"); }
@@ -97,7 +98,8 @@ TEST_F(Partitioning, ParametersOpenWithTheDefaultAndWriteItBack) {
 TEST_F(Partitioning, ApplyOnOnePageKeepsTheOthers) {
   std::string options = kDefaultPartitionOptions;
   std::string dir;
-  PartitionParamsDialog dialog(options, dir, program_dir_, library_names(), dialogs_, [this] { ++help_calls_; });
+  PartitionParamsDialog dialog(options, dir, program_dir_, library_names(), dialogs_,
+                               [this] { ++help_calls_; });
   dialog.show();
   dialog.tabs().setCurrentIndex(1);
   dialog.box("chkReport")->setChecked(false);
@@ -133,8 +135,11 @@ TEST_F(Partitioning, DeviceBoxesCarryTheLibraryNames) {
   const std::vector<std::string>& names = library_names();
   ASSERT_GE(names.size(), 3u);
   fs::create_directories(chipspl_);
-  std::ofstream(chipspl_ + "TEMP.DEV", std::ios::binary)
-      << names[2] << "\r\n" << "no such device\r\n" << names[0] << "\n" << names[1] + "x" << "\r\n";
+  std::ofstream(chipspl_ + "TEMP.DEV", std::ios::binary) << names[2] << "\r\n"
+                                                         << "no such device\r\n"
+                                                         << names[0] << "\n"
+                                                         << names[1] + "x"
+                                                         << "\r\n";
   std::string options;
   std::string dir;
   PartitionParamsDialog dialog(options, dir, program_dir_, names, dialogs_, {});
@@ -172,7 +177,7 @@ TEST_F(Partitioning, FindingSolutionsListsAndFitsTheFirst) {
   // The log: its first line stays empty; empty texts and status messages are dropped.
   EXPECT_EQ(window.log().toStdString(),
             "\r\nSearching " + design_ + "\r\n2 solutions\r\nListed\r\nFitting " + first60);
-  EXPECT_EQ(calls(), "cstest|a1sm005|" + design_ + "|" + chipspl_ + "TEMP.DEV\n" +  //
+  EXPECT_EQ(calls(), "cstest|a1sm005|" + design_ + "|" + chipspl_ + "TEMP.DEV\n" +      //
                          "cslist|a1sm005|" + design_ + "|" + chipspl_ + "TEMP.DEV\n" +  //
                          "cspld|-rjof|" + design_ + "|" + chipspl_ + "solution.slf\n");
   // The record as the search got it: 1032 bytes, the window ids, each text ended by a
@@ -189,7 +194,8 @@ TEST_F(Partitioning, FindingSolutionsListsAndFitsTheFirst) {
   EXPECT_EQ(read_bytes(chipspl_ + "solution.slf"), "11   19   2   g22v10 g16v8\r\n");
   fs::remove(chipspl_ + "calls.log");
   window.find_solutions();
-  EXPECT_EQ(calls().substr(0, calls().find('\n')), "cstest|-rjof|" + design_ + "|" + chipspl_ + "solution.slf");
+  EXPECT_EQ(calls().substr(0, calls().find('\n')),
+            "cstest|-rjof|" + design_ + "|" + chipspl_ + "solution.slf");
   platform::qt::testing::save_screenshot(window);
   EXPECT_TRUE(dialogs_.log().isEmpty());
 }
@@ -214,9 +220,10 @@ TEST_F(Partitioning, NoSolutionsAndMissingPieces) {
     EXPECT_TRUE(window.fit_button().isEnabled());
     window.fit_selection();
     EXPECT_EQ(calls().find("cspld"), std::string::npos);
-    EXPECT_EQ(dialogs_.messages(), QStringList{QString::fromStdString(
-                                       "Unable to load " + chipspl_ + "cslist.so Make sure the file cslist.so is in the " +
-                                       chipspl_ + " directory.")});
+    EXPECT_EQ(dialogs_.messages(),
+              QStringList{QString::fromStdString("Unable to load " + chipspl_ +
+                                                 "cslist.so Make sure the file cslist.so is in the " +
+                                                 chipspl_ + " directory.")});
   }
   dialogs_.clear_log();
   {
@@ -224,9 +231,10 @@ TEST_F(Partitioning, NoSolutionsAndMissingPieces) {
     ChipsplitWindow window("", design_, chipspl_, dialogs_, {});
     window.find_solutions();
     EXPECT_EQ(window.solution_count(), 0);
-    EXPECT_EQ(dialogs_.messages(), QStringList{QString::fromStdString(
-                                       "Unable to load " + chipspl_ + "cstest.so.  Make sure the file cstest.so is in the " +
-                                       chipspl_ + " directory.")});
+    EXPECT_EQ(dialogs_.messages(),
+              QStringList{QString::fromStdString("Unable to load " + chipspl_ +
+                                                 "cstest.so.  Make sure the file cstest.so is in the " +
+                                                 chipspl_ + " directory.")});
   }
   dialogs_.clear_log();
   {
@@ -237,16 +245,17 @@ TEST_F(Partitioning, NoSolutionsAndMissingPieces) {
     window.find_solutions();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
-    EXPECT_EQ(dialogs_.messages(),
-              QStringList{"No documentation file was found. Recompile the design file and specify that expanded "
-                          "product terms file(doc) be created "});
+    EXPECT_EQ(
+        dialogs_.messages(),
+        QStringList{"No documentation file was found. Recompile the design file and specify that expanded "
+                    "product terms file(doc) be created "});
   }
 }
 
 TEST_F(Partitioning, LibraryViewerListsTheFixture) {
   fs::create_directories(chipspl_);
-  std::ofstream(chipspl_ + "cslib.db", std::ios::binary)
-      << testing::partition_library_bytes({{"g16v8", 1, 4, 12}, {"p22v10", 2, 300, 5}, {"qzv7100", 3, 9, 64}});
+  std::ofstream(chipspl_ + "cslib.db", std::ios::binary) << testing::partition_library_bytes(
+      {{"g16v8", 1, 4, 12}, {"p22v10", 2, 300, 5}, {"qzv7100", 3, 9, 64}});
   const std::string before = read_bytes(chipspl_ + "cslib.db");
   PartitionLibraryDialog dialog(chipspl_);
   dialog.show();

@@ -64,7 +64,8 @@ class EditorChipsplit : public ::testing::Test {
     if (with_partitioning) {
       const std::string dir = root_ + "/dromstudio/Chipspl/";
       fs::create_directories(dir);
-      for (const char* name : {"cstest.so", "cslist.so", "cspld.so"}) fs::copy_file(DROM_FAKE_PARTITIONER, dir + name);
+      for (const char* name : {"cstest.so", "cslist.so", "cspld.so"})
+        fs::copy_file(DROM_FAKE_PARTITIONER, dir + name);
     }
     state_.layout = compute_install_layout(root_ + "/dromstudio/dromstudio");
     check_install_layout(state_.layout);
@@ -125,7 +126,8 @@ TEST_F(EditorChipsplit, SetupRunAndDatabase) {
             "cstest|a1sm005l025u100t00:00:55roc2p3N1|" + state_.design_base + "|" + dir + "TEMP.DEV");
   EXPECT_NE(calls.find("cspld|-rjof|"), std::string::npos) << calls;
 
-  std::ofstream(dir + "cslib.db", std::ios::binary) << testing::partition_library_bytes({{"g16v8", 1, 4, 12}});
+  std::ofstream(dir + "cslib.db", std::ios::binary)
+      << testing::partition_library_bytes({{"g16v8", 1, 4, 12}});
   with_modal<PartitionLibraryDialog>(editor_->action("mnuCspDatabase"), [](PartitionLibraryDialog& dialog) {
     EXPECT_EQ(dialog.list().count(), 1);
     dialog.accept();

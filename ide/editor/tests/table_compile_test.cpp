@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kInputPins[] = {2, 3, 4, 5};  // the input pattern's characters, left to right
+constexpr int kInputPins[] = {2, 3, 4, 5};   // the input pattern's characters, left to right
 constexpr int kOutputPins[] = {18, 19, 20};  // the output pattern's characters
 // Names without an index, so that a field's bits stand in the order of its list.
 constexpr const char* kInputNames[] = {"ia", "ib", "ic", "id"};
@@ -68,8 +68,9 @@ class TableCompile : public test_support::ScratchDirTest {};
 
 TEST_F(TableCompile, EveryFillModeWithEditsCompilesToTheTable) {
   if (test_support::jedutil_path().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
-  const FillMode modes[] = {FillMode::Increasing, FillMode::Decreasing, FillMode::Zero,     FillMode::Set,
-                            FillMode::OneHotLeft, FillMode::OneHotRight, FillMode::FillLeft, FillMode::FillRight};
+  const FillMode modes[] = {FillMode::Increasing, FillMode::Decreasing, FillMode::Zero,
+                            FillMode::Set,        FillMode::OneHotLeft, FillMode::OneHotRight,
+                            FillMode::FillLeft,   FillMode::FillRight};
   std::mt19937 random(20261214);
   for (const FillMode mode : modes) {
     SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
@@ -84,8 +85,12 @@ TEST_F(TableCompile, EveryFillModeWithEditsCompilesToTheTable) {
       ASSERT_TRUE(t.flip(half, static_cast<int>(random() % 10), static_cast<int>(random() % width)));
     }
     const char* hex = "0123456789abcdef";
-    ASSERT_EQ(t.enter_value(TableHalf::Outputs, static_cast<int>(random() % 10), std::string(1, hex[random() % 8])), "");
-    ASSERT_EQ(t.enter_value(TableHalf::Inputs, static_cast<int>(random() % 10), std::string(1, hex[random() % 16])), "");
+    ASSERT_EQ(
+        t.enter_value(TableHalf::Outputs, static_cast<int>(random() % 10), std::string(1, hex[random() % 8])),
+        "");
+    ASSERT_EQ(
+        t.enter_value(TableHalf::Inputs, static_cast<int>(random() % 10), std::string(1, hex[random() % 16])),
+        "");
     // An output that no row sets would leave its pin without an equation to decode.
     for (int k = 0; k < 3; ++k) {
       bool any = false;
@@ -97,8 +102,8 @@ TEST_F(TableCompile, EveryFillModeWithEditsCompilesToTheTable) {
     std::ofstream(source, std::ios::binary) << design(t);
     const test_support::ProgramRun run = compile("j", "g22v10", source);
     ASSERT_EQ(run.status, 0) << design(t) << run.out << run.err;
-    const test_support::ProgramRun view =
-        test_support::run_captured(test_support::jedutil_path(), {"-view", "tbl.jed", "GAL22V10"}, dir_ / "tools");
+    const test_support::ProgramRun view = test_support::run_captured(
+        test_support::jedutil_path(), {"-view", "tbl.jed", "GAL22V10"}, dir_ / "tools");
     ASSERT_EQ(view.status, 0) << view.out << view.err;
     const test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
     ASSERT_EQ(equations.error, "") << view.out;

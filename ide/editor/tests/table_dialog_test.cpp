@@ -95,6 +95,21 @@ TEST_F(TableWindow, EntriesShowTheirMessages) {
   EXPECT_EQ(dialog_->table().input_width(), 32);
 }
 
+// Leaving a box checks it; the focus goes back to a refused box without the box it had
+// moved to being checked on the way, so two refused boxes do not pass the focus to and fro.
+TEST_F(TableWindow, LeavingABoxChecksItOnce) {
+  QApplication::setActiveWindow(dialog_.get());
+  QLineEdit* width = dialog_->box("txtInWidth");
+  QLineEdit* rows = dialog_->box("txtRows");
+  rows->setText("x");
+  width->setFocus(Qt::OtherFocusReason);
+  width->setText("abc");
+  rows->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(dialogs_.messages(), QStringList{"The input variable width must be numeric."});
+  EXPECT_TRUE(width->hasFocus());
+}
+
 TEST_F(TableWindow, RowCountFillsAndClicksEdit) {
   make("4", "20", "5");
   const TruthTable& t = dialog_->table();
@@ -123,9 +138,11 @@ TEST_F(TableWindow, RowCountFillsAndClicksEdit) {
   dialog_->grid_pressed(10, row_y(2));  // cancelled
   EXPECT_EQ(t.pattern(TableHalf::Inputs, 2), "1010");
   EXPECT_EQ(dialogs_.log().filter("input").size(), 5);
-  EXPECT_EQ(dialogs_.messages(),
-            (QStringList{"The value must represent a number of 32 bits or less.",
-                         "The value must be a hexadecimal number composed of the digits 0 - 9 and the letters A - F. "}));
+  EXPECT_EQ(
+      dialogs_.messages(),
+      (QStringList{
+          "The value must represent a number of 32 bits or less.",
+          "The value must be a hexadecimal number composed of the digits 0 - 9 and the letters A - F. "}));
 }
 
 TEST_F(TableWindow, ManyRowsScrollTheGrid) {
@@ -134,7 +151,8 @@ TEST_F(TableWindow, ManyRowsScrollTheGrid) {
   EXPECT_TRUE(rows.isEnabled());
   EXPECT_GT(rows.maximum(), 60);
   rows.setValue(10);
-  EXPECT_EQ(dialog_->grid().y(), -static_cast<int>(std::lround(10 * dialog_->geometry().row_height / kTwipsPerPixel)));
+  EXPECT_EQ(dialog_->grid().y(),
+            -static_cast<int>(std::lround(10 * dialog_->geometry().row_height / kTwipsPerPixel)));
   EXPECT_EQ(dialog_->ruler().y(), 0);
   // A larger font widens the cells.
   const double cell = dialog_->geometry().cell_width;
@@ -188,8 +206,11 @@ TEST(InsertTable, EditorPastesTheStatementAtTheCaret) {
       QTimer::singleShot(0, [ok] {
         auto* dialog = dynamic_cast<TableDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        for (const auto& [name, text] : {std::pair{"txtInput", "a"}, {"txtInWidth", "1"}, {"txtOutput", "b"},
-                                         {"txtOutWidth", "1"}, {"txtRows", "2"}}) {
+        for (const auto& [name, text] : {std::pair{"txtInput", "a"},
+                                         {"txtInWidth", "1"},
+                                         {"txtOutput", "b"},
+                                         {"txtOutWidth", "1"},
+                                         {"txtRows", "2"}}) {
           dialog->box(name)->setText(text);
           dialog->box_left(dialog->box(name));
         }

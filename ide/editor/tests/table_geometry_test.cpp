@@ -7,13 +7,14 @@
 namespace drom::ide {
 namespace {
 
-const TextMetrics kMetrics{[](std::string_view text) { return 100.0 * static_cast<double>(text.size()); }, 240};
+const TextMetrics kMetrics{[](std::string_view text) { return 100.0 * static_cast<double>(text.size()); },
+                           240};
 
 TEST(TableGeometry, ColumnsFromTheMetrics) {
   const TableGeometry g = table_geometry(kMetrics, 4, 2);
   EXPECT_DOUBLE_EQ(g.cell_width, 300);
   EXPECT_DOUBLE_EQ(g.row_height, 240);
-  EXPECT_DOUBLE_EQ(g.in_label_width, 5.5 * 100 + 40);   // 4 / 8 keeps its fraction
+  EXPECT_DOUBLE_EQ(g.in_label_width, 5.5 * 100 + 40);  // 4 / 8 keeps its fraction
   EXPECT_DOUBLE_EQ(g.out_label_width, 5.25 * 100 + 40);
   EXPECT_DOUBLE_EQ(g.output_x, 590 + 4 * 300);
   EXPECT_DOUBLE_EQ(g.right_x, 1790 + 565 + 2 * 300);
@@ -30,12 +31,9 @@ TEST(TableGeometry, RulerNames) {
     const char* shown;
   };
   const Case cases[] = {
-      {"sel", 301, "sel"},
-      {"sel", 300, ""},           // no prefix of one character fits with "..."
-      {"address", 701, "address"},
-      {"address", 700, "add..."},  // 400 + 300 is not below 700; 300 + 300 is
-      {"addresses", 800, "addr..."},
-      {"x", 50, ""},
+      {"sel", 301, "sel"},           {"sel", 300, ""},  // no prefix of one character fits with "..."
+      {"address", 701, "address"},   {"address", 700, "add..."},  // 400 + 300 is not below 700; 300 + 300 is
+      {"addresses", 800, "addr..."}, {"x", 50, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.room));
