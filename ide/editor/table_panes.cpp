@@ -2,7 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace drom::ide {
@@ -57,7 +59,7 @@ void TableSurface::update_twips(double x, double y, double width, double height)
              .adjusted(-2, -2, 2, 2));
 }
 
-void TableSurface::paintEvent(QPaintEvent* /*event*/) {
+void TableSurface::paintEvent(QPaintEvent* event) {
   if (data_.table == nullptr || !data_.table->complete()) return;  // blank until all three sizes are set
   QPainter painter(this);
   painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
@@ -65,7 +67,7 @@ void TableSurface::paintEvent(QPaintEvent* /*event*/) {
   if (kind_ == Kind::Ruler) {
     paint_ruler(painter);
   } else {
-    paint_grid(painter);
+    paint_grid(painter, event->rect().top() * kTwipsPerPixel, (event->rect().bottom() + 1) * kTwipsPerPixel);
   }
 }
 
@@ -104,7 +106,7 @@ void TableSurface::paint_ruler(QPainter& painter) const {
              QString::fromStdString(ruler_column_text(k)));
 }
 
-void TableSurface::paint_grid(QPainter& painter) const {
+void TableSurface::paint_grid(QPainter& painter, double top, double bottom) const {
   const TruthTable& t = *data_.table;
   const TableGeometry& g = data_.geometry;
   const double rh = g.row_height;
@@ -119,9 +121,12 @@ void TableSurface::paint_grid(QPainter& painter) const {
   for (int k = 0; k < t.output_width(); ++k)
     painter.drawLine(QPointF(g.output_cell_x(k), 0), QPointF(g.output_cell_x(k), table_height));
 
-  // Only the rows that lie on the surface are written.
-  const int last = std::min(t.rows(), static_cast<int>(std::ceil(kSurfaceTwips / std::max(rh, 1.0))));
-  for (int r = 0; r < last; ++r) {
+  // Only the rows that lie on the surface and in the part to paint are written.
+  const double height = std::max(rh, 1.0);
+  const int first = std::max(0, static_cast<int>(std::floor(top / height)));
+  const int last = std::min({t.rows(), static_cast<int>(std::ceil(kSurfaceTwips / height)),
+                             static_cast<int>(std::ceil(bottom / height)) + 1});
+  for (int r = first; r < last; ++r) {
     const double y = r * rh + 20;
     const std::string& in = t.pattern(TableHalf::Inputs, r);
     const std::string& out = t.pattern(TableHalf::Outputs, r);

@@ -46,7 +46,8 @@ class TableSurface : public QWidget {
 
  private:
   void paint_ruler(QPainter& painter) const;
-  void paint_grid(QPainter& painter) const;
+  // The grid's lines, and the rows between `top` and `bottom` (twips).
+  void paint_grid(QPainter& painter, double top, double bottom) const;
 
   Kind kind_;
   const TablePaneData& data_;
