@@ -200,7 +200,7 @@ TEST_F(Partitioning, FindingSolutionsListsAndFitsTheFirst) {
   EXPECT_TRUE(dialogs_.log().isEmpty());
 }
 
-TEST_F(Partitioning, NoSolutionsAndMissingPieces) {
+TEST_F(Partitioning, NoSolutionsAndMissingFiles) {
   install_fake();
   {
     std::ofstream(chipspl_ + "solutions.txt") << "0";
