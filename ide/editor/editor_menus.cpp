@@ -130,8 +130,7 @@ void EditorWindow::build_edit_menu() {
   add(edit_menu_, "mnuInsertMacroDef", "Insert DROM Macro &Definition", [this] { insert_macro_definition(); });
   add(edit_menu_, "mnuUpdateMacroSymbols", "Update Macro S&ymbol Table", [this] { update_symbols(); });
   edit_menu_->addSeparator();
-  // The truth-table editor connects here through insert_from_dialog.
-  add(edit_menu_, "mnuInsertTable", "Insert T&able");
+  add(edit_menu_, "mnuInsertTable", "Insert T&able", [this] { insert_table(); });
   menus_ << edit_menu_;
 }
 
@@ -203,7 +202,7 @@ void EditorWindow::build_other_menus() {
   // Padsync lives in the Utility directory.
   padsync->setEnabled(!shell_.state().layout.utility_dir.empty());
   QMenu* chipsplit = utilities->addMenu("&Chipsplit");
-  chipsplit->setEnabled(false);
+  build_chipsplit_menu(chipsplit);
   utilities->addSeparator();
   build_utility_entries(utilities);
   add(utilities, "mnuAllDromTools", "&Drom Tools", [this] { shell_.tile_all_drom_tools(); });

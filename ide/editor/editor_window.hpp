@@ -84,6 +84,12 @@ class EditorWindow : public QMdiSubWindow {
   QString padsync_program() const;
 
   void find_next();
+  // Edit, Insert Table: the truth-table editor, then its statement pasted at the caret.
+  void insert_table();
+  // Utilities, Chipsplit: the partitioning parameters, window and library viewer.
+  void setup_partitioning();
+  void run_partitioning();
+  void show_partition_library();
   // File, Import, Schematic Netlist: converts a netlist with the converter of the
   // Parlance directory and opens the design it leaves beside the netlist.
   void import_netlist();
@@ -125,6 +131,7 @@ class EditorWindow : public QMdiSubWindow {
   void build_edit_menu();
   void build_view_menu();
   void build_other_menus();
+  void build_chipsplit_menu(QMenu* menu);
   QAction* add(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run = {},
                const QKeySequence& shortcut = {});
   void view_project();
