@@ -186,7 +186,7 @@ class FuseDecodeTest : public testing::FitterTest {
   }
   // Whether the placement lists the output's signal as combinational.
   static bool combinational(const std::string& placement, const std::string& output) {
-    for (const testing::Placed& p : testing::read_placement(placement)) {
+    for (const testing::PlacementLine& p : testing::read_placement(placement)) {
       std::string key = "o_";
       for (const char c : p.name)
         key += c == '.' || c == '+' || c == '-' || c == ':'

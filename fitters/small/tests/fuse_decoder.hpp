@@ -97,20 +97,20 @@ inline std::optional<std::vector<bool>> read_fuse_image(const std::filesystem::p
 }
 
 // One line of the placement file.
-struct Placed {
+struct PlacementLine {
   int number = 0;
   std::string name;
   bool registered = false;
 };
 
 // The placement file's signal lines (comment and empty lines skipped).
-inline std::vector<Placed> read_placement(const std::string& text) {
-  std::vector<Placed> placed;
+inline std::vector<PlacementLine> read_placement(const std::string& text) {
+  std::vector<PlacementLine> placed;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::string keyword, name, kind;
-    Placed p;
+    PlacementLine p;
     if (!(words >> keyword) || (keyword != "Pin" && keyword != "Node")) continue;
     if (!(words >> p.number >> name >> kind)) continue;
     p.name = name[0] == '!' ? name.substr(1) : name;
@@ -124,9 +124,9 @@ class FuseDecoder {
  public:
   // With `tqfp`, the placement's pin numbers are those of the TQFP44 package (the PLCC44
   // pin less 6, plus 44 when that is 0 or less).
-  FuseDecoder(const std::vector<bool>& fuses, const std::vector<Placed>& placed, bool tqfp = false)
+  FuseDecoder(const std::vector<bool>& fuses, const std::vector<PlacementLine>& placed, bool tqfp = false)
       : fuses_(fuses) {
-    for (const Placed& p : placed) {
+    for (const PlacementLine& p : placed) {
       const int plcc = !tqfp || p.number > 44 ? p.number : p.number <= 38 ? p.number + 6 : p.number - 38;
       by_number_[plcc] = p;
     }
@@ -174,7 +174,7 @@ class FuseDecoder {
       if (kMacrocellPins[static_cast<std::size_t>(m - 1)] == pin) return m;
     return 0;
   }
-  const Placed* at(int number) const {
+  const PlacementLine* at(int number) const {
     const auto it = by_number_.find(number);
     return it == by_number_.end() ? nullptr : &it->second;
   }
@@ -192,13 +192,13 @@ class FuseDecoder {
     return net;
   }
   std::string pin_net(int pin) {
-    const Placed* p = at(pin);
+    const PlacementLine* p = at(pin);
     return input(p != nullptr ? p->name : "PIN" + std::to_string(pin));
   }
   // The register of macrocell m: the registered signal at its pin, else at its feedback node.
   std::string register_name(int m) const {
     for (const int number : {kMacrocellPins[static_cast<std::size_t>(m - 1)], 76 + m}) {
-      const Placed* p = at(number);
+      const PlacementLine* p = at(number);
       if (p != nullptr && p->registered) return p->name;
     }
     return {};
@@ -316,8 +316,8 @@ class FuseDecoder {
     const std::string c = Config(m);
     const std::string tag = "m" + std::to_string(m);
     const int pin = kMacrocellPins[static_cast<std::size_t>(m - 1)];
-    const Placed* at_pin = at(pin);
-    const Placed* at_fb = at(76 + m);
+    const PlacementLine* at_pin = at(pin);
+    const PlacementLine* at_fb = at(76 + m);
     if (at_pin == nullptr && at_fb == nullptr) return;
     const auto one = [&] { return constant(true); };
     const std::string u = c[2] == '1' ? sum(m) : c[1] == '1' ? one() : term(m, 2);
@@ -379,7 +379,7 @@ class FuseDecoder {
   }
 
   const std::vector<bool>& fuses_;
-  std::map<int, Placed> by_number_;
+  std::map<int, PlacementLine> by_number_;
   std::vector<std::string> inputs_;
   std::map<std::string, std::string> outputs_;
   std::set<std::string> constants_, terms_;
