@@ -316,8 +316,8 @@ TEST_F(DocumentWindowTest, FileViewHelp) {
   fs::remove(temp);
   EXPECT_TRUE(w.document().bUntitled);
   const QStringList captions = {w.menu_bar()->actions()[0]->text(), w.menu_bar()->actions()[1]->text(),
-                                w.menu_bar()->actions()[3]->text()};
-  EXPECT_EQ(captions, (QStringList{"&File", "&View", "&Help"}));
+                                w.menu_bar()->actions()[3]->text(), w.menu_bar()->actions()[4]->text()};
+  EXPECT_EQ(captions, (QStringList{"&File", "&View", "Si&mulator", "&Help"}));
 }
 
 TEST_F(DocumentWindowTest, StatusText) {
