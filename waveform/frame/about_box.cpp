@@ -28,7 +28,9 @@ QLabel* logo(QWidget* parent) {
 
 }  // namespace
 
-QString wave_version_text() { return QStringLiteral("Version %1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision); }
+QString wave_version_text() {
+  return QStringLiteral("Version %1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision);
+}
 
 SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmSplash");
@@ -43,14 +45,18 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
   product->setFont(big);
   texts->addWidget(product);
   texts->addWidget(named_label("lblVersion", wave_version_text(), this));
-  texts->addWidget(named_label("lblPlatform", QStringLiteral("Linux, Qt %1").arg(QString::fromLatin1(qVersion())), this));
-  texts->addWidget(named_label("lblCompanyProduct", QStringLiteral("The DROM suite for programmable logic"), this));
-  texts->addWidget(named_label("lblCompany", QStringLiteral("Waveform editor and simulation front end"), this));
+  texts->addWidget(
+      named_label("lblPlatform", QStringLiteral("Linux, Qt %1").arg(QString::fromLatin1(qVersion())), this));
+  texts->addWidget(
+      named_label("lblCompanyProduct", QStringLiteral("The DROM suite for programmable logic"), this));
+  texts->addWidget(
+      named_label("lblCompany", QStringLiteral("Waveform editor and simulation front end"), this));
   texts->addWidget(named_label("lblCopyright", QStringLiteral("Free to use, change and pass on."), this));
   layout->addLayout(texts);
 }
 
-AboutBox::AboutBox(platform::qt::DialogService& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+AboutBox::AboutBox(platform::qt::DialogService& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
   setObjectName("frmAbout");
   setWindowTitle("About " + wave_title());
   auto* layout = new QVBoxLayout(this);
@@ -75,8 +81,9 @@ AboutBox::AboutBox(platform::qt::DialogService& dialogs, QWidget* parent) : QDia
   layout->addWidget(contact);
   auto* disclaimer = named_label(
       "lblDisclaimer",
-      QStringLiteral("This program comes without any warranty. Check every fuse map and test program it helps "
-                     "to make before you program a device."),
+      QStringLiteral(
+          "This program comes without any warranty. Check every fuse map and test program it helps "
+          "to make before you program a device."),
       this);
   disclaimer->setWordWrap(true);
   layout->addWidget(disclaimer);

@@ -23,10 +23,10 @@ struct FieldSpec {
 };
 
 const FieldSpec kFields[] = {
-    {"ProjectName", "Name:", &DesignFields::name},       {"PartNo", "PartNo:", &DesignFields::part_no},
-    {"ProjDate", "Date:", &DesignFields::date},          {"Revision", "Revision:", &DesignFields::revision},
-    {"Designer", "Designer:", &DesignFields::designer},  {"Company", "Company:", &DesignFields::company},
-    {"Assembly", "Assembly:", &DesignFields::assembly},  {"Location", "Location:", &DesignFields::location},
+    {"ProjectName", "Name:", &DesignFields::name},      {"PartNo", "PartNo:", &DesignFields::part_no},
+    {"ProjDate", "Date:", &DesignFields::date},         {"Revision", "Revision:", &DesignFields::revision},
+    {"Designer", "Designer:", &DesignFields::designer}, {"Company", "Company:", &DesignFields::company},
+    {"Assembly", "Assembly:", &DesignFields::assembly}, {"Location", "Location:", &DesignFields::location},
     {"Device", "Device:", &DesignFields::device},
 };
 
@@ -64,7 +64,9 @@ DesignDialog::DesignDialog(platform::qt::DialogService& dialogs, std::string wor
   show_fields(initial);
 }
 
-QLineEdit* DesignDialog::field(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLineEdit* DesignDialog::field(const char* name) const {
+  return findChild<QLineEdit*>(QString::fromLatin1(name));
+}
 
 DesignFields DesignDialog::fields() const {
   DesignFields f;
@@ -102,7 +104,8 @@ void DesignDialog::DesignFile_Click() {
   sNewFile = wavedoc::StripExtension(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    dialogs_.message(QString::fromStdString("Unable to find file " + path), windowTitle(), platform::qt::Buttons::Ok);
+    dialogs_.message(QString::fromStdString("Unable to find file " + path), windowTitle(),
+                     platform::qt::Buttons::Ok);
     return;
   }
   DesignFields f = fields();

@@ -26,9 +26,9 @@ bool apply_header_line(DesignFields& f, std::string_view raw) {
     bool only_filled;
   };
   const Rule rules[] = {
-      {"Name", &f.name, false},         {"PartNo", &f.part_no, false},     {"Revision", &f.revision, false},
-      {"Rev", &f.revision, false},      {"Date", &f.date, false},          {"Designer", &f.designer, false},
-      {"Company", &f.company, false},   {"Location", &f.location, false},  {"Device", &f.device, true},
+      {"Name", &f.name, false},        {"PartNo", &f.part_no, false},    {"Revision", &f.revision, false},
+      {"Rev", &f.revision, false},     {"Date", &f.date, false},         {"Designer", &f.designer, false},
+      {"Company", &f.company, false},  {"Location", &f.location, false}, {"Device", &f.device, true},
       {"Assembly", &f.assembly, true},
   };
   for (const Rule& rule : rules) {

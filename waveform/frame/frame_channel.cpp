@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "waveform/document/text_file.hpp"
 #include "waveform/frame/frame_commands.hpp"
 #include "waveform/frame/frame_window.hpp"
 
@@ -41,9 +42,10 @@ void FrameWindow::ExecuteCommand(const QString& text) {
         NewDesign();
         return;
       }
-      std::error_code error;
-      if (!std::filesystem::is_regular_file(command.rest, error)) return;
-      OpenFile(command.rest);
+      // The IDE names the test program "<design>.SI"; the file on disk may be "<design>.si".
+      const auto found = wavedoc::FindFileAnyCase(command.rest);
+      if (!found) return;
+      OpenFile(*found);
       if (QMdiSubWindow* sub = mdi_->activeSubWindow()) sub->showMaximized();
       return;
     }
@@ -66,8 +68,8 @@ void FrameWindow::Tile(const std::array<double, 4>& n) {
   // Top before Left, as the command gives them.
   move(px(n[1], dx), px(n[0], dy));
   resize(std::max(1, px(n[2], dx)), std::max(1, px(n[3], dy)));
-  settings_.window = {static_cast<int>(n[1] + 0.5), static_cast<int>(n[0] + 0.5), static_cast<int>(n[2] + 0.5),
-                      static_cast<int>(n[3] + 0.5)};
+  settings_.window = {static_cast<int>(n[1] + 0.5), static_cast<int>(n[0] + 0.5),
+                      static_cast<int>(n[2] + 0.5), static_cast<int>(n[3] + 0.5)};
   if (isHidden()) show();
   RaiseFrame();
 }

@@ -22,7 +22,8 @@ using platform::qt::Buttons;
 
 namespace {
 
-QAction* add_entry(QMenu* menu, QObject* owner, const char* name, const char* caption, const char* shortcut = "") {
+QAction* add_entry(QMenu* menu, QObject* owner, const char* name, const char* caption,
+                   const char* shortcut = "") {
   QAction* a = menu->addAction(QString::fromLatin1(caption));
   a->setObjectName(QString::fromLatin1(name));
   a->setParent(owner);
@@ -32,13 +33,17 @@ QAction* add_entry(QMenu* menu, QObject* owner, const char* name, const char* ca
 
 }  // namespace
 
-QAction* FrameWindow::frame_action(const QString& name) const { return frame_menus_->findChild<QAction*>(name); }
+QAction* FrameWindow::frame_action(const QString& name) const {
+  return frame_menus_->findChild<QAction*>(name);
+}
 
 void FrameWindow::BuildMenus() {
   QMenuBar* bar = frame_menus_;
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  connect(add_entry(file, bar, "mnuFileNew", "&New", "Ctrl+N"), &QAction::triggered, this, [this] { NewDesign(); });
-  connect(add_entry(file, bar, "mnuFileOpen", "&Open", "Ctrl+O"), &QAction::triggered, this, [this] { FileOpen(); });
+  connect(add_entry(file, bar, "mnuFileNew", "&New", "Ctrl+N"), &QAction::triggered, this,
+          [this] { NewDesign(); });
+  connect(add_entry(file, bar, "mnuFileOpen", "&Open", "Ctrl+O"), &QAction::triggered, this,
+          [this] { FileOpen(); });
   add_entry(file, bar, "mnuFileClose", "&Close");
   add_entry(file, bar, "mnuFileSave", "&Save", "Ctrl+S");
   add_entry(file, bar, "mnuFileSaveAs", "Save &As...");
@@ -47,7 +52,8 @@ void FrameWindow::BuildMenus() {
     a->setObjectName(QStringLiteral("mnuFileMRU%1").arg(j));
     a->setParent(bar);
     a->setVisible(false);
-    connect(a, &QAction::triggered, this, [this, j] { OpenFile(settings_.recent.files[static_cast<std::size_t>(j)]); });
+    connect(a, &QAction::triggered, this,
+            [this, j] { OpenFile(settings_.recent.files[static_cast<std::size_t>(j)]); });
     mru_[static_cast<std::size_t>(j)] = a;
   }
   mru_bar_ = file->addSeparator();
@@ -86,8 +92,10 @@ void FrameWindow::BuildMenus() {
     }
   };
   connect(add_entry(help, bar, "mnuHelpContents", "&Contents"), &QAction::triggered, this, contents);
-  connect(add_entry(help, bar, "mnuHelpSearch", "&Search For Help On.."), &QAction::triggered, this, contents);
-  connect(add_entry(help, bar, "mnuHelpAbout", "&About Wavoria"), &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(add_entry(help, bar, "mnuHelpSearch", "&Search For Help On.."), &QAction::triggered, this,
+          contents);
+  connect(add_entry(help, bar, "mnuHelpAbout", "&About Wavoria"), &QAction::triggered, this,
+          [this] { ShowAbout(); });
 }
 
 void FrameWindow::BuildToolbars() {
@@ -155,12 +163,15 @@ void FrameWindow::BuildToolbars() {
 }
 
 QAction* FrameWindow::button(const QString& key) const { return toolbar_->findChild<QAction*>(key); }
-QAction* FrameWindow::edit_button(const QString& key) const { return edit_toolbar_->findChild<QAction*>(key); }
+QAction* FrameWindow::edit_button(const QString& key) const {
+  return edit_toolbar_->findChild<QAction*>(key);
+}
 
 namespace {
 
-const char* const kDocumentButtons[] = {"Save",   "Print",   "AddSignal", "DeleteSignal", "AddVector", "DeleteVector",
-                                        "Simulate", "Compile", "PHGrid",   "MHGrid",       "PVGrid",    "MVGrid"};
+const char* const kDocumentButtons[] = {"Save",      "Print",        "AddSignal", "DeleteSignal",
+                                        "AddVector", "DeleteVector", "Simulate",  "Compile",
+                                        "PHGrid",    "MHGrid",       "PVGrid",    "MVGrid"};
 
 }  // namespace
 
@@ -182,8 +193,8 @@ void FrameWindow::TimerTick() {
   }
   if (doc != nullptr) {
     if (doc->document().bBadSIFile) {
-      for (const char* key : {"Save", "Print", "AddSignal", "DeleteSignal", "AddVector", "DeleteVector", "Simulate",
-                              "Compile"})
+      for (const char* key :
+           {"Save", "Print", "AddSignal", "DeleteSignal", "AddVector", "DeleteVector", "Simulate", "Compile"})
         button(QString::fromLatin1(key))->setEnabled(false);
     } else {
       edit_toolbar_->hide();
@@ -199,7 +210,8 @@ void FrameWindow::TimerTick() {
   const bool selected = editor->text().textCursor().hasSelection();
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   const bool paste = clip != nullptr && clip->hasText();
-  for (const char* name : {"mnuEditCut", "mnuEditCopy"}) editor->action(QString::fromLatin1(name))->setEnabled(selected);
+  for (const char* name : {"mnuEditCut", "mnuEditCopy"})
+    editor->action(QString::fromLatin1(name))->setEnabled(selected);
   editor->action(QStringLiteral("mnuEditPaste"))->setEnabled(paste);
   edit_button("Cut")->setEnabled(selected);
   edit_button("Copy")->setEnabled(selected);
@@ -212,11 +224,14 @@ void FrameWindow::ToolbarButton(const QString& key) {
   if (key == "ReturnDROM") return ReturnDROM();
   waveview::DocumentWindow* doc = ActiveDocument();
   if (doc == nullptr) return;
-  const std::map<QString, QString> by_menu = {
-      {"Save", "mnuFileSave"},           {"Print", "mnuFilePrint"},
-      {"AddSignal", "mnuSignalsAddSignal"}, {"DeleteSignal", "mnuSignalsDeleteSignal"},
-      {"AddVector", "mnuSignalsAddVector"}, {"DeleteVector", "mnuSignalsDeleteVector"},
-      {"Simulate", "mnuSimulatorRun"},     {"Compile", "mnuSimulatorCompile"}};
+  const std::map<QString, QString> by_menu = {{"Save", "mnuFileSave"},
+                                              {"Print", "mnuFilePrint"},
+                                              {"AddSignal", "mnuSignalsAddSignal"},
+                                              {"DeleteSignal", "mnuSignalsDeleteSignal"},
+                                              {"AddVector", "mnuSignalsAddVector"},
+                                              {"DeleteVector", "mnuSignalsDeleteVector"},
+                                              {"Simulate", "mnuSimulatorRun"},
+                                              {"Compile", "mnuSimulatorCompile"}};
   if (const auto it = by_menu.find(key); it != by_menu.end()) {
     if (QAction* a = doc->action(it->second)) a->trigger();
     return;
@@ -261,7 +276,8 @@ void FrameWindow::ReturnDROM() {
   const bool started = start_program_ ? start_program_(paths_.ide_program)
                                       : started_.start(paths_.ide_program, {paths_.ide_program}, error) != 0;
   if (!started) {
-    dialogs_.message(QString::fromStdString("Unable to start " + paths_.ide_program), wave_title(), Buttons::Ok);
+    dialogs_.message(QString::fromStdString("Unable to start " + paths_.ide_program), wave_title(),
+                     Buttons::Ok);
   }
 }
 

@@ -46,7 +46,8 @@ void FrameWindow::ShowReport(const wavedoc::Report& report) {
       if (!text.isEmpty()) text += "\n";
       text += QString::fromLatin1(label.text.data(), static_cast<int>(label.text.size()));
     }
-    dialogs_.message(text, QString::fromLatin1(w.caption.data(), static_cast<int>(w.caption.size())), Buttons::Ok);
+    dialogs_.message(text, QString::fromLatin1(w.caption.data(), static_cast<int>(w.caption.size())),
+                     Buttons::Ok);
   }
 }
 
@@ -65,25 +66,29 @@ bool FrameWindow::LoadSignalFile(wavedoc::Document& doc, bool required) {
     doc.bSimFileExists = wavedoc::ReadSIMFile(doc, sim_signals_, *found);
     return true;
   }
-  dialogs_.message(QString::fromStdString("The file " + sim +
-                                          " could not be found. Please correct any compilation errors in your "
-                                          "design source file and try again."),
-                   wave_title(), Buttons::Ok);
+  dialogs_.message(
+      QString::fromStdString("The file " + sim +
+                             " could not be found. Please correct any compilation errors in your "
+                             "design source file and try again."),
+      wave_title(), Buttons::Ok);
   return !required;
 }
 
 bool FrameWindow::AskToCompile(const std::string& sim, bool required) {
   const std::string text =
-      required ? "The file " + sim +
-                     " could not be found. This file is required for accurate bus and field definitions if your "
-                     "design uses these features.It is required that you compile your design source file(.pld) "
-                     "now to create the .SIM file.  Do you wish to compile your design file now?"
-               : "The file " + sim +
-                     " could not be found. This file may be required for accurate bus and field definitions if "
-                     "your design uses these features.It is highly recommended that you compile your design "
-                     "source file(.pld) now to create the .SIM file.  Do you wish to compile your design file now?";
+      required
+          ? "The file " + sim +
+                " could not be found. This file is required for accurate bus and field definitions if your "
+                "design uses these features.It is required that you compile your design source file(.pld) "
+                "now to create the .SIM file.  Do you wish to compile your design file now?"
+          : "The file " + sim +
+                " could not be found. This file may be required for accurate bus and field definitions if "
+                "your design uses these features.It is highly recommended that you compile your design "
+                "source file(.pld) now to create the .SIM file.  Do you wish to compile your design file "
+                "now?";
   ++busy_;
-  const Answer a = dialogs_.message(QString::fromStdString(text), QStringLiteral("Create SIM File"), Buttons::YesNo);
+  const Answer a =
+      dialogs_.message(QString::fromStdString(text), QStringLiteral("Create SIM File"), Buttons::YesNo);
   --busy_;
   return a == Answer::Yes;
 }
@@ -91,8 +96,8 @@ bool FrameWindow::AskToCompile(const std::string& sim, bool required) {
 void FrameWindow::FileOpen() {
   platform::qt::FileChoice choice;
   choice.title = QStringLiteral("Open");
-  choice.directory = QString::fromStdString(settings_.recent.last_pathway.empty() ? paths_.examples_dir
-                                                                                   : settings_.recent.last_pathway);
+  choice.directory = QString::fromStdString(
+      settings_.recent.last_pathway.empty() ? paths_.examples_dir : settings_.recent.last_pathway);
   choice.filter = QStringLiteral("Simulation Files (*.si);;All Files (*)");
   ++busy_;
   const auto name = dialogs_.open_file(choice);
@@ -134,8 +139,9 @@ void FrameWindow::OpenFile(const std::string& name) {
 }
 
 void FrameWindow::NewDesign() {
-  DesignDialog dialog(dialogs_, settings_.view.WorkDir, settings_.organization,
-                      [this] { HelpKeyword("Wavoria Overview"); }, this);
+  DesignDialog dialog(
+      dialogs_, settings_.view.WorkDir, settings_.organization, [this] { HelpKeyword("Wavoria Overview"); },
+      this);
   ++busy_;
   run_dialog_(dialog);
   if (dialog.bCancel || dialog.result() != QDialog::Accepted) {

@@ -54,16 +54,17 @@ void FrameWindow::RunSimulator(waveview::DocumentWindow& window) {
   std::error_code error;
   if (doc.bUntitled && fs::exists(si, error)) {
     ++busy_;
-    const Answer a = dialogs_.message(QString::fromStdString("The file " + si +
-                                                             " already exists.  Replace it with this simulation?"),
-                                      QStringLiteral("Run Simulator"), Buttons::YesNo);
+    const Answer a = dialogs_.message(
+        QString::fromStdString("The file " + si + " already exists.  Replace it with this simulation?"),
+        QStringLiteral("Run Simulator"), Buttons::YesNo);
     --busy_;
     if (a != Answer::Yes) return;
   }
   const wavedoc::WriteResult written = wavedoc::CreateSIFile(doc, sim_signals_, si);
   if (!written.written) {
-    dialogs_.message(QString::fromStdString(written.message.empty() ? "Could not write " + si : written.message),
-                     wave_title(), Buttons::Ok);
+    dialogs_.message(
+        QString::fromStdString(written.message.empty() ? "Could not write " + si : written.message),
+        wave_title(), Buttons::Ok);
     return;
   }
   remove_results(doc.sProjFile);

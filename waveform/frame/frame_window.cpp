@@ -155,7 +155,8 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
   ChildActivated(child.sub);
 }
 
-waveview::DocumentWindow* FrameWindow::AddDocument(std::unique_ptr<wavedoc::Document> doc, const QString& caption) {
+waveview::DocumentWindow* FrameWindow::AddDocument(std::unique_ptr<wavedoc::Document> doc,
+                                                   const QString& caption) {
   doc->ID = doc_count_;
   auto* window = new waveview::DocumentWindow(std::move(doc), *this, dialogs_);
   window->setObjectName("frmDocument");
@@ -195,7 +196,9 @@ void FrameWindow::ChildActivated(QMdiSubWindow* sub) {
   ShowFrameMenu();
 }
 
-QMenuBar* FrameWindow::active_menu_bar() const { return qobject_cast<QMenuBar*>(menu_stack_->currentWidget()); }
+QMenuBar* FrameWindow::active_menu_bar() const {
+  return qobject_cast<QMenuBar*>(menu_stack_->currentWidget());
+}
 
 waveview::DocumentWindow* FrameWindow::ActiveDocument() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();

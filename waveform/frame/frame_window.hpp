@@ -9,17 +9,16 @@
 // afterwards from the event loop, one at a time, never while a run or another command is
 // under way: no client waits on a question the frame asks.
 #include <QMainWindow>
+#include <QPrinter>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include <QPrinter>
-
 #include "platform/child_processes.hpp"
-#include "waveform/document/read_report.hpp"
 #include "platform/qt/dialog_service.hpp"
+#include "waveform/document/read_report.hpp"
 #include "waveform/frame/help_viewer.hpp"
 #include "waveform/frame/text_editor.hpp"
 #include "waveform/frame/wave_paths.hpp"

@@ -41,7 +41,8 @@ EditorWindow::EditorWindow(int id, std::string file, bool temporary, EditorHost&
   text_->setObjectName("txtText");
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (QFontDatabase::families().contains(QStringLiteral("Courier New"))) font = QFont(QStringLiteral("Courier New"));
+  if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
+    font = QFont(QStringLiteral("Courier New"));
   text_->setFont(font);
   connect(text_, &QPlainTextEdit::textChanged, this, [this] {
     if (!loading_) dirty_ = true;
@@ -108,7 +109,8 @@ void EditorWindow::BuildMenus() {
   on("mnuEditCut", [this] { EditCut(); });
   on("mnuEditCopy", [this] { EditCopy(); });
   on("mnuEditPaste", [this] { EditPaste(); });
-  for (const char* name : {"mnuViewToolbar", "mnuViewStatusbar"}) action(QString::fromLatin1(name))->setCheckable(true);
+  for (const char* name : {"mnuViewToolbar", "mnuViewStatusbar"})
+    action(QString::fromLatin1(name))->setCheckable(true);
   on("mnuViewToolbar", [this](bool checked) { host_.SetToolbarVisible(checked); });
   on("mnuViewStatusbar", [this](bool checked) { host_.SetStatusBarVisible(checked); });
 }
@@ -127,7 +129,8 @@ bool EditorWindow::LoadFile(const std::string& path) {
 }
 
 void EditorWindow::Load() {
-  for (const char* name : {"mnuFileSave", "mnuFileSaveAs"}) action(QString::fromLatin1(name))->setEnabled(!temp_);
+  for (const char* name : {"mnuFileSave", "mnuFileSaveAs"})
+    action(QString::fromLatin1(name))->setEnabled(!temp_);
   host_.EnableEditSave(!temp_);
   LoadFile(file_);
   dirty_ = false;
@@ -144,7 +147,8 @@ platform::qt::FileChoice EditorWindow::Choice(const QString& title) const {
 void EditorWindow::FileOpen() {
   // Changed text is not dropped unasked.
   if (dirty_ && !temp_) {
-    const Answer a = dialogs_.message("Save " + windowTitle() + "?", QStringLiteral("Save File"), Buttons::YesNoCancel);
+    const Answer a =
+        dialogs_.message("Save " + windowTitle() + "?", QStringLiteral("Save File"), Buttons::YesNoCancel);
     if (a == Answer::Cancel || (a == Answer::Yes && !FileSave())) return;
   }
   const auto name = dialogs_.open_file(Choice(QStringLiteral("Open")));
@@ -226,7 +230,8 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     ~Reset() { flag = false; }
   } reset{closing_};
   if (dirty_ && !temp_) {
-    const Answer a = dialogs_.message("Save " + windowTitle() + "?", QStringLiteral("Save File"), Buttons::YesNoCancel);
+    const Answer a =
+        dialogs_.message("Save " + windowTitle() + "?", QStringLiteral("Save File"), Buttons::YesNoCancel);
     if (a == Answer::Cancel || (a == Answer::Yes && !FileSave())) {
       event->ignore();
       return;

@@ -47,12 +47,14 @@ std::string record_text_too_long(const ide::RunFields& f) {
   const struct {
     const char* what;
     const std::string& text;
-  } fields[] = {{"shared directory", f.program_dir}, {"library path", f.library}, {"design path", f.source},
+  } fields[] = {{"shared directory", f.program_dir},
+                {"library path", f.library},
+                {"design path", f.source},
                 {"program directory", f.tail}};
   for (const auto& field : fields) {
     if (field.text.size() > 255) {
-      return std::string("The ") + field.what + " is longer than 255 characters, which the compiler cannot take: " +
-             field.text;
+      return std::string("The ") + field.what +
+             " is longer than 255 characters, which the compiler cannot take: " + field.text;
     }
   }
   return {};

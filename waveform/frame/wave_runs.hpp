@@ -27,7 +27,8 @@ namespace drom::wavoria {
 
 class WaveRuns {
  public:
-  WaveRuns(platform::qt::DialogService& dialogs, QString title) : dialogs_(dialogs), title_(std::move(title)) {}
+  WaveRuns(platform::qt::DialogService& dialogs, QString title)
+      : dialogs_(dialogs), title_(std::move(title)) {}
 
   struct Request {
     WaveRun run = WaveRun::Simulate;

@@ -70,12 +70,14 @@ std::string load_wave_settings(WaveSettings& s, waveview::ColorTable& colors, co
   }
   if (auto last = read_text(*key, "LastPathway")) s.recent.last_pathway = *last;
   for (int j = 0; j < 4; ++j) {
-    s.recent.files[static_cast<std::size_t>(j)] = read_text(*key, ("MRU" + std::to_string(j + 1)).c_str()).value_or("");
+    s.recent.files[static_cast<std::size_t>(j)] =
+        read_text(*key, ("MRU" + std::to_string(j + 1)).c_str()).value_or("");
   }
   return {};
 }
 
-std::string save_wave_settings(const WaveSettings& s, const waveview::ColorTable& colors, bool window_normal) {
+std::string save_wave_settings(const WaveSettings& s, const waveview::ColorTable& colors,
+                               bool window_normal) {
   auto key = RegistryKey::open(kWaveKey, RegistryKey::Access::Write);
   if (!key) key = RegistryKey::create(kWaveKey);
   if (!key) return "Unable to create registration database entries for WAVORIAl!";

@@ -13,7 +13,8 @@ RunningWavoria::~RunningWavoria() {
   frame.reset();
 }
 
-std::unique_ptr<RunningWavoria> start_wavoria(const std::string& program_path, const std::vector<std::string>& args,
+std::unique_ptr<RunningWavoria> start_wavoria(const std::string& program_path,
+                                              const std::vector<std::string>& args,
                                               platform::qt::DialogService& dialogs) {
   using platform::qt::CommandResult;
   // The running copy comes to the front; this start's command line is not passed on.

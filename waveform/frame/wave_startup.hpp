@@ -25,7 +25,8 @@ struct RunningWavoria {
 };
 
 // Nothing when another copy runs for this user: it was asked to come to the front.
-std::unique_ptr<RunningWavoria> start_wavoria(const std::string& program_path, const std::vector<std::string>& args,
+std::unique_ptr<RunningWavoria> start_wavoria(const std::string& program_path,
+                                              const std::vector<std::string>& args,
                                               platform::qt::DialogService& dialogs);
 
 }  // namespace drom::wavoria

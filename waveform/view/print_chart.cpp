@@ -52,8 +52,9 @@ class PagePainter {
       const ColorTable& table = o_.table != nullptr ? *o_.table : SignalColors();
       const int entry = FindNamedColor(table, c.Expected.text());
       if (entry != 0) {
-        color = qcolor((c.Expected == "*" || c.Actual == c.Expected) ? table[static_cast<std::size_t>(entry)].Color
-                                                                     : table[kColorError].Color);
+        color = qcolor((c.Expected == "*" || c.Actual == c.Expected)
+                           ? table[static_cast<std::size_t>(entry)].Color
+                           : table[kColorError].Color);
       }
     }
     // The neighbours of a level: a bus shown as one row (number 0) has no previous cell.
@@ -157,7 +158,8 @@ PrintOutcome PrintChart(QPrinter& printer, const wavedoc::Document& doc, const P
     const int baseline = static_cast<int>(RoundEven(ppy / 2));
     page.text_bottom(0, baseline, QStringLiteral("Signal"), false);
     for (int v = pg.first_vector; v <= pg.last_vector; ++v) {
-      const double x = static_cast<double>(RoundEven(m.names_width + (v - pg.first_vector) * o.gw)) + o.gw / 2.0;
+      const double x =
+          static_cast<double>(RoundEven(m.names_width + (v - pg.first_vector) * o.gw)) + o.gw / 2.0;
       page.text_bottom(page.px(x), baseline, QString::number(v), true);
     }
     for (int r = pg.first_row; r <= pg.last_row; ++r) {

@@ -15,12 +15,12 @@ class QPrinter;
 namespace drom::waveview {
 
 struct PrintOptions {
-  QString title;                      // the window's caption
-  QString face = "Arial";             // the font of every text, at 10 points
-  bool grid = true;                   // the Grid setting
-  bool colors = false;                // Print Colors
-  bool wide = false;                  // View > Wide Signals
-  int gw = 400;                       // grid sizes in force while printing
+  QString title;           // the window's caption
+  QString face = "Arial";  // the font of every text, at 10 points
+  bool grid = true;        // the Grid setting
+  bool colors = false;     // Print Colors
+  bool wide = false;       // View > Wide Signals
+  int gw = 400;            // grid sizes in force while printing
   int gh = 400;
   double wave_height = 0.8;
   const ColorTable* table = nullptr;  // null: the program-wide table

@@ -30,10 +30,10 @@ struct PrintPage {
 };
 
 struct PrintPlan {
-  int rows_per_page = 0;  // R
-  int vector_step = 0;    // V
-  int across = 0;         // PA
-  int down = 0;           // PD
+  int rows_per_page = 0;         // R
+  int vector_step = 0;           // V
+  int across = 0;                // PA
+  int down = 0;                  // PD
   std::vector<PrintPage> pages;  // page row by page row, across within a row
   std::string message;           // why nothing can be printed; no pages then
 };

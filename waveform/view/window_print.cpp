@@ -17,7 +17,11 @@ namespace {
 class PrintScope {
  public:
   PrintScope(FrameServices& frame, int& grid_width, int& grid_height)
-      : frame_(frame), width_(grid_width), height_(grid_height), old_width_(grid_width), old_height_(grid_height) {
+      : frame_(frame),
+        width_(grid_width),
+        height_(grid_height),
+        old_width_(grid_width),
+        old_height_(grid_height) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frame_.SetStatusText("Printing...");
     // A cell on paper is at least 400 by 400 twips.

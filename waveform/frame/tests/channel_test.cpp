@@ -28,7 +28,8 @@ class Channel : public testing::FrameTest {
   // returns the client's result; the command has not been carried out yet.
   CommandResult send(const QString& command) {
     std::atomic<int> result{-1};
-    std::thread client([&] { result = static_cast<int>(platform::qt::send_command(kWaveTopic, command, 3000)); });
+    std::thread client(
+        [&] { result = static_cast<int>(platform::qt::send_command(kWaveTopic, command, 3000)); });
     while (result < 0) QApplication::processEvents(QEventLoop::AllEvents, 10);
     client.join();
     return static_cast<CommandResult>(result.load());
@@ -50,6 +51,7 @@ class Channel : public testing::FrameTest {
 TEST_F(Channel, EdgeCases) {
   FrameWindow& f = serve();
   const fs::path a = design("with blank");
+  design("up");
   int new_designs = 0;
   script([&](QDialog& d) {
     ++new_designs;
@@ -61,15 +63,17 @@ TEST_F(Channel, EdgeCases) {
     int new_designs;  // Design Properties shown so far
   };
   const Case cases[] = {
-      {"Open", 0, 0},                                      // the keyword names no file
-      {"open " + QString::fromStdString(a.string()), 0, 0},  // lower case: nothing
+      {"Open", 0, 0},                                         // the keyword names no file
+      {"open " + QString::fromStdString(a.string()), 0, 0},   // lower case: nothing
       {" Open " + QString::fromStdString(a.string()), 0, 0},  // an empty keyword
       {"Open " + QString::fromStdString((work_ / "none.si").string()), 0, 0},
-      {"Open ", 0, 1},     // a new design
-      {"Open    ", 0, 2},  // blanks only: a new design too
+      {"Open ", 0, 1},                                       // a new design
+      {"Open    ", 0, 2},                                    // blanks only: a new design too
       {"Open " + QString::fromStdString(a.string()), 1, 2},  // a blank inside the name
-      {"Frobnicate", 1, 2},
-      {"", 1, 2},
+      // The IDE's spelling "<design>.SI" finds "<design>.si".
+      {"Open " + QString::fromStdString((work_ / "up.SI").string()), 2, 2},
+      {"Frobnicate", 2, 2},
+      {"", 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command.toStdString());

@@ -29,8 +29,8 @@ TEST_F(Dialogs, DesignPropertiesStartValuesAndChecks) {
   d.OK_Click();
   d.field("ProjectName")->setText("  ");
   d.OK_Click();
-  EXPECT_EQ(dialogs_.messages(), (QStringList{"The design name is limited to 32 characters.",
-                                              "A design name is required."}));
+  EXPECT_EQ(dialogs_.messages(),
+            (QStringList{"The design name is limited to 32 characters.", "A design name is required."}));
   EXPECT_NE(d.result(), QDialog::Accepted);
   d.field("ProjectName")->setText(QString(32, 'a'));
   d.OK_Click();

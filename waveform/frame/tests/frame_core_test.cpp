@@ -130,7 +130,8 @@ TEST(WaveRunSetup, InputChecksInOrder) {
   };
   const Case cases[] = {
       {"", "",
-       "No library specified.  You must select a library with the Library tab from the Options, Compiler menu."},
+       "No library specified.  You must select a library with the Library tab from the Options, Compiler "
+       "menu."},
       {missing, "x", "Invalid library file specified: " + missing},
       {library, "", "No Design File Specified."},
       {library, "/d/x", ""},

@@ -100,7 +100,8 @@ class FrameTest : public ::testing::Test {
                    "ORDER: A, B, Y;\n\nVECTORS:\n0 0 L\n0 1 L\n1 1 H\n");
     if (with_sim) {
       write_file(work_ / (name + ".sim"),
-                 "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN  19 =  Y \n%END\n%FIELD\n%END\n%EQUATION\nY =>\n    A & B\n%END\n");
+                 "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN  19 =  Y \n%END\n%FIELD\n%END\n%EQUATION\nY "
+                 "=>\n    A & B\n%END\n");
     }
     return si;
   }

@@ -2,14 +2,14 @@
 // toolbars and their timer, help by keyword, About and "Return to DromStudio".
 #include <QAction>
 #include <QEventLoop>
-#include <QThread>
-#include <QPushButton>
-#include <atomic>
-#include <thread>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QThread>
 #include <QToolBar>
+#include <atomic>
+#include <thread>
 
 #include "platform/qt/command_channel.hpp"
 #include "waveform/frame/design_dialog.hpp"
@@ -85,7 +85,8 @@ TEST_F(Frame, MissingSignalFileAnsweredNoOpensNothing) {
   EXPECT_EQ(f.RecentFile(0), "");
   ASSERT_EQ(dialogs_.log().size(), 1);
   EXPECT_TRUE(dialogs_.log()[0].startsWith("message Create SIM File: The file " +
-                                           QString::fromStdString((work_ / "b").string()) + ".SIM could not be found."));
+                                           QString::fromStdString((work_ / "b").string()) +
+                                           ".SIM could not be found."));
 }
 
 TEST_F(Frame, RecentFilesReachEveryDocumentMenu) {
@@ -110,8 +111,8 @@ TEST_F(Frame, TimerFollowsActiveChild) {
   FrameWindow& f = open_frame();
   f.SetStatusText("left over");
   f.TimerTick();
-  for (const char* key : {"Save", "Print", "AddSignal", "DeleteSignal", "AddVector", "DeleteVector", "Simulate",
-                          "Compile", "PHGrid", "MHGrid", "PVGrid", "MVGrid"})
+  for (const char* key : {"Save", "Print", "AddSignal", "DeleteSignal", "AddVector", "DeleteVector",
+                          "Simulate", "Compile", "PHGrid", "MHGrid", "PVGrid", "MVGrid"})
     EXPECT_FALSE(f.button(key)->isEnabled()) << key;
   for (const char* key : {"New", "Open", "ReturnDROM"}) EXPECT_TRUE(f.button(key)->isEnabled()) << key;
   EXPECT_EQ(f.StatusText(), "");
@@ -130,8 +131,10 @@ TEST_F(Frame, TimerFollowsActiveChild) {
     int after;
     bool plus_enabled, minus_enabled;
   };
-  const Case cases[] = {{1150, "PHGrid", 1200, false, true}, {1200, "PHGrid", 1200, false, true},
-                        {250, "MHGrid", 200, true, false},   {200, "MHGrid", 200, true, false},
+  const Case cases[] = {{1150, "PHGrid", 1200, false, true},
+                        {1200, "PHGrid", 1200, false, true},
+                        {250, "MHGrid", 200, true, false},
+                        {200, "MHGrid", 200, true, false},
                         {400, "PHGrid", 500, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + c.key);
@@ -169,7 +172,8 @@ TEST_F(Frame, BadTestProgramKeepsDocumentButtonsOff) {
   ASSERT_NE(f.ActiveDocument(), nullptr);
   ASSERT_TRUE(f.ActiveDocument()->document().bBadSIFile);
   f.TimerTick();
-  for (const char* key : {"Save", "Print", "AddSignal", "Simulate", "Compile"}) EXPECT_FALSE(f.button(key)->isEnabled());
+  for (const char* key : {"Save", "Print", "AddSignal", "Simulate", "Compile"})
+    EXPECT_FALSE(f.button(key)->isEnabled());
   EXPECT_TRUE(f.button("PHGrid")->isEnabled());
 }
 
@@ -229,7 +233,8 @@ TEST_F(Frame, EveryHelpKeywordHasItsPage) {
     ASSERT_TRUE(page.has_value());
     EXPECT_TRUE(fs::is_regular_file(help + "/" + *page));
   }
-  for (const auto& [keyword, page] : index.entries()) EXPECT_TRUE(fs::is_regular_file(help + "/" + page)) << page;
+  for (const auto& [keyword, page] : index.entries())
+    EXPECT_TRUE(fs::is_regular_file(help + "/" + page)) << page;
   FrameWindow& f = open_frame();
   f.HelpKeyword("Grid");
   ASSERT_NE(f.help().browser(), nullptr);

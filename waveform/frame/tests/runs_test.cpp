@@ -42,8 +42,8 @@ class Runs : public testing::FrameTest {
       seen_.push_back({s.status(), s.errors(), s.warnings()});
       if (during_) during_();
       platform::qt::testing::save_screenshot(
-          s, "Runs." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_Status" +
-                 std::to_string(seen_.size()));
+          s, "Runs." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_Status" + std::to_string(seen_.size()));
       s.ok_button().click();
     };
     return f;
@@ -165,7 +165,8 @@ TEST_F(Runs, InputChecks) {
   };
   const Case cases[] = {
       {"", (work_ / "counter").string(),
-       "No library specified.  You must select a library with the Library tab from the Options, Compiler menu."},
+       "No library specified.  You must select a library with the Library tab from the Options, Compiler "
+       "menu."},
       {(work_ / "none.dl").string(), (work_ / "counter").string(),
        "Invalid library file specified: " + (work_ / "none.dl").string()},
       {library, "", "No Design File Specified."},

@@ -30,8 +30,8 @@ TEST_F(Settings, FirstRunWritesEveryValue) {
   const QSettings key = ini();
   EXPECT_EQ(key.value("Settings/Initialized").toInt(), -1);
   for (const char* name : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "LibraryName", "WorkDir", "Grid",
-                           "lGridWidth", "lGridHeight", "Equations", "Organization", "LastPathway", "MRU1", "MRU4",
-                           "0Color", "BUSColor", "ERRORColor"})
+                           "lGridWidth", "lGridHeight", "Equations", "Organization", "LastPathway", "MRU1",
+                           "MRU4", "0Color", "BUSColor", "ERRORColor"})
     EXPECT_TRUE(key.contains(QStringLiteral("Settings/") + name)) << name;
   EXPECT_EQ(key.value("Settings/BUSColor").toUInt(), waveview::MakeRgb(255, 255, 0));
   EXPECT_EQ(key.value("Settings/WorkDir").toString().toStdString(), (root_ / "wavoria").string());

@@ -10,8 +10,8 @@ namespace {
 std::string ranges(const PrintPlan& plan) {
   std::string out;
   for (const PrintPage& p : plan.pages) {
-    out += std::to_string(p.first_row) + "-" + std::to_string(p.last_row) + "/" + std::to_string(p.first_vector) +
-           "-" + std::to_string(p.last_vector) + " ";
+    out += std::to_string(p.first_row) + "-" + std::to_string(p.last_row) + "/" +
+           std::to_string(p.first_vector) + "-" + std::to_string(p.last_vector) + " ";
   }
   return out;
 }
@@ -33,7 +33,8 @@ TEST(PrintLayout, PagesAcrossAndDown) {
        "1-30/1-11 1-30/11-15 31-60/1-11 31-60/11-15 61-70/1-11 61-70/11-15 "},
       {"no vectors", 10800, 14400, 800, 450, 0, 2, 30, 10, "1-2/1-0 "},
       // 11.95 columns fit: the twelfth would run off the paper, so V = 10, not 11.
-      {"a column short of the edge", 1440 + 11.95 * 800, 14400, 800, 450, 12, 1, 30, 10, "1-1/1-11 1-1/11-12 "},
+      {"a column short of the edge", 1440 + 11.95 * 800, 14400, 800, 450, 12, 1, 30, 10,
+       "1-1/1-11 1-1/11-12 "},
       // 30.9 rows fit: the last row is not squeezed in.
       {"a row short of the edge", 10800, 720 + 30.9 * 450, 800, 450, 1, 31, 30, 10, "1-30/1-1 31-31/1-1 "},
   };
@@ -59,7 +60,7 @@ TEST(PrintLayout, TooSmallPageGivesMessage) {
   };
   const Case cases[] = {
       {"one column beside the names", 1440 + 1.9 * 400, 14400},  // V would be 0
-      {"no row below the title", 10800, 720 + 0.9 * 400},       // R would be 0
+      {"no row below the title", 10800, 720 + 0.9 * 400},        // R would be 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinterInfo>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -187,8 +188,8 @@ TEST_F(PrintTest, BlackSymbolsAndErrorColourWithPrintColors) {
   ASSERT_TRUE(w.PrintColors());
   print();
   const QImage colours = page_image(1);
-  EXPECT_GT(pixels_like(colours, QColor(255, 0, 0)), 50);     // the ERROR colour
-  EXPECT_GT(pixels_like(colours, QColor(0, 255, 64)), 50);    // the colour of "0"
+  EXPECT_GT(pixels_like(colours, QColor(255, 0, 0)), 50);   // the ERROR colour
+  EXPECT_GT(pixels_like(colours, QColor(0, 255, 64)), 50);  // the colour of "0"
 }
 
 TEST_F(PrintTest, PageTooSmallGivesMessageAndPrintsNothing) {
@@ -196,10 +197,20 @@ TEST_F(PrintTest, PageTooSmallGivesMessageAndPrintsNothing) {
                                            QMarginsF(0, 0, 0, 0), QPageLayout::Point));
   open(signals_doc(2, 5));
   print();
-  EXPECT_TRUE(dialogs_.messages().contains(QString::fromLatin1(kPageTooSmall))) << dialogs_.log().join("\n").toStdString();
+  EXPECT_TRUE(dialogs_.messages().contains(QString::fromLatin1(kPageTooSmall)))
+      << dialogs_.log().join("\n").toStdString();
   EXPECT_FALSE(fs::exists(dir_ / "chart.pdf"));
   EXPECT_EQ(frame_.status, " ");
   EXPECT_EQ(frame_.settings.lGridWidth, 800);
+}
+
+TEST_F(PrintTest, PrintSetupWithoutPrinterDoesNothing) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  DocumentWindow& w = open(signals_doc(2, 5));
+  const bool colors = w.PrintColors();
+  w.action(QStringLiteral("mnuFilePageSetup"))->trigger();
+  EXPECT_TRUE(dialogs_.log().isEmpty());
+  EXPECT_EQ(w.PrintColors(), colors);
 }
 
 TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {
