@@ -320,6 +320,21 @@ TEST_F(DocumentWindowTest, FileViewHelp) {
   EXPECT_EQ(captions, (QStringList{"&File", "&View", "Si&mulator", "&Help"}));
 }
 
+TEST_F(DocumentWindowTest, SimulatorMenu) {
+  DocumentWindow& w = open(2, 3);
+  // The runs and the library are the frame's.
+  for (const char* name : {"mnuSimulatorRun", "mnuSimulatorCompile", "mnuSimulatorSetLibrary"}) trigger(name);
+  EXPECT_EQ(frame_.calls, (std::vector<std::string>{"RunSimulator", "CompileAndSimulate", "SetLibrary"}));
+  // Assign makes the results the expected values.
+  cSignal& s = w.document().collSignals.Item(1);
+  s.Vector[1].Actual = wavedoc::Letter::FromChar('H');
+  w.document().bModified = false;
+  trigger("mnuSimulatorAssign");
+  EXPECT_EQ(s.Vector[1].Expected.ch(), 'H');
+  EXPECT_TRUE(w.document().bModified);
+  w.document().bModified = false;
+}
+
 TEST_F(DocumentWindowTest, StatusText) {
   DocumentWindow& w = open(2, 3);
   w.document().collSignals.Item(2).Vector[1] = {wavedoc::Letter::FromChar('H'),
