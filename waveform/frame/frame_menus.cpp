@@ -71,17 +71,7 @@ void FrameWindow::BuildMenus() {
   connect(toolbar, &QAction::triggered, this, [this](bool on) { SetToolbarVisible(on); });
   connect(statusbar, &QAction::triggered, this, [this](bool on) { SetStatusBarVisible(on); });
 
-  QMenu* window = bar->addMenu(QStringLiteral("&Window"));
-  // A second view of one document is not offered: the entry stays, disabled.
-  add_entry(window, bar, "mnuWindowNewWindow", "&New Window")->setEnabled(false);
-  connect(add_entry(window, bar, "mnuWindowCascade", "&Cascade"), &QAction::triggered, mdi_,
-          &QMdiArea::cascadeSubWindows);
-  connect(add_entry(window, bar, "mnuWindowTileHorizontal", "Tile &Horizontal"), &QAction::triggered, mdi_,
-          &QMdiArea::tileSubWindows);
-  connect(add_entry(window, bar, "mnuWindowTileVertical", "Tile &Vertical"), &QAction::triggered, mdi_,
-          &QMdiArea::tileSubWindows);
-  connect(add_entry(window, bar, "mnuWindowArrangeIcons", "&Arrange Icons"), &QAction::triggered, mdi_,
-          &QMdiArea::tileSubWindows);
+  bar->addMenu(WindowMenu(bar));
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   const auto contents = [this] {
@@ -96,6 +86,39 @@ void FrameWindow::BuildMenus() {
           contents);
   connect(add_entry(help, bar, "mnuHelpAbout", "&About Wavoria"), &QAction::triggered, this,
           [this] { ShowAbout(); });
+}
+
+QMenu* FrameWindow::WindowMenu(QMenuBar* bar) {
+  auto* window = new QMenu(QStringLiteral("&Window"), bar);
+  window->setObjectName("mnuWindow");
+  // A second view of one document is not offered: the entry stays, disabled.
+  add_entry(window, bar, "mnuWindowNewWindow", "&New Window")->setEnabled(false);
+  connect(add_entry(window, bar, "mnuWindowCascade", "&Cascade"), &QAction::triggered, mdi_,
+          &QMdiArea::cascadeSubWindows);
+  connect(add_entry(window, bar, "mnuWindowTileHorizontal", "Tile &Horizontal"), &QAction::triggered, mdi_,
+          &QMdiArea::tileSubWindows);
+  connect(add_entry(window, bar, "mnuWindowTileVertical", "Tile &Vertical"), &QAction::triggered, mdi_,
+          &QMdiArea::tileSubWindows);
+  connect(add_entry(window, bar, "mnuWindowArrangeIcons", "&Arrange Icons"), &QAction::triggered, mdi_,
+          &QMdiArea::tileSubWindows);
+  // The open windows, listed afresh each time the menu opens; the active one checked.
+  QAction* list_start = window->addSeparator();
+  connect(window, &QMenu::aboutToShow, this, [this, window, list_start] {
+    const QList<QAction*> entries = window->actions();
+    for (qsizetype i = entries.indexOf(list_start) + 1; i < entries.size(); ++i) {
+      window->removeAction(entries[i]);
+      entries[i]->deleteLater();
+    }
+    int n = 0;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+      QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+      a->setCheckable(true);
+      a->setChecked(sub == mdi_->activeSubWindow());
+      connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+    }
+    list_start->setVisible(n > 0);
+  });
+  return window;
 }
 
 void FrameWindow::BuildToolbars() {

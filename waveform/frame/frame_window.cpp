@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -143,6 +144,11 @@ void FrameWindow::resizeEvent(QResizeEvent* event) {
 void FrameWindow::AddChild(QWidget* widget, Child child) {
   child.sub = mdi_->addSubWindow(widget);
   child.sub->setAttribute(Qt::WA_DeleteOnClose);
+  // The child's menus with the frame's Window menu before its Help menu.
+  QAction* help = nullptr;
+  for (QAction* a : child.menus->actions())
+    if (a->menu() != nullptr && a->menu()->title() == QStringLiteral("&Help")) help = a;
+  child.menus->insertMenu(help, WindowMenu(child.menus));
   // The child's menu bar shows in the frame while the child is active.
   child.menus->setParent(menu_stack_);
   menu_stack_->addWidget(child.menus);

@@ -139,6 +139,9 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
     QMenuBar* menus = nullptr;
   };
   void BuildMenus();
+  // The Window menu (arrangement and the open windows) for the frame's menu bar and for
+  // each child's, which shows in its place.
+  QMenu* WindowMenu(QMenuBar* bar);
   void BuildToolbars();
   void ShowFrameMenu();
   void ChildActivated(QMdiSubWindow* sub);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -74,6 +75,30 @@ TEST_F(Frame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
   // Another file whose name differs only in case: a window of its own.
   f.OpenFile((work_ / "A.si").string());
   EXPECT_EQ(f.ChildCount(), 2);
+}
+
+TEST_F(Frame, WindowMenuListsTheOpenWindows) {
+  FrameWindow& f = open_frame();
+  f.OpenFile(design("a").string());
+  f.LoadEditor(design("b").string(), false);
+  for (QMenuBar* bar : {f.Documents()[0]->menu_bar(), f.Editors()[0]->menu_bar()}) {
+    QMenu* window = bar->findChild<QMenu*>("mnuWindow");
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList titles;
+    for (QAction* a : window->actions())
+      if (a->isCheckable()) titles << a->text();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_TRUE(titles[0].endsWith("a.si"));
+    EXPECT_TRUE(titles[1].endsWith("b.si"));
+  }
+  // Choosing the first activates it.
+  QMenu* window = f.Editors()[0]->menu_bar()->findChild<QMenu*>("mnuWindow");
+  emit window->aboutToShow();
+  for (QAction* a : window->actions())
+    if (a->isCheckable() && a->text().endsWith("a.si")) a->trigger();
+  EXPECT_EQ(f.ActiveDocument(), f.Documents()[0]);
+  EXPECT_EQ(f.active_menu_bar(), f.Documents()[0]->menu_bar());
 }
 
 TEST_F(Frame, MissingSignalFileAnsweredNoOpensNothing) {
