@@ -72,7 +72,7 @@ bool WaveRuns::run(const Request& request, QWidget* parent) {
   } done{running_};
 
   const ide::RunKind kind = run_kind(request.run);
-  auto status = std::make_unique<ide::StatusWindow>(dialogs_, parent);
+  auto status = std::make_unique<ide::StatusWindow>(dialogs_, parent, title_);
   auto* list_widget = new QListWidget(status.get());
   list_widget->setObjectName("lstMessages");
   list_widget->setMinimumSize(480, 200);

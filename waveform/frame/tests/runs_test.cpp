@@ -11,6 +11,7 @@
 #include "ide/build/message_code.hpp"
 #include "ide/build/status_window.hpp"
 #include "platform/process.hpp"
+#include "platform/window_messages.hpp"
 #include "tests/support/program_runner.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/document/sim_reader.hpp"
@@ -153,6 +154,22 @@ TEST_F(Runs, BrokenDesignCountsItsErrors) {
   // No waveform file came out: the reader says so.
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
+}
+
+TEST_F(Runs, StatusWindowMessagesOfTheKernel) {
+  // What the kernels send to the notify window, as the status window shows it.
+  ide::StatusWindow status(dialogs_, nullptr, "Wavoria");
+  for (int i = 0; i < 3; ++i) platform::send_message(status.id(), platform::kNotifyError, 1, 0);
+  platform::send_message(status.id(), platform::kNotifyWarning, 1, 0);
+  platform::send_message(status.id(), platform::kNotifyKeepAlive, 1, 0);  // not a text
+  platform::send_message(status.id(), platform::kNotifyStatus,
+                         reinterpret_cast<std::uintptr_t>("Module: droma"), 0);
+  platform::send_message(status.id(), platform::kListAddString, reinterpret_cast<std::uintptr_t>("XYZ"),
+                         reinterpret_cast<std::intptr_t>("ABC"));
+  EXPECT_EQ(status.errors(), "3");
+  EXPECT_EQ(status.warnings(), "1");
+  EXPECT_EQ(status.status(), "Module: droma");
+  EXPECT_EQ(dialogs_.log(), QStringList{"message Wavoria: ABC XYZ"});
 }
 
 TEST_F(Runs, InputChecks) {

@@ -37,6 +37,17 @@ TEST_F(Settings, FirstRunWritesEveryValue) {
   EXPECT_EQ(key.value("Settings/WorkDir").toString().toStdString(), (root_ / "wavoria").string());
 }
 
+TEST_F(Settings, KeyThatCannotBeCreatedIsReported) {
+  // A plain file where the key's directory should be.
+  testing::write_file(platform::qt::config_home() + "/Merovant", "");
+  FrameWindow& f = open_frame();
+  ASSERT_FALSE(dialogs_.messages().isEmpty());
+  EXPECT_EQ(dialogs_.messages()[0], "Unable to create registration database entries for Wavoria!");
+  // The program goes on with the first-run values.
+  EXPECT_EQ(f.Settings().lGridWidth, 400);
+  EXPECT_EQ(f.wave_settings().library_name, (root_ / "Shared").string() + "/drom.dl");
+}
+
 TEST_F(Settings, RegularStartDefaultsAndReadValues) {
   open_frame();
   frame_->close();
