@@ -4,7 +4,10 @@
 // and a temporary copy that never asks.
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QPrinter>
 
+#include "platform/process.hpp"
+#include "tests/support/program_runner.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -113,6 +116,28 @@ TEST_F(Editor, OpenAsksBeforeDroppingChanges) {
   EXPECT_EQ(e.windowTitle().toStdString(), b.string());
   EXPECT_FALSE(e.dirty());
   EXPECT_EQ(testing::read_file(a).find("changed"), std::string::npos);
+}
+
+TEST_F(Editor, PrintsTheWholeText) {
+  const auto pdftotext = platform::search_path("pdftotext");
+  if (!pdftotext) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  FrameWindow& f = open_frame();
+  f.LoadEditor(design("a").string(), false);
+  EditorWindow& e = *f.Editors()[0];
+  f.Printer().setOutputFormat(QPrinter::PdfFormat);
+  f.Printer().setOutputFileName(QString::fromStdString((work_ / "text.pdf").string()));
+  e.text().selectAll();  // a selection still prints everything
+  dialogs_.answer(true);
+  e.FilePrint();
+  EXPECT_EQ(f.StatusText(), "");
+  const auto run = test_support::run_captured(*pdftotext, {(work_ / "text.pdf").string(), "-"}, work_);
+  EXPECT_NE(run.out.find("ORDER: A, B, Y;"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1 1 H"), std::string::npos);
+  // Cancelled: nothing printed.
+  fs::remove(work_ / "text.pdf");
+  dialogs_.answer(false);
+  e.FilePrint();
+  EXPECT_FALSE(fs::exists(work_ / "text.pdf"));
 }
 
 TEST_F(Editor, MissingFileAndTemporaryCopy) {
