@@ -101,6 +101,35 @@ TEST_F(Frame, WindowMenuListsTheOpenWindows) {
   EXPECT_EQ(f.active_menu_bar(), f.Documents()[0]->menu_bar());
 }
 
+TEST_F(Frame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
+  FrameWindow& f = open_frame();
+  const fs::path a = design("a");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(a.string())));
+  f.frame_action("mnuFileOpen")->trigger();
+  dialogs_.answer(std::optional<QString>());
+  f.frame_action("mnuFileOpen")->trigger();
+  ASSERT_EQ(dialogs_.file_choices().size(), 2U);
+  EXPECT_EQ(dialogs_.file_choices()[0].directory.toStdString(), (root_ / "Examples").string() + "/");
+  EXPECT_EQ(dialogs_.file_choices()[1].directory.toStdString(), work_.string() + "/");
+  EXPECT_EQ(f.ChildCount(), 1);
+}
+
+TEST_F(Frame, ExitKeepsTheFrameWhenADocumentRefuses) {
+  FrameWindow& f = open_frame();
+  f.OpenFile(design("a").string());
+  f.Documents()[0]->document().bModified = true;
+  dialogs_.answer(Answer::Cancel);
+  f.frame_action("mnuFIleExit")->trigger();
+  settle();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.ChildCount(), 1);
+  dialogs_.answer(Answer::No);
+  f.frame_action("mnuFIleExit")->trigger();
+  settle();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.ChildCount(), 0);
+}
+
 TEST_F(Frame, MissingSignalFileAnsweredNoOpensNothing) {
   const fs::path b = design("b", false);
   FrameWindow& f = open_frame();
