@@ -16,13 +16,13 @@ namespace drom::wavoria {
 
 namespace {
 
-struct FieldSpec {
+struct FieldRow {
   const char* name;
   const char* label;
   std::string DesignFields::*member;
 };
 
-const FieldSpec kFields[] = {
+const FieldRow kFields[] = {
     {"ProjectName", "Name:", &DesignFields::name},      {"PartNo", "PartNo:", &DesignFields::part_no},
     {"ProjDate", "Date:", &DesignFields::date},         {"Revision", "Revision:", &DesignFields::revision},
     {"Designer", "Designer:", &DesignFields::designer}, {"Company", "Company:", &DesignFields::company},
@@ -38,10 +38,10 @@ DesignDialog::DesignDialog(platform::qt::DialogService& dialogs, std::string wor
   setObjectName("frmNewDesign");
   setWindowTitle("Design Properties");
   auto* form = new QFormLayout;
-  for (const FieldSpec& spec : kFields) {
+  for (const FieldRow& row : kFields) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(spec.name);
-    form->addRow(spec.label, edit);
+    edit->setObjectName(row.name);
+    form->addRow(row.label, edit);
   }
   auto* buttons = new QHBoxLayout;
   const auto button = [&](const char* name, const char* caption, auto handler) {
@@ -70,12 +70,12 @@ QLineEdit* DesignDialog::field(const char* name) const {
 
 DesignFields DesignDialog::fields() const {
   DesignFields f;
-  for (const FieldSpec& spec : kFields) f.*spec.member = field(spec.name)->text().toStdString();
+  for (const FieldRow& row : kFields) f.*row.member = field(row.name)->text().toStdString();
   return f;
 }
 
 void DesignDialog::show_fields(const DesignFields& f) {
-  for (const FieldSpec& spec : kFields) field(spec.name)->setText(QString::fromStdString(f.*spec.member));
+  for (const FieldRow& row : kFields) field(row.name)->setText(QString::fromStdString(f.*row.member));
 }
 
 void DesignDialog::OK_Click() {
