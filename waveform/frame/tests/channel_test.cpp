@@ -22,7 +22,7 @@ using platform::qt::Answer;
 using platform::qt::CommandResult;
 using testing::settle;
 
-class Channel : public testing::FrameTest {
+class WavoriaChannel : public testing::FrameTest {
  protected:
   // Sends from another thread (the client blocks, the frame's loop must run meanwhile) and
   // returns the client's result; the command has not been carried out yet.
@@ -48,7 +48,7 @@ class Channel : public testing::FrameTest {
   std::unique_ptr<platform::qt::CommandServer> server_;
 };
 
-TEST_F(Channel, EdgeCases) {
+TEST_F(WavoriaChannel, EdgeCases) {
   FrameWindow& f = serve();
   const fs::path a = design("with blank");
   design("up");
@@ -86,7 +86,7 @@ TEST_F(Channel, EdgeCases) {
   EXPECT_TRUE(f.mdi().activeSubWindow()->isMaximized());
 }
 
-TEST_F(Channel, TilePlacesTheFrame) {
+TEST_F(WavoriaChannel, TilePlacesTheFrame) {
   FrameWindow& f = serve();
   struct Case {
     const char* command;
@@ -106,7 +106,7 @@ TEST_F(Channel, TilePlacesTheFrame) {
   }
 }
 
-TEST_F(Channel, DisplayAndSwitchRaiseWithoutMoving) {
+TEST_F(WavoriaChannel, DisplayAndSwitchRaiseWithoutMoving) {
   FrameWindow& f = serve();
   const QRect before = f.geometry();
   for (const char* command : {"Display", "Switch"}) {
@@ -130,7 +130,7 @@ class WaitingDialogs : public platform::qt::AnsweringDialogs {
   }
 };
 
-TEST_F(Channel, NoClientWaitsOnAQuestion) {
+TEST_F(WavoriaChannel, NoClientWaitsOnAQuestion) {
   WaitingDialogs dialogs;
   frame_ = std::make_unique<FrameWindow>(paths(), dialogs);
   frame_->Load({});
@@ -156,7 +156,7 @@ TEST_F(Channel, NoClientWaitsOnAQuestion) {
   EXPECT_EQ(f.wave_settings().window.width, 2000);
 }
 
-TEST_F(Channel, SocketIsTheUsersOwn) {
+TEST_F(WavoriaChannel, SocketIsTheUsersOwn) {
   serve();
   const QString name = platform::qt::channel_name(kWaveTopic);
   EXPECT_TRUE(name.contains(QString::number(::getuid())));
@@ -167,7 +167,7 @@ TEST_F(Channel, SocketIsTheUsersOwn) {
   EXPECT_EQ(st.st_mode & 077, 0U) << std::oct << st.st_mode;
 }
 
-TEST_F(Channel, SecondStartRaisesTheFirstAndEnds) {
+TEST_F(WavoriaChannel, SecondStartRaisesTheFirstAndEnds) {
   FrameWindow& f = serve();
   int raised = 0;
   // The program started a second time finds this frame's channel.
@@ -193,7 +193,7 @@ TEST_F(Channel, SecondStartRaisesTheFirstAndEnds) {
   (void)raised;
 }
 
-TEST_F(Channel, StartOpensCommandLineFileMaximized) {
+TEST_F(WavoriaChannel, StartOpensCommandLineFileMaximized) {
   const fs::path a = design("a");
   auto running = start_wavoria((root_ / "wavoria" / "wavoria").string(), {a.string(), "/NoSplash"}, dialogs_);
   ASSERT_NE(running, nullptr);

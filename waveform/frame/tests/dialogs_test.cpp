@@ -11,9 +11,9 @@
 namespace drom::wavoria {
 namespace {
 
-class Dialogs : public testing::FrameTest {};
+class WavoriaDialogs : public testing::FrameTest {};
 
-TEST_F(Dialogs, DesignPropertiesStartValuesAndChecks) {
+TEST_F(WavoriaDialogs, DesignPropertiesStartValuesAndChecks) {
   DesignDialog d(dialogs_, work_.string(), "Acme", {});
   EXPECT_EQ(d.field("ProjectName")->text(), "Name");
   EXPECT_EQ(d.field("PartNo")->text(), "00");
@@ -38,7 +38,7 @@ TEST_F(Dialogs, DesignPropertiesStartValuesAndChecks) {
   EXPECT_FALSE(d.bCancel);
 }
 
-TEST_F(Dialogs, DesignFileFillsTheFields) {
+TEST_F(WavoriaDialogs, DesignFileFillsTheFields) {
   const fs::path pld = fs::path(DROM_SOURCE_DIR) / "examples" / "decoder.pld";
   DesignDialog d(dialogs_, work_.string(), "", {});
   dialogs_.answer(std::optional<QString>(QString::fromStdString(pld.string())));
@@ -57,7 +57,7 @@ TEST_F(Dialogs, DesignFileFillsTheFields) {
   EXPECT_EQ(d.sNewFile, (work_ / "gone").string());
 }
 
-TEST_F(Dialogs, SelectLibrary) {
+TEST_F(WavoriaDialogs, SelectLibrary) {
   std::string library = "ab";
   {
     LibraryDialog d(dialogs_, library);
@@ -81,7 +81,7 @@ TEST_F(Dialogs, SelectLibrary) {
   EXPECT_EQ(dialogs_.file_choices()[0].file_name, "DROM.DL");
 }
 
-TEST_F(Dialogs, SplashNamesTheProgram) {
+TEST_F(WavoriaDialogs, SplashNamesTheProgram) {
   SplashWindow splash;
   splash.show();
   EXPECT_EQ(splash.findChild<QLabel*>("lblProductName")->text(), "Wavoria");

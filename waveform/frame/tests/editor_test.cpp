@@ -15,9 +15,9 @@ namespace {
 
 using platform::qt::Answer;
 
-class Editor : public testing::FrameTest {};
+class WavoriaEditor : public testing::FrameTest {};
 
-TEST(EditorText, Lines) {
+TEST(WavoriaEditorText, Lines) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -36,14 +36,14 @@ TEST(EditorText, Lines) {
   }
 }
 
-TEST_F(Editor, SaveReloadsTheWaveformWindowAndCloses) {
+TEST_F(WavoriaEditor, SaveReloadsTheWaveformWindowAndCloses) {
   const fs::path a = design("a");
   FrameWindow& f = open_frame();
   f.OpenFile(a.string());
   f.LoadEditor(a.string(), false);
   ASSERT_EQ(f.Editors().size(), 1U);
   EditorWindow& e = *f.Editors()[0];
-  platform::qt::testing::save_screenshot(f, "Editor.Open");
+  platform::qt::testing::save_screenshot(f, "WavoriaEditor.Open");
   QString text = e.text().toPlainText();
   text.replace("1 1 H", "1 1 H\n1 0 L");
   e.text().setPlainText(text);
@@ -57,7 +57,7 @@ TEST_F(Editor, SaveReloadsTheWaveformWindowAndCloses) {
   EXPECT_TRUE(dialogs_.log().isEmpty()) << dialogs_.log().join("\n").toStdString();
 }
 
-TEST_F(Editor, ReloadOverUnsavedEditsIsAsked) {
+TEST_F(WavoriaEditor, ReloadOverUnsavedEditsIsAsked) {
   const fs::path a = design("a");
   FrameWindow& f = open_frame();
   f.OpenFile(a.string());
@@ -74,7 +74,7 @@ TEST_F(Editor, ReloadOverUnsavedEditsIsAsked) {
   EXPECT_TRUE(f.Documents()[0]->document().bModified);
 }
 
-TEST_F(Editor, FailedSaveKeepsOldFileAndChangedText) {
+TEST_F(WavoriaEditor, FailedSaveKeepsOldFileAndChangedText) {
   const fs::path dir = work_ / "gone";
   fs::create_directories(dir);
   const fs::path file = dir / "x.si";
@@ -99,7 +99,7 @@ TEST_F(Editor, FailedSaveKeepsOldFileAndChangedText) {
   dialogs_.answer(Answer::No);
 }
 
-TEST_F(Editor, OpenAsksBeforeDroppingChanges) {
+TEST_F(WavoriaEditor, OpenAsksBeforeDroppingChanges) {
   const fs::path a = design("a");
   const fs::path b = design("b");
   FrameWindow& f = open_frame();
@@ -118,7 +118,7 @@ TEST_F(Editor, OpenAsksBeforeDroppingChanges) {
   EXPECT_EQ(testing::read_file(a).find("changed"), std::string::npos);
 }
 
-TEST_F(Editor, PrintsTheWholeText) {
+TEST_F(WavoriaEditor, PrintsTheWholeText) {
   const auto pdftotext = platform::search_path("pdftotext");
   if (!pdftotext) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   FrameWindow& f = open_frame();
@@ -140,7 +140,7 @@ TEST_F(Editor, PrintsTheWholeText) {
   EXPECT_FALSE(fs::exists(work_ / "text.pdf"));
 }
 
-TEST_F(Editor, MissingFileAndTemporaryCopy) {
+TEST_F(WavoriaEditor, MissingFileAndTemporaryCopy) {
   FrameWindow& f = open_frame();
   f.LoadEditor((work_ / "none.si").string(), false);
   ASSERT_EQ(dialogs_.messages().size(), 1);

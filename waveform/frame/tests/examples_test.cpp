@@ -12,9 +12,9 @@ namespace {
 
 using platform::qt::Answer;
 
-class Examples : public testing::FrameTest, public ::testing::WithParamInterface<const char*> {};
+class WavoriaExamples : public testing::FrameTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(Examples, OpensAndSimulatesWithoutMessages) {
+TEST_P(WavoriaExamples, OpensAndSimulatesWithoutMessages) {
   const std::string name = GetParam();
   const fs::path installed = fs::path(DROM_SHARED_DIR).parent_path() / "Examples";
   for (const std::string ext : {".pld", ".si"}) {
@@ -54,10 +54,10 @@ TEST_P(Examples, OpensAndSimulatesWithoutMessages) {
   EXPECT_GT(tested, 0);
   w.resize(900, 500);
   testing::settle();
-  platform::qt::testing::save_screenshot(f, "Examples." + name);
+  platform::qt::testing::save_screenshot(f, "WavoriaExamples." + name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Examples, ::testing::Values("counter", "decoder", "traffic"));
+INSTANTIATE_TEST_SUITE_P(Shipped, WavoriaExamples, ::testing::Values("counter", "decoder", "traffic"));
 
 }  // namespace
 }  // namespace drom::wavoria

@@ -17,7 +17,7 @@ namespace {
 
 using Kind = FrameCommand::Kind;
 
-TEST(FrameCommands, KeywordAndRest) {
+TEST(WavoriaCommands, KeywordAndRest) {
   struct Case {
     const char* text;
     Kind kind;
@@ -43,7 +43,7 @@ TEST(FrameCommands, KeywordAndRest) {
   }
 }
 
-TEST(FrameCommands, TileNumbers) {
+TEST(WavoriaCommands, TileNumbers) {
   struct Case {
     const char* rest;
     std::array<double, 4> numbers;
@@ -62,7 +62,7 @@ TEST(FrameCommands, TileNumbers) {
   }
 }
 
-TEST(FrameCommands, CommandLineFile) {
+TEST(WavoriaCommands, CommandLineFile) {
   struct Case {
     std::vector<std::string> words;
     const char* file;
@@ -82,7 +82,7 @@ TEST(FrameCommands, CommandLineFile) {
   EXPECT_TRUE(is_option_word("/nosplash"));
 }
 
-TEST(RecentFiles, AddCases) {
+TEST(WavoriaRecentFiles, AddCases) {
   struct Case {
     const char* name;
     std::vector<std::string> added;

@@ -22,7 +22,7 @@ namespace {
 using platform::qt::Answer;
 using testing::settle;
 
-class Frame : public testing::FrameTest {};
+class WavoriaFrame : public testing::FrameTest {};
 
 // A running IDE: its channel served from a thread of its own, counting "Display".
 class FakeIde : public QThread {
@@ -42,7 +42,7 @@ class FakeIde : public QThread {
   std::atomic<bool>& ready_;
 };
 
-TEST_F(Frame, OpenFileShowsDocumentAndAddsRecentFile) {
+TEST_F(WavoriaFrame, OpenFileShowsDocumentAndAddsRecentFile) {
   const fs::path a = design("a");
   FrameWindow& f = open_frame();
   f.OpenFile(a.string());
@@ -63,7 +63,7 @@ TEST_F(Frame, OpenFileShowsDocumentAndAddsRecentFile) {
   platform::qt::testing::save_screenshot(f);
 }
 
-TEST_F(Frame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
+TEST_F(WavoriaFrame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
   const fs::path a = design("a");
   design("A");
   FrameWindow& f = open_frame();
@@ -77,7 +77,7 @@ TEST_F(Frame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
   EXPECT_EQ(f.ChildCount(), 2);
 }
 
-TEST_F(Frame, WindowMenuListsTheOpenWindows) {
+TEST_F(WavoriaFrame, WindowMenuListsTheOpenWindows) {
   FrameWindow& f = open_frame();
   f.OpenFile(design("a").string());
   f.LoadEditor(design("b").string(), false);
@@ -101,7 +101,7 @@ TEST_F(Frame, WindowMenuListsTheOpenWindows) {
   EXPECT_EQ(f.active_menu_bar(), f.Documents()[0]->menu_bar());
 }
 
-TEST_F(Frame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
+TEST_F(WavoriaFrame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
   FrameWindow& f = open_frame();
   const fs::path a = design("a");
   dialogs_.answer(std::optional<QString>(QString::fromStdString(a.string())));
@@ -114,7 +114,7 @@ TEST_F(Frame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
   EXPECT_EQ(f.ChildCount(), 1);
 }
 
-TEST_F(Frame, ExitKeepsTheFrameWhenADocumentRefuses) {
+TEST_F(WavoriaFrame, ExitKeepsTheFrameWhenADocumentRefuses) {
   FrameWindow& f = open_frame();
   f.OpenFile(design("a").string());
   f.Documents()[0]->document().bModified = true;
@@ -130,7 +130,7 @@ TEST_F(Frame, ExitKeepsTheFrameWhenADocumentRefuses) {
   EXPECT_EQ(f.ChildCount(), 0);
 }
 
-TEST_F(Frame, MissingSignalFileAnsweredNoOpensNothing) {
+TEST_F(WavoriaFrame, MissingSignalFileAnsweredNoOpensNothing) {
   const fs::path b = design("b", false);
   FrameWindow& f = open_frame();
   dialogs_.answer(Answer::No);
@@ -143,7 +143,7 @@ TEST_F(Frame, MissingSignalFileAnsweredNoOpensNothing) {
                                            ".SIM could not be found."));
 }
 
-TEST_F(Frame, RecentFilesReachEveryDocumentMenu) {
+TEST_F(WavoriaFrame, RecentFilesReachEveryDocumentMenu) {
   FrameWindow& f = open_frame();
   for (const char* name : {"a", "b"}) f.OpenFile(design(name).string());
   f.AddMRU((work_ / "a.si").string());
@@ -161,7 +161,7 @@ TEST_F(Frame, RecentFilesReachEveryDocumentMenu) {
   EXPECT_FALSE(f.frame_action("mnuFileMRU3")->isVisible());
 }
 
-TEST_F(Frame, TimerFollowsActiveChild) {
+TEST_F(WavoriaFrame, TimerFollowsActiveChild) {
   FrameWindow& f = open_frame();
   f.SetStatusText("left over");
   f.TimerTick();
@@ -217,7 +217,7 @@ TEST_F(Frame, TimerFollowsActiveChild) {
   EXPECT_FALSE(f.button("Save")->isEnabled());
 }
 
-TEST_F(Frame, BadTestProgramKeepsDocumentButtonsOff) {
+TEST_F(WavoriaFrame, BadTestProgramKeepsDocumentButtonsOff) {
   const fs::path bad = work_ / "bad.si";
   testing::write_file(bad, "ORDER: A, A;\nVECTORS:\n0 0\n");
   testing::write_file(work_ / "bad.sim", "%SIGNAL\nPIN 2 = A \n%END\n");
@@ -231,7 +231,7 @@ TEST_F(Frame, BadTestProgramKeepsDocumentButtonsOff) {
   EXPECT_TRUE(f.button("PHGrid")->isEnabled());
 }
 
-TEST_F(Frame, NewDesignFromDesignFile) {
+TEST_F(WavoriaFrame, NewDesignFromDesignFile) {
   const fs::path pld = work_ / "count.pld";
   testing::write_file(pld, "Name count;\nPartNo 7;\nDevice g22v10;\n");
   design("count");  // its signal file
@@ -240,7 +240,7 @@ TEST_F(Frame, NewDesignFromDesignFile) {
   script([](QDialog& d) {
     auto& dialog = static_cast<DesignDialog&>(d);
     dialog.DesignFile_Click();
-    platform::qt::testing::save_screenshot(dialog, "Frame.NewDesign_Dialog");
+    platform::qt::testing::save_screenshot(dialog, "WavoriaFrame.NewDesign_Dialog");
     dialog.OK_Click();
   });
   f.NewDesign();
@@ -254,7 +254,7 @@ TEST_F(Frame, NewDesignFromDesignFile) {
   EXPECT_EQ(f.RecentFile(0), (work_ / "count").string() + ".si");
 }
 
-TEST_F(Frame, NewDesignWithoutSignalFileKeepsTheWindow) {
+TEST_F(WavoriaFrame, NewDesignWithoutSignalFileKeepsTheWindow) {
   FrameWindow& f = open_frame();
   dialogs_.answer(Answer::No);
   script([](QDialog& d) { static_cast<DesignDialog&>(d).OK_Click(); });
@@ -266,7 +266,7 @@ TEST_F(Frame, NewDesignWithoutSignalFileKeepsTheWindow) {
   EXPECT_TRUE(dialogs_.messages()[0].contains("This file may be required"));
 }
 
-TEST_F(Frame, TemporaryEditorFileIsGone) {
+TEST_F(WavoriaFrame, TemporaryEditorFileIsGone) {
   FrameWindow& f = open_frame();
   const fs::path temp = work_ / "~SM1234.tmp";
   testing::write_file(temp, "NAME x;\n");
@@ -278,7 +278,7 @@ TEST_F(Frame, TemporaryEditorFileIsGone) {
   EXPECT_FALSE(f.edit_button("Save")->isEnabled());
 }
 
-TEST_F(Frame, EveryHelpKeywordHasItsPage) {
+TEST_F(WavoriaFrame, EveryHelpKeywordHasItsPage) {
   const std::string help = (root_ / "wavoria" / "help").string();
   const ide::HelpIndex index = ide::HelpIndex::load(help);
   for (const char* keyword : {"Wavoria Overview", "Signals", "Colors", "Grid", "Vectors", "Contents"}) {
@@ -294,10 +294,10 @@ TEST_F(Frame, EveryHelpKeywordHasItsPage) {
   ASSERT_NE(f.help().browser(), nullptr);
   EXPECT_TRUE(f.help().browser()->source().toLocalFile().endsWith("grid.html"));
   EXPECT_TRUE(f.help().browser()->toPlainText().contains("1200 twips"));
-  platform::qt::testing::save_screenshot(*f.help().browser(), "Frame.Help_Grid");
+  platform::qt::testing::save_screenshot(*f.help().browser(), "WavoriaFrame.Help_Grid");
 }
 
-TEST_F(Frame, WithoutHelpContentsSaysSo) {
+TEST_F(WavoriaFrame, WithoutHelpContentsSaysSo) {
   fs::remove_all(root_ / "wavoria" / "help");
   FrameWindow& f = open_frame();
   f.frame_action("mnuHelpContents")->trigger();
@@ -306,10 +306,10 @@ TEST_F(Frame, WithoutHelpContentsSaysSo) {
             "Unable to display Help Contents. There is no Help associated with this project.");
 }
 
-TEST_F(Frame, AboutOffersNoSystemInformation) {
+TEST_F(WavoriaFrame, AboutOffersNoSystemInformation) {
   FrameWindow& f = open_frame();
   script([](QDialog& d) {
-    platform::qt::testing::save_screenshot(d, "Frame.About");
+    platform::qt::testing::save_screenshot(d, "WavoriaFrame.About");
     d.findChild<QPushButton*>("cmdSysInfo")->click();
     d.accept();
   });
@@ -318,7 +318,7 @@ TEST_F(Frame, AboutOffersNoSystemInformation) {
   EXPECT_EQ(dialogs_.messages()[0], "System Information Is Unavailable At This Time");
 }
 
-TEST_F(Frame, ReturnToDromStudio) {
+TEST_F(WavoriaFrame, ReturnToDromStudio) {
   FrameWindow& f = open_frame();
   std::vector<std::string> started;
   f.set_program_starter([&](const std::string& program) {

@@ -30,7 +30,7 @@ struct StatusSeen {
   QString status, errors, warnings;
 };
 
-class Runs : public testing::FrameTest {
+class WavoriaRuns : public testing::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -43,7 +43,7 @@ class Runs : public testing::FrameTest {
       seen_.push_back({s.status(), s.errors(), s.warnings()});
       if (during_) during_();
       platform::qt::testing::save_screenshot(
-          s, "Runs." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+          s, "WavoriaRuns." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                  "_Status" + std::to_string(seen_.size()));
       s.ok_button().click();
     };
@@ -89,7 +89,7 @@ std::string actual_letters(const wavedoc::Document& doc) {
   return out;
 }
 
-TEST_F(Runs, RunSimulatorMatchesTheConsoleSimulator) {
+TEST_F(WavoriaRuns, RunSimulatorMatchesTheConsoleSimulator) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
   EXPECT_EQ(seen_[0].errors, "0");
@@ -125,7 +125,7 @@ TEST_F(Runs, RunSimulatorMatchesTheConsoleSimulator) {
   EXPECT_EQ(red_pixels(w), 0);
 }
 
-TEST_F(Runs, WrongExpectationDrawsInTheErrorColour) {
+TEST_F(WavoriaRuns, WrongExpectationDrawsInTheErrorColour) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
   wavedoc::cSignal& carry = w.document().collSignals.Item("carry");
@@ -134,10 +134,10 @@ TEST_F(Runs, WrongExpectationDrawsInTheErrorColour) {
   ASSERT_EQ(seen_.size(), 2U);
   EXPECT_EQ(carry.Vector[0].Actual.ch(), 'L');
   EXPECT_GT(red_pixels(w), 0);
-  platform::qt::testing::save_screenshot(f, "Runs.WrongExpectation_Frame");
+  platform::qt::testing::save_screenshot(f, "WavoriaRuns.WrongExpectation_Frame");
 }
 
-TEST_F(Runs, BrokenDesignCountsItsErrors) {
+TEST_F(WavoriaRuns, BrokenDesignCountsItsErrors) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
   std::ofstream(work_ / "counter.pld", std::ios::app) << "\nQ0.D = ;\nnonsense here @ ;\n";
@@ -156,7 +156,7 @@ TEST_F(Runs, BrokenDesignCountsItsErrors) {
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
 }
 
-TEST_F(Runs, StatusWindowMessagesOfTheKernel) {
+TEST_F(WavoriaRuns, StatusWindowMessagesOfTheKernel) {
   // What the kernels send to the notify window, as the status window shows it.
   ide::StatusWindow status(dialogs_, nullptr, "Wavoria");
   for (int i = 0; i < 3; ++i) platform::send_message(status.id(), platform::kNotifyError, 1, 0);
@@ -172,7 +172,7 @@ TEST_F(Runs, StatusWindowMessagesOfTheKernel) {
   EXPECT_EQ(dialogs_.log(), QStringList{"message Wavoria: ABC XYZ"});
 }
 
-TEST_F(Runs, InputChecks) {
+TEST_F(WavoriaRuns, InputChecks) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
   seen_.clear();
@@ -205,7 +205,7 @@ TEST_F(Runs, InputChecks) {
   EXPECT_FALSE(fs::exists(fs::current_path() / ".si"));
 }
 
-TEST_F(Runs, MissingLibraryReleasesWhatLoaded) {
+TEST_F(WavoriaRuns, MissingLibraryReleasesWhatLoaded) {
   // An installation whose Shared directory lacks the simulator kernel.
   const fs::path other = scratch_ / "other";
   fs::create_directories(other / "wavoria");
@@ -235,7 +235,7 @@ TEST_F(Runs, MissingLibraryReleasesWhatLoaded) {
   frame.ActiveDocument()->document().bModified = false;
 }
 
-TEST_F(Runs, NeverSavedDocumentAsksBeforeReplacingATestProgram) {
+TEST_F(WavoriaRuns, NeverSavedDocumentAsksBeforeReplacingATestProgram) {
   FrameWindow& f = start();
   const std::string original = testing::read_file(work_ / "counter.si");
   testing::write_file(work_ / "counter.sim", "%SIGNAL\n%END\n");
@@ -256,7 +256,7 @@ TEST_F(Runs, NeverSavedDocumentAsksBeforeReplacingATestProgram) {
   EXPECT_TRUE(seen_.empty());
 }
 
-TEST_F(Runs, CompileAndSimulateOffersToSaveFirst) {
+TEST_F(WavoriaRuns, CompileAndSimulateOffersToSaveFirst) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
   w.document().bModified = true;
@@ -272,7 +272,7 @@ TEST_F(Runs, CompileAndSimulateOffersToSaveFirst) {
   EXPECT_FALSE(w.document().bModified);
 }
 
-TEST_F(Runs, CommandsWaitForTheRun) {
+TEST_F(WavoriaRuns, CommandsWaitForTheRun) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
   std::size_t pending = 0;

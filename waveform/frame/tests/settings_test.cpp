@@ -8,14 +8,14 @@
 namespace drom::wavoria {
 namespace {
 
-class Settings : public testing::FrameTest {
+class WavoriaSettings : public testing::FrameTest {
  protected:
   QSettings ini() const {
     return QSettings(QString::fromStdString(platform::qt::key_file(kWaveKey)), QSettings::IniFormat);
   }
 };
 
-TEST_F(Settings, FirstRunWritesEveryValue) {
+TEST_F(WavoriaSettings, FirstRunWritesEveryValue) {
   FrameWindow& f = open_frame();
   const WaveSettings& s = f.wave_settings();
   EXPECT_EQ(s.window.left, 1000);
@@ -37,7 +37,7 @@ TEST_F(Settings, FirstRunWritesEveryValue) {
   EXPECT_EQ(key.value("Settings/WorkDir").toString().toStdString(), (root_ / "wavoria").string());
 }
 
-TEST_F(Settings, KeyThatCannotBeCreatedIsReported) {
+TEST_F(WavoriaSettings, KeyThatCannotBeCreatedIsReported) {
   // A plain file where the key's directory should be.
   testing::write_file(platform::qt::config_home() + "/Merovant", "");
   FrameWindow& f = open_frame();
@@ -48,7 +48,7 @@ TEST_F(Settings, KeyThatCannotBeCreatedIsReported) {
   EXPECT_EQ(f.wave_settings().library_name, (root_ / "Shared").string() + "/drom.dl");
 }
 
-TEST_F(Settings, RegularStartDefaultsAndReadValues) {
+TEST_F(WavoriaSettings, RegularStartDefaultsAndReadValues) {
   open_frame();
   frame_->close();
   frame_.reset();
@@ -79,7 +79,7 @@ TEST_F(Settings, RegularStartDefaultsAndReadValues) {
   EXPECT_FALSE(f.frame_action("mnuFileMRU1")->isVisible());
 }
 
-TEST_F(Settings, ClosingMaximizedKeepsThePosition) {
+TEST_F(WavoriaSettings, ClosingMaximizedKeepsThePosition) {
   FrameWindow& f = open_frame();
   f.Settings().lGridHeight = 900;
   f.showMaximized();
@@ -91,7 +91,7 @@ TEST_F(Settings, ClosingMaximizedKeepsThePosition) {
   EXPECT_EQ(key.value("Settings/lGridHeight").toInt(), 900);
 }
 
-TEST_F(Settings, InitializedZeroIsAFirstRunAgain) {
+TEST_F(WavoriaSettings, InitializedZeroIsAFirstRunAgain) {
   open_frame();
   frame_->AddMRU("/x/a.si");
   frame_->wave_settings().organization = "Acme";
