@@ -16,7 +16,8 @@ QString text_of(std::uintptr_t pointer) {
   return text == nullptr ? QString() : QString::fromLatin1(text);
 }
 
-QLabel* add_row(QGridLayout* grid, int row, const QString& caption, const QString& name, const QString& text) {
+QLabel* add_row(QGridLayout* grid, int row, const QString& caption, const QString& name,
+                const QString& text) {
   grid->addWidget(new QLabel(caption), row, 0);
   auto* label = new QLabel(text);
   label->setObjectName(name);
@@ -27,8 +28,8 @@ QLabel* add_row(QGridLayout* grid, int row, const QString& caption, const QStrin
 
 }  // namespace
 
-StatusWindow::StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+StatusWindow::StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent, QString title)
+    : QDialog(parent), dialogs_(dialogs), title_(title.isEmpty() ? app_title() : std::move(title)) {
   setObjectName("frmStatus");
   setWindowTitle("Compilation Results");
   auto* grid = new QGridLayout(this);
@@ -41,10 +42,9 @@ StatusWindow::StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent
   ok_->setEnabled(false);
   grid->addWidget(ok_, 4, 1, Qt::AlignRight);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  id_ = platform::register_window(
-      [this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-        return receive(message, wparam, lparam);
-      });
+  id_ = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+    return receive(message, wparam, lparam);
+  });
 }
 
 StatusWindow::~StatusWindow() { platform::unregister_window(id_); }
@@ -77,7 +77,7 @@ std::intptr_t StatusWindow::receive(std::uint32_t message, std::uintptr_t wparam
       count_one(warnings_);
       break;
     case platform::kListAddString:
-      dialogs_.message(text_of(static_cast<std::uintptr_t>(lparam)) + " " + text_of(wparam), app_title());
+      dialogs_.message(text_of(static_cast<std::uintptr_t>(lparam)) + " " + text_of(wparam), title_);
       break;
     default:  // 102 (memory) and 106 (keep-alive) change nothing
       break;

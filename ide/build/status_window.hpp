@@ -17,7 +17,8 @@ namespace drom::ide {
 
 class StatusWindow : public QDialog {
  public:
-  StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent = nullptr);
+  // `title` heads the message boxes the kernels ask for (message 384): the program's title.
+  StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent = nullptr, QString title = {});
   ~StatusWindow() override;
 
   // The id the kernels send to: the run number and the notify window of the run record.
@@ -35,6 +36,7 @@ class StatusWindow : public QDialog {
   void count_one(QLabel* label);
 
   platform::qt::DialogService& dialogs_;
+  QString title_;
   QLabel* status_;
   QLabel* info_;
   QLabel* errors_;

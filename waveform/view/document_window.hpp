@@ -76,6 +76,13 @@ class DocumentWindow : public QWidget {
   bool SaveAs();
   // File > Close and Exit: one question, then the window closes.
   void Exit();
+  // File > Print Setup, Print Colors and Print.
+  void PageSetup();
+  void TogglePrintColors();
+  void Print();
+  bool PrintColors() const { return print_colors_; }
+  // Simulator > Assign Simulator Results.
+  void AssignResults();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -115,6 +122,8 @@ class DocumentWindow : public QWidget {
   void PrepareNamesMenu(bool member_row);
   void PrepareRulerMenu();
   void AfterStructureChange();
+  void ConnectPrintMenu();
+  void SetPrintColorsFromPrinter();
 
   std::unique_ptr<wavedoc::Document> doc_;
   FrameServices& frame_;
@@ -146,6 +155,7 @@ class DocumentWindow : public QWidget {
   int menu_row_ = 0;  // nMenuRow, nMenuVector: the cell of the last right press
   int menu_vector_ = 0;
   DialogRunner run_dialog_;
+  bool print_colors_ = false;  // bPrintColors
 };
 
 }  // namespace drom::waveview

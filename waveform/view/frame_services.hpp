@@ -6,7 +6,11 @@
 
 #include "waveform/document/signals.hpp"
 
+class QPrinter;
+
 namespace drom::waveview {
+
+class DocumentWindow;
 
 // The program-wide settings the view reads (the frame keeps and stores them).
 struct ViewSettings {
@@ -48,6 +52,13 @@ class FrameServices {
   // commands read.
   virtual wavedoc::cSignals& DesignSignals() = 0;
   virtual ViewSettings& Settings() = 0;
+  // The Simulator menu's runs of a window's design and the library selection.
+  virtual void RunSimulator(DocumentWindow& window) = 0;
+  virtual void CompileAndSimulate(DocumentWindow& window) = 0;
+  virtual void SetLibrary() = 0;
+  // The program's printer, which Print Setup chooses and Print prints on.
+  virtual QPrinter& Printer() = 0;
+
   // The window closed (the frame forgets it).
   virtual void WindowClosed(int id) = 0;
 };

@@ -39,6 +39,10 @@ const std::vector<MenuSpec>& menu_specs() {
         {"mnuFileSaveAs", "Save &As...", "", false},
         {"mnuFileSaveAll", "Save A&ll", "", false},
         {"", "", "", false},
+        {"mnuFilePageSetup", "Print Set&up...", "", false},
+        {"mnuFilePrintColors", "P&rint Colors", "", true},
+        {"mnuFilePrint", "&Print", "Ctrl+P", false},
+        {"", "", "", false},
         {"mnuFileMRU0", "", "", false},
         {"mnuFileMRU1", "", "", false},
         {"mnuFileMRU2", "", "", false},
@@ -72,6 +76,14 @@ const std::vector<MenuSpec>& menu_specs() {
         {"mnuSignalsMessage", "Add &Message", "", false},
         {"", "", "", false},
         {"mnuSignalsShowBus", "&Bus Members", "", true}}},
+      {"mnuSimulator",
+       "Si&mulator",
+       {{"mnuSimulatorRun", "&Run Simulator", "", false},
+        {"mnuSimulatorCompile", "&Compile And Simulate", "", false},
+        {"", "", "", false},
+        {"mnuSimulatorAssign", "&Assign Simulator Results", "", false},
+        {"", "", "", false},
+        {"mnuSimulatorSetLibrary", "Set &Library", "", false}}},
       {"mnuHelp",
        "&Help",
        {{"mnuHelpContents", "&Contents", "", false},
@@ -147,6 +159,11 @@ void DocumentWindow::BuildMenus() {
   });
   on("mnuViewRefresh", [this] { RedrawScreen(true); });
   on("mnuHelpContents", [this] { HelpContents(); });
+  on("mnuSimulatorRun", [this] { frame_.RunSimulator(*this); });
+  on("mnuSimulatorCompile", [this] { frame_.CompileAndSimulate(*this); });
+  on("mnuSimulatorAssign", [this] { AssignResults(); });
+  on("mnuSimulatorSetLibrary", [this] { frame_.SetLibrary(); });
+  ConnectPrintMenu();
   on("mnuHelpAbout", [this] { frame_.ShowAbout(); });
   for (const char* name : {"mnuSignalsDeleteSignal", "mnuSignalsRenameSignal", "mnuSignalsAddVector",
                            "mnuSignalsDeleteVector", "mnuSignalsShowBus"}) {

@@ -316,8 +316,23 @@ TEST_F(DocumentWindowTest, FileViewHelp) {
   fs::remove(temp);
   EXPECT_TRUE(w.document().bUntitled);
   const QStringList captions = {w.menu_bar()->actions()[0]->text(), w.menu_bar()->actions()[1]->text(),
-                                w.menu_bar()->actions()[3]->text()};
-  EXPECT_EQ(captions, (QStringList{"&File", "&View", "&Help"}));
+                                w.menu_bar()->actions()[3]->text(), w.menu_bar()->actions()[4]->text()};
+  EXPECT_EQ(captions, (QStringList{"&File", "&View", "Si&mulator", "&Help"}));
+}
+
+TEST_F(DocumentWindowTest, SimulatorMenu) {
+  DocumentWindow& w = open(2, 3);
+  // The runs and the library are the frame's.
+  for (const char* name : {"mnuSimulatorRun", "mnuSimulatorCompile", "mnuSimulatorSetLibrary"}) trigger(name);
+  EXPECT_EQ(frame_.calls, (std::vector<std::string>{"RunSimulator", "CompileAndSimulate", "SetLibrary"}));
+  // Assign makes the results the expected values.
+  cSignal& s = w.document().collSignals.Item(1);
+  s.Vector[1].Actual = wavedoc::Letter::FromChar('H');
+  w.document().bModified = false;
+  trigger("mnuSimulatorAssign");
+  EXPECT_EQ(s.Vector[1].Expected.ch(), 'H');
+  EXPECT_TRUE(w.document().bModified);
+  w.document().bModified = false;
 }
 
 TEST_F(DocumentWindowTest, StatusText) {

@@ -1,5 +1,6 @@
 #pragma once
 // A frame window for the document window's tests: it records what the window asks.
+#include <QPrinter>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ class FakeFrame : public FrameServices {
   wavedoc::cSignals& DesignSignals() override { return design; }
   ViewSettings& Settings() override { return settings; }
   void WindowClosed(int id) override { calls.push_back("Closed " + std::to_string(id)); }
+  void RunSimulator(DocumentWindow&) override { calls.push_back("RunSimulator"); }
+  void CompileAndSimulate(DocumentWindow&) override { calls.push_back("CompileAndSimulate"); }
+  void SetLibrary() override { calls.push_back("SetLibrary"); }
+  QPrinter& Printer() override { return printer; }
+  QPrinter printer;
   // The last toolbar state of a button.
   bool button(const std::string& key) const {
     bool state = false;

@@ -1,0 +1,41 @@
+#include "waveform/frame/help_viewer.hpp"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <filesystem>
+
+namespace drom::wavoria {
+
+HelpViewer::HelpViewer(std::string help_dir) : dir_(std::move(help_dir)), index_(ide::HelpIndex::load(dir_)) {
+  if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
+}
+
+HelpViewer::~HelpViewer() = default;
+
+bool HelpViewer::has_help() const {
+  std::error_code error;
+  return std::filesystem::is_regular_file(dir_ + ide::kHelpContentsPage, error);
+}
+
+bool HelpViewer::show_page(const std::string& page) {
+  if (!has_help()) return false;
+  if (!browser_) {
+    browser_ = std::make_unique<QTextBrowser>();
+    browser_->setObjectName("helpWindow");
+    browser_->setWindowTitle(QStringLiteral("Wavoria Help"));
+    browser_->setSearchPaths({QString::fromStdString(dir_)});
+    browser_->resize(640, 480);
+  }
+  browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(dir_ + page)));
+  browser_->show();
+  browser_->raise();
+  return true;
+}
+
+bool HelpViewer::ShowContents() { return show_page(ide::kHelpContentsPage); }
+
+bool HelpViewer::ShowKeyword(const std::string& keyword) {
+  return show_page(index_.page(keyword).value_or(ide::kHelpContentsPage));
+}
+
+}  // namespace drom::wavoria

@@ -1,0 +1,36 @@
+#pragma once
+// The waveform editor's help: HTML pages in the "help" directory beside the program, shown
+// in one help window, a keyword opening its page through the index "keywords.txt".
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "ide/shell/help_index.hpp"
+
+class QTextBrowser;
+
+namespace drom::wavoria {
+
+class HelpViewer {
+ public:
+  explicit HelpViewer(std::string help_dir);
+  ~HelpViewer();
+
+  // False when the program has no help (no contents page).
+  bool has_help() const;
+  // Shows the contents; false when there is no help.
+  bool ShowContents();
+  // Shows a keyword's page, the contents when the index does not name it.
+  bool ShowKeyword(const std::string& keyword);
+  // The window, created on first use (tests read it).
+  QTextBrowser* browser() const { return browser_.get(); }
+
+ private:
+  bool show_page(const std::string& page);
+
+  std::string dir_;
+  ide::HelpIndex index_;
+  std::unique_ptr<QTextBrowser> browser_;
+};
+
+}  // namespace drom::wavoria

@@ -1,0 +1,93 @@
+// The frame's dialogs: Design Properties (fields, the design file, the name checks),
+// Select Library and the splash window.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "waveform/frame/about_box.hpp"
+#include "waveform/frame/design_dialog.hpp"
+#include "waveform/frame/library_dialog.hpp"
+#include "waveform/frame/tests/frame_fixture.hpp"
+
+namespace drom::wavoria {
+namespace {
+
+class WavoriaDialogs : public testing::FrameTest {};
+
+TEST_F(WavoriaDialogs, DesignPropertiesStartValuesAndChecks) {
+  DesignDialog d(dialogs_, work_.string(), "Acme", {});
+  EXPECT_EQ(d.field("ProjectName")->text(), "Name");
+  EXPECT_EQ(d.field("PartNo")->text(), "00");
+  EXPECT_EQ(d.field("Revision")->text(), "01");
+  EXPECT_EQ(d.field("Designer")->text(), "Engineer");
+  EXPECT_EQ(d.field("Company")->text(), "Acme");
+  EXPECT_EQ(d.field("Assembly")->text(), "None");
+  EXPECT_EQ(d.field("Location")->text(), "None");
+  EXPECT_EQ(d.field("Device")->text(), "virtual");
+  EXPECT_FALSE(d.field("ProjDate")->text().isEmpty());
+  platform::qt::testing::save_screenshot(d);
+  d.field("ProjectName")->setText(QString(33, 'a'));
+  d.OK_Click();
+  d.field("ProjectName")->setText("  ");
+  d.OK_Click();
+  EXPECT_EQ(dialogs_.messages(),
+            (QStringList{"The design name is limited to 32 characters.", "A design name is required."}));
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  d.field("ProjectName")->setText(QString(32, 'a'));
+  d.OK_Click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.bCancel);
+}
+
+TEST_F(WavoriaDialogs, DesignFileFillsTheFields) {
+  const fs::path pld = fs::path(DROM_SOURCE_DIR) / "examples" / "decoder.pld";
+  DesignDialog d(dialogs_, work_.string(), "", {});
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(pld.string())));
+  d.DesignFile_Click();
+  EXPECT_EQ(d.sNewFile, (fs::path(DROM_SOURCE_DIR) / "examples" / "decoder").string());
+  EXPECT_EQ(d.field("ProjectName")->text(), "decoder");
+  EXPECT_EQ(d.field("PartNo")->text(), "EX0002");
+  EXPECT_EQ(d.field("Device")->text(), "p16l8");
+  EXPECT_EQ(d.field("Company")->text(), "DROM");
+  ASSERT_EQ(dialogs_.file_choices().size(), 1U);
+  EXPECT_EQ(dialogs_.file_choices()[0].directory.toStdString(), work_.string());
+  // A design file that does not exist: reported, its path still remembered.
+  dialogs_.answer(std::optional<QString>(QString::fromStdString((work_ / "gone.pld").string())));
+  d.DesignFile_Click();
+  EXPECT_EQ(dialogs_.messages().back().toStdString(), "Unable to find file " + (work_ / "gone.pld").string());
+  EXPECT_EQ(d.sNewFile, (work_ / "gone").string());
+}
+
+TEST_F(WavoriaDialogs, SelectLibrary) {
+  std::string library = "ab";
+  {
+    LibraryDialog d(dialogs_, library);
+    dialogs_.answer(std::optional<QString>());  // cancelled
+    d.ChooseLibrary();
+    EXPECT_EQ(library, "DROM.DL");  // set as the dialog opened, kept after Cancel
+    EXPECT_EQ(d.Library().text(), "ab");
+    dialogs_.answer(std::optional<QString>("/x/other.dl"));
+    d.ChooseLibrary();
+    EXPECT_EQ(d.Library().text(), "/x/other.dl");
+    platform::qt::testing::save_screenshot(d);
+    d.reject();
+  }
+  EXPECT_EQ(library, "DROM.DL");
+  LibraryDialog d(dialogs_, library);
+  d.Library().setText("typed, not checked");
+  d.OK_Click();
+  EXPECT_EQ(library, "typed, not checked");
+  ASSERT_EQ(dialogs_.file_choices().size(), 2U);
+  EXPECT_EQ(dialogs_.file_choices()[0].title, "Select Library File");
+  EXPECT_EQ(dialogs_.file_choices()[0].file_name, "DROM.DL");
+}
+
+TEST_F(WavoriaDialogs, SplashNamesTheProgram) {
+  SplashWindow splash;
+  splash.show();
+  EXPECT_EQ(splash.findChild<QLabel*>("lblProductName")->text(), "Wavoria");
+  EXPECT_EQ(splash.findChild<QLabel*>("lblVersion")->text(), "Version 1.0.0");
+  platform::qt::testing::save_screenshot(splash);
+}
+
+}  // namespace
+}  // namespace drom::wavoria

@@ -1,0 +1,355 @@
+// The frame: opening and creating documents, the recently used files in the menus, the
+// toolbars and their timer, help by keyword, About and "Return to DromStudio".
+#include <QAction>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QThread>
+#include <QToolBar>
+#include <atomic>
+#include <thread>
+
+#include "platform/qt/command_channel.hpp"
+#include "waveform/frame/design_dialog.hpp"
+#include "waveform/frame/tests/frame_fixture.hpp"
+
+namespace drom::wavoria {
+namespace {
+
+using platform::qt::Answer;
+using testing::settle;
+
+class WavoriaFrame : public testing::FrameTest {};
+
+// A running IDE: its channel served from a thread of its own, counting "Display".
+class FakeIde : public QThread {
+ public:
+  FakeIde(std::atomic<int>& displays, std::atomic<bool>& ready) : displays_(displays), ready_(ready) {}
+  void run() override {
+    platform::qt::CommandServer server("Dromstudio|frmMain", [this](const QString& command) {
+      if (command == "Display") ++displays_;
+      return true;
+    });
+    ready_ = server.listen();
+    exec();
+  }
+
+ private:
+  std::atomic<int>& displays_;
+  std::atomic<bool>& ready_;
+};
+
+TEST_F(WavoriaFrame, OpenFileShowsDocumentAndAddsRecentFile) {
+  const fs::path a = design("a");
+  FrameWindow& f = open_frame();
+  f.OpenFile(a.string());
+  ASSERT_EQ(f.ChildCount(), 1);
+  waveview::DocumentWindow* doc = f.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->windowTitle().toStdString(), a.string());
+  EXPECT_EQ(doc->document().nVectors, 3);
+  EXPECT_TRUE(doc->document().bSimFileExists);
+  EXPECT_EQ(f.RecentFile(0), a.string());
+  EXPECT_EQ(f.frame_action("mnuFileMRU0")->text().toStdString(), a.string());
+  EXPECT_EQ(f.Settings().WorkDir, work_.string() + "/");
+  // The document's own menu is the frame's menu while it is active.
+  EXPECT_EQ(f.active_menu_bar(), doc->menu_bar());
+  EXPECT_TRUE(dialogs_.log().isEmpty()) << dialogs_.log().join("\n").toStdString();
+  f.resize(900, 600);
+  settle();
+  platform::qt::testing::save_screenshot(f);
+}
+
+TEST_F(WavoriaFrame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
+  const fs::path a = design("a");
+  design("A");
+  FrameWindow& f = open_frame();
+  f.OpenFile(a.string());
+  // The same file by another spelling of its path: focused, nothing added.
+  f.OpenFile((work_ / "." / "a.si").string());
+  EXPECT_EQ(f.ChildCount(), 1);
+  EXPECT_EQ(f.RecentFile(1), "");
+  // Another file whose name differs only in case: a window of its own.
+  f.OpenFile((work_ / "A.si").string());
+  EXPECT_EQ(f.ChildCount(), 2);
+}
+
+TEST_F(WavoriaFrame, WindowMenuListsTheOpenWindows) {
+  FrameWindow& f = open_frame();
+  f.OpenFile(design("a").string());
+  f.LoadEditor(design("b").string(), false);
+  for (QMenuBar* bar : {f.Documents()[0]->menu_bar(), f.Editors()[0]->menu_bar()}) {
+    QMenu* window = bar->findChild<QMenu*>("mnuWindow");
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList titles;
+    for (QAction* a : window->actions())
+      if (a->isCheckable()) titles << a->text();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_TRUE(titles[0].endsWith("a.si"));
+    EXPECT_TRUE(titles[1].endsWith("b.si"));
+  }
+  // Choosing the first activates it.
+  QMenu* window = f.Editors()[0]->menu_bar()->findChild<QMenu*>("mnuWindow");
+  emit window->aboutToShow();
+  for (QAction* a : window->actions())
+    if (a->isCheckable() && a->text().endsWith("a.si")) a->trigger();
+  EXPECT_EQ(f.ActiveDocument(), f.Documents()[0]);
+  EXPECT_EQ(f.active_menu_bar(), f.Documents()[0]->menu_bar());
+}
+
+TEST_F(WavoriaFrame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
+  FrameWindow& f = open_frame();
+  const fs::path a = design("a");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(a.string())));
+  f.frame_action("mnuFileOpen")->trigger();
+  dialogs_.answer(std::optional<QString>());
+  f.frame_action("mnuFileOpen")->trigger();
+  ASSERT_EQ(dialogs_.file_choices().size(), 2U);
+  EXPECT_EQ(dialogs_.file_choices()[0].directory.toStdString(), (root_ / "Examples").string() + "/");
+  EXPECT_EQ(dialogs_.file_choices()[1].directory.toStdString(), work_.string() + "/");
+  EXPECT_EQ(f.ChildCount(), 1);
+}
+
+TEST_F(WavoriaFrame, ExitKeepsTheFrameWhenADocumentRefuses) {
+  FrameWindow& f = open_frame();
+  f.OpenFile(design("a").string());
+  f.Documents()[0]->document().bModified = true;
+  dialogs_.answer(Answer::Cancel);
+  f.frame_action("mnuFIleExit")->trigger();
+  settle();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.ChildCount(), 1);
+  dialogs_.answer(Answer::No);
+  f.frame_action("mnuFIleExit")->trigger();
+  settle();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.ChildCount(), 0);
+}
+
+TEST_F(WavoriaFrame, MissingSignalFileAnsweredNoOpensNothing) {
+  const fs::path b = design("b", false);
+  FrameWindow& f = open_frame();
+  dialogs_.answer(Answer::No);
+  f.OpenFile(b.string());
+  EXPECT_EQ(f.ChildCount(), 0);
+  EXPECT_EQ(f.RecentFile(0), "");
+  ASSERT_EQ(dialogs_.log().size(), 1);
+  EXPECT_TRUE(dialogs_.log()[0].startsWith("message Create SIM File: The file " +
+                                           QString::fromStdString((work_ / "b").string()) +
+                                           ".SIM could not be found."));
+}
+
+TEST_F(WavoriaFrame, RecentFilesReachEveryDocumentMenu) {
+  FrameWindow& f = open_frame();
+  for (const char* name : {"a", "b"}) f.OpenFile(design(name).string());
+  f.AddMRU((work_ / "a.si").string());
+  EXPECT_EQ(f.RecentFile(0), (work_ / "a.si").string());
+  EXPECT_EQ(f.RecentFile(1), (work_ / "b.si").string());
+  EXPECT_EQ(f.RecentFile(2), (work_ / "a.si").string());
+  for (waveview::DocumentWindow* doc : f.Documents()) {
+    for (int j = 0; j < 3; ++j) {
+      QAction* entry = doc->action(QStringLiteral("mnuFileMRU%1").arg(j));
+      EXPECT_TRUE(entry->isVisible());
+      EXPECT_EQ(entry->text().toStdString(), f.RecentFile(j));
+    }
+  }
+  EXPECT_TRUE(f.frame_action("mnuFileMRU2")->isVisible());
+  EXPECT_FALSE(f.frame_action("mnuFileMRU3")->isVisible());
+}
+
+TEST_F(WavoriaFrame, TimerFollowsActiveChild) {
+  FrameWindow& f = open_frame();
+  f.SetStatusText("left over");
+  f.TimerTick();
+  for (const char* key : {"Save", "Print", "AddSignal", "DeleteSignal", "AddVector", "DeleteVector",
+                          "Simulate", "Compile", "PHGrid", "MHGrid", "PVGrid", "MVGrid"})
+    EXPECT_FALSE(f.button(key)->isEnabled()) << key;
+  for (const char* key : {"New", "Open", "ReturnDROM"}) EXPECT_TRUE(f.button(key)->isEnabled()) << key;
+  EXPECT_EQ(f.StatusText(), "");
+
+  f.OpenFile(design("a").string());
+  f.TimerTick();
+  for (const char* key : {"Save", "Print", "AddSignal", "Simulate", "Compile", "PHGrid", "MHGrid"})
+    EXPECT_TRUE(f.button(key)->isEnabled()) << key;
+  EXPECT_TRUE(f.toolbar().isVisible());
+  EXPECT_FALSE(f.edit_toolbar().isVisible());
+
+  // The grid buttons keep 200 to 1200 twips.
+  struct Case {
+    int start;
+    const char* key;
+    int after;
+    bool plus_enabled, minus_enabled;
+  };
+  const Case cases[] = {{1150, "PHGrid", 1200, false, true},
+                        {1200, "PHGrid", 1200, false, true},
+                        {250, "MHGrid", 200, true, false},
+                        {200, "MHGrid", 200, true, false},
+                        {400, "PHGrid", 500, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + c.key);
+    f.Settings().lGridWidth = c.start;
+    f.ToolbarButton(c.key);
+    EXPECT_EQ(f.Settings().lGridWidth, c.after);
+    EXPECT_EQ(f.button("PHGrid")->isEnabled(), c.plus_enabled);
+    EXPECT_EQ(f.button("MHGrid")->isEnabled(), c.minus_enabled);
+  }
+  f.Settings().lGridHeight = 1200;
+  f.ToolbarButton("PVGrid");
+  EXPECT_EQ(f.Settings().lGridHeight, 1200);
+
+  // A text editor swaps the toolbars; closing the last child clears the status.
+  f.LoadEditor(design("e").string(), false);
+  f.TimerTick();
+  EXPECT_FALSE(f.toolbar().isVisible());
+  EXPECT_TRUE(f.edit_toolbar().isVisible());
+  for (EditorWindow* e : f.Editors()) e->close();
+  for (waveview::DocumentWindow* d : f.Documents()) d->close();
+  settle();
+  EXPECT_EQ(f.ChildCount(), 0);
+  f.SetStatusText("x");
+  f.TimerTick();
+  EXPECT_EQ(f.StatusText(), "");
+  EXPECT_FALSE(f.button("Save")->isEnabled());
+}
+
+TEST_F(WavoriaFrame, BadTestProgramKeepsDocumentButtonsOff) {
+  const fs::path bad = work_ / "bad.si";
+  testing::write_file(bad, "ORDER: A, A;\nVECTORS:\n0 0\n");
+  testing::write_file(work_ / "bad.sim", "%SIGNAL\nPIN 2 = A \n%END\n");
+  FrameWindow& f = open_frame();
+  f.OpenFile(bad.string());
+  ASSERT_NE(f.ActiveDocument(), nullptr);
+  ASSERT_TRUE(f.ActiveDocument()->document().bBadSIFile);
+  f.TimerTick();
+  for (const char* key : {"Save", "Print", "AddSignal", "Simulate", "Compile"})
+    EXPECT_FALSE(f.button(key)->isEnabled());
+  EXPECT_TRUE(f.button("PHGrid")->isEnabled());
+}
+
+TEST_F(WavoriaFrame, NewDesignFromDesignFile) {
+  const fs::path pld = work_ / "count.pld";
+  testing::write_file(pld, "Name count;\nPartNo 7;\nDevice g22v10;\n");
+  design("count");  // its signal file
+  FrameWindow& f = open_frame();
+  dialogs_.answer(std::optional<QString>(QString::fromStdString(pld.string())));
+  script([](QDialog& d) {
+    auto& dialog = static_cast<DesignDialog&>(d);
+    dialog.DesignFile_Click();
+    platform::qt::testing::save_screenshot(dialog, "WavoriaFrame.NewDesign_Dialog");
+    dialog.OK_Click();
+  });
+  f.NewDesign();
+  ASSERT_EQ(f.ChildCount(), 1);
+  waveview::DocumentWindow* doc = f.ActiveDocument();
+  EXPECT_EQ(doc->windowTitle(), "count.SI");
+  EXPECT_EQ(doc->document().sProjFile, (work_ / "count").string());
+  EXPECT_EQ(doc->document().sPartNo, "7");
+  EXPECT_EQ(doc->document().sDevice, "g22v10");
+  EXPECT_TRUE(doc->document().bSimFileExists);
+  EXPECT_EQ(f.RecentFile(0), (work_ / "count").string() + ".si");
+}
+
+TEST_F(WavoriaFrame, NewDesignWithoutSignalFileKeepsTheWindow) {
+  FrameWindow& f = open_frame();
+  dialogs_.answer(Answer::No);
+  script([](QDialog& d) { static_cast<DesignDialog&>(d).OK_Click(); });
+  f.NewDesign();
+  ASSERT_EQ(f.ChildCount(), 1);
+  EXPECT_EQ(f.ActiveDocument()->windowTitle(), "Name.SI");
+  EXPECT_EQ(f.RecentFile(0), ".si");
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_TRUE(dialogs_.messages()[0].contains("This file may be required"));
+}
+
+TEST_F(WavoriaFrame, TemporaryEditorFileIsGone) {
+  FrameWindow& f = open_frame();
+  const fs::path temp = work_ / "~SM1234.tmp";
+  testing::write_file(temp, "NAME x;\n");
+  f.LoadEditor(temp.string(), true);
+  ASSERT_EQ(f.Editors().size(), 1U);
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(f.Editors()[0]->windowTitle().endsWith(" - *READ ONLY*"));
+  EXPECT_EQ(f.Editors()[0]->text().toPlainText(), "NAME x;\n");
+  EXPECT_FALSE(f.edit_button("Save")->isEnabled());
+}
+
+TEST_F(WavoriaFrame, EveryHelpKeywordHasItsPage) {
+  const std::string help = (root_ / "wavoria" / "help").string();
+  const ide::HelpIndex index = ide::HelpIndex::load(help);
+  for (const char* keyword : {"Wavoria Overview", "Signals", "Colors", "Grid", "Vectors", "Contents"}) {
+    SCOPED_TRACE(keyword);
+    const auto page = index.page(keyword);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_TRUE(fs::is_regular_file(help + "/" + *page));
+  }
+  for (const auto& [keyword, page] : index.entries())
+    EXPECT_TRUE(fs::is_regular_file(help + "/" + page)) << page;
+  FrameWindow& f = open_frame();
+  f.HelpKeyword("Grid");
+  ASSERT_NE(f.help().browser(), nullptr);
+  EXPECT_TRUE(f.help().browser()->source().toLocalFile().endsWith("grid.html"));
+  EXPECT_TRUE(f.help().browser()->toPlainText().contains("1200 twips"));
+  platform::qt::testing::save_screenshot(*f.help().browser(), "WavoriaFrame.Help_Grid");
+}
+
+TEST_F(WavoriaFrame, WithoutHelpContentsSaysSo) {
+  fs::remove_all(root_ / "wavoria" / "help");
+  FrameWindow& f = open_frame();
+  f.frame_action("mnuHelpContents")->trigger();
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0],
+            "Unable to display Help Contents. There is no Help associated with this project.");
+}
+
+TEST_F(WavoriaFrame, AboutOffersNoSystemInformation) {
+  FrameWindow& f = open_frame();
+  script([](QDialog& d) {
+    platform::qt::testing::save_screenshot(d, "WavoriaFrame.About");
+    d.findChild<QPushButton*>("cmdSysInfo")->click();
+    d.accept();
+  });
+  f.ShowAbout();
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0], "System Information Is Unavailable At This Time");
+}
+
+TEST_F(WavoriaFrame, ReturnToDromStudio) {
+  FrameWindow& f = open_frame();
+  std::vector<std::string> started;
+  f.set_program_starter([&](const std::string& program) {
+    started.push_back(program);
+    return true;
+  });
+  // No IDE: asked, and started on Yes only.
+  dialogs_.answer(Answer::No);
+  f.ToolbarButton("ReturnDROM");
+  EXPECT_TRUE(started.empty());
+  dialogs_.answer(Answer::Yes);
+  f.ToolbarButton("ReturnDROM");
+  ASSERT_EQ(started.size(), 1U);
+  EXPECT_EQ(started[0], (root_ / "dromstudio" / "dromstudio").string());
+  EXPECT_EQ(dialogs_.log().size(), 2);
+  EXPECT_TRUE(dialogs_.log()[0].startsWith("message Open DromStudio: DromStudio is not currently running"));
+
+  // A running IDE (its channel served from another thread) is asked to come to the front.
+  std::atomic<int> displays{0};
+  std::atomic<bool> ready{false};
+  FakeIde fake_ide(displays, ready);
+  fake_ide.start();
+  for (int i = 0; i < 200 && !ready; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(ready);
+  f.ToolbarButton("ReturnDROM");
+  fake_ide.quit();
+  fake_ide.wait();
+  EXPECT_EQ(displays, 1);
+  EXPECT_EQ(dialogs_.log().size(), 2);
+  EXPECT_EQ(started.size(), 1U);
+}
+
+}  // namespace
+}  // namespace drom::wavoria

@@ -1,0 +1,292 @@
+// Compile and simulate runs inside the program with the real kernel libraries: the
+// status window's counts, the results against the console simulator's, the ERROR colour
+// of a wrong expectation, the input checks, a missing library, and the questions that
+// keep a run from writing or simulating what the user did not mean.
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ide/build/kernel_libraries.hpp"
+#include "ide/build/message_code.hpp"
+#include "ide/build/status_window.hpp"
+#include "platform/process.hpp"
+#include "platform/window_messages.hpp"
+#include "tests/support/program_runner.hpp"
+#include "waveform/document/si_reader.hpp"
+#include "waveform/document/sim_reader.hpp"
+#include "waveform/document/wo_reader.hpp"
+#include "waveform/frame/design_dialog.hpp"
+#include "waveform/frame/tests/frame_fixture.hpp"
+#include "waveform/view/chart_view.hpp"
+
+namespace drom::wavoria {
+namespace {
+
+using platform::qt::Answer;
+using testing::settle;
+
+struct StatusSeen {
+  QString status, errors, warnings;
+};
+
+class WavoriaRuns : public testing::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    for (const char* name : {"counter.pld", "counter.si"})
+      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, work_ / name);
+  }
+  FrameWindow& start() {
+    FrameWindow& f = open_frame();
+    f.runs().on_modal = [this](ide::StatusWindow& s) {
+      seen_.push_back({s.status(), s.errors(), s.warnings()});
+      if (during_) during_();
+      platform::qt::testing::save_screenshot(
+          s, "WavoriaRuns." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_Status" + std::to_string(seen_.size()));
+      s.ok_button().click();
+    };
+    return f;
+  }
+  // counter.si opened; its missing signal file made by the offered compile.
+  waveview::DocumentWindow& open_counter(FrameWindow& f) {
+    dialogs_.answer(Answer::Yes);
+    f.OpenFile((work_ / "counter.si").string());
+    EXPECT_EQ(seen_.size(), 1U);
+    EXPECT_EQ(f.ChildCount(), 1);
+    return *f.ActiveDocument();
+  }
+  int red_pixels(waveview::DocumentWindow& w) {
+    frame_->resize(1000, 800);
+    frame_->mdi().activeSubWindow()->showMaximized();
+    settle();
+    w.RedrawScreen(true);
+    settle();
+    const QImage image = w.chart().grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(255, 0, 0)) ++n;
+    return n;
+  }
+
+  std::vector<StatusSeen> seen_;
+  std::function<void()> during_;
+};
+
+std::string actual_letters(const wavedoc::Document& doc) {
+  std::string out;
+  for (const wavedoc::cSignal& s : doc.collSignals) {
+    out += s.Name + ":";
+    for (const auto& c : s.Vector) out += c.Actual.is_bus() ? 'B' : c.Actual.ch();
+    for (const wavedoc::cSignal& m : s.BusMembers) {
+      out += " " + m.Name + ":";
+      for (const auto& c : m.Vector) out += c.Actual.ch();
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(WavoriaRuns, RunSimulatorMatchesTheConsoleSimulator) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  EXPECT_EQ(seen_[0].errors, "0");
+  EXPECT_TRUE(fs::exists(work_ / "counter.abs"));  // the run took place in the design's directory
+  w.action("mnuSimulatorRun")->trigger();
+  ASSERT_EQ(seen_.size(), 2U);
+  EXPECT_EQ(seen_[1].status, "Simulation successful!");
+  EXPECT_EQ(seen_[1].errors, "0");
+  EXPECT_EQ(seen_[1].warnings, "0");
+  EXPECT_TRUE(dialogs_.log().size() == 1) << dialogs_.log().join("\n").toStdString();
+
+  // The console programs on a copy of the same design and test program.
+  const fs::path console = scratch_ / "console";
+  fs::create_directories(console);
+  for (const char* name : {"counter.pld", "counter.si"})
+    fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, console / name);
+  const std::string shared = std::string(DROM_SHARED_DIR) + "/";
+  const std::string old_dir = platform::current_directory();
+  fs::current_path(console);
+  ::setenv("LIBDROM", (shared + "drom.dl").c_str(), 1);
+  const auto compiled = test_support::run_captured(shared + "drom", {"-ja", "counter.pld"}, console);
+  const auto simulated = test_support::run_captured(shared + "tvax", {"-jl", "counter"}, console);
+  ::unsetenv("LIBDROM");
+  fs::current_path(old_dir);
+  ASSERT_EQ(compiled.status, 0) << compiled.out;
+  ASSERT_EQ(simulated.status, 0) << simulated.out;
+  wavedoc::Document theirs;
+  wavedoc::cSignals sim;
+  ASSERT_TRUE(wavedoc::ReadSIMFile(theirs, sim, (console / "counter.sim").string()));
+  wavedoc::ReadSIFile(theirs, sim, (console / "counter.si").string());
+  ASSERT_TRUE(wavedoc::ReadWOFile(theirs, (console / "counter.wo").string()).read);
+  EXPECT_EQ(actual_letters(w.document()), actual_letters(theirs));
+  EXPECT_EQ(red_pixels(w), 0);
+}
+
+TEST_F(WavoriaRuns, WrongExpectationDrawsInTheErrorColour) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  wavedoc::cSignal& carry = w.document().collSignals.Item("carry");
+  carry.Vector[0].Expected = wavedoc::Letter::FromChar('H');  // the counter starts without a carry
+  w.action("mnuSimulatorRun")->trigger();
+  ASSERT_EQ(seen_.size(), 2U);
+  EXPECT_EQ(carry.Vector[0].Actual.ch(), 'L');
+  EXPECT_GT(red_pixels(w), 0);
+  platform::qt::testing::save_screenshot(f, "WavoriaRuns.WrongExpectation_Frame");
+}
+
+TEST_F(WavoriaRuns, BrokenDesignCountsItsErrors) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  std::ofstream(work_ / "counter.pld", std::ios::app) << "\nQ0.D = ;\nnonsense here @ ;\n";
+  dialogs_.clear_log();
+  w.action("mnuSimulatorCompile")->trigger();
+  ASSERT_EQ(seen_.size(), 2U);
+  int errors = 0;
+  for (const QString& line : f.runs().last_lines()) {
+    if (ide::numbered_message_code(line.toStdString()) && !line.contains("arning")) ++errors;
+  }
+  EXPECT_GT(errors, 0);
+  EXPECT_EQ(seen_[1].errors.toInt(), errors);
+  EXPECT_EQ(seen_[1].status, "Errors encountered");
+  // No waveform file came out: the reader says so.
+  ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
+  EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
+}
+
+TEST_F(WavoriaRuns, StatusWindowMessagesOfTheKernel) {
+  // What the kernels send to the notify window, as the status window shows it.
+  ide::StatusWindow status(dialogs_, nullptr, "Wavoria");
+  for (int i = 0; i < 3; ++i) platform::send_message(status.id(), platform::kNotifyError, 1, 0);
+  platform::send_message(status.id(), platform::kNotifyWarning, 1, 0);
+  platform::send_message(status.id(), platform::kNotifyKeepAlive, 1, 0);  // not a text
+  platform::send_message(status.id(), platform::kNotifyStatus,
+                         reinterpret_cast<std::uintptr_t>("Module: droma"), 0);
+  platform::send_message(status.id(), platform::kListAddString, reinterpret_cast<std::uintptr_t>("XYZ"),
+                         reinterpret_cast<std::intptr_t>("ABC"));
+  EXPECT_EQ(status.errors(), "3");
+  EXPECT_EQ(status.warnings(), "1");
+  EXPECT_EQ(status.status(), "Module: droma");
+  EXPECT_EQ(dialogs_.log(), QStringList{"message Wavoria: ABC XYZ"});
+}
+
+TEST_F(WavoriaRuns, InputChecks) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  seen_.clear();
+  const std::string library = f.wave_settings().library_name;
+  struct Case {
+    std::string library, proj_file, message;
+  };
+  const Case cases[] = {
+      {"", (work_ / "counter").string(),
+       "No library specified.  You must select a library with the Library tab from the Options, Compiler "
+       "menu."},
+      {(work_ / "none.dl").string(), (work_ / "counter").string(),
+       "Invalid library file specified: " + (work_ / "none.dl").string()},
+      {library, "", "No Design File Specified."},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"mnuSimulatorRun", "mnuSimulatorCompile"}) {
+      SCOPED_TRACE(c.message + command);
+      dialogs_.clear_log();
+      f.wave_settings().library_name = c.library;
+      w.document().sProjFile = c.proj_file;
+      w.document().bModified = false;
+      w.action(command)->trigger();
+      ASSERT_EQ(dialogs_.messages().size(), 1);
+      EXPECT_EQ(dialogs_.messages()[0].toStdString(), c.message);
+      EXPECT_TRUE(seen_.empty());
+    }
+  }
+  // Without a design nothing was written in the current directory.
+  EXPECT_FALSE(fs::exists(fs::current_path() / ".si"));
+}
+
+TEST_F(WavoriaRuns, MissingLibraryReleasesWhatLoaded) {
+  // An installation whose Shared directory lacks the simulator kernel.
+  const fs::path other = scratch_ / "other";
+  fs::create_directories(other / "wavoria");
+  fs::create_directories(other / "Shared");
+  for (const auto& entry : fs::directory_iterator(DROM_SHARED_DIR)) {
+    if (entry.path().filename() == "libtvaxk.so") continue;
+    fs::create_symlink(entry.path(), other / "Shared" / entry.path().filename());
+  }
+  FrameWindow frame(compute_wave_paths((other / "wavoria" / "wavoria").string()), dialogs_);
+  frame.Load({});
+  bool status_shown = false;
+  frame.runs().on_modal = [&](ide::StatusWindow& s) {
+    status_shown = true;
+    s.ok_button().click();
+  };
+  frame.OpenFile(design("a").string());
+  ASSERT_NE(frame.ActiveDocument(), nullptr);
+  dialogs_.clear_log();
+  frame.ActiveDocument()->action("mnuSimulatorRun")->trigger();
+  const std::string shared = (other / "Shared").string() + "/";
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_EQ(dialogs_.messages()[0].toStdString(), ide::library_load_message("libtvaxk.so", shared));
+  EXPECT_NE(dialogs_.messages()[0].indexOf("libtvaxk.so"), dialogs_.messages()[0].lastIndexOf("libtvaxk.so"));
+  EXPECT_FALSE(status_shown);
+  for (const char* file : {"libtvaxa.so", "libkvaxa.so", "libtvaxk.so"})
+    EXPECT_FALSE(frame.runs().libraries().held(file)) << file;
+  frame.ActiveDocument()->document().bModified = false;
+}
+
+TEST_F(WavoriaRuns, NeverSavedDocumentAsksBeforeReplacingATestProgram) {
+  FrameWindow& f = start();
+  const std::string original = testing::read_file(work_ / "counter.si");
+  testing::write_file(work_ / "counter.sim", "%SIGNAL\n%END\n");
+  dialogs_.answer(std::optional<QString>(QString::fromStdString((work_ / "counter.pld").string())));
+  script([](QDialog& d) {
+    auto& dialog = static_cast<DesignDialog&>(d);
+    dialog.DesignFile_Click();
+    dialog.OK_Click();
+  });
+  f.NewDesign();
+  ASSERT_NE(f.ActiveDocument(), nullptr);
+  dialogs_.clear_log();
+  dialogs_.answer(Answer::No);
+  f.ActiveDocument()->action("mnuSimulatorRun")->trigger();
+  ASSERT_EQ(dialogs_.log().size(), 1);
+  EXPECT_TRUE(dialogs_.log()[0].contains("already exists"));
+  EXPECT_EQ(testing::read_file(work_ / "counter.si"), original);
+  EXPECT_TRUE(seen_.empty());
+}
+
+TEST_F(WavoriaRuns, CompileAndSimulateOffersToSaveFirst) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  w.document().bModified = true;
+  dialogs_.clear_log();
+  dialogs_.answer(Answer::Cancel);
+  w.action("mnuSimulatorCompile")->trigger();
+  ASSERT_EQ(dialogs_.log().size(), 1);
+  EXPECT_TRUE(dialogs_.log()[0].contains("Save them first?"));
+  EXPECT_EQ(seen_.size(), 1U);
+  dialogs_.answer(Answer::Yes);
+  w.action("mnuSimulatorCompile")->trigger();
+  EXPECT_EQ(seen_.size(), 2U);
+  EXPECT_FALSE(w.document().bModified);
+}
+
+TEST_F(WavoriaRuns, CommandsWaitForTheRun) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  std::size_t pending = 0;
+  during_ = [&] {
+    f.ReceiveCommand("Tile 0 0 3000 3000");
+    settle(150);
+    pending = f.PendingCommands();
+  };
+  w.action("mnuSimulatorRun")->trigger();
+  EXPECT_EQ(pending, 1U);
+  settle(300);
+  EXPECT_EQ(f.PendingCommands(), 0U);
+  EXPECT_EQ(f.wave_settings().window.width, 3000);
+}
+
+}  // namespace
+}  // namespace drom::wavoria
