@@ -1,5 +1,7 @@
 #include "waveform/frame/frame_window.hpp"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -155,6 +157,11 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
   const int id = doc_count_;
   children_[id] = child;
   connect(widget, &QWidget::windowTitleChanged, child.sub, &QMdiSubWindow::setWindowTitle);
+  // A child opens over three quarters of the client area: a document window has no size
+  // of its own before its panes are laid out, and would open as a bare title bar.
+  const QSize area = mdi_->viewport()->size();
+  child.sub->resize(std::max(area.width() * 3 / 4, std::min(area.width(), 480)),
+                    std::max(area.height() * 3 / 4, std::min(area.height(), 320)));
   widget->show();
   child.sub->show();
   mdi_->setActiveSubWindow(child.sub);
