@@ -71,7 +71,8 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
       {"comb",
        "qzv7100",
        kCombinational,
-       {"POWER_DOWN is placed at pin 4 (MC 1)", "sleep_mode = TRUE", "x is placed at pin 12"}},
+       {"POWER_DOWN is placed at pin 4 (MC 1)", "sleep_mode = TRUE", "x is placed at pin 12",
+        "is placed at foldback expander node"}},
       {"casc",
        "qzv7100t",
        kCascade,
@@ -103,27 +104,34 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
   std::ofstream(dir_ / "free.tt2") << "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n.p 1\n11 1\n.e\n";
   const std::string fits = "----------------  End fitter, Design FITS\n";
   const std::string fails = "----------------  End fitter, Design FAILED TO FIT\n";
+  // The final strategy block comes when the passes left the strategy varied: after the
+  // second KEEP pass (XOR synthesis toggled on), not after the third TRY pass (toggled
+  // back) nor after a first pass.
   struct Case {
     std::vector<std::string> words;
     int code;
     std::string headers;
+    bool final_block;
   } cases[] = {
       {{"design"},
        0,
        " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n"
        " Fitter_Pass 2,  Preassign = KEEP  ,  Algorithm = 2\n"
        " Fitter_Pass 3,  Preassign = IGNORE,  Algorithm = 1\n" +
-           fits},
+           fits,
+       false},
       {{"design", "-preassign", "keep"},
        2,
        " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n"
        " Fitter_Pass 2,  Preassign = KEEP  ,  Algorithm = 2\n" +
-           fails},
+           fails,
+       true},
       {{"design", "-preassign", "keep", "-strategy", "optimize", "off"},
        2,
-       " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n" + fails},
-      {{"design", "-preassign", "ignore"}, 0, " Fitter_Pass 1,  Preassign = IGNORE,  Algorithm = 1\n" + fits},
-      {{"free"}, 0, " Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n" + fits},
+       " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n" + fails,
+       false},
+      {{"design", "-preassign", "ignore"}, 0, " Fitter_Pass 1,  Preassign = IGNORE,  Algorithm = 1\n" + fits, false},
+      {{"free"}, 0, " Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n" + fits, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.size() > 1 ? c.words[2] : c.words[0]);
@@ -136,6 +144,9 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
     EXPECT_EQ(r.out.substr(at, c.headers.size()), c.headers);
     const std::string report = read(dir_ / (c.words[0] + ".fit"));
     EXPECT_EQ(fs::exists(dir_ / (c.words[0] + ".err")), c.code != 0);
+    const std::size_t final_block = report.find("****** Final fitting strategy and property ******");
+    EXPECT_EQ(final_block != std::string::npos, c.final_block);
+    if (c.final_block) EXPECT_NE(report.find("xor_synthesis = ON\n", final_block), std::string::npos);
     if (c.code != 0) {
       EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos) << report;
       EXPECT_NE(report.find("No-Fit Summary:\n"), std::string::npos) << report;
