@@ -179,8 +179,18 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
   std::ofstream(dir_ / "big.tt2") << too_large();
   const testing::MainRun r = run_main({"zorn7100", "big", "-abel", "-strategy", "xor_synthesis", "off"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos) << r.out;
+  // The first algorithm runs its sub-pass 1, then sub-pass 2 (equations were split) and
+  // sub-pass 3 (cascade chains were built); the second algorithm, with XOR synthesis, ends
+  // in the placement; no preassigned pins, so no further algorithm.
+  EXPECT_NE(r.out.find(" Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n"
+                       " Fitter_Pass 2,  Preassign = NONE  ,  Algorithm = 2\n"
+                       " Fitter_Pass 3,  Preassign = NONE  ,  Algorithm = 3\n"
+                       " Fitter_Pass 4,  Preassign = NONE  ,  Algorithm = 4\n"
+                       "----------------  End fitter, Design FAILED TO FIT\n"),
+            std::string::npos)
+      << r.out;
   const std::string report = read(dir_ / "big.fit");
+  EXPECT_EQ(testing::count_of(report, "Unable to split equations into limited node resources\n"), 3u);
   EXPECT_NE(report.find("\n\n**** Project failed to fit ****\n"), std::string::npos);
   EXPECT_NE(report.find("\nNo-Fit Summary:\n--------------------------------------\n"
                         "The following signals could not be fitted\n"),
