@@ -90,8 +90,8 @@ void PrintPassHeader(FitterRun& run, const std::string& text) {
     f.header_text = text;
     f.algorithm_counter = 1;
   }
-  const std::string line = format_text(" Fitter_Pass %d,  Preassign = %-6s,  Algorithm = %d\n", f.pass_counter,
-                                       f.header_text.c_str(), f.algorithm_counter);
+  const std::string line = format_text(" Fitter_Pass %d,  Preassign = %-6s,  Algorithm = %d\n",
+                                       f.pass_counter, f.header_text.c_str(), f.algorithm_counter);
   if (!run.settings.silent) run.log.write(channel::kConsole, line);
   const std::string rule(70, '-');
   run.log.write(channel::kReport, "\n" + rule + "\n" + line + rule + "\n");

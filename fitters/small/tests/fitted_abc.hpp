@@ -48,8 +48,7 @@ inline std::string joined_lists(const std::string& pla) {
   std::istringstream in(pla);
   std::string text;
   for (std::string line; std::getline(in, line);) {
-    if (!text.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t'))
-      text.back() = ' ';
+    if (!text.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) text.back() = ' ';
     text += line + "\n";
   }
   return text;
@@ -109,8 +108,9 @@ inline std::pair<std::string, std::string> fitted_off_and_on(const std::string& 
   for (const std::string& o : all) {
     const auto j = static_cast<std::size_t>(std::find(covers.outputs.begin(), covers.outputs.end(), o) -
                                             covers.outputs.begin());
-    const bool has_off = std::any_of(covers.rows.begin(), covers.rows.end(),
-                                     [&](const auto& row) { return j < row.second.size() && row.second[j] == '0'; });
+    const bool has_off = std::any_of(covers.rows.begin(), covers.rows.end(), [&](const auto& row) {
+      return j < row.second.size() && row.second[j] == '0';
+    });
     if (has_off) kept.push_back(o);
   }
   replace_line(off, ".outputs", kept);

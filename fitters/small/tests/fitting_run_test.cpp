@@ -49,7 +49,8 @@ const char* const kCombinational =
 // numbers, a D register and a counter of T registers beside it.
 const char* const kCascade =
     "PROPERTY QUARN { foldback_logic off ; cascade_logic on ; };\n"
-    "PIN 37 = clk;\nPIN [1..3] = [a, b, c];\nPIN [5..7] = [d, e, f];\nPIN 8 = wide;\nPIN [10..12] = [q, c0, c1];\n"
+    "PIN 37 = clk;\nPIN [1..3] = [a, b, c];\nPIN [5..7] = [d, e, f];\nPIN 8 = wide;\nPIN [10..12] = [q, c0, "
+    "c1];\n"
     "wide = a & b & !c # b & c & !d # c & d & !e # d & e & !f # e & f & !a # f & a & !b\n"
     "     # a & !b & c & d # !a & b & !c & e # a & c & e & !f # b & d & f & !a\n"
     "     # !a & !b & !c & !d & !e # a & b & c & d & e & f;\n"
@@ -67,7 +68,10 @@ std::string source(const Design& d) { return std::string("NAME ") + d.name + ";\
 
 TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   const Design designs[] = {
-      {"regs", "qzv7100", kRegisters, {"Total Flip-Flop used                     6/32", "q is placed at pin 12"}},
+      {"regs",
+       "qzv7100",
+       kRegisters,
+       {"Total Flip-Flop used                     6/32", "q is placed at pin 12"}},
       {"comb",
        "qzv7100",
        kCombinational,
@@ -76,7 +80,8 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
       {"casc",
        "qzv7100t",
        kCascade,
-       {"package_type = TQFP", "wide is placed at pin 8 (MC 10)", "Total cascade used                       1"}},
+       {"package_type = TQFP", "wide is placed at pin 8 (MC 10)",
+        "Total cascade used                       1"}},
   };
   for (const Design& d : designs) {
     SCOPED_TRACE(d.name);
@@ -87,7 +92,8 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
     ASSERT_EQ(run.status, 0) << run.out << run.err << report;
     EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
     EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
-    for (const char* text : d.report) EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+    for (const char* text : d.report)
+      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
     EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
     const std::string fitted = read(dir_ / (name + ".tt4"));
     EXPECT_NE(fitted.find(".type fr\n"), std::string::npos) << fitted;
@@ -130,7 +136,10 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
        2,
        " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n" + fails,
        false},
-      {{"design", "-preassign", "ignore"}, 0, " Fitter_Pass 1,  Preassign = IGNORE,  Algorithm = 1\n" + fits, false},
+      {{"design", "-preassign", "ignore"},
+       0,
+       " Fitter_Pass 1,  Preassign = IGNORE,  Algorithm = 1\n" + fits,
+       false},
       {{"free"}, 0, " Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n" + fits, false},
   };
   for (const Case& c : cases) {
