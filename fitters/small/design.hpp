@@ -72,6 +72,10 @@ class Design {
   // dedicated_input off, the inputs at dedicated pins lose their numbers; the fast mark
   // of the logic signals output_fast names (or of all when it is on).
   void ApplySignalStrategies(FitterSettings& settings);
+  // Before placement: the sharers of every foldback expander and single-term node are the
+  // logic signals that read it, so that the placer keeps an expander in the logic array
+  // block of its readers (the device feeds an expander back only inside its block).
+  void RecordSharers();
   // Removes (with a report line) the combinational nodes no other signal reads, unless
   // signals share them as an expander or they are on the cascade list.
   void RemoveUnusedNodes(Log& log);

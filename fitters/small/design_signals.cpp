@@ -73,4 +73,29 @@ void Design::RemoveUnusedNodes(Log& log) {
   }
 }
 
+void Design::RecordSharers() {
+  const auto each = [this](auto f) {
+    for (Cluster* c : logic) f(*c);
+  };
+  for (const auto& c : clusters) {
+    if (!c->IsNode() || !c->IsCombinational()) continue;
+    if (!c->IsFoldback() && c->MainTerms('-') != 1) continue;
+    c->sharers.clear();
+    for (Cluster* user : logic) {
+      if (user == c.get()) continue;
+      bool reads = false;
+      for (int column : {c->expander_column, c->feedback_column, c->pin_column}) {
+        if (column < 0 || reads) continue;
+        const auto only_user = [&](auto f) {
+          each([&](Cluster& u) {
+            if (&u == user) f(u);
+          });
+        };
+        reads = column_read(column, *c, only_user);
+      }
+      if (reads) c->sharers.push_back(user);
+    }
+  }
+}
+
 }  // namespace drom::small

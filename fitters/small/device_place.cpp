@@ -86,6 +86,10 @@ int Device::ChooseLab(const Cluster& s, const Design& design, Log& log) const {
   for (std::size_t i = 0; i < used.size() && i < design.columns.size(); ++i) {
     const Cluster* c = design.columns[i].cluster;
     if (used[i] == 0 || c == nullptr || !c->IsFoldback()) continue;
+    if (c->number != 0) {  // a placed expander is read only inside its own block
+      lab = lab_of_number(design, c->number);
+      continue;
+    }
     for (const Cluster* sharer : c->sharers) {
       if (sharer->number == 0) continue;
       lab = lab_of_number(design, sharer->number);
@@ -162,7 +166,11 @@ int Device::place_feedback(Cluster& s, Design& design, Log& log) {
 
 int Device::place_expander(Cluster& s, Design& design, Log& log) {
   const Cluster* anchor = nullptr;
-  if (!s.partner.empty() && !s.sharers.empty()) {
+  // A signal that reads the expander and is placed already decides the block: the device
+  // feeds an expander back only inside its own logic array block.
+  for (const Cluster* t : s.sharers)
+    if (anchor == nullptr && t->number != 0 && contains(fixed_signals, t)) anchor = t;
+  if (anchor == nullptr && !s.partner.empty() && !s.sharers.empty()) {
     for (const Cluster* c : fixed_signals)
       if (StrCaseCmp(c->name, s.partner) == 0) {
         anchor = c;
@@ -174,8 +182,6 @@ int Device::place_expander(Cluster& s, Design& design, Log& log) {
       if (!all_fixed) return 1;
       anchor = s.sharers.front();
     }
-  } else if (!s.sharers.empty()) {
-    anchor = s.sharers.front();
   }
   Cell* chosen = nullptr;
   for (const auto& cell : cells) {

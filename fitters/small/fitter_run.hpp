@@ -1,11 +1,13 @@
 #pragma once
 // The context of one zorn7100 run: its message streams and log, every setting, the input
-// PLA and the clock that dates the report. Nothing of a run is process-wide.
+// PLA, the state of the placement passes and the clock that dates the report. Nothing of a
+// run is process-wide.
 #include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "fitters/small/fit_state.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
@@ -30,17 +32,30 @@ struct FitterRun {
   Log log;
   FitterSettings settings;
   PlaFile input_pla;
+  FitState fit;
   Clock clock = [] { return std::time(nullptr); };
 };
 
 // The program: returns its exit code. argv[0] is the program's path.
 int FitterMain(FitterRun& run, const std::vector<std::string>& argv);
 
-// The fitting run: reads the input PLA, settles the strategy and places the design.
-// 0 when the design fits, 1 when it does not, 2 when the output PLA cannot be created or
-// the input PLA cannot be opened or read. The placement passes are not built yet: a design
-// that reads cleanly does not fit (1).
+// The fitting run: reads the input PLA, settles the strategy, tries the placement passes
+// and writes the outputs of the last one. 0 when the design fits, 1 (or another nonzero
+// pass result) when it does not, 2 when the output PLA cannot be created, the input PLA
+// cannot be opened or read, or an output of a fitted design cannot be written.
 int RunFitter(FitterRun& run);
+
+// The placement passes: up to four algorithms, each with its sub-passes and repeats, until
+// one places and programs every signal. The last pass's design and device stay in
+// run.fit. 0 when a pass fitted, else the last pass's result.
+int RunFitterPasses(FitterRun& run);
+// One pass of the given algorithm (1, 2, 6, 7 drop the preassigned numbers; 2, 5, 6, 7
+// go back to the default strategy): a fresh design and device, the design steps, the
+// placement and the programming. 0 when every signal is placed and programmed.
+int RunFitterPass(FitterRun& run, int algorithm);
+// The pass header on the console and in the report (text "KEEP" or "IGNORE"; "NONE" when
+// no signal is preassigned).
+void PrintPassHeader(FitterRun& run, const std::string& text);
 
 // The minimizer step of a DROM design: the input PLA minimized into the next name (".tt2"
 // gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or

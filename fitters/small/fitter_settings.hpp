@@ -49,6 +49,9 @@ struct FitterSettings {
   std::string vector_file;
   std::string verilog_file;
   std::string time_file;
+  // The directory of the installed program, where the build puts the timing data file: the
+  // timing file's last place when neither time_file nor QUARNPLD names one.
+  std::string program_dir;
   std::string tpd;
   std::string device_name;
   std::string module_name;

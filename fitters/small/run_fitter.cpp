@@ -1,9 +1,10 @@
-// RunFitter: reading the input PLA and settling the strategy. The placement passes that
-// fit the design into the device are not built yet, so a design that reads cleanly ends
-// as "Design FAILED TO FIT".
+// RunFitter: the whole fitting run. It reads the input PLA, settles the strategy, runs the
+// placement passes and writes the outputs of the last pass; "Design FITS" only when a pass
+// fitted and every output of the fitted design was written.
 #include <fstream>
 
 #include "compiler/common/atomic_output.hpp"
+#include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/strategy.hpp"
@@ -52,14 +53,24 @@ int RunFitter(FitterRun& run) {
   run.input_pla.BuildTermLists(s.optimize == optimize::kOff);
   ReadPlaProperties(s, log, run.input_pla);
   ApplyDefaults(s);
-  const int strategy_changed = StrategyIsDefault(s) == 1 ? 0 : 1;
+  FitState& f = run.fit;
+  f.strategy_changed = StrategyIsDefault(s) == 1 ? 0 : 1;
   PrintStrategy(s, log, 1);
-  if (strategy_changed > 1) PrintStrategy(s, log, 2);
 
-  // The placement passes come here; without them nothing is placed.
-  const int result = 1;
-
-  output_pla.commit();
+  f.output_pla = &output_pla;
+  int result = RunFitterPasses(run);
+  if (f.strategy_changed > 1) PrintStrategy(s, log, 2);
+  if (!f.design_error && f.device != nullptr) {
+    const int written = result == 0 ? WriteFitOutputs(run, *f.device) : WritePassOutputs(run, *f.device);
+    if (written != 0 && result == 0) result = exit_code::kOther;
+  }
+  f.output_pla = nullptr;
+  if (!output_pla.commit() && result == 0) {
+    fail(log, "write", s.output_pla);
+    result = exit_code::kOther;
+  }
+  f.device.reset();
+  f.design.reset();
   if (!s.silent) log.write(channel::kConsole | channel::kReport, "----------------  End fitter, ");
   log.write(channel::kConsole | channel::kReport, result == 0 ? "Design FITS\n" : "Design FAILED TO FIT\n");
   return result;

@@ -72,7 +72,10 @@ void ApplyDefaults(FitterSettings& s) {
   if (s.tpd.empty()) s.tpd = "15";
   if (s.time_file.empty()) {
     const std::string directory = GetEnvSetting("QUARNPLD");
-    if (!directory.empty()) s.time_file = TimingFilePath(directory);
+    if (!directory.empty())
+      s.time_file = TimingFilePath(directory);
+    else if (!s.program_dir.empty())
+      s.time_file = TimingFilePath(s.program_dir);
   }
   default_switch(s.xor_synthesis.value, 0);
   default_switch(s.soft_buffer.value, 0);

@@ -90,6 +90,19 @@ std::string PlaParser::read_word_on_line() {
 void PlaParser::read_label_line(std::string_view keyword, int first, int count, bool binary) {
   for (int i = 0; i < count; ++i) {
     std::string name = read_word_on_line();
+    // The compiler wraps a long name list onto continuation lines that begin with blanks;
+    // a line that begins otherwise (a cube, a keyword) is never taken for names.
+    while (name.empty() && peek() == '\n') {
+      get();
+      ++line_;
+      const int next = peek();
+      if (next != ' ' && next != '\t') {
+        sb_->sungetc();
+        --line_;
+        break;
+      }
+      name = read_word_on_line();
+    }
     if (name.empty()) {
       run_.err << "(warning): ." << keyword << " in line " << line_ << " names " << i << " of " << count
                << (binary ? " inputs" : " parts") << "\n";

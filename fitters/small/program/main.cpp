@@ -6,10 +6,12 @@
 #include <new>
 
 #include "fitters/small/fitter_run.hpp"
+#include "platform/process.hpp"
 
 int main(int argc, char** argv) {
   try {
     drom::small::FitterRun run(std::cout, std::cerr);
+    run.settings.program_dir = drom::platform::executable_dir();
     const int code = drom::small::FitterMain(run, std::vector<std::string>(argv, argv + argc));
     std::cout.flush();
     return code;

@@ -7,6 +7,7 @@
 
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
+#include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/pla_abc.hpp"
 
@@ -35,6 +36,15 @@ TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
   EXPECT_FALSE(fs::exists(dir_ / "DR000000"));
 }
 
+// The compiler's register design with a clock on every register (the fitter refuses a
+// register without one).
+const char* const kClockedRegisters =
+    "NAME register; PARTNO R1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom;\n"
+    "ASSEMBLY Board; LOCATION U3;\n"
+    "PIN 43 = clk;\nPIN [5..7] = [d, en, rst];\nPIN 12 = q;\nPIN [13, 14] = [c0, c1];\nPIN 16 = y;\n"
+    "q.d = (q & !en) # (d & en);\nc0.d = !c0 & !rst;\nc1.d = (c1 $ c0) & !rst;\n"
+    "[q, c0, c1].ck = clk;\ntmp = q & c0;\ny = tmp # c1 & d # !q & rst;\n";
+
 TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
   struct Case {
     const char* device;
@@ -42,23 +52,25 @@ TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
   } cases[] = {{"qzv7100", "P7100"}, {"qzv7100t", "P7100T"}, {"qzv7100a", "P7100A"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    fs::copy_file(kDesigns / "register.pld", dir_ / "register.pld", fs::copy_options::overwrite_existing);
+    std::ofstream(dir_ / "register.pld") << kClockedRegisters;
     const test_support::ProgramRun run = drom_run(dir_, "j", c.device, "register.pld");
-    // Until the placement passes exist, no design fits: the kernel reports the failed fit.
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find("zorn7100 ended with exit status 2\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(dir_ / "register.tt4"));
     const std::string report = read(dir_ / "register.fit");
     EXPECT_NE(report.find("zorn7100 register.tt2 -drom \n"), std::string::npos) << report;
     EXPECT_NE(report.find(std::string("device_name = ") + c.fitter_device + "\n"), std::string::npos)
         << report;
-    EXPECT_EQ(read(dir_ / "register.rpt"), report);
-    EXPECT_EQ(read(dir_ / "register.err"), "Please see register.fit for detail\n");
+    EXPECT_EQ(read(dir_ / "register.rpt"), testing::head_and_last_pass(report));
+    EXPECT_FALSE(fs::exists(dir_ / "register.err"));
     const int same =
         testing::abc_same_plas(read(dir_ / "register.tt2"), read(dir_ / "register.tt3"), dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << "the minimized PLA";
+    EXPECT_EQ(testing::abc_fitted_equivalent(read(dir_ / "register.tt2"), read(dir_ / "register.tt4"),
+                                             dir_ / "tools"),
+              0)
+        << "the fitted PLA";
     for (const char* file : {"register.tt2", "register.tt3", "register.tt4"}) fs::remove(dir_ / file);
   }
 }

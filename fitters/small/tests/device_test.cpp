@@ -314,7 +314,8 @@ TEST(DeviceTest, NextFloating) {
   }
 }
 
-// The LAB of a signal that reads a foldback expander follows the expander's placed sharer;
+// The LAB of a signal that reads a foldback expander follows the expander when it is
+// placed, else the expander's placed sharer;
 // a signal whose expanders are still to come takes the block with more of them free.
 TEST(DeviceTest, ChooseLab) {
   struct Case {
@@ -323,6 +324,7 @@ TEST(DeviceTest, ChooseLab) {
     int sharer_mc;        // 0: the sharer is not placed
     int expanders_taken;  // macrocells from MC1 up whose expander node is taken
     int lab;
+    int expander_mc = 0;  // the expander read is placed at this macrocell's expander node
   } cases[] = {
       {"the sharer in LAB A", true, 3, 0, 1},
       {"the sharer in LAB B", true, 20, 0, 2},
@@ -330,6 +332,8 @@ TEST(DeviceTest, ChooseLab) {
       {"an expander to come, both blocks free", false, 0, -1, 2},
       {"an expander to come, LAB A fuller", false, 0, 4, 2},
       {"no expander left", false, 0, 32, -1},
+      {"the expander placed in LAB B", true, 0, 0, 2, 20},
+      {"the expander placed in LAB A, its sharer in LAB B", true, 20, 0, 1, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -340,6 +344,7 @@ TEST(DeviceTest, ChooseLab) {
     ASSERT_EQ(s.design.AddColumn(e, 1, l.log), 0);
     e.sharers = {&x};
     x.number = c.sharer_mc != 0 ? s.pin(c.sharer_mc) : 0;
+    e.number = c.expander_mc != 0 ? ExpanderNodeOf(c.expander_mc) : 0;
     Cluster& u = s.add("u", 0, 0, {c.reads_expander ? "1-1" : "1--"});
     if (c.expanders_taken != 0) e.partner = "u";
     Device device(s.design);
@@ -348,6 +353,34 @@ TEST(DeviceTest, ChooseLab) {
     if (c.lab == -1) {
       EXPECT_NE(l.report.str().find("No foldback expander left for u\n"), std::string::npos) << l.report.str();
     }
+  }
+}
+
+// Before placement a foldback expander's sharers become the logic signals that read it;
+// the expander then goes to the block of the first of them that is placed, whatever block
+// its partner (the signal it was split from) sits in.
+TEST(DeviceTest, ExpanderFollowsItsPlacedReader) {
+  for (const int reader_mc : {3, 20}) {
+    SCOPED_TRACE(reader_mc);
+    Signals s(2);
+    Cluster& e = s.add("e", 1, 0, {"11"});
+    Cluster& x = s.add("x", 0, 0, {"1-", "-1"});
+    Cluster& owner = s.add("owner", 0, 0, {"1-", "-1"});
+    Logged l;
+    ASSERT_EQ(s.design.AddColumn(e, 1, l.log), 0);
+    x.main->AddOn(Cover("--1"));  // x reads e; owner does not
+    e.partner = "owner";
+    s.design.RecordSharers();
+    EXPECT_EQ(e.sharers, std::vector<Cluster*>{&x});
+    Device device(s.design);
+    const int owner_mc = reader_mc == 3 ? 20 : 3;
+    ASSERT_EQ(device.AssignAndRecord(owner, device.Macrocell(owner_mc), s.design, s.pin(owner_mc), l.log), 0);
+    ASSERT_EQ(device.AssignAndRecord(x, device.Macrocell(reader_mc), s.design, s.pin(reader_mc), l.log), 0);
+    device.floating_signals = {&e};
+    ASSERT_EQ(device.PlaceFloating(s.design, FitterSettings{}, l.log), 0) << l.report.str();
+    ASSERT_NE(e.number, 0);
+    EXPECT_EQ(LabOfMacrocell(s.design.geometry->Decode(e.number).macrocell), LabOfMacrocell(reader_mc))
+        << l.report.str();
   }
 }
 

@@ -1,5 +1,6 @@
 // zorn7100 from its command line to its exit code: help and errors, the report with its
 // verdict, the report copies of each supporting tool and the error file.
+#include <cstdlib>
 #include <fstream>
 
 #include "fitters/small/command_line.hpp"
@@ -22,24 +23,48 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-TEST_F(FitterTest, ReportHeadAndStrategyBlockAreGolden) {
+// The whole report of three designs (a fixed clock): combinational logic whose KEEP passes
+// fail on a ground pin (ABEL), a registered counter (ABEL) and a DROM design of T and D
+// registers and a cascade chain on the TQFP44 package, minimized in process first.
+TEST_F(FitterTest, ReportsAreGolden) {
   const test_support::ScopedEnv no_timing_data("QUARNPLD", nullptr);
-  copy_fixture("design.tt2");
-  const MainRun r = run_main({"/opt/zorn7100", "design", "-abel", "-device", "P7100"});
-  EXPECT_EQ(r.code, 2);
-  const std::string golden =
-      replaced(read(testing::kFixtures / "report_head.golden"), "@DATE@\n", DateText(testing::kStart));
-  EXPECT_EQ(read(dir_ / "design.fit"), golden);
-  EXPECT_EQ(r.out, kBanner +
-                       "----------------  End fitter, Design FAILED TO FIT\n"
-                       "Output files: design.tt3, design.fit(.doc), design.jed\n"
-                       "ZORN7100 Complete. Time: 4 seconds.\n");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read(dir_ / "design.err"), "Please see design.fit for detail\n");
-  EXPECT_EQ(read(dir_ / "design.doc"), golden);  // no pass: the whole report
+  struct Case {
+    const char* design;
+    std::vector<std::string> words;
+    const char* out_files;
+  } cases[] = {
+      {"design", {"-abel", "-device", "P7100"}, "Output files: design.tt3, design.fit(.doc), design.jed\n"},
+      {"abel", {"-abel"}, "Output files: abel.tt3, abel.fit(.doc), count.jed\n"},
+      {"cascade", {"-drom"}, "Output files: cascade.tt4, cascade.fit(.rpt), cascade.jed, cascade.plc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    const std::string name = c.design;
+    copy_fixture(name + ".tt2");
+    std::vector<std::string> argv{"/opt/zorn7100", name};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const MainRun r = run_main(argv);
+    EXPECT_EQ(r.code, 0);
+    // The golden report, or with DROM_UPDATE_GOLDEN set, the report written as the new one.
+    const fs::path golden_path = testing::kFixtures / (name + ".fit.golden");
+    if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr)
+      std::ofstream(golden_path, std::ios::binary)
+          << replaced(read(dir_ / (name + ".fit")), DateText(testing::kStart), "@DATE@\n");
+    const std::string golden = replaced(read(golden_path), "@DATE@\n", DateText(testing::kStart));
+    EXPECT_EQ(read(dir_ / (name + ".fit")), golden);
+    EXPECT_TRUE(r.out.starts_with(kBanner + " Fitter_Pass 1,")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + std::string(c.out_files) +
+                                "ZORN7100 Complete. Time: 4 seconds.\n"))
+        << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
+  }
+  // The ".doc" copy: the report's head and its last pass (the third).
+  const std::string report = read(dir_ / "design.fit");
+  ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos);
+  EXPECT_EQ(read(dir_ / "design.doc"), testing::head_and_last_pass(report));
   EXPECT_FALSE(fs::exists(dir_ / "design.rpt"));
-  EXPECT_TRUE(fs::exists(dir_ / "design.tt3"));  // the fitted PLA, empty until placement
-  EXPECT_EQ(read(dir_ / "design.jed"), "");
+  EXPECT_EQ(read(dir_ / "cascade.rpt"), read(dir_ / "cascade.fit"));  // one pass: all of it
 }
 
 TEST_F(FitterTest, HelpAndCommandLineErrors) {
@@ -152,9 +177,9 @@ TEST_F(FitterTest, ResponseFile) {
   copy_fixture("design.tt2");
   std::ofstream(dir_ / "args.cmd") << "design\n-silent -abel\n";
   const MainRun r = run_main({"zorn7100", "@args.cmd", "-nosuch"});
-  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.code, 0);
   // Silent: only the verdict and the output files.
-  EXPECT_EQ(r.out, "Design FAILED TO FIT\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
+  EXPECT_EQ(r.out, "Design FITS\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
   EXPECT_TRUE(read(dir_ / "design.fit").find("zorn7100 @args.cmd -nosuch \n\n") != std::string::npos);
 }
 
@@ -186,11 +211,11 @@ TEST_F(FitterTest, InputAndReportProblems) {
 // The copies of the report: ABEL gets ".fit" and ".doc", DROM ".rpt", ORCAD and MINC none.
 TEST_F(FitterTest, ReportCopiesOfEachSupporter) {
   for (const char* name : {"abel", "orcad", "minc"}) copy_fixture(std::string(name) + ".tt2");
-  EXPECT_EQ(run_main({"zorn7100", "abel", "-abel", "-log", "abel.doc"}).code, 2);
+  EXPECT_EQ(run_main({"zorn7100", "abel", "-abel", "-log", "abel.doc"}).code, 0);
   EXPECT_TRUE(fs::exists(dir_ / "abel.fit"));
   EXPECT_EQ(read(dir_ / "abel.fit"), read(dir_ / "abel.doc"));
-  EXPECT_EQ(run_main({"zorn7100", "orcad", "-orcad"}).code, 2);
-  EXPECT_EQ(run_main({"zorn7100", "minc", "-minc"}).code, 2);
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-orcad"}).code, 0);
+  EXPECT_EQ(run_main({"zorn7100", "minc", "-minc"}).code, 0);
   for (const char* copy : {"orcad.doc", "orcad.rpt", "minc.doc", "minc.rpt", "abel.rpt"})
     EXPECT_FALSE(fs::exists(dir_ / copy)) << copy;
   EXPECT_NE(read(dir_ / "orcad.fit").find("supporter = ORCAD\n"), std::string::npos);
@@ -203,15 +228,15 @@ TEST_F(FitterTest, ReportCopiesOfEachSupporter) {
 // A DROM report named ".rpt" is not copied onto itself (which emptied it).
 TEST_F(FitterTest, RptReportIsNotCopiedOntoItself) {
   copy_fixture("orcad.tt2");
-  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom", "-log", "orcad.rpt"}).code, 2);
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom", "-log", "orcad.rpt"}).code, 0);
   const std::string report = read(dir_ / "orcad.rpt");
-  EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos) << report;
+  EXPECT_NE(report.find("Project fits successfully"), std::string::npos) << report;
   EXPECT_NE(report.find("ZORN7100 completed in"), std::string::npos);
   // A ".doc" report of a DROM design is renamed ".fit" before the run.
-  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom", "-log", "other.doc"}).code, 2);
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom", "-log", "other.doc"}).code, 0);
   EXPECT_TRUE(fs::exists(dir_ / "other.fit"));
   EXPECT_FALSE(fs::exists(dir_ / "other.doc"));
-  EXPECT_EQ(read(dir_ / "other.fit"), read(dir_ / "other.rpt"));
+  EXPECT_EQ(testing::head_and_last_pass(read(dir_ / "other.fit")), read(dir_ / "other.rpt"));
 }
 
 TEST_F(FitterTest, CopyReportKeepsTheHeadAndTheLastPass) {
@@ -231,10 +256,16 @@ TEST_F(FitterTest, ProgramExitStatus) {
   const test_support::ProgramRun none = test_support::run_captured(DROM_ZORN7100, {}, dir_ / "tools");
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.out.find(" Usage: zorn7100 [-i] input_file[.tt2] {options}\n"), std::string::npos);
-  const test_support::ProgramRun run =
+  const test_support::ProgramRun fits =
       test_support::run_captured_in(dir_, DROM_ZORN7100, {"design", "-minc"}, dir_ / "tools");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.out.find("Design FAILED TO FIT\n"), std::string::npos);
+  EXPECT_EQ(fits.status, 0);
+  EXPECT_NE(fits.out.find("Design FITS\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "design.err"));
+  // Input b at a ground pin, and the preassignments must be kept.
+  const test_support::ProgramRun fails = test_support::run_captured_in(
+      dir_, DROM_ZORN7100, {"design", "-minc", "-preassign", "keep"}, dir_ / "tools");
+  EXPECT_EQ(fails.status, 2);
+  EXPECT_NE(fails.out.find("Design FAILED TO FIT\n"), std::string::npos);
   EXPECT_EQ(read(dir_ / "design.err"), "Please see design.fit for detail\n");
 }
 

@@ -46,6 +46,21 @@ class FitterTest : public test_support::ScratchDirTest {
   static std::string read(const fs::path& path) { return test_support::read_text(path); }
 };
 
+// How often the text occurs in the report.
+inline std::size_t count_of(const std::string& report, const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t at = report.find(text); at != std::string::npos; at = report.find(text, at + 1)) ++n;
+  return n;
+}
+
+// What the report copies keep of a report: its head and its last pass.
+inline std::string head_and_last_pass(const std::string& report) {
+  const std::size_t first = report.find("\n Fitter_Pass ");
+  const std::size_t last = report.rfind("\n Fitter_Pass ");
+  if (first == std::string::npos) return report;
+  return report.substr(0, first + 1) + report.substr(last + 1);
+}
+
 // The compiler of the installation tree: drom -<letters>u <library> <device> <source>, run
 // in dir.
 inline test_support::ProgramRun drom_run(const fs::path& dir, const std::string& letters,

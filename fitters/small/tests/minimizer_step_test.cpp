@@ -18,14 +18,17 @@ TEST_F(FitterTest, MinimizesADromDesignInPlace) {
   fs::create_directories(dir_ / "with blank");
   copy_fixture("design.tt2", "with blank/x.tt2");
   const MainRun r = run_main({"zorn7100", "with blank/x.tt2", "-drom"});
-  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(fs::exists(dir_ / "with blank/x.tt3")) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "x.tt4"));
   const std::string report = read(dir_ / "x.fit");
   EXPECT_NE(report.find("pla_in_file = with blank/x.tt3\npla_out_file = x.tt4\n"), std::string::npos)
       << report;
   EXPECT_NE(r.out.find("Output files: x.tt4, x.fit(.rpt), x.jed, x.plc\n"), std::string::npos) << r.out;
-  EXPECT_EQ(read(dir_ / "x.rpt"), report);
+  // The ".rpt" copy: the report's head and its last pass (input b sits at a ground pin,
+  // so the passes that keep it fail).
+  ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos) << report;
+  EXPECT_EQ(read(dir_ / "x.rpt"), testing::head_and_last_pass(report));
   const std::string minimized = read(dir_ / "with blank/x.tt3");
   EXPECT_NE(minimized.find(".type fr\n"), std::string::npos);
   EXPECT_NE(minimized.find("#$ PINS   4 a+:2 b+:3 c+:4 y+:12"), std::string::npos);  // the directives stay
@@ -37,11 +40,13 @@ TEST_F(FitterTest, MinimizesADromDesignInPlace) {
 TEST_F(FitterTest, MinimizerStepIsSkipped) {
   copy_fixture("design.tt2");
   copy_fixture("orcad.tt2");  // already of type fr
-  EXPECT_EQ(run_main({"zorn7100", "design", "-drom", "-strategy", "optimize", "off"}).code, 2);
+  EXPECT_EQ(run_main({"zorn7100", "design", "-drom", "-strategy", "optimize", "off"}).code, 0);
   EXPECT_NE(read(dir_ / "design.fit").find("pla_in_file = design.tt2\n"), std::string::npos);
   EXPECT_NE(read(dir_ / "design.fit").find("optimize = OFF\nsoft_buffer = ON\n"), std::string::npos);
-  EXPECT_EQ(read(dir_ / "design.tt3"), "");  // the fitted PLA, not the minimizer's
-  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom"}).code, 2);
+  // The fitted PLA, not the minimizer's: the pins where the fitter placed them.
+  EXPECT_NE(read(dir_ / "design.tt3").find("#$ PINS 4 a+:43 b+:1 c+:44 y+:24\n"), std::string::npos)
+      << read(dir_ / "design.tt3");
+  EXPECT_EQ(run_main({"zorn7100", "orcad", "-drom"}).code, 0);
   EXPECT_FALSE(fs::exists(dir_ / "orcad.tt4"));
   EXPECT_NE(read(dir_ / "orcad.fit").find("pla_in_file = orcad.tt2\n"), std::string::npos);
 }

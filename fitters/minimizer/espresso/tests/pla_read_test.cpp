@@ -55,6 +55,18 @@ TEST(PlaRead, ShortLabelLinesStopAtTheirLineEnd) {
       << f.err.str();
 }
 
+// The compiler wraps long name lists onto continuation lines that begin with blanks.
+TEST(PlaRead, LabelListsGoOnOverContinuationLines) {
+  RunFixture f;
+  ASSERT_EQ(f.read(".i 3\n.o 3\n.ilb a\n      b\tc\n.ob x y\n\t z\n.p 1\n10- 100\n.e\n", pla_type::kFD), 1);
+  EXPECT_EQ(f.pla->label(3), "b");
+  EXPECT_EQ(f.pla->label(5), "c");
+  EXPECT_EQ(f.pla->label(6), "x");
+  EXPECT_EQ(f.pla->label(8), "z");
+  EXPECT_EQ(f.pla->F->count, 1);
+  EXPECT_EQ(f.err.str(), "");
+}
+
 TEST(PlaRead, MvLabelsAndSymbolicGroups) {
   RunFixture f;
   ASSERT_EQ(f.read(".mv 4 2 -3 2\n.ilb a b\n.label var=3 o0 o1\n.symbolic a b ; p q r s ;\n"

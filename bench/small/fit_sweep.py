@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Fits benchmark PLAs and DROM designs with zorn7100 and checks every fit with berkeley-abc.
+
+Benchmark PLAs: every PLA of the given folders with at most 32 outputs and at most 36
+inputs and outputs together, given column names and a "#$ PINS" line as in pla_sweep.py,
+fitted with "x.tt2 -drom" (minimized in process into ".tt3", fitted into ".tt4").
+DROM designs (--design, repeatable): each ".pld" compiled by `drom -bu <lib> qzv7100` into its
+fitter-form PLA, which is fitted the same way.
+
+For each: whether it fits, the macrocells used (a logic signal at the pin, a feedback
+node, a foldback expander or a cascade-out, from the report's resource table), the product
+terms of the fitted PLA (per output the smaller of its ON and OFF rows, the set a macrocell
+can implement), terms per macrocell, the run time, and the check: the fitted PLA's ON
+network (node columns composed into their users, XOR halves joined, a T register compared
+as Q XOR T against its D function, registers cut) against the minimized ".tt3" that the
+fitter was given, with berkeley-abc `cec` (the minimizer's own result is checked by
+pla_sweep.py and the tests). The bound is the sum over the outputs of the
+".tt3" of ceil(terms / 5), terms being the smaller of its ON and OFF rows (a PLA of type fr
+is not minimized: the fitter reads it as it is and writes ".tt3"); a file whose
+bound is at most 32 and that does not fit is listed with its no-fit summary.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pla_sweep import named  # noqa: E402
+
+
+def read_pla(text):
+    """(inputs, outputs, rows) of a PLA text; name lists may go on over indented lines."""
+    lines = []
+    for line in text.splitlines():
+        if lines and line[:1] in (" ", "\t") and lines[-1].split()[:1] in ([".ilb"], [".ob"]):
+            lines[-1] += " " + line
+        else:
+            lines.append(line)
+    ins, outs, rows = [], [], []
+    for line in lines:
+        words = line.split()
+        if not words or words[0].startswith("#"):
+            continue
+        if words[0] == ".ilb":
+            ins = words[1:]
+        elif words[0] == ".ob":
+            outs = words[1:]
+        elif not words[0].startswith(".") and len(words) >= 2:
+            rows.append((words[0], words[1]))
+    return ins, outs, rows
+
+
+def net_name(prefix, name):
+    return prefix + re.sub(r"[^A-Za-z0-9_]", "_", name.upper())
+
+
+def composed_blif(text, value):
+    """The covers of `value` rows, node columns (inputs named like outputs) composed."""
+    ins, outs, rows = read_pla(text)
+    keys_out = [o.upper() for o in outs]
+    internal = {i for i, n in enumerate(ins) if n.upper() in keys_out}
+    in_nets = [net_name("i_", n) for n in ins]
+    lines = [".model m",
+             ".inputs " + " ".join(in_nets[i] for i in range(len(ins)) if i not in internal)]
+    out_nets = []
+    body = []
+    for j, o in enumerate(outs):
+        node = [i for i in internal if ins[i].upper() == o.upper()]
+        net = in_nets[node[0]] if node else net_name("o_", o)
+        if not node:
+            out_nets.append(net)
+        wanted = "1" if node else value
+        cubes = [r for r, v in rows if j < len(v) and v[j] == wanted]
+        fanin = sorted({i for c in cubes for i, ch in enumerate(c) if ch != "-"})
+        if not cubes:
+            body.append(".names " + net)
+            continue
+        body.append(".names " + " ".join(in_nets[i] for i in fanin) + (" " if fanin else "") + net)
+        for c in cubes:
+            body.append("".join(c[i] for i in fanin) + (" 1" if fanin else "1"))
+    lines.append(".outputs " + " ".join(out_nets))
+    return lines, body, out_nets, in_nets
+
+
+def fitted_blif(fitted, given):
+    lines, body, outs, ins = composed_blif(fitted, "1")
+    _, _, given_outs, _ = composed_blif(given, "1")
+    for o in list(outs):
+        if "_X1" in o:
+            other = o.replace("_X1", "_X2", 1)
+            if other in outs:
+                joined = o.replace("_X1", "", 1)
+                outs.remove(o)
+                outs.remove(other)
+                outs.append(joined)
+                body += [".names %s %s %s" % (o, other, joined), "10 1", "01 1"]
+                continue
+        inverted = o.endswith("_")
+        base = o[:-1] if inverted else o
+        if not base.endswith("_T"):
+            continue
+        stem = base[:-2]
+        d_name = stem + "_D" + ("_" if inverted else "")
+        q = next((c for c in ("i_" + stem[2:] + "_Q", "i_" + stem[2:] + "_FB", "i_" + stem[2:]) if c in ins), None)
+        if d_name not in given_outs or q is None:
+            continue
+        outs.remove(o)
+        outs.append(d_name)
+        body += [".names %s %s %s" % (o, q, d_name)] + (["00 1", "11 1"] if inverted else ["10 1", "01 1"])
+    lines[-1] = ".outputs " + " ".join(outs)
+    return "\n".join(lines + body) + "\n.end\n"
+
+
+def given_blif(text):
+    lines, body, _, _ = composed_blif(text, "1")
+    return "\n".join(lines + body) + "\n.end\n"
+
+
+def cec(a, b, work, abc):
+    pa, pb = os.path.join(work, "a.blif"), os.path.join(work, "b.blif")
+    with open(pa, "w") as f:
+        f.write(a)
+    with open(pb, "w") as f:
+        f.write(b)
+    try:
+        out = subprocess.run([abc, "-c", "cec %s %s" % (pa, pb)], capture_output=True, text=True,
+                             timeout=300).stdout
+    except subprocess.TimeoutExpired:
+        return "abc timeout"
+    if "Networks are equivalent" in out:
+        return "ok"
+    if "NOT EQUIVALENT" in out:
+        return "NOT EQUIVALENT"
+    return "abc could not decide"
+
+
+def terms(text):
+    """Per output the smaller nonzero count of its ON and OFF rows."""
+    _, outs, rows = read_pla(text)
+    counts = []
+    for j in range(len(outs)):
+        on = sum(1 for _, v in rows if j < len(v) and v[j] == "1")
+        off = sum(1 for _, v in rows if j < len(v) and v[j] == "0")
+        counts.append(min(x for x in (on, off) if x > 0) if on or off else 0)
+    return counts
+
+
+def no_fit_summary(report):
+    """The last pass's error lines and the last no-fit summary of the run."""
+    last = report.rfind(" Fitter_Pass ")
+    tail = report[last:] if last >= 0 else report
+    errors = [l.strip() for l in tail.splitlines() if "ERROR" in l or l.startswith("Unable")]
+    # A pass that ends in the logic steps has no summary: the last one of an earlier pass.
+    at = report.rfind("No-Fit Summary:")
+    listed = report[at:].split("\n\n", 1)[0].splitlines()[3:] if at >= 0 else []
+    text = "; ".join(errors[:3])
+    if listed:
+        where = "" if at > last else " (an earlier pass)"
+        text += " -- not fitted%s: %s" % (where, "; ".join(l.strip() for l in listed))
+    return text or "(no message)"
+
+
+def macrocells(report):
+    """Macrocells the resource table shows in use: a logic signal at the pin, a feedback,
+    a foldback expander or a cascade-out."""
+    used = 0
+    for line in report.splitlines():
+        words = line.split()
+        if len(words) < 7 or not re.fullmatch(r"MC\d+", words[0]) or words[0] == "MC0":
+            continue
+        if any(w != "--" for w in (words[3], words[4], words[5], words[6])):
+            used += 1
+    return used
+
+
+def fit_one(label, tt2_text, reference, args, work):
+    folder = tempfile.mkdtemp(dir=work)
+    with open(os.path.join(folder, "x.tt2"), "w") as f:
+        f.write(tt2_text)
+    start = time.monotonic()
+    try:
+        run = subprocess.run([args.zorn, "x.tt2", "-drom", "-silent"], cwd=folder, capture_output=True,
+                             text=True, timeout=args.timeout)
+        code = run.returncode
+    except subprocess.TimeoutExpired:
+        code = "timeout"
+    seconds = time.monotonic() - start
+    read = lambda name: open(os.path.join(folder, name), encoding="latin-1").read() \
+        if os.path.exists(os.path.join(folder, name)) else ""
+    # A PLA of type fr is not minimized: the fitter reads ".tt2" and writes ".tt3".
+    minimized = os.path.exists(os.path.join(folder, "x.tt4"))
+    given = read("x.tt3") if minimized else reference
+    fitted = read("x.tt4") if minimized else read("x.tt3")
+    report = read("x.fit")
+    row = {"label": label, "code": code, "seconds": seconds}
+    row["bound"] = sum((t + 4) // 5 for t in terms(given)) if given else 0
+    row["cells"] = macrocells(report) if code == 0 else None
+    row["terms"] = sum(terms(fitted)) if code == 0 and fitted else None
+    row["check"] = cec(given_blif(given), fitted_blif(fitted, given), folder, args.abc) if code == 0 else "-"
+    row["summary"] = no_fit_summary(report) if code != 0 else ""
+    shutil.rmtree(folder)
+    return row
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--zorn", required=True)
+    p.add_argument("--drom", help="the compiler, for --designs")
+    p.add_argument("--library", help="the compiler's device library, for --designs")
+    p.add_argument("--design", dest="designs", action="append", default=[], help="a DROM design (repeatable)")
+    p.add_argument("--timeout", type=float, default=120)
+    p.add_argument("--abc", default=shutil.which("berkeley-abc") or "berkeley-abc")
+    p.add_argument("folders", nargs="*")
+    args = p.parse_args()
+    work = tempfile.mkdtemp(prefix="fit_sweep_")
+    items = []
+    for folder in args.folders:
+        for root, _, files in sorted(os.walk(folder)):
+            for name in sorted(files):
+                if not name.endswith(".pla"):
+                    continue
+                path = os.path.join(root, name)
+                got = named(path)
+                if got is None:
+                    continue
+                text, reference, ni, no, _ = got
+                if no > 32 or ni + no > 36:
+                    continue
+                items.append((os.path.relpath(path, os.path.dirname(folder.rstrip("/"))), text, reference))
+    for design in args.designs:
+        folder = tempfile.mkdtemp(dir=work)
+        shutil.copy(design, folder)
+        name = os.path.basename(design)
+        subprocess.run([args.drom, "-bu", args.library, "qzv7100", name], cwd=folder, capture_output=True)
+        pla = os.path.join(folder, name[:-4] + ".pla")
+        if os.path.exists(pla):
+            text = open(pla, encoding="latin-1").read()
+            items.append((name, text, text))
+        else:
+            print("%s: the compiler wrote no PLA" % name, file=sys.stderr)
+        shutil.rmtree(folder)
+    rows = []
+    for label, text, reference in items:
+        row = fit_one(label, text, reference, args, work)
+        rows.append(row)
+        print("%s %s %.2fs %s" % (label, row["code"], row["seconds"], row["check"]), file=sys.stderr)
+    shutil.rmtree(work)
+
+    fits = [r for r in rows if r["code"] == 0]
+    times = sorted(r["seconds"] for r in rows)
+    median = times[len(times) // 2] if times else 0
+    print("%d files, %d fit, %d equivalent; median %.2f s, longest %.2f s\n" % (
+        len(rows), len(fits), sum(1 for r in fits if r["check"] == "ok"), median, times[-1] if times else 0))
+    print("| file | fits | macrocells | product terms | terms per macrocell | bound | seconds | check |")
+    print("|---|---|---|---|---|---|---|---|")
+    for r in rows:
+        fit = "yes" if r["code"] == 0 else "no (%s)" % r["code"]
+        cells = r["cells"] if r["cells"] is not None else "-"
+        pts = r["terms"] if r["terms"] is not None else "-"
+        per = "%.2f" % (r["terms"] / r["cells"]) if r["cells"] and r["terms"] is not None else "-"
+        print("| %s | %s | %s | %s | %s | %d | %.2f | %s |" % (r["label"], fit, cells, pts, per, r["bound"],
+                                                           r["seconds"], r["check"]))
+    listed = [r for r in rows if r["code"] != 0 and r["bound"] <= 32]
+    print("\nBound at most 32 yet no fit: %d\n" % len(listed))
+    for r in listed:
+        print("- %s (bound %d): %s" % (r["label"], r["bound"], r["summary"]))
+
+
+if __name__ == "__main__":
+    main()

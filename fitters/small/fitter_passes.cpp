@@ -1,0 +1,210 @@
+// The placement passes of a fitting run. Each pass builds the design anew from the input
+// PLA, prepares its logic for the device (design rule checks, dedicated inputs, node
+// collapsing, XOR synthesis, foldback expanders, cascade chains, splitting), places the
+// preassigned and then the floating signals and programs the macrocells. A pass that fails
+// is followed by its sub-passes (after splitting, after cascades), by repeats when control
+// equations were patched, and by the next algorithm, which varies the preassignments and
+// the XOR synthesis.
+#include "fitters/small/fitter_run.hpp"
+#include "fitters/small/jedec_file.hpp"
+#include "fitters/small/strategy.hpp"
+#include "fitters/small/text_helpers.hpp"
+
+namespace drom::small {
+namespace {
+
+constexpr int kPassFailed = 1;
+
+// Some signal other than the sleep pin has a number of its own.
+bool has_preassignments(const Design& design, const FitterSettings& s) {
+  for (const auto& c : design.clusters)
+    if (c->number != 0 && (s.sleep_pin.empty() || StrCaseCmp(c->name, s.sleep_pin) != 0)) return true;
+  return false;
+}
+
+// Every number but the sleep pin's is cleared, so that the placer chooses them all.
+void drop_preassignments(Design& design, const FitterSettings& s) {
+  for (const auto& c : design.clusters) {
+    if (!s.sleep_pin.empty() && StrCaseCmp(c->name, s.sleep_pin) == 0) continue;
+    c->number = 0;
+    c->preassigned = 0;
+  }
+}
+
+int toggled(int value) { return value == 1 ? 0 : 1; }
+
+// The design steps that shape the logic for the device, in their order. 0, or 1 when a
+// step fails this pass.
+int prepare_logic(FitterRun& run, Design& d) {
+  FitterSettings& s = run.settings;
+  FitState& f = run.fit;
+  Log& log = run.log;
+  d.ApplySignalStrategies(s);
+  if (s.swap_clk_ce == 1 && d.SwapClockEnable(log) != 0) return kPassFailed;
+  if (d.DRC(s, log) != 0) return kPassFailed;
+  d.AssignDedicatedInputs(s, log);
+  d.ApplyExpanders(s);
+  d.ApplyInversions();
+  (void)d.CountColumnUse();
+  d.RemoveUnusedNodes(log);
+  if (s.optimize != optimize::kOff) {
+    if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
+    for (Cluster* c : d.logic) c->DecideXor(d, s);
+    if (d.FoldbackLogic(s, log) != 0) return kPassFailed;
+    for (Cluster* c : d.logic) c->OrderXorHalves();
+    d.FindXorCandidates(s, log);
+    d.SynthesizeXor(s, log);
+    d.CascadeLogic(f.sub_pass, s, f.cascade_flag, log);
+    if (d.SplitDesignEquations(f.sub_pass, s, f.split_flag, log) != 0) return kPassFailed;
+    (void)d.CountColumnUse();
+    d.RemoveUnusedNodes(log);
+  }
+  return 0;
+}
+
+// The placement and the programming of the prepared design. 0, or 1 with the no-fit
+// summary in the report.
+int place_and_program(FitterRun& run, Design& d, Device& device) {
+  FitState& f = run.fit;
+  Log& log = run.log;
+  const auto no_fit = [&] {
+    if (log.debug()) d.PrintProgrammedLogic(run.settings.device_name, f.eq_counter, log);
+    if (device.NoFitSummary(d, log)) f.design_error = true;
+    return kPassFailed;
+  };
+  d.RecordSharers();
+  if (device.PreassignPins(d, f.node_mode, f.repeat, log) != 0) return no_fit();
+  if (device.PlaceFloating(d, run.settings, log) != 0) return no_fit();
+  if (d.CheckEquations(log) != 0) return no_fit();
+  if (device.ProgramCells(d, log) != 0) return no_fit();
+  if (log.debug()) device.Census(d, log);
+  return 0;
+}
+
+}  // namespace
+
+void PrintPassHeader(FitterRun& run, const std::string& text) {
+  FitState& f = run.fit;
+  if (!f.preassignments) {
+    f.header_text = "NONE";
+  } else if (text != f.header_text) {
+    f.header_text = text;
+    f.algorithm_counter = 1;
+  }
+  const std::string line = format_text(" Fitter_Pass %d,  Preassign = %-6s,  Algorithm = %d\n",
+                                       f.pass_counter, f.header_text.c_str(), f.algorithm_counter);
+  if (!run.settings.silent) run.log.write(channel::kConsole, line);
+  const std::string rule(70, '-');
+  run.log.write(channel::kReport, "\n" + rule + "\n" + line + rule + "\n");
+  ++f.pass_counter;
+  ++f.algorithm_counter;
+}
+
+int RunFitterPass(FitterRun& run, int algorithm) {
+  FitterSettings& s = run.settings;
+  FitState& f = run.fit;
+  Log& log = run.log;
+  const int xor_value = s.xor_synthesis.value;
+  f.device.reset();
+  f.design = std::make_unique<Design>(&run.input_pla);
+  Design& d = *f.design;
+  d.geometry = &GeometryOf(s.package);
+  f.repeat = false;
+  if (d.BuildClusters(log, s.silent) != 0) {
+    f.design_error = true;
+    return kPassFailed;
+  }
+  d.ApplySignalStrategies(s);
+  d.RemoveUnusedSignals(s.sleep_pin, log);
+  f.preassignments = has_preassignments(d, s);
+
+  switch (algorithm) {
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+      PrintPassHeader(run, "IGNORE");
+      drop_preassignments(d, s);
+      break;
+    case 4:
+    case 5:
+      PrintPassHeader(run, "KEEP");
+      break;
+    default:
+      return kPassFailed;
+  }
+  if (algorithm != 1 && algorithm != 4) {
+    ResetStrategyForPass(s);
+    ApplyDefaults(s);
+    s.xor_synthesis.value = xor_value;
+  }
+
+  f.device = std::make_unique<Device>(d);
+  if (!s.test_vector_only) {
+    const int prepared = prepare_logic(run, d);
+    if (d.design_error) f.design_error = true;
+    if (prepared != 0) return prepared;
+    if (place_and_program(run, d, *f.device) != 0) return kPassFailed;
+  }
+  // The JEDEC file, with the test vectors, ends a pass that placed every signal. A file
+  // that cannot be written ends the run: no later pass could write it either.
+  if (!WriteJedecFile(run, *f.device)) {
+    f.output_error = true;
+    return kPassFailed;
+  }
+  return 0;
+}
+
+int RunFitterPasses(FitterRun& run) {
+  FitterSettings& s = run.settings;
+  FitState& f = run.fit;
+  int result = kPassFailed;
+  for (int i = 1; i <= 4; ++i) {
+    const int mode = s.preassign;
+    const bool optimize_off = s.optimize == optimize::kOff;
+    int algorithm = 0;
+    if (mode == preassign::kIgnore) {
+      if (i == 3) return kPassFailed;
+      if (i == 2) {
+        if (optimize_off) break;
+        s.xor_synthesis.value = toggled(s.xor_synthesis.value);
+        f.strategy_changed += 2;
+      }
+      algorithm = i == 1 ? 1 : 2;
+    } else if (i == 1) {
+      algorithm = 4;
+    } else if (i == 2) {
+      if (optimize_off) continue;
+      s.xor_synthesis.value = toggled(s.xor_synthesis.value);
+      f.strategy_changed += 2;
+      algorithm = 5;
+    } else {
+      // Passes without the preassigned numbers: only when trying them was asked for.
+      if (!f.preassignments || mode != preassign::kTry) continue;
+      if (i == 4 && optimize_off) continue;
+      s.xor_synthesis.value = toggled(s.xor_synthesis.value);
+      if (f.strategy_changed == 0)
+        f.strategy_changed = 2;
+      else if (f.strategy_changed == 2)
+        f.strategy_changed = 0;
+      algorithm = i == 3 ? 6 : 7;
+    }
+
+    // The pass, then its repeats and sub-passes while they can still help.
+    const auto pass = [&](int sub_pass) {
+      f.sub_pass = sub_pass;
+      result = RunFitterPass(run, algorithm);
+      return result == 0 || f.design_error || f.output_error;
+    };
+    if (pass(1)) break;
+    if (f.repeat && pass(1)) break;
+    if (f.split_flag) {
+      if (pass(2)) break;
+      if (f.repeat && pass(2)) break;
+    }
+    if (f.cascade_flag && pass(3)) break;
+  }
+  return result;
+}
+
+}  // namespace drom::small

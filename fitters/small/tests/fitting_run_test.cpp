@@ -1,0 +1,215 @@
+// The whole fitting run from a DROM design: `drom -ju <lib> <device> x.pld` compiles it
+// and starts zorn7100 with "x.tt2 -drom", which minimizes into ".tt3", runs the placement
+// passes and writes the fitted ".tt4". Every design that fits ends with exit code 0 and a
+// fitted PLA that berkeley-abc finds equivalent to the ".tt2" (registers cut); the report
+// shows the resources each design was written to use. Preassigned pins the device cannot
+// take show how each preassign mode goes through its passes, and a design too large for
+// the device ends with exit code 2, its verdict, the no-fit summary and the ".err" file.
+#include <fstream>
+
+#include "fitters/small/tests/fitted_abc.hpp"
+#include "fitters/small/tests/fitter_support.hpp"
+
+namespace drom::small {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::drom_run;
+using testing::FitterTest;
+
+const char* const kHeader =
+    "PARTNO T1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; LOCATION U1;\n";
+
+// Registers of every kind the macrocell has, with their controls (PLCC44 pin numbers).
+const char* const kRegisters =
+    "PIN 43 = clk;\nPIN [5..9] = [d, en, rst, set, g];\nPIN [12..14] = [q, t, l];\n"
+    "PIN [16..18] = [sr, ce_q, arq];\n"
+    "q.d = d & en # q & !en;\nq.ck = clk;\nq.ar = rst;\n"
+    "t.t = en;\nt.ck = clk;\nt.ap = set;\n"
+    "l.l = d;\nl.le = g;\n"
+    "sr.s = set & d;\nsr.r = rst & d;\nsr.ck = clk;\n"
+    "ce_q.d = d;\nce_q.ck = clk;\nce_q.ce = en;\n"
+    "arq.d = !d;\narq.ck = clk;\narq.ar = rst & g;\narq.ap = set & g;\n";
+
+// Combinational logic: XOR, a pin and a product-term output enable, wide functions that
+// foldback expanders take, with the sleep pin and XOR synthesis on.
+const char* const kCombinational =
+    "PROPERTY QUARN { sleep on ; xor_synthesis on ; };\n"
+    "PIN [5..9] = [a, b, c, d, e];\nPIN 41 = f;\nPIN [11..14] = [oe, x, par, wide];\n"
+    "PIN [16..18] = [ptoe, fb1, fb2];\n"
+    "x = a $ b;\nx.oe = oe;\npar = a $ b $ c $ d $ e $ f;\n"
+    "wide = a & b & !c # b & c & !d # c & d & !e # d & e & !f # e & f & !a # f & a & !b\n"
+    "     # a & !b & c & d # !a & b & !c & e # a & c & e & !f # b & d & f & !a\n"
+    "     # !a & !b & !c & !d & !e # a & b & c & d & e & f;\n"
+    "ptoe = a & b # c;\nptoe.oe = d & e;\n"
+    "fb1 = a & b & c & d # e & f # a & !f # !b & c & e # d & !e & f # a & b & !c # !d & e;\n"
+    "fb2 = a & b & c & d # e & f # a & !f # !b & c & e # d & !e & f # b & c & !a # !c & f;\n";
+
+// Without foldback expanders a function of twelve terms takes a cascade chain; TQFP44 pin
+// numbers, a D register and a counter of T registers beside it.
+const char* const kCascade =
+    "PROPERTY QUARN { foldback_logic off ; cascade_logic on ; };\n"
+    "PIN 37 = clk;\nPIN [1..3] = [a, b, c];\nPIN [5..7] = [d, e, f];\nPIN 8 = wide;\nPIN [10..12] = [q, c0, "
+    "c1];\n"
+    "wide = a & b & !c # b & c & !d # c & d & !e # d & e & !f # e & f & !a # f & a & !b\n"
+    "     # a & !b & c & d # !a & b & !c & e # a & c & e & !f # b & d & f & !a\n"
+    "     # !a & !b & !c & !d & !e # a & b & c & d & e & f;\n"
+    "q.d = a & b # c & d & !e;\nq.ck = clk;\n"
+    "c0.t = e;\nc0.ck = clk;\nc1.t = e & c0;\nc1.ck = clk;\n";
+
+struct Design {
+  const char* name;
+  const char* device;
+  const char* body;
+  std::vector<const char*> report;  // texts the report shows
+};
+
+std::string source(const Design& d) { return std::string("NAME ") + d.name + ";\n" + kHeader + d.body; }
+
+TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
+  const Design designs[] = {
+      {"regs",
+       "qzv7100",
+       kRegisters,
+       {"Total Flip-Flop used                     6/32", "q is placed at pin 12"}},
+      {"comb",
+       "qzv7100",
+       kCombinational,
+       {"POWER_DOWN is placed at pin 4 (MC 1)", "sleep_mode = TRUE", "x is placed at pin 12",
+        "is placed at foldback expander node"}},
+      {"casc",
+       "qzv7100t",
+       kCascade,
+       {"package_type = TQFP", "wide is placed at pin 8 (MC 10)",
+        "Total cascade used                       1"}},
+  };
+  for (const Design& d : designs) {
+    SCOPED_TRACE(d.name);
+    const std::string name = d.name;
+    std::ofstream(dir_ / (name + ".pld")) << source(d);
+    const test_support::ProgramRun run = drom_run(dir_, "j", d.device, name + ".pld");
+    const std::string report = read(dir_ / (name + ".fit"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err << report;
+    EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
+    EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
+    for (const char* text : d.report)
+      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
+    const std::string fitted = read(dir_ / (name + ".tt4"));
+    EXPECT_NE(fitted.find(".type fr\n"), std::string::npos) << fitted;
+    const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")), fitted, dir_ / "tools");
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << read(dir_ / (name + ".tt2")) << fitted;
+  }
+}
+
+// The console's pass headers and verdict of a run of design.tt2, whose input b sits at pin
+// 3, a ground pin: each preassign mode goes through its own passes.
+TEST_F(FitterTest, PreassignModesRunTheirPasses) {
+  copy_fixture("design.tt2");
+  std::ofstream(dir_ / "free.tt2") << "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n.p 1\n11 1\n.e\n";
+  const std::string fits = "----------------  End fitter, Design FITS\n";
+  const std::string fails = "----------------  End fitter, Design FAILED TO FIT\n";
+  // The final strategy block comes when the passes left the strategy varied: after the
+  // second KEEP pass (XOR synthesis toggled on), not after the third TRY pass (toggled
+  // back) nor after a first pass.
+  struct Case {
+    std::vector<std::string> words;
+    int code;
+    std::string headers;
+    bool final_block;
+  } cases[] = {
+      {{"design"},
+       0,
+       " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n"
+       " Fitter_Pass 2,  Preassign = KEEP  ,  Algorithm = 2\n"
+       " Fitter_Pass 3,  Preassign = IGNORE,  Algorithm = 1\n" +
+           fits,
+       false},
+      {{"design", "-preassign", "keep"},
+       2,
+       " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n"
+       " Fitter_Pass 2,  Preassign = KEEP  ,  Algorithm = 2\n" +
+           fails,
+       true},
+      {{"design", "-preassign", "keep", "-strategy", "optimize", "off"},
+       2,
+       " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n" + fails,
+       false},
+      {{"design", "-preassign", "ignore"},
+       0,
+       " Fitter_Pass 1,  Preassign = IGNORE,  Algorithm = 1\n" + fits,
+       false},
+      {{"free"}, 0, " Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n" + fits, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.size() > 1 ? c.words[2] : c.words[0]);
+    std::vector<std::string> argv{"zorn7100", "-abel"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const testing::MainRun r = run_main(argv);
+    EXPECT_EQ(r.code, c.code) << r.out;
+    const std::size_t at = r.out.find(" Fitter_Pass 1");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at, c.headers.size()), c.headers);
+    const std::string report = read(dir_ / (c.words[0] + ".fit"));
+    EXPECT_EQ(fs::exists(dir_ / (c.words[0] + ".err")), c.code != 0);
+    const std::size_t final_block = report.find("****** Final fitting strategy and property ******");
+    EXPECT_EQ(final_block != std::string::npos, c.final_block);
+    if (c.final_block) EXPECT_NE(report.find("xor_synthesis = ON\n", final_block), std::string::npos);
+    if (c.code != 0) {
+      EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos) << report;
+      EXPECT_NE(report.find("No-Fit Summary:\n"), std::string::npos) << report;
+    }
+    fs::remove(dir_ / (c.words[0] + ".err"));
+  }
+}
+
+// Thirty outputs of six inputs, each a function of 32 minterms that no sum of a few
+// products covers: far more product terms than 32 macrocells hold.
+std::string too_large() {
+  std::string text = "#$ PINS 36 a b c d e f";
+  for (int k = 0; k < 30; ++k) text += " y" + std::to_string(k);
+  text += "\n.i 6\n.o 30\n.ilb a b c d e f\n.ob";
+  for (int k = 0; k < 30; ++k) text += " y" + std::to_string(k);
+  text += "\n";
+  for (int m = 0; m < 64; ++m) {
+    std::string in, out;
+    for (int i = 5; i >= 0; --i) in += (m >> i & 1) != 0 ? '1' : '0';
+    for (int k = 0; k < 30; ++k) {
+      const int parity = __builtin_popcount(static_cast<unsigned>(m ^ (k * 7))) & 1;
+      out += parity != 0 ? '1' : '0';
+    }
+    text += in + " " + out + "\n";
+  }
+  return text + ".e\n";
+}
+
+TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
+  std::ofstream(dir_ / "big.tt2") << too_large();
+  const testing::MainRun r = run_main({"zorn7100", "big", "-abel", "-strategy", "xor_synthesis", "off"});
+  EXPECT_EQ(r.code, 2);
+  // The first algorithm runs its sub-pass 1, then sub-pass 2 (equations were split) and
+  // sub-pass 3 (cascade chains were built); the second algorithm, with XOR synthesis, ends
+  // in the placement; no preassigned pins, so no further algorithm.
+  EXPECT_NE(r.out.find(" Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n"
+                       " Fitter_Pass 2,  Preassign = NONE  ,  Algorithm = 2\n"
+                       " Fitter_Pass 3,  Preassign = NONE  ,  Algorithm = 3\n"
+                       " Fitter_Pass 4,  Preassign = NONE  ,  Algorithm = 4\n"
+                       "----------------  End fitter, Design FAILED TO FIT\n"),
+            std::string::npos)
+      << r.out;
+  const std::string report = read(dir_ / "big.fit");
+  EXPECT_EQ(testing::count_of(report, "Unable to split equations into limited node resources\n"), 3u);
+  EXPECT_NE(report.find("\n\n**** Project failed to fit ****\n"), std::string::npos);
+  EXPECT_NE(report.find("\nNo-Fit Summary:\n--------------------------------------\n"
+                        "The following signals could not be fitted\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find(" : requires "), std::string::npos);
+  EXPECT_EQ(report.find("$DEVICE"), std::string::npos);
+  EXPECT_EQ(read(dir_ / "big.err"), "Please see big.fit for detail\n");
+  EXPECT_EQ(read(dir_ / "big.jed"), "");
+}
+
+}  // namespace
+}  // namespace drom::small
