@@ -3,16 +3,13 @@
 #include <cctype>
 #include <filesystem>
 
+#include "ide/shell/shell_helpers.hpp"
+
 namespace drom::ide {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::size_t find_case_blind(std::string_view text, std::string_view word) {
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
@@ -42,16 +39,16 @@ void for_each_line(std::string_view text, Each each) {
 }  // namespace
 
 void MacroReader::read_line(std::string_view raw) {
-  const std::string_view line = trim(raw);
+  const std::string_view line = trim_blanks(raw);
   const std::size_t macro = find_case_blind(line, "$MACRO");
   if (macro != std::string_view::npos) {
     // A header inside an open definition starts that definition afresh.
     inside_ = true;
     open_ = {};
-    const std::string_view rest = trim(line.substr(macro + 6));
+    const std::string_view rest = trim_blanks(line.substr(macro + 6));
     const std::size_t blank = rest.find_first_of(" \t");
-    open_.name = std::string(trim(rest.substr(0, blank)));
-    if (blank != std::string_view::npos) open_.args = std::string(trim(rest.substr(blank)));
+    open_.name = std::string(trim_blanks(rest.substr(0, blank)));
+    if (blank != std::string_view::npos) open_.args = std::string(trim_blanks(rest.substr(blank)));
     return;
   }
   const bool mend = find_case_blind(line, "$MEND") != std::string_view::npos;
@@ -102,7 +99,7 @@ std::string macro_reference(std::string_view name, const std::vector<std::string
 std::string include_name(std::string_view line) {
   const std::size_t at = find_case_blind(line, "$INCLUDE");
   if (at == std::string_view::npos) return {};
-  const std::string_view rest = trim(line.substr(at + 8));
+  const std::string_view rest = trim_blanks(line.substr(at + 8));
   return std::string(rest.substr(0, rest.find_first_of(" \t\r\n")));
 }
 

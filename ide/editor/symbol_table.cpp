@@ -11,11 +11,6 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -54,10 +49,10 @@ bool in_comment(const std::vector<std::pair<std::size_t, std::size_t>>& spans, s
 // The text after the first `mark`, trimmed; nothing when there is no `mark`.
 std::string_view after(std::string_view text, char mark) {
   const std::size_t at = text.find(mark);
-  return at == std::string_view::npos ? std::string_view() : trim(text.substr(at + 1));
+  return at == std::string_view::npos ? std::string_view() : trim_blanks(text.substr(at + 1));
 }
 
-std::string_view before(std::string_view text, char mark) { return trim(text.substr(0, text.find(mark))); }
+std::string_view before(std::string_view text, char mark) { return trim_blanks(text.substr(0, text.find(mark))); }
 
 // The run of decimal digits that ends `text`.
 std::string_view trailing_digits(std::string_view text) {
@@ -112,7 +107,7 @@ void SymbolTable::load(std::string_view text, const Reporter& report) {
       if (line.find(';') == std::string_view::npos || line.find('=') == std::string_view::npos) continue;
       const std::size_t blank = line.find_first_of(" \t");
       if (blank == std::string_view::npos) continue;
-      const std::string_view statement = trim(line.substr(blank));
+      const std::string_view statement = trim_blanks(line.substr(blank));
       add_declared(before(statement, '='), report);
       add_declared(before(after(statement, '='), ';'), report);
     }
@@ -126,7 +121,7 @@ void SymbolTable::add_declared(std::string_view declared, const Reporter& report
   }
   bool added = false;
   if (declared.size() >= 2 && declared.back() == ']') {
-    const std::string inner = strip_non_printable(trim(declared.substr(1, declared.size() - 2)));
+    const std::string inner = strip_non_printable(trim_blanks(declared.substr(1, declared.size() - 2)));
     const std::size_t dots = inner.find("..");
     if (dots != std::string::npos) {
       const std::string_view left(inner.data(), dots);

@@ -10,7 +10,7 @@
 namespace drom::ide {
 namespace {
 
-std::string_view trim_blanks(std::string_view text) {
+std::string_view trim_spaces(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -52,7 +52,7 @@ constexpr EntryTexts kOutputWidthTexts{"The output variable width must be numeri
 }  // namespace
 
 std::optional<double> parse_table_number(std::string_view text) {
-  text = trim_blanks(text);
+  text = trim_spaces(text);
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t start = i;
@@ -86,7 +86,7 @@ TableEntry TruthTable::enter_width(TableHalf half, std::string_view text) {
   int& width = width_of(half);
   width = 0;
   TableEntry entry;
-  if (trim_blanks(text).empty()) return entry;
+  if (trim_spaces(text).empty()) return entry;
   const std::optional<double> value = parse_table_number(text);
   entry.focus_back = true;
   if (!value) {
@@ -116,7 +116,7 @@ TableEntry TruthTable::enter_width(TableHalf half, std::string_view text) {
 TableEntry TruthTable::enter_rows(std::string_view text, FillMode mode, std::string_view from) {
   rows_ = 0;
   TableEntry entry;
-  if (trim_blanks(text).empty()) return entry;
+  if (trim_spaces(text).empty()) return entry;
   const std::optional<double> value = parse_table_number(text);
   entry.focus_back = true;
   if (!value) {
@@ -209,7 +209,7 @@ bool TruthTable::flip(TableHalf half, int row, int column) {
 }
 
 std::string TruthTable::enter_value(TableHalf half, int row, std::string_view answer) {
-  answer = trim_blanks(answer);
+  answer = trim_spaces(answer);
   if (answer.empty() || row < 0 || row >= rows_) return {};
   if (answer.size() >= 9) return "The value must represent a number of 32 bits or less.";
   if (!is_hex_string(answer)) {
@@ -226,7 +226,7 @@ std::optional<std::string> TruthTable::statement(std::string_view input_name,
                                                  std::string_view output_name) const {
   if (!complete()) return std::nullopt;
   std::string text = "TABLE ";
-  text.append(trim_blanks(input_name)).append(" => ").append(trim_blanks(output_name)).append(" {");
+  text.append(trim_spaces(input_name)).append(" => ").append(trim_spaces(output_name)).append(" {");
   for (int r = 0; r < rows_; ++r) {
     const std::size_t i = static_cast<std::size_t>(r);
     text += "\r\n    'b'" + inputs_[i] + " => 'b'" + outputs_[i] + ";";

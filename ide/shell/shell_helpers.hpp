@@ -46,5 +46,7 @@ std::string get_extension_upper(std::string_view name);
 std::string get_base_name(std::string_view path);
 // Upper case of the ASCII letters; other characters as they are.
 std::string to_upper(std::string_view text);
+// `text` without the blanks and tabs at either end.
+std::string_view trim_blanks(std::string_view text);
 
 }  // namespace drom::ide

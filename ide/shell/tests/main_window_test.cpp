@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
@@ -15,19 +16,19 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/highlight_apply.hpp"
+#include "ide/editor/new_design_dialog.hpp"
 #include "ide/shell/small_dialogs.hpp"
+#include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/scratch.hpp"
-#include "ide/editor/new_design_dialog.hpp"
-#include <QLineEdit>
-#include <QTimer>
 
 namespace drom::ide {
 namespace {
@@ -52,46 +53,8 @@ QColor color_at(QTextEdit& text, int position) {
 }
 
 // A main window over a scratch installation, loaded and shown; the files of a test live
-// in work_.
-class Frame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string scratch = platform::qt::testing::scratch_root();
-    fs::remove_all(platform::qt::config_home() + "/Merovant");
-    root_ = scratch + "/frame";
-    work_ = scratch + "/work";
-    fs::remove_all(root_);
-    fs::remove_all(work_);
-    fs::create_directories(root_ + "/dromstudio");
-    fs::create_directories(root_ + "/Shared");
-    fs::create_directories(work_);
-    fs::copy(DROM_SOURCE_DIR "/data/help", root_ + "/dromstudio/help");
-    state_.layout = compute_install_layout(root_ + "/dromstudio/dromstudio");
-    check_install_layout(state_.layout);
-    state_.settings.standard_utilities = standard_utilities(state_.layout);
-    window_ = std::make_unique<MainWindow>(state_, dialogs_);
-    window_->load({"DejaVu Sans Mono", "DejaVu Sans"});
-    window_->show();
-  }
-  void TearDown() override {
-    // Every test shows the frame: its picture, named after the test, for review.
-    platform::qt::testing::save_screenshot(*window_);
-    for (EditorWindow* editor : window_->documents()) editor->set_dirty(false);
-    window_->close();
-    window_.reset();
-    fs::remove_all(root_);
-    fs::remove_all(work_);
-  }
-  std::string file(const std::string& name) const { return work_ + "/" + name; }
-  EditorWindow* open(const std::string& name) {
-    return window_->open_document(QString::fromStdString(file(name)));
-  }
-
-  std::string root_, work_;
-  IdeState state_;
-  AnsweringDialogs dialogs_;
-  std::unique_ptr<MainWindow> window_;
-};
+// in work_. Every test shows the frame: its picture, named after the test, is kept.
+class Frame : public testing::FrameTest {};
 
 TEST_F(Frame, OpenAndSaveRoundTripByteForByte) {
   // Every character code but CR, with LF line ends; then the same with CR LF line ends.
