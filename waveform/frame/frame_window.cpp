@@ -78,15 +78,7 @@ void FrameWindow::Load(const std::vector<std::string>& command_line) {
   // Every start shows the grid.
   settings_.view.Grid = true;
   doc_count_ = 0;
-  if (!settings_.recent.files[0].empty()) {
-    for (int j = 0; j < 4; ++j) {
-      const std::string& file = settings_.recent.files[static_cast<std::size_t>(j)];
-      if (file.empty()) continue;
-      mru_[static_cast<std::size_t>(j)]->setText(QString::fromStdString(file));
-      mru_[static_cast<std::size_t>(j)]->setVisible(true);
-    }
-    mru_bar_->setVisible(true);
-  }
+  if (!settings_.recent.files[0].empty()) ShowMRU();
   timer_->start();
   const std::string file = command_line_file(command_line);
   if (!file.empty()) {
@@ -286,7 +278,12 @@ void FrameWindow::ShowAbout() {
 // ---- recently used files
 
 void FrameWindow::AddMRU(const std::string& path) {
-  if (settings_.recent.add(path) && !settings_.recent.files[0].empty()) {
+  if (settings_.recent.add(path) && !settings_.recent.files[0].empty()) ShowMRU();
+  SetMRU();
+}
+
+// The frame's File menu entries of the recently used files, with their separator.
+void FrameWindow::ShowMRU() {
     for (int j = 0; j < 4; ++j) {
       const std::string& file = settings_.recent.files[static_cast<std::size_t>(j)];
       if (file.empty()) continue;
@@ -294,8 +291,6 @@ void FrameWindow::AddMRU(const std::string& path) {
       mru_[static_cast<std::size_t>(j)]->setVisible(true);
     }
     mru_bar_->setVisible(true);
-  }
-  SetMRU();
 }
 
 void FrameWindow::SetMRU() {

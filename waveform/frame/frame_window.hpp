@@ -125,6 +125,7 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
 
   // The recently used files: AddMRU and SetMRU.
   void AddMRU(const std::string& path);
+  void ShowMRU();
   void SetMRU();
 
  protected:
