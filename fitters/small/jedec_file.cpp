@@ -112,7 +112,9 @@ JedecResult JedecText(const JedecContent& c) {
       put(out, "NOTE  Macrocell " + std::to_string(place.macrocell) + " (IO pin " +
                    std::to_string(c.mc_pin[static_cast<std::size_t>(place.macrocell)]) + ") *\n");
     }
-    put(out, "L" + padded(static_cast<unsigned long>(place.first), 5) + "\n" + row + "*\n");
+    std::string line(1, 'L');
+    line.append(padded(static_cast<unsigned long>(place.first), 5)).append("\n").append(row).append("*\n");
+    put(out, line);
     sum += row_sum(row);
   }
 
@@ -129,7 +131,9 @@ JedecResult JedecText(const JedecContent& c) {
         r.faults.push_back("Configuration of macrocell " + std::to_string(mc) + " is not 16 characters");
       row += config[static_cast<std::size_t>(j)];
     }
-    put(out, "L" + padded(static_cast<unsigned long>(ConfigRowFirst(j)), 5) + " " + row + "*\n");
+    std::string line(1, 'L');
+    line.append(padded(static_cast<unsigned long>(ConfigRowFirst(j)), 5)).append(" ").append(row).append("*\n");
+    put(out, line);
     sum += row_sum(row);
   }
 

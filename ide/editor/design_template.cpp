@@ -7,7 +7,8 @@ namespace drom::ide {
 namespace {
 
 std::string pin_lines(std::string_view heading, std::string_view line, int count) {
-  std::string text = "\n" + std::string(heading) + "\n";
+  std::string text(1, '\n');
+  text.append(heading).append("\n");
   for (int i = 0; i < count; ++i) text += std::string(line) + "\n";
   return text;
 }

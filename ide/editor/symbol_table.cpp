@@ -9,7 +9,6 @@
 namespace drom::ide {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }

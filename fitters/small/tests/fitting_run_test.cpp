@@ -155,7 +155,9 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
     EXPECT_EQ(fs::exists(dir_ / (c.words[0] + ".err")), c.code != 0);
     const std::size_t final_block = report.find("****** Final fitting strategy and property ******");
     EXPECT_EQ(final_block != std::string::npos, c.final_block);
-    if (c.final_block) EXPECT_NE(report.find("xor_synthesis = ON\n", final_block), std::string::npos);
+    if (c.final_block) {
+      EXPECT_NE(report.find("xor_synthesis = ON\n", final_block), std::string::npos);
+    }
     if (c.code != 0) {
       EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos) << report;
       EXPECT_NE(report.find("No-Fit Summary:\n"), std::string::npos) << report;

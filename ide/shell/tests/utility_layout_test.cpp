@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/numbered_name.hpp"
+
 namespace drom::ide {
 namespace {
 
@@ -15,7 +17,7 @@ std::array<UtilityEntry, 7> standard_rows(bool menu, bool toolbar) {
 TEST(UtilityLayout, SevenPlusSixFillButtonsSixteenToTwentyEight) {
   std::array<UtilityEntry, 6> custom;
   for (int i = 0; i < 6; ++i)
-    custom[i] = {i < 3 ? "/bin/tool" : kEmptyMacro, "C" + std::to_string(i), true, true};
+    custom[i] = {i < 3 ? "/bin/tool" : kEmptyMacro, test_support::numbered("C", i), true, true};
   const UtilityLayout layout = layout_utilities(standard_rows(true, true), custom, {});
   EXPECT_EQ(layout.menu_entries.size(), 13u);
   EXPECT_EQ(layout.menu_entries.front(), "Calculator");
@@ -56,6 +58,18 @@ TEST(UtilityLayout, FlagsChooseEntriesAndMissingDesktopProgramsAreDisabled) {
 
 // The timer's states as a table: each row starts from all buttons shown and enabled with
 // LastToolButton 20 (five utilities), and names the buttons it expects otherwise.
+// The facts of one timer tick, built field by field.
+TickFacts facts(ActiveChild child, std::string caption = "", bool selection = false, bool clipboard_text = false,
+                bool documents_open = false) {
+  TickFacts f;
+  f.child = child;
+  f.caption = std::move(caption);
+  f.selection = selection;
+  f.clipboard_text = clipboard_text;
+  f.documents_open = documents_open;
+  return f;
+}
+
 TEST(UtilityLayout, TimerStatesByActiveWindow) {
   struct Row {
     const char* what;
@@ -69,9 +83,9 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  const Row rows[] = {
+  const std::vector<Row> rows = {
       {"no child",
-       {ActiveChild::None},
+       facts(ActiveChild::None),
        utilities,
        {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
        false,
@@ -79,18 +93,18 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
        false,
        false},
       {"untitled editor",
-       {ActiveChild::Editor, "Untitled 1"},
+       facts(ActiveChild::Editor, "Untitled 1"),
        {},
        {7, 8, 9, 11, 12, 13, 14},
        true,
        true,
        false,
        false},
-      {"pld editor", {ActiveChild::Editor, "/w/counter.pld"}, {}, {7, 8, 9}, true, true, false, false},
-      {"selection", {ActiveChild::Editor, "/w/A.PLD", true}, {}, {9}, true, true, true, false},
-      {"clipboard", {ActiveChild::Editor, "/w/A.PLD", false, true}, {}, {7, 8}, true, true, false, true},
+      {"pld editor", facts(ActiveChild::Editor, "/w/counter.pld"), {}, {7, 8, 9}, true, true, false, false},
+      {"selection", facts(ActiveChild::Editor, "/w/A.PLD", true), {}, {9}, true, true, true, false},
+      {"clipboard", facts(ActiveChild::Editor, "/w/A.PLD", false, true), {}, {7, 8}, true, true, false, true},
       {"project, editors open",
-       {ActiveChild::Project, "PROJECT: /w/A", false, false, true},
+       facts(ActiveChild::Project, "PROJECT: /w/A", false, false, true),
        {},
        {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20},
        true,
@@ -98,7 +112,7 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
        false,
        false},
       {"project, no editor",
-       {ActiveChild::Project, "PROJECT: /w/A"},
+       facts(ActiveChild::Project, "PROJECT: /w/A"),
        plus({11, 12, 13, 14}, utilities),
        {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20},
        true,
@@ -106,7 +120,7 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
        false,
        false},
       {"messages",
-       {ActiveChild::Other, "Messages", false, false, true},
+       facts(ActiveChild::Other, "Messages", false, false, true),
        {},
        {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19, 20},
        false,
@@ -134,7 +148,7 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
   // A frame whose LastToolButton was never set takes 9 at a tick over another window.
   ToolbarStates buttons;
   int last = 0;
-  toolbar_tick(buttons, last, {ActiveChild::Other, "Messages", false, false, true});
+  toolbar_tick(buttons, last, facts(ActiveChild::Other, "Messages", false, false, true));
   EXPECT_EQ(last, 9);
 }
 
