@@ -113,39 +113,56 @@ void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   st.output_unsettled[o] = open ? 1 : 0;
 }
 
+// The row masks of a one-word slot whose symbols are all out of the pending set (the
+// common case): a defined symbol of the other level is a mismatch, which decides the row
+// and is free of the settled set; an undefined one makes the row X. `any_code` gathers
+// the codes read, so that the caller sees whether some symbol was pending after all.
+struct WordRows {
+  std::uint64_t mismatch = 0, undefined = 0;
+  std::uint8_t any_code = 0;
+};
+WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::uint32_t count,
+                   std::uint64_t undefined) {
+  WordRows r;
+  r.undefined = undefined;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const WordSymbol& sym = symbols[i];
+    const std::uint8_t code = codes[sym.symbol];
+    r.any_code = static_cast<std::uint8_t>(r.any_code | code);
+    const std::uint64_t defined = std::uint64_t{0} - (code & kInputDefined);
+    const std::uint64_t bad = (code & kInputHigh) != 0 ? sym.need_false : sym.need_true;
+    r.mismatch |= bad & defined;
+    r.undefined |= (sym.need_true | sym.need_false) & ~defined;
+  }
+  return r;
+}
+
 // The same two steps for a slot of at most 64 rows (almost every slot), in registers.
 void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index) {
   const std::size_t at = slot.first_word;
   const std::uint8_t* codes = st.input_code.data();
-  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
-  std::uint64_t mismatch = 0, undefined = st.form.undefined_rows()[at], decided = 0, open_care = 0, free = 0,
-                pending_care = 0;
-  for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-    const std::uint8_t code = codes[symbols[i].symbol];
-    const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
-    const std::uint64_t care = need[0] | need[1];
-    if ((code & (kInputOpen | kInputPending)) == 0) {
-      // a symbol that is not pending (most): the same steps with open and pending 0
-      if ((code & kInputDefined) != 0) {
-        const std::uint64_t bad = (code & kInputHigh) != 0 ? need[1] : need[0];
-        mismatch |= bad;
-        decided |= bad;
-        free |= bad;
-      } else {
-        undefined |= care;
-      }
-      continue;
+  const WordSymbol* symbols = st.form.word_symbols().data() + slot.first_symbol;
+  const WordRows quick = word_rows(codes, symbols, slot.symbols, st.form.undefined_rows()[at]);
+  std::uint64_t mismatch = quick.mismatch, undefined = quick.undefined, decided = quick.mismatch,
+                open_care = 0, free = quick.mismatch, pending_care = 0;
+  if ((quick.any_code & (kInputOpen | kInputPending)) != 0) {
+    // some symbol is pending: every step again with its open and pending flags
+    mismatch = 0, undefined = st.form.undefined_rows()[at], decided = 0, free = 0;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint8_t code = codes[symbols[i].symbol];
+      const std::uint64_t need[2] = {symbols[i].need_true, symbols[i].need_false};
+      const std::uint64_t care = need[0] | need[1];
+      const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
+      mismatch |= bad;
+      undefined |= care & ~defined;
+      decided |= bad & ~open;
+      free |= bad & ~is_pending;
+      open_care |= care & open;
+      pending_care |= care & is_pending;
     }
-    const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
-    const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
-    const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
-    const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
-    mismatch |= bad;
-    undefined |= care & ~defined;
-    decided |= bad & ~open;
-    free |= bad & ~is_pending;
-    open_care |= care & open;
-    pending_care |= care & is_pending;
   }
   const std::uint64_t rows = st.form.row_bits()[at];
   const std::uint64_t fixed = st.form.constant_rows()[at] | st.rows_forced[at];
