@@ -234,6 +234,20 @@ struct SimState {
   // Per symbol: its cell's polarity code is not an as-declared code (an enable read from
   // it is inverted); set by alloc_sim_state once the records are complete.
   std::vector<std::uint8_t> enable_inverted;
+  // Per symbol, what store_pin_value feeds back from it, fixed once the records and
+  // feedback variables are complete (build_store_rules); empty before.
+  struct StoreRule {
+    int feed = -1;               // the feedback variable fed (-1 none)
+    std::uint8_t feed_rule = 0;  // kFeedLevel, kFeedOutput, kFeedCombinational, kFeedX
+    bool keep = true;            // the fed level as is (false: inverted)
+  };
+  static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
+  std::vector<StoreRule> store_rules;
+  // Per symbol read as an output enable: kEnableLevel, kEnableInverted (its frame level),
+  // kEnableLow, kEnableHigh (its pin kind makes it a constant); empty before the records
+  // are complete.
+  static constexpr std::uint8_t kEnableLevel = 0, kEnableInverted = 1, kEnableLow = 2, kEnableHigh = 3;
+  std::vector<std::uint8_t> enable_rule;
   bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
   // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
   std::vector<int> same_node;
@@ -301,6 +315,8 @@ inline constexpr std::uint8_t kEvalNone = 0, kEvalFrame = 1, kEvalHandler = 2;
 void build_sweep_lists(SimState& st);
 // The shown and mirror tables (after the records and feedback variables).
 void find_shown_symbols(SimState& st);
+// The store rules and enable rules (after the records and feedback variables).
+void build_store_rules(SimState& st);
 // The row of all frames together that carries a fault id, or -1.
 int find_fault_row(const SimState& st, std::uint32_t fault_id);
 
