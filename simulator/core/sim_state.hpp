@@ -266,12 +266,15 @@ void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 a
 inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
   if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
     const auto s = static_cast<std::size_t>(symbol);
-    const std::uint64_t bit = std::uint64_t{1} << (s % 64);
-    const std::uint64_t x = st.in_x.data()[s / 64] & bit, k = st.in_known.data()[s / 64] & bit,
-                        v = st.in_value.data()[s / 64] & bit;
-    if (k != 0 && ((code == kValueLow && x == 0 && v == 0) || (code == kValueHigh && x == 0 && v != 0) ||
-                   (code == kValueX && x != 0 && v == 0)))
-      return;
+    // the code the input holds, looked up from its three bits without a branch on them
+    // (they follow the simulated values): known 0 -> 0, X -> X, 1 -> 1, else none (0, which
+    // no caller may pass: pt_input_set refuses it)
+    constexpr std::uint8_t kHeld[8] = {0, 0, 0, 0, kValueLow, kValueHigh, kValueX, 0};
+    const unsigned shift = static_cast<unsigned>(s % 64);
+    const unsigned index = static_cast<unsigned>(((st.in_known.data()[s / 64] >> shift) & 1U) << 2 |
+                                                 ((st.in_x.data()[s / 64] >> shift) & 1U) << 1 |
+                                                 ((st.in_value.data()[s / 64] >> shift) & 1U));
+    if (kHeld[index] == code && code != 0) return;
   }
   pt_input_set(st, code, symbol);
 }
