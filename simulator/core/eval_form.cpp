@@ -71,6 +71,10 @@ EvalForm::EvalForm(const FrameTable& frames, std::size_t nsym) {
     slot.first_symbol = static_cast<std::uint32_t>(symbols_.size());
     for (const auto& [s, masks] : read) {
       symbols_.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(masks_.size())});
+      WordSymbol packed;
+      packed.symbol = static_cast<std::uint32_t>(s);
+      if (w == 1) packed.need_true = masks[0], packed.need_false = masks[1];
+      word_symbols_.push_back(packed);
       masks_.insert(masks_.end(), masks.begin(), masks.end());
       readers[s].push_back(index);
     }

@@ -41,6 +41,14 @@ struct SlotSymbol {
   std::uint32_t first_mask = 0;  // into EvalForm::masks: true rows, then false rows
 };
 
+// The same for a slot of at most 64 rows, with its two row masks beside the symbol, so
+// that the evaluation of such a slot (almost every slot) reads one record per symbol.
+struct WordSymbol {
+  std::uint64_t need_true = 0;
+  std::uint64_t need_false = 0;
+  std::uint32_t symbol = 0;
+};
+
 // A symbol the rows of one frame feed: the row masks of its groups.
 struct FrameOutput {
   int symbol = -1;
@@ -60,6 +68,8 @@ class EvalForm {
 
   const std::vector<FormSlot>& slots() const { return slots_; }
   const std::vector<SlotSymbol>& symbols() const { return symbols_; }
+  // Parallel to symbols(): filled for the slots of one row-mask word, empty records elsewhere.
+  const std::vector<WordSymbol>& word_symbols() const { return word_symbols_; }
   const std::vector<FrameOutput>& outputs() const { return outputs_; }
   const std::uint64_t* masks(std::uint32_t first) const { return masks_.data() + first; }
   // Per slot word: rows reading a care bit past the symbols, rows reading symbol 0 or 1
@@ -87,6 +97,7 @@ class EvalForm {
  private:
   std::vector<FormSlot> slots_;
   std::vector<SlotSymbol> symbols_;
+  std::vector<WordSymbol> word_symbols_;
   std::vector<FrameOutput> outputs_;
   std::vector<std::uint64_t> masks_;
   std::vector<std::uint64_t> undefined_rows_, constant_rows_, constant_high_, row_bits_;

@@ -113,39 +113,56 @@ void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   st.output_unsettled[o] = open ? 1 : 0;
 }
 
+// The row masks of a one-word slot whose symbols are all out of the pending set (the
+// common case): a defined symbol of the other level is a mismatch, which decides the row
+// and is free of the settled set; an undefined one makes the row X. `any_code` gathers
+// the codes read, so that the caller sees whether some symbol was pending after all.
+struct WordRows {
+  std::uint64_t mismatch = 0, undefined = 0;
+  std::uint8_t any_code = 0;
+};
+WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::uint32_t count,
+                   std::uint64_t undefined) {
+  WordRows r;
+  r.undefined = undefined;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const WordSymbol& sym = symbols[i];
+    const std::uint8_t code = codes[sym.symbol];
+    r.any_code = static_cast<std::uint8_t>(r.any_code | code);
+    const std::uint64_t defined = std::uint64_t{0} - (code & kInputDefined);
+    const std::uint64_t bad = (code & kInputHigh) != 0 ? sym.need_false : sym.need_true;
+    r.mismatch |= bad & defined;
+    r.undefined |= (sym.need_true | sym.need_false) & ~defined;
+  }
+  return r;
+}
+
 // The same two steps for a slot of at most 64 rows (almost every slot), in registers.
 void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index) {
   const std::size_t at = slot.first_word;
   const std::uint8_t* codes = st.input_code.data();
-  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
-  std::uint64_t mismatch = 0, undefined = st.form.undefined_rows()[at], decided = 0, open_care = 0, free = 0,
-                pending_care = 0;
-  for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-    const std::uint8_t code = codes[symbols[i].symbol];
-    const std::uint64_t* need = st.form.masks(symbols[i].first_mask);
-    const std::uint64_t care = need[0] | need[1];
-    if ((code & (kInputOpen | kInputPending)) == 0) {
-      // a symbol that is not pending (most): the same steps with open and pending 0
-      if ((code & kInputDefined) != 0) {
-        const std::uint64_t bad = (code & kInputHigh) != 0 ? need[1] : need[0];
-        mismatch |= bad;
-        decided |= bad;
-        free |= bad;
-      } else {
-        undefined |= care;
-      }
-      continue;
+  const WordSymbol* symbols = st.form.word_symbols().data() + slot.first_symbol;
+  const WordRows quick = word_rows(codes, symbols, slot.symbols, st.form.undefined_rows()[at]);
+  std::uint64_t mismatch = quick.mismatch, undefined = quick.undefined, decided = quick.mismatch,
+                open_care = 0, free = quick.mismatch, pending_care = 0;
+  if ((quick.any_code & (kInputOpen | kInputPending)) != 0) {
+    // some symbol is pending: every step again with its open and pending flags
+    mismatch = 0, undefined = st.form.undefined_rows()[at], decided = 0, free = 0;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint8_t code = codes[symbols[i].symbol];
+      const std::uint64_t need[2] = {symbols[i].need_true, symbols[i].need_false};
+      const std::uint64_t care = need[0] | need[1];
+      const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
+      mismatch |= bad;
+      undefined |= care & ~defined;
+      decided |= bad & ~open;
+      free |= bad & ~is_pending;
+      open_care |= care & open;
+      pending_care |= care & is_pending;
     }
-    const std::uint64_t defined = (code & kInputDefined) != 0 ? ~std::uint64_t{0} : 0;
-    const std::uint64_t open = (code & kInputOpen) != 0 ? ~std::uint64_t{0} : 0;
-    const std::uint64_t is_pending = (code & kInputPending) != 0 ? ~std::uint64_t{0} : 0;
-    const std::uint64_t bad = ((code & kInputHigh) != 0 ? need[1] : need[0]) & defined;
-    mismatch |= bad;
-    undefined |= care & ~defined;
-    decided |= bad & ~open;
-    free |= bad & ~is_pending;
-    open_care |= care & open;
-    pending_care |= care & is_pending;
   }
   const std::uint64_t rows = st.form.row_bits()[at];
   const std::uint64_t fixed = st.form.constant_rows()[at] | st.rows_forced[at];
@@ -182,6 +199,71 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
   }
 }
 
+// A slot of W row-mask words (2 to 4) when none of its symbols is pending, with the
+// words in registers: then every row is determined and free of the settled set, and so
+// is every output. False, with nothing written, when some symbol is pending.
+template <std::uint32_t W>
+bool eval_slot_words(SimState& st, const FormSlot& slot, std::uint32_t index) {
+  const std::size_t at = slot.first_word;
+  const std::uint8_t* codes = st.input_code.data();
+  const SlotSymbol* symbols = st.form.symbols().data() + slot.first_symbol;
+  std::uint64_t mismatch[W] = {}, undefined[W];
+  for (std::uint32_t w = 0; w < W; ++w) undefined[w] = st.form.undefined_rows()[at + w];
+  std::uint8_t any_code = 0;
+  for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+    const std::uint8_t code = codes[symbols[i].symbol];
+    any_code = static_cast<std::uint8_t>(any_code | code);
+    const std::uint64_t defined = std::uint64_t{0} - (code & kInputDefined);
+    const std::uint64_t* need_true = st.form.masks(symbols[i].first_mask);
+    const std::uint64_t* need_false = need_true + W;
+    const std::uint64_t* bad = (code & kInputHigh) != 0 ? need_false : need_true;
+    for (std::uint32_t w = 0; w < W; ++w) {
+      mismatch[w] |= bad[w] & defined;
+      undefined[w] |= (need_true[w] | need_false[w]) & ~defined;
+    }
+  }
+  if ((any_code & (kInputOpen | kInputPending)) != 0) return false;
+
+  std::uint64_t high[W], xs[W];
+  for (std::uint32_t w = 0; w < W; ++w) {
+    const std::uint64_t rows = st.form.row_bits()[at + w];
+    std::uint64_t low = mismatch[w], x = undefined[w] & ~mismatch[w];
+    // constants first, then forced rows over them
+    const std::uint64_t fixed[2] = {st.form.constant_rows()[at + w], st.rows_forced[at + w]};
+    const std::uint64_t fixed_high[2] = {st.form.constant_high()[at + w], st.rows_forced_high[at + w]};
+    for (int f = 0; f < 2; ++f) {
+      low = (low & ~fixed[f]) | (fixed[f] & ~fixed_high[f]);
+      x &= ~fixed[f];
+    }
+    st.rows_low[at + w] = low & rows;
+    st.rows_x[at + w] = xs[w] = x & rows;
+    st.rows_determined[at + w] = rows;
+    st.rows_settled_free[at + w] = rows;
+    high[w] = rows & ~low & ~x;
+  }
+  st.slot_undetermined[index] = 0;
+  st.slot_settled_dependent[index] = 0;
+
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
+    const FrameOutput& out = st.form.outputs()[o];
+    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
+    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+    std::uint8_t v = 0;
+    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+      std::uint64_t one = 0, x = 0;
+      for (std::uint32_t w = 0; w < W; ++w) {
+        one |= high[w] & group_rows[g * W + w];
+        x |= xs[w] & group_rows[g * W + w];
+      }
+      const std::uint8_t result = one != 0 ? kValueHigh : x != 0 ? kValueX : kValueLow;
+      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
+    }
+    st.output_value[o] = v;
+    st.output_unsettled[o] = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 void eval_slot(SimState& st, std::uint32_t index) {
@@ -191,6 +273,10 @@ void eval_slot(SimState& st, std::uint32_t index) {
     eval_slot_one_word(st, slot, index);
     return;
   }
+  if ((slot.words == 2 && eval_slot_words<2>(st, slot, index)) ||
+      (slot.words == 3 && eval_slot_words<3>(st, slot, index)) ||
+      (slot.words == 4 && eval_slot_words<4>(st, slot, index)))
+    return;
   eval_slot_rows(st, slot, index);
   for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) eval_output(st, slot, o);
 }

@@ -72,24 +72,31 @@ void settle_frames(SimState& st, int phase, int sweeps, SettleSymbol&& settle_sy
   clear_settled(st);
   const int level = st.trace->level();
   const bool trace_rows = level == 3;
-  const auto& slots = st.form.slots();
-  const auto& outputs = st.form.outputs();
+  // The arrays never change size during a run: their data are read once here, not again
+  // after every byte stored (a byte store may alias anything, the vectors included).
+  const FormSlot* const slots = st.form.slots().data();
+  const auto slot_count = static_cast<std::uint32_t>(st.form.slots().size());
+  const FrameOutput* const outputs = st.form.outputs().data();
+  const std::uint8_t* const slot_dirty = st.slot_dirty.data();
+  const std::uint8_t* const output_value = st.output_value.data();
+  const std::uint8_t* const output_unsettled = st.output_unsettled.data();
+  std::uint8_t* const frame_value = st.frame_value.data();
+  std::uint8_t* const unsettled = st.unsettled.data();
   for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
     bool changed = false;
     for (int sweep = 0; sweep < sweeps; ++sweep) {
-      for (std::uint32_t k = 0; k < slots.size(); ++k) {
-        if (st.slot_dirty[k] != 0) eval_slot(st, k);
+      for (std::uint32_t k = 0; k < slot_count; ++k) {
+        if (slot_dirty[k] != 0) eval_slot(st, k);
         if (trace_rows) trace_slot_rows(st, k);
         const FormSlot& slot = slots[k];
         for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
           const auto s = static_cast<std::size_t>(outputs[o].symbol);
           if (watch != nullptr && watch->first_read != nullptr && watch->first_read[s] < o &&
-              (st.unsettled[s] != st.output_unsettled[o] ||
-               read_differs(watch->read_how[s], st.prev_frame_value[s], st.frame_value[s],
-                            st.output_value[o])))
+              (unsettled[s] != output_unsettled[o] ||
+               read_differs(watch->read_how[s], st.prev_frame_value[s], frame_value[s], output_value[o])))
             watch->backward = true;
-          st.frame_value[s] = st.output_value[o];
-          st.unsettled[s] = st.output_unsettled[o];
+          frame_value[s] = output_value[o];
+          unsettled[s] = output_unsettled[o];
           if (settle_symbol(s, phase)) changed = true;
         }
       }

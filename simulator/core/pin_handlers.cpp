@@ -201,11 +201,49 @@ bool enable_inverted_now(const SimState& st, int e) {
 
 }  // namespace
 
+void build_store_rules(SimState& st) {
+  st.enable_rule.assign(st.nsym, SimState::kEnableLevel);
+  for (std::size_t e = 0; e < st.nsym; ++e) {
+    const int kind = st.records[e].pin_kind;
+    st.enable_rule[e] = kind == 2                                                  ? SimState::kEnableLow
+                        : kind == 3                                                ? SimState::kEnableHigh
+                        : e < st.enable_inverted.size() && st.enable_inverted[e] != 0 ? SimState::kEnableInverted
+                                                                                   : SimState::kEnableLevel;
+  }
+  st.store_rules.assign(st.nsym, SimState::StoreRule{});
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    SimState::StoreRule& rule = st.store_rules[s];
+    const int f = st.feedback[s];
+    if (f == 0 || !st.valid(f)) continue;
+    rule.feed = f;
+    const int kind = st.records[static_cast<std::size_t>(f)].pin_kind >= 0 ? st.records[static_cast<std::size_t>(f)].pin_kind
+                                                                          : r.pin_kind;
+    if (kind == 7 || kind == 16)
+      rule.feed_rule = SimState::kFeedOutput;
+    else if ((kind == 11 || kind == 23) && r.cell_type < 0)
+      rule.feed_rule = SimState::kFeedCombinational;
+    else if ((kind == 11 || kind == 23) && r.cell_type == 13)
+      rule.feed_rule = SimState::kFeedX;
+    else
+      rule.feed_rule = SimState::kFeedLevel;
+    rule.keep = r.cell_type == 38 ? r.enable_polarity || st.dev.buffer_feedback_polarity == 1 : r.enable_polarity;
+  }
+}
+
 std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int enable2, int enable3) {
   const bool e1 = st.valid(enable), e2 = st.valid(enable2), e3 = st.valid(enable3);
   if (!e1 && !e2 && !e3) return value;
   auto enable_value = [&](int e) -> std::uint8_t {
     if (!st.valid(e)) return kValueX;
+    if (static_cast<std::size_t>(e) < st.enable_rule.size()) {
+      const std::uint8_t rule = st.enable_rule[static_cast<std::size_t>(e)];
+      if (rule == SimState::kEnableLow) return kValueLow;
+      if (rule == SimState::kEnableHigh) return kValueHigh;
+      const std::uint8_t v = frame_level(st, e);
+      return rule == SimState::kEnableInverted ? invert_value(v) : v;
+    }
+    // before the records are complete
     const SimRecord& r = st.records[static_cast<std::size_t>(e)];
     if (r.pin_kind == 2) return kValueLow;
     if (r.pin_kind == 3) return kValueHigh;
@@ -248,53 +286,46 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
                              const HandlerScratch& controls) {
   if (value < 0 || !st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
-  const SimRecord& r = st.records[s];
+  if (s >= st.store_rules.size()) build_store_rules(st);  // a state not set up by alloc_sim_state
+  const SimState::StoreRule& rule = st.store_rules[s];
   auto v = static_cast<std::uint8_t>(value);
   st.buffer_value[s] = v;
   const std::uint8_t pol = st.dev.register_polarity;
-  const bool invert = r.as_declared ? (stored && pol == 2) : (!stored || pol == 0 || pol == 2);
+  const bool invert = st.records[s].as_declared ? (stored && pol == 2) : (!stored || pol == 0 || pol == 2);
   if (invert) v = invert_value(v);
   const std::uint8_t out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
-  const int f = st.feedback[s];
-  if (f != 0 && st.valid(f)) {
-    const auto fu = static_cast<std::size_t>(f);
-    const int kind = st.records[fu].pin_kind >= 0 ? st.records[fu].pin_kind : r.pin_kind;
-    bool feed = true;
-    std::uint8_t fed = kValueX;
-    auto z_feed = [&](bool allowed) {
-      if (!allowed) {
-        feed = false;
-        return;
-      }
-      fed = stored ? kValueHigh : kValueX;
-    };
-    if (kind == 7 || kind == 16) {
-      if (out == kValueZ) {
-        const bool driven = as_level(st.expected[s]) != kValueX || as_level(st.expected[fu]) != kValueX;
-        z_feed(!driven);
-      } else {
+  if (rule.feed < 0) return out;
+  const auto fu = static_cast<std::size_t>(rule.feed);
+  std::uint8_t fed;
+  switch (rule.feed_rule) {
+    case SimState::kFeedOutput:
+      if (out != kValueZ) {
         fed = as_level(out);
-      }
-    } else if ((kind == 11 || kind == 23) && r.cell_type < 0) {
-      if (out == kValueZ) {
-        bool z_test = false;
-        if (st.columns != nullptr && s < st.columns->columns.size())
-          z_test = st.columns->columns[s].test == kTestZ;
-        z_feed(z_test);
       } else {
-        fed = as_level(out);
+        // a disabled output feeds back only when no column drives the pin
+        if (as_level(st.expected[s]) != kValueX || as_level(st.expected[fu]) != kValueX) return out;
+        fed = stored ? kValueHigh : kValueX;
       }
-    } else if ((kind == 11 || kind == 23) && r.cell_type == 13) {
+      break;
+    case SimState::kFeedCombinational:
+      if (out != kValueZ) {
+        fed = as_level(out);
+      } else {
+        // a disabled output feeds back only when its column tests for Z
+        const bool z_test =
+            st.columns != nullptr && s < st.columns->columns.size() && st.columns->columns[s].test == kTestZ;
+        if (!z_test) return out;
+        fed = stored ? kValueHigh : kValueX;
+      }
+      break;
+    case SimState::kFeedX:
       fed = kValueX;
-    } else {
+      break;
+    default:
       fed = as_level(v);
-    }
-    if (feed) {
-      bool keep = r.enable_polarity;
-      if (r.cell_type == 38) keep = r.enable_polarity || st.dev.buffer_feedback_polarity == 1;
-      pt_input_update(st, keep ? fed : invert_value(fed), f);
-    }
+      break;
   }
+  pt_input_update(st, rule.keep ? fed : invert_value(fed), rule.feed);
   return out;
 }
 

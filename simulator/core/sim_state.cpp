@@ -198,6 +198,7 @@ void alloc_sim_state(SimState& st) {
   st.device_v750 = st.device.name() == "v750";
   mark_all_terms(st);  // the pending set is complete
   find_feedback_variables(st);
+  build_store_rules(st);
   find_shown_symbols(st);
   build_sweep_lists(st);
   set_initial_values(st);

@@ -234,6 +234,20 @@ struct SimState {
   // Per symbol: its cell's polarity code is not an as-declared code (an enable read from
   // it is inverted); set by alloc_sim_state once the records are complete.
   std::vector<std::uint8_t> enable_inverted;
+  // Per symbol, what store_pin_value feeds back from it, fixed once the records and
+  // feedback variables are complete (build_store_rules); empty before.
+  struct StoreRule {
+    int feed = -1;               // the feedback variable fed (-1 none)
+    std::uint8_t feed_rule = 0;  // kFeedLevel, kFeedOutput, kFeedCombinational, kFeedX
+    bool keep = true;            // the fed level as is (false: inverted)
+  };
+  static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
+  std::vector<StoreRule> store_rules;
+  // Per symbol read as an output enable: kEnableLevel, kEnableInverted (its frame level),
+  // kEnableLow, kEnableHigh (its pin kind makes it a constant); empty before the records
+  // are complete.
+  static constexpr std::uint8_t kEnableLevel = 0, kEnableInverted = 1, kEnableLow = 2, kEnableHigh = 3;
+  std::vector<std::uint8_t> enable_rule;
   bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
   // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
   std::vector<int> same_node;
@@ -252,12 +266,15 @@ void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 a
 inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
   if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
     const auto s = static_cast<std::size_t>(symbol);
-    const std::uint64_t bit = std::uint64_t{1} << (s % 64);
-    const std::uint64_t x = st.in_x.data()[s / 64] & bit, k = st.in_known.data()[s / 64] & bit,
-                        v = st.in_value.data()[s / 64] & bit;
-    if (k != 0 && ((code == kValueLow && x == 0 && v == 0) || (code == kValueHigh && x == 0 && v != 0) ||
-                   (code == kValueX && x != 0 && v == 0)))
-      return;
+    // the code the input holds, looked up from its three bits without a branch on them
+    // (they follow the simulated values): known 0 -> 0, X -> X, 1 -> 1, else none (0, which
+    // no caller may pass: pt_input_set refuses it)
+    constexpr std::uint8_t kHeld[8] = {0, 0, 0, 0, kValueLow, kValueHigh, kValueX, 0};
+    const unsigned shift = static_cast<unsigned>(s % 64);
+    const unsigned index = static_cast<unsigned>(((st.in_known.data()[s / 64] >> shift) & 1U) << 2 |
+                                                 ((st.in_x.data()[s / 64] >> shift) & 1U) << 1 |
+                                                 ((st.in_value.data()[s / 64] >> shift) & 1U));
+    if (kHeld[index] == code && code != 0) return;
   }
   pt_input_set(st, code, symbol);
 }
@@ -301,6 +318,8 @@ inline constexpr std::uint8_t kEvalNone = 0, kEvalFrame = 1, kEvalHandler = 2;
 void build_sweep_lists(SimState& st);
 // The shown and mirror tables (after the records and feedback variables).
 void find_shown_symbols(SimState& st);
+// The store rules and enable rules (after the records and feedback variables).
+void build_store_rules(SimState& st);
 // The row of all frames together that carries a fault id, or -1.
 int find_fault_row(const SimState& st, std::uint32_t fault_id);
 
