@@ -1,0 +1,225 @@
+// padsync after a real fit: `drom -j` compiles a design for the QZV7100 and zorn7100 fits
+// it (through the compiler kernel); padsync writes the placement file's numbers into the
+// source; compiled and fitted again with "PROPERTY QUARN { preassign keep ; };" every
+// signal of the source stays at its number, and the second JEDEC file, read back by the
+// fitter tests' fuse decoder (jedutil for the fuse image, berkeley-abc for the comparison),
+// holds the same logic as the first; `padsync -f` then takes the numbers out again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fitters/small/tests/fitted_abc.hpp"
+#include "fitters/small/tests/fitter_support.hpp"
+#include "fitters/small/tests/fuse_decoder.hpp"
+#include "fitters/small/tests/jedec_support.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::padsync {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+
+const char* const kHeader =
+    "PARTNO T1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; LOCATION U1;\n";
+
+// Each design writes its single-form statements as "PIN   = name;", the form padsync -f
+// gives back, so that floating the placed source returns the text it started from.
+struct Design {
+  const char* name;
+  const char* device;
+  bool tqfp;
+  const char* body;
+};
+
+const Design kDesigns[] = {
+    {"comb", "qzv7100", false,
+     "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = d;\nPIN   = !oe;\n"
+     "PIN   = x;\nPIN   = !y;\nPIN   = par;\nPIN   = z;\n"
+     "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n"},
+    {"regs", "qzv7100", false,
+     "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\n"
+     "PIN   = q;\nPIN   = t;\nPIN   = l;\nPINNODE   = h;\n"
+     "q.d = d & en # q & !en;\nq.ck = clk;\nq.ar = rst;\n"
+     "t.t = en;\nt.ck = clk;\n"
+     "h.d = d $ q;\nh.ck = clk;\n"
+     "l = h & t # !h & en;\n"},
+    {"bus", "qzv7100", false,
+     "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN   = carry;\n"
+     "c0.t = s0;\nc0.ck = clk;\nc1.t = s1 & c0;\nc1.ck = clk;\nc2.t = s2 & c0 & c1;\nc2.ck = clk;\n"
+     "carry = c0 & c1 & c2;\n"},
+    {"tqfp", "qzv7100t", true,
+     "PIN   = clk;\nPIN   = a;\nPIN   = b;\nPIN   = c;\n"
+     "PIN   = q;\nPIN   = y;\n"
+     "q.d = a & b # !c;\nq.ck = clk;\ny = a $ b $ c;\n"},
+};
+
+const std::string kKeep = "PROPERTY QUARN { preassign keep ; };\n";
+
+// The placement file's numbers by signal name.
+std::map<std::string, int> numbers_of(const std::string& plc) {
+  std::map<std::string, int> numbers;
+  for (const small::testing::PlacementLine& p : small::testing::read_placement(plc))
+    numbers[p.name] = p.number;
+  return numbers;
+}
+
+int number_of(const std::map<std::string, int>& numbers, const std::string& name) {
+  const auto found = numbers.find(name);
+  return found == numbers.end() ? 0 : found->second;
+}
+
+// The source with the placement's numbers written in: "PIN   = x;" becomes "PIN 12 = x;"
+// and a list's numbers become the numbers of its members, in the list's order. With
+// `pins_only` (padsync -p) a PINNODE statement stays without its number.
+std::string placed_source(const std::string& source, const std::map<std::string, int>& numbers,
+                          bool pins_only = false) {
+  static const std::regex single(R"((PIN|PINNODE)   = (!?)(\w+);)");
+  static const std::regex list(R"(PIN \[[0-9.,]+\] = \[([a-z]+)([0-9])\.\.([0-9])\];)");
+  std::string result;
+  std::istringstream in(source);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, single)) {
+      const int n = pins_only && m[1] == "PINNODE" ? 0 : number_of(numbers, m[3]);
+      line = m[1].str() + (n == 0 ? "   " : " " + std::to_string(n) + " ") + "= " + m[2].str() + m[3].str() +
+             ";";
+    } else if (std::regex_match(line, m, list)) {
+      std::string placed;
+      for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i)
+        placed +=
+            (placed.empty() ? "" : ",") + std::to_string(number_of(numbers, m[1].str() + std::to_string(i)));
+      line = "PIN [" + placed + "] = [" + m[1].str() + m[2].str() + ".." + m[3].str() + "];";
+    }
+    result += line + "\n";
+  }
+  return result;
+}
+
+// The source as padsync -f leaves it: single forms without numbers, lists with 0 for each
+// member.
+std::string floated_source(const std::string& source) {
+  static const std::regex list(R"(PIN \[[0-9.,]+\] = \[([a-z]+)([0-9])\.\.([0-9])\];)");
+  std::string result;
+  std::istringstream in(source);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, list)) {
+      std::string zeros;
+      for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i) zeros += zeros.empty() ? "0" : ",0";
+      line = "PIN [" + zeros + "] = [" + m[1].str() + m[2].str() + ".." + m[3].str() + "];";
+    }
+    result += line + "\n";
+  }
+  return result;
+}
+
+// The names of the signals a source declares (both forms, list members expanded).
+std::vector<std::string> declared(const std::string& source) {
+  static const std::regex single(R"((PIN|PINNODE)   = !?(\w+);)");
+  static const std::regex list(R"(PIN \[[0-9.,]+\] = \[([a-z]+)([0-9])\.\.([0-9])\];)");
+  std::vector<std::string> names;
+  std::istringstream in(source);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, single)) names.push_back(m[2]);
+    if (std::regex_match(line, m, list))
+      for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i)
+        names.push_back(m[1].str() + std::to_string(i));
+  }
+  return names;
+}
+
+class PadsyncFit : public test_support::ScratchDirTest {
+ protected:
+  ProgramRun padsync(const std::vector<std::string>& words) {
+    return test_support::run_captured_in(dir_, DROM_PADSYNC, words, dir_ / "tools");
+  }
+  // The fit's JEDEC file read back as a BLIF network, written to `blif`.
+  void decode(const std::string& name, bool tqfp, const std::string& blif) {
+    const auto fuses = small::testing::jedutil_fuses(read_text(dir_ / (name + ".jed")), dir_);
+    ASSERT_TRUE(fuses.has_value());
+    const std::string plc = read_text(dir_ / (name + ".plc"));
+    std::ofstream(dir_ / blif)
+        << small::testing::FuseDecoder(*fuses, small::testing::read_placement(plc), tqfp).Blif();
+  }
+};
+
+TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
+  if (small::testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
+  const std::string library = (fs::path(DROM_SHARED_DIR) / "drom.dl").string();
+  for (const Design& d : kDesigns) {
+    SCOPED_TRACE(d.name);
+    const std::string name = d.name;
+    const std::string pld = name + ".pld";
+    const std::string source = std::string("NAME ") + d.name + ";\n" + kHeader + d.body;
+    std::ofstream(dir_ / pld) << source;
+
+    // The first fit, every signal floating.
+    const ProgramRun first = small::testing::drom_run(dir_, "j", d.device, pld);
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_NE(first.out.find("End fitter, Design FITS"), std::string::npos) << first.out;
+    const std::string first_plc = read_text(dir_ / (name + ".plc"));
+    const std::map<std::string, int> first_numbers = numbers_of(first_plc);
+    for (const std::string& signal : declared(source))
+      EXPECT_NE(number_of(first_numbers, signal), 0) << signal << " is not placed\n" << first_plc;
+    decode(name, d.tqfp, "first.blif");
+    const std::string first_tt2 = read_text(dir_ / (name + ".tt2"));
+
+    // padsync writes the numbers into the source and keeps the old one.
+    const ProgramRun placed = padsync({"-u", library, d.device, pld});
+    ASSERT_EQ(placed.status, 0) << placed.out;
+    EXPECT_NE(placed.out.find("Reading pin placement file: " + name + ".plc\n"), std::string::npos)
+        << placed.out;
+    EXPECT_EQ(placed.out.find("Warning"), std::string::npos) << placed.out;
+    EXPECT_EQ(read_text(dir_ / (name + ".bak")), source);
+    const std::string placed_text = read_text(dir_ / pld);
+    EXPECT_EQ(placed_text, placed_source(source, first_numbers)) << first_plc;
+
+    // The second fit keeps every number the source now gives.
+    std::ofstream(dir_ / pld, std::ios::app) << kKeep;
+    const ProgramRun second = small::testing::drom_run(dir_, "j", d.device, pld);
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("Preassign = KEEP"), std::string::npos) << second.out;
+    ASSERT_NE(second.out.find("End fitter, Design FITS"), std::string::npos) << second.out;
+    const std::string second_plc = read_text(dir_ / (name + ".plc"));
+    const std::map<std::string, int> second_numbers = numbers_of(second_plc);
+    for (const std::string& signal : declared(source))
+      EXPECT_EQ(number_of(second_numbers, signal), number_of(first_numbers, signal))
+          << signal << "\n"
+          << first_plc << second_plc;
+
+    // The second JEDEC file holds the first one's logic, and the second fitted PLA the
+    // design's.
+    decode(name, d.tqfp, "second.blif");
+    const int same = test_support::abc_equivalent(dir_ / "first.blif", dir_ / "second.blif", dir_ / "tools");
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << read_text(dir_ / "first.blif") << read_text(dir_ / "second.blif");
+    EXPECT_EQ(
+        small::testing::abc_fitted_equivalent(first_tt2, read_text(dir_ / (name + ".tt4")), dir_ / "tools"),
+        0);
+
+    // padsync -f, as the IDE starts it for a design without a device: the single forms
+    // lose their numbers again; a list gets 0 for each member.
+    const ProgramRun floated = padsync({"-f", "virtual", pld});
+    ASSERT_EQ(floated.status, 0) << floated.out;
+    EXPECT_EQ(floated.out.find("Reading pin placement file"), std::string::npos) << floated.out;
+    EXPECT_EQ(read_text(dir_ / pld), floated_source(source) + kKeep);
+    EXPECT_EQ(read_text(dir_ / (name + ".bak")), placed_text + kKeep);
+
+    // padsync -p writes package pins only, up to the last (pin 44, a dedicated input).
+    const ProgramRun pins = padsync({"-p", "-u", library, d.device, pld});
+    ASSERT_EQ(pins.status, 0) << pins.out;
+    EXPECT_EQ(read_text(dir_ / pld), placed_source(floated_source(source), second_numbers, true) + kKeep);
+  }
+}
+
+}  // namespace
+}  // namespace drom::padsync
