@@ -221,5 +221,30 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
   }
 }
 
+// Numbers the fitter did not keep: pin 3 is a supply pin, so the passes that keep the
+// numbers fail and the last pass places every signal anew; padsync writes where the
+// signals went. Warning 10 comes only for a number written right before '='.
+TEST_F(PadsyncFit, NumbersTheFitterMovedAreReplaced) {
+  const std::string library = (fs::path(DROM_SHARED_DIR) / "drom.dl").string();
+  const std::string source =
+      std::string("NAME moved;\n") + kHeader + "PIN 3 = a;\nPIN   = b;\nPIN 5= y;\ny = a & b;\n";
+  std::ofstream(dir_ / "moved.pld") << source;
+  const ProgramRun fit = small::testing::drom_run(dir_, "j", "qzv7100", "moved.pld");
+  ASSERT_EQ(fit.status, 0) << fit.out << fit.err;
+  EXPECT_NE(fit.out.find("Preassign = IGNORE"), std::string::npos) << fit.out;
+  const std::map<std::string, int> numbers = numbers_of(read_text(dir_ / "moved.plc"));
+  ASSERT_NE(number_of(numbers, "a"), 3);
+  ASSERT_NE(number_of(numbers, "y"), 5);
+  const ProgramRun placed = padsync({"-u", library, "qzv7100", "moved.pld"});
+  ASSERT_EQ(placed.status, 0) << placed.out;
+  EXPECT_NE(placed.out.find("[0010ps] Warning: existing pin number has been changed: y\n"), std::string::npos)
+      << placed.out;
+  EXPECT_EQ(placed.out.find("changed: a"), std::string::npos) << placed.out;
+  EXPECT_EQ(read_text(dir_ / "moved.pld"),
+            std::string("NAME moved;\n") + kHeader + "PIN " + std::to_string(number_of(numbers, "a")) +
+                " = a;\nPIN " + std::to_string(number_of(numbers, "b")) + " = b;\nPIN " +
+                std::to_string(number_of(numbers, "y")) + "= y;\ny = a & b;\n");
+}
+
 }  // namespace
 }  // namespace drom::padsync
