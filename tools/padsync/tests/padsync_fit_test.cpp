@@ -3,7 +3,8 @@
 // source; compiled and fitted again with "PROPERTY QUARN { preassign keep ; };" every
 // signal of the source stays at its number, and the second JEDEC file, read back by the
 // fitter tests' fuse decoder (jedutil for the fuse image, berkeley-abc for the comparison),
-// holds the same logic as the first; `padsync -f` then takes the numbers out again.
+// holds the same logic as the first; `padsync -f` then takes the numbers out again (the
+// floated source fits with nothing preassigned) and `padsync -p` writes the pins alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +32,8 @@ const char* const kHeader =
     "PARTNO T1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; LOCATION U1;\n";
 
 // Each design writes its single-form statements as "PIN   = name;", the form padsync -f
-// gives back, so that floating the placed source returns the text it started from.
+// gives back, so that floating the placed source returns the text it started from; a list
+// comes back with 0 for each member.
 struct Design {
   const char* name;
   const char* device;
@@ -52,14 +54,18 @@ const Design kDesigns[] = {
      "h.d = d $ q;\nh.ck = clk;\n"
      "l = h & t # !h & en;\n"},
     {"bus", "qzv7100", false,
-     "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN   = carry;\n"
+     "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN = [e0..1];\nPIN   = carry;\n"
      "c0.t = s0;\nc0.ck = clk;\nc1.t = s1 & c0;\nc1.ck = clk;\nc2.t = s2 & c0 & c1;\nc2.ck = clk;\n"
-     "carry = c0 & c1 & c2;\n"},
+     "carry = c0 & c1 & c2 & (e0 # e1);\n"},
     {"tqfp", "qzv7100t", true,
      "PIN   = clk;\nPIN   = a;\nPIN   = b;\nPIN   = c;\n"
      "PIN   = q;\nPIN   = y;\n"
      "q.d = a & b # !c;\nq.ck = clk;\ny = a $ b $ c;\n"},
 };
+
+// A list statement, with its numbers ("PIN [5..7] = [s0..2];") or without ("PIN = [s0..2];"):
+// the members' stem, first and last index.
+const char* const kList = R"(PIN (?:\[[0-9.,]+\] )?= \[([a-z]+)([0-9])\.\.([0-9])\];)";
 
 const std::string kKeep = "PROPERTY QUARN { preassign keep ; };\n";
 
@@ -82,7 +88,7 @@ int number_of(const std::map<std::string, int>& numbers, const std::string& name
 std::string placed_source(const std::string& source, const std::map<std::string, int>& numbers,
                           bool pins_only = false) {
   static const std::regex single(R"((PIN|PINNODE)   = (!?)(\w+);)");
-  static const std::regex list(R"(PIN \[[0-9.,]+\] = \[([a-z]+)([0-9])\.\.([0-9])\];)");
+  static const std::regex list(kList);
   std::string result;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
@@ -106,7 +112,7 @@ std::string placed_source(const std::string& source, const std::map<std::string,
 // The source as padsync -f leaves it: single forms without numbers, lists with 0 for each
 // member.
 std::string floated_source(const std::string& source) {
-  static const std::regex list(R"(PIN \[[0-9.,]+\] = \[([a-z]+)([0-9])\.\.([0-9])\];)");
+  static const std::regex list(kList);
   std::string result;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
@@ -124,7 +130,7 @@ std::string floated_source(const std::string& source) {
 // The names of the signals a source declares (both forms, list members expanded).
 std::vector<std::string> declared(const std::string& source) {
   static const std::regex single(R"((PIN|PINNODE)   = !?(\w+);)");
-  static const std::regex list(R"(PIN \[[0-9.,]+\] = \[([a-z]+)([0-9])\.\.([0-9])\];)");
+  static const std::regex list(kList);
   std::vector<std::string> names;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
@@ -155,6 +161,7 @@ class PadsyncFit : public test_support::ScratchDirTest {
 TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
   if (small::testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
   const std::string library = (fs::path(DROM_SHARED_DIR) / "drom.dl").string();
+  int at_last_pin = 0;
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
     const std::string name = d.name;
@@ -214,11 +221,21 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     EXPECT_EQ(read_text(dir_ / pld), floated_source(source) + kKeep);
     EXPECT_EQ(read_text(dir_ / (name + ".bak")), placed_text + kKeep);
 
+    // The floated source is a source without numbers again: a list of zeros is a list of
+    // floating members, and the fit preassigns nothing.
+    const ProgramRun third = small::testing::drom_run(dir_, "j", d.device, pld);
+    ASSERT_EQ(third.status, 0) << third.out << third.err;
+    EXPECT_NE(third.out.find("Preassign = NONE"), std::string::npos) << third.out;
+    const std::map<std::string, int> third_numbers = numbers_of(read_text(dir_ / (name + ".plc")));
+
     // padsync -p writes package pins only, up to the last (pin 44, a dedicated input).
     const ProgramRun pins = padsync({"-p", "-u", library, d.device, pld});
     ASSERT_EQ(pins.status, 0) << pins.out;
-    EXPECT_EQ(read_text(dir_ / pld), placed_source(floated_source(source), second_numbers, true) + kKeep);
+    EXPECT_EQ(read_text(dir_ / pld), placed_source(floated_source(source), third_numbers, true) + kKeep);
+    for (const std::string& signal : declared(source))
+      at_last_pin += number_of(third_numbers, signal) == 44 ? 1 : 0;
   }
+  EXPECT_GT(at_last_pin, 0);  // the designs put a signal at pin 44, which -p keeps
 }
 
 // Numbers the fitter did not keep: pin 3 is a supply pin, so the passes that keep the
