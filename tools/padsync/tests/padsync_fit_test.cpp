@@ -41,18 +41,21 @@ struct Design {
   const char* body;
 };
 
+// Combinational logic with XOR, an output enable and active-low pins; D and T registers,
+// a latch and a buried register at a node; lists with and without numbers; the TQFP44.
 const Design kDesigns[] = {
     {"comb", "qzv7100", false,
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = d;\nPIN   = !oe;\n"
      "PIN   = x;\nPIN   = !y;\nPIN   = par;\nPIN   = z;\n"
      "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n"},
     {"regs", "qzv7100", false,
-     "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\n"
-     "PIN   = q;\nPIN   = t;\nPIN   = l;\nPINNODE   = h;\n"
+     "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\nPIN   = g;\n"
+     "PIN   = q;\nPIN   = t;\nPIN   = l;\nPIN   = y;\nPINNODE   = h;\n"
      "q.d = d & en # q & !en;\nq.ck = clk;\nq.ar = rst;\n"
-     "t.t = en;\nt.ck = clk;\n"
+     "t.t = en;\nt.ck = clk;\nt.ap = rst & g;\n"
      "h.d = d $ q;\nh.ck = clk;\n"
-     "l = h & t # !h & en;\n"},
+     "l.l = d & h;\nl.le = g;\n"
+     "y = h & t # !h & en;\n"},
     {"bus", "qzv7100", false,
      "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN = [e0..1];\nPIN   = carry;\n"
      "c0.t = s0;\nc0.ck = clk;\nc1.t = s1 & c0;\nc1.ck = clk;\nc2.t = s2 & c0 & c1;\nc2.ck = clk;\n"
