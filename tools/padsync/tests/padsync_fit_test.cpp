@@ -39,15 +39,30 @@ struct Design {
   const char* device;
   bool tqfp;
   const char* body;
+  const char* placement_holds;    // a text of the first fit's placement file, if any
+  bool fitted_as_written = true;  // whether the fitted PLA is checked against the source
 };
 
 // Combinational logic with XOR, an output enable and active-low pins; D and T registers,
-// a latch and a buried register at a node; lists with and without numbers; the TQFP44.
+// a latch and a buried register at a node; a foldback expander node; lists with and
+// without numbers; the TQFP44.
 const Design kDesigns[] = {
     {"comb", "qzv7100", false,
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = d;\nPIN   = !oe;\n"
      "PIN   = x;\nPIN   = !y;\nPIN   = par;\nPIN   = z;\n"
-     "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n"},
+     "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n",
+     nullptr},
+    // A node made a foldback expander, held inverted: the placement file says "!n".
+    {"expander", "qzv7100", false,
+     "PROPERTY QUARN { expander n ; };\n"
+     "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = x;\nPIN   = y;\nPINNODE   = n;\n"
+     "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n",
+     "  !n  Comb ;\n",
+     // zorn7100 puts the inverted expander's complement where its readers' ON rows read
+     // it (x = a & !c # !a & !b & c instead of a # b & c), in the fitted PLA and the JEDEC
+     // file alike: a fault of the fitter's logic, not of the placement, so only the two
+     // fits are compared here.
+     false},
     {"regs", "qzv7100", false,
      "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\nPIN   = g;\n"
      "PIN   = q;\nPIN   = t;\nPIN   = l;\nPIN   = y;\nPINNODE   = h;\n"
@@ -55,15 +70,18 @@ const Design kDesigns[] = {
      "t.t = en;\nt.ck = clk;\nt.ap = rst & g;\n"
      "h.d = d $ q;\nh.ck = clk;\n"
      "l.l = d & h;\nl.le = g;\n"
-     "y = h & t # !h & en;\n"},
+     "y = h & t # !h & en;\n",
+     "  h  Reg ;\n"},
     {"bus", "qzv7100", false,
      "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN = [e0..1];\nPIN   = carry;\n"
      "c0.t = s0;\nc0.ck = clk;\nc1.t = s1 & c0;\nc1.ck = clk;\nc2.t = s2 & c0 & c1;\nc2.ck = clk;\n"
-     "carry = c0 & c1 & c2 & (e0 # e1);\n"},
+     "carry = c0 & c1 & c2 & (e0 # e1);\n",
+     nullptr},
     {"tqfp", "qzv7100t", true,
      "PIN   = clk;\nPIN   = a;\nPIN   = b;\nPIN   = c;\n"
      "PIN   = q;\nPIN   = y;\n"
-     "q.d = a & b # !c;\nq.ck = clk;\ny = a $ b $ c;\n"},
+     "q.d = a & b # !c;\nq.ck = clk;\ny = a $ b $ c;\n",
+     nullptr},
 };
 
 // A list statement, with its numbers ("PIN [5..7] = [s0..2];") or without ("PIN = [s0..2];"):
@@ -178,6 +196,8 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     ASSERT_NE(first.out.find("End fitter, Design FITS"), std::string::npos) << first.out;
     const std::string first_plc = read_text(dir_ / (name + ".plc"));
     const std::map<std::string, int> first_numbers = numbers_of(first_plc);
+    if (d.placement_holds != nullptr)
+      EXPECT_NE(first_plc.find(d.placement_holds), std::string::npos) << first_plc;
     for (const std::string& signal : declared(source))
       EXPECT_NE(number_of(first_numbers, signal), 0) << signal << " is not placed\n" << first_plc;
     decode(name, d.tqfp, "first.blif");
@@ -212,9 +232,10 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     const int same = test_support::abc_equivalent(dir_ / "first.blif", dir_ / "second.blif", dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << read_text(dir_ / "first.blif") << read_text(dir_ / "second.blif");
-    EXPECT_EQ(
-        small::testing::abc_fitted_equivalent(first_tt2, read_text(dir_ / (name + ".tt4")), dir_ / "tools"),
-        0);
+    if (d.fitted_as_written)
+      EXPECT_EQ(
+          small::testing::abc_fitted_equivalent(first_tt2, read_text(dir_ / (name + ".tt4")), dir_ / "tools"),
+          0);
 
     // padsync -f, as the IDE starts it for a design without a device: the single forms
     // lose their numbers again; a list gets 0 for each member.
