@@ -1,5 +1,8 @@
 #include "tools/padsync/padsync.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -117,8 +120,15 @@ int run(const std::vector<std::string>& args, PadsyncReporter& reporter, common:
     if (options.pins_only) table.drop_above(device.pin_count);
   }
 
+  // The rewrite replaces the source by a new file: one the user may not write is refused,
+  // as opening it for writing would be, and the new file takes the source's permissions
+  // rather than the default ones.
+  struct stat info {};
+  const bool known = ::stat(files.source.c_str(), &info) == 0;
+  if (known && ::access(files.source.c_str(), W_OK) != 0) reporter.fatal(kCouldNotOpen, files.source);
   common::AtomicOutput output(files.source);
   if (!output.open()) reporter.fatal(kCouldNotOpen, files.source);
+  if (known) ::fchmod(::fileno(output.stream()), info.st_mode & 0777);
   reporter.print("\nPlacing pin numbers in file: " + files.source + "\n\n");
   const std::string rewritten = rewrite_source(
       source, table, {.float_pins = options.float_pins, .pins_only = options.pins_only}, reporter);

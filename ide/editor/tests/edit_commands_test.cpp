@@ -207,6 +207,47 @@ TEST_F(EditCommands, PadsyncWritesThePlacedNumbers) {
   EXPECT_EQ(read_bytes(file("ctr.bak")), read_bytes(fixtures + "ctr.pld"));
 }
 
+// A design compiled and fitted for the QZV7100 (drom -j starts zorn7100): PadSync with the
+// installed device library writes the fitted numbers, and the window shows them.
+TEST_F(EditCommands, PadsyncReloadsAFittedDesign) {
+  const std::string shared = DROM_SHARED_DIR;
+  const std::string head =
+      "NAME fit;\nPARTNO T1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
+      "LOCATION U1;\n";
+  const std::vector<std::string> names = {"a", "b", "y"};
+  std::string source = head;
+  for (const std::string& name : names) source += "PIN   = " + name + ";\n";
+  source += "y = a & !b;\n";
+  write_bytes(file("fit.pld"), source);
+  QProcess drom;
+  drom.setWorkingDirectory(QString::fromStdString(work_));
+  drom.start(QString::fromStdString(shared + "/drom"),
+             {"-ju", QString::fromStdString(shared + "/drom.dl"), "qzv7100", "fit.pld"});
+  ASSERT_TRUE(drom.waitForFinished(60000));
+  ASSERT_EQ(drom.exitCode(), 0) << drom.readAllStandardOutput().toStdString();
+  // The numbers of the placement file ("Pin   12  a  Comb ;").
+  std::string placed = head;
+  const std::string plc = read_bytes(file("fit.plc"));
+  for (const std::string& name : names) {
+    const std::size_t at = plc.find("  " + name + "  ");
+    ASSERT_NE(at, std::string::npos) << plc;
+    const std::size_t start = plc.rfind(' ', at - 1) + 1;
+    placed += "PIN " + plc.substr(start, at - start) + " = " + name + ";\n";
+  }
+  placed += "y = a & !b;\n";
+
+  fs::copy_file(DROM_PADSYNC_PROGRAM, root_ + "/dromstudio/Utility/padsync");
+  ::setenv("LIBDROM", (shared + "/drom.dl").c_str(), 1);
+  EditorWindow* editor = shell_->open_document(QString::fromStdString(file("fit.pld")));
+  shell_->state_.design_base = file("fit");
+  shell_->state_.device_name = "qzv7100";
+  editor->run_padsync('b');
+  ::unsetenv("LIBDROM");
+  EXPECT_EQ(editor->text().toStdString(), placed);
+  EXPECT_EQ(read_bytes(file("fit.bak")), source);
+  EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 TEST_F(EditCommands, NewDesignWritesTheTemplate) {
   const auto fill = [](const QString& name) {
     return [name](QDialog& dialog) {

@@ -3,6 +3,7 @@
 // source byte for byte as it was, with no temporary file beside it. Failures that come
 // from the command line or the environment rather than a file are the second table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -206,6 +207,25 @@ TEST_F(PadsyncFailure, CommandLineAndEnvironment) {
     EXPECT_TRUE(left.empty()) << *left.begin();
     fs::remove_all(dir_ / "ctr.bak");
   }
+}
+
+// A source its user may not write is refused before the rewrite (error 1 with its name):
+// it stays as it was, read-only, with its backup beside it. Root writes anywhere, so the
+// check does not hold for root.
+TEST_F(PadsyncFailure, ReadOnlySourceIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  const fs::path fixtures = DROM_PADSYNC_FIXTURES;
+  fs::copy_file(fixtures / "ctr.pld", dir_ / "ctr.pld");
+  fs::copy_file(fixtures / "ctr.plc", dir_ / "ctr.plc");
+  fs::permissions(dir_ / "ctr.pld", fs::perms::owner_read);
+  const ProgramRun r = run({"-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            banner_text() + "\nReading pin placement file: ctr.plc\n[0001ps] could not open:  ctr.pld\n");
+  EXPECT_EQ(read_text(dir_ / "ctr.pld"), read_text(fixtures / "ctr.pld"));
+  EXPECT_EQ(fs::status(dir_ / "ctr.pld").permissions(), fs::perms::owner_read);
+  EXPECT_EQ(files(), (std::set<std::string>{"ctr.bak", "ctr.plc", "ctr.pld"}));
+  fs::permissions(dir_ / "ctr.pld", fs::perms::owner_all);
 }
 
 }  // namespace

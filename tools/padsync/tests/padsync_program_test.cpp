@@ -163,5 +163,23 @@ TEST_F(PadsyncProgram, SourceInAnotherDirectory) {
   EXPECT_EQ(read_text(dir_ / "work" / "ctr.bak"), fixture("ctr.pld"));
 }
 
+// The rewritten source is a new file that keeps the permissions the source had.
+TEST_F(PadsyncProgram, RewrittenSourceKeepsItsPermissions) {
+  using fs::perms;
+  copy_in("ctr.plc");
+  for (const perms mode :
+       {perms::owner_read | perms::owner_write, perms::owner_read | perms::owner_write | perms::group_read,
+        perms::owner_all | perms::group_read | perms::group_write | perms::others_read}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs::copy_file(kFixtures / "ctr.pld", dir_ / "ctr.pld", fs::copy_options::overwrite_existing);
+    fs::permissions(dir_ / "ctr.pld", mode);
+    for (const char* option : {"-u", "-f"}) {
+      const ProgramRun r = run({option, kLibrary, "pad44", "ctr.pld"});
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(fs::status(dir_ / "ctr.pld").permissions(), mode) << option;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace drom::padsync
