@@ -38,6 +38,7 @@ Cluster::Cluster(const Cluster& other)
       cascade_mc(other.cascade_mc),
       polarity_mark(other.polarity_mark),
       inverted(other.inverted),
+      expander_complemented(other.expander_complemented),
       kind(other.kind),
       fanout(other.fanout),
       pin_column(other.pin_column),

@@ -165,6 +165,9 @@ class Cluster {
   int cascade_mc = 0;
   int polarity_mark = 0;
   int inverted = 0;
+  // The main equation's sets are exchanged by the expander list: it holds the complement
+  // of the signal its column reads until the outputs exchange them back.
+  bool expander_complemented = false;
   int kind = 0;  // 0 pin signal, 1 node
   int fanout = 0;
   int pin_column = -1;

@@ -94,7 +94,10 @@ int Cluster::CollapseInto(const Design& design, const Cluster& node, Log& log) {
 void Design::ApplyExpanders(const FitterSettings& settings) {
   if (!settings.expander || CountNames(&*settings.expander) == 0) return;
   for (Cluster* c : logic)
-    if (c->IsNode() && c->main != nullptr && FindName(c->name, &*settings.expander) >= 0) c->main->SwapSets();
+    if (c->IsNode() && c->main != nullptr && FindName(c->name, &*settings.expander) >= 0) {
+      c->main->SwapSets();
+      c->expander_complemented = !c->expander_complemented;
+    }
 }
 
 void Design::ApplyInversions() {

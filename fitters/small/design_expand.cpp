@@ -1,6 +1,7 @@
 // Foldback expanders read in the polarity the device does not feed back. The device feeds
 // an expander's single product term back inverted: an expander implemented in its ON set
 // (term P, value P) gives !P, one implemented in its OFF set (value !P) gives !P as well.
+// A node of the expander list, whose sets are exchanged while it is placed, turns both round.
 // A literal asking for P instead is replaced by the term P itself, after the placer has
 // settled which signals are expanders (CheckEquations).
 #include <algorithm>
@@ -15,7 +16,10 @@ namespace {
 const Cluster* wrong_expander(const Design& design, std::size_t column, char c) {
   const Cluster* f = column < design.columns.size() ? design.columns[column].cluster : nullptr;
   if (f == nullptr || !f->IsFoldback() || (c != '0' && c != '1')) return nullptr;
-  const bool inverted = f->ImplementedSet() == implemented::kOff;
+  // A node of the expander list holds its complement while it is placed (its sets are
+  // exchanged), so its feedback is the column's own value where another's is the
+  // complement.
+  const bool inverted = (f->ImplementedSet() == implemented::kOff) != f->expander_complemented;
   return (c == '1') != inverted ? f : nullptr;
 }
 

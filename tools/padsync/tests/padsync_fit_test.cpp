@@ -57,12 +57,7 @@ const Design kDesigns[] = {
      "PROPERTY QUARN { expander n ; };\n"
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = x;\nPIN   = y;\nPINNODE   = n;\n"
      "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n",
-     "  !n  Comb ;\n",
-     // zorn7100 puts the inverted expander's complement where its readers' ON rows read
-     // it (x = a & !c # !a & !b & c instead of a # b & c), in the fitted PLA and the JEDEC
-     // file alike: a fault of the fitter's logic, not of the placement, so only the two
-     // fits are compared here.
-     false},
+     "  !n  Comb ;\n"},
     {"regs", "qzv7100", false,
      "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\nPIN   = g;\n"
      "PIN   = q;\nPIN   = t;\nPIN   = l;\nPIN   = y;\nPINNODE   = h;\n"
