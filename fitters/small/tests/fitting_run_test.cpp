@@ -7,6 +7,7 @@
 // the device ends with exit code 2, its verdict, the no-fit summary and the ".err" file.
 #include <fstream>
 
+#include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 
@@ -83,6 +84,7 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
        {"package_type = TQFP", "wide is placed at pin 8 (MC 10)",
         "Total cascade used                       1"}},
   };
+  int decoded = 0;
   for (const Design& d : designs) {
     SCOPED_TRACE(d.name);
     const std::string name = d.name;
@@ -100,7 +102,12 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
     const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")), fitted, dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << read(dir_ / (name + ".tt2")) << fitted;
+    const int images =
+        testing::expect_device_equivalent(dir_, name, std::string(d.device) == "qzv7100t", name == "regs");
+    if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
+    decoded += images;
   }
+  EXPECT_EQ(decoded, 4);  // three devices and one damaged image
 }
 
 // The console's pass headers and verdict of a run of design.tt2, whose input b sits at pin
