@@ -220,3 +220,51 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
 
 }  // namespace
 }  // namespace drom::small
+
+namespace drom::small {
+namespace {
+
+// A fitted design whose JEDEC file or placement file cannot be written fails the run:
+// exit code 2, the message on standard error and in the report, the run's verdict a
+// failure and never "Design FITS".
+TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* blocked;  // a directory made where the file would go, or none
+    const char* message;
+  } cases[] = {
+      {"a JEDEC file in a missing directory",
+       {"-o", "missing/cascade"},
+       nullptr,
+       "Cannot write output_file missing/cascade.jed\n"},
+      {"a directory of the JEDEC file's name", {}, "cascade.jed", "Cannot write output_file cascade.jed\n"},
+      {"a directory of the placement file's name",
+       {},
+       "cascade.plc",
+       "*** ERROR, fail to write cascade.plc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_fixture("cascade.tt2");
+    if (c.blocked != nullptr) fs::create_directories(dir_ / c.blocked);
+    std::vector<std::string> argv{"zorn7100", "cascade", "-drom"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const testing::MainRun r = run_main(argv);
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Design FITS"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos) << r.out;
+    const std::string report = read(dir_ / "cascade.fit");
+    EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos);
+    EXPECT_EQ(report.find("Project fits successfully"), std::string::npos);
+    EXPECT_EQ(read(dir_ / "cascade.err"), "Please see cascade.fit for detail\n");
+    if (c.blocked != nullptr) EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().stem() == "cascade") fs::remove_all(entry.path());
+  }
+}
+
+}  // namespace
+}  // namespace drom::small
