@@ -6,7 +6,8 @@
 //
 // The decoder knows only D registers and latches, so the given PLA is brought to its form
 // first: a T register's next state is Q XOR T, a set-reset register's set and reset are
-// the register's asynchronous preset and reset, and
+// the register's asynchronous preset and reset, an output given by ON and OFF rows is
+// compared only where those rows care, and
 // a control the design leaves out takes its default (enables 1, resets and presets 0).
 #include <gtest/gtest.h>
 
@@ -77,6 +78,25 @@ inline std::string upper_key(const std::string& name) {
              ? '_'
              : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return k;
+}
+
+// The `.names` blocks of a BLIF network with every net that is not one of its inputs
+// given the prefix, so that they can join another network without a clash.
+inline std::string prefixed_body(const std::string& blif, const std::string& prefix) {
+  const std::vector<std::string> inputs = names_of(blif, ".inputs");
+  std::istringstream lines(blif);
+  std::string body;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(".names", 0) != 0) {
+      if (!line.empty() && line[0] != '.') body += line + "\n";
+      continue;
+    }
+    std::istringstream words(line.substr(6));
+    body += ".names";
+    for (std::string w; words >> w;) body += " " + (has(inputs, w) ? w : prefix + w);
+    body += "\n";
+  }
+  return body;
 }
 
 }  // namespace decoded_detail
@@ -181,6 +201,26 @@ inline DecodedPair decoded_pair(const std::string& given, const std::vector<bool
   set_names(p.reference, ".outputs", outputs);
   set_names(p.decoded, ".outputs", kept);
   p.reference.insert(p.reference.rfind(".end"), gates);
+  // An output the PLA gives by ON and OFF rows leaves the rest free: the device may give
+  // either value there. The decoded output counts only where the rows care (ON or OFF),
+  // and is 0 elsewhere, as the ON cover is.
+  const PlaCovers covers = named_covers_of(joined_lists(given));
+  std::string care;
+  for (std::size_t j = 0; j < covers.outputs.size(); ++j) {
+    const std::string& o = covers.outputs[j];
+    const bool has_off = std::any_of(covers.rows.begin(), covers.rows.end(), [&](const auto& row) {
+      return j < row.second.size() && row.second[j] == '0';
+    });
+    if (!has_off || !has(kept, o)) continue;
+    rename_net(p.decoded, o, o + "_device");
+    care += ".names on_" + o + " off_" + o + " " + o + "_device " + o + "\n1-1 1\n-11 1\n";
+  }
+  if (!care.empty()) {
+    set_names(p.decoded, ".outputs", kept);  // the renaming touched the outputs line too
+    p.decoded.insert(p.decoded.rfind(".end"),
+                     prefixed_body(composed_blif(joined_lists(given), '1'), "on_") +
+                         prefixed_body(composed_blif(joined_lists(given), '0'), "off_") + care);
+  }
   return p;
 }
 
