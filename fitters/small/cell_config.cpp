@@ -94,8 +94,9 @@ ConfigCode Cell::choose(const Cluster& s, const Design& design, Log& log) {
     }
     // The codes that give the complement of one term leave PT1 in the OR sum; a foldback
     // expander already placed on PT1 has its term there, and the macrocell has no
-    // pattern for both: such a signal takes the general case.
-    if (code != ConfigCode::kNone && BlocksExpander(code) && exp_use == use::kTaken) {
+    // pattern for both: such a signal takes the general case. (A constant has no term
+    // for the sum to carry and keeps its code.)
+    if (code != ConfigCode::kNone && !constant && BlocksExpander(code) && exp_use == use::kTaken) {
       *this = before;
       code = ConfigCode::kNone;
     }
