@@ -10,11 +10,13 @@ fitter-form PLA, which is fitted the same way.
 For each: whether it fits, the macrocells used (a logic signal at the pin, a feedback
 node, a foldback expander or a cascade-out, from the report's resource table), the product
 terms of the fitted PLA (per output the smaller of its ON and OFF rows, the set a macrocell
-can implement), terms per macrocell, the run time, and the check: the fitted PLA's ON
+can implement), terms per macrocell, the run time, the check: the fitted PLA's ON
 network (node columns composed into their users, XOR halves joined, a T register compared
 as Q XOR T against its D function, registers cut) against the minimized ".tt3" that the
 fitter was given, with berkeley-abc `cec` (the minimizer's own result is checked by
-pla_sweep.py and the tests). The bound is the sum over the outputs of the
+pla_sweep.py and the tests), and with --decoder the decoded check: the JEDEC file's fuse
+image by `jedutil -convert` and the placement file read back by zorn_fuse_decode (the
+tests' fuse decoder) and compared with the same PLA by `cec`. The bound is the sum over the outputs of the
 ".tt3" of ceil(terms / 5), terms being the smaller of its ON and OFF rows (a PLA of type fr
 is not minimized: the fitter reads it as it is and writes ".tt3"); a file whose
 bound is at most 32 and that does not fit is listed with its no-fit summary.
@@ -138,6 +140,27 @@ def cec(a, b, work, abc):
     return "abc could not decide"
 
 
+def decoded_check(folder, given, args):
+    """The device the run programmed, read back: jedutil's fuse image of x.jed (jedutil
+    checks the fuse checksum) and the placement file x.plc through the tests' fuse decoder
+    (zorn_fuse_decode), compared by berkeley-abc with the PLA the fitter was given."""
+    if not args.decoder:
+        return "-"
+    path = lambda name: os.path.join(folder, name)
+    with open(path("given.pla"), "w") as f:
+        f.write(given)
+    run = subprocess.run([args.jedutil, "-convert", path("x.jed"), path("x.bin")], capture_output=True, text=True)
+    if run.returncode != 0 or not os.path.exists(path("x.bin")):
+        return "jedutil refused"
+    placement = open(path("x.plc"), encoding="latin-1").read() if os.path.exists(path("x.plc")) else ""
+    package = "tqfp" if re.search(r"^; DEVICE P7100T", placement, re.M) else "plcc"
+    run = subprocess.run([args.decoder, path("given.pla"), path("x.bin"), path("x.plc"), package,
+                          path("reference.blif"), path("decoded.blif")], capture_output=True, text=True)
+    if run.returncode != 0:
+        return "not decoded: " + " ".join(run.stderr.split())[:120]
+    return cec(open(path("reference.blif")).read(), open(path("decoded.blif")).read(), folder, args.abc)
+
+
 def terms(text):
     """Per output the smaller nonzero count of its ON and OFF rows."""
     _, outs, rows = read_pla(text)
@@ -201,6 +224,7 @@ def fit_one(label, tt2_text, reference, args, work):
     row["cells"] = macrocells(report) if code == 0 else None
     row["terms"] = sum(terms(fitted)) if code == 0 and fitted else None
     row["check"] = cec(given_blif(given), fitted_blif(fitted, given), folder, args.abc) if code == 0 else "-"
+    row["decoded"] = decoded_check(folder, given, args) if code == 0 else "-"
     row["summary"] = no_fit_summary(report) if code != 0 else ""
     shutil.rmtree(folder)
     return row
@@ -214,6 +238,8 @@ def main():
     p.add_argument("--design", dest="designs", action="append", default=[], help="a DROM design (repeatable)")
     p.add_argument("--timeout", type=float, default=120)
     p.add_argument("--abc", default=shutil.which("berkeley-abc") or "berkeley-abc")
+    p.add_argument("--decoder", help="zorn_fuse_decode, to read every fitted device back")
+    p.add_argument("--jedutil", default=shutil.which("jedutil") or "jedutil")
     p.add_argument("folders", nargs="*")
     args = p.parse_args()
     work = tempfile.mkdtemp(prefix="fit_sweep_")
@@ -247,23 +273,25 @@ def main():
     for label, text, reference in items:
         row = fit_one(label, text, reference, args, work)
         rows.append(row)
-        print("%s %s %.2fs %s" % (label, row["code"], row["seconds"], row["check"]), file=sys.stderr)
+        print("%s %s %.2fs %s %s" % (label, row["code"], row["seconds"], row["check"], row["decoded"]),
+              file=sys.stderr)
     shutil.rmtree(work)
 
     fits = [r for r in rows if r["code"] == 0]
     times = sorted(r["seconds"] for r in rows)
     median = times[len(times) // 2] if times else 0
-    print("%d files, %d fit, %d equivalent; median %.2f s, longest %.2f s\n" % (
-        len(rows), len(fits), sum(1 for r in fits if r["check"] == "ok"), median, times[-1] if times else 0))
-    print("| file | fits | macrocells | product terms | terms per macrocell | bound | seconds | check |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("%d files, %d fit, %d equivalent, %d decoded equivalent; median %.2f s, longest %.2f s\n" % (
+        len(rows), len(fits), sum(1 for r in fits if r["check"] == "ok"),
+        sum(1 for r in fits if r["decoded"] == "ok"), median, times[-1] if times else 0))
+    print("| file | fits | macrocells | product terms | terms per macrocell | bound | seconds | check | decoded |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for r in rows:
         fit = "yes" if r["code"] == 0 else "no (%s)" % r["code"]
         cells = r["cells"] if r["cells"] is not None else "-"
         pts = r["terms"] if r["terms"] is not None else "-"
         per = "%.2f" % (r["terms"] / r["cells"]) if r["cells"] and r["terms"] is not None else "-"
-        print("| %s | %s | %s | %s | %s | %d | %.2f | %s |" % (r["label"], fit, cells, pts, per, r["bound"],
-                                                           r["seconds"], r["check"]))
+        print("| %s | %s | %s | %s | %s | %d | %.2f | %s | %s |" % (r["label"], fit, cells, pts, per, r["bound"],
+                                                                r["seconds"], r["check"], r["decoded"]))
     listed = [r for r in rows if r["code"] != 0 and r["bound"] <= 32]
     print("\nBound at most 32 yet no fit: %d\n" % len(listed))
     for r in listed:

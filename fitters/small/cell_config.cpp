@@ -66,6 +66,7 @@ ConfigCode Cell::choose(const Cluster& s, const Design& design, Log& log) {
   const bool cascaded = std::find(design.cascade.begin(), design.cascade.end(), &s) != design.cascade.end();
   ConfigCode code = ConfigCode::kNone;
   if (s.MainTerms('-') <= 1 && !cascaded) {
+    const Cell before = *this;
     const bool pt1 = pt_state[kPt1] == use::kFree;
     const bool pt2 = pt_state[kPt2] == use::kFree;
     if (!registered) {
@@ -90,6 +91,14 @@ ConfigCode Cell::choose(const Cluster& s, const Design& design, Log& log) {
     } else if (logic_use == use::kFree) {
       code = registered_single(s, inv, constant, pt1, pt2);
       if (code != ConfigCode::kNone) logic_use = ff_use = use::kTaken;
+    }
+    // The codes that give the complement of one term leave PT1 in the OR sum; a foldback
+    // expander already placed on PT1 has its term there, and the macrocell has no
+    // pattern for both: such a signal takes the general case. (A constant has no term
+    // for the sum to carry and keeps its code.)
+    if (code != ConfigCode::kNone && !constant && BlocksExpander(code) && exp_use == use::kTaken) {
+      *this = before;
+      code = ConfigCode::kNone;
     }
     if (code != ConfigCode::kNone) {
       if (or_sum_use == use::kFree) cascade_cfg = ConfigCode::kOr;

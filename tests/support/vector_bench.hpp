@@ -76,4 +76,70 @@ inline std::vector<std::string> wo_outputs(const std::string& wo, std::size_t co
   return rows;
 }
 
+// The ports of the first module of a Verilog model: the names of its "input" line and of
+// its "output" and "inout" lines.
+struct ModelPorts {
+  std::vector<std::string> inputs;
+  std::vector<std::string> others;
+};
+inline ModelPorts model_ports(const std::string& model) {
+  ModelPorts ports;
+  std::istringstream lines(model.substr(model.find("\nmodule ") + 1));
+  std::string line;
+  std::getline(lines, line);  // the module line
+  for (; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string keyword;
+    words >> keyword;
+    if (keyword != "input" && keyword != "output" && keyword != "inout") break;
+    for (std::string w; words >> w;) {
+      while (!w.empty() && (w.back() == ',' || w.back() == ';')) w.pop_back();
+      if (!w.empty()) (keyword == "input" ? ports.inputs : ports.others).push_back(w);
+    }
+  }
+  return ports;
+}
+
+// A test bench for a model: its input ports are registers of the bench, 0 at the start,
+// its other ports wires; each vector sets `inputs`, pulses `clock` (when there is one) for
+// a clocked vector and writes a line of the `outputs`' letters (H, L, Z, X; "!v" an
+// active-low pin, whose letter is the complement of the pin's).
+inline std::string model_bench(const std::string& module, const ModelPorts& ports, const std::string& clock,
+                               const std::vector<std::string>& inputs,
+                               const std::vector<std::string>& outputs,
+                               const std::vector<SimVector>& vectors) {
+  std::string v = "`timescale 1ns / 1ns\nmodule tb;\n";
+  std::string connections;
+  for (const std::string& p : ports.inputs) v += "  reg " + p + ";\n";
+  for (const std::string& p : ports.others) v += "  wire " + p + ";\n";
+  for (const auto* list : {&ports.inputs, &ports.others})
+    for (const std::string& p : *list) connections += (connections.empty() ? "." : ", .") + p + "(" + p + ")";
+  v += "  " + module + " dut(" + connections + ");\n  initial begin\n";
+  for (const std::string& p : ports.inputs) v += "    " + p + " = 0;\n";
+  for (const SimVector& vec : vectors) {
+    for (std::size_t k = 0; k < inputs.size(); ++k)
+      v += "    " + inputs[k] + " = " + std::to_string(vec.inputs[k]) + ";\n";
+    v += "    #200;\n";
+    if (vec.clocked && !clock.empty())
+      v += "    " + clock + " = 1;\n    #200;\n    " + clock + " = 0;\n    #200;\n";
+    for (const std::string& output : outputs) {
+      const bool low = output.front() == '!';
+      const std::string o = low ? output.substr(1) : output;
+      v += "    $write(\"%s\", " + o + " === 1'b1 ? \"" + (low ? "L" : "H") + "\" : " + o + " === 1'b0 ? \"" +
+           (low ? "H" : "L") + "\" : " + o + " === 1'bz ? \"Z\" : \"X\");\n";
+    }
+    v += "    $write(\"\\n\");\n";
+  }
+  return v + "  end\nendmodule\n";
+}
+
+// The bench's lines of letters (those of `width` letters H, L, Z, X).
+inline std::vector<std::string> bench_letters(const std::string& out, std::size_t width) {
+  std::vector<std::string> rows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() == width && line.find_first_not_of("HLZX") == std::string::npos) rows.push_back(line);
+  return rows;
+}
+
 }  // namespace drom::test_support

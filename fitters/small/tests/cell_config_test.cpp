@@ -1,7 +1,8 @@
 // The configuration a macrocell takes for a signal at its pin (ChooseConfig), as a table:
 // single terms on PT2 or, inverted, PT1 (which locks the expander), constants, the OR sum,
 // each register type, XOR halves on PT1 and PT2 or on the OR sum, and a refusal that
-// leaves the cell as it was.
+// leaves the cell as it was; beside a foldback expander already on PT1, an inverted single
+// term takes the OR sum.
 #include <gtest/gtest.h>
 
 #include "fitters/small/cell.hpp"
@@ -70,6 +71,39 @@ TEST(CellConfigTest, ChooseConfig) {
     }
     EXPECT_EQ(cell.logic_use, c.code == ConfigCode::kPt2D && c.reg_type == reg::kCom ? 0 : use::kTaken);
     EXPECT_EQ(cell.ff_use, c.reg_type == reg::kCom ? use::kFree : use::kTaken);
+  }
+}
+
+// The codes for the complement of one term (PT2_NOT, PT2_D_NOT) keep PT1 in the OR sum and
+// have a pattern only while the foldback expander is unused: with an expander already on
+// PT1 the signal takes the OR sum instead, whose pattern inverts the sum (positions 1-4).
+TEST(CellConfigTest, InvertedTermBesideAPlacedExpander) {
+  struct Case {
+    const char* what;
+    int reg_type;
+    ConfigCode code;
+    const char* logic;  // positions 1-4 of the configuration
+  } cases[] = {
+      {"combinational", reg::kCom, ConfigCode::kOrNot, "1110"},
+      {"D register", reg::kD, ConfigCode::kOrDNot, "1110"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(3);
+    Cluster& e = s.add("e", 0, 0, {"11-"});
+    Cluster& y = s.add("y", 0, 0, {"1--", "-1-"});
+    y.reg_type = c.reg_type;
+    y.main->AddOff(Cover("00-"));
+    Cell cell(Cell::kMacrocell, 5, s.design);
+    std::ostringstream out, err, report;
+    Log log(out, err);
+    log.set_report(&report);
+    ASSERT_EQ(cell.AssignNodeExp(e, log), 0);
+    EXPECT_EQ(ConfigName(cell.ChooseConfig(y, s.design, log)), ConfigName(c.code));
+    EXPECT_EQ(cell.exp_use, use::kTaken);
+    EXPECT_FALSE(BlocksExpander(cell.output_cfg));
+    cell.output_cfg = cell.feedback_cfg = c.code;
+    EXPECT_EQ(cell.ConfigPattern().substr(1, 4), c.logic);
   }
 }
 

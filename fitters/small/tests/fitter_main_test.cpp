@@ -5,6 +5,7 @@
 
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/pla_base.hpp"
+#include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 
 namespace drom::small {
@@ -37,6 +38,7 @@ TEST_F(FitterTest, ReportsAreGolden) {
       {"abel", {"-abel"}, "Output files: abel.tt3, abel.fit(.doc), count.jed\n"},
       {"cascade", {"-drom"}, "Output files: cascade.tt4, cascade.fit(.rpt), cascade.jed, cascade.plc\n"},
   };
+  int decoded = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.design);
     const std::string name = c.design;
@@ -58,7 +60,11 @@ TEST_F(FitterTest, ReportsAreGolden) {
         << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
+    // A DROM run writes the placement file: the device it programmed is read back.
+    if (fs::exists(dir_ / (name + ".plc")))
+      decoded += testing::expect_device_equivalent(dir_, name, name == "cascade", false);
   }
+  if (decoded != 77) EXPECT_EQ(decoded, 1);  // 77: jedutil or berkeley-abc is missing
   // The ".doc" copy: the report's head and its last pass (the third).
   const std::string report = read(dir_ / "design.fit");
   ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos);

@@ -6,9 +6,12 @@
 // take show how each preassign mode goes through its passes, and a design too large for
 // the device ends with exit code 2, its verdict, the no-fit summary and the ".err" file.
 #include <fstream>
+#include <random>
 
+#include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/vector_bench.hpp"
 
 namespace drom::small {
 namespace {
@@ -22,14 +25,14 @@ const char* const kHeader =
 
 // Registers of every kind the macrocell has, with their controls (PLCC44 pin numbers).
 const char* const kRegisters =
-    "PIN 43 = clk;\nPIN [5..9] = [d, en, rst, set, g];\nPIN [12..14] = [q, t, l];\n"
+    "PIN 43 = clk;\nPIN [5..9] = [d, en, rst, pre, g];\nPIN [12..14] = [q, t, l];\n"
     "PIN [16..18] = [sr, ce_q, arq];\n"
     "q.d = d & en # q & !en;\nq.ck = clk;\nq.ar = rst;\n"
-    "t.t = en;\nt.ck = clk;\nt.ap = set;\n"
+    "t.t = en;\nt.ck = clk;\nt.ap = pre;\n"
     "l.l = d;\nl.le = g;\n"
-    "sr.s = set & d;\nsr.r = rst & d;\nsr.ck = clk;\n"
+    "sr.s = pre & d;\nsr.r = rst & d;\nsr.ck = clk;\n"
     "ce_q.d = d;\nce_q.ck = clk;\nce_q.ce = en;\n"
-    "arq.d = !d;\narq.ck = clk;\narq.ar = rst & g;\narq.ap = set & g;\n";
+    "arq.d = !d;\narq.ck = clk;\narq.ar = rst & g;\narq.ap = pre & g;\n";
 
 // Combinational logic: XOR, a pin and a product-term output enable, wide functions that
 // foldback expanders take, with the sleep pin and XOR synthesis on.
@@ -83,6 +86,7 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
        {"package_type = TQFP", "wide is placed at pin 8 (MC 10)",
         "Total cascade used                       1"}},
   };
+  int decoded = 0;
   for (const Design& d : designs) {
     SCOPED_TRACE(d.name);
     const std::string name = d.name;
@@ -100,7 +104,12 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
     const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")), fitted, dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << read(dir_ / (name + ".tt2")) << fitted;
+    const int images =
+        testing::expect_device_equivalent(dir_, name, std::string(d.device) == "qzv7100t", name == "regs");
+    if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
+    decoded += images;
   }
+  EXPECT_EQ(decoded, 4);  // three devices and one damaged image
 }
 
 // The console's pass headers and verdict of a run of design.tt2, whose input b sits at pin
@@ -211,6 +220,155 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
   EXPECT_EQ(report.find("$DEVICE"), std::string::npos);
   EXPECT_EQ(read(dir_ / "big.err"), "Please see big.fit for detail\n");
   EXPECT_EQ(read(dir_ / "big.jed"), "");
+}
+
+}  // namespace
+}  // namespace drom::small
+
+namespace drom::small {
+namespace {
+
+// A fitted design whose JEDEC file or placement file cannot be written fails the run:
+// exit code 2, the message on standard error and in the report, the run's verdict a
+// failure and never "Design FITS".
+TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* blocked;  // a directory made where the file would go, or none
+    const char* message;
+  } cases[] = {
+      {"a JEDEC file in a missing directory",
+       {"-o", "missing/cascade"},
+       nullptr,
+       "Cannot write output_file missing/cascade.jed\n"},
+      {"a directory of the JEDEC file's name", {}, "cascade.jed", "Cannot write output_file cascade.jed\n"},
+      {"a directory of the placement file's name",
+       {},
+       "cascade.plc",
+       "*** ERROR, fail to write cascade.plc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_fixture("cascade.tt2");
+    if (c.blocked != nullptr) fs::create_directories(dir_ / c.blocked);
+    std::vector<std::string> argv{"zorn7100", "cascade", "-drom"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const testing::MainRun r = run_main(argv);
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Design FITS"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos) << r.out;
+    const std::string report = read(dir_ / "cascade.fit");
+    EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos);
+    EXPECT_EQ(report.find("Project fits successfully"), std::string::npos);
+    EXPECT_EQ(read(dir_ / "cascade.err"), "Please see cascade.fit for detail\n");
+    if (c.blocked != nullptr) EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().stem() == "cascade") fs::remove_all(entry.path());
+  }
+}
+
+}  // namespace
+}  // namespace drom::small
+
+namespace drom::small {
+namespace {
+
+// How a fitted design is driven: its clock ("" for none), the inputs the vectors set, the
+// pins compared, the first vector (it makes the registers known to tvax), and the tenths of
+// the compared letters tvax must determine (a counter without a reset stays unknown).
+struct Driven {
+  const char* name;
+  const char* device;
+  const char* body;
+  const char* clock;
+  std::vector<std::string> inputs;
+  std::vector<std::string> outputs;
+  std::vector<int> first;
+  int known_tenths;
+};
+
+// The Verilog model a real run wrote, with the primitives the build installs, in iverilog
+// against tvax: driven by the same random vectors as the ".si" of the design compiled for
+// qzv7100, every pin letter tvax determines is the model's. Registers power up unknown in
+// tvax and at 0 in the primitives, so tvax's X letters are not compared; the sleep pin of
+// the model stays low. The set-reset register "sr" is not compared: the device holds it by
+// its asynchronous set and reset alone, while its model clocks a constant 0 in.
+TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
+  if (!test_support::have_program("iverilog") || !test_support::have_program("vvp"))
+    GTEST_SKIP() << "iverilog or vvp is not installed";
+  const fs::path shared = DROM_SHARED_DIR;
+  const Driven designs[] = {
+      {"regs",
+       "qzv7100",
+       kRegisters,
+       "clk",
+       {"d", "en", "rst", "pre", "g"},
+       {"q", "t", "l", "ce_q", "arq"},
+       {1, 1, 0, 1, 1},
+       9},
+      {"comb",
+       "qzv7100",
+       kCombinational,
+       "",
+       {"a", "b", "c", "d", "e", "f", "oe"},
+       {"x", "par", "wide", "ptoe", "fb1", "fb2"},
+       {},
+       9},
+      {"casc", "qzv7100t", kCascade, "clk", {"a", "b", "c", "d", "e", "f"}, {"wide", "q", "c0", "c1"}, {}, 4},
+  };
+  std::mt19937 random(20261214);
+  for (const Driven& d : designs) {
+    SCOPED_TRACE(d.name);
+    const std::string name = d.name;
+    std::ofstream(dir_ / (name + ".pld")) << std::string("NAME ") + d.name + ";\n" + kHeader + d.body;
+    ASSERT_EQ(drom_run(dir_, "ja", d.device, name + ".pld").status, 0);
+    const std::string model = read(dir_ / (name + ".vt"));
+    ASSERT_NE(model.find("\nmodule " + name + " ("), std::string::npos) << model;
+
+    // tvax on the design compiled for the device.
+    const std::vector<test_support::SimVector> vectors =
+        test_support::random_vectors(random, 120, d.inputs.size(), d.first);
+    std::string header = std::string("NAME ") + d.name + "; " + kHeader;
+    header.pop_back();
+    std::ofstream(dir_ / (name + ".si"))
+        << test_support::si_text(header, d.clock, d.inputs, d.outputs, vectors);
+    const test_support::ProgramRun simulated = test_support::run_captured_in(
+        dir_, (shared / "tvax").string(), {"-lu", (shared / "drom.dl").string(), name}, dir_ / "tools");
+    const std::vector<std::string> ours =
+        test_support::wo_outputs(read(dir_ / (name + ".wo")), d.outputs.size());
+    ASSERT_EQ(ours.size(), vectors.size()) << simulated.out << simulated.err;
+
+    // iverilog on the model the run wrote.
+    std::ofstream(dir_ / "tb.v") << test_support::model_bench(name, test_support::model_ports(model), d.clock,
+                                                              d.inputs, d.outputs, vectors);
+    std::string sources = "tb.v " + name + ".vt";
+    for (const auto& entry : fs::directory_iterator(shared / "verilog"))
+      sources += " " + entry.path().string();
+    const test_support::ProgramRun built = test_support::run_captured_in(
+        dir_, "/bin/sh", {"-c", "iverilog -o tb.vvp " + sources}, dir_ / "tools");
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const test_support::ProgramRun ran =
+        test_support::run_captured_in(dir_, "/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
+    ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
+    const std::vector<std::string> theirs = test_support::bench_letters(ran.out, d.outputs.size());
+    ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
+
+    std::size_t determined = 0;
+    for (std::size_t n = 0; n < vectors.size(); ++n) {
+      std::string expected = theirs[n];
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        if (ours[n][k] == 'X') expected[k] = 'X';
+        determined += ours[n][k] == 'X' ? 0 : 1;
+      }
+      EXPECT_EQ(ours[n], expected) << "vector " << n + 1 << "\n" << model;
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(determined * 10, vectors.size() * d.outputs.size() * static_cast<std::size_t>(d.known_tenths))
+        << "tvax left too many letters unknown";
+  }
 }
 
 }  // namespace
