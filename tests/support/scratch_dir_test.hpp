@@ -20,6 +20,9 @@ class ScratchDir {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
             ("drom_scratch_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    // A run that was killed leaves its directory; a later process of the same id starts
+    // afresh rather than among its files.
+    std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
   ~ScratchDir() {

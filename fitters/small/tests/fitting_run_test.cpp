@@ -85,6 +85,13 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
        kCascade,
        {"package_type = TQFP", "wide is placed at pin 8 (MC 10)",
         "Total cascade used                       1"}},
+      // A node of the expander list is held as its complement while it is placed; its
+      // readers take its feedback as the node itself.
+      {"expd",
+       "qzv7100",
+       "PROPERTY QUARN { expander n ; };\nPIN [5..7] = [a, b, c];\nPIN [12,13] = [x, y];\nPINNODE = n;\n"
+       "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n",
+       {"n is placed at foldback expander node"}},
   };
   int decoded = 0;
   for (const Design& d : designs) {
@@ -109,7 +116,7 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
     if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
     decoded += images;
   }
-  EXPECT_EQ(decoded, 4);  // three devices and one damaged image
+  EXPECT_EQ(decoded, 5);  // four devices and one damaged image
 }
 
 // The console's pass headers and verdict of a run of design.tt2, whose input b sits at pin
