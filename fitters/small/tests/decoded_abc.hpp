@@ -93,7 +93,7 @@ inline std::string prefixed_body(const std::string& blif, const std::string& pre
     }
     std::istringstream words(line.substr(6));
     body += ".names";
-    for (std::string w; words >> w;) body += " " + (has(inputs, w) ? w : prefix + w);
+    for (std::string w; words >> w;) body.append(" ").append(has(inputs, w) ? w : prefix + w);
     body += "\n";
   }
   return body;

@@ -64,7 +64,9 @@ TEST_F(FitterTest, ReportsAreGolden) {
     if (fs::exists(dir_ / (name + ".plc")))
       decoded += testing::expect_device_equivalent(dir_, name, name == "cascade", false);
   }
-  if (decoded != 77) EXPECT_EQ(decoded, 1);  // 77: jedutil or berkeley-abc is missing
+  if (decoded != 77) {
+    EXPECT_EQ(decoded, 1);  // 77: jedutil or berkeley-abc is missing
+  }
   // The ".doc" copy: the report's head and its last pass (the third).
   const std::string report = read(dir_ / "design.fit");
   ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos);

@@ -271,7 +271,9 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos);
     EXPECT_EQ(report.find("Project fits successfully"), std::string::npos);
     EXPECT_EQ(read(dir_ / "cascade.err"), "Please see cascade.fit for detail\n");
-    if (c.blocked != nullptr) EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
+    if (c.blocked != nullptr) {
+      EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
+    }
     for (const auto& entry : fs::directory_iterator(dir_))
       if (entry.path().stem() == "cascade") fs::remove_all(entry.path());
   }

@@ -191,8 +191,9 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     ASSERT_NE(first.out.find("End fitter, Design FITS"), std::string::npos) << first.out;
     const std::string first_plc = read_text(dir_ / (name + ".plc"));
     const std::map<std::string, int> first_numbers = numbers_of(first_plc);
-    if (d.placement_holds != nullptr)
+    if (d.placement_holds != nullptr) {
       EXPECT_NE(first_plc.find(d.placement_holds), std::string::npos) << first_plc;
+    }
     for (const std::string& signal : declared(source))
       EXPECT_NE(number_of(first_numbers, signal), 0) << signal << " is not placed\n" << first_plc;
     decode(name, d.tqfp, "first.blif");
@@ -227,10 +228,11 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     const int same = test_support::abc_equivalent(dir_ / "first.blif", dir_ / "second.blif", dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << read_text(dir_ / "first.blif") << read_text(dir_ / "second.blif");
-    if (d.fitted_as_written)
+    if (d.fitted_as_written) {
       EXPECT_EQ(
           small::testing::abc_fitted_equivalent(first_tt2, read_text(dir_ / (name + ".tt4")), dir_ / "tools"),
           0);
+    }
 
     // padsync -f, as the IDE starts it for a design without a device: the single forms
     // lose their numbers again; a list gets 0 for each member.
