@@ -3,6 +3,8 @@
 // design's inputs, the simulation input ".si" that drives tvax with them, the letters tvax
 // writes for the compared outputs in its waveform file ".wo", and whether an outside
 // program is installed.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -140,6 +142,24 @@ inline std::vector<std::string> bench_letters(const std::string& out, std::size_
   for (std::string line; std::getline(lines, line);)
     if (line.size() == width && line.find_first_not_of("HLZX") == std::string::npos) rows.push_back(line);
   return rows;
+}
+
+// Compares tvax's letters (`ours`) with a model's, vector by vector; where tvax gives X the
+// model's letter is not compared. The first vector that differs is a test failure naming
+// it, with `context`, and ends the comparison. Returns the count of letters tvax determined.
+inline std::size_t expect_letters_agree(const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
+                                        const std::string& context) {
+  std::size_t determined = 0;
+  for (std::size_t n = 0; n < ours.size() && n < theirs.size(); ++n) {
+    std::string expected = theirs[n];
+    for (std::size_t k = 0; k < expected.size() && k < ours[n].size(); ++k) {
+      if (ours[n][k] == 'X') expected[k] = 'X';
+      determined += ours[n][k] == 'X' ? 0 : 1;
+    }
+    EXPECT_EQ(ours[n], expected) << "vector " << n + 1 << "\n" << context;
+    if (ours[n] != expected) break;
+  }
+  return determined;
 }
 
 }  // namespace drom::test_support

@@ -365,16 +365,7 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
     const std::vector<std::string> theirs = test_support::bench_letters(ran.out, d.outputs.size());
     ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
 
-    std::size_t determined = 0;
-    for (std::size_t n = 0; n < vectors.size(); ++n) {
-      std::string expected = theirs[n];
-      for (std::size_t k = 0; k < expected.size(); ++k) {
-        if (ours[n][k] == 'X') expected[k] = 'X';
-        determined += ours[n][k] == 'X' ? 0 : 1;
-      }
-      EXPECT_EQ(ours[n], expected) << "vector " << n + 1 << "\n" << model;
-      if (HasFailure()) break;
-    }
+    const std::size_t determined = test_support::expect_letters_agree(ours, theirs, model);
     EXPECT_GT(determined * 10, vectors.size() * d.outputs.size() * static_cast<std::size_t>(d.known_tenths))
         << "tvax left too many letters unknown";
   }

@@ -144,31 +144,10 @@ const SimDesign kDesigns[] = {
 // letters.
 std::string test_bench(const SimDesign& d, const Design& design, const std::string& module,
                        const std::vector<SimVector>& vectors) {
-  std::string v = "`timescale 1ns / 1ns\nmodule tb;\n";
-  std::string ports;
-  for (const auto& c : design.clusters) {
-    if (!c->IsPinSignal()) continue;
-    v += std::string(c->IsInputOnly() ? "  reg " : "  wire ") + c->name + ";\n";
-    ports += (ports.empty() ? "" : ", ") + ("." + c->name + "(" + c->name + ")");
-  }
-  v += "  " + module + " dut(" + ports + ");\n  initial begin\n";
+  test_support::ModelPorts ports;
   for (const auto& c : design.clusters)
-    if (c->IsPinSignal() && c->IsInputOnly()) v += "    " + c->name + " = 0;\n";
-  for (const SimVector& vec : vectors) {
-    for (std::size_t k = 0; k < d.inputs.size(); ++k)
-      v += "    " + d.inputs[k] + " = " + std::to_string(vec.inputs[k]) + ";\n";
-    v += "    #200;\n";
-    if (vec.clocked && *d.clock)
-      v += std::string("    ") + d.clock + " = 1;\n    #200;\n    " + d.clock + " = 0;\n    #200;\n";
-    for (const std::string& output : d.outputs) {
-      const bool low = output.front() == '!';
-      const std::string o = low ? output.substr(1) : output;
-      v += "    $write(\"%s\", " + o + " === 1'b1 ? \"" + (low ? "L" : "H") + "\" : " + o + " === 1'b0 ? \"" +
-           (low ? "H" : "L") + "\" : " + o + " === 1'bz ? \"Z\" : \"X\");\n";
-    }
-    v += "    $write(\"\\n\");\n";
-  }
-  return v + "  end\nendmodule\n";
+    if (c->IsPinSignal()) (c->IsInputOnly() ? ports.inputs : ports.others).push_back(c->name);
+  return test_support::model_bench(module, ports, d.clock, d.inputs, d.outputs, vectors);
 }
 
 class VerilogSimTest : public testing::FitterTest {};
@@ -236,23 +215,10 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     const test_support::ProgramRun ran =
         test_support::run_captured("/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
     ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
-    std::vector<std::string> theirs;
-    std::istringstream lines(ran.out);
-    for (std::string line; std::getline(lines, line);)
-      if (line.size() == d.outputs.size() && line.find_first_not_of("HLZX") == std::string::npos)
-        theirs.push_back(line);
+    const std::vector<std::string> theirs = test_support::bench_letters(ran.out, d.outputs.size());
     ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
 
-    std::size_t determined = 0;
-    for (std::size_t n = 0; n < vectors.size(); ++n) {
-      std::string expected = theirs[n];
-      for (std::size_t k = 0; k < expected.size(); ++k) {
-        if (ours[n][k] == 'X') expected[k] = 'X';
-        determined += ours[n][k] == 'X' ? 0 : 1;
-      }
-      EXPECT_EQ(ours[n], expected) << "vector " << n + 1 << "\n" << read(dir_ / (base + ".vt"));
-      if (HasFailure()) break;
-    }
+    const std::size_t determined = test_support::expect_letters_agree(ours, theirs, read(dir_ / (base + ".vt")));
     EXPECT_GT(determined, vectors.size() * d.outputs.size() * 9 / 10) << "tvax left too many letters unknown";
   }
 }
