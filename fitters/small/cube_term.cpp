@@ -2,12 +2,17 @@
 #include "fitters/small/cube_term.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <unordered_set>
 
 namespace drom::small {
 namespace {
 
 bool is_literal(char c) { return c == '0' || c == '1'; }
+
+// Lists up to this size are searched by comparing texts instead of through a hash table.
+constexpr std::size_t kSmallList = 24;
 
 int bucket_of(const CubeTerm& cube, int length) {
   const int dashes = DashCount(cube.text);
@@ -26,8 +31,99 @@ int single_difference(std::string_view a, std::string_view b) {
   return found;
 }
 
+// A cube of at most 64 columns of '0', '1' and '-' as two bit planes: bit k of ones is
+// set for a '1' in column k, of dashes for a '-'. Two such cubes of one length have the
+// same character in a column exactly when both planes agree there.
+struct CubeBits {
+  std::uint64_t ones = 0;
+  std::uint64_t dashes = 0;
+};
+
+// The bits of the text when it has the given length, at most 64 columns and no other
+// characters.
+bool to_bits(std::string_view text, std::size_t length, CubeBits& bits) {
+  if (text.size() != length || length > 64) return false;
+  bits = CubeBits{};
+  for (std::size_t k = 0; k < length; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    if (text[k] == '1') {
+      bits.ones |= bit;
+    } else if (text[k] == '-') {
+      bits.dashes |= bit;
+    } else if (text[k] != '0') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// single_difference of two cubes given as bits.
+int single_difference(const CubeBits& a, const CubeBits& b) {
+  const std::uint64_t differ = (a.ones ^ b.ones) | (a.dashes ^ b.dashes);
+  if (differ == 0 || (differ & (differ - 1)) != 0) return -1;
+  return std::countr_zero(differ);
+}
+
+// The bits of every cube of the list, in order; false (and bits unusable) when one of them
+// cannot be given as bits.
+bool list_bits(const CubeList& list, std::size_t length, std::vector<CubeBits>& bits) {
+  bits.resize(list.size());
+  std::size_t i = 0;
+  for (const CubeTerm& c : list)
+    if (!to_bits(c.text, length, bits[i++])) return false;
+  return true;
+}
+
+// Whether the cubes of work (at first the one cube to check) lie in the union of others,
+// all of one length: work loses each other cube in turn, split into disjoint pieces.
+bool covered_by_bits(std::vector<CubeBits>& work, const std::vector<CubeBits>& others, std::size_t length) {
+  const std::uint64_t all = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+  std::vector<CubeBits> next;
+  for (const CubeBits& o : others) {
+    const std::uint64_t o_literals = all & ~o.dashes;
+    next.clear();
+    for (const CubeBits& w : work) {
+      const std::uint64_t both = o_literals & ~w.dashes;
+      if (((w.ones ^ o.ones) & both) != 0) {
+        next.push_back(w);  // they do not meet
+        continue;
+      }
+      // Each column where w has '-' and o a literal gives a piece with the other literal
+      // there and o's literals in the columns before it.
+      CubeBits piece = w;
+      for (std::uint64_t open = w.dashes & o_literals; open != 0; open &= open - 1) {
+        const std::uint64_t bit = open & -open;
+        piece.dashes &= ~bit;
+        CubeBits out = piece;
+        out.ones = (piece.ones & ~bit) | (~o.ones & bit);
+        next.push_back(out);
+        piece.ones = (piece.ones & ~bit) | (o.ones & bit);
+      }
+    }
+    work.swap(next);
+    if (work.empty()) return true;
+  }
+  return false;
+}
+
+bool covered_by_texts(const CubeTerm& c, const std::vector<const CubeTerm*>& others);
+
 // Whether c is covered by the union of others (each already known to meet it or not).
 bool covered_by(const CubeTerm& c, const std::vector<const CubeTerm*>& others) {
+  // One cube that holds c alone covers it; the sharp below would come to the same answer.
+  if (std::any_of(others.begin(), others.end(), [&](const CubeTerm* o) { return CubeInside(c.text, o->text); }))
+    return true;
+  const std::size_t size = c.text.size();
+  std::vector<CubeBits> work(1);
+  std::vector<CubeBits> bits(others.size());
+  bool as_bits = to_bits(c.text, size, work[0]);
+  for (std::size_t i = 0; i < others.size() && as_bits; ++i) as_bits = to_bits(others[i]->text, size, bits[i]);
+  if (as_bits) return covered_by_bits(work, bits, size);
+  return covered_by_texts(c, others);
+}
+
+// covered_by on texts.
+bool covered_by_texts(const CubeTerm& c, const std::vector<const CubeTerm*>& others) {
   CubeList work;
   work.push_back(c);
   const int length = static_cast<int>(c.text.size());
@@ -81,6 +177,14 @@ void AppendCubes(CubeList& list, CubeList&& chain) { list.splice(list.end(), cha
 void PrependCubes(CubeList& list, CubeList&& chain) { list.splice(list.begin(), chain); }
 
 void RemoveDuplicates(CubeList& list) {
+  if (list.size() <= kSmallList) {
+    // A short list is cheaper to compare with what stays before it than to hash.
+    for (auto it = list.begin(); it != list.end();) {
+      const bool repeated = std::any_of(list.begin(), it, [&](const CubeTerm& c) { return c.text == it->text; });
+      it = repeated ? list.erase(it) : std::next(it);
+    }
+    return;
+  }
   std::unordered_set<std::string> seen;
   for (auto it = list.begin(); it != list.end();) {
     if (seen.insert(it->text).second) {
@@ -184,17 +288,23 @@ CubeList Minimize(CubeList list) {
 
 void MergeAdjacent(Buckets& buckets, int length) {
   const auto L = static_cast<std::size_t>(length);
-  for (std::size_t j = 0; j < L; ++j) RemoveDuplicates(buckets[j]);
+  std::vector<CubeTerm*> cubes;
+  std::vector<CubeBits> bits;
+  std::vector<CubeBits> wider;
   for (std::size_t j = 0; j < L; ++j) {
+    // Of equal texts the first stays, so the duplicates of the merges that bucket j took
+    // from bucket j - 1 go here together with its own.
     RemoveDuplicates(buckets[j]);
-    std::vector<CubeTerm*> cubes;
+    cubes.clear();
     for (CubeTerm& c : buckets[j]) {
       c.dead = false;
       cubes.push_back(&c);
     }
+    const bool as_bits = list_bits(buckets[j], L, bits);
     for (std::size_t a = 0; a < cubes.size(); ++a) {
       for (std::size_t b = a + 1; b < cubes.size(); ++b) {
-        const int column = single_difference(cubes[a]->text, cubes[b]->text);
+        const int column = as_bits ? single_difference(bits[a], bits[b])
+                                   : single_difference(cubes[a]->text, cubes[b]->text);
         if (column < 0) continue;
         CubeTerm merged = NewCubeTerm(cubes[a]->text);
         merged.text[static_cast<std::size_t>(column)] = '-';
@@ -205,6 +315,17 @@ void MergeAdjacent(Buckets& buckets, int length) {
     buckets[j].remove_if([](const CubeTerm& c) { return c.dead; });
   }
   for (std::size_t j = 0; j + 1 < L; ++j) {
+    if (list_bits(buckets[j + 1], L, wider)) {
+      CubeBits c_bits;
+      buckets[j].remove_if([&](const CubeTerm& c) {
+        if (!to_bits(c.text, L, c_bits))
+          return std::any_of(buckets[j + 1].begin(), buckets[j + 1].end(),
+                             [&](const CubeTerm& d) { return single_difference(c.text, d.text) >= 0; });
+        return std::any_of(wider.begin(), wider.end(),
+                           [&](const CubeBits& d) { return single_difference(c_bits, d) >= 0; });
+      });
+      continue;
+    }
     buckets[j].remove_if([&](const CubeTerm& c) {
       return std::any_of(buckets[j + 1].begin(), buckets[j + 1].end(),
                          [&](const CubeTerm& d) { return single_difference(c.text, d.text) >= 0; });
@@ -251,16 +372,41 @@ void Absorb(Buckets& buckets, int length) {
 
 void RemoveRedundant(Buckets& buckets, int length) {
   const auto L = static_cast<std::size_t>(length);
-  for (std::size_t i = 0; i < L; ++i) {
-    for (auto c = buckets[i].begin(); c != buckets[i].end();) {
-      std::vector<const CubeTerm*> others;
-      for (std::size_t k = L; k-- > i;) {
-        for (const CubeTerm& o : buckets[k]) {
-          if (&o != &*c && CubesMeet(o.text, c->text)) others.push_back(&o);
-        }
-      }
-      c = !others.empty() && covered_by(*c, others) ? buckets[i].erase(c) : std::next(c);
+  // The cubes of the buckets from L down to i, in that order, with their bits: the ones
+  // that meet c are the others that may cover it.
+  struct Entry {
+    CubeTerm* cube;
+    CubeBits bits;
+  };
+  std::vector<Entry> wider;
+  std::vector<Entry> level;
+  std::vector<const CubeTerm*> others;
+  bool as_bits = true;
+  for (std::size_t i = L + 1; i-- > 0;) {
+    level.clear();
+    for (CubeTerm& c : buckets[i]) {
+      Entry e{&c, {}};
+      as_bits = as_bits && to_bits(c.text, L, e.bits);
+      level.push_back(e);
     }
+    if (i < L) {
+      for (Entry& c : level) {
+        others.clear();
+        for (const std::vector<Entry>* part : {&wider, &level}) {
+          for (const Entry& o : *part) {
+            if (o.cube == nullptr || o.cube == c.cube) continue;
+            const bool meet = as_bits ? ((o.bits.ones ^ c.bits.ones) & ~(o.bits.dashes | c.bits.dashes)) == 0
+                                      : CubesMeet(o.cube->text, c.cube->text);
+            if (meet) others.push_back(o.cube);
+          }
+        }
+        if (!others.empty() && covered_by(*c.cube, others)) c.cube = nullptr;
+      }
+      auto at = buckets[i].begin();
+      for (const Entry& e : level) at = e.cube == nullptr ? buckets[i].erase(at) : std::next(at);
+    }
+    for (const Entry& e : level)
+      if (e.cube != nullptr) wider.push_back(e);
   }
 }
 
