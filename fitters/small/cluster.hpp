@@ -113,7 +113,8 @@ class Cluster {
   // XOR synthesis: DecideXor splits the main equation into two halves when that saves
   // macrocells (or when the signal is listed), FoldXorToT turns "own Q XOR f" into a T
   // register with T = f, OrderXorHalves puts the half that suits PT1 first.
-  void DecideXor(const Design& design, const FitterSettings& settings);
+  // The memo, when given, keeps the run's splits from pass to pass.
+  void DecideXor(const Design& design, const FitterSettings& settings, XorSplitMemo* memo = nullptr);
   void FoldXorToT(const Design& design);
   void OrderXorHalves();
 

@@ -9,7 +9,7 @@
 
 namespace drom::small {
 
-void Cluster::DecideXor(const Design& design, const FitterSettings& settings) {
+void Cluster::DecideXor(const Design& design, const FitterSettings& settings, XorSplitMemo* memo) {
   if (reg_type == reg::kT) return;
   const bool listed =
       FindName(name, settings.xor_synthesis.names ? &*settings.xor_synthesis.names : nullptr) >= 0;
@@ -19,7 +19,7 @@ void Cluster::DecideXor(const Design& design, const FitterSettings& settings) {
     if (!listed && a < 2) return;
     x1.reset();
     x2.reset();
-    if (!main->XorSplit(x1, x2, settings.foldback_logic.value == 1)) return;
+    if (!main->XorSplit(x1, x2, settings.foldback_logic.value == 1, memo)) return;
     if (!listed) {
       // Macrocells of five terms needed before (e) and after (f) the split.
       const int d = ControlPtNeed(design);

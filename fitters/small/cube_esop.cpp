@@ -1,6 +1,7 @@
 // EsopFromCover: an exclusive sum of products of a sum of products. The cover is first made
 // disjoint (an OR of disjoint cubes is their exclusive-or), adjacent cubes are merged, and
 // exclusive-or links then move cubes towards fewer literals; equal cubes cancel.
+#include <cstdint>
 #include <map>
 
 #include "fitters/small/cube_term.hpp"
@@ -16,9 +17,40 @@ constexpr int kRoundLimit = 1000;
 struct Cube {
   std::string text;
   bool dead = false;
+  // The disjoint cover's cubes also as two bit planes (a '1', a '-' in column k sets bit
+  // k), when the text has at most 64 columns of '0', '1' and '-'.
+  bool packed = false;
+  std::uint64_t ones = 0;
+  std::uint64_t dashes = 0;
 };
 
 bool is_literal(char c) { return c == '0' || c == '1'; }
+
+// Gives the cube the text and its bit planes.
+void set_text(Cube& cube, std::string text) {
+  cube.text = std::move(text);
+  cube.packed = cube.text.size() <= 64;
+  cube.ones = cube.dashes = 0;
+  for (std::size_t k = 0; k < cube.text.size() && cube.packed; ++k) {
+    const char x = cube.text[k];
+    cube.ones |= static_cast<std::uint64_t>(x == '1') << k;
+    cube.dashes |= static_cast<std::uint64_t>(x == '-') << k;
+    cube.packed = x == '0' || x == '1' || x == '-';
+  }
+}
+
+Cube packed_cube(std::string text) {
+  Cube cube;
+  set_text(cube, std::move(text));
+  return cube;
+}
+
+// CubesMeet, on the planes when both cubes have them.
+bool meet(const Cube& a, const Cube& b) {
+  if (a.packed && b.packed && a.text.size() == b.text.size())
+    return ((a.ones ^ b.ones) & ~(a.dashes | b.dashes)) == 0;
+  return CubesMeet(a.text, b.text);
+}
 
 // The pieces of `split` outside `other`: one copy per column where split has '-' and other a
 // literal, with the complement of that literal there.
@@ -40,7 +72,7 @@ bool add_against(Cube& x, std::vector<Cube>& R, std::vector<Cube>& W) {
   const std::size_t count = R.size();
   for (std::size_t i = 0; i < count && !x.dead; ++i) {
     Cube& r = R[i];
-    if (r.dead || !CubesMeet(x.text, r.text)) continue;
+    if (r.dead || !meet(x, r)) continue;
     met = true;
     if (CubeInside(x.text, r.text)) {
       x.dead = true;
@@ -50,8 +82,8 @@ bool add_against(Cube& x, std::vector<Cube>& R, std::vector<Cube>& W) {
       const bool split_x = DashCount(x.text) < DashCount(r.text);
       Cube& split = split_x ? x : r;
       const std::vector<std::string> pieces = split_pieces(split.text, split_x ? r.text : x.text);
-      split.text = pieces.front();
-      for (std::size_t k = 1; k < pieces.size(); ++k) W.push_back(Cube{pieces[k]});
+      set_text(split, pieces.front());
+      for (std::size_t k = 1; k < pieces.size(); ++k) W.push_back(packed_cube(pieces[k]));
     }
   }
   return met;
@@ -90,7 +122,7 @@ std::optional<std::vector<Cube>> disjoint_cover(const std::vector<std::string>& 
   std::vector<std::vector<Cube>> input(length + 1);
   for (const std::string& text : texts) {
     auto& bucket = input[static_cast<std::size_t>(DashCount(text))];
-    bucket.insert(bucket.begin(), Cube{text});
+    bucket.insert(bucket.begin(), packed_cube(text));
   }
   for (std::size_t b = length + 1; b-- > 0;) {
     if (input[b].empty()) continue;

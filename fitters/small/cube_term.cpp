@@ -1,4 +1,4 @@
-// Basic text-cube operations, sharp, complement and minimize.
+// Basic text-cube operations, sharp and complement (Minimize is in cube_minimize.cpp).
 #include "fitters/small/cube_term.hpp"
 
 #include <algorithm>
@@ -9,40 +9,12 @@ namespace {
 
 bool is_literal(char c) { return c == '0' || c == '1'; }
 
+// Lists up to this size are searched by comparing texts instead of through a hash table.
+constexpr std::size_t kSmallList = 24;
+
 int bucket_of(const CubeTerm& cube, int length) {
   const int dashes = DashCount(cube.text);
   return std::clamp(dashes, 0, length);
-}
-
-// The only column in which a and b differ, or -1 when they differ in none or in more.
-int single_difference(std::string_view a, std::string_view b) {
-  int found = -1;
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] == b[i]) continue;
-    if (found >= 0) return -1;
-    found = static_cast<int>(i);
-  }
-  return found;
-}
-
-// Whether c is covered by the union of others (each already known to meet it or not).
-bool covered_by(const CubeTerm& c, const std::vector<const CubeTerm*>& others) {
-  CubeList work;
-  work.push_back(c);
-  const int length = static_cast<int>(c.text.size());
-  for (const CubeTerm* other : others) {
-    CubeList next;
-    for (const CubeTerm& w : work) next.splice(next.end(), SharpCube(w, other));
-    work = std::move(next);
-    if (work.empty()) return true;
-    if (work.size() > 64) {
-      Buckets b = Bucketize(std::move(work), length);
-      MergeAdjacent(b, length);
-      work = Collect(std::move(b), length);
-    }
-  }
-  return work.empty();
 }
 
 }  // namespace
@@ -81,6 +53,14 @@ void AppendCubes(CubeList& list, CubeList&& chain) { list.splice(list.end(), cha
 void PrependCubes(CubeList& list, CubeList&& chain) { list.splice(list.begin(), chain); }
 
 void RemoveDuplicates(CubeList& list) {
+  if (list.size() <= kSmallList) {
+    // A short list is cheaper to compare with what stays before it than to hash.
+    for (auto it = list.begin(); it != list.end();) {
+      const bool repeated = std::any_of(list.begin(), it, [&](const CubeTerm& c) { return c.text == it->text; });
+      it = repeated ? list.erase(it) : std::next(it);
+    }
+    return;
+  }
   std::unordered_set<std::string> seen;
   for (auto it = list.begin(); it != list.end();) {
     if (seen.insert(it->text).second) {
@@ -170,98 +150,6 @@ CubeList Complement(CubeList list) {
   CubeList start;
   start.push_back(NewCubeTerm(std::string(list.front().text.size(), '-')));
   return Minimize(Sharp(std::move(start), list));
-}
-
-CubeList Minimize(CubeList list) {
-  if (list.empty()) return list;
-  const int length = static_cast<int>(list.front().text.size());
-  Buckets b = Bucketize(std::move(list), length);
-  Absorb(b, length);
-  MergeAdjacent(b, length);
-  RemoveRedundant(b, length);
-  return Collect(std::move(b), length);
-}
-
-void MergeAdjacent(Buckets& buckets, int length) {
-  const auto L = static_cast<std::size_t>(length);
-  for (std::size_t j = 0; j < L; ++j) RemoveDuplicates(buckets[j]);
-  for (std::size_t j = 0; j < L; ++j) {
-    RemoveDuplicates(buckets[j]);
-    std::vector<CubeTerm*> cubes;
-    for (CubeTerm& c : buckets[j]) {
-      c.dead = false;
-      cubes.push_back(&c);
-    }
-    for (std::size_t a = 0; a < cubes.size(); ++a) {
-      for (std::size_t b = a + 1; b < cubes.size(); ++b) {
-        const int column = single_difference(cubes[a]->text, cubes[b]->text);
-        if (column < 0) continue;
-        CubeTerm merged = NewCubeTerm(cubes[a]->text);
-        merged.text[static_cast<std::size_t>(column)] = '-';
-        buckets[j + 1].push_back(std::move(merged));
-        cubes[a]->dead = cubes[b]->dead = true;
-      }
-    }
-    buckets[j].remove_if([](const CubeTerm& c) { return c.dead; });
-  }
-  for (std::size_t j = 0; j + 1 < L; ++j) {
-    buckets[j].remove_if([&](const CubeTerm& c) {
-      return std::any_of(buckets[j + 1].begin(), buckets[j + 1].end(),
-                         [&](const CubeTerm& d) { return single_difference(c.text, d.text) >= 0; });
-    });
-  }
-  if (!buckets[L].empty()) {
-    for (std::size_t j = 0; j < L; ++j) buckets[j].clear();
-  }
-}
-
-void Absorb(Buckets& buckets, int length) {
-  const auto L = static_cast<std::size_t>(length);
-  for (std::size_t j = 0; j < L; ++j) RemoveDuplicates(buckets[j]);
-  for (std::size_t i = 0; i + 1 < L; ++i) {
-    for (auto c = buckets[i].begin(); c != buckets[i].end();) {
-      bool moved = false;
-      for (const CubeTerm& d : buckets[i + 1]) {
-        // Every '-' of c is '-' in d, and they have different literals in one column.
-        int column = -1;
-        bool fits = true;
-        for (std::size_t k = 0; k < c->text.size() && fits; ++k) {
-          const char x = c->text[k];
-          const char y = k < d.text.size() ? d.text[k] : '-';
-          if (x == '-' && y != '-') fits = false;
-          if (is_literal(x) && is_literal(y) && x != y) {
-            if (column >= 0) fits = false;
-            column = static_cast<int>(k);
-          }
-        }
-        if (!fits || column < 0) continue;
-        CubeTerm grown = NewCubeTerm(c->text);
-        grown.text[static_cast<std::size_t>(column)] = '-';
-        buckets[i + 1].push_back(std::move(grown));
-        moved = true;
-        break;
-      }
-      c = moved ? buckets[i].erase(c) : std::next(c);
-    }
-  }
-  if (!buckets[L].empty()) {
-    for (std::size_t j = 0; j < L; ++j) buckets[j].clear();
-  }
-}
-
-void RemoveRedundant(Buckets& buckets, int length) {
-  const auto L = static_cast<std::size_t>(length);
-  for (std::size_t i = 0; i < L; ++i) {
-    for (auto c = buckets[i].begin(); c != buckets[i].end();) {
-      std::vector<const CubeTerm*> others;
-      for (std::size_t k = L; k-- > i;) {
-        for (const CubeTerm& o : buckets[k]) {
-          if (&o != &*c && CubesMeet(o.text, c->text)) others.push_back(&o);
-        }
-      }
-      c = !others.empty() && covered_by(*c, others) ? buckets[i].erase(c) : std::next(c);
-    }
-  }
 }
 
 std::vector<std::string> ComplementTexts(const std::vector<std::string>& texts) {

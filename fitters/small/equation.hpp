@@ -5,8 +5,10 @@
 // input columns. A macrocell implements one of the two sets (UseOffSet).
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "fitters/small/cover.hpp"
@@ -22,6 +24,18 @@ class PlaBase;
 struct CubeGroup {
   std::vector<Cover*> cubes;  // the ps in order, q last
   std::string candidate;
+};
+
+// The XOR splits of a run, by ON-set texts, the term count they must beat and the foldback
+// setting: the split is a function of these alone, and every pass of a run builds the same
+// equations again, so each split is computed once. Each value is the product X1 and the
+// ON-set of X2, or none when the equation is not split.
+struct XorSplitMemo {
+  struct Halves {
+    std::string product;
+    std::vector<std::string> rest;
+  };
+  std::unordered_map<std::string, std::optional<Halves>> splits;
 };
 
 class Equation {
@@ -98,7 +112,9 @@ class Equation {
   // 2 the node has no input column.
   int CollapseNode(const Cluster& node, const Design& design, Log& log);
   // Splits the ON-set F into a product T (x1) and a remainder R (x2) with F = T XOR R.
-  bool XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic);
+  // A split already in the memo is taken from it; a new one is added to it.
+  bool XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic,
+                XorSplitMemo* memo = nullptr);
   // The cube groups one shared expander can factor, in the implemented set; the best one.
   bool GroupPairs(const Equation* preferred_in1, CubeGroup& best);
 

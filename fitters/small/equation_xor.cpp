@@ -1,6 +1,8 @@
 // The XOR split of an equation and the cube groups that one shared expander can factor.
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <string>
 #include <set>
 #include <unordered_set>
 
@@ -116,16 +118,19 @@ int XorCost(const std::vector<std::string>& cubes, int count) {
   }
 }
 
-bool Equation::XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic) {
-  if (on.empty()) return false;
+namespace {
+
+// The split of an ON-set F into a product T and the ON-set of R with F = T XOR R, when
+// its exclusive sum has fewer than `limit` cubes.
+std::optional<XorSplitMemo::Halves> choose_xor_split(const CoverSet& on, int limit, bool foldback_logic) {
   const std::optional<CubeList> esop = EsopFromCover(CoverTexts(on));
-  if (!esop || static_cast<int>(esop->size()) >= CubeCount(2)) return false;
+  if (!esop || static_cast<int>(esop->size()) >= limit) return std::nullopt;
   const std::vector<std::string> cubes = CubeTexts(*esop);
 
   std::set<int, std::greater<>> dash_values;
   for (const std::string& c : cubes)
     if (!universal(c)) dash_values.insert(DashCount(c));
-  if (dash_values.empty()) return false;
+  if (dash_values.empty()) return std::nullopt;
   const int highest = *dash_values.begin();
   const int second = dash_values.size() > 1 ? *std::next(dash_values.begin()) : highest;
 
@@ -146,6 +151,33 @@ bool Equation::XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>
       best_rest = rest;
     }
   }
+  return XorSplitMemo::Halves{cubes[best], std::move(best_rest)};
+}
+
+std::string memo_key(const CoverSet& on, int limit, bool foldback_logic) {
+  std::string key = std::to_string(limit) + (foldback_logic ? " f" : " n");
+  for (const Cover& c : on) key += '\n' + c.text;
+  return key;
+}
+
+}  // namespace
+
+bool Equation::XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic,
+                        XorSplitMemo* memo) {
+  if (on.empty()) return false;
+  const int limit = CubeCount(2);
+  std::optional<XorSplitMemo::Halves> computed;
+  const std::optional<XorSplitMemo::Halves>* halves = &computed;
+  if (memo != nullptr) {
+    std::string key = memo_key(on, limit, foldback_logic);
+    auto found = memo->splits.find(key);
+    if (found == memo->splits.end())
+      found = memo->splits.emplace(std::move(key), choose_xor_split(on, limit, foldback_logic)).first;
+    halves = &found->second;
+  } else {
+    computed = choose_xor_split(on, limit, foldback_logic);
+  }
+  if (!*halves) return false;
   x1 = std::make_unique<Equation>(name);
   x2 = std::make_unique<Equation>(name);
   for (Equation* part : {x1.get(), x2.get()}) {
@@ -154,8 +186,8 @@ bool Equation::XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>
   }
   x1->x_part = 1;
   x2->x_part = 2;
-  x1->on.emplace_back(cubes[best]);
-  x2->on = MakeCoverSet(best_rest);
+  x1->on.emplace_back((*halves)->product);
+  x2->on = MakeCoverSet((*halves)->rest);
   return true;
 }
 

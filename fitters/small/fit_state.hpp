@@ -36,6 +36,7 @@ struct FitState {
   int strategy_changed = 0;     // above 1: the passes varied the strategy
   int node_mode = 0;            // control patching's node choice, flipped at every patching
   int eq_counter = 0;           // numbers the XOR halves' names in the report
+  XorSplitMemo xor_splits;      // the XOR splits computed so far: every pass needs the same
 };
 
 }  // namespace drom::small

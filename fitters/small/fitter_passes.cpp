@@ -49,7 +49,7 @@ int prepare_logic(FitterRun& run, Design& d) {
   d.RemoveUnusedNodes(log);
   if (s.optimize != optimize::kOff) {
     if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
-    for (Cluster* c : d.logic) c->DecideXor(d, s);
+    for (Cluster* c : d.logic) c->DecideXor(d, s, &f.xor_splits);
     if (d.FoldbackLogic(s, log) != 0) return kPassFailed;
     for (Cluster* c : d.logic) c->OrderXorHalves();
     d.FindXorCandidates(s, log);

@@ -145,5 +145,27 @@ TEST(CubeTermTest, LongSubtrahends) {
   }
 }
 
+// Cubes of more than 64 columns take the routines' general path, shorter ones the packed
+// one: columns of '-' added in front change neither the result nor its order.
+TEST(CubeTermTest, WideCubesGiveTheSameResults) {
+  std::mt19937 rng(7100);
+  const auto widened = [](const Texts& t) {
+    Texts out;
+    for (const std::string& c : t) out.push_back(std::string(62, '-') + c);
+    return out;
+  };
+  for (int round = 0; round < 40; ++round) {
+    const int inputs = 3 + round % 8;
+    const Texts f = testing::random_cover(rng, inputs, 4 + static_cast<int>(rng() % 12), 0.3 + 0.1 * (round % 4));
+    const Texts g = testing::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 6), 0.4);
+    SCOPED_TRACE(::testing::PrintToString(f) + " / " + ::testing::PrintToString(g));
+    EXPECT_EQ(CubeTexts(Minimize(MakeCubeList(widened(f)))), widened(CubeTexts(Minimize(MakeCubeList(f)))));
+    EXPECT_EQ(ComplementTexts(widened(f)), widened(ComplementTexts(f)));
+    EXPECT_EQ(CubeTexts(Sharp(MakeCubeList(widened(f)), MakeCubeList(widened(g)))),
+              widened(CubeTexts(Sharp(MakeCubeList(f), MakeCubeList(g)))));
+    EXPECT_EQ(CubeTexts(ParityCover(MakeCubeList(widened(f)))), widened(CubeTexts(ParityCover(MakeCubeList(f)))));
+  }
+}
+
 }  // namespace
 }  // namespace drom::small

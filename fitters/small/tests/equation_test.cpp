@@ -168,6 +168,20 @@ TEST_F(EquationTest, CollapseNodeEqualsSubstitution) {
 TEST_F(EquationTest, XorSplitGivesTXorR) {
   std::mt19937 rng(5);
   int splits = 0;
+  // A memo shared by every round gives the halves of a split without one, whether it
+  // computes them or finds them.
+  XorSplitMemo memo;
+  const auto same_halves = [&](Equation& e, bool foldback, bool split, const std::unique_ptr<Equation>& x1,
+                               const std::unique_ptr<Equation>& x2) {
+    for (int again = 0; again < 2; ++again) {
+      std::unique_ptr<Equation> m1, m2;
+      ASSERT_EQ(e.XorSplit(m1, m2, foldback, &memo), split);
+      if (!split) continue;
+      EXPECT_EQ(CoverTexts(m1->on), CoverTexts(x1->on));
+      EXPECT_EQ(CoverTexts(m2->on), CoverTexts(x2->on));
+      EXPECT_EQ(m2->x_part, 2);
+    }
+  };
   for (int round = 0; round < 80; ++round) {
     const int inputs = 2 + round % 7;
     // Every other cover is the sum of products of an exclusive-or of a few cubes.
@@ -177,7 +191,9 @@ TEST_F(EquationTest, XorSplitGivesTXorR) {
     Equation e = equation(f, ComplementTexts(f));
     std::unique_ptr<Equation> x1, x2;
     SCOPED_TRACE(::testing::PrintToString(f));
-    if (!e.XorSplit(x1, x2, round % 4 < 2)) continue;
+    const bool split = e.XorSplit(x1, x2, round % 4 < 2);
+    same_halves(e, round % 4 < 2, split, x1, x2);
+    if (!split) continue;
     ++splits;
     ASSERT_EQ(x1->on.size(), 1u);
     EXPECT_EQ(x1->x_part, 1);
