@@ -102,4 +102,19 @@ bool MakeFreshFileName(std::string& name) {
 
 const char* PinOrNode(int number) { return number <= 44 ? "pin" : "node"; }
 
+std::vector<std::string> SplitWords(std::string_view line, std::string_view separators) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : line) {
+    if (separators.find(c) != std::string_view::npos) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 }  // namespace drom::small

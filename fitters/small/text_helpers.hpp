@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drom::small {
 
@@ -37,6 +38,9 @@ bool IsIdentChar(char c);
 // Increments the last character of name until no file of that name exists (at most 255
 // tries; the name is left at the last one tried). Returns whether a free name was found.
 bool MakeFreshFileName(std::string& name);
+
+// The words of line between any of the separator characters (no empty words).
+std::vector<std::string> SplitWords(std::string_view line, std::string_view separators);
 
 // "pin" for numbers up to the pin count (44), "node" above.
 const char* PinOrNode(int number);

@@ -21,21 +21,6 @@ namespace {
 // The power and ground pins of the PLCC44 package.
 constexpr int kPowerPins[] = {3, 10, 15, 22, 23, 30, 35, 42};
 
-std::vector<std::string> split(std::string_view line, std::string_view delimiters) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : line) {
-    if (delimiters.find(c) != std::string_view::npos) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 constexpr std::string_view kBlanks = " \t\r\n;";
 constexpr std::string_view kVectorBreaks = " \t\r\n;->";
 
@@ -44,7 +29,7 @@ constexpr std::string_view kVectorBreaks = " \t\r\n;->";
 std::vector<std::string> name_words(std::string_view line) {
   std::vector<std::string> words;
   bool first = true;
-  for (const std::string& w : split(line, kBlanks)) {
+  for (const std::string& w : SplitWords(line, kBlanks)) {
     const std::size_t arrow = w.find("->");
     if (first && arrow != std::string::npos && w != "->") {
       if (arrow > 0) words.push_back(w.substr(0, arrow));
@@ -122,7 +107,7 @@ int ReadVectorText(std::string_view text, const std::string& file_name, const Pi
   };
   for (std::string line; std::getline(in, line);) {
     if (stage == Stage::Count) {
-      const std::vector<std::string> words = split(line, kBlanks);
+      const std::vector<std::string> words = SplitWords(line, kBlanks);
       if (words.empty() || (words[0][0] != 's' && words[0][0] != 'S')) continue;
       block.count = std::atoi(words[0].c_str() + 1);
       stage = block.count > 0 ? Stage::Names : Stage::Vectors;
@@ -145,7 +130,7 @@ int ReadVectorText(std::string_view text, const std::string& file_name, const Pi
       continue;
     }
     std::string vector;
-    for (const std::string& w : split(line, kVectorBreaks)) vector += w;
+    for (const std::string& w : SplitWords(line, kVectorBreaks)) vector += w;
     if (vector.empty()) continue;
     // Exactly one character per signal: a longer line would spill into the next signal, a
     // shorter one would leave signals without a value.

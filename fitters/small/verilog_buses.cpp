@@ -14,21 +14,6 @@
 namespace drom::small {
 namespace {
 
-std::vector<std::string> split_at(const std::string& line, std::string_view separators) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : line) {
-    if (separators.find(c) != std::string_view::npos) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 std::optional<int> decimal(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -127,7 +112,7 @@ std::vector<VerilogBus> ReadBusDescriptions(std::istream& in) {
   for (std::string line; std::getline(in, line);) {
     if (line.find("wire") == std::string::npos && line.find("reg") == std::string::npos) continue;
     if (line.find('[') == std::string::npos || line.find(']') == std::string::npos) continue;
-    const std::vector<std::string> w = split_at(line, " \t\r[:];");
+    const std::vector<std::string> w = SplitWords(line, " \t\r[:];");
     if (w.size() < 4) continue;
     const std::optional<int> high = decimal(w[1]);
     const std::optional<int> low = decimal(w[2]);
