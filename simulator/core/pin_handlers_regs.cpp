@@ -48,6 +48,12 @@ std::uint8_t sr_next(std::uint8_t q, std::uint8_t s, std::uint8_t r) {
 // both asynchronous controls active loads its next state before any of them.
 void control_order(const SimState& st, int symbol, int type, const HandlerScratch& sc, RegisterPlan& plan) {
   plan = RegisterPlan{};
+  if (st.valid(symbol)) {
+    const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
+    const std::uint8_t pol = st.dev.register_polarity;
+    plan.invert_data = (!declared && pol == 1) || (declared && pol == 2);
+  }
+  plan.rising = !latch_type(type) && !(type == 1 && st.valid(sc.clock2)) && st.valid(sc.clock) && sc.clock_type == 15;
   auto add = [&st](RegisterPlan::Act* acts, std::uint8_t& count, int control, int value) {
     if (st.valid(control)) acts[count++] = {control, static_cast<std::uint8_t>(value)};
   };
@@ -84,7 +90,12 @@ void control_order(const SimState& st, int symbol, int type, const HandlerScratc
 }
 
 // The family's next state from the current state.
-std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc, std::uint8_t s) {
+std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc, const RegisterPlan& plan,
+                        std::uint8_t s) {
+  auto data = [&]() {
+    const std::uint8_t d = frame_level(st, sc.data);
+    return plan.invert_data ? invert_value(d) : d;
+  };
   switch (type) {
     case 1:
     case 21:
@@ -93,9 +104,9 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
     case 28:
     case 35:
     case 52:
-      return pin_value_polarity(st, symbol, sc.data);
+      return data();
     case 22: {
-      const std::uint8_t d = pin_value_polarity(st, symbol, sc.data);
+      const std::uint8_t d = data();
       if (!st.valid(sc.clock2)) return d;
       const std::uint8_t e = frame_level(st, sc.clock2);
       if (e == kValueLow) return s;
@@ -109,10 +120,8 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
     case 36: {
       const std::uint8_t d = frame_level(st, sc.data);
       std::uint8_t n = t_next(s, d);
-      const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
-      const std::uint8_t pol = st.dev.register_polarity;
       // the register stores the pin level: a toggle of an inverted register counts inverted
-      if (d == kValueHigh && n != kValueX && ((!declared && pol == 1) || (declared && pol == 2)))
+      if (d == kValueHigh && n != kValueX && plan.invert_data)
         n = invert_value(n);
       return n;
     }
@@ -169,14 +178,16 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
     plan = &made;
   }
   std::uint8_t result = 0;
-  const bool trig = triggered(st, type, sc);
+  const auto c = static_cast<std::size_t>(sc.clock);
+  const bool trig = plan->rising ? st.prev_frame_value[c] == kValueLow && st.frame_value[c] == kValueHigh
+                                 : triggered(st, type, sc);
   const int threshold = latch_type(type) ? 0 : 1;
   if (type == 1 && st.valid(st.bypass[s]) &&
       st.frame_value[static_cast<std::size_t>(st.bypass[s])] == kValueHigh)
-    state = next_state(st, symbol, type, sc, state);
+    state = next_state(st, symbol, type, sc, *plan, state);
   if (st.options.quirk_m && control_active(st, sc.reset) && control_active(st, sc.set) &&
       (type == 1 || input_register(type))) {
-    state = next_state(st, symbol, type, sc, state);
+    state = next_state(st, symbol, type, sc, *plan, state);
   } else if (trig && phase > threshold) {
     const RegisterPlan::Act* a = plan->at_trigger;
     const RegisterPlan::Act* const end = a + plan->at_trigger_count;
@@ -184,11 +195,11 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
       while (a != end && st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) ++a;
     else
       a = end;
-    state = a == end ? next_state(st, symbol, type, sc, state) : level_of(a->value);
+    state = a == end ? next_state(st, symbol, type, sc, *plan, state) : level_of(a->value);
   } else if (phase > 0) {
     result = st.unsettled[q];
     if (plan->reset_and_set_next && control_active(st, sc.reset) && control_active(st, sc.set)) {
-      state = next_state(st, symbol, type, sc, state);
+      state = next_state(st, symbol, type, sc, *plan, state);
       result = st.unsettled[static_cast<std::size_t>(sc.reset)];
     } else {
       for (const RegisterPlan::Act* a = plan->between; a != plan->between + plan->between_count; ++a) {

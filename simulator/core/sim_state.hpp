@@ -67,6 +67,8 @@ struct RegisterPlan {
     std::uint8_t value = 0;
   };
   bool ready = false;
+  bool invert_data = false;  // the next state stores the data inverted (register polarity)
+  bool rising = false;       // the trigger is a rising edge of a clock that is there (type 15)
   bool reset_and_set_next = false;  // both asynchronous controls active load the next state first
   std::uint8_t at_trigger_count = 0;
   std::uint8_t between_count = 0;
