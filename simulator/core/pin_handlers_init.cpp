@@ -160,6 +160,7 @@ void init_register(SimState& st, int symbol, int type, HandlerScratch& sc) {
         sc.lower.push_back(static_cast<int>(t));
     }
   }
+  plan_register(st, symbol, type, sc);
 }
 
 void init_feedback(SimState& st, int symbol, int type, HandlerScratch& sc) {
@@ -179,6 +180,7 @@ void init_feedback(SimState& st, int symbol, int type, HandlerScratch& sc) {
   } else if (type != 38) {
     find_controls(st, symbol, type, sc);
     find_clock(st, symbol, type, sc);
+    plan_register(st, symbol, type, sc);
   }
 }
 

@@ -6,13 +6,6 @@
 namespace drom::sim {
 namespace {
 
-constexpr int kNext = 2;  // a control that loads the next state
-
-struct Act {
-  int symbol;
-  int value;  // 0, 1 or kNext
-};
-
 bool latch_type(int type) { return type == 24 || type == 28 || type == 35 || type == 52; }
 bool input_register(int type) { return type == 23 || type == 24; }
 
@@ -50,47 +43,59 @@ std::uint8_t sr_next(std::uint8_t q, std::uint8_t s, std::uint8_t r) {
   return kValueX;
 }
 
-// At most six controls, in their order.
-class Acts {
- public:
-  void clear() { count_ = 0; }
-  void push_back(Act a) { acts_[count_++] = a; }
-  const Act* begin() const { return acts_; }
-  const Act* end() const { return acts_ + count_; }
-
- private:
-  Act acts_[6];
-  int count_ = 0;
-};
-
 // The controls a family consults at its trigger and between triggers, in their order.
-void control_order(const SimState& st, int symbol, int type, const HandlerScratch& sc, bool at_trigger,
-                   Acts& acts) {
-  acts.clear();
-  int r0 = 0, s1 = 1;
-  if (type == 22 && st.dev.register_polarity == 2 &&
-      st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.dev.pin_count &&
-      (!at_trigger || !st.records[static_cast<std::size_t>(symbol)].as_declared))
-    r0 = 1, s1 = 0;
+// Absent controls are never active and are left out. A data register (type 21) with
+// both asynchronous controls active loads its next state before any of them.
+void control_order(const SimState& st, int symbol, int type, const HandlerScratch& sc, RegisterPlan& plan) {
+  plan = RegisterPlan{};
+  if (st.valid(symbol)) {
+    const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
+    const std::uint8_t pol = st.dev.register_polarity;
+    plan.invert_data = (!declared && pol == 1) || (declared && pol == 2);
+  }
+  plan.rising = !latch_type(type) && !(type == 1 && st.valid(sc.clock2)) && st.valid(sc.clock) && sc.clock_type == 15;
+  auto add = [&st](RegisterPlan::Act* acts, std::uint8_t& count, int control, int value) {
+    if (st.valid(control)) acts[count++] = {control, static_cast<std::uint8_t>(value)};
+  };
   if (type == 21) {
-    if (control_active(st, sc.reset) && control_active(st, sc.set)) acts.push_back({sc.reset, kNext});
-    acts.push_back({sc.reset, 0});
-    acts.push_back({sc.set, 1});
-    acts.push_back({sc.control, at_trigger ? 1 : 0});
+    plan.reset_and_set_next = st.valid(sc.reset) && st.valid(sc.set);
+    for (int at_trigger = 0; at_trigger < 2; ++at_trigger) {
+      RegisterPlan::Act* acts = at_trigger != 0 ? plan.at_trigger : plan.between;
+      std::uint8_t& count = at_trigger != 0 ? plan.at_trigger_count : plan.between_count;
+      add(acts, count, sc.reset, 0);
+      add(acts, count, sc.set, 1);
+      add(acts, count, sc.control, at_trigger);
+    }
+    plan.ready = true;
     return;
   }
-  acts.push_back({sc.reset, r0});
-  acts.push_back({sc.set, s1});
-  if (at_trigger) {
-    acts.push_back({sc.preset, 1});
-    acts.push_back({sc.reset2, 0});
+  const bool uses_control = type == 1 || type == 22 || type == 27 || type == 28 || type == 36 || type >= 51;
+  for (int at_trigger = 0; at_trigger < 2; ++at_trigger) {
+    RegisterPlan::Act* acts = at_trigger != 0 ? plan.at_trigger : plan.between;
+    std::uint8_t& count = at_trigger != 0 ? plan.at_trigger_count : plan.between_count;
+    int r0 = 0, s1 = 1;
+    if (type == 22 && st.dev.register_polarity == 2 &&
+        st.file.symbols[static_cast<std::size_t>(symbol)].pin > st.dev.pin_count &&
+        (at_trigger == 0 || !st.records[static_cast<std::size_t>(symbol)].as_declared))
+      r0 = 1, s1 = 0;
+    add(acts, count, sc.reset, r0);
+    add(acts, count, sc.set, s1);
+    if (at_trigger != 0) {
+      add(acts, count, sc.preset, 1);
+      add(acts, count, sc.reset2, 0);
+    }
+    if (uses_control) add(acts, count, sc.control, 0);
   }
-  if (type == 1 || type == 22 || type == 27 || type == 28 || type == 36 || type >= 51)
-    acts.push_back({sc.control, 0});
+  plan.ready = true;
 }
 
 // The family's next state from the current state.
-std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc, std::uint8_t s) {
+std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc, const RegisterPlan& plan,
+                        std::uint8_t s) {
+  auto data = [&]() {
+    const std::uint8_t d = frame_level(st, sc.data);
+    return plan.invert_data ? invert_value(d) : d;
+  };
   switch (type) {
     case 1:
     case 21:
@@ -99,9 +104,9 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
     case 28:
     case 35:
     case 52:
-      return pin_value_polarity(st, symbol, sc.data);
+      return data();
     case 22: {
-      const std::uint8_t d = pin_value_polarity(st, symbol, sc.data);
+      const std::uint8_t d = data();
       if (!st.valid(sc.clock2)) return d;
       const std::uint8_t e = frame_level(st, sc.clock2);
       if (e == kValueLow) return s;
@@ -115,10 +120,8 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
     case 36: {
       const std::uint8_t d = frame_level(st, sc.data);
       std::uint8_t n = t_next(s, d);
-      const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
-      const std::uint8_t pol = st.dev.register_polarity;
       // the register stores the pin level: a toggle of an inverted register counts inverted
-      if (d == kValueHigh && n != kValueX && ((!declared && pol == 1) || (declared && pol == 2)))
+      if (d == kValueHigh && n != kValueX && plan.invert_data)
         n = invert_value(n);
       return n;
     }
@@ -157,40 +160,54 @@ std::uint8_t eval_combinational(SimState& st, int symbol, int /*phase*/, const H
   return st.unsettled[s];
 }
 
+void plan_register(const SimState& st, int symbol, int type, HandlerScratch& sc) {
+  control_order(st, symbol, type, sc, sc.plan);
+}
+
 std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
   const auto s = static_cast<std::size_t>(symbol);
   const int state_symbol = st.valid(sc.state) ? sc.state : symbol;
   const auto q = static_cast<std::size_t>(state_symbol);
   std::uint8_t& state = input_register(type) ? st.input_reg_state[s] : st.reg_state[q];
   if (type == 1 || type == 22 || type == 27 || type == 28) st.clocked_initial[s] = st.reg_state[q];
+  // a scratch made without init_register (the handler tests) has its plan made here
+  RegisterPlan made;
+  const RegisterPlan* plan = &sc.plan;
+  if (!plan->ready) {
+    control_order(st, symbol, type, sc, made);
+    plan = &made;
+  }
   std::uint8_t result = 0;
-  Acts acts;
-  const bool trig = triggered(st, type, sc);
+  const auto c = static_cast<std::size_t>(sc.clock);
+  const bool trig = plan->rising ? st.prev_frame_value[c] == kValueLow && st.frame_value[c] == kValueHigh
+                                 : triggered(st, type, sc);
   const int threshold = latch_type(type) ? 0 : 1;
   if (type == 1 && st.valid(st.bypass[s]) &&
       st.frame_value[static_cast<std::size_t>(st.bypass[s])] == kValueHigh)
-    state = next_state(st, symbol, type, sc, state);
+    state = next_state(st, symbol, type, sc, *plan, state);
   if (st.options.quirk_m && control_active(st, sc.reset) && control_active(st, sc.set) &&
       (type == 1 || input_register(type))) {
-    state = next_state(st, symbol, type, sc, state);
+    state = next_state(st, symbol, type, sc, *plan, state);
   } else if (trig && phase > threshold) {
-    control_order(st, symbol, type, sc, true, acts);
-    bool decided = false;
-    for (const Act& a : acts) {
-      if (!control_active(st, a.symbol)) continue;
-      state = a.value == kNext ? next_state(st, symbol, type, sc, state) : level_of(a.value);
-      decided = true;
-      break;
-    }
-    if (!decided) state = next_state(st, symbol, type, sc, state);
+    const RegisterPlan::Act* a = plan->at_trigger;
+    const RegisterPlan::Act* const end = a + plan->at_trigger_count;
+    if (!plan->reset_and_set_next || !control_active(st, sc.reset) || !control_active(st, sc.set))
+      while (a != end && st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) ++a;
+    else
+      a = end;
+    state = a == end ? next_state(st, symbol, type, sc, *plan, state) : level_of(a->value);
   } else if (phase > 0) {
-    control_order(st, symbol, type, sc, false, acts);
     result = st.unsettled[q];
-    for (const Act& a : acts) {
-      if (!control_active(st, a.symbol)) continue;
-      state = a.value == kNext ? next_state(st, symbol, type, sc, state) : level_of(a.value);
-      result = st.unsettled[static_cast<std::size_t>(a.symbol)];
-      break;
+    if (plan->reset_and_set_next && control_active(st, sc.reset) && control_active(st, sc.set)) {
+      state = next_state(st, symbol, type, sc, *plan, state);
+      result = st.unsettled[static_cast<std::size_t>(sc.reset)];
+    } else {
+      for (const RegisterPlan::Act* a = plan->between; a != plan->between + plan->between_count; ++a) {
+        if (st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) continue;
+        state = level_of(a->value);
+        result = st.unsettled[static_cast<std::size_t>(a->symbol)];
+        break;
+      }
     }
   }
   if (input_register(type)) {
@@ -236,13 +253,17 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
     const bool trig =
         type == 35 ? level_active(st, sc.clock, sc.clock_type) : clock_edge(st, sc.clock, sc.clock_type);
     const int threshold = type == 34 ? 2 : 1;
-    Acts acts;
     if (trig && phase >= threshold) {
-      control_order(st, symbol, type, sc, true, acts);
+      RegisterPlan made;
+      const RegisterPlan* plan = &sc.plan;
+      if (!plan->ready) {
+        control_order(st, symbol, type, sc, made);
+        plan = &made;
+      }
       bool decided = false;
-      for (const Act& a : acts) {
-        if (!control_active(st, a.symbol)) continue;
-        state = level_of(a.value);
+      for (const RegisterPlan::Act* a = plan->at_trigger; a != plan->at_trigger + plan->at_trigger_count; ++a) {
+        if (st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) continue;
+        state = level_of(a->value);
         decided = true;
         break;
       }

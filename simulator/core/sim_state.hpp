@@ -58,6 +58,24 @@ struct SimOptions {
   bool polarity_from_flags = false;  // na[8] is "1": polarity from the symbol flags
 };
 
+// What a register handler consults, fixed once its controls are known: the controls in
+// their order at the trigger and between triggers (absent ones left out) with the state
+// each loads (0, 1, or 2 for the next state).
+struct RegisterPlan {
+  struct Act {
+    int symbol = -1;
+    std::uint8_t value = 0;
+  };
+  bool ready = false;
+  bool invert_data = false;  // the next state stores the data inverted (register polarity)
+  bool rising = false;       // the trigger is a rising edge of a clock that is there (type 15)
+  bool reset_and_set_next = false;  // both asynchronous controls active load the next state first
+  std::uint8_t at_trigger_count = 0;
+  std::uint8_t between_count = 0;
+  Act at_trigger[6];
+  Act between[4];
+};
+
 // The control symbols of one handler's symbol; -1 where there is none.
 struct HandlerScratch {
   int data = -1;           // data input (D, T, J, S, latch data)
@@ -76,6 +94,7 @@ struct HandlerScratch {
   int clock2 = -1;         // second clock
   int source = -1;         // node symbol of feedback and buffer types
   std::vector<int> lower;  // counter: the lower counter bits
+  RegisterPlan plan;       // register handlers: set by init_register
 };
 
 // Kinds of a simulation record.
