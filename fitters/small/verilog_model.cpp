@@ -163,7 +163,10 @@ class ModelWriter {
       const int selector = off ? 1 : 0;
       const std::string delay =
           s.IsFoldback() ? "#tFLD" : DelayExpression(*s.main, d_, selector, cascades, s, timing_);
-      const bool bang = OutputInverted(s, off) && !s.main->IsConstant('-');
+      // A node of the expander list holds its complement while it is placed; the device
+      // feeds its term back inverted, so the node's net is the complement of what it holds.
+      const bool complemented = s.IsFoldback() && s.expander_complemented;
+      const bool bang = (OutputInverted(s, off) != complemented) && !s.main->IsConstant('-');
       text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") +
                EquationExpression(*s.main, d_, selector);
     } else {
