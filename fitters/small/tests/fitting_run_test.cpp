@@ -288,8 +288,9 @@ namespace {
 // The models of real runs against tvax (see model_against_tvax.hpp): registers of every
 // kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, and
 // an expander-list node held as its complement. The set-reset register "sr" is not
-// compared: the device holds it by its asynchronous set and reset alone, while its model
-// clocks a constant 0 in.
+// compared: tvax takes its ".s" and ".r" as a register clocked by "sr.ck" (X when both are
+// set at a clock), while the device, and so the model, takes them as an asynchronous
+// preset and reset of a register without a clock.
 TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
   struct Driven {
     const char* name;
