@@ -163,14 +163,21 @@ class ModelWriter {
       const int selector = off ? 1 : 0;
       const std::string delay =
           s.IsFoldback() ? "#tFLD" : DelayExpression(*s.main, d_, selector, cascades, s, timing_);
-      const bool bang = OutputInverted(s, off) && !s.main->IsConstant('-');
+      // A node of the expander list holds its complement while it is placed; the device
+      // feeds its term back inverted, so the node's net is the complement of what it holds.
+      const bool complemented = s.IsFoldback() && s.expander_complemented;
+      const bool bang = (OutputInverted(s, off) != complemented) && !s.main->IsConstant('-');
       text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") +
                EquationExpression(*s.main, d_, selector);
     } else {
       text_ += "    wire  " + logic + " = 0;\n";
     }
-    const std::array<const Equation*, 4> controls = {s.clock.get(), s.clock_enable.get(), s.reset.get(),
-                                                     s.preset.get()};
+    // A set-reset register takes no clock in the device (its macrocell's clock selection is
+    // "none", whatever clock the design gives): it holds its value but for its asynchronous
+    // set and reset, so its flip-flop's clock is tied low.
+    const bool unclocked = s.reg_type == reg::kSr;
+    const std::array<const Equation*, 4> controls = {unclocked ? nullptr : s.clock.get(), s.clock_enable.get(),
+                                                     s.reset.get(), s.preset.get()};
     for (const Equation* c : controls)
       if (Present(s, c)) text_ += "    wire " + ControlNet(s, *c) + " = " + EquationExpression(*c, d_, 0);
 
@@ -190,7 +197,7 @@ class ModelWriter {
       };
       text_ += "    " + std::string(kind) + "_ff_" + (s.NeedsClkPt(d_) ? "ac_" : "sc_") +
                (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + s.name + "_ff (" + output + "," + FeedbackNet(s) +
-               "," + logic + "," + net(s.clock.get(), "VDD") + "," + net(s.clock_enable.get(), "VDD") + "," +
+               "," + logic + "," + (unclocked ? std::string("GND") : net(s.clock.get(), "VDD")) + "," + net(s.clock_enable.get(), "VDD") + "," +
                net(s.reset.get(), "GND") + "," + net(s.preset.get(), "GND") + ");\n";
       if (s.IsNode()) {
         text_ += "    assign " + s.name + " = " + FeedbackNet(s) + ";\n";

@@ -11,7 +11,7 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "tests/support/vector_bench.hpp"
+#include "fitters/small/tests/model_against_tvax.hpp"
 
 namespace drom::small {
 namespace {
@@ -60,6 +60,12 @@ const char* const kCascade =
     "q.d = a & b # c & d & !e;\nq.ck = clk;\n"
     "c0.t = e;\nc0.ck = clk;\nc1.t = e & c0;\nc1.ck = clk;\n";
 
+// A node of the expander list is held as its complement while it is placed; its readers
+// take its feedback as the node itself.
+const char* const kExpander =
+    "PROPERTY QUARN { expander n ; };\nPIN [5..7] = [a, b, c];\nPIN [12,13] = [x, y];\nPINNODE = n;\n"
+    "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n";
+
 struct Design {
   const char* name;
   const char* device;
@@ -85,13 +91,7 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
        kCascade,
        {"package_type = TQFP", "wide is placed at pin 8 (MC 10)",
         "Total cascade used                       1"}},
-      // A node of the expander list is held as its complement while it is placed; its
-      // readers take its feedback as the node itself.
-      {"expd",
-       "qzv7100",
-       "PROPERTY QUARN { expander n ; };\nPIN [5..7] = [a, b, c];\nPIN [12,13] = [x, y];\nPINNODE = n;\n"
-       "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n",
-       {"n is placed at foldback expander node"}},
+      {"expd", "qzv7100", kExpander, {"n is placed at foldback expander node"}},
   };
   int decoded = 0;
   for (const Design& d : designs) {
@@ -285,48 +285,30 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
 namespace drom::small {
 namespace {
 
-// How a fitted design is driven: its clock ("" for none), the inputs the vectors set, the
-// pins compared, the first vector (it makes the registers known to tvax), and the tenths of
-// the compared letters tvax must determine (a counter without a reset stays unknown).
-struct Driven {
-  const char* name;
-  const char* device;
-  const char* body;
-  const char* clock;
-  std::vector<std::string> inputs;
-  std::vector<std::string> outputs;
-  std::vector<int> first;
-  int known_tenths;
-};
-
-// The Verilog model a real run wrote, with the primitives the build installs, in iverilog
-// against tvax: driven by the same random vectors as the ".si" of the design compiled for
-// qzv7100, every pin letter tvax determines is the model's. Registers power up unknown in
-// tvax and at 0 in the primitives, so tvax's X letters are not compared; the sleep pin of
-// the model stays low. The set-reset register "sr" is not compared: the device holds it by
-// its asynchronous set and reset alone, while its model clocks a constant 0 in.
+// The models of real runs against tvax (see model_against_tvax.hpp): registers of every
+// kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, and
+// an expander-list node held as its complement. The set-reset register "sr" is not
+// compared: tvax takes its ".s" and ".r" as a register clocked by "sr.ck" (X when both are
+// set at a clock), while the device, and so the model, takes them as an asynchronous
+// preset and reset of a register without a clock.
 TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
-  if (!test_support::have_program("iverilog") || !test_support::have_program("vvp"))
-    GTEST_SKIP() << "iverilog or vvp is not installed";
-  const fs::path shared = DROM_SHARED_DIR;
+  struct Driven {
+    const char* name;
+    const char* device;
+    const char* body;
+    testing::DrivenModel drive;
+  };
   const Driven designs[] = {
       {"regs",
        "qzv7100",
        kRegisters,
-       "clk",
-       {"d", "en", "rst", "pre", "g"},
-       {"q", "t", "l", "ce_q", "arq"},
-       {1, 1, 0, 1, 1},
-       9},
+       {"clk", {"d", "en", "rst", "pre", "g"}, {"q", "t", "l", "ce_q", "arq"}, {1, 1, 0, 1, 1}, 9}},
       {"comb",
        "qzv7100",
        kCombinational,
-       "",
-       {"a", "b", "c", "d", "e", "f", "oe"},
-       {"x", "par", "wide", "ptoe", "fb1", "fb2"},
-       {},
-       9},
-      {"casc", "qzv7100t", kCascade, "clk", {"a", "b", "c", "d", "e", "f"}, {"wide", "q", "c0", "c1"}, {}, 4},
+       {"", {"a", "b", "c", "d", "e", "f", "oe"}, {"x", "par", "wide", "ptoe", "fb1", "fb2"}, {}, 9}},
+      {"casc", "qzv7100t", kCascade, {"clk", {"a", "b", "c", "d", "e", "f"}, {"wide", "q", "c0", "c1"}, {}, 4}},
+      {"expd", "qzv7100", kExpander, {"", {"a", "b", "c"}, {"x", "y"}, {}, 9}},
   };
   std::mt19937 random(20261214);
   for (const Driven& d : designs) {
@@ -334,40 +316,10 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
     const std::string name = d.name;
     std::ofstream(dir_ / (name + ".pld")) << std::string("NAME ") + d.name + ";\n" + kHeader + d.body;
     ASSERT_EQ(drom_run(dir_, "ja", d.device, name + ".pld").status, 0);
-    const std::string model = read(dir_ / (name + ".vt"));
-    ASSERT_NE(model.find("\nmodule " + name + " ("), std::string::npos) << model;
-
-    // tvax on the design compiled for the device.
-    const std::vector<test_support::SimVector> vectors =
-        test_support::random_vectors(random, 120, d.inputs.size(), d.first);
     std::string header = std::string("NAME ") + d.name + "; " + kHeader;
     header.pop_back();
-    std::ofstream(dir_ / (name + ".si"))
-        << test_support::si_text(header, d.clock, d.inputs, d.outputs, vectors);
-    const test_support::ProgramRun simulated = test_support::run_captured_in(
-        dir_, (shared / "tvax").string(), {"-lu", (shared / "drom.dl").string(), name}, dir_ / "tools");
-    const std::vector<std::string> ours =
-        test_support::wo_outputs(read(dir_ / (name + ".wo")), d.outputs.size());
-    ASSERT_EQ(ours.size(), vectors.size()) << simulated.out << simulated.err;
-
-    // iverilog on the model the run wrote.
-    std::ofstream(dir_ / "tb.v") << test_support::model_bench(name, test_support::model_ports(model), d.clock,
-                                                              d.inputs, d.outputs, vectors);
-    std::string sources = "tb.v " + name + ".vt";
-    for (const auto& entry : fs::directory_iterator(shared / "verilog"))
-      sources += " " + entry.path().string();
-    const test_support::ProgramRun built = test_support::run_captured_in(
-        dir_, "/bin/sh", {"-c", "iverilog -o tb.vvp " + sources}, dir_ / "tools");
-    ASSERT_EQ(built.status, 0) << built.out << built.err;
-    const test_support::ProgramRun ran =
-        test_support::run_captured_in(dir_, "/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
-    ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
-    const std::vector<std::string> theirs = test_support::bench_letters(ran.out, d.outputs.size());
-    ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
-
-    const std::size_t determined = test_support::expect_letters_agree(ours, theirs, model);
-    EXPECT_GT(determined * 10, vectors.size() * d.outputs.size() * static_cast<std::size_t>(d.known_tenths))
-        << "tvax left too many letters unknown";
+    if (!testing::expect_model_agrees_with_tvax(dir_, name, header, d.drive, random))
+      GTEST_SKIP() << "iverilog or vvp is not installed";
   }
 }
 

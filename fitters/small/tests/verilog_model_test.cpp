@@ -6,7 +6,10 @@
 #include "fitters/small/verilog_model.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +111,11 @@ TEST_F(VerilogModelTest, WriterCases) {
         "        specparam tPO_  = 7:15:22 ;\n", "            (posedge CK => (Q +: D)) = tCFS_;\n",
         "        $recovery(negedge RE, posedge CK, tRPRS_);\n"},
        {"D_ff_sc_ar", "D_ff_ac", "T_ff", "L_ff", "module buf7100"}},
+      {"a set-reset register: its flip-flop never clocked, as the device holds it",
+       "#$ PINS 4 s r clk:43 q\n.i 3\n.o 3\n.ilb s r clk\n.ob q.S q.R q.C\n1-- 100\n-1- 010\n--1 001\n",
+       false,
+       {"    D_ff_sc_ar  q_ff (\\q.QP ,\\q.Q ,\\q.D ,GND,VDD,"},
+       {"\\q.C "}},
       {"an output enable term and a slow output: the #tSSO wire before the buffer",
        "#$ PINS 4 a e y z\n.i 2\n.o 3\n.ilb a e\n.ob y y.OE z\n1- 100\n-1 010\n0- 001\n",
        false,
@@ -261,6 +269,75 @@ TEST_F(VerilogModelTest, WriteVerilogModelFile) {
     EXPECT_TRUE(entry.path().filename() == "top.vt" || entry.path().filename() == "top.tfi" ||
                 entry.path().filename() == "taken" || entry.path().filename() == "tools")
         << entry.path();
+}
+
+// A model that cannot be written whole leaves an earlier regular model file byte for byte
+// as it was, after the bus rewrite has run: the file size limit stops the temporary file
+// as a full disk would (this holds for every user, the superuser too), and a directory
+// the run may not write refuses the temporary file (the superuser writes it anyway, so
+// that case needs another user). Once the way is free the same call writes the model.
+TEST_F(VerilogModelTest, AFailedWriteKeepsTheEarlierModelFile) {
+  Placed p;
+  testing::place(p, "#$ PINS 3 d_0_ d_1_ y\n.i 2\n.o 1\n.ilb d_0_ d_1_\n.ob y\n11 1\n");
+  ASSERT_STREQ(p.failed, nullptr) << p.report.str();
+  std::ostringstream out, err, report;
+  FitterRun run(out, err);
+  run.log.set_report(&report);
+  run.clock = [] { return std::time_t{1000000000}; };
+  run.settings.module_name = "top";
+  run.settings.tpd = "15";
+  run.settings.time_file = TimingFilePath(DROM_SHARED_DIR);
+  std::ofstream("top.tfi") << "wire [1:0] d;\n";
+  const std::string earlier = "// an earlier model\nmodule top (y, d);\nendmodule\n";
+
+  struct Case {
+    const char* what;
+    bool any_user;        // whether the superuser meets the failure too
+    void (*block)();      // makes the write fail
+    void (*unblock)();
+  } cases[] = {
+      {"the file size limit",
+       true,
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{};
+         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+         limit.rlim_cur = 64;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+       },
+       [] {
+         rlimit limit{};
+         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+         limit.rlim_cur = limit.rlim_max;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+      {"a directory the run may not write",
+       false,
+       [] { fs::permissions("models", fs::perms::owner_read | fs::perms::owner_exec); },
+       [] { fs::permissions("models", fs::perms::owner_all); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.any_user && geteuid() == 0) continue;
+    fs::create_directory("models");
+    run.settings.verilog_file = "models/top.vt";
+    std::ofstream("models/top.vt") << earlier;
+    report.str("");
+    c.block();
+    const bool written = WriteVerilogModel(run, p.design());
+    c.unblock();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(report.str(), "\n*** fail to write models/top.vt for Verilog ***\n");
+    EXPECT_TRUE(fs::is_regular_file("models/top.vt"));
+    EXPECT_EQ(read("models/top.vt"), earlier);
+    for (const auto& entry : fs::directory_iterator("models"))
+      EXPECT_EQ(entry.path().filename(), "top.vt") << "left behind";
+
+    EXPECT_TRUE(WriteVerilogModel(run, p.design()));
+    EXPECT_NE(read("models/top.vt").find("\nmodule top (y, d);\n    input [1:0] d ;\n"), std::string::npos);
+    fs::remove_all("models");
+  }
 }
 
 // Cases the placer does not make on its own, set up by hand on a design of three inputs

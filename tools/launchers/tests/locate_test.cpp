@@ -176,6 +176,57 @@ TEST_F(LocateProgram, Locate7100RunsTheFitterBesideItInTheDesignDirectory) {
   }
 }
 
+// Directories far longer than 128 characters: the launchers installed in one, run in
+// one, finding the fitter in the current directory, beside themselves or on PATH; for
+// locate7100 a design path of more than 128 characters, relative and absolute.
+TEST_F(LocateProgram, PathsLongerThan128CharactersPassWhole) {
+  const std::string segment(60, 'd');
+  const fs::path deep = dir_ / (segment + "1") / (segment + "2") / (segment + "3");
+  for (const char* sub : {"inst", "work", "bin"}) fs::create_directories(deep / sub);
+  const fs::path project = deep / "work" / (segment + "4");
+  fs::create_directories(project);
+  for (const char* file : {"locate7120", "locate7180", "locate7100", "libdrom_platform.so"})
+    fs::copy_file(kShared / file, deep / "inst" / file);
+  const std::string relative_design = segment + "4/" + std::string(80, 'c') + ".tt2";
+  ASSERT_GT(relative_design.size(), 128u);
+  ASSERT_GT(deep.string().size(), 128u + dir_.path().string().size());
+
+  struct Case {
+    const char* name;
+    const char* launcher;
+    const char* fitter;  // placed at deep/<place>/<fitter>
+    const char* place;
+    Words words;
+    fs::path run_dir;
+    std::string log_args;
+  };
+  const std::vector<Case> cases = {
+      {"current directory", "locate7120", "zorn7120", "work", {"zorn7120", "d.tt2"}, deep / "work",
+       "zorn7120\nd.tt2\n"},
+      {"launcher's own directory", "locate7120", "zorn7120", "inst", {"zorn7120", "d.tt2"}, deep / "inst",
+       "zorn7120\nd.tt2\n"},
+      {"PATH", "locate7180", "zorn7180", "bin", {"zorn7180", "d.tt2"}, deep / "bin", "zorn7180\nd.tt2\n"},
+      {"relative design path", "locate7100", "zorn7100", "inst", {relative_design, "-x"}, project,
+       "zorn7100\n" + std::string(80, 'c') + ".tt2\n-x\n"},
+      {"absolute design path", "locate7100", "zorn7100", "inst", {(deep / "work" / relative_design).string()},
+       project, "zorn7100\n" + std::string(80, 'c') + ".tt2\n"},
+  };
+  const std::string path = in("empty") + ":" + (deep / "bin").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path fitter = deep / c.place / c.fitter;
+    place_fake(fitter);
+    ScopedEnv env("PATH", path.c_str());
+    const ProgramRun r = test_support::run_captured_in(deep / "work", (deep / "inst" / c.launcher).string(),
+                                                       c.words, dir_ / "out");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(log_of(c.run_dir), "cwd " + c.run_dir.string() + "\n" + c.log_args);
+    fs::remove(fitter);
+    fs::remove(c.run_dir / "fake_fitter.log");
+  }
+}
+
 TEST_F(LocateProgram, Locate7100NeverRunsAFitterOfTheDesignDirectory) {
   fs::create_directories(dir_ / "work" / "proj");
   place_fake(dir_ / "work" / "proj" / "zorn7100");

@@ -1,5 +1,6 @@
 // padsync after a real fit: `drom -j` compiles a design for the QZV7100 and zorn7100 fits
-// it (through the compiler kernel); padsync writes the placement file's numbers into the
+// it (through the compiler kernel), and the Verilog model of that fit, in iverilog, gives
+// tvax's letters on random vectors; padsync writes the placement file's numbers into the
 // source; compiled and fitted again with "PROPERTY QUARN { preassign keep ; };" every
 // signal of the source stays at its number, and the second JEDEC file, read back by the
 // fitter tests' fuse decoder (jedutil for the fuse image, berkeley-abc for the comparison),
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/fuse_decoder.hpp"
 #include "fitters/small/tests/jedec_support.hpp"
+#include "fitters/small/tests/model_against_tvax.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -41,6 +44,7 @@ struct Design {
   const char* body;
   const char* placement_holds;    // a text of the first fit's placement file, if any
   bool fitted_as_written = true;  // whether the fitted PLA is checked against the source
+  small::testing::DrivenModel drive{};  // how the first fit's model is driven against tvax (no inputs: not)
 };
 
 // Combinational logic with XOR, an output enable and active-low pins; D and T registers,
@@ -51,13 +55,13 @@ const Design kDesigns[] = {
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = d;\nPIN   = !oe;\n"
      "PIN   = x;\nPIN   = !y;\nPIN   = par;\nPIN   = z;\n"
      "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n",
-     nullptr},
+     nullptr, true, {"", {"a", "b", "c", "d", "oe"}, {"x", "!y", "par", "z"}, {}, 9}},
     // A node made a foldback expander, held inverted: the placement file says "!n".
     {"expander", "qzv7100", false,
      "PROPERTY QUARN { expander n ; };\n"
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = x;\nPIN   = y;\nPINNODE   = n;\n"
      "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n",
-     "  !n  Comb ;\n"},
+     "  !n  Comb ;\n", true, {"", {"a", "b", "c"}, {"x", "y"}, {}, 9}},
     {"regs", "qzv7100", false,
      "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\nPIN   = g;\n"
      "PIN   = q;\nPIN   = t;\nPIN   = l;\nPIN   = y;\nPINNODE   = h;\n"
@@ -66,7 +70,7 @@ const Design kDesigns[] = {
      "h.d = d $ q;\nh.ck = clk;\n"
      "l.l = d & h;\nl.le = g;\n"
      "y = h & t # !h & en;\n",
-     "  h  Reg ;\n"},
+     "  h  Reg ;\n", true, {"clk", {"d", "en", "rst", "g"}, {"q", "t", "l", "y"}, {1, 1, 0, 1}, 6}},
     {"bus", "qzv7100", false,
      "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN = [e0..1];\nPIN   = carry;\n"
      "c0.t = s0;\nc0.ck = clk;\nc1.t = s1 & c0;\nc1.ck = clk;\nc2.t = s2 & c0 & c1;\nc2.ck = clk;\n"
@@ -76,7 +80,7 @@ const Design kDesigns[] = {
      "PIN   = clk;\nPIN   = a;\nPIN   = b;\nPIN   = c;\n"
      "PIN   = q;\nPIN   = y;\n"
      "q.d = a & b # !c;\nq.ck = clk;\ny = a $ b $ c;\n",
-     nullptr},
+     nullptr, true, {"clk", {"a", "b", "c"}, {"q", "y"}, {}, 9}},
 };
 
 // A list statement, with its numbers ("PIN [5..7] = [s0..2];") or without ("PIN = [s0..2];"):
@@ -178,6 +182,8 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
   if (small::testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
   const std::string library = (fs::path(DROM_SHARED_DIR) / "drom.dl").string();
   int at_last_pin = 0;
+  int models = 0;
+  std::mt19937 random(20261214);
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
     const std::string name = d.name;
@@ -185,10 +191,15 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     const std::string source = std::string("NAME ") + d.name + ";\n" + kHeader + d.body;
     std::ofstream(dir_ / pld) << source;
 
-    // The first fit, every signal floating.
-    const ProgramRun first = small::testing::drom_run(dir_, "j", d.device, pld);
+    // The first fit, every signal floating; its Verilog model against tvax.
+    const ProgramRun first = small::testing::drom_run(dir_, "ja", d.device, pld);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_NE(first.out.find("End fitter, Design FITS"), std::string::npos) << first.out;
+    if (!d.drive.inputs.empty()) {
+      std::string header = std::string("NAME ") + d.name + "; " + kHeader;
+      header.pop_back();
+      models += small::testing::expect_model_agrees_with_tvax(dir_, name, header, d.drive, random) ? 1 : 0;
+    }
     const std::string first_plc = read_text(dir_ / (name + ".plc"));
     const std::map<std::string, int> first_numbers = numbers_of(first_plc);
     if (d.placement_holds != nullptr) {
@@ -257,6 +268,8 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
       at_last_pin += number_of(third_numbers, signal) == 44 ? 1 : 0;
   }
   EXPECT_GT(at_last_pin, 0);  // the designs put a signal at pin 44, which -p keeps
+  const bool iverilog = test_support::have_program("iverilog") && test_support::have_program("vvp");
+  EXPECT_EQ(models, iverilog ? 4 : 0);
 }
 
 // Numbers the fitter did not keep: pin 3 is a supply pin, so the passes that keep the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,26 @@ TEST_F(PadsyncProgram, RewritesTheSource) {
     fs::remove(dir_ / "ctr.bak");
     fs::remove(dir_ / "ctr.plc");
   }
+}
+
+// A placement number above 999 is out of bounds: warning 11 names its signal, whose
+// statement keeps its text, and the other numbers are written as usual.
+TEST_F(PadsyncProgram, APlacementAbove999IsWarnedAndLeftOut) {
+  copy_in("ctr.pld");
+  std::string plc = fixture("ctr.plc");
+  const std::string clock_line = "Pin   2  clock  Comb ;";
+  ASSERT_NE(plc.find(clock_line), std::string::npos);
+  plc.replace(plc.find(clock_line), clock_line.size(), "Pin   1000  clock  Comb ;");
+  std::ofstream(dir_ / "ctr.plc") << plc;
+  std::string expected = fixture("ctr.placed.pld");
+  expected.replace(expected.find("PIN 2 = clock;"), 14, "PIN   = clock;");
+
+  const ProgramRun r = run({"-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, banner_text() + kReading + "[0011ps] Warning: pin number out of bounds for: clock\n" +
+                       kPlacing + kChanged);
+  EXPECT_EQ(in_dir("ctr.pld"), expected);
+  EXPECT_EQ(in_dir("ctr.bak"), fixture("ctr.pld"));
 }
 
 TEST_F(PadsyncProgram, FloatThenPlaceAgain) {
