@@ -28,7 +28,26 @@ using testing::settle;
 
 struct StatusSeen {
   QString status, errors, warnings;
+  QStringList lines;  // the run's list
 };
+
+// The errors and warnings among the numbered lines a kernel listed; a warning's text
+// begins with the note that marks it.
+struct Listed {
+  int errors = 0, warnings = 0;
+};
+Listed listed_messages(const QStringList& lines) {
+  Listed n;
+  for (const QString& line : lines) {
+    if (!ide::numbered_message_code(line.toStdString())) continue;
+    if (line.contains("Please note:") || line.contains("Warning")) {
+      ++n.warnings;
+    } else {
+      ++n.errors;
+    }
+  }
+  return n;
+}
 
 class WavoriaRuns : public testing::FrameTest {
  protected:
@@ -40,7 +59,7 @@ class WavoriaRuns : public testing::FrameTest {
   FrameWindow& start() {
     FrameWindow& f = open_frame();
     f.runs().on_modal = [this](ide::StatusWindow& s) {
-      seen_.push_back({s.status(), s.errors(), s.warnings()});
+      seen_.push_back({s.status(), s.errors(), s.warnings(), frame_->runs().last_lines()});
       if (during_) during_();
       platform::qt::testing::save_screenshot(
           s, "WavoriaRuns." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -144,16 +163,43 @@ TEST_F(WavoriaRuns, BrokenDesignCountsItsErrors) {
   dialogs_.clear_log();
   w.action("mnuSimulatorCompile")->trigger();
   ASSERT_EQ(seen_.size(), 2U);
-  int errors = 0;
-  for (const QString& line : f.runs().last_lines()) {
-    if (ide::numbered_message_code(line.toStdString()) && !line.contains("arning")) ++errors;
-  }
-  EXPECT_GT(errors, 0);
-  EXPECT_EQ(seen_[1].errors.toInt(), errors);
+  const Listed listed = listed_messages(seen_[1].lines);
+  EXPECT_GT(listed.errors, 0);
+  EXPECT_EQ(seen_[1].errors.toInt(), listed.errors);
+  EXPECT_EQ(seen_[1].warnings.toInt(), listed.warnings);
   EXPECT_EQ(seen_[1].status, "Errors encountered");
   // No waveform file came out: the reader says so.
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
+}
+
+TEST_F(WavoriaRuns, StatusCountsTheWarningsTheKernelListed) {
+  // The design without two of its header items: the compiler notes the missing items and
+  // the simulator the header that no longer agrees with the test program's; no errors.
+  std::string source = testing::read_file(work_ / "counter.pld");
+  for (const char* item : {"ASSEMBLY  none;\n", "LOCATION  none;\n"}) {
+    const auto at = source.find(item);
+    ASSERT_NE(at, std::string::npos) << item;
+    source.erase(at, std::string(item).size());
+  }
+  testing::write_file(work_ / "counter.pld", source);
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  for (const char* command : {"mnuSimulatorRun", "mnuSimulatorCompile"}) {
+    w.document().bModified = false;
+    w.action(command)->trigger();
+  }
+  ASSERT_EQ(seen_.size(), 3U);  // the compile offered at opening, then the two runs
+  for (const StatusSeen& run : seen_) {
+    SCOPED_TRACE(run.status.toStdString() + "\n" + run.lines.join("\n").toStdString());
+    const Listed listed = listed_messages(run.lines);
+    EXPECT_GT(listed.warnings, 0);
+    EXPECT_EQ(listed.errors, 0);
+    EXPECT_EQ(run.warnings.toInt(), listed.warnings);
+    EXPECT_EQ(run.errors.toInt(), listed.errors);
+  }
+  EXPECT_TRUE(seen_[0].lines.join("\n").contains("missing header item"));
+  EXPECT_TRUE(seen_[1].lines.join("\n").contains("inconsistent header"));
 }
 
 TEST_F(WavoriaRuns, StatusWindowMessagesOfTheKernel) {
