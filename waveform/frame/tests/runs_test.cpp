@@ -108,20 +108,11 @@ std::string actual_letters(const wavedoc::Document& doc) {
   return out;
 }
 
-TEST_F(WavoriaRuns, RunSimulatorMatchesTheConsoleSimulator) {
-  FrameWindow& f = start();
-  waveview::DocumentWindow& w = open_counter(f);
-  EXPECT_EQ(seen_[0].errors, "0");
-  EXPECT_TRUE(fs::exists(work_ / "counter.abs"));  // the run took place in the design's directory
-  w.action("mnuSimulatorRun")->trigger();
-  ASSERT_EQ(seen_.size(), 2U);
-  EXPECT_EQ(seen_[1].status, "Simulation successful!");
-  EXPECT_EQ(seen_[1].errors, "0");
-  EXPECT_EQ(seen_[1].warnings, "0");
-  EXPECT_TRUE(dialogs_.log().size() == 1) << dialogs_.log().join("\n").toStdString();
-
-  // The console programs on a copy of the same design and test program.
-  const fs::path console = scratch_ / "console";
+// The console compiler and simulator (drom -ja, tvax -jl) on a copy of the shipped
+// counter design and its test program: the Actual letters of the files they write.
+std::string console_letters(const fs::path& scratch) {
+  const fs::path console = scratch / "console";
+  fs::remove_all(console);
   fs::create_directories(console);
   for (const char* name : {"counter.pld", "counter.si"})
     fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, console / name);
@@ -133,15 +124,50 @@ TEST_F(WavoriaRuns, RunSimulatorMatchesTheConsoleSimulator) {
   const auto simulated = test_support::run_captured(shared + "tvax", {"-jl", "counter"}, console);
   ::unsetenv("LIBDROM");
   fs::current_path(old_dir);
-  ASSERT_EQ(compiled.status, 0) << compiled.out;
-  ASSERT_EQ(simulated.status, 0) << simulated.out;
+  EXPECT_EQ(compiled.status, 0) << compiled.out;
+  EXPECT_EQ(simulated.status, 0) << simulated.out;
   wavedoc::Document theirs;
   wavedoc::cSignals sim;
-  ASSERT_TRUE(wavedoc::ReadSIMFile(theirs, sim, (console / "counter.sim").string()));
+  EXPECT_TRUE(wavedoc::ReadSIMFile(theirs, sim, (console / "counter.sim").string()));
   wavedoc::ReadSIFile(theirs, sim, (console / "counter.si").string());
-  ASSERT_TRUE(wavedoc::ReadWOFile(theirs, (console / "counter.wo").string()).read);
-  EXPECT_EQ(actual_letters(w.document()), actual_letters(theirs));
-  EXPECT_EQ(red_pixels(w), 0);
+  EXPECT_TRUE(wavedoc::ReadWOFile(theirs, (console / "counter.wo").string()).read);
+  return actual_letters(theirs);
+}
+
+// Both runs of the counter give the console programs' results, without a message and in
+// no ERROR colour.
+TEST_F(WavoriaRuns, RunsMatchTheConsoleSimulator) {
+  const struct {
+    const char* command;
+    const char* status;
+  } cases[] = {{"mnuSimulatorRun", "Simulation successful!"},
+               {"mnuSimulatorCompile", "Compilation successful!"}};
+  const std::string expected = console_letters(scratch_);
+  ASSERT_NE(expected.find("carry:"), std::string::npos) << expected;
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  EXPECT_EQ(seen_[0].errors, "0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    // Forget the results of the run before (a bus shows its members' letters).
+    for (wavedoc::cSignal& s : w.document().collSignals) {
+      for (auto& cell : s.Vector)
+        if (!cell.Actual.is_bus()) cell.Actual = wavedoc::Letter::FromChar('X');
+      for (wavedoc::cSignal& m : s.BusMembers)
+        for (auto& cell : m.Vector) cell.Actual = wavedoc::Letter::FromChar('X');
+    }
+    seen_.clear();
+    dialogs_.clear_log();
+    w.document().bModified = false;  // no offer to save: the test program on disk is the same
+    w.action(c.command)->trigger();
+    ASSERT_EQ(seen_.size(), 1U);
+    EXPECT_EQ(seen_[0].status, c.status);
+    EXPECT_EQ(seen_[0].errors, "0");
+    EXPECT_EQ(seen_[0].warnings, "0");
+    EXPECT_TRUE(dialogs_.log().empty()) << dialogs_.log().join("\n").toStdString();
+    EXPECT_EQ(actual_letters(w.document()), expected);
+    EXPECT_EQ(red_pixels(w), 0);
+  }
 }
 
 TEST_F(WavoriaRuns, WrongExpectationDrawsInTheErrorColour) {
