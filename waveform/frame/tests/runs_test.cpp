@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ide/build/kernel_libraries.hpp"
 #include "ide/build/message_code.hpp"
@@ -226,6 +227,66 @@ TEST_F(WavoriaRuns, StatusCountsTheWarningsTheKernelListed) {
   }
   EXPECT_TRUE(seen_[0].lines.join("\n").contains("missing header item"));
   EXPECT_TRUE(seen_[1].lines.join("\n").contains("inconsistent header"));
+}
+
+// The kernel works in the design's directory, not in the program's: the directory is
+// taken while the kernel pumps events (its OK button still disabled) and put back after.
+TEST_F(WavoriaRuns, KernelWorksInTheDesignsDirectory) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  const fs::path before = fs::current_path();
+  ASSERT_FALSE(fs::equivalent(before, work_));
+  std::vector<fs::path> during;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    for (QDialog* d : f.findChildren<QDialog*>()) {
+      auto* status = dynamic_cast<ide::StatusWindow*>(d);
+      if (status != nullptr && status->isVisible() && !status->ok_button().isEnabled())
+        during.push_back(fs::current_path());
+    }
+  });
+  probe.start();
+  for (const char* command : {"mnuSimulatorRun", "mnuSimulatorCompile"}) {
+    SCOPED_TRACE(command);
+    during.clear();
+    w.document().bModified = false;
+    w.action(command)->trigger();
+    ASSERT_FALSE(during.empty());
+    for (const fs::path& dir : during) EXPECT_TRUE(fs::equivalent(dir, work_)) << dir;
+    EXPECT_EQ(fs::current_path(), before);
+  }
+}
+
+// A design path of 256 characters does not fit the run record: the run is refused with
+// its message and no status window shows.
+TEST_F(WavoriaRuns, RecordTextOf256CharactersIsRefused) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  const struct {
+    const char* command;
+    std::string extension;  // what the run adds to the design's name
+  } cases[] = {{"mnuSimulatorRun", ""}, {"mnuSimulatorCompile", ".pld"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t fixed =
+        work_.string().size() + std::string("/").size() + std::string("/counter").size();
+    const fs::path dir = work_ / std::string(256 - fixed - c.extension.size(), 'd');
+    fs::create_directories(dir);
+    const std::string design = (dir / "counter").string() + c.extension;
+    ASSERT_EQ(design.size(), 256U);
+    w.document().sProjFile = (dir / "counter").string();
+    w.document().bModified = false;
+    seen_.clear();
+    dialogs_.clear_log();
+    w.action(c.command)->trigger();
+    ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
+    EXPECT_EQ(dialogs_.messages()[0].toStdString(),
+              "The design path is longer than 255 characters, which the compiler cannot take: " + design);
+    EXPECT_TRUE(seen_.empty());
+    EXPECT_FALSE(f.runs().running());
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(WavoriaRuns, StatusWindowMessagesOfTheKernel) {
