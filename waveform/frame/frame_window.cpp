@@ -56,6 +56,7 @@ FrameWindow::FrameWindow(WavePaths paths, platform::qt::DialogService& dialogs)
   status_->setObjectName("Status");
   statusBar()->addWidget(status_, 1);
   timer_ = new QTimer(this);
+  timer_->setObjectName("tmrToolbar");
   timer_->setInterval(500);
   connect(timer_, &QTimer::timeout, this, [this] { TimerTick(); });
   if (!run_dialog_) run_dialog_ = [](QDialog& dialog) { dialog.exec(); };

@@ -33,7 +33,9 @@ ide::RunFields wave_run_fields(const WaveRunInputs& in) {
   f.status_window = in.status_window;
   f.list_box = in.list_box;
   f.program_dir = in.shared_dir;
-  f.options = in.run == WaveRun::Compile ? "as" : "l";
+  // A compile also simulates (s); the record's letters reach the simulator engine as they
+  // are, so w asks it for the listing and the waveform file the document reads back.
+  f.options = in.run == WaveRun::Compile ? "asw" : "l";
   f.library = in.library;
   f.device = "&";
   f.source = in.design;

@@ -48,6 +48,15 @@ class WavoriaChannel : public testing::FrameTest {
   std::unique_ptr<platform::qt::CommandServer> server_;
 };
 
+// Another top-level window made the active one, so that a command's raising of the frame
+// shows in QApplication::activeWindow().
+void activate(QWidget& other) {
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  settle();
+}
+
 TEST_F(WavoriaChannel, EdgeCases) {
   FrameWindow& f = serve();
   const fs::path a = design("with blank");
@@ -109,11 +118,21 @@ TEST_F(WavoriaChannel, TilePlacesTheFrame) {
 TEST_F(WavoriaChannel, DisplayAndSwitchRaiseWithoutMoving) {
   FrameWindow& f = serve();
   const QRect before = f.geometry();
+  QWidget other;
   for (const char* command : {"Display", "Switch"}) {
+    SCOPED_TRACE(command);
+    activate(other);
+    ASSERT_EQ(QApplication::activeWindow(), &other);
     EXPECT_EQ(send(command), CommandResult::Acknowledged);
     settle();
+    EXPECT_EQ(QApplication::activeWindow(), &f);
     EXPECT_EQ(f.geometry(), before);
   }
+  // With a blank before it the keyword is empty: nothing is raised.
+  activate(other);
+  EXPECT_EQ(send(" Display"), CommandResult::Acknowledged);
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 // A dialog service whose message boxes wait like a modal question: the event loop runs
@@ -169,7 +188,9 @@ TEST_F(WavoriaChannel, SocketIsTheUsersOwn) {
 
 TEST_F(WavoriaChannel, SecondStartRaisesTheFirstAndEnds) {
   FrameWindow& f = serve();
-  int raised = 0;
+  QWidget other;
+  activate(other);
+  ASSERT_EQ(QApplication::activeWindow(), &other);
   // The program started a second time finds this frame's channel.
   QProcess second;
   second.setProgram(DROM_WAVORIA);
@@ -188,9 +209,9 @@ TEST_F(WavoriaChannel, SecondStartRaisesTheFirstAndEnds) {
   EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
   settle();
   EXPECT_EQ(f.PendingCommands(), 0U);
-  // Its file was not passed on.
+  // Its "Display" raised this frame; its file was not passed on.
+  EXPECT_EQ(QApplication::activeWindow(), &f);
   EXPECT_EQ(f.ChildCount(), 0);
-  (void)raised;
 }
 
 TEST_F(WavoriaChannel, StartOpensCommandLineFileMaximized) {

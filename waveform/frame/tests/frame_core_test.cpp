@@ -148,7 +148,7 @@ TEST(WaveRunSetup, RecordFields) {
     WaveRun run;
     const char* options;
   };
-  for (const Case& c : {Case{WaveRun::Simulate, "l"}, Case{WaveRun::Compile, "as"}}) {
+  for (const Case& c : {Case{WaveRun::Simulate, "l"}, Case{WaveRun::Compile, "asw"}}) {
     SCOPED_TRACE(c.options);
     WaveRunInputs in;
     in.run = c.run;

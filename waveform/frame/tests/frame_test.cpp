@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <atomic>
 #include <thread>
@@ -159,6 +160,32 @@ TEST_F(WavoriaFrame, RecentFilesReachEveryDocumentMenu) {
   }
   EXPECT_TRUE(f.frame_action("mnuFileMRU2")->isVisible());
   EXPECT_FALSE(f.frame_action("mnuFileMRU3")->isVisible());
+}
+
+// Waits, with the event loop running, until the condition holds or five seconds pass.
+bool wait_for(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition() && std::chrono::steady_clock::now() < until)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return condition();
+}
+
+TEST_F(WavoriaFrame, ToolbarTimerRunsEveryHalfSecond) {
+  FrameWindow& f = open_frame();
+  auto* timer = f.findChild<QTimer*>("tmrToolbar");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 500);
+  EXPECT_TRUE(timer->isActive());
+  // Nobody calls TimerTick here: the timer clears the status text of a frame without
+  // children and follows a grid width changed behind the buttons' back.
+  f.SetStatusText("left over");
+  EXPECT_TRUE(wait_for([&] { return f.StatusText().empty(); }));
+  f.OpenFile(design("a").string());
+  f.Settings().lGridWidth = 400;
+  EXPECT_TRUE(wait_for([&] { return f.button("PHGrid")->isEnabled(); }));
+  f.Settings().lGridWidth = 1200;
+  EXPECT_TRUE(wait_for([&] { return !f.button("PHGrid")->isEnabled(); }));
+  EXPECT_TRUE(f.button("MHGrid")->isEnabled());
 }
 
 TEST_F(WavoriaFrame, TimerFollowsActiveChild) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ide/build/kernel_libraries.hpp"
 #include "ide/build/message_code.hpp"
@@ -28,7 +29,26 @@ using testing::settle;
 
 struct StatusSeen {
   QString status, errors, warnings;
+  QStringList lines;  // the run's list
 };
+
+// The errors and warnings among the numbered lines a kernel listed; a warning's text
+// begins with the note that marks it.
+struct Listed {
+  int errors = 0, warnings = 0;
+};
+Listed listed_messages(const QStringList& lines) {
+  Listed n;
+  for (const QString& line : lines) {
+    if (!ide::numbered_message_code(line.toStdString())) continue;
+    if (line.contains("Please note:") || line.contains("Warning")) {
+      ++n.warnings;
+    } else {
+      ++n.errors;
+    }
+  }
+  return n;
+}
 
 class WavoriaRuns : public testing::FrameTest {
  protected:
@@ -40,7 +60,7 @@ class WavoriaRuns : public testing::FrameTest {
   FrameWindow& start() {
     FrameWindow& f = open_frame();
     f.runs().on_modal = [this](ide::StatusWindow& s) {
-      seen_.push_back({s.status(), s.errors(), s.warnings()});
+      seen_.push_back({s.status(), s.errors(), s.warnings(), frame_->runs().last_lines()});
       if (during_) during_();
       platform::qt::testing::save_screenshot(
           s, "WavoriaRuns." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -89,20 +109,11 @@ std::string actual_letters(const wavedoc::Document& doc) {
   return out;
 }
 
-TEST_F(WavoriaRuns, RunSimulatorMatchesTheConsoleSimulator) {
-  FrameWindow& f = start();
-  waveview::DocumentWindow& w = open_counter(f);
-  EXPECT_EQ(seen_[0].errors, "0");
-  EXPECT_TRUE(fs::exists(work_ / "counter.abs"));  // the run took place in the design's directory
-  w.action("mnuSimulatorRun")->trigger();
-  ASSERT_EQ(seen_.size(), 2U);
-  EXPECT_EQ(seen_[1].status, "Simulation successful!");
-  EXPECT_EQ(seen_[1].errors, "0");
-  EXPECT_EQ(seen_[1].warnings, "0");
-  EXPECT_TRUE(dialogs_.log().size() == 1) << dialogs_.log().join("\n").toStdString();
-
-  // The console programs on a copy of the same design and test program.
-  const fs::path console = scratch_ / "console";
+// The console compiler and simulator (drom -ja, tvax -jl) on a copy of the shipped
+// counter design and its test program: the Actual letters of the files they write.
+std::string console_letters(const fs::path& scratch) {
+  const fs::path console = scratch / "console";
+  fs::remove_all(console);
   fs::create_directories(console);
   for (const char* name : {"counter.pld", "counter.si"})
     fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, console / name);
@@ -114,15 +125,50 @@ TEST_F(WavoriaRuns, RunSimulatorMatchesTheConsoleSimulator) {
   const auto simulated = test_support::run_captured(shared + "tvax", {"-jl", "counter"}, console);
   ::unsetenv("LIBDROM");
   fs::current_path(old_dir);
-  ASSERT_EQ(compiled.status, 0) << compiled.out;
-  ASSERT_EQ(simulated.status, 0) << simulated.out;
+  EXPECT_EQ(compiled.status, 0) << compiled.out;
+  EXPECT_EQ(simulated.status, 0) << simulated.out;
   wavedoc::Document theirs;
   wavedoc::cSignals sim;
-  ASSERT_TRUE(wavedoc::ReadSIMFile(theirs, sim, (console / "counter.sim").string()));
+  EXPECT_TRUE(wavedoc::ReadSIMFile(theirs, sim, (console / "counter.sim").string()));
   wavedoc::ReadSIFile(theirs, sim, (console / "counter.si").string());
-  ASSERT_TRUE(wavedoc::ReadWOFile(theirs, (console / "counter.wo").string()).read);
-  EXPECT_EQ(actual_letters(w.document()), actual_letters(theirs));
-  EXPECT_EQ(red_pixels(w), 0);
+  EXPECT_TRUE(wavedoc::ReadWOFile(theirs, (console / "counter.wo").string()).read);
+  return actual_letters(theirs);
+}
+
+// Both runs of the counter give the console programs' results, without a message and in
+// no ERROR colour.
+TEST_F(WavoriaRuns, RunsMatchTheConsoleSimulator) {
+  const struct {
+    const char* command;
+    const char* status;
+  } cases[] = {{"mnuSimulatorRun", "Simulation successful!"},
+               {"mnuSimulatorCompile", "Compilation successful!"}};
+  const std::string expected = console_letters(scratch_);
+  ASSERT_NE(expected.find("carry:"), std::string::npos) << expected;
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  EXPECT_EQ(seen_[0].errors, "0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    // Forget the results of the run before (a bus shows its members' letters).
+    for (wavedoc::cSignal& s : w.document().collSignals) {
+      for (auto& cell : s.Vector)
+        if (!cell.Actual.is_bus()) cell.Actual = wavedoc::Letter::FromChar('X');
+      for (wavedoc::cSignal& m : s.BusMembers)
+        for (auto& cell : m.Vector) cell.Actual = wavedoc::Letter::FromChar('X');
+    }
+    seen_.clear();
+    dialogs_.clear_log();
+    w.document().bModified = false;  // no offer to save: the test program on disk is the same
+    w.action(c.command)->trigger();
+    ASSERT_EQ(seen_.size(), 1U);
+    EXPECT_EQ(seen_[0].status, c.status);
+    EXPECT_EQ(seen_[0].errors, "0");
+    EXPECT_EQ(seen_[0].warnings, "0");
+    EXPECT_TRUE(dialogs_.log().empty()) << dialogs_.log().join("\n").toStdString();
+    EXPECT_EQ(actual_letters(w.document()), expected);
+    EXPECT_EQ(red_pixels(w), 0);
+  }
 }
 
 TEST_F(WavoriaRuns, WrongExpectationDrawsInTheErrorColour) {
@@ -144,16 +190,103 @@ TEST_F(WavoriaRuns, BrokenDesignCountsItsErrors) {
   dialogs_.clear_log();
   w.action("mnuSimulatorCompile")->trigger();
   ASSERT_EQ(seen_.size(), 2U);
-  int errors = 0;
-  for (const QString& line : f.runs().last_lines()) {
-    if (ide::numbered_message_code(line.toStdString()) && !line.contains("arning")) ++errors;
-  }
-  EXPECT_GT(errors, 0);
-  EXPECT_EQ(seen_[1].errors.toInt(), errors);
+  const Listed listed = listed_messages(seen_[1].lines);
+  EXPECT_GT(listed.errors, 0);
+  EXPECT_EQ(seen_[1].errors.toInt(), listed.errors);
+  EXPECT_EQ(seen_[1].warnings.toInt(), listed.warnings);
   EXPECT_EQ(seen_[1].status, "Errors encountered");
   // No waveform file came out: the reader says so.
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
+}
+
+TEST_F(WavoriaRuns, StatusCountsTheWarningsTheKernelListed) {
+  // The design without two of its header items: the compiler notes the missing items and
+  // the simulator the header that no longer agrees with the test program's; no errors.
+  std::string source = testing::read_file(work_ / "counter.pld");
+  for (const char* item : {"ASSEMBLY  none;\n", "LOCATION  none;\n"}) {
+    const auto at = source.find(item);
+    ASSERT_NE(at, std::string::npos) << item;
+    source.erase(at, std::string(item).size());
+  }
+  testing::write_file(work_ / "counter.pld", source);
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  for (const char* command : {"mnuSimulatorRun", "mnuSimulatorCompile"}) {
+    w.document().bModified = false;
+    w.action(command)->trigger();
+  }
+  ASSERT_EQ(seen_.size(), 3U);  // the compile offered at opening, then the two runs
+  for (const StatusSeen& run : seen_) {
+    SCOPED_TRACE(run.status.toStdString() + "\n" + run.lines.join("\n").toStdString());
+    const Listed listed = listed_messages(run.lines);
+    EXPECT_GT(listed.warnings, 0);
+    EXPECT_EQ(listed.errors, 0);
+    EXPECT_EQ(run.warnings.toInt(), listed.warnings);
+    EXPECT_EQ(run.errors.toInt(), listed.errors);
+  }
+  EXPECT_TRUE(seen_[0].lines.join("\n").contains("missing header item"));
+  EXPECT_TRUE(seen_[1].lines.join("\n").contains("inconsistent header"));
+}
+
+// The kernel works in the design's directory, not in the program's: the directory is
+// taken while the kernel pumps events (its OK button still disabled) and put back after.
+TEST_F(WavoriaRuns, KernelWorksInTheDesignsDirectory) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  const fs::path before = fs::current_path();
+  ASSERT_FALSE(fs::equivalent(before, work_));
+  std::vector<fs::path> during;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    for (QDialog* d : f.findChildren<QDialog*>()) {
+      auto* status = dynamic_cast<ide::StatusWindow*>(d);
+      if (status != nullptr && status->isVisible() && !status->ok_button().isEnabled())
+        during.push_back(fs::current_path());
+    }
+  });
+  probe.start();
+  for (const char* command : {"mnuSimulatorRun", "mnuSimulatorCompile"}) {
+    SCOPED_TRACE(command);
+    during.clear();
+    w.document().bModified = false;
+    w.action(command)->trigger();
+    ASSERT_FALSE(during.empty());
+    for (const fs::path& dir : during) EXPECT_TRUE(fs::equivalent(dir, work_)) << dir;
+    EXPECT_EQ(fs::current_path(), before);
+  }
+}
+
+// A design path of 256 characters does not fit the run record: the run is refused with
+// its message and no status window shows.
+TEST_F(WavoriaRuns, RecordTextOf256CharactersIsRefused) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  const struct {
+    const char* command;
+    std::string extension;  // what the run adds to the design's name
+  } cases[] = {{"mnuSimulatorRun", ""}, {"mnuSimulatorCompile", ".pld"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t fixed =
+        work_.string().size() + std::string("/").size() + std::string("/counter").size();
+    const fs::path dir = work_ / std::string(256 - fixed - c.extension.size(), 'd');
+    fs::create_directories(dir);
+    const std::string design = (dir / "counter").string() + c.extension;
+    ASSERT_EQ(design.size(), 256U);
+    w.document().sProjFile = (dir / "counter").string();
+    w.document().bModified = false;
+    seen_.clear();
+    dialogs_.clear_log();
+    w.action(c.command)->trigger();
+    ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
+    EXPECT_EQ(dialogs_.messages()[0].toStdString(),
+              "The design path is longer than 255 characters, which the compiler cannot take: " + design);
+    EXPECT_TRUE(seen_.empty());
+    EXPECT_FALSE(f.runs().running());
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(WavoriaRuns, StatusWindowMessagesOfTheKernel) {
