@@ -111,6 +111,51 @@ TEST_F(ToolbarTest, SevenPlusSixUtilitiesFillMenuAndButtonsSixteenToTwentyEight)
   for (int p = 16; p <= 28; ++p) EXPECT_FALSE(visible(p)) << p;
 }
 
+// The state-machine tool, the schematic tool and the programmer's directory, each present
+// and missing: the menu entry and the button are offered only while it is there, also
+// after a tick. The waveform editor, which ships with the IDE, stays offered without its
+// program.
+TEST_F(ToolbarTest, SuiteToolsAndTheProgrammerAreOfferedOnlyWhileTheirProgramIsThere) {
+  for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = true;
+  EditorWindow* editor = window_->open_document();
+  window_->mdi_area().setActiveSubWindow(editor);
+  struct Row {
+    int row;           // standard row: menu entry row + 1, button 16 + row
+    const char* path;  // below the installation directory
+    bool directory;
+    bool present;
+    bool offered;
+  };
+  const Row rows[] = {
+      {3, "stavex/stavex", false, true, true},       {3, "stavex/stavex", false, false, false},
+      {4, "schematic/schematic", false, true, true}, {4, "schematic/schematic", false, false, false},
+      {6, "programmer", true, true, true},           {6, "programmer", true, false, false},
+      {5, "wavoria/wavoria", false, false, true},
+  };
+  for (const Row& r : rows) {
+    const std::string name = state_.settings.standard_utilities[static_cast<std::size_t>(r.row)].name;
+    SCOPED_TRACE(name + (r.present ? " present" : " missing"));
+    const fs::path path = fs::path(root_) / r.path;
+    fs::remove_all(r.directory ? path : path.parent_path());
+    if (r.present) {
+      fs::create_directories(r.directory ? path : path.parent_path());
+      if (!r.directory) {
+        write_bytes(path.string(), "#!/bin/sh\n");
+        fs::permissions(path, fs::perms::owner_all);
+      }
+    }
+    window_->set_tb_menu(editor);
+    window_->toolbar_tick();
+    QAction* entry = editor->action(QStringLiteral("mnuUtilTool%1").arg(r.row + 1));
+    EXPECT_EQ(entry->text().toStdString(), name);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->isEnabled(), r.offered);
+    EXPECT_EQ(window_->toolbar_button(kNoUtilityButton + 1 + r.row)->toolTip().toStdString(), name);
+    EXPECT_TRUE(visible(kNoUtilityButton + 1 + r.row));
+    EXPECT_EQ(enabled(kNoUtilityButton + 1 + r.row), r.offered);
+  }
+}
+
 TEST_F(ToolbarTest, KeystrokeMacroRecordedInOneWindowReplaysInAnother) {
   for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
   set_custom(0, "MACRO*", "Macro 1");
