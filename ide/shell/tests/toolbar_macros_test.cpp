@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include "frame_fixture.hpp"
@@ -36,6 +37,12 @@ class ToolbarTest : public FrameTest {
 };
 
 TEST_F(ToolbarTest, TimerFollowsTheActiveWindowSelectionAndClipboard) {
+  // The frame's timer runs from its creation, every 500 ms; the test calls its tick.
+  const auto* timer = window_->findChild<QTimer*>("TBMenuTimer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 500);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_FALSE(timer->isSingleShot());
   QGuiApplication::clipboard()->clear();
   window_->toolbar_tick();
   // Only the message window: New, Open and the tile button are usable, the run buttons
