@@ -122,6 +122,8 @@ void MainWindow::set_tb_menu(EditorWindow* window) {
   const IdeSettings& s = state_.settings;
   const UtilityLayout layout = layout_utilities(
       s.standard_utilities, s.custom_utilities,
+      // A program that can be run; the programmer's row names a directory, which counts
+      // when it can be entered.
       [](const std::string& p) { return QFileInfo(QString::fromStdString(p)).isExecutable(); });
   if (window != nullptr) {
     for (int i = 1; i <= EditorWindow::kUtilityEntries; ++i) {

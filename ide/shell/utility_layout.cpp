@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kCustomPicture = 19;
 constexpr int kMacroPicture = 20;
+constexpr std::size_t kWavoriaRow = 5;
 
 bool contains_pld(const std::string& caption) {
   std::string upper = caption;
@@ -36,8 +37,10 @@ UtilityLayout layout_utilities(const std::array<UtilityEntry, 7>& standard,
                                const std::array<UtilityEntry, 6>& custom,
                                const std::function<bool(const std::string&)>& found) {
   UtilityLayout out;
+  // The waveform editor ships with the IDE and is always offered; any other standard row
+  // is offered disabled while its program (the programmer's directory) is missing.
   auto offered = [&](std::size_t row, const UtilityEntry& entry) {
-    return row > 2 || !found || found(entry.program);
+    return row == kWavoriaRow || !found || found(entry.program);
   };
   for (std::size_t row = 0; row < standard.size(); ++row) {
     const UtilityEntry& entry = standard[row];

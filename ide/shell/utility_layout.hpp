@@ -41,9 +41,10 @@ struct UtilityLayout {
   int last_tool_button = kNoUtilityButton;
 };
 
-// `found` says whether a standard program is there; the calculator, file manager and
-// terminal rows are offered disabled when it is not (the suite's own tools and the
-// programmer directory report a missing program themselves when chosen).
+// `found` says whether a standard program (for the programmer, its directory) is there;
+// every standard row but the waveform editor's, which ships with the IDE, is offered
+// disabled when it is not: the calculator, file manager and terminal, the state-machine
+// tool, the schematic tool and the programmer.
 UtilityLayout layout_utilities(const std::array<UtilityEntry, 7>& standard,
                                const std::array<UtilityEntry, 6>& custom,
                                const std::function<bool(const std::string&)>& found);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr char kAck[] = "ACK\n";
 constexpr char kNak[] = "NAK\n";
+// The socket lives in the temporary directory and a local socket's path holds at most
+// 107 bytes, so a longer name (a program path as a topic soon gets there once every
+// "/" is written out) is replaced by a digest of the topic.
+constexpr qsizetype kLongestName = 64;
 
 }  // namespace
 
@@ -22,7 +27,10 @@ QString channel_name(const QString& topic) {
       name += QStringLiteral("_%1").arg(c.unicode(), 2, 16, QChar('0'));
     }
   }
-  return name;
+  if (name.size() <= kLongestName) return name;
+  // "-" never stands in a written-out topic, so a digest name meets no short name.
+  return QStringLiteral("drom-%1-h-").arg(::getuid()) +
+         QString::fromLatin1(QCryptographicHash::hash(topic.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 CommandResult send_command(const QString& topic, const QString& command, int timeout_ms) {

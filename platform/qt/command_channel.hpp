@@ -27,7 +27,8 @@ enum class CommandResult {
 };
 
 // The socket name of a topic for the current user (letters and digits kept, every other
-// character as its hexadecimal code, so any topic text gives a valid file name).
+// character as its hexadecimal code, so any topic text gives a valid file name); a name
+// longer than a socket path allows is a digest of the topic instead.
 QString channel_name(const QString& topic);
 
 // Sends `command` on `topic` and waits at most `timeout_ms` for the acknowledgement.

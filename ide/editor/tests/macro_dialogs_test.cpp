@@ -80,7 +80,8 @@ TEST_F(MacroDialogs, IncludeModeCopiesTheLibraryAndCompiles) {
   EXPECT_TRUE(editor->text().endsWith("\n$INCLUDE gates.mac\n"));
   EXPECT_TRUE(dialogs().log().isEmpty()) << dialogs().log().join("|").toStdString();
   EXPECT_EQ(read_bytes(file("gates.mac")), read_bytes(root_ + "/dromstudio/Macro/gates.mac"));
-  // A call of every macro in the library, then the compiler.
+  // A call of one macro of the library, then the compiler (every definition is compiled
+  // in GatesLibrary.EveryDefinitionIsCalledAndCompiles).
   QTextCursor end = editor->text_control().textCursor();
   end.movePosition(QTextCursor::End);
   end.insertText("MUX2(a, b, sel, y);\n");

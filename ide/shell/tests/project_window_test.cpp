@@ -126,6 +126,26 @@ TEST_F(ProjectTest, DoubleClickDispatch) {
   EXPECT_EQ(window_->documents().size(), 4);
 }
 
+TEST_F(ProjectTest, ToolsGetPathsWithABlankWhole) {
+  // The project in a directory with a blank.
+  const std::string dir = work_ + "/my designs";
+  fs::create_directories(dir);
+  for (const char* name : {"COUNTER.PLD", "COUNTER.SI"}) fs::copy_file(file(name), dir + "/" + name);
+  window_->open_document(QString::fromStdString(dir + "/COUNTER.PLD"));
+  ProjectWindow& project = *window_->project_window();
+  const QString si = QString::fromStdString(dir + "/COUNTER.SI");
+  // Not running: the waveform editor is started with the path as one argument.
+  dialogs_.answer(Answer::Yes);
+  double_click(project, "SI");
+  ASSERT_TRUE(wait_for("Wavoria listening"));
+  EXPECT_TRUE(log_lines().contains("Wavoria start " + si + "|/NoSplash"))
+      << log_lines().join('\n').toStdString();
+  // Running: told to open it, the path whole after the command.
+  dialogs_.answer(Answer::Yes);
+  double_click(project, "SI");
+  EXPECT_TRUE(log_lines().contains("Wavoria command Open " + si)) << log_lines().join('\n').toStdString();
+}
+
 TEST_F(ProjectTest, ClosingClosesOnlyTheProjectsOwnWindowsAndMayBeRefused) {
   fs::create_directories(work_ + "/other");
   write_bytes(work_ + "/other/COUNTER.PLD", "x\n");

@@ -106,5 +106,33 @@ TEST_F(ToolsTest, StandardUtilitiesStartOnceAndMissingOnesAreQuiet) {
   EXPECT_TRUE(dialogs_.log().isEmpty());
 }
 
+TEST_F(ToolsTest, DisplayReachesAUtilityThatServesItsTopic) {
+  // A desktop utility in a directory with a blank: the fake under the name "calc", which
+  // serves "<its program path>|frmMain".
+  fs::create_directories(root_ + "/my tools");
+  fs::copy_file(DROM_FAKE_TOOL, root_ + "/my tools/calc");
+  const std::string calc = fs::canonical(root_ + "/my tools/calc").string();
+  UtilityEntry& row = state_.settings.standard_utilities[0];
+  row.program = calc;
+  // Nobody serves the topic yet: the program is started, its path whole.
+  window_->run_standard_utility(0);
+  ASSERT_TRUE(wait_for("calc listening", 1)) << log_lines().join('\n').toStdString();
+  EXPECT_TRUE(log_lines().contains(QString::fromStdString("calc program " + calc)))
+      << log_lines().join('\n').toStdString();
+  EXPECT_NE(row.process_id, 0);
+  // Started here and still running: told "Display" on its topic.
+  window_->run_standard_utility(0);
+  EXPECT_EQ(log_lines().filter("calc command Display").size(), 1) << log_lines().join('\n').toStdString();
+  // Serving the topic without having been started here: told "Display" as well, and no
+  // second copy is started.
+  row.process_id = 0;
+  window_->run_standard_utility(0);
+  EXPECT_EQ(log_lines().filter("calc command Display").size(), 2);
+  EXPECT_EQ(row.process_id, 0);
+  EXPECT_EQ(log_lines().filter("calc start").size(), 1);
+  EXPECT_TRUE(dialogs_.log().isEmpty());
+  platform::qt::send_command(QString::fromStdString(calc) + "|frmMain", "Quit", 500);
+}
+
 }  // namespace
 }  // namespace drom::ide::testing

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include "frame_fixture.hpp"
@@ -36,6 +37,12 @@ class ToolbarTest : public FrameTest {
 };
 
 TEST_F(ToolbarTest, TimerFollowsTheActiveWindowSelectionAndClipboard) {
+  // The frame's timer runs from its creation, every 500 ms; the test calls its tick.
+  const auto* timer = window_->findChild<QTimer*>("TBMenuTimer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 500);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_FALSE(timer->isSingleShot());
   QGuiApplication::clipboard()->clear();
   window_->toolbar_tick();
   // Only the message window: New, Open and the tile button are usable, the run buttons
@@ -109,6 +116,51 @@ TEST_F(ToolbarTest, SevenPlusSixUtilitiesFillMenuAndButtonsSixteenToTwentyEight)
   EXPECT_FALSE(editor->action("mnuUtilBarBottom")->isVisible());
   EXPECT_EQ(window_->last_tool_button(), 15);
   for (int p = 16; p <= 28; ++p) EXPECT_FALSE(visible(p)) << p;
+}
+
+// The state-machine tool, the schematic tool and the programmer's directory, each present
+// and missing: the menu entry and the button are offered only while it is there, also
+// after a tick. The waveform editor, which ships with the IDE, stays offered without its
+// program.
+TEST_F(ToolbarTest, SuiteToolsAndTheProgrammerAreOfferedOnlyWhileTheirProgramIsThere) {
+  for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = true;
+  EditorWindow* editor = window_->open_document();
+  window_->mdi_area().setActiveSubWindow(editor);
+  struct Row {
+    int row;           // standard row: menu entry row + 1, button 16 + row
+    const char* path;  // below the installation directory
+    bool directory;
+    bool present;
+    bool offered;
+  };
+  const Row rows[] = {
+      {3, "stavex/stavex", false, true, true},       {3, "stavex/stavex", false, false, false},
+      {4, "schematic/schematic", false, true, true}, {4, "schematic/schematic", false, false, false},
+      {6, "programmer", true, true, true},           {6, "programmer", true, false, false},
+      {5, "wavoria/wavoria", false, false, true},
+  };
+  for (const Row& r : rows) {
+    const std::string name = state_.settings.standard_utilities[static_cast<std::size_t>(r.row)].name;
+    SCOPED_TRACE(name + (r.present ? " present" : " missing"));
+    const fs::path path = fs::path(root_) / r.path;
+    fs::remove_all(r.directory ? path : path.parent_path());
+    if (r.present) {
+      fs::create_directories(r.directory ? path : path.parent_path());
+      if (!r.directory) {
+        write_bytes(path.string(), "#!/bin/sh\n");
+        fs::permissions(path, fs::perms::owner_all);
+      }
+    }
+    window_->set_tb_menu(editor);
+    window_->toolbar_tick();
+    QAction* entry = editor->action(QStringLiteral("mnuUtilTool%1").arg(r.row + 1));
+    EXPECT_EQ(entry->text().toStdString(), name);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->isEnabled(), r.offered);
+    EXPECT_EQ(window_->toolbar_button(kNoUtilityButton + 1 + r.row)->toolTip().toStdString(), name);
+    EXPECT_TRUE(visible(kNoUtilityButton + 1 + r.row));
+    EXPECT_EQ(enabled(kNoUtilityButton + 1 + r.row), r.offered);
+  }
 }
 
 TEST_F(ToolbarTest, KeystrokeMacroRecordedInOneWindowReplaysInAnother) {

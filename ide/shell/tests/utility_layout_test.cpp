@@ -56,6 +56,36 @@ TEST(UtilityLayout, FlagsChooseEntriesAndMissingDesktopProgramsAreDisabled) {
   EXPECT_EQ(none.last_tool_button, kNoUtilityButton);
 }
 
+// Each standard row with its program present and missing: only the waveform editor, which
+// ships with the IDE, stays offered without its program.
+TEST(UtilityLayout, StandardRowsAreOfferedOnlyWhileTheirProgramIsThere) {
+  struct Row {
+    int row;
+    bool present;
+    bool enabled;
+  };
+  std::vector<Row> rows;
+  for (int row = 0; row < 7; ++row) {
+    rows.push_back({row, true, true});
+    rows.push_back({row, false, row == 5});
+  }
+  for (const Row& r : rows) {
+    const auto standard = standard_rows(true, true);
+    const std::string program = standard[static_cast<std::size_t>(r.row)].program;
+    const UtilityLayout layout =
+        layout_utilities(standard, {}, [&](const std::string& p) { return p != program || r.present; });
+    const auto n = static_cast<std::size_t>(r.row);
+    ASSERT_EQ(layout.buttons.size(), 7u);
+    EXPECT_EQ(layout.menu_enabled[n], r.enabled) << standard[n].name << " present " << r.present;
+    EXPECT_EQ(layout.buttons[n].enabled, r.enabled) << standard[n].name << " present " << r.present;
+    for (std::size_t other = 0; other < 7; ++other) {
+      if (other != n) {
+        EXPECT_TRUE(layout.buttons[other].enabled) << other;
+      }
+    }
+  }
+}
+
 // The timer's states as a table: each row starts from all buttons shown and enabled with
 // LastToolButton 20 (five utilities), and names the buttons it expects otherwise.
 // The facts of one timer tick, built field by field.

@@ -30,6 +30,26 @@ TEST(CommandChannel, NamesAreFileNamesPerUser) {
   EXPECT_NE(channel_name("a b"), channel_name("a_b"));
 }
 
+// A program path as a topic, as the desktop utilities are asked on: its name stays short
+// enough for a socket path, two such topics keep apart, and a command gets through.
+TEST(CommandChannel, LongTopicsAreServedUnderAShortName) {
+  const QString topic = "/opt/drom suite/" + QString(120, 'x') + "/calculator|frmMain";
+  QString other = topic;
+  other[20] = 'y';
+  EXPECT_LE(channel_name(topic).size(), 64);
+  EXPECT_TRUE(channel_name(topic).startsWith("drom-"));
+  EXPECT_NE(channel_name(topic), channel_name(other));
+  QStringList seen;
+  CommandServer server(topic, [&](const QString& command) {
+    seen << command;
+    return true;
+  });
+  ASSERT_TRUE(server.listen());
+  EXPECT_EQ(send_while_serving(topic, "Display"), CommandResult::Acknowledged);
+  EXPECT_EQ(send_while_serving(other, "Display", 200), CommandResult::NoAnswer);
+  EXPECT_EQ(seen, QStringList{"Display"});
+}
+
 TEST(CommandChannel, EachCommandIsHandedOverAndAcknowledged) {
   QStringList seen;
   CommandServer server("Wavoria|frmMain", [&](const QString& command) {
