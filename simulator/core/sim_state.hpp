@@ -255,12 +255,23 @@ struct SimState {
   std::vector<std::uint8_t> enable_inverted;
   // Per symbol, what store_pin_value feeds back from it, fixed once the records and
   // feedback variables are complete (build_store_rules); empty before.
+  // A call with the symbol's own handler scratch (the one its init handler filled) finds
+  // its output fixed here too: the polarity of a stored and of a combinational value and
+  // how the enable is read. A call with another scratch (the handler tests build their own
+  // and change a symbol's polarity after the set-up) decides both from the records.
   struct StoreRule {
     int feed = -1;               // the feedback variable fed (-1 none)
     std::uint8_t feed_rule = 0;  // kFeedLevel, kFeedOutput, kFeedCombinational, kFeedX
     bool keep = true;            // the fed level as is (false: inverted)
+    bool invert_stored = false, invert_combinational = false;
+    std::uint8_t output = 0;       // kOutputGeneral, kOutputAlways, kOutputEnable
+    std::uint8_t enable_read = 0;  // kOutputEnable: the enable's rule (kEnableLevel ...)
+    int enable = -1;               // kOutputEnable: the one enable
+    const HandlerScratch* own = nullptr;
   };
   static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
+  // kOutputAlways: no enable, the value drives the pin; kOutputEnable: a first enable only.
+  static constexpr std::uint8_t kOutputGeneral = 0, kOutputAlways = 1, kOutputEnable = 2;
   std::vector<StoreRule> store_rules;
   // Per symbol read as an output enable: kEnableLevel, kEnableInverted (its frame level),
   // kEnableLow, kEnableHigh (its pin kind makes it a constant); empty before the records
