@@ -163,6 +163,7 @@ void alloc_sim_state(SimState& st) {
   st.bypass.assign(n, -1);
   st.feedback.assign(n, 0);
   st.records.assign(n, SimRecord{});
+  st.register_plans.assign(n, RegisterPlan{});
   st.row_forced.assign(st.file.frames.row_total, 0);
   // The planes cover every symbol a row can name: words 1 .. a-1 of a row.
   const std::size_t words = std::max<std::size_t>(st.plane_words, (n + 15) / 16 + 1);

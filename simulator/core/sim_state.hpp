@@ -58,18 +58,29 @@ struct SimOptions {
   bool polarity_from_flags = false;  // na[8] is "1": polarity from the symbol flags
 };
 
+struct HandlerScratch;
+
 // What a register handler consults, fixed once its controls are known: the controls in
 // their order at the trigger and between triggers (absent ones left out) with the state
-// each loads (0, 1, or 2 for the next state).
+// each loads (0, 1, or 2 for the next state), and what the type code decides. Kept per
+// symbol beside the records (SimState::register_plans) for the scratch it was made from.
 struct RegisterPlan {
   struct Act {
     int symbol = -1;
     std::uint8_t value = 0;
   };
-  bool ready = false;
+  const HandlerScratch* own = nullptr;  // the scratch the plan was made from
+  int type = -1;                        // the handler row it was made for
+  int state = -1;                       // the symbol whose register state holds the value
+  int bypass = -1;                      // type 1: the bypass partner whose 1 loads the next state
   bool invert_data = false;  // the next state stores the data inverted (register polarity)
   bool rising = false;       // the trigger is a rising edge of a clock that is there (type 15)
   bool reset_and_set_next = false;  // both asynchronous controls active load the next state first
+  bool input_register = false;      // types 23 and 24: the state is the input-register state
+  bool keeps_initial = false;       // types 1, 22, 27 and 28 keep the state as clocked initial value
+  bool both_next = false;           // both controls active load the next state (quirk m)
+  bool io_cell = false;             // types 51 and up: the value drives the pin's input too
+  std::uint8_t threshold = 1;       // the trigger acts above this phase (latches: 0)
   std::uint8_t at_trigger_count = 0;
   std::uint8_t between_count = 0;
   Act at_trigger[6];
@@ -94,7 +105,6 @@ struct HandlerScratch {
   int clock2 = -1;         // second clock
   int source = -1;         // node symbol of feedback and buffer types
   std::vector<int> lower;  // counter: the lower counter bits
-  RegisterPlan plan;       // register handlers: set by init_register
 };
 
 // Kinds of a simulation record.
@@ -102,8 +112,9 @@ struct HandlerScratch {
 // before the rows that read it are determined.
 enum class RecordKind : std::uint8_t { None = 0, Pin = 1, Macrocell = 2, PinFeedback = 3 };
 
-// One symbol's simulation record.
-struct SimRecord {
+// One symbol's simulation record, 256 bytes with its alignment: the handlers index the
+// records at every call, and a power-of-two size makes the index a shift.
+struct alignas(64) SimRecord {
   int cell_type = -1;  // handler row for eval_pin, -1 none
   int pin_type = -1;   // handler row for the typed passes, -1 none
   int pin_kind = -1;   // kind byte of the pin record, -1 none
@@ -279,6 +290,9 @@ struct SimState {
   static constexpr std::uint8_t kEnableLevel = 0, kEnableInverted = 1, kEnableLow = 2, kEnableHigh = 3;
   std::vector<std::uint8_t> enable_rule;
   bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
+  // Per symbol, the plan of its register handler, made by the init handlers for the scratch
+  // they filled (plan_register); a call with another scratch makes its plan on the call.
+  std::vector<RegisterPlan> register_plans;
   // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
   std::vector<int> same_node;
 
