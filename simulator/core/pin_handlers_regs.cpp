@@ -97,9 +97,10 @@ void control_order(const SimState& st, int symbol, int type, const HandlerScratc
   }
 }
 
-// The plan made at load for this scratch and type, or null.
+// The plan made at load for this scratch and type, or null. (The plans are there for
+// every symbol once alloc_sim_state has sized them.)
 const RegisterPlan* planned(const SimState& st, std::size_t s, int type, const HandlerScratch& sc) {
-  if (s >= st.register_plans.size()) return nullptr;
+  if (st.register_plans.empty() || s >= st.nsym) return nullptr;
   const RegisterPlan& plan = st.register_plans[s];
   return plan.own == &sc && plan.type == type ? &plan : nullptr;
 }
@@ -232,15 +233,20 @@ std::uint8_t eval_register_planned(SimState& st, int symbol, int type, int phase
   return result;
 }
 
+// A scratch made without init_register (the handler tests) has its plan made on the call.
+[[gnu::noinline]] std::uint8_t eval_register_unplanned(SimState& st, int symbol, int type, int phase,
+                                                       const HandlerScratch& sc) {
+  RegisterPlan made;
+  control_order(st, symbol, type, sc, made);
+  return eval_register_planned(st, symbol, type, phase, sc, made);
+}
+
 }  // namespace
 
 std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
   const RegisterPlan* plan = planned(st, static_cast<std::size_t>(symbol), type, sc);
-  if (plan != nullptr) return eval_register_planned(st, symbol, type, phase, sc, *plan);
-  // a scratch made without init_register (the handler tests) has its plan made here
-  RegisterPlan made;
-  control_order(st, symbol, type, sc, made);
-  return eval_register_planned(st, symbol, type, phase, sc, made);
+  if (plan == nullptr) return eval_register_unplanned(st, symbol, type, phase, sc);
+  return eval_register_planned(st, symbol, type, phase, sc, *plan);
 }
 
 std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
