@@ -239,7 +239,8 @@ struct SimState {
   std::vector<std::uint8_t> output_value, output_unsettled;
   std::vector<std::uint64_t> slot_scratch;  // six row masks of the widest slot
   // Per symbol, what the rows read of it, kept with the planes and sets: kInputDefined
-  // (known, not X), kInputHigh (its value), kInputPending, kInputOpen (pending, not settled).
+  // (known, not X), kInputHigh (its value), kInputPending, kInputOpen (pending, not settled),
+  // kInputKnown (set at all, X included).
   std::vector<std::uint8_t> input_code;
 
   // Run flags.
@@ -305,20 +306,21 @@ struct SimState {
 };
 
 // ---- product-term inputs ------------------------------------------------------------------
+// The bits of SimState::input_code.
+inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8,
+                               kInputKnown = 16;
 void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 and 6
 // The same when the input may already hold the code (most calls): nothing to change then.
 inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
   if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
-    const auto s = static_cast<std::size_t>(symbol);
-    // the code the input holds, looked up from its three bits without a branch on them
-    // (they follow the simulated values): known 0 -> 0, X -> X, 1 -> 1, else none (0, which
-    // no caller may pass: pt_input_set refuses it)
-    constexpr std::uint8_t kHeld[8] = {0, 0, 0, 0, kValueLow, kValueHigh, kValueX, 0};
-    const unsigned shift = static_cast<unsigned>(s % 64);
-    const unsigned index = static_cast<unsigned>(((st.in_known.data()[s / 64] >> shift) & 1U) << 2 |
-                                                 ((st.in_x.data()[s / 64] >> shift) & 1U) << 1 |
-                                                 ((st.in_value.data()[s / 64] >> shift) & 1U));
-    if (kHeld[index] == code && code != 0) return;
+    // the input code's bits of an input that holds the code (0, 1 or X), compared without a
+    // branch on them (they follow the simulated values); 0xff for the others, which
+    // pt_input_set refuses
+    constexpr std::uint8_t kBits = kInputKnown | kInputDefined | kInputHigh;
+    constexpr std::uint8_t kHolds[8] = {0xff, 0xff, kInputKnown | kInputDefined, kBits,
+                                        0xff, 0xff, kInputKnown,                 0xff};
+    const std::uint8_t held = st.input_code[static_cast<std::size_t>(symbol)] & kBits;
+    if (code < 8 && held == kHolds[code]) return;
   }
   pt_input_set(st, code, symbol);
 }
@@ -329,7 +331,6 @@ std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol);
 
 // ---- evaluation marks -------------------------------------------------------------------
-inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8;
 // Marks the slots that read the symbol.
 void mark_readers(SimState& st, std::size_t symbol);
 // Marks every slot (after the inputs or the pending set changed as a whole).
