@@ -302,7 +302,8 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
                              const HandlerScratch& controls) {
   if (value < 0 || !st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
-  if (s >= st.store_rules.size()) build_store_rules(st);  // a state not set up by alloc_sim_state
+  // a state not set up by alloc_sim_state (the rules are there for every symbol once built)
+  if (st.store_rules.empty()) build_store_rules(st);
   const SimState::StoreRule& rule = st.store_rules[s];
   auto v = static_cast<std::uint8_t>(value);
   st.buffer_value[s] = v;
