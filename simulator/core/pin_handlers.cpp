@@ -211,9 +211,25 @@ void build_store_rules(SimState& st) {
                                                                                    : SimState::kEnableLevel;
   }
   st.store_rules.assign(st.nsym, SimState::StoreRule{});
+  const std::uint8_t pol = st.dev.register_polarity;
   for (std::size_t s = 0; s < st.nsym; ++s) {
     const SimRecord& r = st.records[s];
     SimState::StoreRule& rule = st.store_rules[s];
+    // the scratch the init handlers filled (build_sim_records)
+    rule.own = r.has_pin_scratch ? &r.pin_scratch : r.has_cell_scratch ? &r.cell_scratch : nullptr;
+    rule.invert_stored = r.as_declared ? pol == 2 : (pol == 0 || pol == 2);
+    rule.invert_combinational = !r.as_declared;
+    if (rule.own != nullptr) {
+      const HandlerScratch& sc = *rule.own;
+      const bool e1 = st.valid(sc.enable), e2 = st.valid(sc.enable2), e3 = st.valid(sc.enable3);
+      if (!e1 && !e2 && !e3) {
+        rule.output = SimState::kOutputAlways;
+      } else if (e1 && !e2 && !e3) {
+        rule.output = SimState::kOutputEnable;
+        rule.enable = sc.enable;
+        rule.enable_read = st.enable_rule[static_cast<std::size_t>(sc.enable)];
+      }
+    }
     const int f = st.feedback[s];
     if (f == 0 || !st.valid(f)) continue;
     rule.feed = f;
@@ -286,14 +302,34 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
                              const HandlerScratch& controls) {
   if (value < 0 || !st.valid(symbol)) return 0;
   const auto s = static_cast<std::size_t>(symbol);
-  if (s >= st.store_rules.size()) build_store_rules(st);  // a state not set up by alloc_sim_state
+  // a state not set up by alloc_sim_state (the rules are there for every symbol once built)
+  if (st.store_rules.empty()) build_store_rules(st);
   const SimState::StoreRule& rule = st.store_rules[s];
   auto v = static_cast<std::uint8_t>(value);
   st.buffer_value[s] = v;
-  const std::uint8_t pol = st.dev.register_polarity;
-  const bool invert = st.records[s].as_declared ? (stored && pol == 2) : (!stored || pol == 0 || pol == 2);
-  if (invert) v = invert_value(v);
-  const std::uint8_t out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
+  std::uint8_t out;
+  if (&controls == rule.own) {
+    if (stored ? rule.invert_stored : rule.invert_combinational) v = invert_value(v);
+    if (rule.output == SimState::kOutputAlways) {
+      out = v;
+    } else if (rule.output == SimState::kOutputEnable) {
+      // output_buffer with its one enable, read by the enable's rule
+      const std::uint8_t read = rule.enable_read;
+      const std::uint8_t level = as_level(st.frame_value[static_cast<std::size_t>(rule.enable)]);
+      std::uint8_t en = read == SimState::kEnableLow    ? std::uint8_t{kValueLow}
+                        : read == SimState::kEnableHigh ? std::uint8_t{kValueHigh}
+                                                        : level;
+      if (read == SimState::kEnableInverted) en = invert_value(en);
+      out = en == kValueHigh ? v : en == kValueLow ? std::uint8_t{kValueZ} : std::uint8_t{kValueX};
+    } else {
+      out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
+    }
+  } else {
+    const std::uint8_t pol = st.dev.register_polarity;
+    const bool invert = st.records[s].as_declared ? (stored && pol == 2) : (!stored || pol == 0 || pol == 2);
+    if (invert) v = invert_value(v);
+    out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
+  }
   if (rule.feed < 0) return out;
   const auto fu = static_cast<std::size_t>(rule.feed);
   std::uint8_t fed;

@@ -75,7 +75,7 @@ void init_combinational(SimState& st, int symbol, HandlerScratch& sc);
 void init_register(SimState& st, int symbol, int type, HandlerScratch& sc);
 void init_feedback(SimState& st, int symbol, int type, HandlerScratch& sc);
 // The register plan of a scratch whose controls are found (the end of both init handlers).
-void plan_register(const SimState& st, int symbol, int type, HandlerScratch& sc);
+void plan_register(SimState& st, int symbol, int type, const HandlerScratch& sc);
 std::uint8_t eval_combinational(SimState& st, int symbol, int phase, const HandlerScratch& sc);
 std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc);
 std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc);

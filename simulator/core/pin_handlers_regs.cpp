@@ -48,11 +48,21 @@ std::uint8_t sr_next(std::uint8_t q, std::uint8_t s, std::uint8_t r) {
 // both asynchronous controls active loads its next state before any of them.
 void control_order(const SimState& st, int symbol, int type, const HandlerScratch& sc, RegisterPlan& plan) {
   plan = RegisterPlan{};
+  plan.own = &sc;
+  plan.type = type;
+  plan.state = st.valid(sc.state) ? sc.state : symbol;
   if (st.valid(symbol)) {
     const bool declared = st.records[static_cast<std::size_t>(symbol)].as_declared;
     const std::uint8_t pol = st.dev.register_polarity;
     plan.invert_data = (!declared && pol == 1) || (declared && pol == 2);
+    const int bypass = st.bypass[static_cast<std::size_t>(symbol)];
+    if (type == 1 && st.valid(bypass)) plan.bypass = bypass;
   }
+  plan.input_register = input_register(type);
+  plan.keeps_initial = type == 1 || type == 22 || type == 27 || type == 28;
+  plan.both_next = st.options.quirk_m && (type == 1 || input_register(type));
+  plan.io_cell = type >= 51;
+  plan.threshold = latch_type(type) ? 0 : 1;
   plan.rising = !latch_type(type) && !(type == 1 && st.valid(sc.clock2)) && st.valid(sc.clock) && sc.clock_type == 15;
   auto add = [&st](RegisterPlan::Act* acts, std::uint8_t& count, int control, int value) {
     if (st.valid(control)) acts[count++] = {control, static_cast<std::uint8_t>(value)};
@@ -66,7 +76,6 @@ void control_order(const SimState& st, int symbol, int type, const HandlerScratc
       add(acts, count, sc.set, 1);
       add(acts, count, sc.control, at_trigger);
     }
-    plan.ready = true;
     return;
   }
   const bool uses_control = type == 1 || type == 22 || type == 27 || type == 28 || type == 36 || type >= 51;
@@ -86,7 +95,14 @@ void control_order(const SimState& st, int symbol, int type, const HandlerScratc
     }
     if (uses_control) add(acts, count, sc.control, 0);
   }
-  plan.ready = true;
+}
+
+// The plan made at load for this scratch and type, or null. (The plans are there for
+// every symbol once alloc_sim_state has sized them.)
+const RegisterPlan* planned(const SimState& st, std::size_t s, int type, const HandlerScratch& sc) {
+  if (st.register_plans.empty() || s >= st.nsym) return nullptr;
+  const RegisterPlan& plan = st.register_plans[s];
+  return plan.own == &sc && plan.type == type ? &plan : nullptr;
 }
 
 // The family's next state from the current state.
@@ -160,49 +176,42 @@ std::uint8_t eval_combinational(SimState& st, int symbol, int /*phase*/, const H
   return st.unsettled[s];
 }
 
-void plan_register(const SimState& st, int symbol, int type, HandlerScratch& sc) {
-  control_order(st, symbol, type, sc, sc.plan);
+void plan_register(SimState& st, int symbol, int type, const HandlerScratch& sc) {
+  if (st.valid(symbol) && static_cast<std::size_t>(symbol) < st.register_plans.size())
+    control_order(st, symbol, type, sc, st.register_plans[static_cast<std::size_t>(symbol)]);
 }
 
-std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
+namespace {
+
+std::uint8_t eval_register_planned(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc,
+                                   const RegisterPlan& plan) {
   const auto s = static_cast<std::size_t>(symbol);
-  const int state_symbol = st.valid(sc.state) ? sc.state : symbol;
-  const auto q = static_cast<std::size_t>(state_symbol);
-  std::uint8_t& state = input_register(type) ? st.input_reg_state[s] : st.reg_state[q];
-  if (type == 1 || type == 22 || type == 27 || type == 28) st.clocked_initial[s] = st.reg_state[q];
-  // a scratch made without init_register (the handler tests) has its plan made here
-  RegisterPlan made;
-  const RegisterPlan* plan = &sc.plan;
-  if (!plan->ready) {
-    control_order(st, symbol, type, sc, made);
-    plan = &made;
-  }
+  const auto q = static_cast<std::size_t>(plan.state);
+  std::uint8_t& state = plan.input_register ? st.input_reg_state[s] : st.reg_state[q];
+  if (plan.keeps_initial) st.clocked_initial[s] = st.reg_state[q];
   std::uint8_t result = 0;
   const auto c = static_cast<std::size_t>(sc.clock);
-  const bool trig = plan->rising ? st.prev_frame_value[c] == kValueLow && st.frame_value[c] == kValueHigh
-                                 : triggered(st, type, sc);
-  const int threshold = latch_type(type) ? 0 : 1;
-  if (type == 1 && st.valid(st.bypass[s]) &&
-      st.frame_value[static_cast<std::size_t>(st.bypass[s])] == kValueHigh)
-    state = next_state(st, symbol, type, sc, *plan, state);
-  if (st.options.quirk_m && control_active(st, sc.reset) && control_active(st, sc.set) &&
-      (type == 1 || input_register(type))) {
-    state = next_state(st, symbol, type, sc, *plan, state);
-  } else if (trig && phase > threshold) {
-    const RegisterPlan::Act* a = plan->at_trigger;
-    const RegisterPlan::Act* const end = a + plan->at_trigger_count;
-    if (!plan->reset_and_set_next || !control_active(st, sc.reset) || !control_active(st, sc.set))
+  const bool trig = plan.rising ? st.prev_frame_value[c] == kValueLow && st.frame_value[c] == kValueHigh
+                                : triggered(st, type, sc);
+  if (plan.bypass >= 0 && st.frame_value[static_cast<std::size_t>(plan.bypass)] == kValueHigh)
+    state = next_state(st, symbol, type, sc, plan, state);
+  if (plan.both_next && control_active(st, sc.reset) && control_active(st, sc.set)) {
+    state = next_state(st, symbol, type, sc, plan, state);
+  } else if (trig && phase > plan.threshold) {
+    const RegisterPlan::Act* a = plan.at_trigger;
+    const RegisterPlan::Act* const end = a + plan.at_trigger_count;
+    if (!plan.reset_and_set_next || !control_active(st, sc.reset) || !control_active(st, sc.set))
       while (a != end && st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) ++a;
     else
       a = end;
-    state = a == end ? next_state(st, symbol, type, sc, *plan, state) : level_of(a->value);
+    state = a == end ? next_state(st, symbol, type, sc, plan, state) : level_of(a->value);
   } else if (phase > 0) {
     result = st.unsettled[q];
-    if (plan->reset_and_set_next && control_active(st, sc.reset) && control_active(st, sc.set)) {
-      state = next_state(st, symbol, type, sc, *plan, state);
+    if (plan.reset_and_set_next && control_active(st, sc.reset) && control_active(st, sc.set)) {
+      state = next_state(st, symbol, type, sc, plan, state);
       result = st.unsettled[static_cast<std::size_t>(sc.reset)];
     } else {
-      for (const RegisterPlan::Act* a = plan->between; a != plan->between + plan->between_count; ++a) {
+      for (const RegisterPlan::Act* a = plan.between; a != plan.between + plan.between_count; ++a) {
         if (st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) continue;
         state = level_of(a->value);
         result = st.unsettled[static_cast<std::size_t>(a->symbol)];
@@ -210,11 +219,11 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
       }
     }
   }
-  if (input_register(type)) {
+  if (plan.input_register) {
     pt_input_update(st, as_level(state), st.valid(sc.data) ? sc.data : symbol);
     return result;
   }
-  if (type >= 51) {
+  if (plan.io_cell) {
     // registers in the I/O cell: the result drives the pin's product-term input too
     st.value[s] = store_pin_value(st, symbol, true, state, sc);
     pt_input_update(st, as_level(st.value[s] == kValueZ ? st.expected[s] : st.value[s]), symbol);
@@ -222,6 +231,22 @@ std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const 
   }
   st.value[s] = store_pin_value(st, symbol, true, state, sc);
   return result;
+}
+
+// A scratch made without init_register (the handler tests) has its plan made on the call.
+[[gnu::noinline]] std::uint8_t eval_register_unplanned(SimState& st, int symbol, int type, int phase,
+                                                       const HandlerScratch& sc) {
+  RegisterPlan made;
+  control_order(st, symbol, type, sc, made);
+  return eval_register_planned(st, symbol, type, phase, sc, made);
+}
+
+}  // namespace
+
+std::uint8_t eval_register(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
+  const RegisterPlan* plan = planned(st, static_cast<std::size_t>(symbol), type, sc);
+  if (plan == nullptr) return eval_register_unplanned(st, symbol, type, phase, sc);
+  return eval_register_planned(st, symbol, type, phase, sc, *plan);
 }
 
 std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const HandlerScratch& sc) {
@@ -255,8 +280,8 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
     const int threshold = type == 34 ? 2 : 1;
     if (trig && phase >= threshold) {
       RegisterPlan made;
-      const RegisterPlan* plan = &sc.plan;
-      if (!plan->ready) {
+      const RegisterPlan* plan = planned(st, s, type, sc);
+      if (plan == nullptr) {
         control_order(st, symbol, type, sc, made);
         plan = &made;
       }

@@ -48,7 +48,8 @@ void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   wk |= bit;
   wv = nv;
   std::uint8_t& c = st.input_code[s];
-  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | (x ? 0 : kInputDefined) | (one ? kInputHigh : 0));
+  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | kInputKnown | (x ? 0 : kInputDefined) |
+                                (one ? kInputHigh : 0));
   mark_readers(st, s);
 }
 
@@ -80,6 +81,7 @@ void mark_all_terms(SimState& st) {
   st.input_code.resize(st.nsym);
   for (std::size_t s = 0; s < st.nsym; ++s) {
     std::uint8_t c = 0;
+    if (st.in_known.test(s)) c |= kInputKnown;
     if (st.in_known.test(s) && !st.in_x.test(s)) c |= kInputDefined;
     if (st.in_value.test(s)) c |= kInputHigh;
     if (st.pending.test(s)) c |= st.settled.test(s) ? kInputPending : kInputPending | kInputOpen;
@@ -163,6 +165,7 @@ void alloc_sim_state(SimState& st) {
   st.bypass.assign(n, -1);
   st.feedback.assign(n, 0);
   st.records.assign(n, SimRecord{});
+  st.register_plans.assign(n, RegisterPlan{});
   st.row_forced.assign(st.file.frames.row_total, 0);
   // The planes cover every symbol a row can name: words 1 .. a-1 of a row.
   const std::size_t words = std::max<std::size_t>(st.plane_words, (n + 15) / 16 + 1);

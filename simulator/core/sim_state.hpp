@@ -58,18 +58,29 @@ struct SimOptions {
   bool polarity_from_flags = false;  // na[8] is "1": polarity from the symbol flags
 };
 
+struct HandlerScratch;
+
 // What a register handler consults, fixed once its controls are known: the controls in
 // their order at the trigger and between triggers (absent ones left out) with the state
-// each loads (0, 1, or 2 for the next state).
+// each loads (0, 1, or 2 for the next state), and what the type code decides. Kept per
+// symbol beside the records (SimState::register_plans) for the scratch it was made from.
 struct RegisterPlan {
   struct Act {
     int symbol = -1;
     std::uint8_t value = 0;
   };
-  bool ready = false;
+  const HandlerScratch* own = nullptr;  // the scratch the plan was made from
+  int type = -1;                        // the handler row it was made for
+  int state = -1;                       // the symbol whose register state holds the value
+  int bypass = -1;                      // type 1: the bypass partner whose 1 loads the next state
   bool invert_data = false;  // the next state stores the data inverted (register polarity)
   bool rising = false;       // the trigger is a rising edge of a clock that is there (type 15)
   bool reset_and_set_next = false;  // both asynchronous controls active load the next state first
+  bool input_register = false;      // types 23 and 24: the state is the input-register state
+  bool keeps_initial = false;       // types 1, 22, 27 and 28 keep the state as clocked initial value
+  bool both_next = false;           // both controls active load the next state (quirk m)
+  bool io_cell = false;             // types 51 and up: the value drives the pin's input too
+  std::uint8_t threshold = 1;       // the trigger acts above this phase (latches: 0)
   std::uint8_t at_trigger_count = 0;
   std::uint8_t between_count = 0;
   Act at_trigger[6];
@@ -94,7 +105,6 @@ struct HandlerScratch {
   int clock2 = -1;         // second clock
   int source = -1;         // node symbol of feedback and buffer types
   std::vector<int> lower;  // counter: the lower counter bits
-  RegisterPlan plan;       // register handlers: set by init_register
 };
 
 // Kinds of a simulation record.
@@ -102,8 +112,9 @@ struct HandlerScratch {
 // before the rows that read it are determined.
 enum class RecordKind : std::uint8_t { None = 0, Pin = 1, Macrocell = 2, PinFeedback = 3 };
 
-// One symbol's simulation record.
-struct SimRecord {
+// One symbol's simulation record, 256 bytes with its alignment: the handlers index the
+// records at every call, and a power-of-two size makes the index a shift.
+struct alignas(64) SimRecord {
   int cell_type = -1;  // handler row for eval_pin, -1 none
   int pin_type = -1;   // handler row for the typed passes, -1 none
   int pin_kind = -1;   // kind byte of the pin record, -1 none
@@ -228,7 +239,8 @@ struct SimState {
   std::vector<std::uint8_t> output_value, output_unsettled;
   std::vector<std::uint64_t> slot_scratch;  // six row masks of the widest slot
   // Per symbol, what the rows read of it, kept with the planes and sets: kInputDefined
-  // (known, not X), kInputHigh (its value), kInputPending, kInputOpen (pending, not settled).
+  // (known, not X), kInputHigh (its value), kInputPending, kInputOpen (pending, not settled),
+  // kInputKnown (set at all, X included).
   std::vector<std::uint8_t> input_code;
 
   // Run flags.
@@ -255,12 +267,23 @@ struct SimState {
   std::vector<std::uint8_t> enable_inverted;
   // Per symbol, what store_pin_value feeds back from it, fixed once the records and
   // feedback variables are complete (build_store_rules); empty before.
+  // A call with the symbol's own handler scratch (the one its init handler filled) finds
+  // its output fixed here too: the polarity of a stored and of a combinational value and
+  // how the enable is read. A call with another scratch (the handler tests build their own
+  // and change a symbol's polarity after the set-up) decides both from the records.
   struct StoreRule {
     int feed = -1;               // the feedback variable fed (-1 none)
     std::uint8_t feed_rule = 0;  // kFeedLevel, kFeedOutput, kFeedCombinational, kFeedX
     bool keep = true;            // the fed level as is (false: inverted)
+    bool invert_stored = false, invert_combinational = false;
+    std::uint8_t output = 0;       // kOutputGeneral, kOutputAlways, kOutputEnable
+    std::uint8_t enable_read = 0;  // kOutputEnable: the enable's rule (kEnableLevel ...)
+    int enable = -1;               // kOutputEnable: the one enable
+    const HandlerScratch* own = nullptr;
   };
   static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
+  // kOutputAlways: no enable, the value drives the pin; kOutputEnable: a first enable only.
+  static constexpr std::uint8_t kOutputGeneral = 0, kOutputAlways = 1, kOutputEnable = 2;
   std::vector<StoreRule> store_rules;
   // Per symbol read as an output enable: kEnableLevel, kEnableInverted (its frame level),
   // kEnableLow, kEnableHigh (its pin kind makes it a constant); empty before the records
@@ -268,6 +291,9 @@ struct SimState {
   static constexpr std::uint8_t kEnableLevel = 0, kEnableInverted = 1, kEnableLow = 2, kEnableHigh = 3;
   std::vector<std::uint8_t> enable_rule;
   bool device_v750 = false;  // the device named exactly "v750" (its D feedback reads inverted)
+  // Per symbol, the plan of its register handler, made by the init handlers for the scratch
+  // they filled (plan_register); a call with another scratch makes its plan on the call.
+  std::vector<RegisterPlan> register_plans;
   // find_same_node_symbol of each symbol once the records are complete; -2 not yet asked.
   std::vector<int> same_node;
 
@@ -280,20 +306,21 @@ struct SimState {
 };
 
 // ---- product-term inputs ------------------------------------------------------------------
+// The bits of SimState::input_code.
+inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8,
+                               kInputKnown = 16;
 void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 and 6
 // The same when the input may already hold the code (most calls): nothing to change then.
 inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
   if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
-    const auto s = static_cast<std::size_t>(symbol);
-    // the code the input holds, looked up from its three bits without a branch on them
-    // (they follow the simulated values): known 0 -> 0, X -> X, 1 -> 1, else none (0, which
-    // no caller may pass: pt_input_set refuses it)
-    constexpr std::uint8_t kHeld[8] = {0, 0, 0, 0, kValueLow, kValueHigh, kValueX, 0};
-    const unsigned shift = static_cast<unsigned>(s % 64);
-    const unsigned index = static_cast<unsigned>(((st.in_known.data()[s / 64] >> shift) & 1U) << 2 |
-                                                 ((st.in_x.data()[s / 64] >> shift) & 1U) << 1 |
-                                                 ((st.in_value.data()[s / 64] >> shift) & 1U));
-    if (kHeld[index] == code && code != 0) return;
+    // the input code's bits of an input that holds the code (0, 1 or X), compared without a
+    // branch on them (they follow the simulated values); 0xff for the others, which
+    // pt_input_set refuses
+    constexpr std::uint8_t kBits = kInputKnown | kInputDefined | kInputHigh;
+    constexpr std::uint8_t kHolds[8] = {0xff, 0xff, kInputKnown | kInputDefined, kBits,
+                                        0xff, 0xff, kInputKnown,                 0xff};
+    const std::uint8_t held = st.input_code[static_cast<std::size_t>(symbol)] & kBits;
+    if (code < 8 && held == kHolds[code]) return;
   }
   pt_input_set(st, code, symbol);
 }
@@ -304,7 +331,6 @@ std::uint8_t pt_input_value(const SimState& st, int symbol, bool polarity);
 void pt_input_from_pin(SimState& st, int symbol, int frame_symbol);
 
 // ---- evaluation marks -------------------------------------------------------------------
-inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8;
 // Marks the slots that read the symbol.
 void mark_readers(SimState& st, std::size_t symbol);
 // Marks every slot (after the inputs or the pending set changed as a whole).

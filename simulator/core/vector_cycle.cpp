@@ -69,7 +69,7 @@ void drive_level(SimState& st, const OrderColumn& col, int s, std::uint8_t level
   }
   const int p = partner_37(st, s);
   const int target = p >= 0 ? p : s;
-  pt_input_set(st, level, target);
+  pt_input_update(st, level, target);
   st.frame_value[static_cast<std::size_t>(target)] = r.pin_kind == 18 ? invert_value(level) : level;
 }
 
@@ -224,7 +224,7 @@ void apply_vector_inputs(SimState& st, OrderColumns& columns) {
         if (!st.preload_vector && letter != kTestPreload)
           st.frame_value[u] = letter == kTestClock ? kValueLow : kValueHigh;
         if (kind == 0 || kind == 12 || kind == 16 || kind == 17 || kind == 22 || kind == 23)
-          pt_input_set(st, letter == kTestClock ? kValueLow : kValueHigh, s);
+          pt_input_update(st, letter == kTestClock ? kValueLow : kValueHigh, s);
         break;
       }
       default:
@@ -245,7 +245,7 @@ void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase) {
     if (phase == kPhaseClock && t == kTestClock && st.prev_frame_value[u] == kValueX)
       st.prev_frame_value[u] = kValueLow;
     st.frame_value[u] = v;
-    if (kind != 5) pt_input_set(st, v, col.symbol);
+    if (kind != 5) pt_input_update(st, v, col.symbol);
   }
 }
 
