@@ -11,12 +11,38 @@
 namespace drom::sim {
 namespace {
 
+// v_eval_pin of a combinational output without enables (VRun::kPlanCombinational): the
+// output buffer passes the value as it is, and only a Z would call for a disabled pin's
+// feedback rule (then the general handler, before anything is written).
+std::uint32_t eval_combinational(VRun& v, std::size_t s, int phase) {
+  SimState& st = v.st;
+  const std::uint8_t f = st.frame_value[s];
+  const VRun::StorePlan& plan = v.store_plan[s];
+  const std::uint8_t out = plan.invert[0] ? invert_value(f) : f;
+  if (plan.feed >= 0) {
+    if (out == kValueZ && (plan.rule == VRun::kFeedOutput || plan.rule == VRun::kFeedCombinational))
+      return v_eval_pin(v, static_cast<int>(s), phase);
+    const std::uint8_t fed = plan.rule == VRun::kFeedX ? std::uint8_t{kValueX} : as_level(out);
+    st.buffer_value[s] = f;
+    pt_input_update(st, plan.keep ? fed : invert_value(fed), plan.feed);
+  } else {
+    st.buffer_value[s] = f;
+  }
+  const std::uint8_t before = st.value[s];
+  st.value[s] = out;
+  const std::uint32_t open = st.unsettled[s];
+  return open != 0 && out == before && before != kValueX ? 0 : open;
+}
+
 bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nullptr) {
   SimState& st = v.st;
   if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame) {
     // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
     st.value[s] = st.frame_value[s];
     if (st.unsettled[s] != 0) return true;
+  } else if (s < v.handler_plan.size() && v.handler_plan[s] == VRun::kPlanCombinational) {
+    if (eval_combinational(v, s, phase) > 0) return true;
+    if (watch != nullptr && st.unsettled[s] != 0) watch->value_free = false;
   } else {
     // a handler reads the register state it writes: a change is read back by the next pass
     const int q = watch != nullptr && s < v.written_state.size() ? v.written_state[s] : -1;

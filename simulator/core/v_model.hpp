@@ -74,6 +74,11 @@ struct VRun {
   };
   static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
   std::vector<StorePlan> store_plan;
+  // How the settling evaluates a symbol's handler, fixed once the records are complete:
+  // by v_eval_pin (kPlanGeneral), or, without its general rules, as a combinational output
+  // without enables (kPlanCombinational: its frame value through the polarity).
+  static constexpr std::uint8_t kPlanGeneral = 0, kPlanCombinational = 1;
+  std::vector<std::uint8_t> handler_plan;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other

@@ -305,6 +305,15 @@ void v_alloc_sim_state(VRun& v) {
       plan.rule = VRun::kFeedX;
     plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
   }
+  v.handler_plan.assign(st.nsym, VRun::kPlanGeneral);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    if (s >= st.eval_kind.size() || st.eval_kind[s] != kEvalHandler || !r.in_use || !r.has_cell_scratch) continue;
+    const HandlerScratch& sc = r.cell_scratch;
+    if (is_combinational_type(r.cell_type) && r.cell_type != vext::kDe && !st.valid(sc.enable) &&
+        !st.valid(sc.enable2))
+      v.handler_plan[s] = VRun::kPlanCombinational;
+  }
   v_plan_quiet_settles(v);
   v_set_initial_values(v);
   v_check_register_types(v);
