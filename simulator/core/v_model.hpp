@@ -76,9 +76,16 @@ struct VRun {
   std::vector<StorePlan> store_plan;
   // How the settling evaluates a symbol's handler, fixed once the records are complete:
   // by v_eval_pin (kPlanGeneral), or, without its general rules, as a combinational output
-  // without enables (kPlanCombinational: its frame value through the polarity).
-  static constexpr std::uint8_t kPlanGeneral = 0, kPlanCombinational = 1;
+  // without enables (kPlanCombinational: its frame value through the polarity) or as a D
+  // register without enables on a rising clock edge with at most an asynchronous reset
+  // (kPlanRegister: the symbols it reads in `d_register`).
+  static constexpr std::uint8_t kPlanGeneral = 0, kPlanCombinational = 1, kPlanRegister = 2;
   std::vector<std::uint8_t> handler_plan;
+  struct DRegister {
+    int state = -1, reset = -1, clock = -1, data = -1;  // reset and data -1 when absent
+    bool invert_data = false;                           // the stored level is the data inverted
+  };
+  std::vector<DRegister> d_register;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other
