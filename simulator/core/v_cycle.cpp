@@ -188,7 +188,7 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
                                 test_token_text(col.test), v.name(s));
       pt_input_set_x(st, s);
     };
-    const int reg = register_symbol(st, s);
+    const int reg = u < v.register_of.size() ? v.register_of[u] : register_symbol(st, s);
     switch (t) {
       case kTestHigh:
       case kTestLow:
@@ -255,6 +255,8 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
 void v_apply_clock_inputs(VRun& v, const OrderColumns& columns, int phase) {
   SimState& st = v.st;
   for (const OrderColumn& col : columns.columns) {
+    // only a clock letter (C or K) drives a clock, and the column's polarity only swaps the two
+    if (col.test != kTestClock && col.test != kTestClockHigh) continue;
     if (!st.valid(col.symbol) || v.pin_index[static_cast<std::size_t>(col.symbol)] < 0) continue;
     const auto u = static_cast<std::size_t>(col.symbol);
     const std::int16_t t = v_letter(v, col, false);

@@ -86,6 +86,8 @@ struct VRun {
     bool invert_data = false;                           // the stored level is the data inverted
   };
   std::vector<DRegister> d_register;
+  // register_symbol of each symbol, which the test letters of a vector load or read.
+  std::vector<int> register_of;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other

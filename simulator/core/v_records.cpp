@@ -8,6 +8,7 @@
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/v_model.hpp"
 #include "simulator/core/v_queries.hpp"
+#include "simulator/core/vector_cycle.hpp"
 
 namespace drom::sim {
 namespace {
@@ -327,6 +328,8 @@ void v_alloc_sim_state(VRun& v) {
       v.handler_plan[s] = VRun::kPlanRegister;
     }
   }
+  v.register_of.resize(st.nsym);
+  for (std::size_t s = 0; s < st.nsym; ++s) v.register_of[s] = register_symbol(st, static_cast<int>(s));
   v_plan_quiet_settles(v);
   v_set_initial_values(v);
   v_check_register_types(v);
