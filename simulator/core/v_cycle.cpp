@@ -180,8 +180,6 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
     const auto u = static_cast<std::size_t>(s);
     const SimRecord& r = st.records[u];
     if (col.test == kTestRandom) col.test = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
-    const std::int16_t t = v_letter(v, col, preload);
-    const bool plain = r.pin_type <= 0;
     const int kind = side_kind(r);
     auto reject = [&] {
       st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected,
@@ -189,6 +187,14 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
       pt_input_set_x(st, s);
     };
     const int reg = u < v.register_of.size() ? v.register_of[u] : register_symbol(st, s);
+    // the letters of the outputs, which no polarity changes: the state they show
+    if (col.test == kTestNotTested || col.test == kTestDetermine) {
+      if (kind != 2 && kind != 3) reject();
+      st.expected[u] = st.reg_state[static_cast<std::size_t>(reg)];
+      continue;
+    }
+    const std::int16_t t = v_letter(v, col, preload);
+    const bool plain = r.pin_type <= 0;
     switch (t) {
       case kTestHigh:
       case kTestLow:
