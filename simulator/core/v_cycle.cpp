@@ -119,9 +119,16 @@ bool v_eval_pins_pass(VRun& v, int phase) {
       if (v_settle_symbol(v, s, phase)) changed = true;
     return changed;
   }
-  for (int s : v.st.in_use_symbols)
+  SimState& st = v.st;
+  std::uint8_t open = 0;
+  for (int s : v.pass_copies) {
+    const auto u = static_cast<std::size_t>(s);
+    st.value[u] = st.frame_value[u];
+    open |= st.unsettled[u];
+  }
+  for (int s : v.pass_steps)
     if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
-  return changed;
+  return changed || open != 0;
 }
 
 // The letter a column applies: outside a preload vector a column written active-low, or

@@ -88,6 +88,11 @@ struct VRun {
   std::vector<DRegister> d_register;
   // register_symbol of each symbol, which the test letters of a vector load or read.
   std::vector<int> register_of;
+  // The handler pass over the symbols in use, in two lists: the symbols without a handler
+  // whose step only copies the frame value (no pending feedback variable to settle), and
+  // the others in symbol order. No step of the pass reads another symbol's value, so the
+  // copies need no place among the others.
+  std::vector<int> pass_copies, pass_steps;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other

@@ -330,6 +330,14 @@ void v_alloc_sim_state(VRun& v) {
   }
   v.register_of.resize(st.nsym);
   for (std::size_t s = 0; s < st.nsym; ++s) v.register_of[s] = register_symbol(st, static_cast<int>(s));
+  v.pass_copies.clear();
+  v.pass_steps.clear();
+  for (int s : st.in_use_symbols) {
+    const auto u = static_cast<std::size_t>(s);
+    const int f = st.feedback[u];
+    const bool settles = st.valid(f) && st.pending.test(static_cast<std::size_t>(f));
+    (st.eval_kind[u] == kEvalFrame && !settles ? v.pass_copies : v.pass_steps).push_back(s);
+  }
   v_plan_quiet_settles(v);
   v_set_initial_values(v);
   v_check_register_types(v);
