@@ -11,17 +11,87 @@
 namespace drom::sim {
 namespace {
 
+// v_store_pin_value of a symbol without enables: the output buffer passes the value as it
+// is, and only a Z would call for a disabled pin's feedback rule (then the general store).
+std::uint8_t store_without_enables(VRun& v, std::size_t s, bool stored, std::uint8_t value) {
+  SimState& st = v.st;
+  const VRun::StorePlan& plan = v.store_plan[s];
+  const std::uint8_t out = plan.invert[stored ? 1 : 0] ? invert_value(value) : value;
+  st.buffer_value[s] = value;
+  if (plan.feed < 0) return out;
+  if (out == kValueZ && (plan.rule == VRun::kFeedOutput || plan.rule == VRun::kFeedCombinational))
+    return v_store_pin_value(v, static_cast<int>(s), stored, value, st.records[s].cell_scratch);
+  const std::uint8_t fed = plan.rule == VRun::kFeedX ? std::uint8_t{kValueX} : as_level(out);
+  const std::uint8_t code = plan.keep ? fed : invert_value(fed);
+  // a level the input already holds, read from its code (pt_input_set keeps the two alike)
+  const int held = st.input_code[static_cast<std::size_t>(plan.feed)] & (kInputDefined | kInputHigh);
+  if ((code == kValueLow && held == kInputDefined) || (code == kValueHigh && held == (kInputDefined | kInputHigh)))
+    return out;
+  pt_input_update(st, code, plan.feed);
+  return out;
+}
+
+// v_eval_pin of a combinational output without enables (VRun::kPlanCombinational).
+std::uint32_t eval_combinational(VRun& v, std::size_t s) {
+  SimState& st = v.st;
+  const std::uint8_t before = st.value[s];
+  const std::uint8_t out = st.value[s] = store_without_enables(v, s, false, st.frame_value[s]);
+  const std::uint32_t open = st.unsettled[s];
+  return open != 0 && out == before && before != kValueX ? 0 : open;
+}
+
+// v_eval_pin of a D register on a rising clock edge with at most an asynchronous reset
+// (VRun::kPlanRegister): the register rules of those controls alone.
+std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) {
+  SimState& st = v.st;
+  const VRun::DRegister& d = v.d_register[s];
+  const auto q = static_cast<std::size_t>(d.state);
+  std::uint8_t state = st.reg_state[q];
+  const bool reset = d.reset >= 0 && st.frame_value[static_cast<std::size_t>(d.reset)] == kValueHigh;
+  const auto c = static_cast<std::size_t>(d.clock);
+  const bool edge = st.prev_frame_value[c] == kValueLow && st.frame_value[c] == kValueHigh;
+  std::uint32_t result = 0;
+  st.clocked_initial[q] = state;
+  if (edge) {
+    ++v.register_edges;
+    if (phase >= kPhaseClock) {
+      if (reset) {
+        state = kValueLow;
+      } else {
+        const std::uint8_t level =
+            d.data >= 0 ? as_level(st.frame_value[static_cast<std::size_t>(d.data)]) : std::uint8_t{kValueX};
+        state = d.invert_data ? invert_value(level) : level;
+      }
+    }
+  } else if (phase >= kPhaseSettle) {
+    if (reset) {
+      state = kValueLow;
+      result = st.unsettled[static_cast<std::size_t>(d.reset)];
+    } else {
+      result = st.unsettled[q];
+    }
+  }
+  st.reg_state[q] = state;
+  st.value[s] = store_without_enables(v, s, true, state);
+  return result;
+}
+
 bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nullptr) {
   SimState& st = v.st;
   if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame) {
     // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
     st.value[s] = st.frame_value[s];
     if (st.unsettled[s] != 0) return true;
+  } else if (s < v.handler_plan.size() && v.handler_plan[s] == VRun::kPlanCombinational) {
+    if (eval_combinational(v, s) > 0) return true;
+    if (watch != nullptr && st.unsettled[s] != 0) watch->value_free = false;
   } else {
     // a handler reads the register state it writes: a change is read back by the next pass
     const int q = watch != nullptr && s < v.written_state.size() ? v.written_state[s] : -1;
     const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
-    const std::uint32_t open = v_eval_pin(v, static_cast<int>(s), phase);
+    const std::uint32_t open = s < v.handler_plan.size() && v.handler_plan[s] == VRun::kPlanRegister
+                                   ? eval_d_register(v, s, phase)
+                                   : v_eval_pin(v, static_cast<int>(s), phase);
     if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch->backward = true;
     if (open > 0) return true;
     // a symbol still unsettled counts as settled when its value stayed what it was
@@ -54,9 +124,16 @@ bool v_eval_pins_pass(VRun& v, int phase) {
       if (v_settle_symbol(v, s, phase)) changed = true;
     return changed;
   }
-  for (int s : v.st.in_use_symbols)
+  SimState& st = v.st;
+  std::uint8_t open = 0;
+  for (int s : v.pass_copies) {
+    const auto u = static_cast<std::size_t>(s);
+    st.value[u] = st.frame_value[u];
+    open |= st.unsettled[u];
+  }
+  for (int s : v.pass_steps)
     if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
-  return changed;
+  return changed || open != 0;
 }
 
 // The letter a column applies: outside a preload vector a column written active-low, or
@@ -115,15 +192,21 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
     const auto u = static_cast<std::size_t>(s);
     const SimRecord& r = st.records[u];
     if (col.test == kTestRandom) col.test = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
-    const std::int16_t t = v_letter(v, col, preload);
-    const bool plain = r.pin_type <= 0;
     const int kind = side_kind(r);
     auto reject = [&] {
       st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected,
                                 test_token_text(col.test), v.name(s));
       pt_input_set_x(st, s);
     };
-    const int reg = register_symbol(st, s);
+    const int reg = u < v.register_of.size() ? v.register_of[u] : register_symbol(st, s);
+    // the letters of the outputs, which no polarity changes: the state they show
+    if (col.test == kTestNotTested || col.test == kTestDetermine) {
+      if (kind != 2 && kind != 3) reject();
+      st.expected[u] = st.reg_state[static_cast<std::size_t>(reg)];
+      continue;
+    }
+    const std::int16_t t = v_letter(v, col, preload);
+    const bool plain = r.pin_type <= 0;
     switch (t) {
       case kTestHigh:
       case kTestLow:
@@ -190,6 +273,8 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
 void v_apply_clock_inputs(VRun& v, const OrderColumns& columns, int phase) {
   SimState& st = v.st;
   for (const OrderColumn& col : columns.columns) {
+    // only a clock letter (C or K) drives a clock, and the column's polarity only swaps the two
+    if (col.test != kTestClock && col.test != kTestClockHigh) continue;
     if (!st.valid(col.symbol) || v.pin_index[static_cast<std::size_t>(col.symbol)] < 0) continue;
     const auto u = static_cast<std::size_t>(col.symbol);
     const std::int16_t t = v_letter(v, col, false);

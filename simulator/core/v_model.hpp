@@ -74,6 +74,25 @@ struct VRun {
   };
   static constexpr std::uint8_t kFeedLevel = 0, kFeedOutput = 1, kFeedCombinational = 2, kFeedX = 3;
   std::vector<StorePlan> store_plan;
+  // How the settling evaluates a symbol's handler, fixed once the records are complete:
+  // by v_eval_pin (kPlanGeneral), or, without its general rules, as a combinational output
+  // without enables (kPlanCombinational: its frame value through the polarity) or as a D
+  // register without enables on a rising clock edge with at most an asynchronous reset
+  // (kPlanRegister: the symbols it reads in `d_register`).
+  static constexpr std::uint8_t kPlanGeneral = 0, kPlanCombinational = 1, kPlanRegister = 2;
+  std::vector<std::uint8_t> handler_plan;
+  struct DRegister {
+    int state = -1, reset = -1, clock = -1, data = -1;  // reset and data -1 when absent
+    bool invert_data = false;                           // the stored level is the data inverted
+  };
+  std::vector<DRegister> d_register;
+  // register_symbol of each symbol, which the test letters of a vector load or read.
+  std::vector<int> register_of;
+  // The handler pass over the symbols in use, in two lists: the symbols without a handler
+  // whose step only copies the frame value (no pending feedback variable to settle), and
+  // the others in symbol order. No step of the pass reads another symbol's value, so the
+  // copies need no place among the others.
+  std::vector<int> pass_copies, pass_steps;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other

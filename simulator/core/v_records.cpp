@@ -8,6 +8,7 @@
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/v_model.hpp"
 #include "simulator/core/v_queries.hpp"
+#include "simulator/core/vector_cycle.hpp"
 
 namespace drom::sim {
 namespace {
@@ -304,6 +305,38 @@ void v_alloc_sim_state(VRun& v) {
     else if ((kind == 11 || kind == 23) && r.cell_type == 13)
       plan.rule = VRun::kFeedX;
     plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
+  }
+  v.handler_plan.assign(st.nsym, VRun::kPlanGeneral);
+  v.d_register.assign(st.nsym, VRun::DRegister{});
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const SimRecord& r = st.records[s];
+    if (s >= st.eval_kind.size() || st.eval_kind[s] != kEvalHandler || !r.in_use || !r.has_cell_scratch) continue;
+    const HandlerScratch& sc = r.cell_scratch;
+    if (st.valid(sc.enable) || st.valid(sc.enable2)) continue;
+    if (is_combinational_type(r.cell_type) && r.cell_type != vext::kDe) {
+      v.handler_plan[s] = VRun::kPlanCombinational;
+    } else if (r.cell_type == vext::kD && st.valid(sc.clock) && sc.clock_type == 15 && !st.valid(sc.set) &&
+               !st.valid(sc.preset) && !st.valid(sc.reset2) && !st.valid(st.bypass[s])) {
+      VRun::DRegister& d = v.d_register[s];
+      d.state = st.valid(sc.state) ? sc.state : static_cast<int>(s);
+      d.reset = st.valid(sc.reset) ? sc.reset : -1;
+      d.clock = sc.clock;
+      d.data = st.valid(sc.data) ? sc.data : -1;
+      // pin_value_polarity: the device's register polarity against the symbol's own
+      const std::uint8_t pol = st.dev.register_polarity;
+      d.invert_data = (!r.as_declared && pol == 1) || (r.as_declared && pol == 2);
+      v.handler_plan[s] = VRun::kPlanRegister;
+    }
+  }
+  v.register_of.resize(st.nsym);
+  for (std::size_t s = 0; s < st.nsym; ++s) v.register_of[s] = register_symbol(st, static_cast<int>(s));
+  v.pass_copies.clear();
+  v.pass_steps.clear();
+  for (int s : st.in_use_symbols) {
+    const auto u = static_cast<std::size_t>(s);
+    const int f = st.feedback[u];
+    const bool settles = st.valid(f) && st.pending.test(static_cast<std::size_t>(f));
+    (st.eval_kind[u] == kEvalFrame && !settles ? v.pass_copies : v.pass_steps).push_back(s);
   }
   v_plan_quiet_settles(v);
   v_set_initial_values(v);
