@@ -22,12 +22,8 @@ std::uint8_t store_without_enables(VRun& v, std::size_t s, bool stored, std::uin
   if (out == kValueZ && (plan.rule == VRun::kFeedOutput || plan.rule == VRun::kFeedCombinational))
     return v_store_pin_value(v, static_cast<int>(s), stored, value, st.records[s].cell_scratch);
   const std::uint8_t fed = plan.rule == VRun::kFeedX ? std::uint8_t{kValueX} : as_level(out);
-  const std::uint8_t code = plan.keep ? fed : invert_value(fed);
-  // a level the input already holds, read from its code (pt_input_set keeps the two alike)
-  const int held = st.input_code[static_cast<std::size_t>(plan.feed)] & (kInputDefined | kInputHigh);
-  if ((code == kValueLow && held == kInputDefined) || (code == kValueHigh && held == (kInputDefined | kInputHigh)))
-    return out;
-  pt_input_update(st, code, plan.feed);
+  // pt_input_update answers from the input's code byte whether it already holds the level
+  pt_input_update(st, plan.keep ? fed : invert_value(fed), plan.feed);
   return out;
 }
 
