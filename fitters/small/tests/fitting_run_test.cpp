@@ -125,18 +125,18 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
 // from its image and the placement file is equivalent to the ".tt2".
 TEST_F(FitterTest, The7100AAndTheDip48PackageDecodeEquivalent) {
   const std::string dip48 = std::string("PROPERTY QUARN { p7100dip48 ; };\n") + kCombinational;
-  struct Case {
-    Design design;
-    std::vector<const char*> jedec;  // texts the JEDEC file shows
-  } cases[] = {
-      {{"rega", "qzv7100a", kRegisters, {"device_name = P7100A", "q is placed at pin 12"}},
-       {"JEDEC file for: P7100A\r\n", "QF24994* QP44* F0*\r\n"}},
-      {{"dip", "qzv7100", dip48.c_str(), {"x is placed at pin 12", "sleep_mode = TRUE"}},
-       {"JEDEC file for: P7100\r\n", "QF24993* QP48* F0*\r\n", "\r\nP 5 6 7 8 9 10 "}},
+  const Design designs[] = {
+      {"rega", "qzv7100a", kRegisters, {"device_name = P7100A", "q is placed at pin 12"}},
+      {"dip", "qzv7100", dip48.c_str(), {"x is placed at pin 12", "sleep_mode = TRUE"}},
+  };
+  // Texts each design's JEDEC file shows.
+  const std::vector<std::string> jedec_texts[] = {
+      {"JEDEC file for: P7100A\r\n", "QF24994* QP44* F0*\r\n"},
+      {"JEDEC file for: P7100\r\n", "QF24993* QP48* F0*\r\n", "\r\nP 5 6 7 8 9 10 "},
   };
   int decoded = 0;
-  for (const Case& c : cases) {
-    const Design& d = c.design;
+  for (std::size_t n = 0; n < std::size(designs); ++n) {
+    const Design& d = designs[n];
     SCOPED_TRACE(d.name);
     const std::string name = d.name;
     std::ofstream(dir_ / (name + ".pld")) << source(d);
@@ -146,7 +146,8 @@ TEST_F(FitterTest, The7100AAndTheDip48PackageDecodeEquivalent) {
     for (const char* text : d.report)
       EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
     const std::string jedec = read(dir_ / (name + ".jed"));
-    for (const char* text : c.jedec) EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
+    for (const std::string& text : jedec_texts[n])
+      EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
     const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")),
                                                     read(dir_ / (name + ".tt4")), dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
