@@ -2,6 +2,7 @@
 // equations (each control on its fixed product term or a global pin), the XOR halves, and
 // the settings the configuration string is made from.
 #include "fitters/small/cell.hpp"
+
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
@@ -15,7 +16,8 @@ bool constant(const Equation* e) { return e != nullptr && (e->IsConstant('1') ||
 
 // The equation is one literal of the signal at the pin, in the given sense (1 true).
 bool literal_of_pin(const Equation* e, int pin, int sense, const Design& design) {
-  return e != nullptr && e->SingleLiteralSignal(design, pin) != nullptr && e->LiteralPolarity(design, 0) == sense;
+  return e != nullptr && e->SingleLiteralSignal(design, pin) != nullptr &&
+         e->LiteralPolarity(design, 0) == sense;
 }
 
 bool same_equations(const Cluster& a, const Cluster& b) {
@@ -30,20 +32,22 @@ bool same_equations(const Cluster& a, const Cluster& b) {
 
 }  // namespace
 
-int Cell::ProgramXor(const Cluster& s, std::array<std::string, kTerms>& rows, const Design& design, Log& log) {
+int Cell::ProgramXor(const Cluster& s, std::array<std::string, kTerms>& rows, const Design& design,
+                     Log& log) {
   const ConfigCode code = &s == pin_cluster ? output_cfg : feedback_cfg;
   int x1_pt = -1;  // -1: X1 not programmed here
   int x2_pt = -1;  // -1: every X2 term by PickPt
+  bool or_sum = false;
   switch (code) {
     case ConfigCode::kOrXPt2:
     case ConfigCode::kOrXPt2D:
     case ConfigCode::kOrXPt2L:
       x1_pt = static_cast<int>(kPt2);
-      or_sum_use = use::kProgrammed;
+      or_sum = true;
       break;
     case ConfigCode::kOrXQ:
     case ConfigCode::kOrXQNot:
-      or_sum_use = use::kProgrammed;
+      or_sum = true;
       break;
     case ConfigCode::kPt1XPt2:
     case ConfigCode::kPt1XPt2D:
@@ -59,6 +63,17 @@ int Cell::ProgramXor(const Cluster& s, std::array<std::string, kTerms>& rows, co
       log.log_printf(channel::kReport, "Error, %s unknown configuration\n", s.name.c_str());
       return 1;
   }
+  // A refusal part-way leaves the rows and the terms' states as they were: no half of the
+  // XOR is left programmed.
+  const std::array<std::string, kTerms> rows_before = rows;
+  const std::array<int, kTerms> state_before = pt_state;
+  const std::array<int, kTerms> to_sum_before = pt_to_sum;
+  auto refuse = [&](int result) {
+    rows = rows_before;
+    pt_state = state_before;
+    pt_to_sum = to_sum_before;
+    return result;
+  };
   auto write = [&](const Cover& cube, int t, bool picked) {
     for (int i = 0; i < cube.len(); ++i) {
       const char c = cube.text[static_cast<std::size_t>(i)];
@@ -73,13 +88,13 @@ int Cell::ProgramXor(const Cluster& s, std::array<std::string, kTerms>& rows, co
   };
   auto out_of_terms = [&] {
     log.log_printf(channel::kReport, "MC%d has no XOR product terms left for %s\n", mc, s.name.c_str());
-    return 2;
+    return refuse(2);
   };
   if (x1_pt >= 0) {
     bool first = true;
     for (const Cover& cube : s.x1->on) {
       if (!first) return out_of_terms();
-      if (write(cube, x1_pt, false) != 0) return 1;
+      if (write(cube, x1_pt, false) != 0) return refuse(1);
       first = false;
     }
   }
@@ -88,9 +103,10 @@ int Cell::ProgramXor(const Cluster& s, std::array<std::string, kTerms>& rows, co
     const bool fixed = first && x2_pt >= 0;
     const int t = fixed ? x2_pt : PickPt(s, *s.x2, design);
     if (t < 0) return out_of_terms();
-    if (write(cube, t, !fixed) != 0) return 1;
+    if (write(cube, t, !fixed) != 0) return refuse(1);
     first = false;
   }
+  if (or_sum) or_sum_use = use::kProgrammed;
   return 0;
 }
 
@@ -120,7 +136,8 @@ int Cell::ProgramCell(const Design& design, std::array<std::string, kTerms>& row
     }
     auto program_control = [&](const Equation& e, const char* what) {
       if (ProgramEquation(s, e, rows, design, log) == 0) return 0;
-      log.log_printf(channel::kReport, "*** ERROR, %s: fail to assign %s product term\n", s.name.c_str(), what);
+      log.log_printf(channel::kReport, "*** ERROR, %s: fail to assign %s product term\n", s.name.c_str(),
+                     what);
       return 1;
     };
     if (s.clock != nullptr && !s.clock->IsEmpty()) {

@@ -41,8 +41,10 @@ TEST(CellProgramTest, LiteralColumns) {
       {"a foldback node of the same LAB", 1, ExpanderNodeOf(8), ext::kNone, 0, '1', 1, nullptr},
       {"a foldback node of the other LAB", 1, ExpanderNodeOf(20), ext::kNone, 0, '1', -1,
        "*** ERROR, a at pin 4 cannot access foldback expander node 64\n"},
-      {"an unplaced signal", 0, 0, ext::kNone, 0, '1', -1, "*** INTERNAL ERROR, a has no product-term input at pin 0 ***\n"},
-      {"a power pin", 0, 10, ext::kNone, 0, '1', -1, "*** INTERNAL ERROR, a has no product-term input at pin 10 ***\n"},
+      {"an unplaced signal", 0, 0, ext::kNone, 0, '1', -1,
+       "*** INTERNAL ERROR, a has no product-term input at pin 0 ***\n"},
+      {"a power pin", 0, 10, ext::kNone, 0, '1', -1,
+       "*** INTERNAL ERROR, a has no product-term input at pin 10 ***\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +113,10 @@ TEST(CellProgramTest, PickPt) {
     for (std::size_t t = 0; t < 5; ++t)
       if (c.programmed[t] == '1') cell.pt_state[t] = use::kProgrammed;
     const std::string which = c.equation;
-    const Equation& e = which == "clock" ? *y.clock : which == "reset" ? *y.reset : which == "preset" ? *y.preset : *y.main;
+    const Equation& e = which == "clock"    ? *y.clock
+                        : which == "reset"  ? *y.reset
+                        : which == "preset" ? *y.preset
+                                            : *y.main;
     EXPECT_EQ(cell.PickPt(y, e, s.design), c.pt);
   }
 }
@@ -163,5 +168,82 @@ TEST(CellProgramTest, ResetSettings) {
   }
 }
 
+// The XOR halves of MC1's output y refused: an X1 of more than the one term PT2 holds, an
+// X2 beyond the terms left, and a complemented foldback expander node in a half. Each
+// refusal comes after some terms were written, and leaves the rows and the terms' states
+// as they were; a pair that fits is programmed.
+TEST(CellProgramTest, XorRefusalsLeaveTheCellUnprogrammed) {
+  const std::string node = std::to_string(ExpanderNodeOf(8));
+  struct Case {
+    const char* what;
+    ConfigCode code;
+    std::vector<std::string> x1, x2;
+    bool a_foldback;  // a sits at MC8's foldback expander node, else at pin 12
+    int result;
+    std::string message;
+  } cases[] = {
+      {"X1 of two terms on PT2",
+       ConfigCode::kOrXPt2,
+       {"1--", "-1-"},
+       {"--1"},
+       false,
+       2,
+       "MC1 has no XOR product terms left for y\n"},
+      {"X2 beyond the terms left",
+       ConfigCode::kPt1XPt2,
+       {"1--"},
+       {"-1-", "--1", "-0-", "--0", "-11"},
+       false,
+       2,
+       "MC1 has no XOR product terms left for y\n"},
+      {"a complemented foldback node in X2",
+       ConfigCode::kPt1XPt2,
+       {"1--"},
+       {"-1-", "0-1"},
+       true,
+       1,
+       "IO pin 4 has wrong polarity of foldback logic expander node " + node + "\n"},
+      {"a pair that fits", ConfigCode::kPt1XPt2, {"1--"}, {"-1-", "--1"}, true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(3);
+    Cluster& a = *s.design.FindByName("a");
+    a.kind = c.a_foldback ? 1 : 0;
+    a.number = c.a_foldback ? ExpanderNodeOf(8) : 12;
+    s.design.FindByName("b")->number = 13;
+    s.design.FindByName("c")->number = 14;
+    Cluster& y = s.add("y", 0, s.pin(1), std::vector<std::string>{});
+    y.main.reset();
+    y.x1 = std::make_unique<Equation>(&y);
+    y.x1->x_part = 1;
+    for (const std::string& t : c.x1) y.x1->AddOn(Cover(t));
+    y.x2 = std::make_unique<Equation>(&y);
+    y.x2->x_part = 2;
+    for (const std::string& t : c.x2) y.x2->AddOn(Cover(t));
+    Cell cell(Cell::kMacrocell, 0, s.design);
+    cell.pin_cluster = &y;
+    cell.output_cfg = c.code;
+    std::array<std::string, Cell::kTerms> rows;
+    rows.fill(std::string(152, '1'));
+    const Cell before = cell;
+    Logged l;
+    EXPECT_EQ(cell.ProgramXor(y, rows, s.design, l.log), c.result);
+    EXPECT_EQ(l.report.str(), c.message);
+    if (c.result != 0) {
+      for (const std::string& row : rows) EXPECT_EQ(row, std::string(152, '1'));
+      EXPECT_EQ(cell.pt_state, before.pt_state);
+      EXPECT_EQ(cell.pt_to_sum, before.pt_to_sum);
+      EXPECT_EQ(cell.or_sum_use, before.or_sum_use);
+      continue;
+    }
+    // X1 on PT1, X2's first term on PT2 and its second on the first free term, PT5.
+    const std::array<int, Cell::kTerms> programmed{use::kProgrammed, use::kProgrammed, before.pt_state[2],
+                                                   before.pt_state[3], use::kProgrammed};
+    EXPECT_EQ(cell.pt_state, programmed);
+    EXPECT_NE(rows[0], std::string(152, '1'));
+    EXPECT_NE(rows[4], std::string(152, '1'));
+  }
+}
 }  // namespace
 }  // namespace drom::small

@@ -24,10 +24,69 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The whole report of three designs (a fixed clock): combinational logic whose KEEP passes
-// fail on a ground pin (ABEL), a registered counter (ABEL) and a DROM design of T and D
-// registers and a cascade chain on the TQFP44 package, minimized in process first.
+// The written file against its golden copy in the fixtures (the date of a report stands
+// as @DATE@ there), byte for byte; with DROM_UPDATE_GOLDEN set, the written file becomes
+// the new golden copy.
+void expect_golden(const fs::path& written, const std::string& golden_name) {
+  const fs::path golden_path = testing::kFixtures / golden_name;
+  const std::string date = DateText(testing::kStart);
+  if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr)
+    std::ofstream(golden_path, std::ios::binary)
+        << replaced(test_support::read_text(written), date, "@DATE@\n");
+  EXPECT_EQ(test_support::read_text(written),
+            replaced(test_support::read_text(golden_path), "@DATE@\n", date))
+      << golden_name;
+}
+
+// The whole report and the placement file of three DROM designs (a fixed clock), each
+// minimized in process first: combinational logic whose KEEP passes fail on a ground pin,
+// a counter of two D registers, and T and D registers with a cascade chain on the TQFP44
+// package. The device each run programmed is read back from its JEDEC and placement files.
 TEST_F(FitterTest, ReportsAreGolden) {
+  const test_support::ScopedEnv no_timing_data("QUARNPLD", nullptr);
+  struct Case {
+    const char* design;
+    const char* fixture;
+    std::vector<std::string> words;
+    bool tqfp;
+  } cases[] = {
+      {"gates", "design.tt2", {"-device", "P7100"}, false},
+      {"counter", "counter.tt2", {}, false},
+      {"cascade", "cascade.tt2", {}, true},
+  };
+  int decoded = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    const std::string name = c.design;
+    copy_fixture(c.fixture, name + ".tt2");
+    std::vector<std::string> argv{"/opt/zorn7100", name, "-drom"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const MainRun r = run_main(argv);
+    EXPECT_EQ(r.code, 0);
+    expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
+    expect_golden(dir_ / (name + ".plc"), name + ".plc.golden");
+    EXPECT_TRUE(r.out.starts_with(kBanner + " Fitter_Pass 1,")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\nOutput files: " + name +
+                                ".tt4, " + name + ".fit(.rpt), " + name + ".jed, " + name +
+                                ".plc\nZORN7100 Complete. Time: 4 seconds.\n"))
+        << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
+    decoded += testing::expect_device_equivalent(dir_, name, c.tqfp, false);
+  }
+  if (decoded < 77) {
+    EXPECT_EQ(decoded, 3);  // 77 or more: jedutil or berkeley-abc is missing
+  }
+  // The ".rpt" copy: the report's head and its last pass (the third).
+  const std::string report = read(dir_ / "gates.fit");
+  ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos);
+  EXPECT_EQ(read(dir_ / "gates.rpt"), testing::head_and_last_pass(report));
+  EXPECT_EQ(read(dir_ / "cascade.rpt"), read(dir_ / "cascade.fit"));  // one pass: all of it
+}
+
+// The whole report of two ABEL designs (a fixed clock), which write no placement file: the
+// combinational design of the DROM runs above, and a registered counter.
+TEST_F(FitterTest, AbelReportsAreGolden) {
   const test_support::ScopedEnv no_timing_data("QUARNPLD", nullptr);
   struct Case {
     const char* design;
@@ -36,9 +95,7 @@ TEST_F(FitterTest, ReportsAreGolden) {
   } cases[] = {
       {"design", {"-abel", "-device", "P7100"}, "Output files: design.tt3, design.fit(.doc), design.jed\n"},
       {"abel", {"-abel"}, "Output files: abel.tt3, abel.fit(.doc), count.jed\n"},
-      {"cascade", {"-drom"}, "Output files: cascade.tt4, cascade.fit(.rpt), cascade.jed, cascade.plc\n"},
   };
-  int decoded = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.design);
     const std::string name = c.design;
@@ -47,32 +104,19 @@ TEST_F(FitterTest, ReportsAreGolden) {
     argv.insert(argv.end(), c.words.begin(), c.words.end());
     const MainRun r = run_main(argv);
     EXPECT_EQ(r.code, 0);
-    // The golden report, or with DROM_UPDATE_GOLDEN set, the report written as the new one.
-    const fs::path golden_path = testing::kFixtures / (name + ".fit.golden");
-    if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr)
-      std::ofstream(golden_path, std::ios::binary)
-          << replaced(read(dir_ / (name + ".fit")), DateText(testing::kStart), "@DATE@\n");
-    const std::string golden = replaced(read(golden_path), "@DATE@\n", DateText(testing::kStart));
-    EXPECT_EQ(read(dir_ / (name + ".fit")), golden);
-    EXPECT_TRUE(r.out.starts_with(kBanner + " Fitter_Pass 1,")) << r.out;
+    expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
     EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + std::string(c.out_files) +
                                 "ZORN7100 Complete. Time: 4 seconds.\n"))
         << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
-    // A DROM run writes the placement file: the device it programmed is read back.
-    if (fs::exists(dir_ / (name + ".plc")))
-      decoded += testing::expect_device_equivalent(dir_, name, name == "cascade", false);
-  }
-  if (decoded != 77) {
-    EXPECT_EQ(decoded, 1);  // 77: jedutil or berkeley-abc is missing
+    EXPECT_FALSE(fs::exists(dir_ / (name + ".plc")));
   }
   // The ".doc" copy: the report's head and its last pass (the third).
   const std::string report = read(dir_ / "design.fit");
   ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos);
   EXPECT_EQ(read(dir_ / "design.doc"), testing::head_and_last_pass(report));
   EXPECT_FALSE(fs::exists(dir_ / "design.rpt"));
-  EXPECT_EQ(read(dir_ / "cascade.rpt"), read(dir_ / "cascade.fit"));  // one pass: all of it
 }
 
 TEST_F(FitterTest, HelpAndCommandLineErrors) {

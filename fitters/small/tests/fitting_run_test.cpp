@@ -119,6 +119,46 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   EXPECT_EQ(decoded, 5);  // four devices and one damaged image
 }
 
+// The other part and the other package: the registers on the 7100A, whose map holds the
+// pin-keeper fuse, and the combinational design with the DIP48 switch, whose file names the
+// 48-pin package and maps its pins. jedutil reads each JEDEC file, and the device decoded
+// from its image and the placement file is equivalent to the ".tt2".
+TEST_F(FitterTest, The7100AAndTheDip48PackageDecodeEquivalent) {
+  const std::string dip48 = std::string("PROPERTY QUARN { p7100dip48 ; };\n") + kCombinational;
+  const Design designs[] = {
+      {"rega", "qzv7100a", kRegisters, {"device_name = P7100A", "q is placed at pin 12"}},
+      {"dip", "qzv7100", dip48.c_str(), {"x is placed at pin 12", "sleep_mode = TRUE"}},
+  };
+  // Texts each design's JEDEC file shows.
+  const std::vector<std::string> jedec_texts[] = {
+      {"JEDEC file for: P7100A\r\n", "QF24994* QP44* F0*\r\n"},
+      {"JEDEC file for: P7100\r\n", "QF24993* QP48* F0*\r\n", "\r\nP 5 6 7 8 9 10 "},
+  };
+  int decoded = 0;
+  for (std::size_t n = 0; n < std::size(designs); ++n) {
+    const Design& d = designs[n];
+    SCOPED_TRACE(d.name);
+    const std::string name = d.name;
+    std::ofstream(dir_ / (name + ".pld")) << source(d);
+    const test_support::ProgramRun run = drom_run(dir_, "j", d.device, name + ".pld");
+    const std::string report = read(dir_ / (name + ".fit"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err << report;
+    for (const char* text : d.report)
+      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+    const std::string jedec = read(dir_ / (name + ".jed"));
+    for (const std::string& text : jedec_texts[n])
+      EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
+    const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")),
+                                                    read(dir_ / (name + ".tt4")), dir_ / "tools");
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0);
+    const int images = testing::expect_device_equivalent(dir_, name, false, false);
+    if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
+    decoded += images;
+  }
+  EXPECT_EQ(decoded, 2);
+}
+
 // The console's pass headers and verdict of a run of design.tt2, whose input b sits at pin
 // 3, a ground pin: each preassign mode goes through its own passes.
 TEST_F(FitterTest, PreassignModesRunTheirPasses) {
