@@ -46,15 +46,7 @@ TEST(CellConfigTest, ChooseConfig) {
     Cluster& y = s.add("y", 0, 0, c.on);
     y.reg_type = c.reg_type;
     for (const std::string& t : c.off) y.main->AddOff(Cover(t));
-    if (!c.x1.empty()) {
-      y.main.reset();
-      y.x1 = std::make_unique<Equation>(&y);
-      y.x1->x_part = 1;
-      for (const std::string& t : c.x1) y.x1->AddOn(Cover(t));
-      y.x2 = std::make_unique<Equation>(&y);
-      y.x2->x_part = 2;
-      for (const std::string& t : c.x2) y.x2->AddOn(Cover(t));
-    }
+    if (!c.x1.empty()) Signals::set_xor_halves(y, c.x1, c.x2);
     Cell cell(Cell::kMacrocell, 5, s.design);
     if (c.ff_taken) cell.ff_use = use::kTaken;
     const Cell before = cell;

@@ -214,13 +214,7 @@ TEST(CellProgramTest, XorRefusalsLeaveTheCellUnprogrammed) {
     s.design.FindByName("b")->number = 13;
     s.design.FindByName("c")->number = 14;
     Cluster& y = s.add("y", 0, s.pin(1), std::vector<std::string>{});
-    y.main.reset();
-    y.x1 = std::make_unique<Equation>(&y);
-    y.x1->x_part = 1;
-    for (const std::string& t : c.x1) y.x1->AddOn(Cover(t));
-    y.x2 = std::make_unique<Equation>(&y);
-    y.x2->x_part = 2;
-    for (const std::string& t : c.x2) y.x2->AddOn(Cover(t));
+    Signals::set_xor_halves(y, c.x1, c.x2);
     Cell cell(Cell::kMacrocell, 0, s.design);
     cell.pin_cluster = &y;
     cell.output_cfg = c.code;

@@ -70,6 +70,17 @@ class Signals {
     for (int t = 0; t < terms; ++t) cubes.push_back(cube(t));
     return add(name, kind, number, cubes);
   }
+  // Replaces the signal's main equation by the two XOR halves of the given ON cubes.
+  static void set_xor_halves(Cluster& y, const std::vector<std::string>& x1,
+                             const std::vector<std::string>& x2) {
+    y.main.reset();
+    y.x1 = std::make_unique<Equation>(&y);
+    y.x1->x_part = 1;
+    for (const std::string& t : x1) y.x1->AddOn(Cover(t));
+    y.x2 = std::make_unique<Equation>(&y);
+    y.x2->x_part = 2;
+    for (const std::string& t : x2) y.x2->AddOn(Cover(t));
+  }
   // The pin of a macrocell.
   int pin(int mc) const { return design.geometry->mc_pin[static_cast<std::size_t>(mc)]; }
 

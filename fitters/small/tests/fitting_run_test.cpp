@@ -70,10 +70,37 @@ struct Design {
   const char* name;
   const char* device;
   const char* body;
-  std::vector<const char*> report;  // texts the report shows
+  std::vector<const char*> report;      // texts the report shows
+  std::vector<const char*> jedec = {};  // texts the JEDEC file shows
 };
 
 std::string source(const Design& d) { return std::string("NAME ") + d.name + ";\n" + kHeader + d.body; }
+
+// Compiles and fits the design in `dir` with `drom -j`, checks its report and JEDEC texts, and
+// has berkeley-abc compare the fitted PLA and the device decoded from the JEDEC file with
+// the ".tt2". Returns the number of images decoded, 77 when a checker is missing, -1 when
+// the run failed.
+int fit_and_decode(const fs::path& dir, const Design& d, bool damage) {
+  const std::string name = d.name;
+  std::ofstream(dir / (name + ".pld")) << source(d);
+  const test_support::ProgramRun run = drom_run(dir, "j", d.device, name + ".pld");
+  const std::string report = FitterTest::read(dir / (name + ".fit"));
+  EXPECT_EQ(run.status, 0) << run.out << run.err << report;
+  if (run.status != 0) return -1;
+  EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
+  EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
+  for (const char* text : d.report) EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
+  EXPECT_FALSE(fs::exists(dir / (name + ".err")));
+  const std::string jedec = FitterTest::read(dir / (name + ".jed"));
+  for (const char* text : d.jedec) EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
+  const std::string fitted = FitterTest::read(dir / (name + ".tt4"));
+  EXPECT_NE(fitted.find(".type fr\n"), std::string::npos) << fitted;
+  const int same =
+      testing::abc_fitted_equivalent(FitterTest::read(dir / (name + ".tt2")), fitted, dir / "tools");
+  if (same == 77) return 77;
+  EXPECT_EQ(same, 0) << FitterTest::read(dir / (name + ".tt2")) << fitted;
+  return testing::expect_device_equivalent(dir, name, std::string(d.device) == "qzv7100t", damage);
+}
 
 TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   const Design designs[] = {
@@ -96,23 +123,7 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   int decoded = 0;
   for (const Design& d : designs) {
     SCOPED_TRACE(d.name);
-    const std::string name = d.name;
-    std::ofstream(dir_ / (name + ".pld")) << source(d);
-    const test_support::ProgramRun run = drom_run(dir_, "j", d.device, name + ".pld");
-    const std::string report = read(dir_ / (name + ".fit"));
-    ASSERT_EQ(run.status, 0) << run.out << run.err << report;
-    EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
-    EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
-    for (const char* text : d.report)
-      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
-    EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
-    const std::string fitted = read(dir_ / (name + ".tt4"));
-    EXPECT_NE(fitted.find(".type fr\n"), std::string::npos) << fitted;
-    const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")), fitted, dir_ / "tools");
-    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
-    EXPECT_EQ(same, 0) << read(dir_ / (name + ".tt2")) << fitted;
-    const int images =
-        testing::expect_device_equivalent(dir_, name, std::string(d.device) == "qzv7100t", name == "regs");
+    const int images = fit_and_decode(dir_, d, std::string(d.name) == "regs");
     if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
     decoded += images;
   }
@@ -126,33 +137,21 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
 TEST_F(FitterTest, The7100AAndTheDip48PackageDecodeEquivalent) {
   const std::string dip48 = std::string("PROPERTY QUARN { p7100dip48 ; };\n") + kCombinational;
   const Design designs[] = {
-      {"rega", "qzv7100a", kRegisters, {"device_name = P7100A", "q is placed at pin 12"}},
-      {"dip", "qzv7100", dip48.c_str(), {"x is placed at pin 12", "sleep_mode = TRUE"}},
-  };
-  // Texts each design's JEDEC file shows.
-  const std::vector<std::string> jedec_texts[] = {
-      {"JEDEC file for: P7100A\r\n", "QF24994* QP44* F0*\r\n"},
-      {"JEDEC file for: P7100\r\n", "QF24993* QP48* F0*\r\n", "\r\nP 5 6 7 8 9 10 "},
+      {"rega",
+       "qzv7100a",
+       kRegisters,
+       {"device_name = P7100A", "q is placed at pin 12"},
+       {"JEDEC file for: P7100A\r\n", "QF24994* QP44* F0*\r\n"}},
+      {"dip",
+       "qzv7100",
+       dip48.c_str(),
+       {"x is placed at pin 12", "sleep_mode = TRUE"},
+       {"JEDEC file for: P7100\r\n", "QF24993* QP48* F0*\r\n", "\r\nP 5 6 7 8 9 10 "}},
   };
   int decoded = 0;
-  for (std::size_t n = 0; n < std::size(designs); ++n) {
-    const Design& d = designs[n];
+  for (const Design& d : designs) {
     SCOPED_TRACE(d.name);
-    const std::string name = d.name;
-    std::ofstream(dir_ / (name + ".pld")) << source(d);
-    const test_support::ProgramRun run = drom_run(dir_, "j", d.device, name + ".pld");
-    const std::string report = read(dir_ / (name + ".fit"));
-    ASSERT_EQ(run.status, 0) << run.out << run.err << report;
-    for (const char* text : d.report)
-      EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
-    const std::string jedec = read(dir_ / (name + ".jed"));
-    for (const std::string& text : jedec_texts[n])
-      EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
-    const int same = testing::abc_fitted_equivalent(read(dir_ / (name + ".tt2")),
-                                                    read(dir_ / (name + ".tt4")), dir_ / "tools");
-    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
-    EXPECT_EQ(same, 0);
-    const int images = testing::expect_device_equivalent(dir_, name, false, false);
+    const int images = fit_and_decode(dir_, d, false);
     if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
     decoded += images;
   }
