@@ -224,19 +224,30 @@ TEST_F(VerilogModelTest, BusDescriptions) {
   }
 }
 
+// The model writer's run over a placed two-input design whose inputs d_0_ and d_1_ form the
+// bus d: module "top", grade 15, its report caught and its clock fixed.
+struct ModelRun {
+  ModelRun() {
+    testing::place(placed, "#$ PINS 3 d_0_ d_1_ y\n.i 2\n.o 1\n.ilb d_0_ d_1_\n.ob y\n11 1\n");
+    run.log.set_report(&report);
+    run.clock = [] { return std::time_t{1000000000}; };
+    run.settings.module_name = "top";
+    run.settings.tpd = "15";
+  }
+  Placed placed;
+  std::ostringstream out, err, report;
+  FitterRun run{out, err};
+};
+
 // The model file through the run: its settings name the files; the report tells a
 // failure; the bus file applies; a model that cannot be written leaves the earlier one.
 TEST_F(VerilogModelTest, WriteVerilogModelFile) {
-  Placed p;
-  testing::place(p, "#$ PINS 3 d_0_ d_1_ y\n.i 2\n.o 1\n.ilb d_0_ d_1_\n.ob y\n11 1\n");
-  ASSERT_STREQ(p.failed, nullptr) << p.report.str();
-  std::ostringstream out, err, report;
-  FitterRun run(out, err);
-  run.log.set_report(&report);
-  run.clock = [] { return std::time_t{1000000000}; };
-  run.settings.module_name = "top";
+  ModelRun m;
+  ASSERT_STREQ(m.placed.failed, nullptr) << m.placed.report.str();
+  Placed& p = m.placed;
+  FitterRun& run = m.run;
+  std::ostringstream& report = m.report;
   run.settings.verilog_file = "top.vt";
-  run.settings.tpd = "15";
 
   run.settings.time_file = "missing.tim";
   std::ofstream("top.vt") << "old";
@@ -277,15 +288,11 @@ TEST_F(VerilogModelTest, WriteVerilogModelFile) {
 // the run may not write refuses the temporary file (the superuser writes it anyway, so
 // that case needs another user). Once the way is free the same call writes the model.
 TEST_F(VerilogModelTest, AFailedWriteKeepsTheEarlierModelFile) {
-  Placed p;
-  testing::place(p, "#$ PINS 3 d_0_ d_1_ y\n.i 2\n.o 1\n.ilb d_0_ d_1_\n.ob y\n11 1\n");
-  ASSERT_STREQ(p.failed, nullptr) << p.report.str();
-  std::ostringstream out, err, report;
-  FitterRun run(out, err);
-  run.log.set_report(&report);
-  run.clock = [] { return std::time_t{1000000000}; };
-  run.settings.module_name = "top";
-  run.settings.tpd = "15";
+  ModelRun m;
+  ASSERT_STREQ(m.placed.failed, nullptr) << m.placed.report.str();
+  Placed& p = m.placed;
+  FitterRun& run = m.run;
+  std::ostringstream& report = m.report;
   run.settings.time_file = TimingFilePath(DROM_SHARED_DIR);
   std::ofstream("top.tfi") << "wire [1:0] d;\n";
   const std::string earlier = "// an earlier model\nmodule top (y, d);\nendmodule\n";
