@@ -42,6 +42,9 @@ trap 'rm -rf "$scratch"' EXIT
 trap 'exit 1' HUP INT TERM
 cd "$scratch"
 artifacts="-artifact_prefix=$work/"
+# libFuzzer ends with 77 on a failing input by default, the code ctest takes for a skipped
+# test: a fault it finds must fail the test instead.
+failing="-error_exitcode=1"
 corpus="$scratch/corpus"
 mkdir "$corpus"
 
@@ -49,27 +52,27 @@ case "$what" in
   library)
     # The device library reader, from a small valid library.
     "$(find_target device_library_seed)" "$corpus/seed.dl"
-    "$(find_target device_library_fuzz)" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$artifacts" "$corpus"
+    "$(find_target device_library_fuzz)" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the device library reader found no fault"
     ;;
   preprocessor)
     # The preprocessor, from sources that use its constructs; a hang fails the run.
     cp "$source_dir"/compiler/phases/preprocessor/fuzz/seeds/* "$corpus/"
-    "$(find_target preprocessor_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    "$(find_target preprocessor_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the preprocessor found no fault"
     ;;
   parser)
     # The parser behind the preprocessor, from designs that use every statement; the first
     # byte of an input chooses the device. A hang fails the run.
     cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
-    "$(find_target parser_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    "$(find_target parser_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the parser found no fault"
     ;;
   pla)
     # The minimizer's PLA reader, record set-up and writers, from PLAs that use every
     # keyword; the first byte of an input chooses the type and switches. A hang fails the run.
     cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
-    "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the PLA reader found no fault"
     ;;
   small_pla)
@@ -77,14 +80,14 @@ case "$what" in
     # the fitter's PLAs of every supporting tool; the first byte chooses the complement and
     # the splits. A hang fails the run.
     cp "$source_dir"/fitters/small/fuzz/seeds/* "$corpus/"
-    "$(find_target small_pla_fuzz)" -runs=40000 -max_total_time=60 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    "$(find_target small_pla_fuzz)" -runs=40000 -max_total_time=60 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the fitter's PLA reader found no fault"
     ;;
   option_file)
     # The IDE's option file reader, from a default file and damaged ones; what it accepts
     # must write back to the same content.
     cp "$source_dir"/ide/shell/fuzz/seeds/* "$corpus/"
-    "$(find_target option_file_fuzz)" -runs=200000 -max_total_time=30 -max_len=2048 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    "$(find_target option_file_fuzz)" -runs=200000 -max_total_time=30 -max_len=2048 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the option file reader found no fault"
     ;;
   si | sim | wo)
@@ -93,7 +96,7 @@ case "$what" in
     # the files of its tests; a document that breaks an invariant, or a write that is no
     # fixed point, fails.
     cp "$source_dir"/waveform/document/fuzz/seeds/"$what"/* "$corpus/"
-    "$(find_target "${what}_reader_fuzz")" -runs=20000 -max_total_time=20 -max_len=4096 -timeout=10 -seed=1 "$artifacts" "$corpus"
+    "$(find_target "${what}_reader_fuzz")" -runs=20000 -max_total_time=20 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the waveform editor's $what reader found no fault"
     ;;
   *)
