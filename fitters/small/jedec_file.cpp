@@ -157,9 +157,13 @@ JedecResult JedecText(const JedecContent& c) {
         "P 5 6 7 8 9 10 11 12 13 17 14 15 16 4 18 19 3 20 21 22 23 24 25 26 27 28 29 30 31 32 45 33 34 35 36 "
         "46 "
         "37 38 39 40 41 42 43 44 1 2 47 48*\n");
-  put(out, "QV" + std::to_string(c.vectors.size()) + "* X0*\n");
+  put(out, std::string("QV").append(std::to_string(c.vectors.size())).append("* X0*\n"));
   for (std::size_t i = 0; i < c.vectors.size(); ++i)
-    put(out, "V" + padded(static_cast<unsigned long>(i + 1), 4) + " " + c.vectors[i] + "*\n");
+    put(out, std::string("V")
+                 .append(padded(static_cast<unsigned long>(i + 1), 4))
+                 .append(" ")
+                 .append(c.vectors[i])
+                 .append("*\n"));
   out += '\x03';
   put(out, "0000\n");
   return r;

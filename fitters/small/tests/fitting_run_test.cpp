@@ -84,21 +84,21 @@ int fit_and_decode(const fs::path& dir, const Design& d, bool damage) {
   const std::string name = d.name;
   std::ofstream(dir / (name + ".pld")) << source(d);
   const test_support::ProgramRun run = drom_run(dir, "j", d.device, name + ".pld");
-  const std::string report = FitterTest::read(dir / (name + ".fit"));
+  const std::string report = test_support::read_text(dir / (name + ".fit"));
   EXPECT_EQ(run.status, 0) << run.out << run.err << report;
   if (run.status != 0) return -1;
   EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
   EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
   for (const char* text : d.report) EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
   EXPECT_FALSE(fs::exists(dir / (name + ".err")));
-  const std::string jedec = FitterTest::read(dir / (name + ".jed"));
+  const std::string jedec = test_support::read_text(dir / (name + ".jed"));
   for (const char* text : d.jedec) EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
-  const std::string fitted = FitterTest::read(dir / (name + ".tt4"));
+  const std::string fitted = test_support::read_text(dir / (name + ".tt4"));
   EXPECT_NE(fitted.find(".type fr\n"), std::string::npos) << fitted;
   const int same =
-      testing::abc_fitted_equivalent(FitterTest::read(dir / (name + ".tt2")), fitted, dir / "tools");
+      testing::abc_fitted_equivalent(test_support::read_text(dir / (name + ".tt2")), fitted, dir / "tools");
   if (same == 77) return 77;
-  EXPECT_EQ(same, 0) << FitterTest::read(dir / (name + ".tt2")) << fitted;
+  EXPECT_EQ(same, 0) << test_support::read_text(dir / (name + ".tt2")) << fitted;
   return testing::expect_device_equivalent(dir, name, std::string(d.device) == "qzv7100t", damage);
 }
 
