@@ -119,7 +119,7 @@ void DevicesDialog::show_device() {
 
 void DevicesDialog::ok() {
   if (in_file_->isChecked()) {
-    device_name_ = "&";
+    device_name_.assign(1, '&');
   } else if (QListWidgetItem* device = devices_->currentItem()) {
     device_name_ = catalogue_.mnemonic(key_of(device));
   }

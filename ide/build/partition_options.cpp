@@ -77,9 +77,9 @@ PartitionControls read_partition_options(const std::string& options) {
 std::string fitting_part(const PartitionControls& c) {
   std::string part = c.method == FitMethod::Best ? "a1" : c.method == FitMethod::First ? "a2" : "h";
   if (c.split) part += "s";
-  part += "m" + zero_pad_left(c.chips, 3);
-  part += "l" + zero_pad_left(c.solutions, 3);
-  part += "u" + zero_pad_left(c.utilization, 3);
+  part.append("m").append(zero_pad_left(c.chips, 3));
+  part.append("l").append(zero_pad_left(c.solutions, 3));
+  part.append("u").append(zero_pad_left(c.utilization, 3));
   return part + "t00:00:55";
 }
 

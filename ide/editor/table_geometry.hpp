@@ -37,7 +37,7 @@ TableGeometry table_geometry(const TextMetrics& metrics, int input_width, int ou
 std::string ruler_name(std::string_view name, double room, const TextMetrics& metrics);
 
 // The column number text over a cell: a blank in place of the sign, then the number.
-inline std::string ruler_column_text(int k) { return " " + std::to_string(k); }
+inline std::string ruler_column_text(int k) { return std::string(" ").append(std::to_string(k)); }
 
 // What a click on the grid at (x, y) points at. Clicks right of the table, below its
 // last row, on its closing lines or on the separator point at nothing.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <utility>
 
 #include "waveform/document/text_file.hpp"
 
@@ -29,20 +30,18 @@ std::int32_t next_run_number() {
 }
 
 ide::RunFields wave_run_fields(const WaveRunInputs& in) {
-  ide::RunFields f;
-  f.status_window = in.status_window;
-  f.list_box = in.list_box;
-  f.program_dir = in.shared_dir;
-  // A compile also simulates (s); the record's letters reach the simulator engine as they
-  // are, so w asks it for the listing and the waveform file the document reads back.
-  f.options = in.run == WaveRun::Compile ? "asw" : "l";
-  f.library = in.library;
-  f.device = "&";
-  f.source = in.design;
   std::string tail = in.program_dir;
   if (tail.size() > 1 && tail.back() == '/') tail.pop_back();
-  f.tail = tail;
-  return f;
+  // A compile also simulates (s); the record's letters reach the simulator engine as they
+  // are, so w asks it for the listing and the waveform file the document reads back.
+  return ide::RunFields{.status_window = in.status_window,
+                        .list_box = in.list_box,
+                        .program_dir = in.shared_dir,
+                        .options = in.run == WaveRun::Compile ? "asw" : "l",
+                        .library = in.library,
+                        .device = "&",
+                        .source = in.design,
+                        .tail = std::move(tail)};
 }
 
 std::string record_text_too_long(const ide::RunFields& f) {

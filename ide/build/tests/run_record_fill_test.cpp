@@ -50,15 +50,14 @@ TEST(RunRecord, TextFieldsAreNulThenBlanksAndCutAt255) {
 }
 
 TEST(RunRecord, FieldsInTheirPlaces) {
-  RunFields f;
-  f.status_window = 77;
-  f.list_box = 5;
-  f.program_dir = "/i/Shared/";
-  f.options = "ja";
-  f.library = "/i/Shared/drom.dl";
-  f.device = "virtual";
-  f.source = "/p/counter";
-  f.tail = "/i/dromstudio";
+  const RunFields f{.status_window = 77,
+                    .list_box = 5,
+                    .program_dir = "/i/Shared/",
+                    .options = "ja",
+                    .library = "/i/Shared/drom.dl",
+                    .device = "virtual",
+                    .source = "/p/counter",
+                    .tail = "/i/dromstudio"};
   const run_record r = make_run_record(f);
   EXPECT_EQ(r.number, 77);
   EXPECT_EQ(r.notify, 77u);

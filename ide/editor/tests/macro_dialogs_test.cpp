@@ -89,7 +89,9 @@ TEST_F(MacroDialogs, IncludeModeCopiesTheLibraryAndCompiles) {
   EXPECT_EQ(compile(work_, "inc.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));  // named by the design's NAME
   // jedutil decodes the fuses of the output (the check is left out where it is not installed).
-  if (!test_support::jedutil_path().empty()) EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
+  if (!test_support::jedutil_path().empty()) {
+    EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
+  }
 }
 
 TEST_F(MacroDialogs, InsertModeCollectsDefinitionsOnce) {
@@ -138,7 +140,9 @@ TEST_F(MacroDialogs, InsertModeCollectsDefinitionsOnce) {
   ASSERT_TRUE(editor->save());
   EXPECT_EQ(compile(work_, "ins.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));
-  if (!test_support::jedutil_path().empty()) EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
+  if (!test_support::jedutil_path().empty()) {
+    EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
+  }
   // A name found inside another adds nothing: AND is in NAND.
   write_bytes(root_ + "/dromstudio/Macro/n.mac",
               "$MACRO NAND a b y\ny = !(a & b);\n$MEND\n$MACRO AND a b y\n$MEND\n");
@@ -301,7 +305,9 @@ TEST_F(MacroDialogs, ReferenceAssignsSymbolsAndCompiles) {
   ASSERT_TRUE(editor->save());
   EXPECT_EQ(compile(work_, "ref.pld"), 0);
   EXPECT_TRUE(fs::exists(file("m.jed")));
-  if (!test_support::jedutil_path().empty()) EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
+  if (!test_support::jedutil_path().empty()) {
+    EXPECT_EQ(decoded_output(file("m.jed"), 14), kMux);
+  }
 }
 
 TEST_F(MacroDialogs, ReferenceWithoutDefinitionsInsertsNothing) {
@@ -348,7 +354,9 @@ TEST_F(MacroDialogs, ClipboardContractsOfOkAndCancel) {
     EXPECT_FALSE(clipboard_has_text());  // emptied when the dialog opens
     c.act(dialog);
     EXPECT_EQ(clipboard_has_text(), c.clip.has_value());
-    if (c.clip) EXPECT_EQ(QGuiApplication::clipboard()->text(), *c.clip);
+    if (c.clip) {
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), *c.clip);
+    }
   }
 }
 

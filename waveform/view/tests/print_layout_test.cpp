@@ -78,7 +78,7 @@ TEST(PrintLayout, RowLabels) {
   signals.Add("!CLK", true);
   wavedoc::cSignal& bus = signals.Add("DATA*", true);
   bus.Polarity = 1;
-  for (int k = 0; k < 8; ++k) bus.BusMembers.Add("D" + std::to_string(k), true);
+  for (int k = 0; k < 8; ++k) bus.BusMembers.Add(std::string("D").append(std::to_string(k)), true);
   const auto rows = DisplayRows(signals);
   ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(PrintRowLabel(rows[0]).text, "!CLK");
