@@ -9,14 +9,15 @@ CommentStep CommentLines::Take(std::string_view raw, std::string_view trimmed) {
   std::string line(trimmed);
   if (inside_) {
     step.continued = true;
-    step.comment_first = true;
-    std::string whole(raw);
-    if (whole.find("*/") == std::string::npos) {
-      step.records.push_back(whole);
+    step.leading = 1;
+    // The first "*/" ends the comment, whatever follows it; a "/*" before it is text.
+    const std::size_t close = raw.find("*/");
+    if (close == std::string_view::npos) {
+      step.records.emplace_back(raw);
       return step;
     }
-    step.records.push_back(SplitComment(whole, true));
-    line = std::string(TrimBlanks(whole));
+    step.records.emplace_back(raw.substr(0, close + 2));
+    line = std::string(TrimBlanks(raw.substr(close + 2)));
     inside_ = false;
   }
   if (CommentKind(line) == 4) {
@@ -26,7 +27,7 @@ CommentStep CommentLines::Take(std::string_view raw, std::string_view trimmed) {
   const bool opens = line.find("/*") != std::string::npos;
   const bool closes = line.find("*/") != std::string::npos;
   if (opens) {
-    if (step.records.empty()) step.comment_first = TrimBlanks(line.substr(0, line.find("/*"))).empty();
+    if (TrimBlanks(line.substr(0, line.find("/*"))).empty()) ++step.leading;
     std::string comment = closes ? SplitComment(line, true) : line.substr(line.find("/*"));
     if (!closes) line.erase(line.find("/*"));
     // A comment that does not end on its line goes on over the next ones.

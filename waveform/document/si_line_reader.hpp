@@ -3,6 +3,7 @@
 // between ORDER and "VECTORS:", and the vectors, each with the comment handling of
 // comment_lines.hpp. Not part of the module's interface.
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ class SiLineReader {
   // What follows "VECTORS:" on its line goes to the vectors section.
   void carry_after_vectors(std::string_view text, const Statement& statement, bool comments_taken);
   void keep(Place place, std::string text);
-  void add_comments(const std::vector<std::string>& records, std::int16_t type, std::int16_t vector);
+  void add_comments(std::span<const std::string> records, std::int16_t type, std::int16_t vector);
 
   void vector_section();
   // One vector-section line without its comments; true when it added vectors.
@@ -79,6 +80,8 @@ class SiLineReader {
   bool header_seen_ = false;
   int n_ = 0;
   int pending_repeat_ = 0;
+  // The comment that is still open began after the values of a vector line.
+  bool values_before_comment_ = false;
 };
 
 }  // namespace drom::wavedoc

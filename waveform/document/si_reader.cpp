@@ -123,7 +123,7 @@ void SiLineReader::keep(Place place, std::string text) {
   doc_.collStatements.push_back({place, vector, std::move(text), doc_.NextSeq()});
 }
 
-void SiLineReader::add_comments(const std::vector<std::string>& records, std::int16_t type,
+void SiLineReader::add_comments(std::span<const std::string> records, std::int16_t type,
                                 std::int16_t vector) {
   for (const std::string& record : records)
     doc_.collComments.push_back({type, vector, record, doc_.NextSeq()});
@@ -138,6 +138,16 @@ bool SiLineReader::header_and_between() {
     std::string raw;
     bool comments_taken = false;
     if (!next_line(raw, &comments_taken)) throw UnexpectedEnd{};
+    // What follows the "*/" that ends a comment of earlier lines is read as a line of its
+    // own, so that an ORDER or VECTORS statement there takes its comments along as it does
+    // at the start of a line.
+    if (comments_.inside() && !comments_taken) {
+      const std::size_t close = raw.find("*/");
+      if (close != std::string::npos && !TrimBlanks(std::string_view(raw).substr(close + 2)).empty()) {
+        carried_.push_front({raw.substr(close + 2), false});
+        raw.erase(close + 2);
+      }
+    }
     const std::string trimmed =
         section_ == Section::Header ? TrimControlChars(raw) : std::string(TrimBlanks(raw));
     // ORDER and VECTORS lines take their comments along: those of the ORDER list belong to
@@ -160,10 +170,10 @@ bool SiLineReader::header_and_between() {
     }
     // A comment takes its type from where it stands: after the line's statements when it
     // follows them.
-    if (step.comment_first) add_comments(step.records, comment_type(), -1);
+    add_comments(step.before_text(), comment_type(), -1);
     const bool at_vectors = section_statements(
         step.rest, section_ == Section::Header && step.records.empty() ? control_lead(raw) : "");
-    if (!step.comment_first) add_comments(step.records, comment_type(), -1);
+    add_comments(step.after_text(), comment_type(), -1);
     add_pending_comments();
     if (doc_.bBadSIFile) return false;
     if (at_vectors) return true;

@@ -30,17 +30,26 @@ void SiLineReader::vector_section() {
       doc_.bBadSIFile = true;
       return;
     }
-    const auto before = static_cast<std::int16_t>(n_);
-    if (step.comment_first) add_comments(step.records, kOwnLine, before);
-    const bool added = vector_text(step.rest);
-    if (!step.comment_first) {
-      // A comment after the values of a vector belongs to its line; after a statement it
-      // stands on a line of its own before the next vector.
-      if (added)
-        add_comments(step.records, kOnVectorLine, before);
-      else
-        add_comments(step.records, kOwnLine, static_cast<std::int16_t>(n_));
+    // The simulator reads a comment over lines as if its lines were one: what follows the
+    // "*/" of a comment that opened after a vector's values goes on that vector's line, as
+    // it would on a line of its own ("10 01", "10 $MSG ..."); kept apart, it would become
+    // a line of its own once written.
+    const bool joined = step.continued && values_before_comment_;
+    if (joined && !step.rest.empty()) {
+      report_.format(FormatError::SIRead);
+      doc_.bBadSIFile = true;
+      return;
     }
+    const auto before = static_cast<std::int16_t>(n_);
+    add_comments(step.before_text(), kOwnLine, before);
+    const bool added = vector_text(step.rest);
+    // A comment after the values of a vector belongs to its line; after a statement it
+    // stands on a line of its own before the next vector.
+    if (added)
+      add_comments(step.after_text(), kOnVectorLine, before);
+    else
+      add_comments(step.after_text(), kOwnLine, static_cast<std::int16_t>(n_));
+    values_before_comment_ = comments_.inside() && (joined || added);
     // The comments of a statement's further lines follow those of its first line, so that
     // a comment that went on from the first line stays whole.
     add_pending_comments();
