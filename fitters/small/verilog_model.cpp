@@ -176,8 +176,8 @@ class ModelWriter {
     // "none", whatever clock the design gives): it holds its value but for its asynchronous
     // set and reset, so its flip-flop's clock is tied low.
     const bool unclocked = s.reg_type == reg::kSr;
-    const std::array<const Equation*, 4> controls = {unclocked ? nullptr : s.clock.get(), s.clock_enable.get(),
-                                                     s.reset.get(), s.preset.get()};
+    const std::array<const Equation*, 4> controls = {unclocked ? nullptr : s.clock.get(),
+                                                     s.clock_enable.get(), s.reset.get(), s.preset.get()};
     for (const Equation* c : controls)
       if (Present(s, c)) text_ += "    wire " + ControlNet(s, *c) + " = " + EquationExpression(*c, d_, 0);
 
@@ -197,8 +197,9 @@ class ModelWriter {
       };
       text_ += "    " + std::string(kind) + "_ff_" + (s.NeedsClkPt(d_) ? "ac_" : "sc_") +
                (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + s.name + "_ff (" + output + "," + FeedbackNet(s) +
-               "," + logic + "," + (unclocked ? std::string("GND") : net(s.clock.get(), "VDD")) + "," + net(s.clock_enable.get(), "VDD") + "," +
-               net(s.reset.get(), "GND") + "," + net(s.preset.get(), "GND") + ");\n";
+               "," + logic + "," + (unclocked ? std::string("GND") : net(s.clock.get(), "VDD")) + "," +
+               net(s.clock_enable.get(), "VDD") + "," + net(s.reset.get(), "GND") + "," +
+               net(s.preset.get(), "GND") + ");\n";
       if (s.IsNode()) {
         text_ += "    assign " + s.name + " = " + FeedbackNet(s) + ";\n";
         return;

@@ -63,7 +63,8 @@ void control_order(const SimState& st, int symbol, int type, const HandlerScratc
   plan.both_next = st.options.quirk_m && (type == 1 || input_register(type));
   plan.io_cell = type >= 51;
   plan.threshold = latch_type(type) ? 0 : 1;
-  plan.rising = !latch_type(type) && !(type == 1 && st.valid(sc.clock2)) && st.valid(sc.clock) && sc.clock_type == 15;
+  plan.rising =
+      !latch_type(type) && !(type == 1 && st.valid(sc.clock2)) && st.valid(sc.clock) && sc.clock_type == 15;
   auto add = [&st](RegisterPlan::Act* acts, std::uint8_t& count, int control, int value) {
     if (st.valid(control)) acts[count++] = {control, static_cast<std::uint8_t>(value)};
   };
@@ -106,8 +107,8 @@ const RegisterPlan* planned(const SimState& st, std::size_t s, int type, const H
 }
 
 // The family's next state from the current state.
-std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc, const RegisterPlan& plan,
-                        std::uint8_t s) {
+std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch& sc,
+                        const RegisterPlan& plan, std::uint8_t s) {
   auto data = [&]() {
     const std::uint8_t d = frame_level(st, sc.data);
     return plan.invert_data ? invert_value(d) : d;
@@ -137,8 +138,7 @@ std::uint8_t next_state(SimState& st, int symbol, int type, const HandlerScratch
       const std::uint8_t d = frame_level(st, sc.data);
       std::uint8_t n = t_next(s, d);
       // the register stores the pin level: a toggle of an inverted register counts inverted
-      if (d == kValueHigh && n != kValueX && plan.invert_data)
-        n = invert_value(n);
+      if (d == kValueHigh && n != kValueX && plan.invert_data) n = invert_value(n);
       return n;
     }
     case 10:
@@ -286,7 +286,8 @@ std::uint8_t eval_feedback(SimState& st, int symbol, int type, int phase, const 
         plan = &made;
       }
       bool decided = false;
-      for (const RegisterPlan::Act* a = plan->at_trigger; a != plan->at_trigger + plan->at_trigger_count; ++a) {
+      for (const RegisterPlan::Act* a = plan->at_trigger; a != plan->at_trigger + plan->at_trigger_count;
+           ++a) {
         if (st.frame_value[static_cast<std::size_t>(a->symbol)] != kValueHigh) continue;
         state = level_of(a->value);
         decided = true;

@@ -94,7 +94,8 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
     if (watch != nullptr && st.unsettled[s] != 0) watch->value_free = false;
   }
   const int f = st.feedback[s];
-  if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) set_settled(st, static_cast<std::size_t>(f));
+  if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f)))
+    set_settled(st, static_cast<std::size_t>(f));
   return false;
 }
 
