@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pla_sweep import named  # noqa: E402
+from fit_sweep import fitter_plas  # noqa: E402
 
 DATE = re.compile(rb"(Mon|Tue|Wed|Thu|Fri|Sat|Sun) [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4}")
 SECONDS = re.compile(rb"completed in \d+ seconds")
@@ -62,23 +62,8 @@ def main():
     p.add_argument("folders", nargs="+")
     args = p.parse_args()
     args.zorn = os.path.abspath(args.zorn)
-    items = []
-    for folder in args.folders:
-        for root, _, files in sorted(os.walk(folder)):
-            for name in sorted(files):
-                if not name.endswith(".pla"):
-                    continue
-                path = os.path.join(root, name)
-                got = named(path)
-                if got is None:
-                    continue
-                text, _, ni, no, _ = got
-                if no > 32 or ni + no > 36:
-                    continue
-                label = os.path.relpath(path, os.path.dirname(folder.rstrip("/")))
-                if args.only and not any(w in label for w in args.only):
-                    continue
-                items.append((label, text))
+    items = [(label, text) for label, text, _ in fitter_plas(args.folders)
+             if not args.only or any(w in label for w in args.only)]
     os.makedirs(args.out, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = list(pool.map(lambda item: run_one(item[0], item[1], args), items))

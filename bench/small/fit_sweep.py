@@ -31,7 +31,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pla_sweep import named  # noqa: E402
+from pla_sweep import cec as pla_cec, named  # noqa: E402
 
 
 def read_pla(text):
@@ -123,21 +123,25 @@ def given_blif(text):
 
 
 def cec(a, b, work, abc):
-    pa, pb = os.path.join(work, "a.blif"), os.path.join(work, "b.blif")
-    with open(pa, "w") as f:
-        f.write(a)
-    with open(pb, "w") as f:
-        f.write(b)
-    try:
-        out = subprocess.run([abc, "-c", "cec %s %s" % (pa, pb)], capture_output=True, text=True,
-                             timeout=300).stdout
-    except subprocess.TimeoutExpired:
-        return "abc timeout"
-    if "Networks are equivalent" in out:
-        return "ok"
-    if "NOT EQUIVALENT" in out:
-        return "NOT EQUIVALENT"
-    return "abc could not decide"
+    return pla_cec(a, b, ".blif", work, abc, timeout=300)
+
+
+def fitter_plas(folders):
+    """The benchmark PLAs of the folders the fitter takes (at most 32 outputs and 36 pins):
+    (label, text, reference) each, the label the path below the folder's parent."""
+    for folder in folders:
+        for root, _, files in sorted(os.walk(folder)):
+            for name in sorted(files):
+                if not name.endswith(".pla"):
+                    continue
+                path = os.path.join(root, name)
+                got = named(path)
+                if got is None:
+                    continue
+                text, reference, ni, no, _ = got
+                if no > 32 or ni + no > 36:
+                    continue
+                yield os.path.relpath(path, os.path.dirname(folder.rstrip("/"))), text, reference
 
 
 def decoded_check(folder, given, args):
@@ -243,20 +247,7 @@ def main():
     p.add_argument("folders", nargs="*")
     args = p.parse_args()
     work = tempfile.mkdtemp(prefix="fit_sweep_")
-    items = []
-    for folder in args.folders:
-        for root, _, files in sorted(os.walk(folder)):
-            for name in sorted(files):
-                if not name.endswith(".pla"):
-                    continue
-                path = os.path.join(root, name)
-                got = named(path)
-                if got is None:
-                    continue
-                text, reference, ni, no, _ = got
-                if no > 32 or ni + no > 36:
-                    continue
-                items.append((os.path.relpath(path, os.path.dirname(folder.rstrip("/"))), text, reference))
+    items = list(fitter_plas(args.folders))
     for design in args.designs:
         folder = tempfile.mkdtemp(dir=work)
         shutil.copy(design, folder)

@@ -113,7 +113,7 @@ def cover_blif(text, value, invert):
     return "\n".join(lines) + "\n.end\n"
 
 
-def cec(a, b, suffix, work, abc):
+def cec(a, b, suffix, work, abc, timeout=600):
     pa, pb = os.path.join(work, "a" + suffix), os.path.join(work, "b" + suffix)
     with open(pa, "w") as f:
         f.write(a)
@@ -121,7 +121,7 @@ def cec(a, b, suffix, work, abc):
         f.write(b)
     try:
         out = subprocess.run([abc, "-c", "cec %s %s" % (pa, pb)], capture_output=True, text=True,
-                             timeout=600).stdout
+                             timeout=timeout).stdout
     except subprocess.TimeoutExpired:
         return "abc timeout"
     if "Networks are equivalent" in out:
