@@ -71,15 +71,6 @@ inline const char* default_value(const std::string& output) {
   return nullptr;
 }
 
-inline std::string upper_key(const std::string& name) {
-  std::string k;
-  for (const char c : name)
-    k += c == '.' || c == '+' || c == '-' || c == ':' || c == '!'
-             ? '_'
-             : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return k;
-}
-
 // The `.names` blocks of a BLIF network with every net that is not one of its inputs
 // given the prefix, so that they can join another network without a clash.
 inline std::string prefixed_body(const std::string& blif, const std::string& prefix) {

@@ -268,11 +268,6 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
   EXPECT_EQ(read(dir_ / "big.jed"), "");
 }
 
-}  // namespace
-}  // namespace drom::small
-
-namespace drom::small {
-namespace {
 
 // A fitted design whose JEDEC file or placement file cannot be written fails the run:
 // exit code 2, the message on standard error and in the report, the run's verdict a
@@ -318,11 +313,6 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
   }
 }
 
-}  // namespace
-}  // namespace drom::small
-
-namespace drom::small {
-namespace {
 
 // The models of real runs against tvax (see model_against_tvax.hpp): registers of every
 // kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, and

@@ -120,6 +120,17 @@ inline std::vector<PlacementLine> read_placement(const std::string& text) {
   return placed;
 }
 
+// A signal's name as a net of the decoded network: upper case, with the characters a BLIF
+// name of the fitter's PLA cannot hold as '_'.
+inline std::string upper_key(const std::string& name) {
+  std::string k;
+  for (const char c : name)
+    k += c == '.' || c == '+' || c == '-' || c == ':' || c == '!'
+             ? '_'
+             : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return k;
+}
+
 class FuseDecoder {
  public:
   // With `tqfp`, the placement's pin numbers are those of the TQFP44 package (the PLCC44
@@ -178,16 +189,8 @@ class FuseDecoder {
     const auto it = by_number_.find(number);
     return it == by_number_.end() ? nullptr : &it->second;
   }
-  static std::string key(const std::string& name) {
-    std::string k;
-    for (const char c : name)
-      k += c == '.' || c == '+' || c == '-' || c == ':' || c == '!'
-               ? '_'
-               : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return k;
-  }
   std::string input(const std::string& name) {
-    const std::string net = "i_" + key(name);
+    const std::string net = "i_" + upper_key(name);
     if (std::find(inputs_.begin(), inputs_.end(), net) == inputs_.end()) inputs_.push_back(net);
     return net;
   }
@@ -308,7 +311,7 @@ class FuseDecoder {
     if ((m - 1) % 8 != 0 && Config(m - 1)[2] == '0') parts.push_back(sum(m - 1));
     return or_of(parts, name);
   }
-  void output(const std::string& name, const std::string& net) { outputs_["o_" + key(name)] = net; }
+  void output(const std::string& name, const std::string& net) { outputs_["o_" + upper_key(name)] = net; }
 
   void macrocell(int m) {
     if (done_.contains(m)) return;
