@@ -127,11 +127,23 @@ LaidOutLine lay_out_columns(OrderColumns& order, const ColumnLetter& letter, Mes
 
 namespace {
 
-// "%04d" of a vector number.
+// "%04d" of a vector number (written at every vector: digits by hand, not by snprintf).
 void append_number(std::string& out, int number) {
   char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%04d", number);
-  out.append(digits, static_cast<std::size_t>(n));
+  if (number < 0) {
+    const int n = std::snprintf(digits, sizeof digits, "%04d", number);
+    out.append(digits, static_cast<std::size_t>(n));
+    return;
+  }
+  char* end = digits + sizeof digits;
+  char* at = end;
+  auto left = static_cast<unsigned>(number);
+  do {
+    *--at = static_cast<char>('0' + left % 10);
+    left /= 10;
+  } while (left != 0);
+  while (end - at < 4) *--at = '0';
+  out.append(at, static_cast<std::size_t>(end - at));
 }
 
 }  // namespace

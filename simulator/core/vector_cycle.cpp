@@ -298,6 +298,10 @@ void restore_clock_values(SimState& st) {
 }
 
 void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
+  if (run_vector_steps(st, columns, steps)) compare_columns(st, columns, true);
+}
+
+bool run_vector_steps(SimState& st, OrderColumns& columns, VectorSteps& steps) {
   st.columns = &columns;
   st.reported_unstable.assign(columns.columns.size(), 0);
   const int level = st.trace->level();
@@ -311,7 +315,7 @@ void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
       columns_load_test_values(columns);
       steps.eval_pass(kPhaseInitial);
       if (trace23) st.trace->text("****** Preload ******");
-      return;
+      return false;
     }
     const bool clocked = steps.clocked();
     if (trace23 && clocked) st.trace->text("****** Before Clock ******");
@@ -352,7 +356,7 @@ void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps) {
     columns_load_buffer_values(st, columns);
     st.trace->result_line();
   }
-  compare_columns(st, columns, true);
+  return true;
 }
 
 namespace {
@@ -392,9 +396,22 @@ class DeviceSteps : public VectorSteps {
 
 }  // namespace
 
-void simulate_vector(SimState& st, OrderColumns& columns) {
+void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo) {
   DeviceSteps steps(st);
-  run_vector_cycle(st, columns, steps);
+  if (memo == nullptr || !memo->usable(st, columns)) {
+    run_vector_cycle(st, columns, steps);
+    return;
+  }
+  if (memo->recall(st, columns)) {
+    st.columns = &columns;
+    compare_columns(st, columns, true);
+    return;
+  }
+  // A cycle that gave a message is not kept: a recalled one would give none.
+  const int queued = st.messages.queued_count(), errors = st.messages.error_count();
+  const bool compare = run_vector_steps(st, columns, steps);
+  if (compare && st.messages.queued_count() == queued && st.messages.error_count() == errors) memo->remember(st);
+  if (compare) compare_columns(st, columns, true);
 }
 
 }  // namespace drom::sim

@@ -8,12 +8,13 @@
 
 #include "simulator/core/order_column.hpp"
 #include "simulator/core/sim_state.hpp"
+#include "simulator/core/vector_memo.hpp"
 
 namespace drom::sim {
 
 // One test vector: apply, evaluate, compare. The columns' `result` fields hold the letters
-// to show afterwards.
-void simulate_vector(SimState& st, OrderColumns& columns);
+// to show afterwards. With a memo, a cycle it kept is not run again (vector_memo.hpp).
+void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo = nullptr);
 
 // The steps in which the engines' vector cycles differ; the cycle itself (trace lines,
 // preload, clock phases, the bounded clock loop, the comparison) is one.
@@ -37,6 +38,9 @@ class VectorSteps {
 
 // One vector through `steps`: inputs, preload or settling, the clock phases, comparison.
 void run_vector_cycle(SimState& st, OrderColumns& columns, VectorSteps& steps);
+// The same up to the comparison; false for a vector that compares nothing (a preload:
+// its columns show their test values).
+bool run_vector_steps(SimState& st, OrderColumns& columns, VectorSteps& steps);
 
 void apply_vector_inputs(SimState& st, OrderColumns& columns);
 void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase);

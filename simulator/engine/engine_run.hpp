@@ -66,6 +66,11 @@ class EngineRun : public MessageHooks {
 
   // The time the listing's CREATED line shows (tests fix it).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  // Engine A keeps the vector cycles it ran and recalls them when they recur
+  // (vector_memo.hpp); the tests compare runs with and without. After the run: how many
+  // vectors were recalled.
+  bool vector_memo = true;
+  std::uint64_t vectors_recalled = 0;
 
  private:
   bool outputs_committed_ = false;

@@ -32,7 +32,7 @@ void SimulationRun::simulate_vector(int) {
   if (v_)
     v_simulate_vector(*v_, columns_);
   else
-    sim::simulate_vector(*state_, columns_);
+    sim::simulate_vector(*state_, columns_, &memo_);
 }
 
 char SimulationRun::column_letter(const OrderColumn& column) const {

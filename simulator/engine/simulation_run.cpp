@@ -39,7 +39,8 @@ SimulationRun::SimulationRun(EngineRun& run)
       fatal_(run.messages),
       jedec_(run.options.jedec),
       listing_(run.messages, run.options.console),
-      jedec_vectors_(run.messages) {
+      jedec_vectors_(run.messages),
+      memo_(run.vector_memo) {
   run_.messages.set_hooks(this);
 }
 
@@ -72,6 +73,7 @@ void SimulationRun::run() {
     return kind == RecordKind::Macrocell || kind == RecordKind::PinFeedback;
   });
   reader_->read_si_file(run_.out_name(".si"));
+  run_.vectors_recalled = memo_.hits();
   if (jedec_) jedec_vectors_.finish(reader_->state().vector_number);
 }
 

@@ -22,6 +22,7 @@
 #include "simulator/core/sim_listing.hpp"
 #include "simulator/core/sim_state.hpp"
 #include "simulator/core/v_model.hpp"
+#include "simulator/core/vector_memo.hpp"
 #include "simulator/engine/engine_run.hpp"
 
 namespace drom::sim {
@@ -97,6 +98,7 @@ class SimulationRun final : public MessageHooks, public VectorSink, public SimTr
   std::unique_ptr<SiControl> control_;  // the control statements of the reader
   SimListing listing_;
   JedecVectors jedec_vectors_;
+  VectorMemo memo_;
 };
 
 }  // namespace drom::sim
