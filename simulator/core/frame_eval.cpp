@@ -129,10 +129,11 @@ WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::ui
     const WordSymbol& sym = symbols[i];
     const std::uint8_t code = codes[sym.symbol];
     r.any_code = static_cast<std::uint8_t>(r.any_code | code);
-    const std::uint64_t defined = std::uint64_t{0} - (code & kInputDefined);
-    const std::uint64_t bad = (code & kInputHigh) != 0 ? sym.need_false : sym.need_true;
-    r.mismatch |= bad & defined;
-    r.undefined |= (sym.need_true | sym.need_false) & ~defined;
+    // a defined symbol (almost every one) adds only its mismatches
+    if ((code & kInputDefined) != 0)
+      r.mismatch |= (code & kInputHigh) != 0 ? sym.need_false : sym.need_true;
+    else
+      r.undefined |= sym.need_true | sym.need_false;
   }
   return r;
 }
@@ -213,13 +214,14 @@ bool eval_slot_words(SimState& st, const FormSlot& slot, std::uint32_t index) {
   for (std::uint32_t i = 0; i < slot.symbols; ++i) {
     const std::uint8_t code = codes[symbols[i].symbol];
     any_code = static_cast<std::uint8_t>(any_code | code);
-    const std::uint64_t defined = std::uint64_t{0} - (code & kInputDefined);
     const std::uint64_t* need_true = st.form.masks(symbols[i].first_mask);
     const std::uint64_t* need_false = need_true + W;
-    const std::uint64_t* bad = (code & kInputHigh) != 0 ? need_false : need_true;
-    for (std::uint32_t w = 0; w < W; ++w) {
-      mismatch[w] |= bad[w] & defined;
-      undefined[w] |= (need_true[w] | need_false[w]) & ~defined;
+    // a defined symbol (almost every one) adds only its mismatches
+    if ((code & kInputDefined) != 0) {
+      const std::uint64_t* bad = (code & kInputHigh) != 0 ? need_false : need_true;
+      for (std::uint32_t w = 0; w < W; ++w) mismatch[w] |= bad[w];
+    } else {
+      for (std::uint32_t w = 0; w < W; ++w) undefined[w] |= need_true[w] | need_false[w];
     }
   }
   if ((any_code & (kInputOpen | kInputPending)) != 0) return false;
