@@ -328,6 +328,15 @@ void v_alloc_sim_state(VRun& v) {
       v.handler_plan[s] = VRun::kPlanRegister;
     }
   }
+  v.settle_step.assign(st.nsym, VRun::kStepGeneral);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame)
+      v.settle_step[s] = VRun::kStepFrame;
+    else if (v.handler_plan[s] == VRun::kPlanCombinational)
+      v.settle_step[s] = VRun::kStepCombinational;
+    else if (v.handler_plan[s] == VRun::kPlanRegister)
+      v.settle_step[s] = VRun::kStepRegister;
+  }
   v.register_of.resize(st.nsym);
   for (std::size_t s = 0; s < st.nsym; ++s) v.register_of[s] = register_symbol(st, static_cast<int>(s));
   v.pass_copies.clear();
