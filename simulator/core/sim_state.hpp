@@ -317,8 +317,8 @@ inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
     // branch on them (they follow the simulated values); 0xff for the others, which
     // pt_input_set refuses
     constexpr std::uint8_t kBits = kInputKnown | kInputDefined | kInputHigh;
-    constexpr std::uint8_t kHolds[8] = {0xff, 0xff, kInputKnown | kInputDefined, kBits,
-                                        0xff, 0xff, kInputKnown,                 0xff};
+    static constexpr std::uint8_t kHolds[8] = {0xff, 0xff, kInputKnown | kInputDefined, kBits,
+                                               0xff, 0xff, kInputKnown,                 0xff};
     const std::uint8_t held = st.input_code[static_cast<std::size_t>(symbol)] & kBits;
     if (code < 8 && held == kHolds[code]) return;
   }
