@@ -235,7 +235,7 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
           reject();
         else if (!preload)
           set_frame_value(v, s, level);
-        pt_input_set(st, level, s);
+        pt_input_update(st, level, s);
         break;
       }
       case kTestNotTested:
@@ -256,7 +256,8 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
           if (kind != 1 && kind != 3) reject();
           const int p = v_io_partner(v, s);
           const int target = p >= 0 ? p : s;
-          pt_input_set(st, level, target);
+          // most inputs hold the level the vector before drove: answered from the code byte
+          pt_input_update(st, level, target);
           set_frame_value(v, target, level);
         }
         break;
