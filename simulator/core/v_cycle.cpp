@@ -74,12 +74,12 @@ std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) {
 
 bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nullptr) {
   SimState& st = v.st;
-  const std::uint8_t step = s < v.settle_step.size() ? v.settle_step[s] : VRun::kStepGeneral;
-  if (step == VRun::kStepFrame) {
+  const VRun::SettleStep step = s < v.settle_step.size() ? v.settle_step[s] : VRun::SettleStep{};
+  if (step.kind == VRun::kStepFrame) {
     // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
     st.value[s] = st.frame_value[s];
     if (st.unsettled[s] != 0) return true;
-  } else if (step == VRun::kStepCombinational) {
+  } else if (step.kind == VRun::kStepCombinational) {
     if (eval_combinational(v, s) > 0) return true;
     if (watch != nullptr && st.unsettled[s] != 0) watch->value_free = false;
   } else {
@@ -87,15 +87,13 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
     const int q = watch != nullptr && s < v.written_state.size() ? v.written_state[s] : -1;
     const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
     const std::uint32_t open =
-        step == VRun::kStepRegister ? eval_d_register(v, s, phase) : v_eval_pin(v, static_cast<int>(s), phase);
+        step.kind == VRun::kStepRegister ? eval_d_register(v, s, phase) : v_eval_pin(v, static_cast<int>(s), phase);
     if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch->backward = true;
     if (open > 0) return true;
     // a symbol still unsettled counts as settled when its value stayed what it was
     if (watch != nullptr && st.unsettled[s] != 0) watch->value_free = false;
   }
-  const int f = st.feedback[s];
-  if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f)))
-    set_settled(st, static_cast<std::size_t>(f));
+  if (step.settles >= 0) set_settled(st, static_cast<std::size_t>(step.settles));
   return false;
 }
 

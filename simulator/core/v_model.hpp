@@ -82,9 +82,15 @@ struct VRun {
   static constexpr std::uint8_t kPlanGeneral = 0, kPlanCombinational = 1, kPlanRegister = 2;
   std::vector<std::uint8_t> handler_plan;
   // The step a settling takes for each symbol, from its evaluation kind and handler plan:
-  // the frame value copied (a symbol without a handler), or the plan's handler.
+  // the frame value copied (a symbol without a handler), or the plan's handler; and the
+  // pending feedback variable a settled step marks settled (-1 none). The pending set and
+  // the feedback variables do not change once the records are complete.
   static constexpr std::uint8_t kStepFrame = 0, kStepCombinational = 1, kStepRegister = 2, kStepGeneral = 3;
-  std::vector<std::uint8_t> settle_step;
+  struct SettleStep {
+    int settles = -1;
+    std::uint8_t kind = kStepGeneral;
+  };
+  std::vector<SettleStep> settle_step;
   struct DRegister {
     int state = -1, reset = -1, clock = -1, data = -1;  // reset and data -1 when absent
     bool invert_data = false;                           // the stored level is the data inverted

@@ -328,14 +328,17 @@ void v_alloc_sim_state(VRun& v) {
       v.handler_plan[s] = VRun::kPlanRegister;
     }
   }
-  v.settle_step.assign(st.nsym, VRun::kStepGeneral);
+  v.settle_step.assign(st.nsym, VRun::SettleStep{});
   for (std::size_t s = 0; s < st.nsym; ++s) {
+    VRun::SettleStep& step = v.settle_step[s];
     if (s < st.eval_kind.size() && st.eval_kind[s] == kEvalFrame)
-      v.settle_step[s] = VRun::kStepFrame;
+      step.kind = VRun::kStepFrame;
     else if (v.handler_plan[s] == VRun::kPlanCombinational)
-      v.settle_step[s] = VRun::kStepCombinational;
+      step.kind = VRun::kStepCombinational;
     else if (v.handler_plan[s] == VRun::kPlanRegister)
-      v.settle_step[s] = VRun::kStepRegister;
+      step.kind = VRun::kStepRegister;
+    const int f = st.feedback[s];
+    if (st.valid(f) && st.pending.test(static_cast<std::size_t>(f))) step.settles = f;
   }
   v.register_of.resize(st.nsym);
   for (std::size_t s = 0; s < st.nsym; ++s) v.register_of[s] = register_symbol(st, static_cast<int>(s));
