@@ -59,10 +59,12 @@ bool no_slot_marked(const SimState& st) {
 }
 
 void QuietSettle::configure(std::vector<std::uint32_t> symbols, std::vector<std::uint32_t> outputs,
-                            std::vector<std::uint32_t> clocks) {
+                            std::vector<std::uint32_t> clocks, std::vector<std::uint8_t> clock_edges) {
   symbols_ = std::move(symbols);
   outputs_ = std::move(outputs);
   clocks_ = std::move(clocks);
+  clock_edges_read_ = std::move(clock_edges);
+  clock_edges_read_.resize(clocks_.size(), 3);
   valid_ = false;
 }
 
@@ -85,7 +87,7 @@ bool QuietSettle::skip(SimState& st, int phase) const {
       }
   }
   for (std::size_t c = 0; c < clocks_.size(); ++c)
-    if (clock_edges(st, clocks_[c]) != edges_[c]) return false;
+    if ((clock_edges(st, clocks_[c]) & clock_edges_read_[c]) != edges_[c]) return false;
   if (!same_bytes(saved, st.input_code.data(), st.input_code.size())) return false;
   std::size_t at = 0;
   bool same = true;
@@ -113,7 +115,7 @@ void QuietSettle::record(const SimState& st, int phase, bool quiet, bool phase_f
   std::uint8_t* out = bytes_.data();
   for (int i = 0; i < kSymbolArrays; ++i, out += n) copy_bytes(out, symbol_array(st, i)->data(), n);
   edges_.resize(clocks_.size());
-  for (std::size_t c = 0; c < clocks_.size(); ++c) edges_[c] = clock_edges(st, clocks_[c]);
+  for (std::size_t c = 0; c < clocks_.size(); ++c) edges_[c] = clock_edges(st, clocks_[c]) & clock_edges_read_[c];
   copy_bytes(out, st.input_code.data(), st.input_code.size());
   words_.clear();
   visit_words(st,

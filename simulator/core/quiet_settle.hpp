@@ -19,10 +19,11 @@ class QuietSettle {
  public:
   // The symbols whose per-symbol values a pass reads or writes (outputs, the controls and
   // states their handlers read), and those it reads only as the clock of edge-clocked
-  // registers (a rising or falling edge between the previous and the current frame value).
-  // `outputs` are the frame outputs, whose values every pass writes.
+  // registers (a rising or falling edge between the previous and the current frame value),
+  // with the edges read of each (1 rising, 2 falling: an edge no register reads changes
+  // nothing). `outputs` are the frame outputs, whose values every pass writes.
   void configure(std::vector<std::uint32_t> symbols, std::vector<std::uint32_t> outputs,
-                 std::vector<std::uint32_t> clocks);
+                 std::vector<std::uint32_t> clocks, std::vector<std::uint8_t> clock_edges);
   // True when a settling of `phase` from the current state changes nothing, or nothing
   // but the outputs' values it writes back (then they are written back here).
   bool skip(SimState& st, int phase) const;
@@ -39,6 +40,7 @@ class QuietSettle {
   bool value_free_ = false;
   int phase_ = 0;
   std::vector<std::uint32_t> symbols_, outputs_, clocks_;
+  std::vector<std::uint8_t> clock_edges_read_;
   std::vector<std::uint8_t> bytes_, edges_;
   std::vector<std::uint64_t> words_;
 };

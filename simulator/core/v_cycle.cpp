@@ -126,6 +126,12 @@ bool v_eval_pins_pass(VRun& v, int phase) {
     st.value[u] = st.frame_value[u];
     open |= st.unsettled[u];
   }
+  // After the clock, when a settling would change nothing (quiet_settle.hpp: only the clock
+  // letters' frame values changed since the last settling, and no register reads that
+  // edge), neither do the handler steps of the pass when they are all frame outputs' steps,
+  // which that settling runs with the same inputs.
+  if (phase == kPhaseAfterClock && v.pass_steps_settle && st.trace->level() < 3 && v.quiet.skip(st, phase))
+    return open != 0;
   for (int s : v.pass_steps)
     if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
   return changed || open != 0;

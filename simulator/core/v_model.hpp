@@ -103,6 +103,8 @@ struct VRun {
   // the others in symbol order. No step of the pass reads another symbol's value, so the
   // copies need no place among the others.
   std::vector<int> pass_copies, pass_steps;
+  // Every symbol of pass_steps is a frame output whose step each settling pass takes.
+  bool pass_steps_settle = false;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other

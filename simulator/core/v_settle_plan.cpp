@@ -55,6 +55,7 @@ void v_plan_quiet_settles(VRun& v) {
     v.written_state[u] = st.valid(sc.state) ? sc.state : s;
   }
   std::vector<std::uint32_t> symbols, written, clocks;
+  std::vector<std::uint8_t> clock_edges;
   // the outputs whose value every pass writes (not those out of use)
   for (const FrameOutput& out : outputs) {
     if (!st.valid(out.symbol)) continue;
@@ -64,11 +65,18 @@ void v_plan_quiet_settles(VRun& v) {
         (u >= st.eval_kind.size() || st.eval_kind[u] == kEvalHandler) && st.records[u].in_use;
     if (frame || handler) written.push_back(static_cast<std::uint32_t>(u));
   }
+  std::vector<std::uint8_t> is_written(st.nsym, 0);
+  for (std::uint32_t s : written) is_written[s] = 1;
+  v.pass_steps_settle = std::all_of(v.pass_steps.begin(), v.pass_steps.end(),
+                                    [&](int s) { return is_written[static_cast<std::size_t>(s)] != 0; });
   for (std::size_t s = 0; s < st.nsym; ++s) {
     if (read[s] != 0) symbols.push_back(static_cast<std::uint32_t>(s));
-    if (edge_clock[s] != 0) clocks.push_back(static_cast<std::uint32_t>(s));
+    if (edge_clock[s] != 0) {
+      clocks.push_back(static_cast<std::uint32_t>(s));
+      clock_edges.push_back(edge_clock[s]);
+    }
   }
-  v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks));
+  v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks), std::move(clock_edges));
 }
 
 }  // namespace drom::sim
