@@ -184,6 +184,7 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
   for (const OrderColumn& col : columns.columns)
     if (col.test == kTestPreload) preload = true;
   st.preload_vector = preload;
+  v.clock_columns.clear();
   for (OrderColumn& col : columns.columns) {
     const int s = col.symbol;
     if (!st.valid(s)) {
@@ -193,6 +194,8 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
     const auto u = static_cast<std::size_t>(s);
     const SimRecord& r = st.records[u];
     if (col.test == kTestRandom) col.test = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
+    if (col.test == kTestClock || col.test == kTestClockHigh)
+      v.clock_columns.push_back(static_cast<std::uint32_t>(&col - columns.columns.data()));
     const int kind = side_kind(r);
     auto reject = [&] {
       st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected,
@@ -274,9 +277,10 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
 
 void v_apply_clock_inputs(VRun& v, const OrderColumns& columns, int phase) {
   SimState& st = v.st;
-  for (const OrderColumn& col : columns.columns) {
-    // only a clock letter (C or K) drives a clock, and the column's polarity only swaps the two
-    if (col.test != kTestClock && col.test != kTestClockHigh) continue;
+  // only a clock letter (C or K) drives a clock, and the column's polarity only swaps the
+  // two: the columns v_apply_vector_inputs found with such a letter
+  for (std::uint32_t i : v.clock_columns) {
+    const OrderColumn& col = columns.columns[i];
     if (!st.valid(col.symbol) || v.pin_index[static_cast<std::size_t>(col.symbol)] < 0) continue;
     const auto u = static_cast<std::size_t>(col.symbol);
     const std::int16_t t = v_letter(v, col, false);

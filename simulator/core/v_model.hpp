@@ -115,6 +115,8 @@ struct VRun {
   std::vector<int> written_state;
   QuietSettle quiet;
   std::uint64_t register_edges = 0;  // clock edges the edge-clocked registers have seen
+  // The positions of the vector's columns with a clock letter (v_apply_vector_inputs).
+  std::vector<std::uint32_t> clock_columns;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }
