@@ -1,5 +1,6 @@
 #include "simulator/core/quiet_settle.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -52,6 +53,23 @@ void visit_words(const SimState& st, Visit&& visit) {
     visit(a->data(), a->size());
 }
 
+// True when `a` and `b` (n bytes) differ at a symbol marked in `watched`: eight bytes at a
+// time, the marks read only in the words that differ (mostly a clock or two).
+bool differs_at(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* watched, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (x == y) continue;
+    for (std::size_t j = k; j < k + 8; ++j)
+      if (a[j] != b[j] && watched[j] != 0) return true;
+  }
+  for (; k < n; ++k)
+    if (a[k] != b[k] && watched[k] != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 bool no_slot_marked(const SimState& st) {
@@ -65,6 +83,11 @@ void QuietSettle::configure(std::vector<std::uint32_t> symbols, std::vector<std:
   clocks_ = std::move(clocks);
   clock_edges_read_ = std::move(clock_edges);
   clock_edges_read_.resize(clocks_.size(), 3);
+  watched_.clear();
+  for (std::uint32_t t : symbols_) {
+    if (t >= watched_.size()) watched_.resize(t + 1, 0);
+    watched_[t] = 1;
+  }
   valid_ = false;
 }
 
@@ -79,9 +102,13 @@ bool QuietSettle::skip(SimState& st, int phase) const {
   for (int i = 0; i < kSymbolArrays; ++i, saved += n) {
     const std::uint8_t* a = symbol_array(st, i)->data();
     if (same_bytes(saved, a, n)) continue;
-    for (std::uint32_t s : i == 0 ? outputs_ : symbols_)
+    if (i != 0) {
+      if (differs_at(a, saved, watched_.data(), std::min(n, watched_.size()))) return false;
+      continue;
+    }
+    for (std::uint32_t s : outputs_)
       if (a[s] != saved[s]) {
-        if (i != 0 || !value_free_) return false;
+        if (!value_free_) return false;
         values_back = true;
         break;
       }

@@ -41,6 +41,7 @@ class QuietSettle {
   int phase_ = 0;
   std::vector<std::uint32_t> symbols_, outputs_, clocks_;
   std::vector<std::uint8_t> clock_edges_read_;
+  std::vector<std::uint8_t> watched_;  // per symbol: 1 for `symbols_`
   std::vector<std::uint8_t> bytes_, edges_;
   std::vector<std::uint64_t> words_;
 };
