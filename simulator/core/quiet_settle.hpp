@@ -33,6 +33,9 @@ class QuietSettle {
   // had before the step. Keeps what the pass reads and writes, else forgets the last one.
   void record(const SimState& st, int phase, bool quiet, bool phase_free, bool value_free);
   void forget() { valid_ = false; }
+  // A quiet settling is kept: a settling from the state it left (nothing written since),
+  // in a phase that acts alike, would be skipped.
+  bool holds() const { return valid_; }
 
  private:
   bool valid_ = false;

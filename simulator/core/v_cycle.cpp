@@ -309,6 +309,9 @@ class PrimitiveSteps : public VectorSteps {
   void settle(int phase) override { v_settle_pins(v_, phase); }
   void before_clock() override {
     v_settle_pins(v_, kPhaseSettle);
+    // Without typed pins nothing is written between the two settlings: when the first was
+    // quiet (or skipped), the second would be skipped, and its comparisons are spared.
+    if (v_.st.typed_symbols.empty() && v_.quiet.holds()) return;
     v_eval_typed_pins(v_, kPhaseSettle, false);
     v_settle_pins(v_, kPhaseSettle);
   }
