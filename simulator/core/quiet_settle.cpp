@@ -91,6 +91,12 @@ void QuietSettle::configure(std::vector<std::uint32_t> symbols, std::vector<std:
   valid_ = false;
 }
 
+bool QuietSettle::same_edges(const SimState& st) const {
+  for (std::size_t c = 0; c < clocks_.size(); ++c)
+    if ((clock_edges(st, clocks_[c]) & clock_edges_read_[c]) != edges_[c]) return false;
+  return true;
+}
+
 bool QuietSettle::skip(SimState& st, int phase) const {
   if (!valid_ || !no_slot_marked(st)) return false;
   if (phase != phase_ && !(phase_free_ && phase >= 1 && phase_ >= 1)) return false;
@@ -113,8 +119,7 @@ bool QuietSettle::skip(SimState& st, int phase) const {
         break;
       }
   }
-  for (std::size_t c = 0; c < clocks_.size(); ++c)
-    if ((clock_edges(st, clocks_[c]) & clock_edges_read_[c]) != edges_[c]) return false;
+  if (!same_edges(st)) return false;
   if (!same_bytes(saved, st.input_code.data(), st.input_code.size())) return false;
   std::size_t at = 0;
   bool same = true;

@@ -36,6 +36,9 @@ class QuietSettle {
   // A quiet settling is kept: a settling from the state it left (nothing written since),
   // in a phase that acts alike, would be skipped.
   bool holds() const { return valid_; }
+  // The clock edges the registers read are those the kept settling left (the previous
+  // frame values are saved between settlings, and only these edges read them).
+  bool same_edges(const SimState& st) const;
 
  private:
   bool valid_ = false;

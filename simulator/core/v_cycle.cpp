@@ -316,6 +316,14 @@ class PrimitiveSteps : public VectorSteps {
     v_settle_pins(v_, kPhaseSettle);
   }
   void at_clock() override {
+    // Since the settling before the clock only the previous frame values were saved (and,
+    // at trace level 2, the result line written): without typed pins, the settling at the
+    // clock would be skipped when that one was quiet and the edges read are the same.
+    if (v_.st.typed_symbols.empty() && v_.st.trace->level() < 2 && v_.quiet.holds() &&
+        v_.quiet.same_edges(v_.st)) {
+      restore_clock_values(v_.st);
+      return;
+    }
     v_eval_typed_pins(v_, kPhaseInitial);
     v_settle_pins(v_, kPhaseSettle);
     restore_clock_values(v_.st);
