@@ -98,8 +98,7 @@ bool QuietSettle::same_edges(const SimState& st) const {
 }
 
 bool QuietSettle::skip(SimState& st, int phase) const {
-  if (!valid_ || !no_slot_marked(st)) return false;
-  if (phase != phase_ && !(phase_free_ && phase >= 1 && phase_ >= 1)) return false;
+  if (!holds(phase) || !no_slot_marked(st)) return false;
   const std::size_t n = st.nsym;
   const std::uint8_t* saved = bytes_.data();
   // Whole arrays first (mostly equal); an array that differs somewhere counts only at the
@@ -147,7 +146,8 @@ void QuietSettle::record(const SimState& st, int phase, bool quiet, bool phase_f
   std::uint8_t* out = bytes_.data();
   for (int i = 0; i < kSymbolArrays; ++i, out += n) copy_bytes(out, symbol_array(st, i)->data(), n);
   edges_.resize(clocks_.size());
-  for (std::size_t c = 0; c < clocks_.size(); ++c) edges_[c] = clock_edges(st, clocks_[c]) & clock_edges_read_[c];
+  for (std::size_t c = 0; c < clocks_.size(); ++c)
+    edges_[c] = clock_edges(st, clocks_[c]) & clock_edges_read_[c];
   copy_bytes(out, st.input_code.data(), st.input_code.size());
   words_.clear();
   visit_words(st,

@@ -33,9 +33,11 @@ class QuietSettle {
   // had before the step. Keeps what the pass reads and writes, else forgets the last one.
   void record(const SimState& st, int phase, bool quiet, bool phase_free, bool value_free);
   void forget() { valid_ = false; }
-  // A quiet settling is kept: a settling from the state it left (nothing written since),
-  // in a phase that acts alike, would be skipped.
-  bool holds() const { return valid_; }
+  // A quiet settling is kept and `phase` acts as its phase did: a settling of `phase` from
+  // the state it left (nothing written since) would be skipped.
+  bool holds(int phase) const {
+    return valid_ && (phase == phase_ || (phase_free_ && phase >= 1 && phase_ >= 1));
+  }
   // The clock edges the registers read are those the kept settling left (the previous
   // frame values are saved between settlings, and only these edges read them).
   bool same_edges(const SimState& st) const;

@@ -86,8 +86,8 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
     // a handler reads the register state it writes: a change is read back by the next pass
     const int q = watch != nullptr && s < v.written_state.size() ? v.written_state[s] : -1;
     const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
-    const std::uint32_t open =
-        step.kind == VRun::kStepRegister ? eval_d_register(v, s, phase) : v_eval_pin(v, static_cast<int>(s), phase);
+    const std::uint32_t open = step.kind == VRun::kStepRegister ? eval_d_register(v, s, phase)
+                                                                : v_eval_pin(v, static_cast<int>(s), phase);
     if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch->backward = true;
     if (open > 0) return true;
     // a symbol still unsettled counts as settled when its value stayed what it was
@@ -113,6 +113,7 @@ void v_settle_pins(VRun& v, int phase) {
 }
 
 bool v_eval_pins_pass(VRun& v, int phase) {
+  v.pass_quiet = false;
   bool changed = false;
   if (v.st.sweep_all) {
     for (std::size_t s = 0; s < v.st.nsym; ++s)
@@ -130,8 +131,10 @@ bool v_eval_pins_pass(VRun& v, int phase) {
   // letters' frame values changed since the last settling, and no register reads that
   // edge), neither do the handler steps of the pass when they are all frame outputs' steps,
   // which that settling runs with the same inputs.
-  if (phase == kPhaseAfterClock && v.pass_steps_settle && st.trace->level() < 3 && v.quiet.skip(st, phase))
+  if (phase == kPhaseAfterClock && v.pass_steps_settle && st.trace->level() < 3 && v.quiet.skip(st, phase)) {
+    v.pass_quiet = true;
     return open != 0;
+  }
   for (int s : v.pass_steps)
     if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
   return changed || open != 0;
@@ -306,12 +309,22 @@ class PrimitiveSteps : public VectorSteps {
     v_apply_clock_inputs(v_, columns, phase);
   }
   void eval_pass(int phase) override { v_eval_pins_pass(v_, phase); }
-  void settle(int phase) override { v_settle_pins(v_, phase); }
+  void settle(int phase) override {
+    // After a clock round whose handler steps were skipped, only the previous frame values
+    // were saved since: without typed pins the settling would be skipped when the edges read
+    // are those of the quiet settling kept.
+    const bool after_quiet_pass = v_.pass_quiet;
+    v_.pass_quiet = false;
+    if (after_quiet_pass && v_.st.typed_symbols.empty() && v_.quiet.holds(phase) &&
+        v_.quiet.same_edges(v_.st))
+      return;
+    v_settle_pins(v_, phase);
+  }
   void before_clock() override {
     v_settle_pins(v_, kPhaseSettle);
     // Without typed pins nothing is written between the two settlings: when the first was
     // quiet (or skipped), the second would be skipped, and its comparisons are spared.
-    if (v_.st.typed_symbols.empty() && v_.quiet.holds()) return;
+    if (v_.st.typed_symbols.empty() && v_.quiet.holds(kPhaseSettle)) return;
     v_eval_typed_pins(v_, kPhaseSettle, false);
     v_settle_pins(v_, kPhaseSettle);
   }
@@ -319,7 +332,7 @@ class PrimitiveSteps : public VectorSteps {
     // Since the settling before the clock only the previous frame values were saved (and,
     // at trace level 2, the result line written): without typed pins, the settling at the
     // clock would be skipped when that one was quiet and the edges read are the same.
-    if (v_.st.typed_symbols.empty() && v_.st.trace->level() < 2 && v_.quiet.holds() &&
+    if (v_.st.typed_symbols.empty() && v_.st.trace->level() < 2 && v_.quiet.holds(kPhaseSettle) &&
         v_.quiet.same_edges(v_.st)) {
       restore_clock_values(v_.st);
       return;

@@ -105,6 +105,8 @@ struct VRun {
   std::vector<int> pass_copies, pass_steps;
   // Every symbol of pass_steps is a frame output whose step each settling pass takes.
   bool pass_steps_settle = false;
+  // The last handler pass skipped its steps (a settling would have changed nothing).
+  bool pass_quiet = false;
   // For skipping settlings that cannot change anything (quiet_settle.hpp), fixed once the
   // records are complete: per symbol, the first frame-output position whose handler reads
   // its frame value or unsettled flag (none: the output count), how the handlers of other
