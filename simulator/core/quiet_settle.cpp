@@ -97,6 +97,16 @@ bool QuietSettle::same_edges(const SimState& st) const {
   return true;
 }
 
+bool QuietSettle::values_back(SimState& st) const {
+  for (std::uint32_t s : outputs_)
+    if (st.value[s] != bytes_[s]) {
+      if (!value_free_) return false;
+      for (std::uint32_t t : outputs_) st.value[t] = bytes_[t];
+      return true;
+    }
+  return true;
+}
+
 bool QuietSettle::skip(SimState& st, int phase) const {
   if (!holds(phase) || !no_slot_marked(st)) return false;
   const std::size_t n = st.nsym;

@@ -41,6 +41,11 @@ class QuietSettle {
   // The clock edges the registers read are those the kept settling left (the previous
   // frame values are saved between settlings, and only these edges read them).
   bool same_edges(const SimState& st) const;
+  // With the state the kept settling left but the values cleared since: true when the
+  // outputs' values are those it wrote, or are written back (as `skip` would).
+  bool values_back(SimState& st) const;
+  // A pass reads the symbol's per-symbol values (not only as a clock's edges).
+  bool watches(std::size_t s) const { return s < watched_.size() && watched_[s] != 0; }
 
  private:
   bool valid_ = false;

@@ -112,7 +112,7 @@ void v_settle_pins(VRun& v, int phase) {
                  watch.value_free);
 }
 
-bool v_eval_pins_pass(VRun& v, int phase) {
+bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   v.pass_quiet = false;
   bool changed = false;
   if (v.st.sweep_all) {
@@ -131,7 +131,8 @@ bool v_eval_pins_pass(VRun& v, int phase) {
   // letters' frame values changed since the last settling, and no register reads that
   // edge), neither do the handler steps of the pass when they are all frame outputs' steps,
   // which that settling runs with the same inputs.
-  if (phase == kPhaseAfterClock && v.pass_steps_settle && st.trace->level() < 3 && v.quiet.skip(st, phase)) {
+  if (phase == kPhaseAfterClock && v.pass_steps_settle && st.trace->level() < 3 &&
+      (known_quiet || v.quiet.skip(st, phase))) {
     v.pass_quiet = true;
     return open != 0;
   }
@@ -306,6 +307,7 @@ class PrimitiveSteps : public VectorSteps {
   bool clocked() const override { return v_.clocked; }
   void apply_vector_inputs(OrderColumns& columns) override { v_apply_vector_inputs(v_, columns); }
   void apply_clock_inputs(OrderColumns& columns, int phase) override {
+    columns_ = &columns;
     v_apply_clock_inputs(v_, columns, phase);
   }
   void eval_pass(int phase) override { v_eval_pins_pass(v_, phase); }
@@ -341,14 +343,30 @@ class PrimitiveSteps : public VectorSteps {
     v_settle_pins(v_, kPhaseSettle);
     restore_clock_values(v_.st);
   }
-  void after_clock_begins(int phase) override { v_settle_pins(v_, phase); }
+  void after_clock_begins(int phase) override {
+    // Since the last settling only the values were cleared: when it was quiet, a settling
+    // now would be skipped with the values written back, as they are here.
+    const bool may_skip = v_.st.trace->level() < 3;
+    if (!(may_skip && v_.quiet.holds(phase) && v_.quiet.values_back(v_.st))) v_settle_pins(v_, phase);
+    // the state is now the kept settling's
+    after_clock_ = may_skip && v_.quiet.holds(phase);
+  }
   void clock_round(int phase) override {
-    v_eval_pins_pass(v_, phase);
+    // After that settling only the clock letters' frame values changed: a settling would
+    // still be skipped when no step reads them but as edges, and the edges read are the same.
+    bool known_quiet = after_clock_ && phase == kPhaseAfterClock && v_.quiet.same_edges(v_.st);
+    for (std::uint32_t i : v_.clock_columns)
+      if (known_quiet && v_.quiet.watches(static_cast<std::size_t>(columns_->columns[i].symbol)))
+        known_quiet = false;
+    after_clock_ = false;
+    v_eval_pins_pass(v_, phase, known_quiet);
     v_eval_typed_pins(v_, phase);
   }
 
  private:
   VRun& v_;
+  const OrderColumns* columns_ = nullptr;  // the vector's, once its clock letters are applied
+  bool after_clock_ = false;               // the settling after the clock left the kept state
 };
 
 }  // namespace
