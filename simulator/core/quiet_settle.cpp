@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "simulator/core/byte_copy.hpp"
+
 namespace drom::sim {
 namespace {
 
@@ -26,13 +28,6 @@ const std::vector<std::uint8_t>* symbol_array(const SimState& st, int i) {
     default:
       return &st.expected;
   }
-}
-
-// memcmp and memcpy of possibly empty arrays, whose data may be null (passing null to
-// either is undefined even for no bytes).
-bool same_bytes(const void* a, const void* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
-void copy_bytes(void* to, const void* from, std::size_t n) {
-  if (n > 0) std::memcpy(to, from, n);
 }
 
 // A clock's edges: 1 rising, 2 falling.

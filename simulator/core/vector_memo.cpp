@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "simulator/core/byte_copy.hpp"
+
 namespace drom::sim {
 namespace {
 
@@ -33,16 +35,20 @@ void for_each_part(SimState& st, bool whole, Part&& part) {
   part(reinterpret_cast<std::uint8_t*>(&st.random_state), sizeof st.random_state);
 }
 
-// The parts' bytes one after another into `to`, which is resized to hold them after
-// `offset` bytes; the parts' sizes are summed first, so that the bytes are copied in
-// place without the vector growing part by part.
-void gather(SimState& st, bool whole, std::vector<std::uint8_t>& to, std::size_t offset) {
-  std::size_t size = offset;
+// The bytes of the parts together.
+std::size_t parts_size(SimState& st, bool whole) {
+  std::size_t size = 0;
   for_each_part(st, whole, [&](const std::uint8_t*, std::size_t n) { size += n; });
-  to.resize(size);
+  return size;
+}
+
+// The parts' bytes one after another into `to` after its first `offset` bytes (`to` is
+// resized once to hold them, not grown part by part).
+void gather(SimState& st, bool whole, std::vector<std::uint8_t>& to, std::size_t offset) {
+  to.resize(offset + parts_size(st, whole));
   std::uint8_t* at = to.data() + offset;
   for_each_part(st, whole, [&](const std::uint8_t* data, std::size_t n) {
-    if (n != 0) std::memcpy(at, data, n);
+    copy_bytes(at, data, n);
     at += n;
   });
 }
@@ -94,12 +100,10 @@ bool VectorMemo::recall(SimState& st, const OrderColumns& columns) {
   }
   const std::uint64_t hash = hash_bytes(key_.data(), key_.size());
   if (const Entry* e = find(hash)) {
-    std::size_t whole = 0;
-    for_each_part(st, true, [&](const std::uint8_t*, std::size_t size) { whole += size; });
-    if (whole == e->end_size) {
+    if (parts_size(st, true) == e->end_size) {
       const std::uint8_t* from = arena_.data() + e->end_at;
       for_each_part(st, true, [&](std::uint8_t* data, std::size_t size) {
-        if (size != 0) std::memcpy(data, from, size);
+        copy_bytes(data, from, size);
         from += size;
       });
       count(true);
@@ -115,8 +119,8 @@ bool VectorMemo::recall(SimState& st, const OrderColumns& columns) {
 void VectorMemo::remember(SimState& st) {
   if (!pending_) return;
   pending_ = false;
-  gather(st, true, end_, 0);
-  if (entries_.size() >= kMaxCycles || arena_.size() + key_.size() + end_.size() > kMaxBytes) {
+  const std::size_t end_size = parts_size(st, true);
+  if (entries_.size() >= kMaxCycles || arena_.size() + key_.size() + end_size > kMaxBytes) {
     full_ = true;
     return;
   }
@@ -125,8 +129,8 @@ void VectorMemo::remember(SimState& st) {
   const std::size_t key_at = arena_.size();
   arena_.insert(arena_.end(), key_.begin(), key_.end());
   const std::size_t end_at = arena_.size();
-  arena_.insert(arena_.end(), end_.begin(), end_.end());
-  entries_.push_back({pending_hash_, key_at, key_.size(), end_at, end_.size()});
+  gather(st, true, arena_, end_at);
+  entries_.push_back({pending_hash_, key_at, key_.size(), end_at, end_size});
   insert(pending_hash_, entries_.size() - 1);
 }
 

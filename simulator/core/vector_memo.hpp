@@ -58,7 +58,7 @@ class VectorMemo {
   std::uint64_t pending_hash_ = 0;
   std::uint64_t hits_ = 0;
   std::uint32_t window_cycles_ = 0, window_hits_ = 0;
-  std::vector<std::uint8_t> key_, end_, arena_;
+  std::vector<std::uint8_t> key_, arena_;
   std::vector<Entry> entries_;
   std::vector<std::int32_t> table_;  // open addressing over entries_, -1 empty
 };
