@@ -247,18 +247,32 @@ void build_store_rules(SimState& st) {
   }
 }
 
+namespace {
+
+// An output enable's level read by its rule (SimState::enable_rule).
+std::uint8_t enable_by_rule(const SimState& st, int e, std::uint8_t rule) {
+  if (rule == SimState::kEnableLow) return kValueLow;
+  if (rule == SimState::kEnableHigh) return kValueHigh;
+  const std::uint8_t v = frame_level(st, e);
+  return rule == SimState::kEnableInverted ? invert_value(v) : v;
+}
+
+// The pin's level through its buffer: the value when enabled, Z when disabled, else X.
+std::uint8_t through_buffer(std::uint8_t value, std::uint8_t enabled) {
+  if (enabled == kValueHigh) return value;
+  if (enabled == kValueLow) return kValueZ;
+  return kValueX;
+}
+
+}  // namespace
+
 std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int enable2, int enable3) {
   const bool e1 = st.valid(enable), e2 = st.valid(enable2), e3 = st.valid(enable3);
   if (!e1 && !e2 && !e3) return value;
   auto enable_value = [&](int e) -> std::uint8_t {
     if (!st.valid(e)) return kValueX;
-    if (static_cast<std::size_t>(e) < st.enable_rule.size()) {
-      const std::uint8_t rule = st.enable_rule[static_cast<std::size_t>(e)];
-      if (rule == SimState::kEnableLow) return kValueLow;
-      if (rule == SimState::kEnableHigh) return kValueHigh;
-      const std::uint8_t v = frame_level(st, e);
-      return rule == SimState::kEnableInverted ? invert_value(v) : v;
-    }
+    if (static_cast<std::size_t>(e) < st.enable_rule.size())
+      return enable_by_rule(st, e, st.enable_rule[static_cast<std::size_t>(e)]);
     // before the records are complete
     const SimRecord& r = st.records[static_cast<std::size_t>(e)];
     if (r.pin_kind == 2) return kValueLow;
@@ -293,9 +307,7 @@ std::uint8_t output_buffer(SimState& st, std::uint8_t value, int enable, int ena
     std::uint8_t v = as_level(st.expected[static_cast<std::size_t>(enable2)]);
     en = st.dev.enable_mode == 4 ? v : invert_value(v);
   }
-  if (en == kValueHigh) return value;
-  if (en == kValueLow) return kValueZ;
-  return kValueX;
+  return through_buffer(value, en);
 }
 
 std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
@@ -314,13 +326,7 @@ std::uint8_t store_pin_value(SimState& st, int symbol, bool stored, int value,
       out = v;
     } else if (rule.output == SimState::kOutputEnable) {
       // output_buffer with its one enable, read by the enable's rule
-      const std::uint8_t read = rule.enable_read;
-      const std::uint8_t level = as_level(st.frame_value[static_cast<std::size_t>(rule.enable)]);
-      std::uint8_t en = read == SimState::kEnableLow    ? std::uint8_t{kValueLow}
-                        : read == SimState::kEnableHigh ? std::uint8_t{kValueHigh}
-                                                        : level;
-      if (read == SimState::kEnableInverted) en = invert_value(en);
-      out = en == kValueHigh ? v : en == kValueLow ? std::uint8_t{kValueZ} : std::uint8_t{kValueX};
+      out = through_buffer(v, enable_by_rule(st, rule.enable, rule.enable_read));
     } else {
       out = output_buffer(st, v, controls.enable, controls.enable2, controls.enable3);
     }
