@@ -32,49 +32,12 @@ int spacing_count(const TokenNode& node) {
 
 }  // namespace
 
-char test_value_letter(int token) {
-  switch (token) {
-    case kTestHigh:
-      return 'H';
-    case kTestLow:
-      return 'L';
-    case kTestZ:
-      return 'Z';
-    case kTestX:
-      return 'X';
-    case kTestPreload:
-      return 'P';
-    case kTestClock:
-      return 'C';
-    case kTestClockHigh:
-      return 'K';
-    case kTestNotTested:
-      return 'N';
-    case kTestZero:
-      return '0';
-    case kTestOne:
-      return '1';
-    case kTestDetermine:
-      return '*';
-    case kTestRandom:
-      return 'R';
-    default:
-      return '?';
-  }
-}
-
-char result_letter(const OrderColumn& column, std::uint8_t driven_value) {
-  if (column.result != kTestRandom) return test_value_letter(column.result);
-  if (driven_value == kValueLow) return '0';
-  if (driven_value == kValueHigh) return '1';
-  return 'R';
-}
-
 // ---- layout ------------------------------------------------------------------------------
 
 void LineLayout::place(std::string_view text) {
   if (listing_.size() + text.size() > static_cast<std::size_t>(kLineLimit)) {
     messages_.msg_error(kInvalidOutputFormat, text);
+    reported_ = true;
     return;
   }
   listing_ += text;
@@ -89,6 +52,7 @@ void LineLayout::add_texts(const TokenList& texts) {
       const int count = spacing_count(node);
       if (count > kLineLimit) {
         messages_.msg_error(kInvalidOutputFormat, node.text ? std::string_view(*node.text) : "%");
+        reported_ = true;
       } else {
         place(std::string(static_cast<std::size_t>(count), ' '));
       }
@@ -100,6 +64,7 @@ int LineLayout::add_letter(char letter) {
   if (full_) return -1;
   if (listing_.size() >= static_cast<std::size_t>(kLineLimit)) {
     full_ = true;
+    reported_ = true;
     messages_.msg_error(kInvalidOutputFormat, "line too long");
     return -1;
   }
@@ -213,9 +178,53 @@ LaidOutLine SimListing::write_vector_line(OrderColumns& order, VectorLineKind ki
   return line;
 }
 
-void SimListing::write_result_line(OrderColumns& order, int vector_number, const ColumnLetter& letter) {
+void SimListing::write_result_line_laid_out(OrderColumns& order, int vector_number, const ColumnLetter& letter) {
+  kept_layout_ = false;
   lay_out_columns(line_, order, letter);
   write_numbered_lines(vector_number, line_.listing_text(), line_.waveform());
+  if (line_.reported()) return;
+  kept_listing_.assign(kNumberRoom, ' ');
+  kept_listing_ += ": ";
+  kept_listing_ += line_.listing_text();
+  kept_listing_ += '\n';
+  kept_waveform_.assign(kNumberRoom, ' ');
+  kept_waveform_ += ' ';
+  kept_waveform_ += line_.waveform();
+  kept_waveform_ += '\n';
+  letter_at_.clear();
+  for (const OrderColumn& column : order.columns)
+    letter_at_.push_back(static_cast<std::uint16_t>(kNumberRoom + 2 + static_cast<std::size_t>(column.position)));
+  kept_columns_ = order.columns.data();
+  kept_layout_ = true;
+}
+
+void SimListing::write_kept_lines(int vector_number) {
+  // "%04d" of the number, put right before the kept texts
+  char digits[16];
+  std::string_view number;
+  if (vector_number < 0) {
+    const int n = std::snprintf(digits, sizeof digits, "%04d", vector_number);
+    number = std::string_view(digits, static_cast<std::size_t>(n));
+  } else {
+    char* end = digits + sizeof digits;
+    char* at = end;
+    auto left = static_cast<unsigned>(vector_number);
+    do {
+      *--at = static_cast<char>('0' + left % 10);
+      left /= 10;
+    } while (left != 0);
+    while (end - at < 4) *--at = '0';
+    number = std::string_view(at, static_cast<std::size_t>(end - at));
+  }
+  char* listing_start = kept_listing_.data() + (kNumberRoom - number.size());
+  number.copy(listing_start, number.size());
+  char* waveform_start = kept_waveform_.data() + (kNumberRoom - number.size() - 3);
+  waveform_start[0] = '#';
+  waveform_start[1] = 'V';
+  waveform_start[2] = ' ';
+  number.copy(waveform_start + 3, number.size());
+  write_lines(std::string_view(listing_start, kept_listing_.data() + kept_listing_.size() - listing_start),
+              std::string_view(waveform_start, kept_waveform_.data() + kept_waveform_.size() - waveform_start));
 }
 
 void SimListing::write_numbered_lines(int vector_number, const std::string& listing, const std::string& waveform) {
@@ -224,16 +233,23 @@ void SimListing::write_numbered_lines(int vector_number, const std::string& list
   numbered_ += ": ";
   numbered_ += listing;
   numbered_ += '\n';
+  waveform_line_.clear();
   if (messages_.listing_on()) {
-    messages_.write(*messages_.listing(), numbered_);
     waveform_line_.assign("#V ");
     append_number(waveform_line_, vector_number);
     waveform_line_ += ' ';
     waveform_line_ += waveform;
     waveform_line_ += '\n';
-    messages_.write(*messages_.waveform(), waveform_line_);
   }
-  if (verbose_) messages_.write(messages_.console(), numbered_);
+  write_lines(numbered_, waveform_line_);
+}
+
+void SimListing::write_lines(std::string_view numbered, std::string_view waveform_line) {
+  if (messages_.listing_on()) {
+    messages_.write(*messages_.listing(), numbered);
+    messages_.write(*messages_.waveform(), waveform_line);
+  }
+  if (verbose_) messages_.write(messages_.console(), numbered);
   messages_.flush_to_outputs();
 }
 

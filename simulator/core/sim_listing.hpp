@@ -10,6 +10,8 @@
 // The writer owns no stream: the listing and the waveform file are the message queue's
 // (listing output is on while both are set), the caller's output is its console. Every
 // write goes through MessageQueue::write, so a write error ends the run with message 24.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -19,6 +21,7 @@
 
 #include "simulator/core/message_queue.hpp"
 #include "simulator/core/order_column.hpp"
+#include "simulator/core/sim_value.hpp"
 #include "simulator/core/token_list.hpp"
 
 namespace drom::sim {
@@ -28,11 +31,42 @@ inline constexpr int kLineLimit = 1024;
 // Lines of the vector header: the ruler and up to 14 name lines.
 inline constexpr int kHeaderLines = 15;
 
+namespace listing_detail {
+// The letters of the test-value token codes below 128, '?' elsewhere.
+constexpr std::array<char, 128> test_letters() {
+  std::array<char, 128> letters{};
+  for (char& letter : letters) letter = '?';
+  letters[kTestHigh] = 'H';
+  letters[kTestLow] = 'L';
+  letters[kTestZ] = 'Z';
+  letters[kTestX] = 'X';
+  letters[kTestPreload] = 'P';
+  letters[kTestClock] = 'C';
+  letters[kTestClockHigh] = 'K';
+  letters[kTestNotTested] = 'N';
+  letters[kTestZero] = '0';
+  letters[kTestOne] = '1';
+  letters[kTestDetermine] = '*';
+  letters[kTestRandom] = 'R';
+  return letters;
+}
+inline constexpr std::array<char, 128> kTestLetters = test_letters();
+}  // namespace listing_detail
+
 // The letter of a test-value token code ("HLZXPCKN01*R"); '?' for any other code.
-char test_value_letter(int token);
+inline char test_value_letter(int token) {
+  return static_cast<unsigned>(token) < listing_detail::kTestLetters.size()
+             ? listing_detail::kTestLetters[static_cast<std::size_t>(token)]
+             : '?';
+}
 // The letter a column shows after a vector: its result token's letter, and for a column
 // driven with "R" the driven value ('0' for kValueLow, '1' for kValueHigh, else 'R').
-char result_letter(const OrderColumn& column, std::uint8_t driven_value);
+inline char result_letter(const OrderColumn& column, std::uint8_t driven_value) {
+  if (column.result != kTestRandom) return test_value_letter(column.result);
+  if (driven_value == kValueLow) return '0';
+  if (driven_value == kValueHigh) return '1';
+  return 'R';
+}
 
 // The letter written for a column.
 using ColumnLetter = std::function<char(const OrderColumn&)>;
@@ -50,6 +84,8 @@ class LineLayout {
   // The letter's position, or -1 when the line is full (reported once).
   int add_letter(char letter);
   bool full() const { return full_; }
+  // Whether a message was given since the line was emptied (a text or letter not placed).
+  bool reported() const { return reported_; }
 
   // The listing buffer up to the last character placed (spacings included).
   std::string listing() const { return listing_; }
@@ -60,6 +96,7 @@ class LineLayout {
     listing_.clear();
     waveform_.clear();
     full_ = false;
+    reported_ = false;
   }
 
  private:
@@ -69,6 +106,7 @@ class LineLayout {
   std::string listing_;
   std::string waveform_;
   bool full_ = false;
+  bool reported_ = false;
 };
 
 struct LaidOutLine {
@@ -140,8 +178,29 @@ class SimListing {
                                 const ColumnLetter& letter);
 
   // The result line of a simulated vector (write_vector_line's Result form) through
-  // buffers kept from vector to vector.
-  void write_result_line(OrderColumns& order, int vector_number, const ColumnLetter& letter);
+  // buffers kept from vector to vector. A layout that gave no message is kept: its texts
+  // and the letters' positions are the same for every line of the same columns, so the
+  // next lines only put their letters into it (until forget_result_layout).
+  template <class Letter>
+  void write_result_line(OrderColumns& order, int vector_number, const Letter& letter) {
+    std::vector<OrderColumn>& columns = order.columns;
+    if (!kept_layout_ || kept_columns_ != columns.data() || letter_at_.size() != columns.size()) {
+      write_result_line_laid_out(order, vector_number, ColumnLetter(std::cref(letter)));
+      return;
+    }
+    char* listing = kept_listing_.data();
+    char* waveform = kept_waveform_.data() + kNumberRoom + 1;
+    const std::uint16_t* at = letter_at_.data();
+    const std::size_t count = columns.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = letter(static_cast<const OrderColumn&>(columns[i]));
+      listing[at[i]] = c;
+      waveform[i] = c;
+    }
+    write_kept_lines(vector_number);
+  }
+  // The columns or their texts change (a new ORDER): the next result line is laid out.
+  void forget_result_layout() { kept_layout_ = false; }
 
   // Keeps the header for write_vector_header (end of ORDER).
   void set_vector_header(std::vector<std::string> lines) { header_ = std::move(lines); }
@@ -167,6 +226,16 @@ class SimListing {
   // The numbered listing line and the "#V" waveform line of a vector (both while the
   // listing is open), the numbered line also to the console with option v.
   void write_numbered_lines(int vector_number, const std::string& listing, const std::string& waveform);
+  // The lines written by write_numbered_lines, given whole.
+  void write_lines(std::string_view numbered, std::string_view waveform_line);
+  // write_result_line's first line of a layout: laid out column by column, then kept
+  // when no message was given.
+  void write_result_line_laid_out(OrderColumns& order, int vector_number, const ColumnLetter& letter);
+  // The kept lines with the vector's number put before them.
+  void write_kept_lines(int vector_number);
+
+  // Room before a kept line for its vector number ("#V " and up to 11 characters).
+  static constexpr std::size_t kNumberRoom = 16;
 
   MessageQueue& messages_;
   bool verbose_;
@@ -174,6 +243,14 @@ class SimListing {
   // The result line and its two written forms, kept from vector to vector.
   LineLayout line_;
   std::string numbered_, waveform_line_;
+  // The kept layout: kNumberRoom characters of room, then ": ", the listing text and the
+  // line end; kNumberRoom of room, then a blank, the letters and the line end. letter_at_
+  // has each column's letter's place in kept_listing_; kept_columns_ the columns it was
+  // laid out for.
+  bool kept_layout_ = false;
+  const OrderColumn* kept_columns_ = nullptr;
+  std::string kept_listing_, kept_waveform_;
+  std::vector<std::uint16_t> letter_at_;
 };
 
 }  // namespace drom::sim

@@ -42,7 +42,14 @@ char SimulationRun::column_letter(const OrderColumn& column) const {
 }
 
 void SimulationRun::write_result_line(int number) {
-  listing_.write_result_line(columns_, number, [this](const OrderColumn& c) { return column_letter(c); });
+  // column_letter, with the state's values read once per line
+  const std::uint8_t* value = state_->value.data();
+  const std::size_t nsym = state_->nsym;
+  listing_.write_result_line(columns_, number, [value, nsym](const OrderColumn& c) {
+    if (c.result != kTestRandom) return test_value_letter(c.result);
+    const bool valid = c.symbol >= 0 && static_cast<std::size_t>(c.symbol) < nsym;
+    return result_letter(c, valid ? value[static_cast<std::size_t>(c.symbol)] : std::uint8_t{kValueX});
+  });
   simulating_ = false;
 }
 
@@ -51,6 +58,7 @@ void SimulationRun::write_jedec_vector(int number) {
 }
 
 void SimulationRun::layout_result_line() {
+  listing_.forget_result_layout();
   listing_.write_vector_line(columns_, VectorLineKind::Layout, 0,
                              [this](const OrderColumn& c) { return column_letter(c); });
 }
@@ -67,7 +75,10 @@ void SimulationRun::build_vector_header() {
 
 void SimulationRun::write_vector_header() { listing_.write_vector_header(); }
 
-void SimulationRun::forget_vector_header() { listing_.set_vector_header({}); }
+void SimulationRun::forget_vector_header() {
+  listing_.set_vector_header({});
+  listing_.forget_result_layout();
+}
 
 void SimulationRun::print_text_line(std::string_view text) {
   const std::string line = std::string(text) + "\n";

@@ -185,6 +185,71 @@ TEST(SimListingTest, MessagesOfTheVectorFollowItsLine) {
   EXPECT_EQ(run.queue.queued_count(), 0);
 }
 
+// write_result_line keeps a layout that gave no message and puts only the letters of the
+// next lines into it: every line, message and position must be those of a layout made
+// afresh for each line (write_vector_line), across changing letters, vector numbers of 4
+// to 10 digits and below 0, lines at and past the limit, and a new ORDER.
+TEST(SimListingTest, KeptResultLayoutWritesWhatAFreshLayoutWrites) {
+  const std::vector<std::int16_t> letters = {kTestHigh,      kTestLow,       kTestZ,    kTestX,
+                                             kTestPreload,   kTestClock,     kTestClockHigh, kTestNotTested,
+                                             kTestZero,      kTestOne,       kTestDetermine, kTestRandom};
+  struct Case {
+    const char* what;
+    OrderColumns order;
+  };
+  std::vector<Case> cases;
+  {
+    Case c{"texts and spacings", {}};
+    c.order.columns = {column(kTestOne, {spacing_token(2)}), column(kTestZero, {text_token("sep")}),
+                       column(kTestHigh), column(kTestLow, {spacing_token(0), text_token(" ")})};
+    c.order.trailing_texts.append(text_token(" end"));
+    cases.push_back(std::move(c));
+  }
+  {
+    Case c{"a line that ends at the limit", {}};
+    c.order.columns = {column(kTestOne, {spacing_token(kLineLimit - 2)}), column(kTestZero)};
+    cases.push_back(std::move(c));
+  }
+  {
+    Case c{"a letter past the limit", {}};
+    c.order.columns = {column(kTestOne, {spacing_token(kLineLimit - 1)}), column(kTestZero)};
+    cases.push_back(std::move(c));
+  }
+  {
+    Case c{"a text past the limit", {}};
+    c.order.columns = {column(kTestOne, {spacing_token(kLineLimit - 3)}), column(kTestZero)};
+    c.order.trailing_texts.append(text_token("abcdef"));
+    cases.push_back(std::move(c));
+  }
+  const std::vector<int> numbers = {1, 2, 9999, 10000, -1, 123456, 1234567890};
+  for (const bool verbose : {false, true}) {
+    Harness kept(verbose), fresh(verbose);
+    for (Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      OrderColumns kept_order = c.order;
+      kept.writer.forget_result_layout();  // a new ORDER
+      for (std::size_t line = 0; line < numbers.size(); ++line) {
+        for (std::size_t i = 0; i < c.order.columns.size(); ++i) {
+          const std::int16_t letter = letters[(line * 5 + i * 3) % letters.size()];
+          c.order.columns[i].result = kept_order.columns[i].result = letter;
+        }
+        if (line == 3) kept.queue.msg_expected_mismatch(0, "H", "Q0");
+        if (line == 3) fresh.queue.msg_expected_mismatch(0, "H", "Q0");
+        kept.writer.write_result_line(kept_order, numbers[line], by_result);
+        fresh.writer.write_vector_line(c.order, VectorLineKind::Result, numbers[line], by_result);
+        for (std::size_t i = 0; i < c.order.columns.size(); ++i)
+          EXPECT_EQ(kept_order.columns[i].position, c.order.columns[i].position);
+      }
+      EXPECT_EQ(kept.listing.text(), fresh.listing.text());
+      EXPECT_EQ(kept.waveform.text(), fresh.waveform.text());
+      EXPECT_EQ(kept.console.text(), fresh.console.text());
+      EXPECT_EQ(kept.reporter.error_count(), fresh.reporter.error_count());
+    }
+    EXPECT_NE(kept.listing.text().find("1234567890: "), std::string::npos);
+    EXPECT_NE(kept.waveform.text().find("#V -001 "), std::string::npos);
+  }
+}
+
 TEST(SimListingTest, LongLineIsCutAtTheLimit) {
   Harness run;
   OrderColumns order;
