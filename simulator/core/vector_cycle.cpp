@@ -75,7 +75,9 @@ void drive_level(SimState& st, const OrderColumn& col, int s, std::uint8_t level
 
 }  // namespace
 
-std::int16_t test_token_of_value(std::uint8_t value) {
+namespace {
+
+constexpr std::int16_t token_of_value(std::uint8_t value) {
   switch (value) {
     case kValueLow:
       return kTestLow;
@@ -89,6 +91,10 @@ std::int16_t test_token_of_value(std::uint8_t value) {
       return 0;
   }
 }
+
+}  // namespace
+
+std::int16_t test_token_of_value(std::uint8_t value) { return token_of_value(value); }
 
 const char* test_token_text(std::int16_t token) {
   switch (token) {
@@ -249,31 +255,54 @@ void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase) {
   }
 }
 
+namespace {
+
+// The letter of a value 1 to 8 as a column shows it: [0] for polarity 0 (H and L swapped),
+// [1] for any other polarity; 0 for a value without a letter.
+struct ValueLetters {
+  std::int16_t of[2][9];
+};
+constexpr ValueLetters value_letters() {
+  ValueLetters t{};
+  for (int v = 0; v < 9; ++v) {
+    const std::int16_t letter = token_of_value(static_cast<std::uint8_t>(v));
+    t.of[1][v] = letter;
+    t.of[0][v] = letter == kTestHigh ? std::int16_t{kTestLow} : letter == kTestLow ? std::int16_t{kTestHigh} : letter;
+  }
+  return t;
+}
+constexpr ValueLetters kValueLetters = value_letters();
+
+}  // namespace
+
 void compare_columns(SimState& st, OrderColumns& columns, bool report) {
+  const std::size_t nsym = st.nsym;
+  const std::size_t nshown = std::min(st.shown.size(), nsym);
+  const int* shown = st.shown.data();
+  const std::uint8_t* value = st.value.data();
   for (OrderColumn& col : columns.columns) {
-    if (!st.valid(col.symbol)) continue;
-    const std::uint8_t v = st.value[static_cast<std::size_t>(shown_symbol(st, col.symbol))];
+    const auto s = static_cast<std::size_t>(col.symbol);  // a negative symbol wraps past nsym
+    if (s >= nsym) continue;
+    const std::uint8_t v = value[s < nshown ? static_cast<std::size_t>(shown[s]) : s];
+    const std::int16_t t = col.test;
     if (v == 0) {
-      col.result = col.test;
+      col.result = t;
       continue;
     }
     if (v > 8)
       st.internal_error(kInternalValueWithoutLetter, st.messages.text_set() == SimTextSet::DesignSymbols
                                                          ? std::string("module CONVERT")
                                                          : st.name_of(col.symbol));
-    std::int16_t letter = test_token_of_value(v);
-    if (col.polarity == 0) {
-      if (letter == kTestHigh)
-        letter = kTestLow;
-      else if (letter == kTestLow)
-        letter = kTestHigh;
-    }
-    const std::int16_t t = col.test;
-    if (letter == kTestZ && (t == kTestZero || t == kTestOne || t == kTestX || t == kTestZ)) {
+    const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v <= 8 ? v : 0];
+    if (letter == t) {
       col.result = t;
       continue;
     }
-    if (report && letter != t && t != kTestDetermine && t != kTestNotTested)
+    if (letter == kTestZ && (t == kTestZero || t == kTestOne || t == kTestX)) {
+      col.result = t;
+      continue;
+    }
+    if (report && t != kTestDetermine && t != kTestNotTested)
       st.messages.msg_expected_mismatch(col.position, test_token_text(t), st.name_of(col.symbol));
     col.result = t == kTestNotTested ? static_cast<std::int16_t>(kTestNotTested) : letter;
   }
