@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace drom::sim {
 
@@ -43,6 +44,12 @@ class InputText {
     const std::size_t offset = pos - base_;  // wraps for a position before the window
     if (offset < window_.size()) return static_cast<unsigned char>(window_[offset]);
     return load(pos);
+  }
+  // The characters from `pos` to the end of the window that holds it (read when `pos` is
+  // outside the window); empty when the file can no longer be read there.
+  std::string_view from(std::size_t pos) {
+    if (at(pos) < 0) return {};
+    return std::string_view(window_).substr(pos - base_);
   }
 
  private:

@@ -241,31 +241,66 @@ bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::
   if (inputs_.empty() || !push_back_.empty() || modes_.back() != SiMode::Chars || !line_.empty()) return false;
   SiInput& input = inputs_.back();
   if (input.at_end) return false;
+  if (plain_takes_ != &takes) {
+    for (int c = 0; c < 256; ++c) {
+      std::int16_t kind = kPlainOther;
+      if (c == '\n') {
+        kind = kPlainEnd;
+      } else if (is_blank(c)) {
+        kind = kPlainBlank;
+      } else if (is_printable(c)) {
+        const std::uint8_t code = line_char_kind(static_cast<unsigned char>(c));
+        if (takes[code]) kind = code;
+      }
+      plain_kinds_[c] = kind;
+    }
+    plain_takes_ = &takes;
+  }
+  // The end of the input, a character the tokens report, a character that is not a taken
+  // letter, a letter too many or too few, or a line too long: the line is left for the tokens.
+  // A line end within the window that holds the line's start: the line is read there.
+  const std::string_view window = input.text.from(input.pos);
+  const std::size_t end = window.substr(0, kMaxLineLength + 1).find('\n');
+  if (end != std::string_view::npos) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+      const std::int16_t kind = plain_kinds_[static_cast<unsigned char>(window[i])];
+      if (kind >= 0) {
+        if (found == count) return false;
+        codes[found++] = static_cast<std::uint8_t>(kind);
+      } else if (kind != kPlainBlank) {
+        return false;
+      }
+    }
+    if (found != count) return false;
+    line_.assign(window.data(), end);
+    input.pos += end;
+    messages_.position().column = static_cast<int>(end);
+    return true;
+  }
+  if (window.size() > kMaxLineLength) return false;
+  // a line that goes on past the window (or the input's last line without its line end)
+  char line[kMaxLineLength];
+  std::size_t length = 0;
   std::size_t found = 0;
+  const std::size_t size = input.text.size();
   std::size_t pos = input.pos;
   for (;; ++pos) {
-    const int c = pos < input.text.size() ? input.text.at(pos) : -1;
-    if (c == '\n') break;
-    // the end of the input, a character the tokens report or a line too long: read by the tokens
-    if ((!is_blank(c) && !is_printable(c)) || line_.size() >= kMaxLineLength) {
-      line_.clear();
-      return false;
-    }
-    line_.push_back(static_cast<char>(c));
-    if (is_blank(c)) continue;
-    const std::uint8_t kind = line_char_kind(static_cast<unsigned char>(c));
-    if (!takes[kind] || found == count) {
-      line_.clear();
-      return false;
-    }
-    codes[found++] = kind;
+    if (pos >= size) return false;
+    const int c = input.text.at(pos);
+    if (c < 0) return false;
+    const std::int16_t kind = plain_kinds_[c];
+    if (kind == kPlainEnd) break;
+    if (kind == kPlainOther || length >= kMaxLineLength) return false;
+    line[length++] = static_cast<char>(c);
+    if (kind == kPlainBlank) continue;
+    if (found == count) return false;
+    codes[found++] = static_cast<std::uint8_t>(kind);
   }
-  if (found != count) {
-    line_.clear();
-    return false;
-  }
+  if (found != count) return false;
+  line_.assign(line, length);
   input.pos = pos;
-  messages_.position().column = static_cast<int>(line_.size());
+  messages_.position().column = static_cast<int>(length);
   return true;
 }
 

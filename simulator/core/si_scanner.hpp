@@ -132,6 +132,13 @@ class SiScanner {
   // The code alone (the text is pooled only when a token is made); -1 not yet found.
   std::int16_t char_kinds_[256];
   std::uint8_t line_char_kind(unsigned char c);
+  // For read_plain_vector_line: what each character is in a plain vector line read with
+  // the `takes` of plain_takes_: a taken token code (0 to 255), or one of these.
+  static constexpr std::int16_t kPlainBlank = -1;
+  static constexpr std::int16_t kPlainEnd = -2;    // the line end
+  static constexpr std::int16_t kPlainOther = -3;  // a character the line cannot have
+  const std::array<bool, 256>* plain_takes_ = nullptr;
+  std::int16_t plain_kinds_[256] = {};
   std::vector<SiInput> inputs_;
   std::vector<SiMode> modes_;
   TokenList push_back_;

@@ -124,6 +124,15 @@ struct SiRun {
     }
   }
 
+  // The same for a test program read from a file (a window of it at a time).
+  void read_file(const std::string& path) {
+    try {
+      reader.read_si_file(path);
+    } catch (const common::FatalError& error) {
+      fatal = error.code();
+    }
+  }
+
   std::vector<std::string> message_lines() const { return numbered_lines(console.text()); }
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/common/tests/library_builder.hpp"
 #include "simulator/core/tests/si_harness.hpp"
 
 namespace drom::sim {
@@ -46,14 +47,18 @@ void name_every_word(SiRun& run, const std::string& text) {
   run.add_symbols(names);
 }
 
-Outcome read_with(bool plain_lines, const std::string& text) {
+// The text is read from memory, or from the file `path` holding it.
+Outcome read_with(bool plain_lines, const std::string& text, const std::string& path = "") {
   SiRun run;
   run.design.headers = {"n", "p", "r", "d", "w", "c", "a", "l"};
   name_every_word(run, text);
   StringStream listing{"x.so"}, waveform{"x.wo"};
   run.messages.set_listing(&listing, &waveform);
   run.reader.set_plain_vector_lines(plain_lines);
-  run.read(text);
+  if (path.empty())
+    run.read(text);
+  else
+    run.read_file(path);
   return Outcome{run.console.text(),    listing.text(), waveform.text(), run.sink.simulated,
                  run.sink.results,      run.fatal,      run.position.line, run.reader.plain_vector_lines_read()};
 }
@@ -115,6 +120,38 @@ TEST(SiPlainLines, BadAndUnusualLinesAsTheTokensReadThem) {
     expect_same_both_ways(std::string(kProgram) + lines[i] + (i + 1 < lines.size() ? "\n" : ""));
     expect_same_both_ways(std::string(kProgram) + "1100\n" + lines[i] + "\n0011\n");
   }
+}
+
+// A test program read from a file is read a window of 64 KiB at a time: lines that run
+// on past a window's end, good and bad, read as the tokens read them and as the same
+// program read from memory.
+TEST(SiPlainLines, LinesAcrossTheFileWindowsReadAsTheTokensReadThem) {
+  std::mt19937 random(39);
+  std::string text = kProgram;
+  const std::string bad[] = {"01HLX", "01\x01HL", "01HL /* c */", "01'3'"};
+  while (text.size() < 3 * 65536 + 5000) {
+    std::string line;
+    for (const char letter : std::string("01HL")) {
+      line.append(random() % 40, ' ');
+      line += letter;
+    }
+    if (random() % 40 == 0) line = bad[random() % std::size(bad)];
+    text += line + "\n";
+  }
+  text += std::string(1100, ' ') + "01HL\n0011";  // a line too long; the last without its line end
+  common::testing::TempDir dir;
+  const std::string path = dir.path("windows.si");
+  std::ofstream(path, std::ios::binary) << text;
+  const Outcome tokens = read_with(false, text, path);
+  Outcome whole = read_with(true, text, path);
+  EXPECT_GT(whole.plain, 2000U);
+  EXPECT_GT(whole.results.size(), 2000U);
+  EXPECT_EQ(whole.fatal, 28);  // the line too long, at the end
+  EXPECT_EQ(tokens.plain, 0U);
+  Outcome in_memory = read_with(true, text);
+  EXPECT_EQ(whole, in_memory);
+  whole.plain = tokens.plain;
+  EXPECT_EQ(whole, tokens);
 }
 
 // The test programs of the tests, and a few hundred damaged copies of each (characters
