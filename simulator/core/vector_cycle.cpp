@@ -275,6 +275,28 @@ constexpr ValueLetters kValueLetters = value_letters();
 
 }  // namespace
 
+namespace {
+
+// compare_columns for a column whose value has no letter, differs from the test letter or
+// is compared with a letter other than "*".
+[[gnu::noinline]] void compare_column(SimState& st, OrderColumn& col, std::uint8_t v, bool report) {
+  if (v > 8)
+    st.internal_error(kInternalValueWithoutLetter, st.messages.text_set() == SimTextSet::DesignSymbols
+                                                       ? std::string("module CONVERT")
+                                                       : st.name_of(col.symbol));
+  const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v <= 8 ? v : 0];
+  const std::int16_t t = col.test;
+  if (letter == kTestZ && (t == kTestZero || t == kTestOne || t == kTestX || t == kTestZ)) {
+    col.result = t;
+    return;
+  }
+  if (report && letter != t && t != kTestDetermine && t != kTestNotTested)
+    st.messages.msg_expected_mismatch(col.position, test_token_text(t), st.name_of(col.symbol));
+  col.result = t == kTestNotTested ? static_cast<std::int16_t>(kTestNotTested) : letter;
+}
+
+}  // namespace
+
 void compare_columns(SimState& st, OrderColumns& columns, bool report) {
   const std::size_t nsym = st.nsym;
   const std::size_t nshown = std::min(st.shown.size(), nsym);
@@ -289,22 +311,15 @@ void compare_columns(SimState& st, OrderColumns& columns, bool report) {
       col.result = t;
       continue;
     }
-    if (v > 8)
-      st.internal_error(kInternalValueWithoutLetter, st.messages.text_set() == SimTextSet::DesignSymbols
-                                                         ? std::string("module CONVERT")
-                                                         : st.name_of(col.symbol));
-    const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v <= 8 ? v : 0];
-    if (letter == t) {
-      col.result = t;
-      continue;
+    if (v <= 8) {
+      // the letter the column expects, or "*": shown as it is, never reported
+      const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v];
+      if (letter == t || t == kTestDetermine) {
+        col.result = letter;
+        continue;
+      }
     }
-    if (letter == kTestZ && (t == kTestZero || t == kTestOne || t == kTestX)) {
-      col.result = t;
-      continue;
-    }
-    if (report && t != kTestDetermine && t != kTestNotTested)
-      st.messages.msg_expected_mismatch(col.position, test_token_text(t), st.name_of(col.symbol));
-    col.result = t == kTestNotTested ? static_cast<std::int16_t>(kTestNotTested) : letter;
+    compare_column(st, col, v, report);
   }
 }
 
