@@ -191,9 +191,10 @@ class SimListing {
     char* listing = kept_listing_.data();
     char* waveform = kept_waveform_.data() + kNumberRoom + 1;
     const std::uint16_t* at = letter_at_.data();
+    const OrderColumn* column = columns.data();
     const std::size_t count = columns.size();
     for (std::size_t i = 0; i < count; ++i) {
-      const char c = letter(static_cast<const OrderColumn&>(columns[i]));
+      const char c = letter(column[i]);
       listing[at[i]] = c;
       waveform[i] = c;
     }
