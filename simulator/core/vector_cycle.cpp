@@ -1,6 +1,7 @@
 #include "simulator/core/vector_cycle.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "simulator/core/frame_eval.hpp"
 #include "simulator/core/pin_handlers.hpp"
@@ -299,28 +300,35 @@ namespace {
 
 void compare_columns(SimState& st, OrderColumns& columns, bool report) {
   const std::size_t nsym = st.nsym;
-  const std::size_t nshown = std::min(st.shown.size(), nsym);
   const int* shown = st.shown.data();
   const std::uint8_t* value = st.value.data();
-  for (OrderColumn& col : columns.columns) {
-    const auto s = static_cast<std::size_t>(col.symbol);  // a negative symbol wraps past nsym
-    if (s >= nsym) continue;
-    const std::uint8_t v = value[s < nshown ? static_cast<std::size_t>(shown[s]) : s];
-    const std::int16_t t = col.test;
-    if (v == 0) {
-      col.result = t;
-      continue;
-    }
-    if (v <= 8) {
-      // the letter the column expects, or "*": shown as it is, never reported
-      const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v];
-      if (letter == t || t == kTestDetermine) {
-        col.result = letter;
+  // every symbol has its shown symbol once the state is set up; before, the symbols
+  // past the table show themselves
+  const auto compare = [&](auto all_shown, std::size_t nshown) {
+    for (OrderColumn& col : columns.columns) {
+      const auto s = static_cast<std::size_t>(col.symbol);  // a negative symbol wraps past nsym
+      if (s >= nsym) continue;
+      const std::uint8_t v = value[all_shown || s < nshown ? static_cast<std::size_t>(shown[s]) : s];
+      const std::int16_t t = col.test;
+      if (v == 0) {
+        col.result = t;
         continue;
       }
+      if (v <= 8) {
+        // the letter the column expects, or "*": shown as it is, never reported
+        const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v];
+        if (letter == t || t == kTestDetermine) {
+          col.result = letter;
+          continue;
+        }
+      }
+      compare_column(st, col, v, report);
     }
-    compare_column(st, col, v, report);
-  }
+  };
+  if (st.shown.size() >= nsym)
+    compare(std::true_type{}, nsym);
+  else
+    compare(std::false_type{}, st.shown.size());
 }
 
 void columns_load_test_values(OrderColumns& columns) {
