@@ -262,17 +262,16 @@ bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::
   const std::string_view window = input.text.from(input.pos);
   const std::size_t end = window.substr(0, kMaxLineLength + 1).find('\n');
   if (end != std::string_view::npos) {
-    std::size_t found = 0;
+    // at most kMaxLineLength codes: the count is checked once, after the line
+    std::uint8_t* code = codes;
     for (std::size_t i = 0; i < end; ++i) {
       const std::int16_t kind = plain_kinds_[static_cast<unsigned char>(window[i])];
-      if (kind >= 0) {
-        if (found == count) return false;
-        codes[found++] = static_cast<std::uint8_t>(kind);
-      } else if (kind != kPlainBlank) {
+      if (kind >= 0)
+        *code++ = static_cast<std::uint8_t>(kind);
+      else if (kind != kPlainBlank)
         return false;
-      }
     }
-    if (found != count) return false;
+    if (static_cast<std::size_t>(code - codes) != count) return false;
     line_.assign(window.data(), end);
     input.pos += end;
     messages_.position().column = static_cast<int>(end);

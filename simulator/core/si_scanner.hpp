@@ -80,7 +80,8 @@ class SiScanner {
   // with nothing pushed back, a line of blanks and exactly `count` characters whose token
   // codes `takes` marks, ended by a line end within kMaxLineLength characters. Its
   // characters go to the line buffer as the tokens would have put them there, the codes
-  // of the marked characters to `codes`, and the line end is left for the next token.
+  // of the marked characters to `codes` (room for kMaxLineLength codes, whatever the
+  // count), and the line end is left for the next token.
   // Any other line is left unread (false): its tokens give its messages.
   bool read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count, std::uint8_t* codes);
 
