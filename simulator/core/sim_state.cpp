@@ -21,35 +21,37 @@ void SimState::internal_error(int code, std::string_view item) { messages.msg_fa
 
 // ---- product-term inputs ------------------------------------------------------------------
 
+namespace {
+
+[[noreturn, gnu::noinline]] void bad_input_code(SimState& st, int symbol) {
+  st.internal_error(kInternalBadInputCode, st.name_of(symbol));
+}
+
+}  // namespace
+
 void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   if (!st.valid(symbol)) return;
+  // the input code's bits of the codes 0, 1 and X; 0 for the others
+  static constexpr std::uint8_t kBits[8] = {0, 0, kInputKnown | kInputDefined,
+                                            kInputKnown | kInputDefined | kInputHigh,
+                                            0, 0, kInputKnown, 0};
+  const std::uint8_t bits = code < 8 ? kBits[code] : std::uint8_t{0};
+  if (bits == 0) bad_input_code(st, symbol);
   const auto s = static_cast<std::size_t>(symbol);
-  bool x = false, one = false;
-  switch (code) {
-    case kValueLow:
-      break;
-    case kValueHigh:
-      one = true;
-      break;
-    case kValueX:
-      x = true;
-      break;
-    default:
-      st.internal_error(kInternalBadInputCode, st.name_of(symbol));
-  }
   const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+  const std::uint64_t x_bit = (bits & kInputDefined) != 0 ? 0 : bit;
+  const std::uint64_t one_bit = (bits & kInputHigh) != 0 ? bit : 0;
   std::uint64_t& wx = st.in_x.data()[s / 64];
   std::uint64_t& wk = st.in_known.data()[s / 64];
   std::uint64_t& wv = st.in_value.data()[s / 64];
-  const std::uint64_t nx = x ? (wx | bit) : (wx & ~bit);
-  const std::uint64_t nv = one ? (wv | bit) : (wv & ~bit);
-  if (nx == wx && (wk & bit) != 0 && nv == wv) return;
+  const std::uint64_t nx = (wx & ~bit) | x_bit;
+  const std::uint64_t nv = (wv & ~bit) | one_bit;
+  if (((nx ^ wx) | (~wk & bit) | (nv ^ wv)) == 0) return;
   wx = nx;
   wk |= bit;
   wv = nv;
   std::uint8_t& c = st.input_code[s];
-  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | kInputKnown | (x ? 0 : kInputDefined) |
-                                (one ? kInputHigh : 0));
+  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | bits);
   mark_readers(st, s);
 }
 
@@ -73,7 +75,9 @@ void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
 void mark_readers(SimState& st, std::size_t symbol) {
   std::uint32_t count = 0;
   const std::uint32_t* slots = st.form.readers(symbol, count);
-  for (std::uint32_t i = 0; i < count; ++i) st.slot_dirty[slots[i]] = 1;
+  // the marks are bytes: through a local pointer, not reloaded after every mark
+  std::uint8_t* const dirty = st.slot_dirty.data();
+  for (std::uint32_t i = 0; i < count; ++i) dirty[slots[i]] = 1;
 }
 
 void mark_all_terms(SimState& st) {
