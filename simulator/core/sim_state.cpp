@@ -225,8 +225,20 @@ void build_sweep_lists(SimState& st) {
   }
   st.sweep_all = st.nsym > 0 && st.pending.test(0);
   st.io_buffer.clear();  // asked below while it is empty
+  // find_io_buffer of every symbol: the first other I/O buffer (pin type 37) on its pin,
+  // looked for among the buffers only
+  std::vector<int> io;
+  for (std::size_t t = 0; t < st.nsym; ++t)
+    if (st.records[t].pin_type == 37) io.push_back(static_cast<int>(t));
   std::vector<int> buffers(st.nsym, -1);
-  for (std::size_t s = 0; s < st.nsym; ++s) buffers[s] = find_io_buffer(st, static_cast<int>(s));
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const std::uint16_t pin = st.file.symbols[s].pin;
+    for (int t : io)
+      if (t != static_cast<int>(s) && st.file.symbols[static_cast<std::size_t>(t)].pin == pin) {
+        buffers[s] = t;
+        break;
+      }
+  }
   st.io_buffer = std::move(buffers);
 }
 

@@ -130,6 +130,9 @@ struct VRun {
     int partner = -1;  // the I/O partner a driven level goes to (-1 none)
   };
   std::vector<ApplyColumn> apply_plan;
+  // Per extension code, the symbols of that code in symbol order, for the searches of a
+  // symbol of the same name by its extension (v_queries.cpp; made at the first search).
+  std::vector<std::vector<int>> symbols_by_ext;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }
