@@ -32,9 +32,8 @@ namespace {
 void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   if (!st.valid(symbol)) return;
   // the input code's bits of the codes 0, 1 and X; 0 for the others
-  static constexpr std::uint8_t kBits[8] = {0, 0, kInputKnown | kInputDefined,
-                                            kInputKnown | kInputDefined | kInputHigh,
-                                            0, 0, kInputKnown, 0};
+  static constexpr std::uint8_t kBits[8] = {
+      0, 0, kInputKnown | kInputDefined, kInputKnown | kInputDefined | kInputHigh, 0, 0, kInputKnown, 0};
   const std::uint8_t bits = code < 8 ? kBits[code] : std::uint8_t{0};
   if (bits == 0) bad_input_code(st, symbol);
   const auto s = static_cast<std::size_t>(symbol);

@@ -15,14 +15,15 @@ namespace drom::sim {
 namespace {
 
 // VRun::ApplyColumn::flags.
-constexpr std::uint8_t kColValid = 1;         // the column names a symbol of the file
-constexpr std::uint8_t kColSwap = 2;          // outside a preload vector 0/1 and C/K swap
-constexpr std::uint8_t kColPlain = 4;         // the symbol has no pin-type handler
-constexpr std::uint8_t kColShows = 8;         // N and * are letters of this symbol (kinds 2, 3)
-constexpr std::uint8_t kColDriven = 16;       // 0 and 1 are letters of this symbol (kinds 1, 3)
-constexpr std::uint8_t kColPin = 32;          // the symbol has a pin record
-constexpr std::uint8_t kColFrame = 64;        // a driven level is the symbol's frame value
-constexpr std::uint8_t kColPartnerFrame = 128;  // ... and the I/O partner's
+constexpr std::uint16_t kColValid = 1;           // the column names a symbol of the file
+constexpr std::uint16_t kColSwap = 2;            // outside a preload vector 0/1 and C/K swap
+constexpr std::uint16_t kColPlain = 4;           // the symbol has no pin-type handler
+constexpr std::uint16_t kColShows = 8;           // N and * are letters of this symbol (kinds 2, 3)
+constexpr std::uint16_t kColDriven = 16;         // 0 and 1 are letters of this symbol (kinds 1, 3)
+constexpr std::uint16_t kColPin = 32;            // the symbol has a pin record
+constexpr std::uint16_t kColFrame = 64;          // a driven level is the symbol's frame value
+constexpr std::uint16_t kColPartnerFrame = 128;  // ... and the I/O partner's
+constexpr std::uint16_t kColAlone = 256;         // the symbol has no I/O partner
 
 // Whether a level driven onto the symbol is also its frame value: a symbol with a pin
 // record, on a fitted device or of one of the pin kinds whose frame value the input is.
@@ -53,25 +54,115 @@ VRun::ApplyColumn plan_column(VRun& v, const OrderColumn& col) {
   p.reg = u < v.register_of.size() ? v.register_of[u] : register_symbol(st, s);
   p.partner = v_io_partner(v, s);
   if (p.partner >= 0 && drives_frame(v, p.partner)) p.flags |= kColPartnerFrame;
+  if (p.partner < 0) p.flags |= kColAlone;
   return p;
 }
 
 // The letter with 0 and 1, and C and K, swapped (the letters 39 .. 49).
 constexpr std::int16_t kFirstLetter = kTestHigh;
-constexpr std::int16_t kSwapped[] = {kTestHigh,     kTestLow,  kTestZ,         kTestX,
-                                     kTestPreload,  kTestClockHigh, kTestClock, kTestNotTested,
-                                     kTestOne,      kTestZero, kTestDetermine};
+constexpr std::int16_t kSwapped[] = {kTestHigh,    kTestLow,       kTestZ,        kTestX,
+                                     kTestPreload, kTestClockHigh, kTestClock,    kTestNotTested,
+                                     kTestOne,     kTestZero,      kTestDetermine};
 static_assert(sizeof(kSwapped) / sizeof(kSwapped[0]) == kTestDetermine - kFirstLetter + 1);
 
 // A letter that the column's symbol does not take: message 21, and the input is X.
 [[gnu::noinline]] void reject(VRun& v, const OrderColumn& col) {
-  v.st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected, test_token_text(col.test),
-                              v.name(col.symbol));
+  v.st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected,
+                              test_token_text(col.test), v.name(col.symbol));
   pt_input_set_x(v.st, col.symbol);
 }
 
 [[gnu::noinline]] void unknown_symbol(VRun& v, const OrderColumn& col) {
   v.st.messages.msg_error_at(kUnknownSymbol, col.position, std::to_string(col.symbol));
+}
+
+// One column's letter, every case: the letters of the loop's short ways below and all others.
+[[gnu::noinline]] void apply_column(VRun& v, OrderColumn& col, const VRun::ApplyColumn& p, std::size_t i,
+                                    bool preload) {
+  SimState& st = v.st;
+  const std::uint16_t flags = p.flags;
+  if ((flags & kColValid) == 0) {
+    unknown_symbol(v, col);
+    return;
+  }
+  const int s = col.symbol;
+  const auto u = static_cast<std::size_t>(s);
+  std::int16_t letter = col.test;
+  // the letters of the outputs, which no polarity changes: the state they show
+  if (letter == kTestDetermine || letter == kTestNotTested) {
+    if ((flags & kColShows) == 0) reject(v, col);
+    st.expected[u] = st.reg_state[static_cast<std::size_t>(p.reg)];
+    return;
+  }
+  if (letter == kTestRandom) col.test = letter = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
+  if (letter == kTestClock || letter == kTestClockHigh)
+    v.clock_columns.push_back(static_cast<std::uint32_t>(i));
+  const auto index = static_cast<std::uint16_t>(letter - kFirstLetter);
+  if (index >= sizeof(kSwapped) / sizeof(kSwapped[0]))
+    st.internal_error(kInternalBadTestToken, "module CONVERT");
+  // outside a preload vector, a column written active-low or a symbol of inverted polarity
+  // swaps 0 with 1 and C with K
+  const std::int16_t t = !preload && (flags & kColSwap) != 0 ? kSwapped[index] : letter;
+  const bool plain = (flags & kColPlain) != 0;
+  switch (t) {
+    case kTestHigh:
+    case kTestLow:
+      st.expected[u] = t == kTestHigh ? kValueHigh : kValueLow;
+      if (plain && preload) reject(v, col);
+      break;
+    case kTestZ:
+      st.expected[u] = kValueX;
+      break;
+    case kTestX: {
+      st.expected[u] = kValueX;
+      if (!plain) {
+        st.stuck[u] = kValueX;
+      } else if (preload) {
+        st.reg_state[static_cast<std::size_t>(p.reg)] = kValueX;
+      } else {
+        if (p.partner >= 0) {
+          pt_input_set_x(st, p.partner);
+          if ((flags & kColPartnerFrame) != 0) st.frame_value[static_cast<std::size_t>(p.partner)] = kValueX;
+        }
+        pt_input_set_x(st, s);
+        if ((flags & kColFrame) != 0) st.frame_value[u] = kValueX;
+      }
+      break;
+    }
+    case kTestClock:
+    case kTestClockHigh:
+    case kTestPreload: {
+      const std::uint8_t level = t == kTestClock ? kValueLow : kValueHigh;
+      if ((flags & kColPin) == 0)
+        reject(v, col);
+      else if (!preload && (flags & kColFrame) != 0)
+        st.frame_value[u] = level;
+      pt_input_update(st, level, s);
+      break;
+    }
+    case kTestZero:
+    case kTestOne: {
+      const std::uint8_t level = t == kTestOne ? kValueHigh : kValueLow;
+      st.expected[u] = level;
+      if (!plain) {
+        st.stuck[u] = level;
+      } else if (preload) {
+        st.reg_state[static_cast<std::size_t>(p.reg)] =
+            st.device.preload_polarity() == 1 ? level : invert_value(level);
+      } else {
+        if ((flags & kColDriven) == 0) reject(v, col);
+        const bool partner = p.partner >= 0;
+        const int target = partner ? p.partner : s;
+        // most inputs hold the level the vector before drove: answered from the code byte
+        pt_input_update(st, level, target);
+        if ((flags & (partner ? kColPartnerFrame : kColFrame)) != 0)
+          st.frame_value[static_cast<std::size_t>(target)] = level;
+      }
+      break;
+    }
+    default:  // N and * are applied above, and no swap gives them
+      st.internal_error(kInternalBadTestToken, "module CONVERT");
+  }
 }
 
 }  // namespace
@@ -84,9 +175,6 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
   st.preload_vector = preload;
   v.clock_columns.clear();
   if (v.apply_plan.size() != cols.size()) v.apply_plan.assign(cols.size(), VRun::ApplyColumn{});
-  // outside a preload vector, a column written active-low or a symbol of inverted polarity
-  // swaps 0 with 1 and C with K
-  const std::uint8_t swaps = preload ? 0 : kColSwap;
   // through local pointers: the stores of bytes below would make the compiler read the
   // vectors' bounds again at every column
   OrderColumn* const data = cols.data();
@@ -94,94 +182,29 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
   VRun::ApplyColumn* const plans = v.apply_plan.data();
   std::uint8_t* const expected = st.expected.data();
   const std::uint8_t* const reg_state = st.reg_state.data();
+  std::uint8_t* const frame_value = st.frame_value.data();
+  // The two letters of most columns take a short way: * (or N) on a symbol that shows its
+  // state, and outside a preload vector 0 or 1 on a plain input without an I/O partner.
+  constexpr std::uint16_t kShows = kColValid | kColShows;
+  constexpr std::uint16_t kInput = kColValid | kColPlain | kColDriven | kColAlone;
   for (std::size_t i = 0; i < n; ++i) {
     OrderColumn& col = data[i];
     VRun::ApplyColumn& p = plans[i];
     if (p.symbol != col.symbol || p.polarity != col.polarity) p = plan_column(v, col);
-    const std::uint8_t flags = p.flags;
-    if ((flags & kColValid) == 0) {
-      unknown_symbol(v, col);
-      continue;
-    }
-    const int s = col.symbol;
-    const auto u = static_cast<std::size_t>(s);
-    std::int16_t letter = col.test;
-    // the letters of the outputs, which no polarity changes: the state they show
-    if (letter == kTestDetermine || letter == kTestNotTested) {
-      if ((flags & kColShows) == 0) reject(v, col);
+    const std::uint16_t flags = p.flags;
+    const std::int16_t letter = col.test;
+    const auto u = static_cast<std::size_t>(col.symbol);
+    if ((letter == kTestDetermine || letter == kTestNotTested) && (flags & kShows) == kShows) {
       expected[u] = reg_state[static_cast<std::size_t>(p.reg)];
-      continue;
-    }
-    if (letter == kTestRandom) col.test = letter = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
-    if (letter == kTestClock || letter == kTestClockHigh) v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-    const auto index = static_cast<std::uint16_t>(letter - kFirstLetter);
-    if (index >= sizeof(kSwapped) / sizeof(kSwapped[0])) st.internal_error(kInternalBadTestToken, "module CONVERT");
-    const std::int16_t t = (flags & swaps) != 0 ? kSwapped[index] : letter;
-    const bool plain = (flags & kColPlain) != 0;
-    switch (t) {
-      case kTestHigh:
-      case kTestLow:
-        expected[u] = t == kTestHigh ? kValueHigh : kValueLow;
-        if (plain && preload) reject(v, col);
-        break;
-      case kTestZ:
-        expected[u] = kValueX;
-        break;
-      case kTestX: {
-        expected[u] = kValueX;
-        if (!plain) {
-          st.stuck[u] = kValueX;
-        } else if (preload) {
-          st.reg_state[static_cast<std::size_t>(p.reg)] = kValueX;
-        } else {
-          if (p.partner >= 0) {
-            pt_input_set_x(st, p.partner);
-            if ((flags & kColPartnerFrame) != 0) st.frame_value[static_cast<std::size_t>(p.partner)] = kValueX;
-          }
-          pt_input_set_x(st, s);
-          if ((flags & kColFrame) != 0) st.frame_value[u] = kValueX;
-        }
-        break;
-      }
-      case kTestClock:
-      case kTestClockHigh:
-      case kTestPreload: {
-        const std::uint8_t level = t == kTestClock ? kValueLow : kValueHigh;
-        if ((flags & kColPin) == 0)
-          reject(v, col);
-        else if (!preload && (flags & kColFrame) != 0)
-          st.frame_value[u] = level;
-        pt_input_update(st, level, s);
-        break;
-      }
-      case kTestNotTested:
-      case kTestDetermine:
-        // only a swapped letter of another kind: N and * are not swapped
-        if ((flags & kColShows) == 0) reject(v, col);
-        expected[u] = reg_state[static_cast<std::size_t>(p.reg)];
-        break;
-      case kTestZero:
-      case kTestOne: {
-        const std::uint8_t level = t == kTestOne ? kValueHigh : kValueLow;
-        expected[u] = level;
-        if (!plain) {
-          st.stuck[u] = level;
-        } else if (preload) {
-          st.reg_state[static_cast<std::size_t>(p.reg)] =
-              st.device.preload_polarity() == 1 ? level : invert_value(level);
-        } else {
-          if ((flags & kColDriven) == 0) reject(v, col);
-          const bool partner = p.partner >= 0;
-          const int target = partner ? p.partner : s;
-          // most inputs hold the level the vector before drove: answered from the code byte
-          pt_input_update(st, level, target);
-          if ((flags & (partner ? kColPartnerFrame : kColFrame)) != 0)
-            st.frame_value[static_cast<std::size_t>(target)] = level;
-        }
-        break;
-      }
-      default:
-        st.internal_error(kInternalBadTestToken, "module CONVERT");
+    } else if ((letter == kTestZero || letter == kTestOne) && !preload && (flags & kInput) == kInput) {
+      const bool one = (letter == kTestOne) != ((flags & kColSwap) != 0);
+      const std::uint8_t level = one ? kValueHigh : kValueLow;
+      expected[u] = level;
+      // most inputs hold the level the vector before drove: answered from the code byte
+      pt_input_update(st, level, col.symbol);
+      if ((flags & kColFrame) != 0) frame_value[u] = level;
+    } else {
+      apply_column(v, col, p, i, preload);
     }
   }
 }

@@ -125,7 +125,7 @@ struct VRun {
   struct ApplyColumn {
     std::int16_t symbol = -1;
     std::uint8_t polarity = 0xff;  // the symbol and polarity it was made for (0xff: not made)
-    std::uint8_t flags = 0;
+    std::uint16_t flags = 0;
     int reg = -1;      // the register symbol the letters load or show
     int partner = -1;  // the I/O partner a driven level goes to (-1 none)
   };

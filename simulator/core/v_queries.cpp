@@ -36,7 +36,8 @@ const std::vector<int>& symbols_of_ext(const VRun& v, int code) {
     for (std::size_t t = 0; t < v.ext_type.size(); ++t)
       if (v.ext_type[t] >= 0) lists[static_cast<std::size_t>(v.ext_type[t])].push_back(static_cast<int>(t));
   }
-  return code >= 0 && static_cast<std::size_t>(code) < lists.size() ? lists[static_cast<std::size_t>(code)] : kNone;
+  return code >= 0 && static_cast<std::size_t>(code) < lists.size() ? lists[static_cast<std::size_t>(code)]
+                                                                    : kNone;
 }
 
 }  // namespace

@@ -148,7 +148,6 @@ TEST_F(EngineVOrder, SecondOrderStartsFromPowerUp) {
   }
 }
 
-
 // Each column's letters are applied by what was found once for its symbol and polarity. A
 // second ORDER that puts other symbols at the same positions, or the same symbols with the
 // other polarity, applies its letters as a run of that ORDER alone does: the same vectors
@@ -177,7 +176,8 @@ TEST_F(EngineVOrder, ColumnsMovedByASecondOrderApplyTheirOwnLetters) {
     for (const std::string& v : out.vectors) letters.push_back(v.substr(v.find(' ') + 1));
     const std::string listing = test_support::read_text(dir_ / "x.so");
     std::size_t refused = 0;
-    for (std::size_t at = listing.find("[0021sa]"); at != std::string::npos; at = listing.find("[0021sa]", at + 1))
+    for (std::size_t at = listing.find("[0021sa]"); at != std::string::npos;
+         at = listing.find("[0021sa]", at + 1))
       ++refused;
     return std::make_pair(letters, refused);
   };
