@@ -23,6 +23,23 @@ void SimState::internal_error(int code, std::string_view item) { messages.msg_fa
 
 namespace {
 
+// mark_readers, inline in pt_input_set.
+inline void mark_reading_slots(SimState& st, std::size_t symbol) {
+  std::uint32_t count = 0;
+  const std::uint32_t* slots = st.form.readers(symbol, count);
+  // the marks are bytes: through a local pointer, not reloaded after every mark; four at
+  // a time (an input is read by a dozen slots or more)
+  std::uint8_t* const dirty = st.slot_dirty.data();
+  std::uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    dirty[slots[i]] = 1;
+    dirty[slots[i + 1]] = 1;
+    dirty[slots[i + 2]] = 1;
+    dirty[slots[i + 3]] = 1;
+  }
+  for (; i < count; ++i) dirty[slots[i]] = 1;
+}
+
 [[noreturn, gnu::noinline]] void bad_input_code(SimState& st, int symbol) {
   st.internal_error(kInternalBadInputCode, st.name_of(symbol));
 }
@@ -37,21 +54,18 @@ void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   const std::uint8_t bits = code < 8 ? kBits[code] : std::uint8_t{0};
   if (bits == 0) bad_input_code(st, symbol);
   const auto s = static_cast<std::size_t>(symbol);
-  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
-  const std::uint64_t x_bit = (bits & kInputDefined) != 0 ? 0 : bit;
-  const std::uint64_t one_bit = (bits & kInputHigh) != 0 ? bit : 0;
-  std::uint64_t& wx = st.in_x.data()[s / 64];
-  std::uint64_t& wk = st.in_known.data()[s / 64];
-  std::uint64_t& wv = st.in_value.data()[s / 64];
-  const std::uint64_t nx = (wx & ~bit) | x_bit;
-  const std::uint64_t nv = (wv & ~bit) | one_bit;
-  if (((nx ^ wx) | (~wk & bit) | (nv ^ wv)) == 0) return;
-  wx = nx;
-  wk |= bit;
-  wv = nv;
+  // the code byte says what the planes hold (both change only here and as a whole)
   std::uint8_t& c = st.input_code[s];
+  if ((c & (kInputKnown | kInputDefined | kInputHigh)) == bits) return;
   c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | bits);
-  mark_readers(st, s);
+  const std::size_t w = s / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+  std::uint64_t& wx = st.in_x.data()[w];
+  std::uint64_t& wv = st.in_value.data()[w];
+  wx = (wx & ~bit) | ((bits & kInputDefined) != 0 ? 0 : bit);
+  st.in_known.data()[w] |= bit;
+  wv = (wv & ~bit) | ((bits & kInputHigh) != 0 ? bit : 0);
+  mark_reading_slots(st, s);
 }
 
 void pt_input_set_x(SimState& st, int symbol) { pt_input_set(st, kValueX, symbol); }
@@ -71,13 +85,7 @@ void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
 
 // ---- evaluation marks -------------------------------------------------------------------
 
-void mark_readers(SimState& st, std::size_t symbol) {
-  std::uint32_t count = 0;
-  const std::uint32_t* slots = st.form.readers(symbol, count);
-  // the marks are bytes: through a local pointer, not reloaded after every mark
-  std::uint8_t* const dirty = st.slot_dirty.data();
-  for (std::uint32_t i = 0; i < count; ++i) dirty[slots[i]] = 1;
-}
+void mark_readers(SimState& st, std::size_t symbol) { mark_reading_slots(st, symbol); }
 
 void mark_all_terms(SimState& st) {
   std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});

@@ -178,33 +178,30 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
   // through local pointers: the stores of bytes below would make the compiler read the
   // vectors' bounds again at every column
   OrderColumn* const data = cols.data();
-  const std::size_t n = cols.size();
-  VRun::ApplyColumn* const plans = v.apply_plan.data();
+  OrderColumn* const end = data + cols.size();
+  VRun::ApplyColumn* p = v.apply_plan.data();
   std::uint8_t* const expected = st.expected.data();
   const std::uint8_t* const reg_state = st.reg_state.data();
-  std::uint8_t* const frame_value = st.frame_value.data();
   // The two letters of most columns take a short way: * (or N) on a symbol that shows its
   // state, and outside a preload vector 0 or 1 on a plain input without an I/O partner.
   constexpr std::uint16_t kShows = kColValid | kColShows;
   constexpr std::uint16_t kInput = kColValid | kColPlain | kColDriven | kColAlone;
-  for (std::size_t i = 0; i < n; ++i) {
-    OrderColumn& col = data[i];
-    VRun::ApplyColumn& p = plans[i];
-    if (p.symbol != col.symbol || p.polarity != col.polarity) p = plan_column(v, col);
-    const std::uint16_t flags = p.flags;
-    const std::int16_t letter = col.test;
-    const auto u = static_cast<std::size_t>(col.symbol);
+  for (OrderColumn* col = data; col != end; ++col, ++p) {
+    if (p->symbol != col->symbol || p->polarity != col->polarity) *p = plan_column(v, *col);
+    const std::uint16_t flags = p->flags;
+    const std::int16_t letter = col->test;
+    const auto u = static_cast<std::size_t>(col->symbol);
     if ((letter == kTestDetermine || letter == kTestNotTested) && (flags & kShows) == kShows) {
-      expected[u] = reg_state[static_cast<std::size_t>(p.reg)];
+      expected[u] = reg_state[static_cast<std::size_t>(p->reg)];
     } else if ((letter == kTestZero || letter == kTestOne) && !preload && (flags & kInput) == kInput) {
       const bool one = (letter == kTestOne) != ((flags & kColSwap) != 0);
       const std::uint8_t level = one ? kValueHigh : kValueLow;
       expected[u] = level;
       // most inputs hold the level the vector before drove: answered from the code byte
-      pt_input_update(st, level, col.symbol);
-      if ((flags & kColFrame) != 0) frame_value[u] = level;
+      pt_input_update(st, level, col->symbol);
+      if ((flags & kColFrame) != 0) st.frame_value[u] = level;
     } else {
-      apply_column(v, col, p, i, preload);
+      apply_column(v, *col, *p, static_cast<std::size_t>(col - data), preload);
     }
   }
 }
