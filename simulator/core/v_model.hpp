@@ -133,6 +133,8 @@ struct VRun {
   // Per extension code, the symbols of that code in symbol order, for the searches of a
   // symbol of the same name by its extension (v_queries.cpp; made at the first search).
   std::vector<std::vector<int>> symbols_by_ext;
+  // The symbols named "_CLOCK" and "_COE" (in any case), in symbol order; made with it.
+  std::vector<int> reserved_clock, reserved_coe;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

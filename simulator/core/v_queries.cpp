@@ -24,17 +24,22 @@ void give_pin_index(VRun& v, int s) {
 }
 
 // The symbols whose extension code is `code`, in symbol order (the searches stop at the
-// state's symbol count, as their loops over all symbols did). The codes are fixed when the
-// run is made.
+// state's symbol count, as their loops over all symbols did). The codes and names are fixed
+// when the run is made.
 const std::vector<int>& symbols_of_ext(const VRun& v, int code) {
   static const std::vector<int> kNone;
-  auto& lists = const_cast<VRun&>(v).symbols_by_ext;
+  auto& run = const_cast<VRun&>(v);
+  auto& lists = run.symbols_by_ext;
   if (lists.empty()) {
     int top = 0;
     for (int t : v.ext_type) top = std::max(top, t);
     lists.resize(static_cast<std::size_t>(top) + 1);
-    for (std::size_t t = 0; t < v.ext_type.size(); ++t)
+    for (std::size_t t = 0; t < v.ext_type.size(); ++t) {
       if (v.ext_type[t] >= 0) lists[static_cast<std::size_t>(v.ext_type[t])].push_back(static_cast<int>(t));
+      const int u = static_cast<int>(t);
+      if (v_iequal(v.name(u), "_CLOCK")) run.reserved_clock.push_back(u);
+      if (v_iequal(v.name(u), "_COE")) run.reserved_coe.push_back(u);
+    }
   }
   return code >= 0 && static_cast<std::size_t>(code) < lists.size() ? lists[static_cast<std::size_t>(code)]
                                                                     : kNone;
@@ -82,13 +87,15 @@ int v_find_feedback_node(VRun& v, int s, int code) {
     if (static_cast<std::size_t>(t) >= v.st.nsym) break;
     if (t != s && v.name(t) == v.name(s)) return t;
   }
-  std::string_view reserved;
-  if (code == vext::kCk || code == vext::kIoCk) reserved = "_CLOCK";
-  if (code == vext::kCommonOe) reserved = "_COE";
-  if (reserved.empty()) return -1;
-  for (std::size_t t = 0; t < v.st.nsym; ++t) {
-    const int u = static_cast<int>(t);
-    if (!v.rhsv(u) || !v_iequal(v.name(u), reserved)) continue;
+  // the clocks default to "_CLOCK", the common enable to "_COE" (listed with the codes)
+  const std::vector<int>* reserved = nullptr;
+  if (code == vext::kCk || code == vext::kIoCk) reserved = &v.reserved_clock;
+  if (code == vext::kCommonOe) reserved = &v.reserved_coe;
+  if (reserved == nullptr) return -1;
+  for (int u : *reserved) {
+    const auto t = static_cast<std::size_t>(u);
+    if (t >= v.st.nsym) break;
+    if (!v.rhsv(u)) continue;
     give_pin_index(v, u);
     if (v.st.records[t].kind == RecordKind::None) v.st.records[t].kind = RecordKind::Pin;
     return u;
