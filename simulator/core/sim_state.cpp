@@ -55,8 +55,12 @@ void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   if (bits == 0) bad_input_code(st, symbol);
   const auto s = static_cast<std::size_t>(symbol);
   // the code byte says what the planes hold (both change only here and as a whole)
+  if ((st.input_code[s] & (kInputKnown | kInputDefined | kInputHigh)) == bits) return;
+  pt_input_write(st, bits, s);
+}
+
+void pt_input_write(SimState& st, std::uint8_t bits, std::size_t s) {
   std::uint8_t& c = st.input_code[s];
-  if ((c & (kInputKnown | kInputDefined | kInputHigh)) == bits) return;
   c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | bits);
   const std::size_t w = s / 64;
   const std::uint64_t bit = std::uint64_t{1} << (s % 64);
