@@ -256,19 +256,25 @@ void build_sweep_lists(SimState& st) {
 void find_shown_symbols(SimState& st) {
   st.shown.assign(st.nsym, 0);
   st.mirror.assign(st.nsym, -1);
+  // per symbol, the first symbol in use whose feedback variable it is
+  std::vector<int> fed_by(st.nsym, -1);
+  for (std::size_t t = 0; t < st.nsym; ++t) {
+    const int f = st.feedback[t];
+    if (st.records[t].in_use && st.valid(f) && fed_by[static_cast<std::size_t>(f)] < 0)
+      fed_by[static_cast<std::size_t>(f)] = static_cast<int>(t);
+  }
   for (std::size_t s = 0; s < st.nsym; ++s) {
     st.shown[s] = static_cast<int>(s);
     if (st.records[s].in_use || s >= st.links.size()) continue;
     const AbsSymbol& sym = st.file.symbols[s];
-    int driver = -1;
-    for (std::size_t t = 0; t < st.nsym && driver < 0; ++t)
-      if (st.records[t].in_use && st.feedback[t] == static_cast<int>(s) && t != s)
-        driver = static_cast<int>(t);
-    for (std::size_t t = 0; t < st.nsym && driver < 0; ++t) {
+    // the first symbol in use that feeds it (not itself: it is not in use)
+    int driver = fed_by[s];
+    // else the first symbol in use of its name, pin and macrocell record
+    const int cell = st.links[s].cell_record;
+    for (std::size_t t = 0; t < st.nsym && driver < 0 && cell >= 0; ++t) {
       const AbsSymbol& other = st.file.symbols[t];
       if (t != s && st.records[t].in_use && other.name == sym.name && other.pin == sym.pin &&
-          t < st.links.size() && st.links[s].cell_record >= 0 &&
-          st.links[t].cell_record == st.links[s].cell_record)
+          t < st.links.size() && st.links[t].cell_record == cell)
         driver = static_cast<int>(t);
     }
     if (driver < 0) continue;
