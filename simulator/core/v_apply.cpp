@@ -76,6 +76,17 @@ static_assert(sizeof(kSwapped) / sizeof(kSwapped[0]) == kTestDetermine - kFirstL
   v.st.messages.msg_error_at(kUnknownSymbol, col.position, std::to_string(col.symbol));
 }
 
+// Whether a column has the letter P (a preload vector): four columns at a time.
+bool has_preload_letter(const OrderColumn* col, const OrderColumn* end) {
+  for (; end - col >= 4; col += 4)
+    if (col[0].test == kTestPreload || col[1].test == kTestPreload || col[2].test == kTestPreload ||
+        col[3].test == kTestPreload)
+      return true;
+  for (; col != end; ++col)
+    if (col->test == kTestPreload) return true;
+  return false;
+}
+
 // One column's letter, every case: the letters of the loop's short ways below and all others.
 [[gnu::noinline]] void apply_column(VRun& v, OrderColumn& col, const VRun::ApplyColumn& p, std::size_t i,
                                     bool preload) {
@@ -170,9 +181,8 @@ static_assert(sizeof(kSwapped) / sizeof(kSwapped[0]) == kTestDetermine - kFirstL
 void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
   SimState& st = v.st;
   std::vector<OrderColumn>& cols = columns.columns;
-  bool preload = false;
-  for (const OrderColumn& col : cols) preload |= col.test == kTestPreload;
-  st.preload_vector = preload;
+  st.preload_vector = has_preload_letter(cols.data(), cols.data() + cols.size());
+  const bool preload = st.preload_vector;
   v.clock_columns.clear();
   if (v.apply_plan.size() != cols.size()) v.apply_plan.assign(cols.size(), VRun::ApplyColumn{});
   // through local pointers: the stores of bytes below would make the compiler read the
