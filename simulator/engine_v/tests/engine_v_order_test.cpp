@@ -153,7 +153,7 @@ TEST_F(EngineVOrder, SecondOrderStartsFromPowerUp) {
 // other polarity, applies its letters as a run of that ORDER alone does: the same vectors
 // (the symbol-driven engine starts every ORDER from the power-up state) and the same
 // refused letters. The cases move inputs, outputs, clocks (C and K, written active-low)
-// and a symbol declared active-low between the positions.
+// and a symbol declared active-low between the positions, and preload vectors.
 struct ReorderCase {
   const char* pld;
   const char* first;   // ORDER and VECTORS of the first statement
@@ -167,6 +167,10 @@ const ReorderCase kReorders[] = {
     {"PIN = [clk, a];\nPIN = !b;\nPIN = [q, y, z];\nq.d = a & b;\nq.ck = clk;\ny = a # !b;\nz = !a;\n",
      "ORDER: clk, a, b, %1, q, y, z;\nVECTORS:\nC 1 1 * * *\nC 0 1 * * *\n",
      "ORDER: y, q, z, %1, !a, clk, !b;\nVECTORS:\n* * * 1 C 0\n0 * * 1 C 1\n* N * N K 0\n* * Z X 0 1\n"},
+    {"PIN = [clk, a];\nPIN = !b;\nPIN = [q, y, z];\nq.d = a & b;\nq.ck = clk;\ny = a # !b;\nz = !a;\n",
+     "ORDER: clk, a, b, %1, q, y, z;\nVECTORS:\nC 1 1 * * *\n",
+     "ORDER: q, !clk, a, b, %1, y, z;\nVECTORS:\n* K 1 0 * *\n1 P 0 1 * *\n* K 1 1 * *\n0 P 1 H * *\n"
+     "* C 0 1 * *\nX P X 0 * *\n* K 0 0 * *\n"},
 };
 
 TEST_F(EngineVOrder, ColumnsMovedByASecondOrderApplyTheirOwnLetters) {
