@@ -208,7 +208,10 @@ void v_apply_vector_inputs(VRun& v, OrderColumns& columns) {
       const std::uint8_t level = one ? kValueHigh : kValueLow;
       expected[u] = level;
       // most inputs hold the level the vector before drove: answered from the code byte
-      pt_input_update(st, level, col->symbol);
+      // (pt_input_update of a valid symbol and level)
+      const std::uint8_t bits = one ? kInputKnown | kInputDefined | kInputHigh : kInputKnown | kInputDefined;
+      if ((st.input_code[u] & (kInputKnown | kInputDefined | kInputHigh)) != bits)
+        pt_input_write(st, bits, u);
       if ((flags & kColFrame) != 0) st.frame_value[u] = level;
     } else {
       apply_column(v, *col, *p, static_cast<std::size_t>(col - data), preload);
