@@ -21,36 +21,55 @@ void SimState::internal_error(int code, std::string_view item) { messages.msg_fa
 
 // ---- product-term inputs ------------------------------------------------------------------
 
+namespace {
+
+// mark_readers, inline in pt_input_set.
+inline void mark_reading_slots(SimState& st, std::size_t symbol) {
+  std::uint32_t count = 0;
+  const std::uint32_t* slots = st.form.readers(symbol, count);
+  // the marks are bytes: through a local pointer, not reloaded after every mark; four at
+  // a time (an input is read by a dozen slots or more)
+  std::uint8_t* const dirty = st.slot_dirty.data();
+  std::uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    dirty[slots[i]] = 1;
+    dirty[slots[i + 1]] = 1;
+    dirty[slots[i + 2]] = 1;
+    dirty[slots[i + 3]] = 1;
+  }
+  for (; i < count; ++i) dirty[slots[i]] = 1;
+}
+
+[[noreturn, gnu::noinline]] void bad_input_code(SimState& st, int symbol) {
+  st.internal_error(kInternalBadInputCode, st.name_of(symbol));
+}
+
+}  // namespace
+
 void pt_input_set(SimState& st, std::uint8_t code, int symbol) {
   if (!st.valid(symbol)) return;
+  // the input code's bits of the codes 0, 1 and X; 0 for the others
+  static constexpr std::uint8_t kBits[8] = {
+      0, 0, kInputKnown | kInputDefined, kInputKnown | kInputDefined | kInputHigh, 0, 0, kInputKnown, 0};
+  const std::uint8_t bits = code < 8 ? kBits[code] : std::uint8_t{0};
+  if (bits == 0) bad_input_code(st, symbol);
   const auto s = static_cast<std::size_t>(symbol);
-  bool x = false, one = false;
-  switch (code) {
-    case kValueLow:
-      break;
-    case kValueHigh:
-      one = true;
-      break;
-    case kValueX:
-      x = true;
-      break;
-    default:
-      st.internal_error(kInternalBadInputCode, st.name_of(symbol));
-  }
-  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
-  std::uint64_t& wx = st.in_x.data()[s / 64];
-  std::uint64_t& wk = st.in_known.data()[s / 64];
-  std::uint64_t& wv = st.in_value.data()[s / 64];
-  const std::uint64_t nx = x ? (wx | bit) : (wx & ~bit);
-  const std::uint64_t nv = one ? (wv | bit) : (wv & ~bit);
-  if (nx == wx && (wk & bit) != 0 && nv == wv) return;
-  wx = nx;
-  wk |= bit;
-  wv = nv;
+  // the code byte says what the planes hold (both change only here and as a whole)
+  if ((st.input_code[s] & (kInputKnown | kInputDefined | kInputHigh)) == bits) return;
+  pt_input_write(st, bits, s);
+}
+
+void pt_input_write(SimState& st, std::uint8_t bits, std::size_t s) {
   std::uint8_t& c = st.input_code[s];
-  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | kInputKnown | (x ? 0 : kInputDefined) |
-                                (one ? kInputHigh : 0));
-  mark_readers(st, s);
+  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | bits);
+  const std::size_t w = s / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+  std::uint64_t& wx = st.in_x.data()[w];
+  std::uint64_t& wv = st.in_value.data()[w];
+  wx = (wx & ~bit) | ((bits & kInputDefined) != 0 ? 0 : bit);
+  st.in_known.data()[w] |= bit;
+  wv = (wv & ~bit) | ((bits & kInputHigh) != 0 ? bit : 0);
+  mark_reading_slots(st, s);
 }
 
 void pt_input_set_x(SimState& st, int symbol) { pt_input_set(st, kValueX, symbol); }
@@ -70,11 +89,7 @@ void pt_input_from_pin(SimState& st, int symbol, int frame_symbol) {
 
 // ---- evaluation marks -------------------------------------------------------------------
 
-void mark_readers(SimState& st, std::size_t symbol) {
-  std::uint32_t count = 0;
-  const std::uint32_t* slots = st.form.readers(symbol, count);
-  for (std::uint32_t i = 0; i < count; ++i) st.slot_dirty[slots[i]] = 1;
-}
+void mark_readers(SimState& st, std::size_t symbol) { mark_reading_slots(st, symbol); }
 
 void mark_all_terms(SimState& st) {
   std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
@@ -221,27 +236,45 @@ void build_sweep_lists(SimState& st) {
   }
   st.sweep_all = st.nsym > 0 && st.pending.test(0);
   st.io_buffer.clear();  // asked below while it is empty
+  // find_io_buffer of every symbol: the first other I/O buffer (pin type 37) on its pin,
+  // looked for among the buffers only
+  std::vector<int> io;
+  for (std::size_t t = 0; t < st.nsym; ++t)
+    if (st.records[t].pin_type == 37) io.push_back(static_cast<int>(t));
   std::vector<int> buffers(st.nsym, -1);
-  for (std::size_t s = 0; s < st.nsym; ++s) buffers[s] = find_io_buffer(st, static_cast<int>(s));
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    const std::uint16_t pin = st.file.symbols[s].pin;
+    for (int t : io)
+      if (t != static_cast<int>(s) && st.file.symbols[static_cast<std::size_t>(t)].pin == pin) {
+        buffers[s] = t;
+        break;
+      }
+  }
   st.io_buffer = std::move(buffers);
 }
 
 void find_shown_symbols(SimState& st) {
   st.shown.assign(st.nsym, 0);
   st.mirror.assign(st.nsym, -1);
+  // per symbol, the first symbol in use whose feedback variable it is
+  std::vector<int> fed_by(st.nsym, -1);
+  for (std::size_t t = 0; t < st.nsym; ++t) {
+    const int f = st.feedback[t];
+    if (st.records[t].in_use && st.valid(f) && fed_by[static_cast<std::size_t>(f)] < 0)
+      fed_by[static_cast<std::size_t>(f)] = static_cast<int>(t);
+  }
   for (std::size_t s = 0; s < st.nsym; ++s) {
     st.shown[s] = static_cast<int>(s);
     if (st.records[s].in_use || s >= st.links.size()) continue;
     const AbsSymbol& sym = st.file.symbols[s];
-    int driver = -1;
-    for (std::size_t t = 0; t < st.nsym && driver < 0; ++t)
-      if (st.records[t].in_use && st.feedback[t] == static_cast<int>(s) && t != s)
-        driver = static_cast<int>(t);
-    for (std::size_t t = 0; t < st.nsym && driver < 0; ++t) {
+    // the first symbol in use that feeds it (not itself: it is not in use)
+    int driver = fed_by[s];
+    // else the first symbol in use of its name, pin and macrocell record
+    const int cell = st.links[s].cell_record;
+    for (std::size_t t = 0; t < st.nsym && driver < 0 && cell >= 0; ++t) {
       const AbsSymbol& other = st.file.symbols[t];
       if (t != s && st.records[t].in_use && other.name == sym.name && other.pin == sym.pin &&
-          t < st.links.size() && st.links[s].cell_record >= 0 &&
-          st.links[t].cell_record == st.links[s].cell_record)
+          t < st.links.size() && st.links[t].cell_record == cell)
         driver = static_cast<int>(t);
     }
     if (driver < 0) continue;

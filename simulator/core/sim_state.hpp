@@ -310,9 +310,12 @@ struct SimState {
 inline constexpr std::uint8_t kInputDefined = 1, kInputHigh = 2, kInputPending = 4, kInputOpen = 8,
                                kInputKnown = 16;
 void pt_input_set(SimState& st, std::uint8_t code, int symbol);  // codes 2, 3 and 6
+// pt_input_set of a valid symbol whose input does not hold the code, given as the input
+// code's bits (kInputKnown with kInputDefined and kInputHigh).
+void pt_input_write(SimState& st, std::uint8_t bits, std::size_t symbol);
 // The same when the input may already hold the code (most calls): nothing to change then.
 inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
-  if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym) {
+  if (symbol >= 0 && static_cast<std::size_t>(symbol) < st.nsym && code < 8) {
     // the input code's bits of an input that holds the code (0, 1 or X), compared without a
     // branch on them (they follow the simulated values); 0xff for the others, which
     // pt_input_set refuses
@@ -320,7 +323,12 @@ inline void pt_input_update(SimState& st, std::uint8_t code, int symbol) {
     static constexpr std::uint8_t kHolds[8] = {0xff, 0xff, kInputKnown | kInputDefined, kBits,
                                                0xff, 0xff, kInputKnown,                 0xff};
     const std::uint8_t held = st.input_code[static_cast<std::size_t>(symbol)] & kBits;
-    if (code < 8 && held == kHolds[code]) return;
+    const std::uint8_t bits = kHolds[code];
+    if (held == bits) return;
+    if (bits != 0xff) {
+      pt_input_write(st, bits, static_cast<std::size_t>(symbol));
+      return;
+    }
   }
   pt_input_set(st, code, symbol);
 }

@@ -119,6 +119,22 @@ struct VRun {
   std::uint64_t register_edges = 0;  // clock edges the edge-clocked registers have seen
   // The positions of the vector's columns with a clock letter (v_apply_vector_inputs).
   std::vector<std::uint32_t> clock_columns;
+  // How v_apply_vector_inputs applies each column's letters, from the column's symbol and
+  // polarity and the records, which do not change once complete (v_apply.cpp); made again
+  // for a column whose symbol or polarity is not the one it was made for.
+  struct ApplyColumn {
+    std::int16_t symbol = -1;
+    std::uint8_t polarity = 0xff;  // the symbol and polarity it was made for (0xff: not made)
+    std::uint16_t flags = 0;
+    int reg = -1;      // the register symbol the letters load or show
+    int partner = -1;  // the I/O partner a driven level goes to (-1 none)
+  };
+  std::vector<ApplyColumn> apply_plan;
+  // Per extension code, the symbols of that code in symbol order, for the searches of a
+  // symbol of the same name by its extension (v_queries.cpp; made at the first search).
+  std::vector<std::vector<int>> symbols_by_ext;
+  // The symbols named "_CLOCK" and "_COE" (in any case), in symbol order; made with it.
+  std::vector<int> reserved_clock, reserved_coe;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

@@ -23,6 +23,28 @@ void give_pin_index(VRun& v, int s) {
     v.pin_index[static_cast<std::size_t>(s)] = v.next_pin++;
 }
 
+// The symbols whose extension code is `code`, in symbol order (the searches stop at the
+// state's symbol count, as their loops over all symbols did). The codes and names are fixed
+// when the run is made.
+const std::vector<int>& symbols_of_ext(const VRun& v, int code) {
+  static const std::vector<int> kNone;
+  auto& run = const_cast<VRun&>(v);
+  auto& lists = run.symbols_by_ext;
+  if (lists.empty()) {
+    int top = 0;
+    for (int t : v.ext_type) top = std::max(top, t);
+    lists.resize(static_cast<std::size_t>(top) + 1);
+    for (std::size_t t = 0; t < v.ext_type.size(); ++t) {
+      if (v.ext_type[t] >= 0) lists[static_cast<std::size_t>(v.ext_type[t])].push_back(static_cast<int>(t));
+      const int u = static_cast<int>(t);
+      if (v_iequal(v.name(u), "_CLOCK")) run.reserved_clock.push_back(u);
+      if (v_iequal(v.name(u), "_COE")) run.reserved_coe.push_back(u);
+    }
+  }
+  return code >= 0 && static_cast<std::size_t>(code) < lists.size() ? lists[static_cast<std::size_t>(code)]
+                                                                    : kNone;
+}
+
 }  // namespace
 
 bool v_iequal(std::string_view a, std::string_view b) {
@@ -61,16 +83,19 @@ bool v_has_handler(int type) {
 }
 
 int v_find_feedback_node(VRun& v, int s, int code) {
-  for (std::size_t t = 0; t < v.st.nsym; ++t)
-    if (static_cast<int>(t) != s && v.ext_type[t] == code && v.name(static_cast<int>(t)) == v.name(s))
-      return static_cast<int>(t);
-  std::string_view reserved;
-  if (code == vext::kCk || code == vext::kIoCk) reserved = "_CLOCK";
-  if (code == vext::kCommonOe) reserved = "_COE";
-  if (reserved.empty()) return -1;
-  for (std::size_t t = 0; t < v.st.nsym; ++t) {
-    const int u = static_cast<int>(t);
-    if (!v.rhsv(u) || !v_iequal(v.name(u), reserved)) continue;
+  for (int t : symbols_of_ext(v, code)) {
+    if (static_cast<std::size_t>(t) >= v.st.nsym) break;
+    if (t != s && v.name(t) == v.name(s)) return t;
+  }
+  // the clocks default to "_CLOCK", the common enable to "_COE" (listed with the codes)
+  const std::vector<int>* reserved = nullptr;
+  if (code == vext::kCk || code == vext::kIoCk) reserved = &v.reserved_clock;
+  if (code == vext::kCommonOe) reserved = &v.reserved_coe;
+  if (reserved == nullptr) return -1;
+  for (int u : *reserved) {
+    const auto t = static_cast<std::size_t>(u);
+    if (t >= v.st.nsym) break;
+    if (!v.rhsv(u)) continue;
     give_pin_index(v, u);
     if (v.st.records[t].kind == RecordKind::None) v.st.records[t].kind = RecordKind::Pin;
     return u;
@@ -80,9 +105,9 @@ int v_find_feedback_node(VRun& v, int s, int code) {
 
 int v_find_node_symbol_by_type(const VRun& v, int s, int code) {
   if (v.cell_index[static_cast<std::size_t>(s)] < 0) return -1;
-  for (std::size_t t = 0; t < v.st.nsym; ++t) {
-    const int u = static_cast<int>(t);
-    if (v.cell_index[t] >= 0 && v.lhsv(u) && v.ext_type[t] == code && v.name(u) == v.name(s)) return u;
+  for (int u : symbols_of_ext(v, code)) {
+    if (static_cast<std::size_t>(u) >= v.st.nsym) break;
+    if (v.cell_index[static_cast<std::size_t>(u)] >= 0 && v.lhsv(u) && v.name(u) == v.name(s)) return u;
   }
   return -1;
 }

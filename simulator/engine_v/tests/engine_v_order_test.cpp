@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/core/message_queue.hpp"
@@ -144,6 +145,57 @@ TEST_F(EngineVOrder, SecondOrderStartsFromPowerUp) {
       ++compared;
     }
     EXPECT_GT(compared, 0);
+  }
+}
+
+// Each column's letters are applied by what was found once for its symbol and polarity. A
+// second ORDER that puts other symbols at the same positions, or the same symbols with the
+// other polarity, applies its letters as a run of that ORDER alone does: the same vectors
+// (the symbol-driven engine starts every ORDER from the power-up state) and the same
+// refused letters. The cases move inputs, outputs, clocks (C and K, written active-low)
+// and a symbol declared active-low between the positions, and preload vectors.
+struct ReorderCase {
+  const char* pld;
+  const char* first;   // ORDER and VECTORS of the first statement
+  const char* second;  // of the second
+};
+
+const ReorderCase kReorders[] = {
+    {"PIN = [clk, a];\nPIN = !b;\nPIN = [q, y, z];\nq.d = a & b;\nq.ck = clk;\ny = a # !b;\nz = !a;\n",
+     "ORDER: clk, a, b, %1, q, y, z;\nVECTORS:\nC 1 1 * * *\n0 1 0 * * *\nC 0 R * * *\nK 1 X * * *\n",
+     "ORDER: !clk, b, !a, %1, y, q, z;\nVECTORS:\nK 1 0 * * *\nC 0 1 * * *\n0 X 1 * * *\nK 1 1 0 * N\n"},
+    {"PIN = [clk, a];\nPIN = !b;\nPIN = [q, y, z];\nq.d = a & b;\nq.ck = clk;\ny = a # !b;\nz = !a;\n",
+     "ORDER: clk, a, b, %1, q, y, z;\nVECTORS:\nC 1 1 * * *\nC 0 1 * * *\n",
+     "ORDER: y, q, z, %1, !a, clk, !b;\nVECTORS:\n* * * 1 C 0\n0 * * 1 C 1\n* N * N K 0\n* * Z X 0 1\n"},
+    {"PIN = [clk, a];\nPIN = !b;\nPIN = [q, y, z];\nq.d = a & b;\nq.ck = clk;\ny = a # !b;\nz = !a;\n",
+     "ORDER: clk, a, b, %1, q, y, z;\nVECTORS:\nC 1 1 * * *\n",
+     "ORDER: q, !clk, a, b, %1, y, z;\nVECTORS:\n* K 1 0 * *\n1 P 0 1 * *\n* K 1 1 * *\n0 P 1 H * *\n"
+     "* C 0 1 * *\nX P X 0 * *\n* K 0 0 * *\n"},
+};
+
+TEST_F(EngineVOrder, ColumnsMovedByASecondOrderApplyTheirOwnLetters) {
+  const auto vectors_and_refusals = [this](const char* pld, const std::string& si) {
+    const Outcome out = compile_and_simulate("as", "virtual", pld, si);
+    std::vector<std::string> letters;
+    for (const std::string& v : out.vectors) letters.push_back(v.substr(v.find(' ') + 1));
+    const std::string listing = test_support::read_text(dir_ / "x.so");
+    std::size_t refused = 0;
+    for (std::size_t at = listing.find("[0021sa]"); at != std::string::npos;
+         at = listing.find("[0021sa]", at + 1))
+      ++refused;
+    return std::make_pair(letters, refused);
+  };
+  for (const ReorderCase& c : kReorders) {
+    SCOPED_TRACE(c.second);
+    const auto both = vectors_and_refusals(c.pld, std::string(c.first) + c.second);
+    const auto first = vectors_and_refusals(c.pld, c.first);
+    const auto second = vectors_and_refusals(c.pld, c.second);
+    ASSERT_EQ(both.first.size(), first.first.size() + second.first.size());
+    ASSERT_FALSE(second.first.empty());
+    for (std::size_t i = 0; i < second.first.size(); ++i)
+      EXPECT_EQ(both.first[first.first.size() + i], second.first[i]) << i;
+    EXPECT_EQ(both.second, first.second + second.second);
+    EXPECT_GT(second.second, 0U);
   }
 }
 
