@@ -97,6 +97,75 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
   return false;
 }
 
+// settle_frames of engine V without a trace (one sweep a pass, the watch kept): the same
+// visits in the same order, each output's step read from its record (VRun::output_steps)
+// instead of from the symbol's tables.
+void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
+  SimState& st = v.st;
+  clear_settled(st);
+  const FormSlot* const slots = st.form.slots().data();
+  const auto slot_count = static_cast<std::uint32_t>(st.form.slots().size());
+  const VRun::OutputStep* const steps = v.output_steps.data();
+  const std::uint8_t* const slot_dirty = st.slot_dirty.data();
+  const std::uint8_t* const output_value = st.output_value.data();
+  const std::uint8_t* const output_unsettled = st.output_unsettled.data();
+  const std::uint8_t* const prev_frame_value = st.prev_frame_value.data();
+  std::uint8_t* const frame_value = st.frame_value.data();
+  std::uint8_t* const unsettled = st.unsettled.data();
+  std::uint8_t* const value = st.value.data();
+  for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
+    bool changed = false;
+    for (std::uint32_t k = 0; k < slot_count; ++k) {
+      if (slot_dirty[k] != 0) eval_slot(st, k);
+      const FormSlot& slot = slots[k];
+      const std::uint32_t end = slot.first_output + slot.outputs;
+      for (std::uint32_t o = slot.first_output; o < end; ++o) {
+        const VRun::OutputStep& step = steps[o];
+        const std::size_t s = step.symbol;
+        const std::uint8_t now = output_value[o], open = output_unsettled[o];
+        if (step.read_before &&
+            (unsettled[s] != open || read_differs(step.read_how, prev_frame_value[s], frame_value[s], now)))
+          watch.backward = true;
+        frame_value[s] = now;
+        unsettled[s] = open;
+        if (step.kind == VRun::kStepFrame) {
+          // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
+          value[s] = now;
+          if (open != 0) {
+            changed = true;
+            continue;
+          }
+        } else if (step.kind == VRun::kStepCombinational) {
+          if (eval_combinational(v, s) > 0) {
+            changed = true;
+            continue;
+          }
+          if (unsettled[s] != 0) watch.value_free = false;
+        } else {
+          // a handler reads the register state it writes: a change is read back by the next pass
+          const int q = v.written_state[s];
+          const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
+          const std::uint32_t result = step.kind == VRun::kStepRegister ? eval_d_register(v, s, phase)
+                                                                        : v_eval_pin(v, static_cast<int>(s), phase);
+          if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch.backward = true;
+          if (result > 0) {
+            changed = true;
+            continue;
+          }
+          // a symbol still unsettled counts as settled when its value stayed what it was
+          if (unsettled[s] != 0) watch.value_free = false;
+        }
+        if (step.settles >= 0) set_settled(st, static_cast<std::size_t>(step.settles));
+      }
+    }
+    if (!changed) {
+      watch.first_pass = pass == 0;
+      return;
+    }
+  }
+  report_unstable(st);
+}
+
 void v_settle_pins(VRun& v, int phase) {
   // At trace level 3 every pass writes the rows to the trace: nothing is skipped there.
   const bool may_skip = v.st.trace->level() < 3;
@@ -105,9 +174,12 @@ void v_settle_pins(VRun& v, int phase) {
   watch.first_read = v.first_read.data();
   watch.read_how = v.read_how.data();
   const std::uint64_t edges = v.register_edges;
-  settle_frames(
-      v.st, phase, 1, [&v, &watch](std::size_t s, int p) { return v_settle_symbol(v, s, p, &watch); },
-      &watch);
+  if (v.st.trace->level() == 0 && !v.output_steps.empty())
+    v_settle_frames(v, phase, watch);
+  else
+    settle_frames(
+        v.st, phase, 1, [&v, &watch](std::size_t s, int p) { return v_settle_symbol(v, s, p, &watch); },
+        &watch);
   v.quiet.record(v.st, phase, may_skip && watch.first_pass && !watch.backward, v.register_edges == edges,
                  watch.value_free);
 }

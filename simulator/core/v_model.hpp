@@ -119,6 +119,18 @@ struct VRun {
   std::uint64_t register_edges = 0;  // clock edges the edge-clocked registers have seen
   // The positions of the vector's columns with a clock letter (v_apply_vector_inputs).
   std::vector<std::uint32_t> clock_columns;
+  // The settling's step of each frame output, in output order (v_plan_quiet_settles): the
+  // output's symbol, the step of that symbol (settle_step), and how the handlers of earlier
+  // outputs read its frame value and unsettled flag (read_how when first_read is before the
+  // output, else 0: no earlier handler reads it). Empty when some output names no symbol.
+  struct OutputStep {
+    std::uint32_t symbol = 0;
+    int settles = -1;
+    std::uint8_t kind = kStepGeneral;
+    std::uint8_t read_how = 0;
+    bool read_before = false;
+  };
+  std::vector<OutputStep> output_steps;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

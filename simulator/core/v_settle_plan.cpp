@@ -76,6 +76,22 @@ void v_plan_quiet_settles(VRun& v) {
       clock_edges.push_back(edge_clock[s]);
     }
   }
+  v.output_steps.clear();
+  bool complete = true;
+  for (std::uint32_t o = 0; o < outputs.size(); ++o) {
+    const int s = outputs[o].symbol;
+    if (!st.valid(s) || static_cast<std::size_t>(s) >= v.settle_step.size()) complete = false;
+    if (!complete) break;
+    const auto u = static_cast<std::size_t>(s);
+    VRun::OutputStep step;
+    step.symbol = static_cast<std::uint32_t>(u);
+    step.settles = v.settle_step[u].settles;
+    step.kind = v.settle_step[u].kind;
+    step.read_before = v.first_read[u] < o;
+    step.read_how = step.read_before ? v.read_how[u] : std::uint8_t{0};
+    v.output_steps.push_back(step);
+  }
+  if (!complete) v.output_steps.clear();
   v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks), std::move(clock_edges));
 }
 
