@@ -103,7 +103,6 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
 void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
   SimState& st = v.st;
   clear_settled(st);
-  const FormSlot* const slots = st.form.slots().data();
   const auto slot_count = static_cast<std::uint32_t>(st.form.slots().size());
   const VRun::OutputStep* const steps = v.output_steps.data();
   const std::uint8_t* const slot_dirty = st.slot_dirty.data();
@@ -113,51 +112,95 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
   std::uint8_t* const frame_value = st.frame_value.data();
   std::uint8_t* const unsettled = st.unsettled.data();
   std::uint8_t* const value = st.value.data();
+  std::uint8_t* const reg_state = st.reg_state.data();
+  std::uint8_t* const clocked_initial = st.clocked_initial.data();
+  const VRun::DRegister* const d_register = v.d_register.data();
+  const auto output_count = static_cast<std::uint32_t>(v.output_steps.size());
   for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
     bool changed = false;
-    for (std::uint32_t k = 0; k < slot_count; ++k) {
-      if (slot_dirty[k] != 0) eval_slot(st, k);
-      const FormSlot& slot = slots[k];
-      const std::uint32_t end = slot.first_output + slot.outputs;
-      for (std::uint32_t o = slot.first_output; o < end; ++o) {
-        const VRun::OutputStep& step = steps[o];
-        const std::size_t s = step.symbol;
-        const std::uint8_t now = output_value[o], open = output_unsettled[o];
-        if (step.read_before &&
-            (unsettled[s] != open || read_differs(step.read_how, prev_frame_value[s], frame_value[s], now)))
-          watch.backward = true;
-        frame_value[s] = now;
-        unsettled[s] = open;
-        if (step.kind == VRun::kStepFrame) {
-          // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
-          value[s] = now;
-          if (open != 0) {
-            changed = true;
-            continue;
-          }
-        } else if (step.kind == VRun::kStepCombinational) {
-          if (eval_combinational(v, s) > 0) {
-            changed = true;
-            continue;
-          }
-          if (unsettled[s] != 0) watch.value_free = false;
-        } else {
-          // a handler reads the register state it writes: a change is read back by the next pass
-          const int q = v.written_state[s];
-          const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
-          const std::uint32_t result = step.kind == VRun::kStepRegister ? eval_d_register(v, s, phase)
-                                                                        : v_eval_pin(v, static_cast<int>(s), phase);
-          if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch.backward = true;
-          if (result > 0) {
-            changed = true;
-            continue;
-          }
-          // a symbol still unsettled counts as settled when its value stayed what it was
-          if (unsettled[s] != 0) watch.value_free = false;
+    std::uint32_t k = 0;
+    for (std::uint32_t o = 0; o < output_count; ++o) {
+      const VRun::OutputStep& step = steps[o];
+      for (; k < step.slots_to; ++k)
+        if (slot_dirty[k] != 0) eval_slot(st, k);
+      const std::size_t s = step.symbol;
+      const std::uint8_t now = output_value[o], open = output_unsettled[o];
+      if (step.read_before &&
+          (unsettled[s] != open || read_differs(step.read_how, prev_frame_value[s], frame_value[s], now)))
+        watch.backward = true;
+      frame_value[s] = now;
+      unsettled[s] = open;
+      if (step.kind == VRun::kStepFrame) {
+        // v_eval_pin of a symbol without a handler, here without the call (most frame outputs)
+        value[s] = now;
+        if (open != 0) {
+          changed = true;
+          continue;
         }
-        if (step.settles >= 0) set_settled(st, static_cast<std::size_t>(step.settles));
+      } else if (step.kind == VRun::kStepCombinational) {
+        // eval_combinational
+        const std::uint8_t before = value[s];
+        const std::uint8_t out = value[s] = store_without_enables(v, s, false, now);
+        if (unsettled[s] != 0 && !(out == before && before != kValueX)) {
+          changed = true;
+          continue;
+        }
+        if (unsettled[s] != 0) watch.value_free = false;
+      } else if (step.kind == VRun::kStepRegister) {
+        // eval_d_register, which writes the register state the plan names (written_state)
+        const VRun::DRegister& d = d_register[s];
+        const auto q = static_cast<std::size_t>(d.state);
+        const std::uint8_t state_before = reg_state[q];
+        std::uint8_t state = state_before;
+        const bool reset = d.reset >= 0 && frame_value[static_cast<std::size_t>(d.reset)] == kValueHigh;
+        const auto c = static_cast<std::size_t>(d.clock);
+        const bool edge = prev_frame_value[c] == kValueLow && frame_value[c] == kValueHigh;
+        std::uint8_t result = 0;
+        clocked_initial[q] = state;
+        if (edge) {
+          ++v.register_edges;
+          if (phase >= kPhaseClock) {
+            if (reset) {
+              state = kValueLow;
+            } else {
+              const std::uint8_t level =
+                  d.data >= 0 ? as_level(frame_value[static_cast<std::size_t>(d.data)]) : std::uint8_t{kValueX};
+              state = d.invert_data ? invert_value(level) : level;
+            }
+          }
+        } else if (phase >= kPhaseSettle) {
+          if (reset) {
+            state = kValueLow;
+            result = unsettled[static_cast<std::size_t>(d.reset)];
+          } else {
+            result = unsettled[q];
+          }
+        }
+        reg_state[q] = state;
+        value[s] = store_without_enables(v, s, true, state);
+        if (reg_state[q] != state_before) watch.backward = true;
+        if (result != 0) {
+          changed = true;
+          continue;
+        }
+        if (unsettled[s] != 0) watch.value_free = false;
+      } else {
+        // a handler reads the register state it writes: a change is read back by the next pass
+        const int q = v.written_state[s];
+        const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
+        const std::uint32_t result = v_eval_pin(v, static_cast<int>(s), phase);
+        if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch.backward = true;
+        if (result > 0) {
+          changed = true;
+          continue;
+        }
+        // a symbol still unsettled counts as settled when its value stayed what it was
+        if (unsettled[s] != 0) watch.value_free = false;
       }
+      if (step.settles >= 0) set_settled(st, static_cast<std::size_t>(step.settles));
     }
+    for (; k < slot_count; ++k)
+      if (slot_dirty[k] != 0) eval_slot(st, k);
     if (!changed) {
       watch.first_pass = pass == 0;
       return;

@@ -123,9 +123,12 @@ struct VRun {
   // output's symbol, the step of that symbol (settle_step), and how the handlers of earlier
   // outputs read its frame value and unsettled flag (read_how when first_read is before the
   // output, else 0: no earlier handler reads it). Empty when some output names no symbol.
+  // `slots_to`: the slots before it (up to this index) are evaluated, when marked, before
+  // the output's visit, as a pass over the slots does.
   struct OutputStep {
     std::uint32_t symbol = 0;
     int settles = -1;
+    std::uint32_t slots_to = 0;
     std::uint8_t kind = kStepGeneral;
     std::uint8_t read_how = 0;
     bool read_before = false;

@@ -87,10 +87,22 @@ void v_plan_quiet_settles(VRun& v) {
     step.symbol = static_cast<std::uint32_t>(u);
     step.settles = v.settle_step[u].settles;
     step.kind = v.settle_step[u].kind;
+    // the register plan writes the state the handler's record names
+    if (step.kind == VRun::kStepRegister && v.written_state[u] != v.d_register[u].state) complete = false;
     step.read_before = v.first_read[u] < o;
     step.read_how = step.read_before ? v.read_how[u] : std::uint8_t{0};
     v.output_steps.push_back(step);
   }
+  // the slots' outputs follow one another in slot order
+  std::uint32_t next = 0;
+  const auto& slots = st.form.slots();
+  for (std::uint32_t k = 0; complete && k < slots.size(); ++k) {
+    if (slots[k].outputs != 0 && slots[k].first_output != next) complete = false;
+    for (std::uint32_t o = slots[k].first_output; complete && o < slots[k].first_output + slots[k].outputs; ++o)
+      v.output_steps[o].slots_to = k + 1;
+    next += slots[k].outputs;
+  }
+  if (next != outputs.size()) complete = false;
   if (!complete) v.output_steps.clear();
   v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks), std::move(clock_edges));
 }
