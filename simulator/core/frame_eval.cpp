@@ -138,12 +138,48 @@ WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::ui
   return r;
 }
 
+// The outputs of a slot of at most 64 rows from its rows that are 1, X and determined.
+void word_outputs(SimState& st, const FormSlot& slot, std::uint64_t high, std::uint64_t xs,
+                  std::uint64_t determined) {
+  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
+    const FrameOutput& out = st.form.outputs()[o];
+    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
+    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+    std::uint8_t v = 0;
+    bool open = false;
+    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+      const std::uint64_t group = group_rows[g];
+      const bool one = (high & group) != 0;
+      const std::uint8_t result = one ? kValueHigh : (xs & group) != 0 ? kValueX : kValueLow;
+      open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
+      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
+    }
+    st.output_value[o] = v;
+    st.output_unsettled[o] = open ? 1 : 0;
+  }
+}
+
 // The same two steps for a slot of at most 64 rows (almost every slot), in registers.
 void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index) {
   const std::size_t at = slot.first_word;
   const std::uint8_t* codes = st.input_code.data();
   const WordSymbol* symbols = st.form.word_symbols().data() + slot.first_symbol;
   const WordRows quick = word_rows(codes, symbols, slot.symbols, st.form.undefined_rows()[at]);
+  const std::uint64_t rows = st.form.row_bits()[at];
+  if ((quick.any_code & (kInputOpen | kInputPending)) == 0 && (st.form.constant_rows()[at] | st.rows_forced[at]) == 0) {
+    // no symbol pending and no row fixed (almost every evaluation): every row is determined
+    // and free of the settled set, and its value is that of its symbols
+    const std::uint64_t low = quick.mismatch & rows;
+    const std::uint64_t xs = quick.undefined & ~quick.mismatch & rows;
+    st.rows_low[at] = low;
+    st.rows_x[at] = xs;
+    st.rows_determined[at] = rows;
+    st.rows_settled_free[at] = rows;
+    st.slot_undetermined[index] = 0;
+    st.slot_settled_dependent[index] = 0;
+    word_outputs(st, slot, rows & ~low & ~xs, xs, rows);
+    return;
+  }
   std::uint64_t mismatch = quick.mismatch, undefined = quick.undefined, decided = quick.mismatch,
                 open_care = 0, free = quick.mismatch, pending_care = 0;
   if ((quick.any_code & (kInputOpen | kInputPending)) != 0) {
@@ -165,7 +201,6 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
       pending_care |= care & is_pending;
     }
   }
-  const std::uint64_t rows = st.form.row_bits()[at];
   const std::uint64_t fixed = st.form.constant_rows()[at] | st.rows_forced[at];
   // forced rows take their forced value over a constant
   const std::uint64_t fixed_high =
@@ -181,23 +216,7 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
   st.slot_undetermined[index] = (~determined & rows) != 0 ? 1 : 0;
   st.slot_settled_dependent[index] = (~settled_free & rows) != 0 ? 1 : 0;
 
-  const std::uint64_t high = rows & ~low & ~xs;
-  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
-    const FrameOutput& out = st.form.outputs()[o];
-    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
-    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
-    std::uint8_t v = 0;
-    bool open = false;
-    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
-      const std::uint64_t group = group_rows[g];
-      const bool one = (high & group) != 0;
-      const std::uint8_t result = one ? kValueHigh : (xs & group) != 0 ? kValueX : kValueLow;
-      open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
-      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
-    }
-    st.output_value[o] = v;
-    st.output_unsettled[o] = open ? 1 : 0;
-  }
+  word_outputs(st, slot, rows & ~low & ~xs, xs, determined);
 }
 
 // A slot of W row-mask words (2 to 4) when none of its symbols is pending, with the
