@@ -36,18 +36,34 @@ std::uint32_t eval_combinational(VRun& v, std::size_t s) {
   return open != 0 && out == before && before != kValueX ? 0 : open;
 }
 
+// The per-symbol arrays the settling steps read and write, read once: a byte store may
+// alias anything, so the vectors' data would be read again after every store.
+struct StepArrays {
+  explicit StepArrays(VRun& v)
+      : value(v.st.value.data()), frame_value(v.st.frame_value.data()),
+        prev_frame_value(v.st.prev_frame_value.data()), unsettled(v.st.unsettled.data()),
+        reg_state(v.st.reg_state.data()), clocked_initial(v.st.clocked_initial.data()),
+        d_register(v.d_register.data()) {}
+  std::uint8_t* value;
+  std::uint8_t* frame_value;
+  const std::uint8_t* prev_frame_value;
+  std::uint8_t* unsettled;
+  std::uint8_t* reg_state;
+  std::uint8_t* clocked_initial;
+  const VRun::DRegister* d_register;
+};
+
 // v_eval_pin of a D register on a rising clock edge with at most an asynchronous reset
 // (VRun::kPlanRegister): the register rules of those controls alone.
-std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) {
-  SimState& st = v.st;
-  const VRun::DRegister& d = v.d_register[s];
+inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s, int phase) {
+  const VRun::DRegister& d = a.d_register[s];
   const auto q = static_cast<std::size_t>(d.state);
-  std::uint8_t state = st.reg_state[q];
-  const bool reset = d.reset >= 0 && st.frame_value[static_cast<std::size_t>(d.reset)] == kValueHigh;
+  std::uint8_t state = a.reg_state[q];
+  const bool reset = d.reset >= 0 && a.frame_value[static_cast<std::size_t>(d.reset)] == kValueHigh;
   const auto c = static_cast<std::size_t>(d.clock);
-  const bool edge = st.prev_frame_value[c] == kValueLow && st.frame_value[c] == kValueHigh;
+  const bool edge = a.prev_frame_value[c] == kValueLow && a.frame_value[c] == kValueHigh;
   std::uint32_t result = 0;
-  st.clocked_initial[q] = state;
+  a.clocked_initial[q] = state;
   if (edge) {
     ++v.register_edges;
     if (phase >= kPhaseClock) {
@@ -55,22 +71,24 @@ std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) {
         state = kValueLow;
       } else {
         const std::uint8_t level =
-            d.data >= 0 ? as_level(st.frame_value[static_cast<std::size_t>(d.data)]) : std::uint8_t{kValueX};
+            d.data >= 0 ? as_level(a.frame_value[static_cast<std::size_t>(d.data)]) : std::uint8_t{kValueX};
         state = d.invert_data ? invert_value(level) : level;
       }
     }
   } else if (phase >= kPhaseSettle) {
     if (reset) {
       state = kValueLow;
-      result = st.unsettled[static_cast<std::size_t>(d.reset)];
+      result = a.unsettled[static_cast<std::size_t>(d.reset)];
     } else {
-      result = st.unsettled[q];
+      result = a.unsettled[q];
     }
   }
-  st.reg_state[q] = state;
-  st.value[s] = store_without_enables(v, s, true, state);
+  a.reg_state[q] = state;
+  a.value[s] = store_without_enables(v, s, true, state);
   return result;
 }
+
+std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) { return d_register_step(v, StepArrays(v), s, phase); }
 
 bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nullptr) {
   SimState& st = v.st;
@@ -113,8 +131,7 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
   std::uint8_t* const unsettled = st.unsettled.data();
   std::uint8_t* const value = st.value.data();
   std::uint8_t* const reg_state = st.reg_state.data();
-  std::uint8_t* const clocked_initial = st.clocked_initial.data();
-  const VRun::DRegister* const d_register = v.d_register.data();
+  const StepArrays arrays(v);
   const auto output_count = static_cast<std::uint32_t>(v.output_steps.size());
   for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
     bool changed = false;
@@ -148,36 +165,9 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
         if (unsettled[s] != 0) watch.value_free = false;
       } else if (step.kind == VRun::kStepRegister) {
         // eval_d_register, which writes the register state the plan names (written_state)
-        const VRun::DRegister& d = d_register[s];
-        const auto q = static_cast<std::size_t>(d.state);
+        const auto q = static_cast<std::size_t>(arrays.d_register[s].state);
         const std::uint8_t state_before = reg_state[q];
-        std::uint8_t state = state_before;
-        const bool reset = d.reset >= 0 && frame_value[static_cast<std::size_t>(d.reset)] == kValueHigh;
-        const auto c = static_cast<std::size_t>(d.clock);
-        const bool edge = prev_frame_value[c] == kValueLow && frame_value[c] == kValueHigh;
-        std::uint8_t result = 0;
-        clocked_initial[q] = state;
-        if (edge) {
-          ++v.register_edges;
-          if (phase >= kPhaseClock) {
-            if (reset) {
-              state = kValueLow;
-            } else {
-              const std::uint8_t level =
-                  d.data >= 0 ? as_level(frame_value[static_cast<std::size_t>(d.data)]) : std::uint8_t{kValueX};
-              state = d.invert_data ? invert_value(level) : level;
-            }
-          }
-        } else if (phase >= kPhaseSettle) {
-          if (reset) {
-            state = kValueLow;
-            result = unsettled[static_cast<std::size_t>(d.reset)];
-          } else {
-            result = unsettled[q];
-          }
-        }
-        reg_state[q] = state;
-        value[s] = store_without_enables(v, s, true, state);
+        const std::uint32_t result = d_register_step(v, arrays, s, phase);
         if (reg_state[q] != state_before) watch.backward = true;
         if (result != 0) {
           changed = true;
@@ -251,8 +241,21 @@ bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
     v.pass_quiet = true;
     return open != 0;
   }
-  for (int s : v.pass_steps)
-    if (v_settle_symbol(v, static_cast<std::size_t>(s), phase)) changed = true;
+  // v_settle_symbol of each step, the register plan with the arrays read once
+  const StepArrays arrays(v);
+  for (int s : v.pass_steps) {
+    const auto u = static_cast<std::size_t>(s);
+    const VRun::SettleStep step = v.settle_step[u];
+    if (step.kind == VRun::kStepRegister) {
+      if (d_register_step(v, arrays, u, phase) > 0) {
+        changed = true;
+        continue;
+      }
+      if (step.settles >= 0) set_settled(st, static_cast<std::size_t>(step.settles));
+    } else if (v_settle_symbol(v, u, phase)) {
+      changed = true;
+    }
+  }
   return changed || open != 0;
 }
 
