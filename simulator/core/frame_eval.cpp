@@ -139,12 +139,18 @@ WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::ui
 }
 
 // The outputs of a slot of at most 64 rows from its rows that are 1, X and determined.
-void word_outputs(SimState& st, const FormSlot& slot, std::uint64_t high, std::uint64_t xs,
-                  std::uint64_t determined) {
-  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
-    const FrameOutput& out = st.form.outputs()[o];
+inline void word_outputs(SimState& st, const FormSlot& slot, std::uint64_t high, std::uint64_t xs,
+                         std::uint64_t determined) {
+  // the arrays read once: a byte store may alias them
+  const FrameOutput* const outputs = st.form.outputs().data();
+  const std::uint64_t* const masks = st.form.masks(0);
+  std::uint8_t* const output_value = st.output_value.data();
+  std::uint8_t* const output_unsettled = st.output_unsettled.data();
+  const std::uint32_t end = slot.first_output + slot.outputs;
+  for (std::uint32_t o = slot.first_output; o < end; ++o) {
+    const FrameOutput& out = outputs[o];
     if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
-    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
+    const std::uint64_t* group_rows = masks + out.first_mask;
     std::uint8_t v = 0;
     bool open = false;
     for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
@@ -154,8 +160,8 @@ void word_outputs(SimState& st, const FormSlot& slot, std::uint64_t high, std::u
       open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
       v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
     }
-    st.output_value[o] = v;
-    st.output_unsettled[o] = open ? 1 : 0;
+    output_value[o] = v;
+    output_unsettled[o] = open ? 1 : 0;
   }
 }
 
