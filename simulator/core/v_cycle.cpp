@@ -120,6 +120,8 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
 // instead of from the symbol's tables.
 void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
   SimState& st = v.st;
+  // VRun::frames_match and values_match: the skippable outputs' visits may be left out
+  const bool reduced = v.settle_skips && v.frames_match && v.values_match;
   clear_settled(st);
   const auto slot_count = static_cast<std::uint32_t>(st.form.slots().size());
   const VRun::OutputStep* const steps = v.output_steps.data();
@@ -135,11 +137,15 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
   const auto output_count = static_cast<std::uint32_t>(v.output_steps.size());
   for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
     bool changed = false;
-    std::uint32_t k = 0;
+    std::uint32_t k = 0, evaluated = 0;  // one past the last slot evaluated
     for (std::uint32_t o = 0; o < output_count; ++o) {
       const VRun::OutputStep& step = steps[o];
       for (; k < step.slots_to; ++k)
-        if (slot_dirty[k] != 0) eval_slot(st, k);
+        if (slot_dirty[k] != 0) {
+          eval_slot(st, k);
+          evaluated = k + 1;
+        }
+      if (reduced && step.skippable && evaluated != step.slots_to && output_unsettled[o] == 0) continue;
       const std::size_t s = step.symbol;
       const std::uint8_t now = output_value[o], open = output_unsettled[o];
       if (step.read_before &&
@@ -191,6 +197,8 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
     }
     for (; k < slot_count; ++k)
       if (slot_dirty[k] != 0) eval_slot(st, k);
+    // every output was visited (or left as it was) since its slot's last evaluation
+    v.frames_match = true;
     if (!changed) {
       watch.first_pass = pass == 0;
       return;
@@ -202,23 +210,29 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
 void v_settle_pins(VRun& v, int phase) {
   // At trace level 3 every pass writes the rows to the trace: nothing is skipped there.
   const bool may_skip = v.st.trace->level() < 3;
-  if (may_skip && v.quiet.skip(v.st, phase)) return;
+  if (may_skip && v.quiet.skip(v.st, phase)) {
+    v.values_match = false;  // the outputs' values may have been written back
+    return;
+  }
   SettleWatch watch;
   watch.first_read = v.first_read.data();
   watch.read_how = v.read_how.data();
   const std::uint64_t edges = v.register_edges;
-  if (v.st.trace->level() == 0 && !v.output_steps.empty())
+  if (v.st.trace->level() == 0 && !v.output_steps.empty()) {
     v_settle_frames(v, phase, watch);
-  else
+  } else {
+    v.frames_match = false;
     settle_frames(
         v.st, phase, 1, [&v, &watch](std::size_t s, int p) { return v_settle_symbol(v, s, p, &watch); },
         &watch);
+  }
   v.quiet.record(v.st, phase, may_skip && watch.first_pass && !watch.backward, v.register_edges == edges,
                  watch.value_free);
 }
 
 bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   v.pass_quiet = false;
+  v.values_match = false;
   bool changed = false;
   if (v.st.sweep_all) {
     for (std::size_t s = 0; s < v.st.nsym; ++s)
@@ -256,6 +270,7 @@ bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
       changed = true;
     }
   }
+  v.values_match = true;
   return changed || open != 0;
 }
 
@@ -427,6 +442,11 @@ class PrimitiveSteps : public VectorSteps {
   void apply_clock_inputs(OrderColumns& columns, int phase) override {
     columns_ = &columns;
     v_apply_clock_inputs(v_, columns, phase);
+    // a clock letter that drives a frame output's symbol changes its frame value
+    for (std::uint32_t i : v_.clock_columns) {
+      const int s = columns.columns[i].symbol;
+      if (v_.st.valid(s) && v_.frame_output[static_cast<std::size_t>(s)] != 0) v_.frames_match = false;
+    }
   }
   void eval_pass(int phase) override { v_eval_pins_pass(v_, phase); }
   void settle(int phase) override {
@@ -441,11 +461,12 @@ class PrimitiveSteps : public VectorSteps {
     v_settle_pins(v_, phase);
   }
   void before_clock() override {
+    v_.values_match = false;  // the values were cleared
     v_settle_pins(v_, kPhaseSettle);
     // Without typed pins nothing is written between the two settlings: when the first was
     // quiet (or skipped), the second would be skipped, and its comparisons are spared.
     if (v_.st.typed_symbols.empty() && v_.quiet.holds(kPhaseSettle)) return;
-    v_eval_typed_pins(v_, kPhaseSettle, false);
+    eval_typed_pins(kPhaseSettle, false);
     v_settle_pins(v_, kPhaseSettle);
   }
   void at_clock() override {
@@ -457,13 +478,14 @@ class PrimitiveSteps : public VectorSteps {
       restore_clock_values(v_.st);
       return;
     }
-    v_eval_typed_pins(v_, kPhaseInitial);
+    eval_typed_pins(kPhaseInitial);
     v_settle_pins(v_, kPhaseSettle);
     restore_clock_values(v_.st);
   }
   void after_clock_begins(int phase) override {
     // Since the last settling only the values were cleared: when it was quiet, a settling
     // now would be skipped with the values written back, as they are here.
+    v_.values_match = false;  // the values were cleared
     const bool may_skip = v_.st.trace->level() < 3;
     if (!(may_skip && v_.quiet.holds(phase) && v_.quiet.values_back(v_.st))) v_settle_pins(v_, phase);
     // the state is now the kept settling's
@@ -478,10 +500,16 @@ class PrimitiveSteps : public VectorSteps {
         known_quiet = false;
     after_clock_ = false;
     v_eval_pins_pass(v_, phase, known_quiet);
-    v_eval_typed_pins(v_, phase);
+    eval_typed_pins(phase);
   }
 
  private:
+  // The typed pins' handlers may write any frame value or value.
+  void eval_typed_pins(int phase, bool with_input_registers = true) {
+    v_eval_typed_pins(v_, phase, with_input_registers);
+    if (!v_.st.typed_symbols.empty()) v_.frames_match = v_.values_match = false;
+  }
+
   VRun& v_;
   const OrderColumns* columns_ = nullptr;  // the vector's, once its clock letters are applied
   bool after_clock_ = false;               // the settling after the clock left the kept state
@@ -492,6 +520,8 @@ class PrimitiveSteps : public VectorSteps {
 void v_simulate_vector(VRun& v, OrderColumns& columns) {
   // the columns' letters are read by the handlers: a settling of another vector is no guide
   v.quiet.forget();
+  // the vector begins with the frame values and values cleared, and its inputs applied
+  v.frames_match = v.values_match = false;
   PrimitiveSteps steps(v);
   run_vector_cycle(v.st, columns, steps);
 }

@@ -132,8 +132,24 @@ struct VRun {
     std::uint8_t kind = kStepGeneral;
     std::uint8_t read_how = 0;
     bool read_before = false;
+    bool skippable = false;  // see `frames_match`
   };
   std::vector<OutputStep> output_steps;
+  // Visits a settling may leave out. `frames_match`: since the last pass of this engine's
+  // settling loop nothing but that loop wrote a frame output's frame value or unsettled
+  // flag, so every output whose slot is not marked has the frame value and flag of its
+  // rows. `values_match`: since the values were last cleared, a whole handler pass ran, so
+  // a frame output's value is its frame value, and a combinational plan's value, output
+  // buffer and fed input are those of its frame value. With both, the visit of a
+  // `skippable` output (a frame output copied by the handler pass, or a combinational plan
+  // whose fed input no other plan feeds; no pending variable to settle) whose slot is not
+  // evaluated in the pass and whose rows leave it settled writes nothing and changes
+  // nothing: it is left out. `settle_skips` is false when some step of the settling or the
+  // pass is the general handler (which may write any of these), or two outputs share a
+  // symbol; `frame_output` marks the outputs' symbols.
+  bool settle_skips = false;
+  bool frames_match = false, values_match = false;
+  std::vector<std::uint8_t> frame_output;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

@@ -9,6 +9,40 @@
 
 namespace drom::sim {
 
+namespace {
+
+// VRun::settle_skips, frame_output and the skippable outputs.
+void plan_settle_skips(VRun& v) {
+  SimState& st = v.st;
+  v.settle_skips = false;
+  v.frames_match = v.values_match = false;
+  v.frame_output.assign(st.nsym, 0);
+  bool skips = !v.output_steps.empty();
+  for (const VRun::OutputStep& step : v.output_steps) {
+    if (v.frame_output[step.symbol] != 0 || step.kind == VRun::kStepGeneral) skips = false;
+    v.frame_output[step.symbol] = 1;
+  }
+  for (int s : v.pass_steps)
+    if (v.settle_step[static_cast<std::size_t>(s)].kind == VRun::kStepGeneral) skips = false;
+  if (!skips) return;
+  std::vector<std::uint8_t> copied(st.nsym, 0);
+  for (int s : v.pass_copies) copied[static_cast<std::size_t>(s)] = 1;
+  // how many planned handlers feed each input
+  std::vector<int> feeders(st.nsym, 0);
+  for (std::size_t s = 0; s < st.nsym; ++s)
+    if (v.handler_plan[s] != VRun::kPlanGeneral && v.store_plan[s].feed >= 0)
+      ++feeders[static_cast<std::size_t>(v.store_plan[s].feed)];
+  for (VRun::OutputStep& step : v.output_steps) {
+    if (step.settles >= 0) continue;
+    const int feed = v.store_plan[step.symbol].feed;
+    step.skippable = (step.kind == VRun::kStepFrame && copied[step.symbol] != 0) ||
+                     (step.kind == VRun::kStepCombinational && (feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1));
+  }
+  v.settle_skips = true;
+}
+
+}  // namespace
+
 void v_plan_quiet_settles(VRun& v) {
   SimState& st = v.st;
   const auto& outputs = st.form.outputs();
@@ -104,6 +138,7 @@ void v_plan_quiet_settles(VRun& v) {
   }
   if (next != outputs.size()) complete = false;
   if (!complete) v.output_steps.clear();
+  plan_settle_skips(v);
   v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks), std::move(clock_edges));
 }
 
