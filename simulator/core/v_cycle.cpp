@@ -197,8 +197,10 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
     }
     for (; k < slot_count; ++k)
       if (slot_dirty[k] != 0) eval_slot(st, k);
-    // every output was visited (or left as it was) since its slot's last evaluation
+    // every output was visited (or left as it was) since its slot's last evaluation, and
+    // every skippable output's value since its frame value's last change
     v.frames_match = true;
+    v.values_match = v.settle_skips;
     if (!changed) {
       watch.first_pass = pass == 0;
       return;
@@ -232,6 +234,9 @@ void v_settle_pins(VRun& v, int phase) {
 
 bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   v.pass_quiet = false;
+  // a skippable combinational plan's step writes what its value, output buffer and fed
+  // input already hold (VRun::values_match)
+  const bool combinational_kept = v.settle_skips && v.values_match;
   v.values_match = false;
   bool changed = false;
   if (v.st.sweep_all) {
@@ -260,7 +265,10 @@ bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   for (int s : v.pass_steps) {
     const auto u = static_cast<std::size_t>(s);
     const VRun::SettleStep step = v.settle_step[u];
-    if (step.kind == VRun::kStepRegister) {
+    if (combinational_kept && v.combinational_kept[u] != 0) {
+      // eval_combinational with the value it had: open only when that value is X
+      if (st.unsettled[u] != 0 && st.value[u] == kValueX) changed = true;
+    } else if (step.kind == VRun::kStepRegister) {
       if (d_register_step(v, arrays, u, phase) > 0) {
         changed = true;
         continue;
@@ -445,7 +453,8 @@ class PrimitiveSteps : public VectorSteps {
     // a clock letter that drives a frame output's symbol changes its frame value
     for (std::uint32_t i : v_.clock_columns) {
       const int s = columns.columns[i].symbol;
-      if (v_.st.valid(s) && v_.frame_output[static_cast<std::size_t>(s)] != 0) v_.frames_match = false;
+      if (v_.st.valid(s) && v_.frame_output[static_cast<std::size_t>(s)] != 0)
+        v_.frames_match = v_.values_match = false;
     }
   }
   void eval_pass(int phase) override { v_eval_pins_pass(v_, phase); }

@@ -147,9 +147,12 @@ struct VRun {
   // nothing: it is left out. `settle_skips` is false when some step of the settling or the
   // pass is the general handler (which may write any of these), or two outputs share a
   // symbol; `frame_output` marks the outputs' symbols.
+  // Both hold after every pass of the settling loop (for the outputs it left out, as
+  // they held before). `combinational_kept` marks the symbols of the skippable
+  // combinational plans, whose steps the handler pass leaves out while values_match holds.
   bool settle_skips = false;
   bool frames_match = false, values_match = false;
-  std::vector<std::uint8_t> frame_output;
+  std::vector<std::uint8_t> frame_output, combinational_kept;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

@@ -17,6 +17,7 @@ void plan_settle_skips(VRun& v) {
   v.settle_skips = false;
   v.frames_match = v.values_match = false;
   v.frame_output.assign(st.nsym, 0);
+  v.combinational_kept.assign(st.nsym, 0);
   bool skips = !v.output_steps.empty();
   for (const VRun::OutputStep& step : v.output_steps) {
     if (v.frame_output[step.symbol] != 0 || step.kind == VRun::kStepGeneral) skips = false;
@@ -37,6 +38,7 @@ void plan_settle_skips(VRun& v) {
     const int feed = v.store_plan[step.symbol].feed;
     step.skippable = (step.kind == VRun::kStepFrame && copied[step.symbol] != 0) ||
                      (step.kind == VRun::kStepCombinational && (feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1));
+    if (step.skippable && step.kind == VRun::kStepCombinational) v.combinational_kept[step.symbol] = 1;
   }
   v.settle_skips = true;
 }
