@@ -54,8 +54,10 @@ struct StepArrays {
 };
 
 // v_eval_pin of a D register on a rising clock edge with at most an asynchronous reset
-// (VRun::kPlanRegister): the register rules of those controls alone.
-inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s, int phase) {
+// (VRun::kPlanRegister): the register rules of those controls alone. `kept`: the value,
+// output buffer and fed input are those of the state (VRun::register_kept), so a state
+// that stays is not stored again.
+inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s, int phase, bool kept = false) {
   const VRun::DRegister& d = a.d_register[s];
   const auto q = static_cast<std::size_t>(d.state);
   std::uint8_t state = a.reg_state[q];
@@ -83,6 +85,7 @@ inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s
       result = a.unsettled[q];
     }
   }
+  if (kept && state == a.reg_state[q]) return result;
   a.reg_state[q] = state;
   a.value[s] = store_without_enables(v, s, true, state);
   return result;
@@ -121,7 +124,8 @@ bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nul
 void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
   SimState& st = v.st;
   // VRun::frames_match and values_match: the skippable outputs' visits may be left out
-  const bool reduced = v.settle_skips && v.frames_match && v.values_match;
+  const bool values_kept = v.settle_skips && v.values_match;
+  const bool reduced = values_kept && v.frames_match;
   clear_settled(st);
   const auto slot_count = static_cast<std::uint32_t>(st.form.slots().size());
   const VRun::OutputStep* const steps = v.output_steps.data();
@@ -173,7 +177,8 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
         // eval_d_register, which writes the register state the plan names (written_state)
         const auto q = static_cast<std::size_t>(arrays.d_register[s].state);
         const std::uint8_t state_before = reg_state[q];
-        const std::uint32_t result = d_register_step(v, arrays, s, phase);
+        const std::uint32_t result =
+            d_register_step(v, arrays, s, phase, values_kept && v.register_kept[s] != 0);
         if (reg_state[q] != state_before) watch.backward = true;
         if (result != 0) {
           changed = true;
@@ -235,8 +240,8 @@ void v_settle_pins(VRun& v, int phase) {
 bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   v.pass_quiet = false;
   // a skippable combinational plan's step writes what its value, output buffer and fed
-  // input already hold (VRun::values_match)
-  const bool combinational_kept = v.settle_skips && v.values_match;
+  // input already hold, and a register plan's step when its state stays (VRun::values_match)
+  const bool values_kept = v.settle_skips && v.values_match;
   v.values_match = false;
   bool changed = false;
   if (v.st.sweep_all) {
@@ -265,11 +270,11 @@ bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   for (int s : v.pass_steps) {
     const auto u = static_cast<std::size_t>(s);
     const VRun::SettleStep step = v.settle_step[u];
-    if (combinational_kept && v.combinational_kept[u] != 0) {
+    if (values_kept && v.combinational_kept[u] != 0) {
       // eval_combinational with the value it had: open only when that value is X
       if (st.unsettled[u] != 0 && st.value[u] == kValueX) changed = true;
     } else if (step.kind == VRun::kStepRegister) {
-      if (d_register_step(v, arrays, u, phase) > 0) {
+      if (d_register_step(v, arrays, u, phase, values_kept && v.register_kept[u] != 0) > 0) {
         changed = true;
         continue;
       }

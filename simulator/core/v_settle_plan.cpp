@@ -18,6 +18,7 @@ void plan_settle_skips(VRun& v) {
   v.frames_match = v.values_match = false;
   v.frame_output.assign(st.nsym, 0);
   v.combinational_kept.assign(st.nsym, 0);
+  v.register_kept.assign(st.nsym, 0);
   bool skips = !v.output_steps.empty();
   for (const VRun::OutputStep& step : v.output_steps) {
     if (v.frame_output[step.symbol] != 0 || step.kind == VRun::kStepGeneral) skips = false;
@@ -27,17 +28,21 @@ void plan_settle_skips(VRun& v) {
     if (v.settle_step[static_cast<std::size_t>(s)].kind == VRun::kStepGeneral) skips = false;
   if (!skips) return;
   std::vector<std::uint8_t> copied(st.nsym, 0);
+  std::vector<std::uint8_t> stepped(st.nsym, 0);
   for (int s : v.pass_copies) copied[static_cast<std::size_t>(s)] = 1;
+  for (int s : v.pass_steps) stepped[static_cast<std::size_t>(s)] = 1;
   // how many planned handlers feed each input
   std::vector<int> feeders(st.nsym, 0);
   for (std::size_t s = 0; s < st.nsym; ++s)
     if (v.handler_plan[s] != VRun::kPlanGeneral && v.store_plan[s].feed >= 0)
       ++feeders[static_cast<std::size_t>(v.store_plan[s].feed)];
   for (VRun::OutputStep& step : v.output_steps) {
-    if (step.settles >= 0) continue;
     const int feed = v.store_plan[step.symbol].feed;
+    const bool fed_alone = feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1;
+    if (step.kind == VRun::kStepRegister && fed_alone && stepped[step.symbol] != 0) v.register_kept[step.symbol] = 1;
+    if (step.settles >= 0) continue;
     step.skippable = (step.kind == VRun::kStepFrame && copied[step.symbol] != 0) ||
-                     (step.kind == VRun::kStepCombinational && (feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1));
+                     (step.kind == VRun::kStepCombinational && fed_alone);
     if (step.skippable && step.kind == VRun::kStepCombinational) v.combinational_kept[step.symbol] = 1;
   }
   v.settle_skips = true;
