@@ -13,7 +13,9 @@ namespace {
 
 // v_store_pin_value of a symbol without enables: the output buffer passes the value as it
 // is, and only a Z would call for a disabled pin's feedback rule (then the general store).
-std::uint8_t store_without_enables(VRun& v, std::size_t s, bool stored, std::uint8_t value) {
+// Inline in the settling and handler-pass loops, where the steps' arrays are read once.
+[[gnu::always_inline]] inline std::uint8_t store_without_enables(VRun& v, std::size_t s, bool stored,
+                                                                 std::uint8_t value) {
   SimState& st = v.st;
   const VRun::StorePlan& plan = v.store_plan[s];
   const std::uint8_t out = plan.invert[stored ? 1 : 0] ? invert_value(value) : value;
