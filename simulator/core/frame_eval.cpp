@@ -172,7 +172,8 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
   const WordSymbol* symbols = st.form.word_symbols().data() + slot.first_symbol;
   const WordRows quick = word_rows(codes, symbols, slot.symbols, st.form.undefined_rows()[at]);
   const std::uint64_t rows = st.form.row_bits()[at];
-  if ((quick.any_code & (kInputOpen | kInputPending)) == 0 && (st.form.constant_rows()[at] | st.rows_forced[at]) == 0) {
+  if ((quick.any_code & (kInputOpen | kInputPending)) == 0 &&
+      (st.form.constant_rows()[at] | st.rows_forced[at]) == 0) {
     // no symbol pending and no row fixed (almost every evaluation): every row is determined
     // and free of the settled set, and its value is that of its symbols
     const std::uint64_t low = quick.mismatch & rows;

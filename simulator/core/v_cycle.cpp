@@ -42,9 +42,12 @@ std::uint32_t eval_combinational(VRun& v, std::size_t s) {
 // alias anything, so the vectors' data would be read again after every store.
 struct StepArrays {
   explicit StepArrays(VRun& v)
-      : value(v.st.value.data()), frame_value(v.st.frame_value.data()),
-        prev_frame_value(v.st.prev_frame_value.data()), unsettled(v.st.unsettled.data()),
-        reg_state(v.st.reg_state.data()), clocked_initial(v.st.clocked_initial.data()),
+      : value(v.st.value.data()),
+        frame_value(v.st.frame_value.data()),
+        prev_frame_value(v.st.prev_frame_value.data()),
+        unsettled(v.st.unsettled.data()),
+        reg_state(v.st.reg_state.data()),
+        clocked_initial(v.st.clocked_initial.data()),
         d_register(v.d_register.data()) {}
   std::uint8_t* value;
   std::uint8_t* frame_value;
@@ -59,7 +62,8 @@ struct StepArrays {
 // (VRun::kPlanRegister): the register rules of those controls alone. `kept`: the value,
 // output buffer and fed input are those of the state (VRun::register_kept), so a state
 // that stays is not stored again.
-inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s, int phase, bool kept = false) {
+inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s, int phase,
+                                     bool kept = false) {
   const VRun::DRegister& d = a.d_register[s];
   const auto q = static_cast<std::size_t>(d.state);
   std::uint8_t state = a.reg_state[q];
@@ -93,7 +97,9 @@ inline std::uint32_t d_register_step(VRun& v, const StepArrays& a, std::size_t s
   return result;
 }
 
-std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) { return d_register_step(v, StepArrays(v), s, phase); }
+std::uint32_t eval_d_register(VRun& v, std::size_t s, int phase) {
+  return d_register_step(v, StepArrays(v), s, phase);
+}
 
 bool v_settle_symbol(VRun& v, std::size_t s, int phase, SettleWatch* watch = nullptr) {
   SimState& st = v.st;
@@ -190,7 +196,8 @@ void v_settle_frames(VRun& v, int phase, SettleWatch& watch) {
       } else {
         // a handler reads the register state it writes: a change is read back by the next pass
         const int q = v.written_state[s];
-        const std::uint8_t state_before = q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
+        const std::uint8_t state_before =
+            q >= 0 ? st.reg_state[static_cast<std::size_t>(q)] : std::uint8_t{0};
         const std::uint32_t result = v_eval_pin(v, static_cast<int>(s), phase);
         if (q >= 0 && st.reg_state[static_cast<std::size_t>(q)] != state_before) watch.backward = true;
         if (result > 0) {

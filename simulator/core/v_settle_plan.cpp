@@ -39,7 +39,8 @@ void plan_settle_skips(VRun& v) {
   for (VRun::OutputStep& step : v.output_steps) {
     const int feed = v.store_plan[step.symbol].feed;
     const bool fed_alone = feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1;
-    if (step.kind == VRun::kStepRegister && fed_alone && stepped[step.symbol] != 0) v.register_kept[step.symbol] = 1;
+    if (step.kind == VRun::kStepRegister && fed_alone && stepped[step.symbol] != 0)
+      v.register_kept[step.symbol] = 1;
     if (step.settles >= 0) continue;
     step.skippable = (step.kind == VRun::kStepFrame && copied[step.symbol] != 0) ||
                      (step.kind == VRun::kStepCombinational && fed_alone);
@@ -139,7 +140,8 @@ void v_plan_quiet_settles(VRun& v) {
   const auto& slots = st.form.slots();
   for (std::uint32_t k = 0; complete && k < slots.size(); ++k) {
     if (slots[k].outputs != 0 && slots[k].first_output != next) complete = false;
-    for (std::uint32_t o = slots[k].first_output; complete && o < slots[k].first_output + slots[k].outputs; ++o)
+    for (std::uint32_t o = slots[k].first_output; complete && o < slots[k].first_output + slots[k].outputs;
+         ++o)
       v.output_steps[o].slots_to = k + 1;
     next += slots[k].outputs;
   }
