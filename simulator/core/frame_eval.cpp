@@ -253,7 +253,19 @@ bool eval_slot_words(SimState& st, const FormSlot& slot, std::uint32_t index) {
   if ((any_code & (kInputOpen | kInputPending)) != 0) return false;
 
   std::uint64_t high[W], xs[W];
-  for (std::uint32_t w = 0; w < W; ++w) {
+  std::uint64_t fixed_any = 0;
+  for (std::uint32_t w = 0; w < W; ++w) fixed_any |= st.form.constant_rows()[at + w] | st.rows_forced[at + w];
+  for (std::uint32_t w = 0; fixed_any == 0 && w < W; ++w) {
+    // no row fixed (almost every evaluation): a row's value is that of its symbols
+    const std::uint64_t rows = st.form.row_bits()[at + w];
+    const std::uint64_t low = mismatch[w] & rows;
+    st.rows_low[at + w] = low;
+    st.rows_x[at + w] = xs[w] = undefined[w] & ~mismatch[w] & rows;
+    st.rows_determined[at + w] = rows;
+    st.rows_settled_free[at + w] = rows;
+    high[w] = rows & ~low & ~xs[w];
+  }
+  for (std::uint32_t w = 0; fixed_any != 0 && w < W; ++w) {
     const std::uint64_t rows = st.form.row_bits()[at + w];
     std::uint64_t low = mismatch[w], x = undefined[w] & ~mismatch[w];
     // constants first, then forced rows over them
