@@ -12,7 +12,9 @@ namespace {
 // else 1. It is determined when it has a mismatch on a
 // symbol that is not pending-and-unsettled, or reads no such symbol. Rows reading symbol
 // 0 or 1 are constants, forced rows their forced value; both are determined.
-void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
+// (Out of line, as eval_output: their many row masks would make every slot evaluation
+// keep a large stack frame.)
+[[gnu::noinline]] void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
   const std::uint32_t words = slot.words;
   std::uint64_t* a_mismatch = st.slot_scratch.data();
   std::uint64_t* a_undefined = a_mismatch + words;
@@ -80,7 +82,7 @@ void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
 // row is undetermined, or when every 1-row is undetermined. A second group is joined by
 // exclusive or: first group 0 gives the second's result, X gives X, 1 the second's
 // result inverted.
-void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
+[[gnu::noinline]] void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   const FrameOutput& out = st.form.outputs()[o];
   if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
   struct Group {
