@@ -467,7 +467,8 @@ class PrimitiveSteps : public VectorSteps {
     // a clock letter that drives a frame output's symbol changes its frame value
     for (std::uint32_t i : v_.clock_columns) {
       const int s = columns.columns[i].symbol;
-      if (v_.st.valid(s) && v_.frame_output[static_cast<std::size_t>(s)] != 0)
+      if (v_.st.valid(s) && static_cast<std::size_t>(s) < v_.frame_output.size() &&
+          v_.frame_output[static_cast<std::size_t>(s)] != 0)
         v_.frames_match = v_.values_match = false;
     }
   }
