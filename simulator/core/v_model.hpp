@@ -153,9 +153,9 @@ struct VRun {
   bool settle_skips = false;
   bool frames_match = false, values_match = false;
   std::vector<std::uint8_t> frame_output, combinational_kept;
-  // The register plans that are frame outputs and steps of the handler pass and whose fed
-  // input no other plan feeds: while values_match holds, their value, output buffer and
-  // fed input are those of their state.
+  // The register plans that are frame outputs and steps of the handler pass, whose fed
+  // input no other plan feeds and whose state no other plan writes: while values_match
+  // holds, their value, output buffer and fed input are those of their state.
   std::vector<std::uint8_t> register_kept;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }

@@ -31,15 +31,18 @@ void plan_settle_skips(VRun& v) {
   std::vector<std::uint8_t> stepped(st.nsym, 0);
   for (int s : v.pass_copies) copied[static_cast<std::size_t>(s)] = 1;
   for (int s : v.pass_steps) stepped[static_cast<std::size_t>(s)] = 1;
-  // how many planned handlers feed each input
-  std::vector<int> feeders(st.nsym, 0);
-  for (std::size_t s = 0; s < st.nsym; ++s)
+  // how many planned handlers feed each input, and how many register plans write each state
+  std::vector<int> feeders(st.nsym, 0), writers(st.nsym, 0);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
     if (v.handler_plan[s] != VRun::kPlanGeneral && v.store_plan[s].feed >= 0)
       ++feeders[static_cast<std::size_t>(v.store_plan[s].feed)];
+    if (v.handler_plan[s] == VRun::kPlanRegister) ++writers[static_cast<std::size_t>(v.d_register[s].state)];
+  }
   for (VRun::OutputStep& step : v.output_steps) {
     const int feed = v.store_plan[step.symbol].feed;
     const bool fed_alone = feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1;
-    if (step.kind == VRun::kStepRegister && fed_alone && stepped[step.symbol] != 0)
+    if (step.kind == VRun::kStepRegister && fed_alone && stepped[step.symbol] != 0 &&
+        writers[static_cast<std::size_t>(v.d_register[step.symbol].state)] == 1)
       v.register_kept[step.symbol] = 1;
     if (step.settles >= 0) continue;
     step.skippable = (step.kind == VRun::kStepFrame && copied[step.symbol] != 0) ||
