@@ -127,6 +127,8 @@ WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::ui
                    std::uint64_t undefined) {
   WordRows r;
   r.undefined = undefined;
+  // two symbols an iteration: a slot reads six on average (four measured as slower)
+#pragma GCC unroll 2
   for (std::uint32_t i = 0; i < count; ++i) {
     const WordSymbol& sym = symbols[i];
     const std::uint8_t code = codes[sym.symbol];
