@@ -260,10 +260,16 @@ bool v_eval_pins_pass(VRun& v, int phase, bool known_quiet = false) {
   }
   SimState& st = v.st;
   std::uint8_t open = 0;
-  for (int s : v.pass_copies) {
-    const auto u = static_cast<std::size_t>(s);
-    st.value[u] = st.frame_value[u];
-    open |= st.unsettled[u];
+  {
+    // the arrays read once: a byte store may alias them
+    std::uint8_t* const value = st.value.data();
+    const std::uint8_t* const frame_value = st.frame_value.data();
+    const std::uint8_t* const unsettled = st.unsettled.data();
+    for (int s : v.pass_copies) {
+      const auto u = static_cast<std::size_t>(s);
+      value[u] = frame_value[u];
+      open |= unsettled[u];
+    }
   }
   // After the clock, when a settling would change nothing (quiet_settle.hpp: only the clock
   // letters' frame values changed since the last settling, and no register reads that
