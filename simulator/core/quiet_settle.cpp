@@ -164,9 +164,15 @@ void QuietSettle::record(const SimState& st, int phase, bool quiet, bool phase_f
   for (std::size_t c = 0; c < clocks_.size(); ++c)
     edges_[c] = clock_edges(st, clocks_[c]) & clock_edges_read_[c];
   copy_bytes(out, st.input_code.data(), st.input_code.size());
-  words_.clear();
-  visit_words(st,
-              [&](const std::uint64_t* p, std::size_t count) { words_.insert(words_.end(), p, p + count); });
+  // sized once as well: the words copied in place
+  std::size_t total = 0;
+  visit_words(st, [&](const std::uint64_t*, std::size_t count) { total += count; });
+  words_.resize(total);
+  std::size_t at = 0;
+  visit_words(st, [&](const std::uint64_t* p, std::size_t count) {
+    copy_bytes(words_.data() + at, p, count * sizeof(std::uint64_t));
+    at += count;
+  });
 }
 
 }  // namespace drom::sim
