@@ -69,6 +69,12 @@ const SettleCase kCases[] = {
      "PIN = [clk, a, b, c, r];\nPIN = [q, p, y2, y1, y0];\ny0 = a $ q;\ny1 = y0 # b & p;\n"
      "y2 = y1 & c # !y0;\nq.d = y2;\nq.ck = clk;\nq.ar = r;\np.d = y1 $ p;\np.ck = clk;\n",
      "clk, a, b, c, r, %2, q, p, y2, y1, y0", 4, 5},
+    // registers without enables read back through their pins and feedbacks (typed pins)
+    {"register_read_back_through_pins",
+     "PIN = [clk, a, b, r];\nPIN = [q, p, y, f];\nq.d = a $ p;\nq.ck = clk;\nq.ar = r;\np.d = q.io;\np.ck = "
+     "clk;\n"
+     "y = q.io & b;\nf = p.dfb # a & q;\n",
+     "clk, a, b, r, %2, q, p, y, f", 3, 4},
     {"combinational_loop_that_oscillates",
      "PIN = [clk, a, d];\nPIN = [q, w, z];\nz = !z & a;\nw = q & d;\nq.d = d $ w;\nq.ck = clk;\n",
      "clk, a, d, %2, q, w, z", 2, 3, 1},
