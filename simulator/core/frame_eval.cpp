@@ -12,7 +12,9 @@ namespace {
 // else 1. It is determined when it has a mismatch on a
 // symbol that is not pending-and-unsettled, or reads no such symbol. Rows reading symbol
 // 0 or 1 are constants, forced rows their forced value; both are determined.
-void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
+// (Out of line, as eval_output: their many row masks would make every slot evaluation
+// keep a large stack frame.)
+[[gnu::noinline]] void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
   const std::uint32_t words = slot.words;
   std::uint64_t* a_mismatch = st.slot_scratch.data();
   std::uint64_t* a_undefined = a_mismatch + words;
@@ -80,7 +82,7 @@ void eval_slot_rows(SimState& st, const FormSlot& slot, std::uint32_t index) {
 // row is undetermined, or when every 1-row is undetermined. A second group is joined by
 // exclusive or: first group 0 gives the second's result, X gives X, 1 the second's
 // result inverted.
-void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
+[[gnu::noinline]] void eval_output(SimState& st, const FormSlot& slot, std::uint32_t o) {
   const FrameOutput& out = st.form.outputs()[o];
   if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
   struct Group {
@@ -125,6 +127,8 @@ WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::ui
                    std::uint64_t undefined) {
   WordRows r;
   r.undefined = undefined;
+  // two symbols an iteration: a slot reads six on average (four measured as slower)
+#pragma GCC unroll 2
   for (std::uint32_t i = 0; i < count; ++i) {
     const WordSymbol& sym = symbols[i];
     const std::uint8_t code = codes[sym.symbol];
@@ -138,12 +142,55 @@ WordRows word_rows(const std::uint8_t* codes, const WordSymbol* symbols, std::ui
   return r;
 }
 
+// The outputs of a slot of at most 64 rows from its rows that are 1, X and determined.
+inline void word_outputs(SimState& st, const FormSlot& slot, std::uint64_t high, std::uint64_t xs,
+                         std::uint64_t determined) {
+  // the arrays read once: a byte store may alias them
+  const FrameOutput* const outputs = st.form.outputs().data();
+  const std::uint64_t* const masks = st.form.masks(0);
+  std::uint8_t* const output_value = st.output_value.data();
+  std::uint8_t* const output_unsettled = st.output_unsettled.data();
+  const std::uint32_t end = slot.first_output + slot.outputs;
+  for (std::uint32_t o = slot.first_output; o < end; ++o) {
+    const FrameOutput& out = outputs[o];
+    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
+    const std::uint64_t* group_rows = masks + out.first_mask;
+    std::uint8_t v = 0;
+    bool open = false;
+    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
+      const std::uint64_t group = group_rows[g];
+      const bool one = (high & group) != 0;
+      const std::uint8_t result = one ? kValueHigh : (xs & group) != 0 ? kValueX : kValueLow;
+      open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
+      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
+    }
+    output_value[o] = v;
+    output_unsettled[o] = open ? 1 : 0;
+  }
+}
+
 // The same two steps for a slot of at most 64 rows (almost every slot), in registers.
 void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index) {
   const std::size_t at = slot.first_word;
   const std::uint8_t* codes = st.input_code.data();
   const WordSymbol* symbols = st.form.word_symbols().data() + slot.first_symbol;
   const WordRows quick = word_rows(codes, symbols, slot.symbols, st.form.undefined_rows()[at]);
+  const std::uint64_t rows = st.form.row_bits()[at];
+  if ((quick.any_code & (kInputOpen | kInputPending)) == 0 &&
+      (st.form.constant_rows()[at] | st.rows_forced[at]) == 0) {
+    // no symbol pending and no row fixed (almost every evaluation): every row is determined
+    // and free of the settled set, and its value is that of its symbols
+    const std::uint64_t low = quick.mismatch & rows;
+    const std::uint64_t xs = quick.undefined & ~quick.mismatch & rows;
+    st.rows_low[at] = low;
+    st.rows_x[at] = xs;
+    st.rows_determined[at] = rows;
+    st.rows_settled_free[at] = rows;
+    st.slot_undetermined[index] = 0;
+    st.slot_settled_dependent[index] = 0;
+    word_outputs(st, slot, rows & ~low & ~xs, xs, rows);
+    return;
+  }
   std::uint64_t mismatch = quick.mismatch, undefined = quick.undefined, decided = quick.mismatch,
                 open_care = 0, free = quick.mismatch, pending_care = 0;
   if ((quick.any_code & (kInputOpen | kInputPending)) != 0) {
@@ -165,7 +212,6 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
       pending_care |= care & is_pending;
     }
   }
-  const std::uint64_t rows = st.form.row_bits()[at];
   const std::uint64_t fixed = st.form.constant_rows()[at] | st.rows_forced[at];
   // forced rows take their forced value over a constant
   const std::uint64_t fixed_high =
@@ -181,23 +227,7 @@ void eval_slot_one_word(SimState& st, const FormSlot& slot, std::uint32_t index)
   st.slot_undetermined[index] = (~determined & rows) != 0 ? 1 : 0;
   st.slot_settled_dependent[index] = (~settled_free & rows) != 0 ? 1 : 0;
 
-  const std::uint64_t high = rows & ~low & ~xs;
-  for (std::uint32_t o = slot.first_output; o < slot.first_output + slot.outputs; ++o) {
-    const FrameOutput& out = st.form.outputs()[o];
-    if (out.too_many_groups) st.internal_error(kInternalTooManyGroups, st.name_of(out.symbol));
-    const std::uint64_t* group_rows = st.form.masks(out.first_mask);
-    std::uint8_t v = 0;
-    bool open = false;
-    for (int g = 0; g < (out.two_groups ? 2 : 1); ++g) {
-      const std::uint64_t group = group_rows[g];
-      const bool one = (high & group) != 0;
-      const std::uint8_t result = one ? kValueHigh : (xs & group) != 0 ? kValueX : kValueLow;
-      open = open || (one ? (high & determined & group) == 0 : (group & ~determined) != 0);
-      v = g == 0 ? result : v == kValueLow ? result : v == kValueX ? std::uint8_t{kValueX} : invert_value(result);
-    }
-    st.output_value[o] = v;
-    st.output_unsettled[o] = open ? 1 : 0;
-  }
+  word_outputs(st, slot, rows & ~low & ~xs, xs, determined);
 }
 
 // A slot of W row-mask words (2 to 4) when none of its symbols is pending, with the
@@ -227,7 +257,19 @@ bool eval_slot_words(SimState& st, const FormSlot& slot, std::uint32_t index) {
   if ((any_code & (kInputOpen | kInputPending)) != 0) return false;
 
   std::uint64_t high[W], xs[W];
-  for (std::uint32_t w = 0; w < W; ++w) {
+  std::uint64_t fixed_any = 0;
+  for (std::uint32_t w = 0; w < W; ++w) fixed_any |= st.form.constant_rows()[at + w] | st.rows_forced[at + w];
+  for (std::uint32_t w = 0; fixed_any == 0 && w < W; ++w) {
+    // no row fixed (almost every evaluation): a row's value is that of its symbols
+    const std::uint64_t rows = st.form.row_bits()[at + w];
+    const std::uint64_t low = mismatch[w] & rows;
+    st.rows_low[at + w] = low;
+    st.rows_x[at + w] = xs[w] = undefined[w] & ~mismatch[w] & rows;
+    st.rows_determined[at + w] = rows;
+    st.rows_settled_free[at + w] = rows;
+    high[w] = rows & ~low & ~xs[w];
+  }
+  for (std::uint32_t w = 0; fixed_any != 0 && w < W; ++w) {
     const std::uint64_t rows = st.form.row_bits()[at + w];
     std::uint64_t low = mismatch[w], x = undefined[w] & ~mismatch[w];
     // constants first, then forced rows over them

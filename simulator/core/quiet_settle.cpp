@@ -93,13 +93,23 @@ bool QuietSettle::same_edges(const SimState& st) const {
 }
 
 bool QuietSettle::values_back(SimState& st) const {
+  std::uint8_t* const value = st.value.data();
+  const std::uint8_t* const saved = bytes_.data();
   for (std::uint32_t s : outputs_)
-    if (st.value[s] != bytes_[s]) {
+    if (value[s] != saved[s]) {
       if (!value_free_) return false;
-      for (std::uint32_t t : outputs_) st.value[t] = bytes_[t];
+      write_values_back(value);
       return true;
     }
   return true;
+}
+
+void QuietSettle::write_values_back(std::uint8_t* value) const {
+  // the arrays read once: a byte store may alias them
+  const std::uint8_t* const saved = bytes_.data();
+  const std::uint32_t* const outputs = outputs_.data();
+  const std::size_t count = outputs_.size();
+  for (std::size_t i = 0; i < count; ++i) value[outputs[i]] = saved[outputs[i]];
 }
 
 bool QuietSettle::skip(SimState& st, int phase) const {
@@ -134,7 +144,7 @@ bool QuietSettle::skip(SimState& st, int phase) const {
   if (!same) return false;
   if (values_back) {
     // the pass would write every output's value as the last one did
-    for (std::uint32_t s : outputs_) st.value[s] = bytes_[s];
+    write_values_back(st.value.data());
   }
   return true;
 }
@@ -154,9 +164,15 @@ void QuietSettle::record(const SimState& st, int phase, bool quiet, bool phase_f
   for (std::size_t c = 0; c < clocks_.size(); ++c)
     edges_[c] = clock_edges(st, clocks_[c]) & clock_edges_read_[c];
   copy_bytes(out, st.input_code.data(), st.input_code.size());
-  words_.clear();
-  visit_words(st,
-              [&](const std::uint64_t* p, std::size_t count) { words_.insert(words_.end(), p, p + count); });
+  // sized once as well: the words copied in place
+  std::size_t total = 0;
+  visit_words(st, [&](const std::uint64_t*, std::size_t count) { total += count; });
+  words_.resize(total);
+  std::size_t at = 0;
+  visit_words(st, [&](const std::uint64_t* p, std::size_t count) {
+    copy_bytes(words_.data() + at, p, count * sizeof(std::uint64_t));
+    at += count;
+  });
 }
 
 }  // namespace drom::sim

@@ -48,6 +48,8 @@ class QuietSettle {
   bool watches(std::size_t s) const { return s < watched_.size() && watched_[s] != 0; }
 
  private:
+  // The outputs' values the kept settling wrote, written back.
+  void write_values_back(std::uint8_t* value) const;
   bool valid_ = false;
   bool phase_free_ = false;
   bool value_free_ = false;

@@ -135,6 +135,44 @@ struct VRun {
   std::vector<std::vector<int>> symbols_by_ext;
   // The symbols named "_CLOCK" and "_COE" (in any case), in symbol order; made with it.
   std::vector<int> reserved_clock, reserved_coe;
+  // The settling's step of each frame output, in output order (v_plan_quiet_settles): the
+  // output's symbol, the step of that symbol (settle_step), and how the handlers of earlier
+  // outputs read its frame value and unsettled flag (read_how when first_read is before the
+  // output, else 0: no earlier handler reads it). Empty when some output names no symbol.
+  // `slots_to`: the slots before it (up to this index) are evaluated, when marked, before
+  // the output's visit, as a pass over the slots does.
+  struct OutputStep {
+    std::uint32_t symbol = 0;
+    int settles = -1;
+    std::uint32_t slots_to = 0;
+    std::uint8_t kind = kStepGeneral;
+    std::uint8_t read_how = 0;
+    bool read_before = false;
+    bool skippable = false;  // see `frames_match`
+  };
+  std::vector<OutputStep> output_steps;
+  // Visits a settling may leave out. `frames_match`: since the last pass of this engine's
+  // settling loop nothing but that loop wrote a frame output's frame value or unsettled
+  // flag, so every output whose slot is not marked has the frame value and flag of its
+  // rows. `values_match`: since the values were last cleared, a whole handler pass ran, so
+  // a frame output's value is its frame value, and a combinational plan's value, output
+  // buffer and fed input are those of its frame value. With both, the visit of a
+  // `skippable` output (a frame output copied by the handler pass, or a combinational plan
+  // whose fed input no other plan feeds; no pending variable to settle) whose slot is not
+  // evaluated in the pass and whose rows leave it settled writes nothing and changes
+  // nothing: it is left out. `settle_skips` is false when some step of the settling or the
+  // pass is the general handler (which may write any of these), or two outputs share a
+  // symbol; `frame_output` marks the outputs' symbols.
+  // Both hold after every pass of the settling loop (for the outputs it left out, as
+  // they held before). `combinational_kept` marks the symbols of the skippable
+  // combinational plans, whose steps the handler pass leaves out while values_match holds.
+  bool settle_skips = false;
+  bool frames_match = false, values_match = false;
+  std::vector<std::uint8_t> frame_output, combinational_kept;
+  // The register plans that are frame outputs and steps of the handler pass, whose fed
+  // input no other plan feeds and whose state no other plan writes: while values_match
+  // holds, their value, output buffer and fed input are those of their state.
+  std::vector<std::uint8_t> register_kept;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

@@ -9,6 +9,51 @@
 
 namespace drom::sim {
 
+namespace {
+
+// VRun::settle_skips, frame_output and the skippable outputs.
+void plan_settle_skips(VRun& v) {
+  SimState& st = v.st;
+  v.settle_skips = false;
+  v.frames_match = v.values_match = false;
+  v.frame_output.assign(st.nsym, 0);
+  v.combinational_kept.assign(st.nsym, 0);
+  v.register_kept.assign(st.nsym, 0);
+  bool skips = !v.output_steps.empty();
+  for (const VRun::OutputStep& step : v.output_steps) {
+    if (v.frame_output[step.symbol] != 0 || step.kind == VRun::kStepGeneral) skips = false;
+    v.frame_output[step.symbol] = 1;
+  }
+  for (int s : v.pass_steps)
+    if (v.settle_step[static_cast<std::size_t>(s)].kind == VRun::kStepGeneral) skips = false;
+  if (!skips) return;
+  std::vector<std::uint8_t> copied(st.nsym, 0);
+  std::vector<std::uint8_t> stepped(st.nsym, 0);
+  for (int s : v.pass_copies) copied[static_cast<std::size_t>(s)] = 1;
+  for (int s : v.pass_steps) stepped[static_cast<std::size_t>(s)] = 1;
+  // how many planned handlers feed each input, and how many register plans write each state
+  std::vector<int> feeders(st.nsym, 0), writers(st.nsym, 0);
+  for (std::size_t s = 0; s < st.nsym; ++s) {
+    if (v.handler_plan[s] != VRun::kPlanGeneral && v.store_plan[s].feed >= 0)
+      ++feeders[static_cast<std::size_t>(v.store_plan[s].feed)];
+    if (v.handler_plan[s] == VRun::kPlanRegister) ++writers[static_cast<std::size_t>(v.d_register[s].state)];
+  }
+  for (VRun::OutputStep& step : v.output_steps) {
+    const int feed = v.store_plan[step.symbol].feed;
+    const bool fed_alone = feed < 0 || feeders[static_cast<std::size_t>(feed)] == 1;
+    if (step.kind == VRun::kStepRegister && fed_alone && stepped[step.symbol] != 0 &&
+        writers[static_cast<std::size_t>(v.d_register[step.symbol].state)] == 1)
+      v.register_kept[step.symbol] = 1;
+    if (step.settles >= 0) continue;
+    step.skippable = (step.kind == VRun::kStepFrame && copied[step.symbol] != 0) ||
+                     (step.kind == VRun::kStepCombinational && fed_alone);
+    if (step.skippable && step.kind == VRun::kStepCombinational) v.combinational_kept[step.symbol] = 1;
+  }
+  v.settle_skips = true;
+}
+
+}  // namespace
+
 void v_plan_quiet_settles(VRun& v) {
   SimState& st = v.st;
   const auto& outputs = st.form.outputs();
@@ -76,6 +121,36 @@ void v_plan_quiet_settles(VRun& v) {
       clock_edges.push_back(edge_clock[s]);
     }
   }
+  v.output_steps.clear();
+  bool complete = true;
+  for (std::uint32_t o = 0; o < outputs.size(); ++o) {
+    const int s = outputs[o].symbol;
+    if (!st.valid(s) || static_cast<std::size_t>(s) >= v.settle_step.size()) complete = false;
+    if (!complete) break;
+    const auto u = static_cast<std::size_t>(s);
+    VRun::OutputStep step;
+    step.symbol = static_cast<std::uint32_t>(u);
+    step.settles = v.settle_step[u].settles;
+    step.kind = v.settle_step[u].kind;
+    // the register plan writes the state the handler's record names
+    if (step.kind == VRun::kStepRegister && v.written_state[u] != v.d_register[u].state) complete = false;
+    step.read_before = v.first_read[u] < o;
+    step.read_how = step.read_before ? v.read_how[u] : std::uint8_t{0};
+    v.output_steps.push_back(step);
+  }
+  // the slots' outputs follow one another in slot order
+  std::uint32_t next = 0;
+  const auto& slots = st.form.slots();
+  for (std::uint32_t k = 0; complete && k < slots.size(); ++k) {
+    if (slots[k].outputs != 0 && slots[k].first_output != next) complete = false;
+    for (std::uint32_t o = slots[k].first_output; complete && o < slots[k].first_output + slots[k].outputs;
+         ++o)
+      v.output_steps[o].slots_to = k + 1;
+    next += slots[k].outputs;
+  }
+  if (next != outputs.size()) complete = false;
+  if (!complete) v.output_steps.clear();
+  plan_settle_skips(v);
   v.quiet.configure(std::move(symbols), std::move(written), std::move(clocks), std::move(clock_edges));
 }
 

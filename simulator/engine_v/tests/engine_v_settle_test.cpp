@@ -33,6 +33,7 @@ struct SettleCase {
   const char* order;  // the clock first, then the driven inputs, "%2", the outputs
   int inputs;         // driven inputs after the clock
   int outputs;
+  int status = 0;  // the run's exit status (1: an output never settles, message 20)
 };
 
 const SettleCase kCases[] = {
@@ -62,6 +63,21 @@ const SettleCase kCases[] = {
      "qj.armux = r;\nqj.apmux = p;\nqe.d = d;\nqe.ce = ce;\nqe.ck = clk;\nqt.t = d;\nqt.ck = clk;\n"
      "tt = qt.tfb;\nql.l = d;\nql.le = g;\nll = ql.lfb;\n",
      "clk, j, k, r, p, ce, d, g, %2, qj, qe, qt, tt, ql, ll", 7, 6},
+    // combinational outputs that read outputs visited after them (settlings of several
+    // passes) and registers reading them back: the visits a settling leaves out
+    {"combinational_chain_read_back",
+     "PIN = [clk, a, b, c, r];\nPIN = [q, p, y2, y1, y0];\ny0 = a $ q;\ny1 = y0 # b & p;\n"
+     "y2 = y1 & c # !y0;\nq.d = y2;\nq.ck = clk;\nq.ar = r;\np.d = y1 $ p;\np.ck = clk;\n",
+     "clk, a, b, c, r, %2, q, p, y2, y1, y0", 4, 5},
+    // registers without enables read back through their pins and feedbacks (typed pins)
+    {"register_read_back_through_pins",
+     "PIN = [clk, a, b, r];\nPIN = [q, p, y, f];\nq.d = a $ p;\nq.ck = clk;\nq.ar = r;\np.d = q.io;\np.ck = "
+     "clk;\n"
+     "y = q.io & b;\nf = p.dfb # a & q;\n",
+     "clk, a, b, r, %2, q, p, y, f", 3, 4},
+    {"combinational_loop_that_oscillates",
+     "PIN = [clk, a, d];\nPIN = [q, w, z];\nz = !z & a;\nw = q & d;\nq.d = d $ w;\nq.ck = clk;\n",
+     "clk, a, d, %2, q, w, z", 2, 3, 1},
 };
 
 // Random vectors: the clock column C, K or 0, the inputs 0 or 1 (now and then X), every
@@ -86,7 +102,7 @@ std::vector<std::string> waveform(const Scratch& dir, const SettleCase& c, const
                                                 << vectors;
   const test_support::ProgramRun run =
       run_captured_in(dir.path(), kShared + "/drom", {"-jasu", kLibrary, "virtual", "x.pld"}, dir.path());
-  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.status, c.status) << run.out;
   std::vector<std::string> lines;
   std::istringstream wo(read_text(dir / "x.wo"));
   for (std::string line; std::getline(wo, line);)
