@@ -284,7 +284,7 @@ void VFast::compile(const VRun& v) {
   stamp_edge_.assign(nsym_, 0);
 }
 
-bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
+[[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
   const Slot& k = slots_[out.slot];
   std::uint64_t* hit = hits_.data() + k.first_hit;
   // a slot that reads no register keeps its rows through the vector's rounds
