@@ -376,6 +376,18 @@ general:
   return out.two_groups ? first != any(group + k.words) : first;
 }
 
+void VFast::pay_owed(SimState& st) {
+  if (!owed_) return;
+  owed_ = false;
+  ++round_;
+  for (const Output& out : outputs_) {
+    if (out.step != VRun::kStepRegister) continue;
+    const std::uint8_t fv = level_of(eval_output(out, owed_bits_.data()));
+    st.frame_value[out.symbol] = st.prev_frame_value[out.symbol] = fv;
+    if (clocked_) st.last_clock[out.symbol] = fv;
+  }
+}
+
 bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   const SimState& st = v.st;
   bool same = column_plans_.size() == columns.columns.size();
@@ -551,18 +563,10 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   // The end of the cycle: frame values, values, stored values, register states, feedback.
   for (const Output& out : outputs_) {
     const auto s = static_cast<std::size_t>(out.symbol);
-    const bool high = eval_output(out, bits_after_.data());
-    const std::uint8_t fv = level_of(high);
-    st.frame_value[s] = fv;
     st.unsettled[s] = 0;
-    if (out.step == VRun::kStepFrame) {
-      st.value[s] = fv;
-    } else if (out.step == VRun::kStepCombinational) {
-      st.buffer_value[s] = fv;
-      const bool stored = high != out.invert;
-      st.value[s] = level_of(stored);
-      if (out.feed >= 0) pt_input_update(st, level_of(stored == out.keep), out.feed);
-    } else {
+    if (out.step == VRun::kStepRegister) {
+      // a register's own frame value (its next data) is read by no vector but as a
+      // previous frame value: it is owed until the general cycle runs (pay_owed)
       const std::size_t i = static_cast<std::size_t>(out.reg);
       const Register& r = registers_[i];
       const std::uint8_t q = level_of(state_[i] != 0);
@@ -572,12 +576,26 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       const bool stored = (state_[i] != 0) != r.invert_value;
       st.value[s] = level_of(stored);
       if (r.feed >= 0) pt_input_update(st, level_of(stored == r.keep), r.feed);
+      continue;
+    }
+    const bool high = eval_output(out, bits_after_.data());
+    const std::uint8_t fv = level_of(high);
+    st.frame_value[s] = fv;
+    if (out.step == VRun::kStepFrame) {
+      st.value[s] = fv;
+    } else if (out.step == VRun::kStepCombinational) {
+      st.buffer_value[s] = fv;
+      const bool stored = high != out.invert;
+      st.value[s] = level_of(stored);
+      if (out.feed >= 0) pt_input_update(st, level_of(stored == out.keep), out.feed);
     }
   }
   for (std::uint32_t s : value_copies_) st.value[s] = st.frame_value[s];
   st.prev_frame_value = st.frame_value;
   st.prev_reg_state = st.reg_state;
   if (clocked_) st.last_clock = st.frame_value;
+  owed_ = !registers_.empty();
+  owed_bits_ = bits_after_;
   // every settling ends with the feedback variables of the frame outputs settled
   std::uint64_t* settled = st.settled.data();
   if (!same_bytes(settled, settled_all_.data(), settled_all_.size() * sizeof(std::uint64_t))) {
@@ -657,7 +675,10 @@ struct Snapshot {
 bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderColumns&)) {
   if (!v.fast) v.fast = std::make_shared<VFast>(v);
   if (v.fast_mode != 2) {
-    if (!v.fast->run(v, columns)) return false;
+    if (!v.fast->run(v, columns)) {
+      v.fast->pay_owed(v.st);
+      return false;
+    }
     ++v.fast_vectors;
     return true;
   }
@@ -666,8 +687,13 @@ bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderC
   const std::vector<OrderColumn> letters = columns.columns;
   const std::vector<std::uint32_t> clock_columns = v.clock_columns;
   const int queued = st.messages.queued_count();
-  if (!v.fast->run(v, columns, false)) return false;
+  if (!v.fast->run(v, columns, false)) {
+    v.fast->pay_owed(st);
+    return false;
+  }
   ++v.fast_vectors;
+  // the state the general cycle would continue from, what the last vector owes paid
+  v.fast->pay_owed(st);
   const Snapshot fast(st);
   std::vector<std::int16_t> fast_results;
   for (const OrderColumn& col : columns.columns) fast_results.push_back(col.result);

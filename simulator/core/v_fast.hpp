@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "simulator/core/order_column.hpp"
+#include "simulator/core/sim_state.hpp"
 
 namespace drom::sim {
 
@@ -44,6 +45,11 @@ class VFast {
   // columns compared (as run_vector_cycle would); false with nothing changed.
   // With `report` false the columns' letters are set without queueing mismatches.
   bool run(VRun& v, OrderColumns& columns, bool report = true);
+  // Before the general cycle runs a vector after a fast one: the registers' own frame
+  // values of the fast vector's end, which it left out, into the frame values, previous
+  // frame values and last clock values (no vector reads them but through the last two, and
+  // nothing reads them between vectors).
+  void pay_owed(SimState& st);
 
  private:
   struct Register {
@@ -118,7 +124,10 @@ class VFast {
   std::vector<Column> columns_;
   std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
   std::vector<std::uint32_t> slot_round_;
-  std::uint32_t round_ = 0, vector_round_ = 0;  // the current round, the vector's first
+  std::uint32_t round_ = 0, vector_round_ = 0;
+  bool owed_ = false;  // pay_owed has values to write
+  std::vector<std::uint64_t>
+      owed_bits_;  // the signals at the end of the last fast vector  // the current round, the vector's first
   std::vector<Output> outputs_;
   std::vector<Register> registers_;
   std::vector<std::uint32_t> value_copies_;  // clocked: value := frame value at the end
