@@ -41,6 +41,24 @@ bool frame_settable(const VRun& v, std::size_t s) {
          (kind >= 22 && kind <= 24);
 }
 
+// pt_input_update of a level (0 or 1) without marking the slots that read the input: the
+// fast path marks them all at once before the general cycle runs (VFast::pay_owed).
+// True when the input changed.
+inline bool set_input_level(SimState& st, std::uint8_t level, std::size_t s) {
+  constexpr std::uint8_t kBits = kInputKnown | kInputDefined | kInputHigh;
+  const bool one = level == kValueHigh;
+  const auto want = static_cast<std::uint8_t>(kInputKnown | kInputDefined | (one ? kInputHigh : 0));
+  std::uint8_t& c = st.input_code[s];
+  if ((c & kBits) == want) return false;
+  const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+  st.in_x.data()[s / 64] &= ~bit;
+  st.in_known.data()[s / 64] |= bit;
+  std::uint64_t& wv = st.in_value.data()[s / 64];
+  wv = one ? (wv | bit) : (wv & ~bit);
+  c = static_cast<std::uint8_t>((c & (kInputPending | kInputOpen)) | want);
+  return true;
+}
+
 inline std::uint8_t level_of(bool high) { return high ? std::uint8_t{kValueHigh} : std::uint8_t{kValueLow}; }
 
 }  // namespace
@@ -377,6 +395,9 @@ general:
 }
 
 void VFast::pay_owed(SimState& st) {
+  // the rows of the slots reading an input the fast vectors changed are evaluated again
+  if (marks_owed_) std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
+  marks_owed_ = false;
   if (!owed_) return;
   owed_ = false;
   ++round_;
@@ -514,14 +535,14 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       st.expected[u] = st.reg_state[plan.reg];
     } else if (t == kTestClock) {
       v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-      pt_input_update(st, kValueLow, plan.symbol);
+      if (set_input_level(st, kValueLow, u)) marks_owed_ = true;
       // low before and after the clock phases, which set it whatever the pin's kind
       if (clocked_ || plan.frame_settable) st.frame_value[u] = kValueLow;
       if (clocked_) stamp_edge_[u] = vector_;
     } else {
       const std::uint8_t level = t == kTestOne ? kValueHigh : kValueLow;
       st.expected[u] = level;
-      pt_input_update(st, level, plan.symbol);
+      if (set_input_level(st, level, u)) marks_owed_ = true;
       if (plan.frame_settable) st.frame_value[u] = level;
       if (plan.bit >= 0 && level == kValueHigh)
         bits_[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
@@ -575,7 +596,8 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       st.buffer_value[s] = q;
       const bool stored = (state_[i] != 0) != r.invert_value;
       st.value[s] = level_of(stored);
-      if (r.feed >= 0) pt_input_update(st, level_of(stored == r.keep), r.feed);
+      if (r.feed >= 0 && set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed)))
+        marks_owed_ = true;
       continue;
     }
     const bool high = eval_output(out, bits_after_.data());
@@ -587,7 +609,9 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       st.buffer_value[s] = fv;
       const bool stored = high != out.invert;
       st.value[s] = level_of(stored);
-      if (out.feed >= 0) pt_input_update(st, level_of(stored == out.keep), out.feed);
+      if (out.feed >= 0 &&
+          set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed)))
+        marks_owed_ = true;
     }
   }
   for (std::uint32_t s : value_copies_) st.value[s] = st.frame_value[s];

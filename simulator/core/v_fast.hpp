@@ -48,7 +48,8 @@ class VFast {
   // Before the general cycle runs a vector after a fast one: the registers' own frame
   // values of the fast vector's end, which it left out, into the frame values, previous
   // frame values and last clock values (no vector reads them but through the last two, and
-  // nothing reads them between vectors).
+  // nothing reads them between vectors); every slot marked when the fast vectors changed
+  // an input without marking the slots that read it.
   void pay_owed(SimState& st);
 
  private:
@@ -124,10 +125,13 @@ class VFast {
   std::vector<Column> columns_;
   std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
   std::vector<std::uint32_t> slot_round_;
+  // The current evaluation round, and the vector's first.
   std::uint32_t round_ = 0, vector_round_ = 0;
-  bool owed_ = false;  // pay_owed has values to write
-  std::vector<std::uint64_t>
-      owed_bits_;  // the signals at the end of the last fast vector  // the current round, the vector's first
+  // pay_owed has the registers' frame values to write, from the signals at the end of the
+  // last fast vector; an input changed without marking the slots that read it.
+  bool owed_ = false;
+  std::vector<std::uint64_t> owed_bits_;
+  bool marks_owed_ = false;
   std::vector<Output> outputs_;
   std::vector<Register> registers_;
   std::vector<std::uint32_t> value_copies_;  // clocked: value := frame value at the end
