@@ -302,6 +302,22 @@ void VFast::compile(const VRun& v) {
   stamp_edge_.assign(nsym_, 0);
 }
 
+// The rows of a slot of `Words` row words that no signal fails, signal by signal: the
+// rows needing a signal at the other level fail.
+template <std::uint32_t Words>
+void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Column* column,
+                      std::uint32_t columns, const std::uint64_t* masks, const std::uint64_t* bits) {
+  std::uint64_t h[Words];
+  for (std::uint32_t w = 0; w < Words; ++w) h[w] = rows[w];
+  for (std::uint32_t i = 0; i < columns; ++i) {
+    const std::uint32_t b = column[i].bit;
+    const std::uint64_t* fail =
+        masks + column[i].first_mask + (((bits[b / 64] >> (b % 64)) & 1U) != 0 ? Words : 0);
+    for (std::uint32_t w = 0; w < Words; ++w) h[w] &= ~fail[w];
+  }
+  for (std::uint32_t w = 0; w < Words; ++w) hit[w] = h[w];
+}
+
 [[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
   const Slot& k = slots_[out.slot];
   std::uint64_t* hit = hits_.data() + k.first_hit;
@@ -371,16 +387,29 @@ general:
         }
         hit[0] = h;
       } else {
-        std::uint64_t h[kMaxSlotWords];
-        const std::uint32_t words = k.words;
-        for (std::uint32_t w = 0; w < words; ++w) h[w] = rows[w];
-        for (std::uint32_t i = 0; i < k.columns; ++i) {
-          const std::uint32_t b = column[i].bit;
-          const std::uint64_t* fail =
-              masks + column[i].first_mask + (((bits[b / 64] >> (b % 64)) & 1U) != 0 ? words : 0);
-          for (std::uint32_t w = 0; w < words; ++w) h[w] &= ~fail[w];
+        switch (k.words) {
+          case 2:
+            fail_rows<2>(hit, rows, column, k.columns, masks, bits);
+            break;
+          case 3:
+            fail_rows<3>(hit, rows, column, k.columns, masks, bits);
+            break;
+          case 4:
+            fail_rows<4>(hit, rows, column, k.columns, masks, bits);
+            break;
+          default: {
+            std::uint64_t h[kMaxSlotWords];
+            const std::uint32_t words = k.words;
+            for (std::uint32_t w = 0; w < words; ++w) h[w] = rows[w];
+            for (std::uint32_t i = 0; i < k.columns; ++i) {
+              const std::uint32_t b = column[i].bit;
+              const std::uint64_t* fail =
+                  masks + column[i].first_mask + (((bits[b / 64] >> (b % 64)) & 1U) != 0 ? words : 0);
+              for (std::uint32_t w = 0; w < words; ++w) h[w] &= ~fail[w];
+            }
+            for (std::uint32_t w = 0; w < words; ++w) hit[w] = h[w];
+          }
         }
-        for (std::uint32_t w = 0; w < words; ++w) hit[w] = h[w];
       }
     }
   }

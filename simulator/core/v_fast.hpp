@@ -92,6 +92,9 @@ class VFast {
     std::uint32_t first_mask = 0;  // into masks_: true rows, then false rows
   };
   bool eval_output(const Output& out, const std::uint64_t* bits);
+  template <std::uint32_t Words>
+  static void fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Column* column,
+                        std::uint32_t columns, const std::uint64_t* masks, const std::uint64_t* bits);
   // What each column of the current ORDER may apply, fixed when its columns change; false
   // when a column names no symbol or a symbol twice.
   struct ColumnPlan {

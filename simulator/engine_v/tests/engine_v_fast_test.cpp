@@ -60,6 +60,13 @@ const FastCase kCases[] = {
      "PIN = [clk, a, b, c];\nPIN = !q;\nPIN = [r, y];\nq.d = a & !r # b;\nq.ck = clk;\nq.ar = a & b & c;\n"
      "r.d = q $ c;\nr.ck = clk;\ny = !a # b & c;\n",
      "clk, a, b, c, %2, q, r, y", 3, 3, true},
+    // slots of two, three and four row words (parities of eight and nine inputs, a
+    // register whose data is the parity of seven inputs and itself)
+    {"wide_parities",
+     "PIN = [clk, a, b, c, d, e, f, g, h, i];\nPIN = [p8, p9, q];\np8 = a $ b $ c $ d $ e $ f $ g $ h;\n"
+     "p9 = a $ b $ c $ d $ e $ f $ g $ h $ i;\nq.d = q $ a $ b $ c $ d $ e $ f $ g;\nq.ck = clk;\n"
+     "q.ar = i & h;\n",
+     "clk, a, b, c, d, e, f, g, h, i, %2, p8, p9, q", 9, 3, true},
     {"combinational_only",
      "PIN = [clk, a, b, c];\nPIN = [y, z, w];\ny = a & b # c;\nz = a $ b $ c;\nw = !a & !c;\n",
      "clk, a, b, c, %2, y, z, w", 3, 3, true},
