@@ -439,13 +439,8 @@ void VFast::pay_owed(SimState& st) {
 }
 
 bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
-  const SimState& st = v.st;
-  bool same = column_plans_.size() == columns.columns.size();
-  for (std::size_t i = 0; i < columns.columns.size() && same; ++i)
-    same = column_plans_[i].symbol == columns.columns[i].symbol &&
-           column_plans_[i].polarity == columns.columns[i].polarity;
-  if (same) return columns_usable_;
   // The columns of another ORDER: what each may apply, once.
+  const SimState& st = v.st;
   column_plans_.assign(columns.columns.size(), ColumnPlan{});
   columns_usable_ = true;
   ++vector_;
@@ -462,13 +457,53 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     stamp_[u] = vector_;
     const SimRecord& r = st.records[u];
     const int kind = side_kind(r);
-    plan.swap = !(col.polarity == 1 && r.as_declared);
-    plan.shows = kind == 2 || kind == 3;
-    plan.drives = r.pin_type <= 0 && (kind == 1 || kind == 3) && drivable_[u] != 0;
-    plan.clock = clock_[u] != 0;
+    const bool swap = !(col.polarity == 1 && r.as_declared);
+    const bool shows = kind == 2 || kind == 3;
+    const bool drives = r.pin_type <= 0 && (kind == 1 || kind == 3) && drivable_[u] != 0;
     // a C drives any input low for the whole vector (the clock phases change its frame value
     // only, which no handler reads but a register's clock)
-    plan.clock_letter = v.pin_index[u] >= 0 && drivable_[u] != 0;
+    const bool clock_letter = v.pin_index[u] >= 0 && drivable_[u] != 0;
+    for (std::int16_t t = kTestHigh; t <= kTestDetermine; ++t) {
+      std::int16_t applied = t;
+      if (swap) {
+        if (t == kTestZero)
+          applied = kTestOne;
+        else if (t == kTestOne)
+          applied = kTestZero;
+        else if (t == kTestClock)
+          applied = kTestClockHigh;
+        else if (t == kTestClockHigh)
+          applied = kTestClock;
+      }
+      std::uint8_t action = kRefuse;
+      switch (applied) {
+        case kTestHigh:
+          action = kExpectHigh;
+          break;
+        case kTestLow:
+          action = kExpectLow;
+          break;
+        case kTestZ:
+          action = kExpectX;
+          break;
+        case kTestNotTested:
+        case kTestDetermine:
+          action = shows ? kExpectState : kRefuse;
+          break;
+        case kTestZero:
+          action = drives ? kDriveLow : kRefuse;
+          break;
+        case kTestOne:
+          action = drives && clock_[u] == 0 ? kDriveHigh : kRefuse;
+          break;
+        case kTestClock:
+          action = clock_letter ? kClockLetter : kRefuse;
+          break;
+        default:
+          break;
+      }
+      plan.action[t - kTestHigh] = action;
+    }
     plan.frame_settable = frame_settable_[u] != 0;
     plan.bit = bit_[u];
     plan.reg = static_cast<std::uint32_t>(v.register_of[u]);
@@ -487,49 +522,27 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     vector_ = 0;
     column_plans_.clear();
   }
-  if (!plan_columns(v, columns)) return false;
-  ++vector_;
-  // The letters: each in the case.
   const std::size_t ncol = columns.columns.size();
-  letters_.resize(ncol);
+  if (column_plans_.size() != ncol && !plan_columns(v, columns)) return false;
+  // The letters: each in the case, by the plan of its column (made again for the columns
+  // of another ORDER).
+  actions_.resize(ncol);
+  ++vector_;
   for (std::size_t i = 0; i < ncol; ++i) {
+    const OrderColumn& col = columns.columns[i];
     const ColumnPlan& plan = column_plans_[i];
-    std::int16_t t = columns.columns[i].test;
-    if (t != kTestNotTested && t != kTestDetermine && plan.swap) {
-      if (t == kTestZero)
-        t = kTestOne;
-      else if (t == kTestOne)
-        t = kTestZero;
-      else if (t == kTestClock)
-        t = kTestClockHigh;
-      else if (t == kTestClockHigh)
-        t = kTestClock;
+    if (plan.symbol != col.symbol || plan.polarity != col.polarity) {
+      if (!plan_columns(v, columns)) return false;
+      ++vector_;
+      i = static_cast<std::size_t>(-1);
+      continue;
     }
-    letters_[i] = t;
-    switch (t) {
-      case kTestHigh:
-      case kTestLow:
-      case kTestZ:
-        break;
-      case kTestNotTested:
-      case kTestDetermine:
-        if (!plan.shows) return false;
-        break;
-      case kTestZero:
-        if (!plan.drives) return false;
-        stamp_[static_cast<std::size_t>(plan.symbol)] = vector_;
-        break;
-      case kTestOne:
-        if (!plan.drives || plan.clock) return false;
-        stamp_[static_cast<std::size_t>(plan.symbol)] = vector_;
-        break;
-      case kTestClock:
-        if (!plan.clock_letter) return false;
-        stamp_[static_cast<std::size_t>(plan.symbol)] = vector_;
-        break;
-      default:
-        return false;
-    }
+    if (!columns_usable_) return false;
+    const auto t = static_cast<std::uint16_t>(col.test - kTestHigh);
+    const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
+    if (action == kRefuse) return false;
+    actions_[i] = action;
+    if (action >= kDriveLow) stamp_[static_cast<std::size_t>(plan.symbol)] = vector_;
   }
   for (std::size_t i = 0; i < registers_.size(); ++i) {
     const std::uint8_t q = st.reg_state[registers_[i].state];
@@ -555,26 +568,34 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   for (std::size_t i = 0; i < ncol; ++i) {
     const ColumnPlan& plan = column_plans_[i];
     const auto u = static_cast<std::size_t>(plan.symbol);
-    const std::int16_t t = letters_[i];
-    if (t == kTestHigh || t == kTestLow) {
-      st.expected[u] = t == kTestHigh ? kValueHigh : kValueLow;
-    } else if (t == kTestZ) {
-      st.expected[u] = kValueX;
-    } else if (t == kTestNotTested || t == kTestDetermine) {
-      st.expected[u] = st.reg_state[plan.reg];
-    } else if (t == kTestClock) {
-      v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-      if (set_input_level(st, kValueLow, u)) marks_owed_ = true;
-      // low before and after the clock phases, which set it whatever the pin's kind
-      if (clocked_ || plan.frame_settable) st.frame_value[u] = kValueLow;
-      if (clocked_) stamp_edge_[u] = vector_;
-    } else {
-      const std::uint8_t level = t == kTestOne ? kValueHigh : kValueLow;
-      st.expected[u] = level;
-      if (set_input_level(st, level, u)) marks_owed_ = true;
-      if (plan.frame_settable) st.frame_value[u] = level;
-      if (plan.bit >= 0 && level == kValueHigh)
-        bits_[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
+    switch (actions_[i]) {
+      case kExpectHigh:
+        st.expected[u] = kValueHigh;
+        break;
+      case kExpectLow:
+        st.expected[u] = kValueLow;
+        break;
+      case kExpectX:
+        st.expected[u] = kValueX;
+        break;
+      case kExpectState:
+        st.expected[u] = st.reg_state[plan.reg];
+        break;
+      case kClockLetter:
+        v.clock_columns.push_back(static_cast<std::uint32_t>(i));
+        if (set_input_level(st, kValueLow, u)) marks_owed_ = true;
+        // low before and after the clock phases, which set it whatever the pin's kind
+        if (clocked_ || plan.frame_settable) st.frame_value[u] = kValueLow;
+        if (clocked_) stamp_edge_[u] = vector_;
+        break;
+      default: {
+        const std::uint8_t level = actions_[i] == kDriveHigh ? kValueHigh : kValueLow;
+        st.expected[u] = level;
+        if (set_input_level(st, level, u)) marks_owed_ = true;
+        if (plan.frame_settable) st.frame_value[u] = level;
+        if (plan.bit >= 0 && level == kValueHigh)
+          bits_[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
+      }
     }
   }
 

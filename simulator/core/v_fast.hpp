@@ -95,20 +95,20 @@ class VFast {
   template <std::uint32_t Words>
   static void fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Column* column,
                         std::uint32_t columns, const std::uint64_t* masks, const std::uint64_t* bits);
-  // What each column of the current ORDER may apply, fixed when its columns change; false
-  // when a column names no symbol or a symbol twice.
+  // What each column of the current ORDER may apply, fixed when its columns change. What a
+  // column's letter does (by the letter, H to *): refused (the general cycle runs
+  // the vector), an expected level, X or state, a level driven, a C.
+  static constexpr std::uint8_t kRefuse = 0, kExpectHigh = 1, kExpectLow = 2, kExpectX = 3, kExpectState = 4,
+                                kDriveLow = 5, kDriveHigh = 6, kClockLetter = 7;
   struct ColumnPlan {
     std::int16_t symbol = -1;
     std::uint8_t polarity = 0;
-    bool swap = false;            // the applied letter swaps 0 with 1 and C with K
-    bool shows = false;           // N and * accepted (an output's record)
-    bool drives = false;          // 0 and 1 accepted (a plain input no handler feeds)
-    bool clock = false;           // a register's clock
-    bool clock_letter = false;    // C accepted (an input pin)
-    bool frame_settable = false;  // a letter sets its frame value
-    int bit = -1;                 // its signal bit
-    std::uint32_t reg = 0;        // register_of: the state an N or * shows
+    bool frame_settable = false;   // a letter sets its frame value
+    int bit = -1;                  // its signal bit
+    std::uint32_t reg = 0;         // register_of: the state an N or * shows
+    std::uint8_t action[11] = {};  // per letter, kTestHigh to kTestDetermine
   };
+  // Makes the plans of the columns; false when a column names no symbol or a symbol twice.
   bool plan_columns(const VRun& v, const OrderColumns& columns);
 
   bool usable_ = false;
@@ -144,7 +144,7 @@ class VFast {
   std::vector<std::uint8_t> state_, reset_, next_;
   std::vector<ColumnPlan> column_plans_;
   bool columns_usable_ = false;
-  std::vector<std::int16_t> letters_;  // the applied letters of the vector's columns
+  std::vector<std::uint8_t> actions_;  // what the vector's letters do
   // Per symbol: the vector whose column drives it, the vector whose C clocks it.
   std::vector<std::uint32_t> stamp_, stamp_edge_;
   std::uint32_t vector_ = 0;
