@@ -44,7 +44,7 @@ bool frame_settable(const VRun& v, std::size_t s) {
 // pt_input_update of a level (0 or 1) without marking the slots that read the input: the
 // fast path marks them all at once before the general cycle runs (VFast::pay_owed).
 // True when the input changed.
-inline bool set_input_level(SimState& st, std::uint8_t level, std::size_t s) {
+[[gnu::always_inline]] inline bool set_input_level(SimState& st, std::uint8_t level, std::size_t s) {
   constexpr std::uint8_t kBits = kInputKnown | kInputDefined | kInputHigh;
   const bool one = level == kValueHigh;
   const auto want = static_cast<std::uint8_t>(kInputKnown | kInputDefined | (one ? kInputHigh : 0));
