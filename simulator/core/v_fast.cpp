@@ -323,19 +323,19 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
   std::uint64_t* hit = hits_.data() + k.first_hit;
   // a slot that reads no register keeps its rows through the vector's rounds
   const std::uint32_t since = k.reads_state ? round_ : vector_round_;
-  if (k.words == 1) {
+  if (k.words == 1 && (words_ == 1 || !k.by_rows)) {
     // a slot of at most 64 rows (almost every one), in a register
     std::uint64_t h = hit[0];
     if (slot_round_[out.slot] < since) {
       slot_round_[out.slot] = round_;
-      if (k.by_rows && words_ == 1) {
+      if (k.by_rows) {
         const std::uint64_t b = bits[0];
         const std::uint64_t* care = care_.data() + k.first_row;
         const std::uint64_t* want = want_.data() + k.first_row;
         h = 0;
         for (std::uint32_t j = 0; j < k.rows; ++j)
           h |= static_cast<std::uint64_t>((b & care[j]) == want[j]) << j;
-      } else if (!k.by_rows) {
+      } else {
         const Column* column = columns_.data() + k.first_column;
         const std::uint64_t* masks = masks_.data();
         h = row_bits_[k.first_hit];
@@ -343,19 +343,13 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
           const std::uint32_t b = column[i].bit;
           h &= ~masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 1U)];
         }
-      } else {
-        slot_round_[out.slot] = since - 1;  // the general loop below
-        goto general;
       }
       hit[0] = h;
     }
-    {
-      const std::uint64_t* group = group_masks_.data() + out.first_group;
-      const bool first = (group[0] & h) != 0;
-      return out.two_groups ? first != ((group[1] & h) != 0) : first;
-    }
+    const std::uint64_t* group = group_masks_.data() + out.first_group;
+    const bool first = (group[0] & h) != 0;
+    return out.two_groups ? first != ((group[1] & h) != 0) : first;
   }
-general:
   if (slot_round_[out.slot] < since) {
     slot_round_[out.slot] = round_;
     if (k.by_rows) {

@@ -2,10 +2,10 @@
 // A compiled fast path of engine V's vector cycle for the common case: a design whose
 // frame outputs are read by combinational outputs without enables or by D registers on a
 // rising clock edge with at most an asynchronous reset (the handler plans of v_records),
-// whose product terms read only driven inputs and the registers' feedback (no frame reads
-// another combinational output: no chain, no loop), and a vector that drives 0 or 1 on
-// its inputs and C or 0 on its clocks while every register state and every input read is
-// defined.
+// whose product terms read only driven inputs and the registers' feedback (no term reads
+// a combinational output: no chain, no loop; no reset reads a register), and a vector
+// that drives 0, 1 or C on its inputs (0 or C on the registers' clocks) while every
+// register state and every input a term reads is defined.
 //
 // Such a vector is computed with packed bit words: the inputs and the registers' fed
 // levels are the bits of one signal vector, a product term is true when
@@ -13,15 +13,16 @@
 // exclusive or), the registers load their data on the edge (or 0 while their reset is
 // 1). The vector then writes back, into the simulation state, everything the general
 // cycle carries into the next vector or the result line reads (the per-symbol values,
-// frame values and their previous copies, the register states, the input planes through
-// pt_input_update, the settled set, the expected letters), so that the general cycle
-// continues from exactly the state it would have had. The caches the general cycle keeps
-// (the rows' last results) stay valid: every input change goes through pt_input_update,
-// which marks the slots that read it.
+// frame values and their previous copies, the register states, the input planes and
+// codes, the settled set, the expected letters), so that the general cycle continues from
+// exactly the state it would have had. Two parts are owed until the general cycle runs a
+// vector (pay_owed): the registers' own frame values at the vector's end, and the marks
+// of the slots that read an input the fast vectors changed (the rows' cached results of
+// the other slots stay valid).
 //
 // A vector outside the case (an X or Z driven, a preload, a trace, a random or invalid
-// letter, a register state X, a K or a 1 on a clock, a symbol driven twice, ...) is left
-// to the general cycle, untouched.
+// letter, a register state X, a K or a 1 on a register's clock, a symbol in two columns,
+// ...) is left to the general cycle, untouched.
 #include <cstddef>
 #include <cstdint>
 #include <string>
