@@ -7,7 +7,8 @@
 // vector by vector against the general cycle (every array of the simulation state the
 // next vector or the result line reads, and the columns' letters). The listing, the
 // waveform file, the JEDEC file and the console must be the same, no checked vector may
-// differ, and the designs of the case must have run most vectors through the fast path.
+// differ, and the designs of the case must have run a good part of their vectors through
+// the fast path.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -84,9 +85,9 @@ const FastCase kCases[] = {
 };
 
 // Random vector lines: mostly vectors of the case (C or 0 on the clock, 0 or 1 on the
-// inputs, * on the outputs), among them clock letters 1 and K, X and R on inputs, a clock
-// letter on a data input (an invalid letter), expected H, L, N and X on outputs (some
-// mismatch), preload vectors, trace levels switched on and off.
+// inputs, * on the outputs), among them clock letters 1 and K, X, R and C on inputs,
+// expected H, L, N, X and Z on outputs (some mismatch), invalid letters (N on an input, 0
+// or 1 on an output), preload vectors, trace levels switched on and off.
 std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
   std::mt19937 rnd(seed);
   const auto pick = [&](const char* letters) {
@@ -106,7 +107,7 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
     line += ' ';
     for (int i = 0; i < c.inputs; ++i) {
       if (rnd() % 60 == 0)
-        line += pick("XXRRC");
+        line += pick("XXRRCN");  // N on an input is an invalid letter
       else
         line += static_cast<char>('0' + rnd() % 2);
     }
@@ -115,7 +116,7 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
       if (preload)
         line += static_cast<char>('0' + rnd() % 2);
       else if (rnd() % 25 == 0)
-        line += pick("HLLHNXZ");
+        line += pick("HLLHNXZ01");  // 0 or 1 on an output is an invalid letter
       else
         line += '*';
     }
