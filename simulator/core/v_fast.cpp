@@ -522,21 +522,24 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   // of another ORDER).
   actions_.resize(ncol);
   ++vector_;
+  // (the arrays' data read once: a byte stored may alias anything, the vectors included)
+  const OrderColumn* const cols = columns.columns.data();
+  std::uint8_t* const actions = actions_.data();
+  std::uint32_t* const stamp = stamp_.data();
   for (std::size_t i = 0; i < ncol; ++i) {
-    const OrderColumn& col = columns.columns[i];
     const ColumnPlan& plan = column_plans_[i];
-    if (plan.symbol != col.symbol || plan.polarity != col.polarity) {
+    if (plan.symbol != cols[i].symbol || plan.polarity != cols[i].polarity) {
       if (!plan_columns(v, columns)) return false;
       ++vector_;
       i = static_cast<std::size_t>(-1);
       continue;
     }
     if (!columns_usable_) return false;
-    const auto t = static_cast<std::uint16_t>(col.test - kTestHigh);
+    const auto t = static_cast<std::uint16_t>(cols[i].test - kTestHigh);
     const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
     if (action == kRefuse) return false;
-    actions_[i] = action;
-    if (action >= kDriveLow) stamp_[static_cast<std::size_t>(plan.symbol)] = vector_;
+    actions[i] = action;
+    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = vector_;
   }
   for (std::size_t i = 0; i < registers_.size(); ++i) {
     const std::uint8_t q = st.reg_state[registers_[i].state];
@@ -559,36 +562,42 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
   std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
   v.clock_columns.clear();
+  std::uint8_t* const expected = st.expected.data();
+  std::uint8_t* const frame_value = st.frame_value.data();
+  const std::uint8_t* const reg_state = st.reg_state.data();
+  const ColumnPlan* const plans = column_plans_.data();
+  std::uint64_t* const bits = bits_.data();
+  bool changed = false;
   for (std::size_t i = 0; i < ncol; ++i) {
-    const ColumnPlan& plan = column_plans_[i];
+    const ColumnPlan& plan = plans[i];
     const auto u = static_cast<std::size_t>(plan.symbol);
-    switch (actions_[i]) {
+    switch (actions[i]) {
       case kExpectHigh:
-        st.expected[u] = kValueHigh;
+        expected[u] = kValueHigh;
         break;
       case kExpectLow:
-        st.expected[u] = kValueLow;
+        expected[u] = kValueLow;
         break;
       case kExpectX:
-        st.expected[u] = kValueX;
+        expected[u] = kValueX;
         break;
       case kExpectState:
-        st.expected[u] = st.reg_state[plan.reg];
+        expected[u] = reg_state[plan.reg];
         break;
       case kClockLetter:
         v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-        if (set_input_level(st, kValueLow, u)) marks_owed_ = true;
+        changed |= set_input_level(st, kValueLow, u);
         // low before and after the clock phases, which set it whatever the pin's kind
-        if (clocked_ || plan.frame_settable) st.frame_value[u] = kValueLow;
+        if (clocked_ || plan.frame_settable) frame_value[u] = kValueLow;
         if (clocked_) stamp_edge_[u] = vector_;
         break;
       default: {
-        const std::uint8_t level = actions_[i] == kDriveHigh ? kValueHigh : kValueLow;
-        st.expected[u] = level;
-        if (set_input_level(st, level, u)) marks_owed_ = true;
-        if (plan.frame_settable) st.frame_value[u] = level;
+        const std::uint8_t level = actions[i] == kDriveHigh ? kValueHigh : kValueLow;
+        expected[u] = level;
+        changed |= set_input_level(st, level, u);
+        if (plan.frame_settable) frame_value[u] = level;
         if (plan.bit >= 0 && level == kValueHigh)
-          bits_[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
+          bits[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
       }
     }
   }
@@ -626,9 +635,13 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   with_states(bits_after_);
 
   // The end of the cycle: frame values, values, stored values, register states, feedback.
+  std::uint8_t* const unsettled = st.unsettled.data();
+  std::uint8_t* const value = st.value.data();
+  std::uint8_t* const buffer_value = st.buffer_value.data();
+  const std::uint64_t* const end_bits = bits_after_.data();
   for (const Output& out : outputs_) {
     const auto s = static_cast<std::size_t>(out.symbol);
-    st.unsettled[s] = 0;
+    unsettled[s] = 0;
     if (out.step == VRun::kStepRegister) {
       // a register's own frame value (its next data) is read by no vector but as a
       // previous frame value: it is owed until the general cycle runs (pay_owed)
@@ -637,28 +650,28 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       const std::uint8_t q = level_of(state_[i] != 0);
       st.reg_state[r.state] = q;
       st.clocked_initial[r.state] = q;
-      st.buffer_value[s] = q;
+      buffer_value[s] = q;
       const bool stored = (state_[i] != 0) != r.invert_value;
-      st.value[s] = level_of(stored);
-      if (r.feed >= 0 && set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed)))
-        marks_owed_ = true;
+      value[s] = level_of(stored);
+      if (r.feed >= 0)
+        changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));
       continue;
     }
-    const bool high = eval_output(out, bits_after_.data());
+    const bool high = eval_output(out, end_bits);
     const std::uint8_t fv = level_of(high);
-    st.frame_value[s] = fv;
+    frame_value[s] = fv;
     if (out.step == VRun::kStepFrame) {
-      st.value[s] = fv;
+      value[s] = fv;
     } else if (out.step == VRun::kStepCombinational) {
-      st.buffer_value[s] = fv;
+      buffer_value[s] = fv;
       const bool stored = high != out.invert;
-      st.value[s] = level_of(stored);
-      if (out.feed >= 0 &&
-          set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed)))
-        marks_owed_ = true;
+      value[s] = level_of(stored);
+      if (out.feed >= 0)
+        changed |= set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed));
     }
   }
-  for (std::uint32_t s : value_copies_) st.value[s] = st.frame_value[s];
+  if (changed) marks_owed_ = true;
+  for (std::uint32_t s : value_copies_) value[s] = frame_value[s];
   st.prev_frame_value = st.frame_value;
   st.prev_reg_state = st.reg_state;
   if (clocked_) st.last_clock = st.frame_value;
