@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "simulator/core/frame_eval.hpp"
+#include "simulator/core/v_fast.hpp"
 #include "simulator/core/v_model.hpp"
 #include "simulator/core/v_queries.hpp"
 #include "simulator/core/vector_cycle.hpp"
@@ -386,15 +387,20 @@ class PrimitiveSteps : public VectorSteps {
   bool after_clock_ = false;               // the settling after the clock left the kept state
 };
 
+void run_general_cycle(VRun& v, OrderColumns& columns) {
+  // the vector begins with the frame values and values cleared, and its inputs applied
+  v.frames_match = v.values_match = false;
+  PrimitiveSteps steps(v);
+  run_vector_cycle(v.st, columns, steps);
+}
+
 }  // namespace
 
 void v_simulate_vector(VRun& v, OrderColumns& columns) {
   // the columns' letters are read by the handlers: a settling of another vector is no guide
   v.quiet.forget();
-  // the vector begins with the frame values and values cleared, and its inputs applied
-  v.frames_match = v.values_match = false;
-  PrimitiveSteps steps(v);
-  run_vector_cycle(v.st, columns, steps);
+  if (v.fast_mode != 0 && v_fast_vector(v, columns, run_general_cycle)) return;
+  run_general_cycle(v, columns);
 }
 
 }  // namespace drom::sim

@@ -6,6 +6,7 @@
 // the same name that carries the control's extension, with the reserved signals "_CLOCK"
 // and "_COE" as defaults.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "simulator/core/sim_state.hpp"
 
 namespace drom::sim {
+
+class VFast;
 
 // Messages and internal errors of this engine that the other engine does not give.
 enum VEngineMessage : int {
@@ -173,6 +176,14 @@ struct VRun {
   // input no other plan feeds and whose state no other plan writes: while values_match
   // holds, their value, output buffer and fed input are those of their state.
   std::vector<std::uint8_t> register_kept;
+  // The compiled fast path of the common case (v_fast.hpp), made at the first vector: 0
+  // off, 1 on, 2 on and checked vector by vector against the general cycle (the tests).
+  // After the run: the vectors it ran, and in the checking mode the vectors whose end
+  // state differed, the first described.
+  std::uint8_t fast_mode = 0;
+  std::shared_ptr<VFast> fast;
+  std::uint64_t fast_vectors = 0, fast_mismatches = 0;
+  std::string fast_first_mismatch;
 
   const std::string& name(int s) const { return st.file.symbols[static_cast<std::size_t>(s)].name; }
   bool rhsv(int s) const { return (flags[static_cast<std::size_t>(s)] & kAbsUsedAsInput) != 0; }

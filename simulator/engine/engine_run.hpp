@@ -71,6 +71,13 @@ class EngineRun : public MessageHooks {
   // vectors were recalled.
   bool vector_memo = true;
   std::uint64_t vectors_recalled = 0;
+  // Engine V computes the vectors of the common case through its compiled fast path
+  // (v_fast.hpp): 0 off, 1 on, 2 on and checked vector by vector against the general
+  // cycle. After the run: the vectors it ran and, when checked, those whose end state
+  // differed (the first described).
+  int v_fast = 1;
+  std::uint64_t vectors_fast = 0, fast_mismatches = 0;
+  std::string fast_first_mismatch;
 
  private:
   bool outputs_committed_ = false;

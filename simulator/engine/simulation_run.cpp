@@ -74,6 +74,11 @@ void SimulationRun::run() {
   });
   reader_->read_si_file(run_.out_name(".si"));
   run_.vectors_recalled = memo_.hits();
+  if (v_) {
+    run_.vectors_fast = v_->fast_vectors;
+    run_.fast_mismatches = v_->fast_mismatches;
+    run_.fast_first_mismatch = v_->fast_first_mismatch;
+  }
   if (jedec_) jedec_vectors_.finish(reader_->state().vector_number);
 }
 
@@ -135,6 +140,7 @@ void SimulationRun::prepare_state() {
   state_ = std::make_unique<SimState>(file_, device_, std::move(links), run_.messages, options);
   if (symbol_model()) {
     v_ = std::make_unique<VRun>(*state_, device_.fitter() != 0);
+    v_->fast_mode = static_cast<std::uint8_t>(run_.v_fast);
     v_prepare_symbols(*v_);
     design_ = std::make_unique<VDesign>(*v_);
   } else {

@@ -1,0 +1,161 @@
+#pragma once
+// A compiled fast path of engine V's vector cycle for the common case: a design whose
+// frame outputs are read by combinational outputs without enables or by D registers on a
+// rising clock edge with at most an asynchronous reset (the handler plans of v_records),
+// whose product terms read only driven inputs and the registers' feedback (no term reads
+// a combinational output: no chain, no loop; no reset reads a register), and a vector
+// that drives 0, 1 or C on its inputs (0 or C on the registers' clocks) while every
+// register state and every input a term reads is defined.
+//
+// Such a vector is computed with packed bit words: the inputs and the registers' fed
+// levels are the bits of one signal vector, a product term is true when
+// (bits & care) == want, an output is the OR of its terms (two groups joined by
+// exclusive or), the registers load their data on the edge (or 0 while their reset is
+// 1). The vector then writes back, into the simulation state, everything the general
+// cycle carries into the next vector or the result line reads (the per-symbol values,
+// frame values and their previous copies, the register states, the input planes and
+// codes, the settled set, the expected letters), so that the general cycle continues from
+// exactly the state it would have had. Two parts are owed until the general cycle runs a
+// vector (pay_owed): the registers' own frame values at the vector's end, and the marks
+// of the slots that read an input the fast vectors changed (the rows' cached results of
+// the other slots stay valid).
+//
+// A vector outside the case (an X or Z driven, a preload, a trace, a random or invalid
+// letter, a register state X, a K or a 1 on a register's clock, a symbol in two columns,
+// ...) is left to the general cycle, untouched.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulator/core/order_column.hpp"
+#include "simulator/core/sim_state.hpp"
+
+namespace drom::sim {
+
+struct VRun;
+
+class VFast {
+ public:
+  // Compiles the design (its records complete); `usable()` is false outside the case.
+  explicit VFast(const VRun& v);
+  bool usable() const { return usable_; }
+  // Why the design is outside the case (empty when usable).
+  const std::string& refusal() const { return refusal_; }
+  // Runs the vector when it is inside the case: true with the state written back and the
+  // columns compared (as run_vector_cycle would); false with nothing changed.
+  // With `report` false the columns' letters are set without queueing mismatches.
+  bool run(VRun& v, OrderColumns& columns, bool report = true);
+  // Before the general cycle runs a vector after a fast one: the registers' own frame
+  // values of the fast vector's end, which it left out, into the frame values, previous
+  // frame values and last clock values (no vector reads them but through the last two, and
+  // nothing reads them between vectors); every slot marked when the fast vectors changed
+  // an input without marking the slots that read it.
+  void pay_owed(SimState& st);
+
+ private:
+  struct Register {
+    std::uint32_t symbol = 0, state = 0, clock = 0;
+    int reset = -1;  // frame output index of the reset, -1 none
+    int data = -1;   // frame output index of the data
+    bool invert_data = false, invert_value = false;
+    int feed = -1;  // the feedback variable fed, -1 none
+    bool keep = true;
+    int feed_bit = -1;  // its signal bit, -1 when no term reads it
+  };
+  struct Output {
+    std::uint32_t symbol = 0;
+    std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
+    std::uint32_t slot = 0;                             // into slots_
+    std::uint32_t first_group = 0;  // into group_masks_: the groups' row masks, the slot's words each
+    bool two_groups = false;
+    std::uint8_t step = 0;  // VRun::kStepFrame, kStepCombinational, kStepRegister
+    bool invert = false;    // combinational: the value stored inverted
+    int feed = -1;          // combinational: the feedback variable fed
+    bool keep = true;
+    int reg = -1;  // register step: index into registers_
+  };
+
+  void compile(const VRun& v);
+  void refuse(std::string why);
+  // The rows of a slot are evaluated together, once per set of signal bits (round_): row by
+  // row (care and want words) or, for slots with more rows than signals read, signal by
+  // signal (the rows that need it true and false).
+  struct Slot {
+    std::uint32_t first_row = 0, rows = 0, words = 0;
+    std::uint32_t first_column = 0, columns = 0;
+    std::uint32_t first_hit = 0;  // into hits_ and row_bits_
+    bool by_rows = true;
+    bool reads_state = false;  // some row reads a register's feedback
+  };
+  struct Column {
+    std::uint32_t bit = 0;
+    std::uint32_t first_mask = 0;  // into masks_: true rows, then false rows
+  };
+  bool eval_output(const Output& out, const std::uint64_t* bits);
+  template <std::uint32_t Words>
+  static void fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Column* column,
+                        std::uint32_t columns, const std::uint64_t* masks, const std::uint64_t* bits);
+  // What each column of the current ORDER may apply, fixed when its columns change. What a
+  // column's letter does (by the letter, H to *): refused (the general cycle runs
+  // the vector), an expected level, X or state, a level driven, a C.
+  static constexpr std::uint8_t kRefuse = 0, kExpectHigh = 1, kExpectLow = 2, kExpectX = 3, kExpectState = 4,
+                                kDriveLow = 5, kDriveHigh = 6, kClockLetter = 7;
+  struct ColumnPlan {
+    std::int16_t symbol = -1;
+    std::uint8_t polarity = 0;
+    bool frame_settable = false;   // a letter sets its frame value
+    int bit = -1;                  // its signal bit
+    std::uint32_t reg = 0;         // register_of: the state an N or * shows
+    std::uint8_t action[11] = {};  // per letter, kTestHigh to kTestDetermine
+  };
+  // Makes the plans of the columns; false when a column names no symbol or a symbol twice.
+  bool plan_columns(const VRun& v, const OrderColumns& columns);
+
+  bool usable_ = false;
+  std::string refusal_;
+  std::size_t nsym_ = 0;
+  std::size_t words_ = 0;  // signal words
+  bool clocked_ = false;
+  // Per symbol: its signal bit (-1 none), whether a column may drive it (an input that no
+  // handler feeds and that is not a frame output), whether it is a register clock, and
+  // whether a letter sets its frame value.
+  std::vector<int> bit_;
+  std::vector<std::uint8_t> drivable_, clock_, frame_settable_;
+  std::vector<std::uint32_t> input_signals_;  // the symbols of the driven-input bits
+  std::vector<std::uint64_t> care_, want_;    // per row, words_ each
+  std::vector<std::uint32_t> group_rows_;     // row indices of the outputs' groups
+  std::vector<Slot> slots_;
+  std::vector<Column> columns_;
+  std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
+  std::vector<std::uint32_t> slot_round_;
+  // The current evaluation round, and the vector's first.
+  std::uint32_t round_ = 0, vector_round_ = 0;
+  // pay_owed has the registers' frame values to write, from the signals at the end of the
+  // last fast vector; an input changed without marking the slots that read it.
+  bool owed_ = false;
+  std::vector<std::uint64_t> owed_bits_;
+  bool marks_owed_ = false;
+  std::vector<Output> outputs_;
+  std::vector<Register> registers_;
+  std::vector<std::uint32_t> value_copies_;  // clocked: value := frame value at the end
+  std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
+  // Per-vector scratch.
+  std::vector<std::uint64_t> bits_, bits_after_;
+  std::vector<std::uint8_t> state_, reset_, next_;
+  std::vector<ColumnPlan> column_plans_;
+  bool columns_usable_ = false;
+  std::vector<std::uint8_t> actions_;  // what the vector's letters do
+  // Per symbol: the vector whose column drives it, the vector whose C clocks it.
+  std::vector<std::uint32_t> stamp_, stamp_edge_;
+  std::uint32_t vector_ = 0;
+};
+
+// One vector through the fast path when VRun::fast_mode asks for it and the vector is in
+// the case (the path is compiled at the first call); false when the general cycle is to
+// run it. In the checking mode the fast path's end state is compared with the general
+// cycle's (run here through `general`), which then stands: every difference is counted in
+// VRun::fast_mismatches, the first described in VRun::fast_first_mismatch.
+bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderColumns&));
+
+}  // namespace drom::sim

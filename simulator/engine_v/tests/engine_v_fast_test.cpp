@@ -1,0 +1,206 @@
+// Engine V's compiled fast path (simulator/core/v_fast.hpp) must not change a byte of what
+// a run writes, and must leave the state the general cycle continues from. Each design
+// (some in the fast path's case, some just outside it) runs a long random test program
+// that mixes vectors of the case with vectors that are not (X letters, preloads, clock
+// columns driven 0, 1 or K, random and invalid letters, traces, registers still X after
+// power-up, resets), in one process without the fast path, with it, and with it checked
+// vector by vector against the general cycle (every array of the simulation state the
+// next vector or the result line reads, and the columns' letters). The listing, the
+// waveform file, the JEDEC file and the console must be the same, no checked vector may
+// differ, and the designs of the case must have run a good part of their vectors through
+// the fast path.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler/common/message_reporter.hpp"
+#include "simulator/engine/engine_run.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_text;
+using Scratch = test_support::ScratchDir;
+
+const std::string kShared = DROM_SHARED_DIR;
+const std::string kLibrary = kShared + "/drom.dl";
+const std::string kHeader = "NAME x; PARTNO P1; REV 1; DATE today; DESIGNER T; COMPANY D; ASSY A; LOC U1;\n";
+
+struct FastCase {
+  const char* name;
+  const char* pld;
+  const char* order;  // the clock first, then the driven inputs, "%2", the outputs
+  int inputs;         // driven inputs after the clock
+  int outputs;
+  bool in_case;  // the design is in the fast path's case
+};
+
+const FastCase kCases[] = {
+    // a loadable up/down counter with enable and reset, a shift register, combinational
+    // functions of the inputs, an output of inverted polarity
+    {"counter_shift_functions",
+     "PIN = [clk, rst, ld, en, up, sh, x0, x1, x2];\nPIN = [q0, q1, q2, s0, s1, s2, f, g];\nPIN = !h;\n"
+     "q0.d = ld & x0 # !ld & (q0 $ en);\nq1.d = ld & x1 # !ld & (q1 $ (en & (up & q0 # !up & !q0)));\n"
+     "q2.d = ld & x2 # !ld & (q2 $ (en & (up & q0 & q1 # !up & !q0 & !q1)));\n"
+     "s0.d = sh & x0 # !sh & s0;\ns1.d = sh & s0 # !sh & s1;\ns2.d = sh & s1 # !sh & s2;\n"
+     "q0.ck = clk;\nq1.ck = clk;\nq2.ck = clk;\ns0.ck = clk;\ns1.ck = clk;\ns2.ck = clk;\n"
+     "q0.ar = rst;\nq1.ar = rst;\nq2.ar = rst;\ns0.ar = rst;\ns1.ar = rst;\ns2.ar = rst;\n"
+     "f = x0 & x1 # !x2 & up # x0 $ x2;\ng = en & !sh # ld & x1 & !x0;\nh = x0 # x1 & x2;\n",
+     "clk, rst, ld, en, up, sh, x0, x1, x2, %2, q0, q1, q2, s0, s1, s2, f, g, h", 8, 9, true},
+    // registers without a reset, of inverted polarity, with a reset that is a function
+    {"inverted_registers_reset_function",
+     "PIN = [clk, a, b, c];\nPIN = !q;\nPIN = [r, y];\nq.d = a & !r # b;\nq.ck = clk;\nq.ar = a & b & c;\n"
+     "r.d = q $ c;\nr.ck = clk;\ny = !a # b & c;\n",
+     "clk, a, b, c, %2, q, r, y", 3, 3, true},
+    // slots of two, three and four row words (parities of eight and nine inputs, a
+    // register whose data is the parity of seven inputs and itself)
+    {"wide_parities",
+     "PIN = [clk, a, b, c, d, e, f, g, h, i];\nPIN = [p8, p9, q];\np8 = a $ b $ c $ d $ e $ f $ g $ h;\n"
+     "p9 = a $ b $ c $ d $ e $ f $ g $ h $ i;\nq.d = q $ a $ b $ c $ d $ e $ f $ g;\nq.ck = clk;\n"
+     "q.ar = i & h;\n",
+     "clk, a, b, c, d, e, f, g, h, i, %2, p8, p9, q", 9, 3, true},
+    {"combinational_only",
+     "PIN = [clk, a, b, c];\nPIN = [y, z, w];\ny = a & b # c;\nz = a $ b $ c;\nw = !a & !c;\n",
+     "clk, a, b, c, %2, y, z, w", 3, 3, true},
+    // just outside the case: a term reads a combinational output
+    {"combinational_chain",
+     "PIN = [clk, en, rst];\nPIN = [q0, q1, q2, carry];\nq0.d = q0 $ en;\nq1.d = q1 $ (en & q0);\n"
+     "q2.d = q2 $ carry;\ncarry = en & q0 & q1;\nq0.ck = clk;\nq1.ck = clk;\nq2.ck = clk;\n"
+     "q0.ar = rst;\nq1.ar = rst;\nq2.ar = rst;\n",
+     "clk, en, rst, %2, q0, q1, q2, carry", 2, 4, false},
+    // just outside the case: a reset read from a register, a T register, a latch
+    {"reset_from_register_t_latch",
+     "PIN = [clk, d, t, g];\nPIN = [q, p, w, u];\nq.d = d;\nq.ck = clk;\np.d = !p;\np.ck = clk;\np.ar = q;\n"
+     "w.t = t;\nw.ck = clk;\nu.l = d;\nu.le = g;\n",
+     "clk, d, t, g, %2, q, p, w, u", 3, 4, false},
+};
+
+// Random vector lines: mostly vectors of the case (C or 0 on the clock, 0 or 1 on the
+// inputs, * on the outputs), among them clock letters 1 and K, X, R and C on inputs,
+// expected H, L, N, X and Z on outputs (some mismatch), invalid letters (N on an input, 0
+// or 1 on an output), preload vectors, trace levels switched on and off.
+std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
+  std::mt19937 rnd(seed);
+  const auto pick = [&](const char* letters) {
+    const std::string s(letters);
+    return s[rnd() % s.size()];
+  };
+  std::string text = kHeader + "ORDER: " + c.order + ";\nVECTORS:\n";
+  bool traced = false;
+  for (int n = 0; n < count; ++n) {
+    if (rnd() % (traced ? 8 : 150) == 0) {
+      traced = !traced;
+      text += traced ? "$TRACE 1;\n" : "$TRACE 0;\n";
+    }
+    const bool preload = rnd() % 41 == 0;
+    std::string line;
+    line += preload ? 'P' : n < 6 ? '0' : pick("CCCCCCCCCC00001K");
+    line += ' ';
+    for (int i = 0; i < c.inputs; ++i) {
+      if (rnd() % 60 == 0)
+        line += pick("XXRRCN");  // N on an input is an invalid letter
+      else
+        line += static_cast<char>('0' + rnd() % 2);
+    }
+    for (int o = 0; o < c.outputs; ++o) {
+      line += ' ';
+      if (preload)
+        line += static_cast<char>('0' + rnd() % 2);
+      else if (rnd() % 25 == 0)
+        line += pick("HLLHNXZ01");  // 0 or 1 on an output is an invalid letter
+      else
+        line += '*';
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+struct Outputs {
+  std::string so, wo, jed, console;
+  std::uint64_t fast = 0, mismatches = 0;
+  std::string first_mismatch;
+};
+
+// One in-process run of engine V on x.abs with x.si (listing, waveform, JEDEC vectors),
+// the creation time fixed.
+Outputs run_engine(const Scratch& dir, int fast) {
+  const std::string source = (dir.path() / "x.pld").string();
+  std::vector<std::string> words = {"kvaxa", "&", kLibrary, "000000", "&", source, "jl", "&", "&"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Outputs out;
+  testing::internal::CaptureStdout();
+  {
+    EngineRun run(argv.data());
+    run.variant = EngineVariant::DesignSymbols;
+    run.messages.set_text_set(SimTextSet::DesignSymbols);
+    run.clock = [] { return std::time_t{86400}; };
+    run.v_fast = fast;
+    try {
+      simulate_main(run);
+    } catch (const common::FatalError&) {
+      // expected values not met, invalid letters: the run fails with its files written
+    }
+    out.fast = run.vectors_fast;
+    out.mismatches = run.fast_mismatches;
+    out.first_mismatch = run.fast_first_mismatch;
+  }
+  out.console = testing::internal::GetCapturedStdout();
+  out.so = read_text(dir.path() / "x.so");
+  out.wo = read_text(dir.path() / "x.wo");
+  out.jed = read_text(dir.path() / "x.jed");
+  return out;
+}
+
+class FastPath : public ::testing::TestWithParam<FastCase> {};
+
+TEST_P(FastPath, WritesWhatTheGeneralCycleWrites) {
+  const FastCase& c = GetParam();
+  constexpr int kVectors = 1500;
+  for (std::uint32_t seed : {1U, 2U, 3U}) {
+    SCOPED_TRACE(seed);
+    Scratch dir;
+    std::ofstream(dir.path() / "x.pld", std::ios::binary) << kHeader << c.pld;
+    const test_support::ProgramRun drom = test_support::run_captured_in(
+        dir.path(), kShared + "/drom", {"-au", kLibrary, "virtual", "x.pld"}, dir.path());
+    ASSERT_EQ(drom.status, 0) << drom.out << drom.err;
+    std::ofstream(dir.path() / "x.si", std::ios::binary) << random_program(c, kVectors, seed);
+    const Outputs general = run_engine(dir, 0);
+    const Outputs fast = run_engine(dir, 1);
+    const Outputs checked = run_engine(dir, 2);
+    ASSERT_NE(general.wo.find("#V 1500 "), std::string::npos) << general.console << general.so;
+    EXPECT_EQ(general.fast, 0U);
+    for (const Outputs* run : {&fast, &checked}) {
+      EXPECT_EQ(run->so, general.so);
+      EXPECT_EQ(run->wo, general.wo);
+      EXPECT_EQ(run->jed, general.jed);
+      EXPECT_EQ(run->console, general.console);
+    }
+    EXPECT_EQ(checked.mismatches, 0U) << checked.first_mismatch;
+    EXPECT_EQ(checked.fast, fast.fast);
+    if (c.in_case) {
+      // most vectors are of the case; the others (and those under a trace) fall back
+      EXPECT_GE(fast.fast, static_cast<std::uint64_t>(kVectors / 5));
+      EXPECT_LT(fast.fast, static_cast<std::uint64_t>(kVectors));
+    } else {
+      EXPECT_EQ(fast.fast, 0U);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, FastPath, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace drom::sim
