@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "compiler/common/message_reporter.hpp"
 #include "simulator/engine/engine_run.hpp"
 #include "simulator/engine/tests/whole_run.hpp"
 #include "tests/support/program_runner.hpp"
@@ -76,36 +74,16 @@ std::string recurring_program(const TestProgram& p, int count, std::uint32_t see
   return text;
 }
 
-struct Outputs {
-  std::string so, wo, jed, console;
+struct Outputs : EngineFiles {
   std::uint64_t recalled = 0;
 };
 
-// One in-process run of engine A on x.abs with x.si: the listing, waveform and JEDEC
-// vectors written ("jl"), the creation time fixed.
+// One in-process run of engine A, with or without the memo.
 Outputs run_engine(const Scratch& dir, bool memo) {
-  const std::string source = (dir / "x.pld").string();
-  std::vector<std::string> words = {"tvaxa", "&", kLibrary, "000000", "&", source, "jl", "&", "&"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   Outputs out;
-  testing::internal::CaptureStdout();
-  {
-    EngineRun run(argv.data());
-    run.clock = [] { return std::time_t{86400}; };
-    run.vector_memo = memo;
-    try {
-      simulate_main(run);
-    } catch (const common::FatalError&) {
-      // expected values not met: the run fails with its files written
-    }
-    out.recalled = run.vectors_recalled;
-  }
-  out.console = testing::internal::GetCapturedStdout();
-  out.so = read_text(dir / "x.so");
-  out.wo = read_text(dir / "x.wo");
-  out.jed = read_text(dir / "x.jed");
+  static_cast<EngineFiles&>(out) = run_engine_in_process(
+      dir, "tvaxa", [memo](EngineRun& run) { run.vector_memo = memo; },
+      [&out](const EngineRun& run) { out.recalled = run.vectors_recalled; });
   return out;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Whole runs of the built programs in a scratch directory: `drom -jau` compiles the design
-// "x" with its test program beside it, `tvax` simulates it; the numbered message lines
-// of their output.
+// "x" with its test program beside it, `tvax` simulates it (or an engine runs it in the
+// test's own process); the numbered message lines of their output.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "compiler/common/message_reporter.hpp"
+#include "simulator/engine/engine_run.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -40,6 +43,44 @@ inline void compile(const Scratch& dir, const fs::path& pld, const fs::path& si,
 
 inline ProgramRun simulate(const Scratch& dir, const std::string& flags = "-jlu") {
   return run_in(dir, "tvax", {flags, kLibrary, "x"});
+}
+
+// What an in-process run of an engine wrote: the listing, the waveform file, the JEDEC
+// file and the console.
+struct EngineFiles {
+  std::string so, wo, jed, console;
+};
+
+// One run of an engine ("tvaxa": engine A, "kvaxa": engine V) in the test's own process
+// on x.abs with x.si, writing the listing, the waveform file and the JEDEC vectors ("jl")
+// with the creation time fixed. `set_up` sets the run's switches before it starts and
+// `done` reads its counters after it ends. A run that fails (expected values not met,
+// invalid letters) has still written its files.
+template <class SetUp, class Done>
+EngineFiles run_engine_in_process(const Scratch& dir, const std::string& engine, SetUp&& set_up, Done&& done) {
+  const std::string source = (dir / "x.pld").string();
+  std::vector<std::string> words = {engine, "&", kLibrary, "000000", "&", source, "jl", "&", "&"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  EngineFiles out;
+  testing::internal::CaptureStdout();
+  {
+    EngineRun run(argv.data());
+    run.clock = [] { return std::time_t{86400}; };
+    set_up(run);
+    try {
+      simulate_main(run);
+    } catch (const common::FatalError&) {
+      // the files are written all the same
+    }
+    done(run);
+  }
+  out.console = testing::internal::GetCapturedStdout();
+  out.so = test_support::read_text(dir / "x.so");
+  out.wo = test_support::read_text(dir / "x.wo");
+  out.jed = test_support::read_text(dir / "x.jed");
+  return out;
 }
 
 inline std::vector<std::string> lines_of(const std::string& text) {

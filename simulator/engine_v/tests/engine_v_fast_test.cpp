@@ -12,27 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "compiler/common/message_reporter.hpp"
 #include "simulator/engine/engine_run.hpp"
-#include "tests/support/program_runner.hpp"
-#include "tests/support/scratch_dir_test.hpp"
+#include "simulator/engine/tests/whole_run.hpp"
 
 namespace drom::sim {
 namespace {
 
-namespace fs = std::filesystem;
-using test_support::read_text;
-using Scratch = test_support::ScratchDir;
+using namespace whole_run;
 
-const std::string kShared = DROM_SHARED_DIR;
-const std::string kLibrary = kShared + "/drom.dl";
 const std::string kHeader = "NAME x; PARTNO P1; REV 1; DATE today; DESIGNER T; COMPANY D; ASSY A; LOC U1;\n";
 
 struct FastCase {
@@ -125,41 +118,26 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
   return text;
 }
 
-struct Outputs {
-  std::string so, wo, jed, console;
+struct Outputs : EngineFiles {
   std::uint64_t fast = 0, mismatches = 0;
   std::string first_mismatch;
 };
 
-// One in-process run of engine V on x.abs with x.si (listing, waveform, JEDEC vectors),
-// the creation time fixed.
+// One in-process run of engine V, with the fast path off (0), on (1) or checked (2).
 Outputs run_engine(const Scratch& dir, int fast) {
-  const std::string source = (dir.path() / "x.pld").string();
-  std::vector<std::string> words = {"kvaxa", "&", kLibrary, "000000", "&", source, "jl", "&", "&"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   Outputs out;
-  testing::internal::CaptureStdout();
-  {
-    EngineRun run(argv.data());
-    run.variant = EngineVariant::DesignSymbols;
-    run.messages.set_text_set(SimTextSet::DesignSymbols);
-    run.clock = [] { return std::time_t{86400}; };
-    run.v_fast = fast;
-    try {
-      simulate_main(run);
-    } catch (const common::FatalError&) {
-      // expected values not met, invalid letters: the run fails with its files written
-    }
-    out.fast = run.vectors_fast;
-    out.mismatches = run.fast_mismatches;
-    out.first_mismatch = run.fast_first_mismatch;
-  }
-  out.console = testing::internal::GetCapturedStdout();
-  out.so = read_text(dir.path() / "x.so");
-  out.wo = read_text(dir.path() / "x.wo");
-  out.jed = read_text(dir.path() / "x.jed");
+  static_cast<EngineFiles&>(out) = run_engine_in_process(
+      dir, "kvaxa",
+      [fast](EngineRun& run) {
+        run.variant = EngineVariant::DesignSymbols;
+        run.messages.set_text_set(SimTextSet::DesignSymbols);
+        run.v_fast = fast;
+      },
+      [&out](const EngineRun& run) {
+        out.fast = run.vectors_fast;
+        out.mismatches = run.fast_mismatches;
+        out.first_mismatch = run.fast_first_mismatch;
+      });
   return out;
 }
 
@@ -172,8 +150,7 @@ TEST_P(FastPath, WritesWhatTheGeneralCycleWrites) {
     SCOPED_TRACE(seed);
     Scratch dir;
     std::ofstream(dir.path() / "x.pld", std::ios::binary) << kHeader << c.pld;
-    const test_support::ProgramRun drom = test_support::run_captured_in(
-        dir.path(), kShared + "/drom", {"-au", kLibrary, "virtual", "x.pld"}, dir.path());
+    const ProgramRun drom = run_in(dir, "drom", {"-au", kLibrary, "virtual", "x.pld"});
     ASSERT_EQ(drom.status, 0) << drom.out << drom.err;
     std::ofstream(dir.path() / "x.si", std::ios::binary) << random_program(c, kVectors, seed);
     const Outputs general = run_engine(dir, 0);
