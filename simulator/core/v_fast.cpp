@@ -1,6 +1,7 @@
 #include "simulator/core/v_fast.hpp"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -200,6 +201,28 @@ void VFast::compile(const VRun& v) {
   }
   hits_.assign(hit_words, 0);
   slot_round_.assign(slots.size(), 0);
+  // Slots of the same rows over the same signals (the registers' common reset and clock
+  // frames) are evaluated once: their outputs read the first of them.
+  std::vector<std::uint32_t> same_as(slots.size());
+  {
+    std::map<std::vector<std::uint64_t>, std::uint32_t> seen;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      const Slot& plan = slots_[k];
+      std::vector<std::uint64_t> key = {plan.rows, plan.words, plan.by_rows ? 1U : 0U, plan.columns};
+      key.insert(key.end(), row_bits_.begin() + plan.first_hit, row_bits_.begin() + plan.first_hit + plan.words);
+      for (std::uint32_t i = 0; i < plan.columns; ++i) {
+        const Column& column = columns_[plan.first_column + i];
+        key.push_back(column.bit);
+        key.insert(key.end(), masks_.begin() + column.first_mask,
+                   masks_.begin() + column.first_mask + 2 * plan.words);
+      }
+      key.insert(key.end(), care_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
+                 care_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
+      key.insert(key.end(), want_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
+                 want_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
+      same_as[k] = seen.emplace(std::move(key), static_cast<std::uint32_t>(k)).first->second;
+    }
+  }
 
   // The outputs: their groups' rows and what their steps store.
   outputs_.resize(outs.size());
@@ -210,7 +233,7 @@ void VFast::compile(const VRun& v) {
     out.symbol = static_cast<std::uint32_t>(fo.symbol);
     out.two_groups = fo.two_groups;
     out.first_row = static_cast<std::uint32_t>(group_rows_.size());
-    out.slot = fo.slot;
+    out.slot = same_as[fo.slot];
     out.first_group = static_cast<std::uint32_t>(group_masks_.size());
     const std::uint64_t* group = form.masks(fo.first_mask);
     group_masks_.insert(group_masks_.end(), group, group + (fo.two_groups ? 2 : 1) * slot.words);
