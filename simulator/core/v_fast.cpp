@@ -293,6 +293,14 @@ void VFast::compile(const VRun& v) {
     registers_.push_back(r);
     clock_[r.clock] = 1;
   }
+  for (std::size_t i = 0; i < registers_.size(); ++i) {
+    const Register& r = registers_[i];
+    if (r.feed_bit < 0) continue;
+    // fed high when (state != invert_value) == keep
+    feeds_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(r.feed_bit / 64),
+                      std::uint64_t{1} << (r.feed_bit % 64),
+                      static_cast<std::uint8_t>((r.invert_value ? 1 : 0) ^ (r.keep ? 0 : 1))});
+  }
   for (std::uint32_t t : feed_signals) {
     bool found = false;
     for (const Register& r : registers_) found = found || r.feed == static_cast<int>(t);
@@ -628,14 +636,11 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   // The registers: the reset (inputs only), the states after it, the data on the edge.
   const auto with_states = [&](std::vector<std::uint64_t>& to) {
     ++round_;
-    to = bits_;
-    for (std::size_t i = 0; i < registers_.size(); ++i) {
-      const Register& r = registers_[i];
-      if (r.feed_bit < 0) continue;
-      const bool out = (state_[i] != 0) != r.invert_value;
-      if (out == r.keep)
-        to[static_cast<std::size_t>(r.feed_bit) / 64] |= std::uint64_t{1} << (r.feed_bit % 64);
-    }
+    std::uint64_t* const t = to.data();
+    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w];
+    const std::uint8_t* const state = state_.data();
+    for (const Feed& f : feeds_)
+      t[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
   };
   vector_round_ = ++round_;
   for (std::size_t i = 0; i < registers_.size(); ++i) {
