@@ -328,7 +328,6 @@ void VFast::compile(const VRun& v) {
   bits_after_.assign(words_, 0);
   state_.assign(registers_.size(), 0);
   reset_.assign(registers_.size(), 0);
-  next_.assign(registers_.size(), 0);
   stamp_.assign(nsym_, 0);
   stamp_edge_.assign(nsym_, 0);
 }
@@ -643,22 +642,26 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       t[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
   };
   vector_round_ = ++round_;
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const Register& r = registers_[i];
-    reset_[i] =
-        r.reset >= 0 && eval_output(outputs_[static_cast<std::size_t>(r.reset)], bits_.data()) ? 1 : 0;
-    if (reset_[i] != 0) state_[i] = 0;
+  const Register* const regs = registers_.data();
+  const Output* const outs = outputs_.data();
+  std::uint8_t* const state = state_.data();
+  std::uint8_t* const reset = reset_.data();
+  const std::uint32_t* const stamp_edge = stamp_edge_.data();
+  const std::size_t nreg = registers_.size();
+  const std::uint32_t this_vector = vector_;
+  for (std::size_t i = 0; i < nreg; ++i) {
+    const Register& r = regs[i];
+    reset[i] = r.reset >= 0 && eval_output(outs[static_cast<std::size_t>(r.reset)], bits) ? 1 : 0;
+    if (reset[i] != 0) state[i] = 0;
   }
   with_states(bits_after_);
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const Register& r = registers_[i];
-    if (reset_[i] != 0 || stamp_edge_[r.clock] != vector_) continue;
-    const bool d = eval_output(outputs_[static_cast<std::size_t>(r.data)], bits_after_.data());
-    next_[i] = (d != r.invert_data) ? 1 : 0;
-  }
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const Register& r = registers_[i];
-    if (reset_[i] == 0 && stamp_edge_[r.clock] == vector_) state_[i] = next_[i];
+  // the data read the signals after the resets only: each state loads its data at once
+  const std::uint64_t* const after_reset = bits_after_.data();
+  for (std::size_t i = 0; i < nreg; ++i) {
+    const Register& r = regs[i];
+    if (reset[i] != 0 || stamp_edge[r.clock] != this_vector) continue;
+    const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
+    state[i] = (d != r.invert_data) ? 1 : 0;
   }
   with_states(bits_after_);
 
@@ -667,6 +670,8 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const value = st.value.data();
   std::uint8_t* const buffer_value = st.buffer_value.data();
   const std::uint64_t* const end_bits = bits_after_.data();
+  std::uint8_t* const reg_state_out = st.reg_state.data();
+  std::uint8_t* const clocked_initial = st.clocked_initial.data();
   for (const Output& out : outputs_) {
     const auto s = static_cast<std::size_t>(out.symbol);
     unsettled[s] = 0;
@@ -674,12 +679,12 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       // a register's own frame value (its next data) is read by no vector but as a
       // previous frame value: it is owed until the general cycle runs (pay_owed)
       const std::size_t i = static_cast<std::size_t>(out.reg);
-      const Register& r = registers_[i];
-      const std::uint8_t q = level_of(state_[i] != 0);
-      st.reg_state[r.state] = q;
-      st.clocked_initial[r.state] = q;
+      const Register& r = regs[i];
+      const std::uint8_t q = level_of(state[i] != 0);
+      reg_state_out[r.state] = q;
+      clocked_initial[r.state] = q;
       buffer_value[s] = q;
-      const bool stored = (state_[i] != 0) != r.invert_value;
+      const bool stored = (state[i] != 0) != r.invert_value;
       value[s] = level_of(stored);
       if (r.feed >= 0)
         changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));

@@ -150,7 +150,7 @@ class VFast {
   std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
   // Per-vector scratch.
   std::vector<std::uint64_t> bits_, bits_after_;
-  std::vector<std::uint8_t> state_, reset_, next_;
+  std::vector<std::uint8_t> state_, reset_;
   std::vector<ColumnPlan> column_plans_;
   bool columns_usable_ = false;
   std::vector<std::uint8_t> actions_;  // what the vector's letters do
