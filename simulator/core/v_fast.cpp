@@ -556,33 +556,47 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   const OrderColumn* const cols = columns.columns.data();
   std::uint8_t* const actions = actions_.data();
   std::uint32_t* const stamp = stamp_.data();
+  const ColumnPlan* plans_now = column_plans_.data();
+  bool usable = columns_usable_;
+  std::uint32_t this_vector = vector_;
   for (std::size_t i = 0; i < ncol; ++i) {
-    const ColumnPlan& plan = column_plans_[i];
+    const ColumnPlan& plan = plans_now[i];
     if (plan.symbol != cols[i].symbol || plan.polarity != cols[i].polarity) {
       if (!plan_columns(v, columns)) return false;
-      ++vector_;
+      this_vector = ++vector_;
+      plans_now = column_plans_.data();
+      usable = true;
       i = static_cast<std::size_t>(-1);
       continue;
     }
-    if (!columns_usable_) return false;
+    if (!usable) return false;
     const auto t = static_cast<std::uint16_t>(cols[i].test - kTestHigh);
     const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
     if (action == kRefuse) return false;
     actions[i] = action;
-    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = vector_;
+    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = this_vector;
   }
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const std::uint8_t q = st.reg_state[registers_[i].state];
-    if (q != kValueLow && q != kValueHigh) return false;
-    state_[i] = q == kValueHigh ? 1 : 0;
-  }
-  std::fill(bits_.begin(), bits_.end(), std::uint64_t{0});
-  for (std::uint32_t t : input_signals_) {
-    if (stamp_[t] == vector_) continue;  // driven below
-    const std::uint8_t code = st.input_code[t];
-    if ((code & kInputDefined) == 0) return false;
-    if ((code & kInputHigh) != 0)
-      bits_[static_cast<std::size_t>(bit_[t]) / 64] |= std::uint64_t{1} << (bit_[t] % 64);
+  {
+    const Register* const regs = registers_.data();
+    const std::uint8_t* const reg_state = st.reg_state.data();
+    std::uint8_t* const state = state_.data();
+    const std::size_t nreg = registers_.size();
+    for (std::size_t i = 0; i < nreg; ++i) {
+      const std::uint8_t q = reg_state[regs[i].state];
+      if (q != kValueLow && q != kValueHigh) return false;
+      state[i] = q == kValueHigh ? 1 : 0;
+    }
+    std::uint64_t* const signal_bits = bits_.data();
+    for (std::size_t w = 0; w < words_; ++w) signal_bits[w] = 0;
+    const std::uint8_t* const input_code = st.input_code.data();
+    const int* const bit_of = bit_.data();
+    for (std::uint32_t t : input_signals_) {
+      if (stamp[t] == this_vector) continue;  // driven below
+      const std::uint8_t code = input_code[t];
+      if ((code & kInputDefined) == 0) return false;
+      if ((code & kInputHigh) != 0)
+        signal_bits[static_cast<std::size_t>(bit_of[t]) / 64] |= std::uint64_t{1} << (bit_of[t] % 64);
+    }
   }
 
   // In the case: the vector's letters as v_apply_vector_inputs writes them.
@@ -648,7 +662,6 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const reset = reset_.data();
   const std::uint32_t* const stamp_edge = stamp_edge_.data();
   const std::size_t nreg = registers_.size();
-  const std::uint32_t this_vector = vector_;
   for (std::size_t i = 0; i < nreg; ++i) {
     const Register& r = regs[i];
     reset[i] = r.reset >= 0 && eval_output(outs[static_cast<std::size_t>(r.reset)], bits) ? 1 : 0;
