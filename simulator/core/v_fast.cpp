@@ -1,6 +1,7 @@
 #include "simulator/core/v_fast.hpp"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -200,6 +201,28 @@ void VFast::compile(const VRun& v) {
   }
   hits_.assign(hit_words, 0);
   slot_round_.assign(slots.size(), 0);
+  // Slots of the same rows over the same signals (the registers' common reset and clock
+  // frames) are evaluated once: their outputs read the first of them.
+  std::vector<std::uint32_t> same_as(slots.size());
+  {
+    std::map<std::vector<std::uint64_t>, std::uint32_t> seen;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      const Slot& plan = slots_[k];
+      std::vector<std::uint64_t> key = {plan.rows, plan.words, plan.by_rows ? 1U : 0U, plan.columns};
+      key.insert(key.end(), row_bits_.begin() + plan.first_hit, row_bits_.begin() + plan.first_hit + plan.words);
+      for (std::uint32_t i = 0; i < plan.columns; ++i) {
+        const Column& column = columns_[plan.first_column + i];
+        key.push_back(column.bit);
+        key.insert(key.end(), masks_.begin() + column.first_mask,
+                   masks_.begin() + column.first_mask + 2 * plan.words);
+      }
+      key.insert(key.end(), care_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
+                 care_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
+      key.insert(key.end(), want_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
+                 want_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
+      same_as[k] = seen.emplace(std::move(key), static_cast<std::uint32_t>(k)).first->second;
+    }
+  }
 
   // The outputs: their groups' rows and what their steps store.
   outputs_.resize(outs.size());
@@ -210,7 +233,7 @@ void VFast::compile(const VRun& v) {
     out.symbol = static_cast<std::uint32_t>(fo.symbol);
     out.two_groups = fo.two_groups;
     out.first_row = static_cast<std::uint32_t>(group_rows_.size());
-    out.slot = fo.slot;
+    out.slot = same_as[fo.slot];
     out.first_group = static_cast<std::uint32_t>(group_masks_.size());
     const std::uint64_t* group = form.masks(fo.first_mask);
     group_masks_.insert(group_masks_.end(), group, group + (fo.two_groups ? 2 : 1) * slot.words);
@@ -270,6 +293,14 @@ void VFast::compile(const VRun& v) {
     registers_.push_back(r);
     clock_[r.clock] = 1;
   }
+  for (std::size_t i = 0; i < registers_.size(); ++i) {
+    const Register& r = registers_[i];
+    if (r.feed_bit < 0) continue;
+    // fed high when (state != invert_value) == keep
+    feeds_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(r.feed_bit / 64),
+                      std::uint64_t{1} << (r.feed_bit % 64),
+                      static_cast<std::uint8_t>((r.invert_value ? 1 : 0) ^ (r.keep ? 0 : 1))});
+  }
   for (std::uint32_t t : feed_signals) {
     bool found = false;
     for (const Register& r : registers_) found = found || r.feed == static_cast<int>(t);
@@ -297,7 +328,6 @@ void VFast::compile(const VRun& v) {
   bits_after_.assign(words_, 0);
   state_.assign(registers_.size(), 0);
   reset_.assign(registers_.size(), 0);
-  next_.assign(registers_.size(), 0);
   stamp_.assign(nsym_, 0);
   stamp_edge_.assign(nsym_, 0);
 }
@@ -526,33 +556,47 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   const OrderColumn* const cols = columns.columns.data();
   std::uint8_t* const actions = actions_.data();
   std::uint32_t* const stamp = stamp_.data();
+  const ColumnPlan* plans_now = column_plans_.data();
+  bool usable = columns_usable_;
+  std::uint32_t this_vector = vector_;
   for (std::size_t i = 0; i < ncol; ++i) {
-    const ColumnPlan& plan = column_plans_[i];
+    const ColumnPlan& plan = plans_now[i];
     if (plan.symbol != cols[i].symbol || plan.polarity != cols[i].polarity) {
       if (!plan_columns(v, columns)) return false;
-      ++vector_;
+      this_vector = ++vector_;
+      plans_now = column_plans_.data();
+      usable = true;
       i = static_cast<std::size_t>(-1);
       continue;
     }
-    if (!columns_usable_) return false;
+    if (!usable) return false;
     const auto t = static_cast<std::uint16_t>(cols[i].test - kTestHigh);
     const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
     if (action == kRefuse) return false;
     actions[i] = action;
-    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = vector_;
+    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = this_vector;
   }
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const std::uint8_t q = st.reg_state[registers_[i].state];
-    if (q != kValueLow && q != kValueHigh) return false;
-    state_[i] = q == kValueHigh ? 1 : 0;
-  }
-  std::fill(bits_.begin(), bits_.end(), std::uint64_t{0});
-  for (std::uint32_t t : input_signals_) {
-    if (stamp_[t] == vector_) continue;  // driven below
-    const std::uint8_t code = st.input_code[t];
-    if ((code & kInputDefined) == 0) return false;
-    if ((code & kInputHigh) != 0)
-      bits_[static_cast<std::size_t>(bit_[t]) / 64] |= std::uint64_t{1} << (bit_[t] % 64);
+  {
+    const Register* const regs = registers_.data();
+    const std::uint8_t* const reg_state = st.reg_state.data();
+    std::uint8_t* const state = state_.data();
+    const std::size_t nreg = registers_.size();
+    for (std::size_t i = 0; i < nreg; ++i) {
+      const std::uint8_t q = reg_state[regs[i].state];
+      if (q != kValueLow && q != kValueHigh) return false;
+      state[i] = q == kValueHigh ? 1 : 0;
+    }
+    std::uint64_t* const signal_bits = bits_.data();
+    for (std::size_t w = 0; w < words_; ++w) signal_bits[w] = 0;
+    const std::uint8_t* const input_code = st.input_code.data();
+    const int* const bit_of = bit_.data();
+    for (std::uint32_t t : input_signals_) {
+      if (stamp[t] == this_vector) continue;  // driven below
+      const std::uint8_t code = input_code[t];
+      if ((code & kInputDefined) == 0) return false;
+      if ((code & kInputHigh) != 0)
+        signal_bits[static_cast<std::size_t>(bit_of[t]) / 64] |= std::uint64_t{1} << (bit_of[t] % 64);
+    }
   }
 
   // In the case: the vector's letters as v_apply_vector_inputs writes them.
@@ -605,32 +649,32 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   // The registers: the reset (inputs only), the states after it, the data on the edge.
   const auto with_states = [&](std::vector<std::uint64_t>& to) {
     ++round_;
-    to = bits_;
-    for (std::size_t i = 0; i < registers_.size(); ++i) {
-      const Register& r = registers_[i];
-      if (r.feed_bit < 0) continue;
-      const bool out = (state_[i] != 0) != r.invert_value;
-      if (out == r.keep)
-        to[static_cast<std::size_t>(r.feed_bit) / 64] |= std::uint64_t{1} << (r.feed_bit % 64);
-    }
+    std::uint64_t* const t = to.data();
+    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w];
+    const std::uint8_t* const state = state_.data();
+    for (const Feed& f : feeds_)
+      t[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
   };
   vector_round_ = ++round_;
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const Register& r = registers_[i];
-    reset_[i] =
-        r.reset >= 0 && eval_output(outputs_[static_cast<std::size_t>(r.reset)], bits_.data()) ? 1 : 0;
-    if (reset_[i] != 0) state_[i] = 0;
+  const Register* const regs = registers_.data();
+  const Output* const outs = outputs_.data();
+  std::uint8_t* const state = state_.data();
+  std::uint8_t* const reset = reset_.data();
+  const std::uint32_t* const stamp_edge = stamp_edge_.data();
+  const std::size_t nreg = registers_.size();
+  for (std::size_t i = 0; i < nreg; ++i) {
+    const Register& r = regs[i];
+    reset[i] = r.reset >= 0 && eval_output(outs[static_cast<std::size_t>(r.reset)], bits) ? 1 : 0;
+    if (reset[i] != 0) state[i] = 0;
   }
   with_states(bits_after_);
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const Register& r = registers_[i];
-    if (reset_[i] != 0 || stamp_edge_[r.clock] != vector_) continue;
-    const bool d = eval_output(outputs_[static_cast<std::size_t>(r.data)], bits_after_.data());
-    next_[i] = (d != r.invert_data) ? 1 : 0;
-  }
-  for (std::size_t i = 0; i < registers_.size(); ++i) {
-    const Register& r = registers_[i];
-    if (reset_[i] == 0 && stamp_edge_[r.clock] == vector_) state_[i] = next_[i];
+  // the data read the signals after the resets only: each state loads its data at once
+  const std::uint64_t* const after_reset = bits_after_.data();
+  for (std::size_t i = 0; i < nreg; ++i) {
+    const Register& r = regs[i];
+    if (reset[i] != 0 || stamp_edge[r.clock] != this_vector) continue;
+    const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
+    state[i] = (d != r.invert_data) ? 1 : 0;
   }
   with_states(bits_after_);
 
@@ -639,6 +683,8 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const value = st.value.data();
   std::uint8_t* const buffer_value = st.buffer_value.data();
   const std::uint64_t* const end_bits = bits_after_.data();
+  std::uint8_t* const reg_state_out = st.reg_state.data();
+  std::uint8_t* const clocked_initial = st.clocked_initial.data();
   for (const Output& out : outputs_) {
     const auto s = static_cast<std::size_t>(out.symbol);
     unsettled[s] = 0;
@@ -646,12 +692,12 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       // a register's own frame value (its next data) is read by no vector but as a
       // previous frame value: it is owed until the general cycle runs (pay_owed)
       const std::size_t i = static_cast<std::size_t>(out.reg);
-      const Register& r = registers_[i];
-      const std::uint8_t q = level_of(state_[i] != 0);
-      st.reg_state[r.state] = q;
-      st.clocked_initial[r.state] = q;
+      const Register& r = regs[i];
+      const std::uint8_t q = level_of(state[i] != 0);
+      reg_state_out[r.state] = q;
+      clocked_initial[r.state] = q;
       buffer_value[s] = q;
-      const bool stored = (state_[i] != 0) != r.invert_value;
+      const bool stored = (state[i] != 0) != r.invert_value;
       value[s] = level_of(stored);
       if (r.feed >= 0)
         changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));

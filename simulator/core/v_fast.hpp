@@ -138,11 +138,19 @@ class VFast {
   bool marks_owed_ = false;
   std::vector<Output> outputs_;
   std::vector<Register> registers_;
+  // The registers whose feedback a term reads: the signal word and bit it sets, set when
+  // the state differs from `flip` (the stored level inverted or not, fed as kept or not).
+  struct Feed {
+    std::uint32_t reg = 0, word = 0;
+    std::uint64_t bit = 0;
+    std::uint8_t flip = 0;
+  };
+  std::vector<Feed> feeds_;
   std::vector<std::uint32_t> value_copies_;  // clocked: value := frame value at the end
   std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
   // Per-vector scratch.
   std::vector<std::uint64_t> bits_, bits_after_;
-  std::vector<std::uint8_t> state_, reset_, next_;
+  std::vector<std::uint8_t> state_, reset_;
   std::vector<ColumnPlan> column_plans_;
   bool columns_usable_ = false;
   std::vector<std::uint8_t> actions_;  // what the vector's letters do

@@ -61,6 +61,14 @@ const FastCase kCases[] = {
      "p9 = a $ b $ c $ d $ e $ f $ g $ h $ i;\nq.d = q $ a $ b $ c $ d $ e $ f $ g;\nq.ck = clk;\n"
      "q.ar = i & h;\n",
      "clk, a, b, c, d, e, f, g, h, i, %2, p8, p9, q", 9, 3, true},
+    // registers whose resets and clocks have the same terms (one evaluation for them all)
+    // beside resets of the same signals at other levels or in other terms
+    {"shared_and_near_resets",
+     "PIN = [clk, a, b, c, d];\nPIN = [q0, q1, q2, q3, q4, q5, y];\nq0.d = c;\nq1.d = !c;\nq2.d = c $ d;\n"
+     "q3.d = q0 # d;\nq4.d = q1 & c;\nq5.d = !q5;\nq0.ck = clk;\nq1.ck = clk;\nq2.ck = clk;\nq3.ck = clk;\n"
+     "q4.ck = clk;\nq5.ck = clk;\nq0.ar = a & b;\nq1.ar = a & b;\nq2.ar = b & a;\nq3.ar = a & !b;\n"
+     "q4.ar = a # b;\nq5.ar = !a & b;\ny = a & b # c;\n",
+     "clk, a, b, c, d, %2, q0, q1, q2, q3, q4, q5, y", 4, 7, true},
     {"combinational_only",
      "PIN = [clk, a, b, c];\nPIN = [y, z, w];\ny = a & b # c;\nz = a $ b $ c;\nw = !a & !c;\n",
      "clk, a, b, c, %2, y, z, w", 3, 3, true},
