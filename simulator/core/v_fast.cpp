@@ -200,7 +200,6 @@ void VFast::compile(const VRun& v) {
     }
   }
   hits_.assign(hit_words, 0);
-  slot_round_.assign(slots.size(), 0);
   // Slots of the same rows over the same signals (the registers' common reset and clock
   // frames) are evaluated once: their outputs read the first of them.
   std::vector<std::uint32_t> same_as(slots.size());
@@ -349,15 +348,15 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 [[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
-  const Slot& k = slots_[out.slot];
+  Slot& k = slots_[out.slot];
   std::uint64_t* hit = hits_.data() + k.first_hit;
   // a slot that reads no register keeps its rows through the vector's rounds
   const std::uint32_t since = k.reads_state ? round_ : vector_round_;
   if (k.words == 1 && (words_ == 1 || !k.by_rows)) {
     // a slot of at most 64 rows (almost every one), in a register
     std::uint64_t h = hit[0];
-    if (slot_round_[out.slot] < since) {
-      slot_round_[out.slot] = round_;
+    if (k.round < since) {
+      k.round = round_;
       if (k.by_rows) {
         const std::uint64_t b = bits[0];
         const std::uint64_t* care = care_.data() + k.first_row;
@@ -380,8 +379,8 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
     const bool first = (group[0] & h) != 0;
     return out.two_groups ? first != ((group[1] & h) != 0) : first;
   }
-  if (slot_round_[out.slot] < since) {
-    slot_round_[out.slot] = round_;
+  if (k.round < since) {
+    k.round = round_;
     if (k.by_rows) {
       std::fill(hit, hit + k.words, std::uint64_t{0});
       const std::uint64_t* care = care_.data() + static_cast<std::size_t>(k.first_row) * words_;
@@ -539,7 +538,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   SimState& st = v.st;
   if (!usable_ || !st.simulation_on || st.trace->level() != 0) return false;
   if (vector_ >= 0xfffffff0U || round_ >= 0xfffffff0U) {
-    std::fill(slot_round_.begin(), slot_round_.end(), 0U);
+    for (Slot& k : slots_) k.round = 0;
     round_ = vector_round_ = 0;
     std::fill(stamp_.begin(), stamp_.end(), 0U);
     std::fill(stamp_edge_.begin(), stamp_edge_.end(), 0U);

@@ -87,6 +87,7 @@ class VFast {
     std::uint32_t first_hit = 0;  // into hits_ and row_bits_
     bool by_rows = true;
     bool reads_state = false;  // some row reads a register's feedback
+    std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
   };
   struct Column {
     std::uint32_t bit = 0;
@@ -128,7 +129,6 @@ class VFast {
   std::vector<Slot> slots_;
   std::vector<Column> columns_;
   std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
-  std::vector<std::uint32_t> slot_round_;
   // The current evaluation round, and the vector's first.
   std::uint32_t round_ = 0, vector_round_ = 0;
   // pay_owed has the registers' frame values to write, from the signals at the end of the
