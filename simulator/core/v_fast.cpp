@@ -191,6 +191,7 @@ void VFast::compile(const VRun& v) {
         static_cast<std::size_t>(slot.rows) * words_ <= static_cast<std::size_t>(slot.symbols) * slot.words ||
         slot.words > kMaxSlotWords;
     for (std::uint32_t w = 0; w < slot.words; ++w) row_bits_.push_back(form.row_bits()[slot.first_word + w]);
+    plan.all_rows = slot.words > 0 ? form.row_bits()[slot.first_word] : 0;
     for (std::uint32_t i = 0; i < slot.symbols; ++i) {
       const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
       columns_.push_back(
@@ -349,12 +350,11 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 
 [[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
   Slot& k = slots_[out.slot];
-  std::uint64_t* hit = hits_.data() + k.first_hit;
   // a slot that reads no register keeps its rows through the vector's rounds
   const std::uint32_t since = k.reads_state ? round_ : vector_round_;
   if (k.words == 1 && (words_ == 1 || !k.by_rows)) {
-    // a slot of at most 64 rows (almost every one), in a register
-    std::uint64_t h = hit[0];
+    // a slot of at most 64 rows (almost every one), in a register, its rows in its record
+    std::uint64_t h = k.hit;
     if (k.round < since) {
       k.round = round_;
       if (k.by_rows) {
@@ -367,18 +367,19 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
       } else {
         const Column* column = columns_.data() + k.first_column;
         const std::uint64_t* masks = masks_.data();
-        h = row_bits_[k.first_hit];
+        h = k.all_rows;
         for (std::uint32_t i = 0; i < k.columns; ++i) {
           const std::uint32_t b = column[i].bit;
           h &= ~masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 1U)];
         }
       }
-      hit[0] = h;
+      k.hit = h;
     }
     const std::uint64_t* group = group_masks_.data() + out.first_group;
     const bool first = (group[0] & h) != 0;
     return out.two_groups ? first != ((group[1] & h) != 0) : first;
   }
+  std::uint64_t* hit = hits_.data() + k.first_hit;
   if (k.round < since) {
     k.round = round_;
     if (k.by_rows) {

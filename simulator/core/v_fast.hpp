@@ -88,6 +88,8 @@ class VFast {
     bool by_rows = true;
     bool reads_state = false;  // some row reads a register's feedback
     std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
+    // a slot of one row word evaluated in a register: its rows, and those that hold
+    std::uint64_t all_rows = 0, hit = 0;
   };
   struct Column {
     std::uint32_t bit = 0;
