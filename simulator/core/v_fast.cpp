@@ -237,6 +237,10 @@ void VFast::compile(const VRun& v) {
     out.first_group = static_cast<std::uint32_t>(group_masks_.size());
     const std::uint64_t* group = form.masks(fo.first_mask);
     group_masks_.insert(group_masks_.end(), group, group + (fo.two_groups ? 2 : 1) * slot.words);
+    if (slot.words == 1) {
+      out.group0 = group[0];
+      out.group1 = fo.two_groups ? group[1] : 0;
+    }
     for (int g = 0; g < (fo.two_groups ? 2 : 1); ++g) {
       std::uint32_t count = 0;
       for (std::uint32_t j = 0; j < slot.rows; ++j)
@@ -375,9 +379,8 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
       }
       k.hit = h;
     }
-    const std::uint64_t* group = group_masks_.data() + out.first_group;
-    const bool first = (group[0] & h) != 0;
-    return out.two_groups ? first != ((group[1] & h) != 0) : first;
+    const bool first = (out.group0 & h) != 0;
+    return out.two_groups ? first != ((out.group1 & h) != 0) : first;
   }
   std::uint64_t* hit = hits_.data() + k.first_hit;
   if (k.round < since) {

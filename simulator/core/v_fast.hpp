@@ -68,6 +68,7 @@ class VFast {
     std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
     std::uint32_t slot = 0;                             // into slots_
     std::uint32_t first_group = 0;  // into group_masks_: the groups' row masks, the slot's words each
+    std::uint64_t group0 = 0, group1 = 0;  // the groups' masks of a slot of one row word
     bool two_groups = false;
     std::uint8_t step = 0;  // VRun::kStepFrame, kStepCombinational, kStepRegister
     bool invert = false;    // combinational: the value stored inverted
