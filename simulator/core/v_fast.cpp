@@ -191,6 +191,7 @@ void VFast::compile(const VRun& v) {
         static_cast<std::size_t>(slot.rows) * words_ <= static_cast<std::size_t>(slot.symbols) * slot.words ||
         slot.words > kMaxSlotWords;
     for (std::uint32_t w = 0; w < slot.words; ++w) row_bits_.push_back(form.row_bits()[slot.first_word + w]);
+    plan.all_rows = slot.words > 0 ? form.row_bits()[slot.first_word] : 0;
     for (std::uint32_t i = 0; i < slot.symbols; ++i) {
       const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
       columns_.push_back(
@@ -200,7 +201,6 @@ void VFast::compile(const VRun& v) {
     }
   }
   hits_.assign(hit_words, 0);
-  slot_round_.assign(slots.size(), 0);
   // Slots of the same rows over the same signals (the registers' common reset and clock
   // frames) are evaluated once: their outputs read the first of them.
   std::vector<std::uint32_t> same_as(slots.size());
@@ -237,6 +237,10 @@ void VFast::compile(const VRun& v) {
     out.first_group = static_cast<std::uint32_t>(group_masks_.size());
     const std::uint64_t* group = form.masks(fo.first_mask);
     group_masks_.insert(group_masks_.end(), group, group + (fo.two_groups ? 2 : 1) * slot.words);
+    if (slot.words == 1) {
+      out.group0 = group[0];
+      out.group1 = fo.two_groups ? group[1] : 0;
+    }
     for (int g = 0; g < (fo.two_groups ? 2 : 1); ++g) {
       std::uint32_t count = 0;
       for (std::uint32_t j = 0; j < slot.rows; ++j)
@@ -349,15 +353,14 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 [[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
-  const Slot& k = slots_[out.slot];
-  std::uint64_t* hit = hits_.data() + k.first_hit;
+  Slot& k = slots_[out.slot];
   // a slot that reads no register keeps its rows through the vector's rounds
   const std::uint32_t since = k.reads_state ? round_ : vector_round_;
   if (k.words == 1 && (words_ == 1 || !k.by_rows)) {
-    // a slot of at most 64 rows (almost every one), in a register
-    std::uint64_t h = hit[0];
-    if (slot_round_[out.slot] < since) {
-      slot_round_[out.slot] = round_;
+    // a slot of at most 64 rows (almost every one), in a register, its rows in its record
+    std::uint64_t h = k.hit;
+    if (k.round < since) {
+      k.round = round_;
       if (k.by_rows) {
         const std::uint64_t b = bits[0];
         const std::uint64_t* care = care_.data() + k.first_row;
@@ -368,20 +371,20 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
       } else {
         const Column* column = columns_.data() + k.first_column;
         const std::uint64_t* masks = masks_.data();
-        h = row_bits_[k.first_hit];
+        h = k.all_rows;
         for (std::uint32_t i = 0; i < k.columns; ++i) {
           const std::uint32_t b = column[i].bit;
           h &= ~masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 1U)];
         }
       }
-      hit[0] = h;
+      k.hit = h;
     }
-    const std::uint64_t* group = group_masks_.data() + out.first_group;
-    const bool first = (group[0] & h) != 0;
-    return out.two_groups ? first != ((group[1] & h) != 0) : first;
+    const bool first = (out.group0 & h) != 0;
+    return out.two_groups ? first != ((out.group1 & h) != 0) : first;
   }
-  if (slot_round_[out.slot] < since) {
-    slot_round_[out.slot] = round_;
+  std::uint64_t* hit = hits_.data() + k.first_hit;
+  if (k.round < since) {
+    k.round = round_;
     if (k.by_rows) {
       std::fill(hit, hit + k.words, std::uint64_t{0});
       const std::uint64_t* care = care_.data() + static_cast<std::size_t>(k.first_row) * words_;
@@ -539,7 +542,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   SimState& st = v.st;
   if (!usable_ || !st.simulation_on || st.trace->level() != 0) return false;
   if (vector_ >= 0xfffffff0U || round_ >= 0xfffffff0U) {
-    std::fill(slot_round_.begin(), slot_round_.end(), 0U);
+    for (Slot& k : slots_) k.round = 0;
     round_ = vector_round_ = 0;
     std::fill(stamp_.begin(), stamp_.end(), 0U);
     std::fill(stamp_edge_.begin(), stamp_edge_.end(), 0U);

@@ -68,6 +68,7 @@ class VFast {
     std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
     std::uint32_t slot = 0;                             // into slots_
     std::uint32_t first_group = 0;  // into group_masks_: the groups' row masks, the slot's words each
+    std::uint64_t group0 = 0, group1 = 0;  // the groups' masks of a slot of one row word
     bool two_groups = false;
     std::uint8_t step = 0;  // VRun::kStepFrame, kStepCombinational, kStepRegister
     bool invert = false;    // combinational: the value stored inverted
@@ -87,6 +88,9 @@ class VFast {
     std::uint32_t first_hit = 0;  // into hits_ and row_bits_
     bool by_rows = true;
     bool reads_state = false;  // some row reads a register's feedback
+    std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
+    // a slot of one row word evaluated in a register: its rows, and those that hold
+    std::uint64_t all_rows = 0, hit = 0;
   };
   struct Column {
     std::uint32_t bit = 0;
@@ -128,7 +132,6 @@ class VFast {
   std::vector<Slot> slots_;
   std::vector<Column> columns_;
   std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
-  std::vector<std::uint32_t> slot_round_;
   // The current evaluation round, and the vector's first.
   std::uint32_t round_ = 0, vector_round_ = 0;
   // pay_owed has the registers' frame values to write, from the signals at the end of the
