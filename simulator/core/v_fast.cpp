@@ -742,7 +742,8 @@ namespace {
 
 // The simulation state's arrays as bytes, named, for the checking mode: first those a
 // vector carries into the next or the result line reads, then the caches, which are only
-// restored.
+// restored. A member added to SimState that a vector changes belongs here too, and in
+// the memo's list (for_each_part in vector_memo.cpp).
 template <typename Part>
 void for_each_array(SimState& st, Part&& part) {
   const auto bytes = [&](const char* name, std::vector<std::uint8_t>& v, bool compared) {

@@ -11,7 +11,7 @@ namespace {
 // `whole`, the parts a cycle writes before it reads them are left out (the values and
 // frame values, cleared at its start, and its columns' unstable reports): they are no part
 // of the state the cycle starts from. A member added to SimState that a cycle changes
-// belongs here too.
+// belongs here too, and in engine V's fast-path check (for_each_array in v_fast.cpp).
 template <typename Part>
 void for_each_part(SimState& st, bool whole, Part&& part) {
   const auto bytes = [&](std::vector<std::uint8_t>& v) { part(v.data(), v.size()); };
