@@ -27,6 +27,24 @@ enum TestValueCode : std::int16_t {
   kTestRandom = 83,     // "R": drive a pseudo-random 0 or 1
 };
 
+// The letter a column of inverted sense applies (an active-low column, or a symbol of
+// inverted polarity, outside a preload vector): 0 and 1 swap, and C and K; any other
+// letter stays.
+constexpr std::int16_t polarity_swapped(std::int16_t t) {
+  switch (t) {
+    case kTestZero:
+      return kTestOne;
+    case kTestOne:
+      return kTestZero;
+    case kTestClock:
+      return kTestClockHigh;
+    case kTestClockHigh:
+      return kTestClock;
+    default:
+      return t;
+  }
+}
+
 // Token codes of the texts between columns.
 inline constexpr std::uint8_t kTokenListText = 67;     // a literal text
 inline constexpr std::uint8_t kTokenListSpacing = 68;  // a count of blanks

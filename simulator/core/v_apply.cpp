@@ -58,13 +58,6 @@ VRun::ApplyColumn plan_column(VRun& v, const OrderColumn& col) {
   return p;
 }
 
-// The letter with 0 and 1, and C and K, swapped (the letters 39 .. 49).
-constexpr std::int16_t kFirstLetter = kTestHigh;
-constexpr std::int16_t kSwapped[] = {kTestHigh,    kTestLow,       kTestZ,        kTestX,
-                                     kTestPreload, kTestClockHigh, kTestClock,    kTestNotTested,
-                                     kTestOne,     kTestZero,      kTestDetermine};
-static_assert(sizeof(kSwapped) / sizeof(kSwapped[0]) == kTestDetermine - kFirstLetter + 1);
-
 // A letter that the column's symbol does not take: message 21, and the input is X.
 [[gnu::noinline]] void reject(VRun& v, const OrderColumn& col) {
   v.st.messages.msg_queue_add(kInvalidTestValue, col.position, QueuedKind::Expected,
@@ -108,12 +101,10 @@ bool has_preload_letter(const OrderColumn* col, const OrderColumn* end) {
   if (letter == kTestRandom) col.test = letter = (next_random(st) & 1) != 0 ? kTestOne : kTestZero;
   if (letter == kTestClock || letter == kTestClockHigh)
     v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-  const auto index = static_cast<std::uint16_t>(letter - kFirstLetter);
-  if (index >= sizeof(kSwapped) / sizeof(kSwapped[0]))
-    st.internal_error(kInternalBadTestToken, "module CONVERT");
+  if (letter < kTestHigh || letter > kTestDetermine) st.internal_error(kInternalBadTestToken, "module CONVERT");
   // outside a preload vector, a column written active-low or a symbol of inverted polarity
   // swaps 0 with 1 and C with K
-  const std::int16_t t = !preload && (flags & kColSwap) != 0 ? kSwapped[index] : letter;
+  const std::int16_t t = !preload && (flags & kColSwap) != 0 ? polarity_swapped(letter) : letter;
   const bool plain = (flags & kColPlain) != 0;
   switch (t) {
     case kTestHigh:

@@ -491,17 +491,7 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     // only, which no handler reads but a register's clock)
     const bool clock_letter = v.pin_index[u] >= 0 && drivable_[u] != 0;
     for (std::int16_t t = kTestHigh; t <= kTestDetermine; ++t) {
-      std::int16_t applied = t;
-      if (swap) {
-        if (t == kTestZero)
-          applied = kTestOne;
-        else if (t == kTestOne)
-          applied = kTestZero;
-        else if (t == kTestClock)
-          applied = kTestClockHigh;
-        else if (t == kTestClockHigh)
-          applied = kTestClock;
-      }
+      const std::int16_t applied = swap ? polarity_swapped(t) : t;
       std::uint8_t action = kRefuse;
       switch (applied) {
         case kTestHigh:

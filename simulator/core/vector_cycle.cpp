@@ -37,18 +37,7 @@ namespace {
 // The letter a column applies: polarity-0 columns swap 0 with 1 and C with K (not in a
 // preload vector).
 std::int16_t effective_test(const SimState& st, const OrderColumn& col) {
-  std::int16_t t = col.test;
-  if (col.polarity == 0 && !st.preload_vector) {
-    if (t == kTestZero)
-      t = kTestOne;
-    else if (t == kTestOne)
-      t = kTestZero;
-    else if (t == kTestClock)
-      t = kTestClockHigh;
-    else if (t == kTestClockHigh)
-      t = kTestClock;
-  }
-  return t;
+  return col.polarity == 0 && !st.preload_vector ? polarity_swapped(col.test) : col.test;
 }
 
 void drive_level(SimState& st, const OrderColumn& col, int s, std::uint8_t level) {
