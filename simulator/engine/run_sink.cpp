@@ -35,21 +35,28 @@ void SimulationRun::simulate_vector(int) {
     sim::simulate_vector(*state_, columns_, &memo_);
 }
 
+namespace {
+
+// The letter a column shows: its result's letter, or for an "R" column the level the
+// symbol's value drove (X for a column without a symbol).
+char letter_of(const OrderColumn& column, const std::uint8_t* value, std::size_t nsym) {
+  if (column.result != kTestRandom) return test_value_letter(column.result);
+  const bool valid = column.symbol >= 0 && static_cast<std::size_t>(column.symbol) < nsym;
+  return result_letter(column, valid ? value[static_cast<std::size_t>(column.symbol)] : std::uint8_t{kValueX});
+}
+
+}  // namespace
+
 char SimulationRun::column_letter(const OrderColumn& column) const {
-  std::uint8_t driven = kValueX;
-  if (state_->valid(column.symbol)) driven = state_->value[static_cast<std::size_t>(column.symbol)];
-  return result_letter(column, driven);
+  return letter_of(column, state_->value.data(), state_->nsym);
 }
 
 void SimulationRun::write_result_line(int number) {
-  // column_letter, with the state's values read once per line
+  // the state's values read once per line
   const std::uint8_t* value = state_->value.data();
   const std::size_t nsym = state_->nsym;
-  listing_.write_result_line(columns_, number, [value, nsym](const OrderColumn& c) {
-    if (c.result != kTestRandom) return test_value_letter(c.result);
-    const bool valid = c.symbol >= 0 && static_cast<std::size_t>(c.symbol) < nsym;
-    return result_letter(c, valid ? value[static_cast<std::size_t>(c.symbol)] : std::uint8_t{kValueX});
-  });
+  listing_.write_result_line(columns_, number,
+                             [value, nsym](const OrderColumn& c) { return letter_of(c, value, nsym); });
   simulating_ = false;
 }
 
