@@ -77,6 +77,9 @@ class VFast {
     int reg = -1;  // register step: index into registers_
   };
 
+  // Row words of the slots evaluated signal by signal at most (wider slots go row by row).
+  static constexpr std::uint32_t kMaxSlotWords = 16;
+
   void compile(const VRun& v);
   void refuse(std::string why);
   // The rows of a slot are evaluated together, once per set of signal bits (round_): row by

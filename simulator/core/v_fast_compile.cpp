@@ -1,0 +1,303 @@
+// Engine V's fast path: the design compiled into packed bit words at its first vector.
+#include "simulator/core/v_fast.hpp"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "simulator/core/frame_eval.hpp"
+#include "simulator/core/v_model.hpp"
+#include "simulator/core/v_queries.hpp"
+
+namespace drom::sim {
+
+namespace {
+
+// Signal words at most: designs whose terms read more signals take the general cycle.
+constexpr std::size_t kMaxWords = 8;
+
+// Whether a letter sets the symbol's frame value (v_cycle.cpp's set_frame_value).
+bool frame_settable(const VRun& v, std::size_t s) {
+  if (v.pin_index[s] < 0) return false;
+  if (v.fitted) return true;
+  const int kind = v.st.records[s].pin_kind;
+  return kind == 5 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 16) || kind == 18 ||
+         (kind >= 22 && kind <= 24);
+}
+
+}  // namespace
+
+void VFast::refuse(std::string why) {
+  if (refusal_.empty()) refusal_ = std::move(why);
+  usable_ = false;
+}
+
+VFast::VFast(const VRun& v) { compile(v); }
+
+void VFast::compile(const VRun& v) {
+  const SimState& st = v.st;
+  nsym_ = st.nsym;
+  clocked_ = v.clocked;
+  usable_ = true;
+  if (st.sweep_all) refuse("every symbol swept");
+  if (!st.typed_symbols.empty()) refuse("typed pins");
+  const EvalForm& form = st.form;
+  const auto& slots = form.slots();
+  const auto& outs = form.outputs();
+  for (std::size_t w = 0; w < form.slot_words(); ++w)
+    if (form.undefined_rows()[w] != 0 || form.constant_rows()[w] != 0 || st.rows_forced[w] != 0)
+      refuse("undefined, constant or forced terms");
+  if (!usable_) return;
+
+  // The frame outputs and their steps; the symbols fed by handlers.
+  std::vector<int> out_of(nsym_, -1);
+  for (std::size_t o = 0; o < outs.size(); ++o) {
+    const auto s = static_cast<std::size_t>(outs[o].symbol);
+    if (outs[o].too_many_groups || s >= nsym_ || out_of[s] >= 0) return refuse("frame output");
+    out_of[s] = static_cast<int>(o);
+  }
+  std::vector<std::uint8_t> fed(nsym_, 0);  // 1 by a register, 2 by a combinational output
+  for (std::size_t o = 0; o < outs.size(); ++o) {
+    const auto s = static_cast<std::size_t>(outs[o].symbol);
+    const std::uint8_t kind = v.settle_step[s].kind;
+    if (kind == VRun::kStepGeneral) return refuse("general handler");
+    if (kind == VRun::kStepFrame) continue;
+    const VRun::StorePlan& plan = v.store_plan[s];
+    if (plan.feed >= 0 && plan.rule == VRun::kFeedX) return refuse("feedback read as X");
+    if (plan.feed >= 0) {
+      if (fed[static_cast<std::size_t>(plan.feed)] != 0) return refuse("feedback fed twice");
+      fed[static_cast<std::size_t>(plan.feed)] = kind == VRun::kStepRegister ? 1 : 2;
+    }
+  }
+  for (int s : v.pass_steps)
+    if (out_of[static_cast<std::size_t>(s)] < 0 ||
+        v.settle_step[static_cast<std::size_t>(s)].kind == VRun::kStepGeneral)
+      return refuse("handler pass step outside the frames");
+
+  // The signals: every symbol a term reads, a bit each.
+  bit_.assign(nsym_, -1);
+  std::size_t nbits = 0;
+  std::vector<std::uint32_t> feed_signals;
+  for (const FormSlot& slot : slots)
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const std::uint32_t t = form.symbols()[slot.first_symbol + i].symbol;
+      if (t >= nsym_) return refuse("term reads past the symbols");
+      if (bit_[t] >= 0) continue;
+      if (fed[t] == 2) return refuse("a term reads a combinational output");
+      bit_[t] = static_cast<int>(nbits++);
+      (fed[t] == 1 ? feed_signals : input_signals_).push_back(t);
+    }
+  words_ = (nbits + 63) / 64;
+  if (words_ == 0) words_ = 1;
+  if (words_ > kMaxWords) return refuse("too many signals");
+  std::vector<std::uint64_t> feed_mask(words_, 0);
+  for (std::uint32_t t : feed_signals)
+    feed_mask[static_cast<std::size_t>(bit_[t]) / 64] |= std::uint64_t{1} << (bit_[t] % 64);
+
+  // The rows of every slot as care and want words over the signals.
+  std::vector<std::uint32_t> slot_row(slots.size(), 0);
+  std::size_t nrows = 0;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    slot_row[k] = static_cast<std::uint32_t>(nrows);
+    nrows += slots[k].rows;
+  }
+  care_.assign(nrows * words_, 0);
+  want_.assign(nrows * words_, 0);
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    const FormSlot& slot = slots[k];
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+      const auto b = static_cast<std::size_t>(bit_[sym.symbol]);
+      const std::uint64_t* need_true = form.masks(sym.first_mask);
+      const std::uint64_t* need_false = need_true + slot.words;
+      for (std::uint32_t j = 0; j < slot.rows; ++j) {
+        const std::uint64_t row_bit = std::uint64_t{1} << (j % 64);
+        const bool t = (need_true[j / 64] & row_bit) != 0, f = (need_false[j / 64] & row_bit) != 0;
+        if (!t && !f) continue;
+        const std::size_t at = (slot_row[k] + j) * words_ + b / 64;
+        const std::uint64_t sig = std::uint64_t{1} << (b % 64);
+        care_[at] |= sig;
+        if (t) want_[at] |= sig;
+      }
+    }
+  }
+  // A row that needs a signal at both levels is left to the general cycle.
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    const FormSlot& slot = slots[k];
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+      const std::uint64_t* need_true = form.masks(sym.first_mask);
+      const std::uint64_t* need_false = need_true + slot.words;
+      for (std::uint32_t w = 0; w < slot.words; ++w)
+        if ((need_true[w] & need_false[w]) != 0) return refuse("a term needs a signal at both levels");
+    }
+  }
+
+  // Each slot evaluated row by row or signal by signal, whichever reads fewer words.
+  slots_.resize(slots.size());
+  std::uint32_t hit_words = 0;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    const FormSlot& slot = slots[k];
+    Slot& plan = slots_[k];
+    plan.first_row = slot_row[k];
+    plan.rows = slot.rows;
+    plan.words = slot.words;
+    plan.first_hit = hit_words;
+    hit_words += slot.words;
+    plan.first_column = static_cast<std::uint32_t>(columns_.size());
+    plan.columns = slot.symbols;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const auto b = static_cast<std::size_t>(bit_[form.symbols()[slot.first_symbol + i].symbol]);
+      if ((feed_mask[b / 64] >> (b % 64) & 1U) != 0) plan.reads_state = true;
+    }
+    plan.by_rows =
+        static_cast<std::size_t>(slot.rows) * words_ <= static_cast<std::size_t>(slot.symbols) * slot.words ||
+        slot.words > kMaxSlotWords;
+    for (std::uint32_t w = 0; w < slot.words; ++w) row_bits_.push_back(form.row_bits()[slot.first_word + w]);
+    plan.all_rows = slot.words > 0 ? form.row_bits()[slot.first_word] : 0;
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+      columns_.push_back(
+          {static_cast<std::uint32_t>(bit_[sym.symbol]), static_cast<std::uint32_t>(masks_.size())});
+      const std::uint64_t* need = form.masks(sym.first_mask);
+      masks_.insert(masks_.end(), need, need + 2 * slot.words);
+    }
+  }
+  hits_.assign(hit_words, 0);
+  // Slots of the same rows over the same signals (the registers' common reset and clock
+  // frames) are evaluated once: their outputs read the first of them.
+  std::vector<std::uint32_t> same_as(slots.size());
+  {
+    std::map<std::vector<std::uint64_t>, std::uint32_t> seen;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      const Slot& plan = slots_[k];
+      std::vector<std::uint64_t> key = {plan.rows, plan.words, plan.by_rows ? 1U : 0U, plan.columns};
+      key.insert(key.end(), row_bits_.begin() + plan.first_hit, row_bits_.begin() + plan.first_hit + plan.words);
+      for (std::uint32_t i = 0; i < plan.columns; ++i) {
+        const Column& column = columns_[plan.first_column + i];
+        key.push_back(column.bit);
+        key.insert(key.end(), masks_.begin() + column.first_mask,
+                   masks_.begin() + column.first_mask + 2 * plan.words);
+      }
+      key.insert(key.end(), care_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
+                 care_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
+      key.insert(key.end(), want_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
+                 want_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
+      same_as[k] = seen.emplace(std::move(key), static_cast<std::uint32_t>(k)).first->second;
+    }
+  }
+
+  // The outputs: their groups' rows and what their steps store.
+  outputs_.resize(outs.size());
+  for (std::size_t o = 0; o < outs.size(); ++o) {
+    const FrameOutput& fo = outs[o];
+    const FormSlot& slot = slots[fo.slot];
+    Output& out = outputs_[o];
+    out.symbol = static_cast<std::uint32_t>(fo.symbol);
+    out.two_groups = fo.two_groups;
+    out.first_row = static_cast<std::uint32_t>(group_rows_.size());
+    out.slot = same_as[fo.slot];
+    out.first_group = static_cast<std::uint32_t>(group_masks_.size());
+    const std::uint64_t* group = form.masks(fo.first_mask);
+    group_masks_.insert(group_masks_.end(), group, group + (fo.two_groups ? 2 : 1) * slot.words);
+    if (slot.words == 1) {
+      out.group0 = group[0];
+      out.group1 = fo.two_groups ? group[1] : 0;
+    }
+    for (int g = 0; g < (fo.two_groups ? 2 : 1); ++g) {
+      std::uint32_t count = 0;
+      for (std::uint32_t j = 0; j < slot.rows; ++j)
+        if ((group[static_cast<std::size_t>(g) * slot.words + j / 64] >> (j % 64) & 1U) != 0) {
+          group_rows_.push_back(slot_row[fo.slot] + j);
+          ++count;
+        }
+      (g == 0 ? out.rows0 : out.rows1) = count;
+    }
+    const auto s = static_cast<std::size_t>(fo.symbol);
+    out.step = v.settle_step[s].kind;
+    const VRun::StorePlan& plan = v.store_plan[s];
+    out.invert = plan.invert[0];
+    out.feed = plan.feed;
+    out.keep = plan.keep;
+  }
+
+  // The registers.
+  std::vector<std::uint8_t> state_seen(nsym_, 0);
+  clock_.assign(nsym_, 0);
+  for (Output& out : outputs_) {
+    if (out.step != VRun::kStepRegister) continue;
+    const VRun::DRegister& d = v.d_register[out.symbol];
+    Register r;
+    r.symbol = out.symbol;
+    if (!st.valid(d.state) || !st.valid(d.clock) || d.data < 0 || !st.valid(d.data))
+      return refuse("register without state, clock or data");
+    r.state = static_cast<std::uint32_t>(d.state);
+    r.clock = static_cast<std::uint32_t>(d.clock);
+    if (state_seen[r.state] != 0) return refuse("a register state shared");
+    state_seen[r.state] = 1;
+    // a term may read the clock: a C drives its input low for the whole vector (the clock
+    // phases change its frame value only)
+    if (out_of[r.clock] >= 0 || fed[r.clock] != 0) return refuse("a computed clock");
+    r.data = out_of[static_cast<std::size_t>(d.data)];
+    if (r.data < 0) return refuse("register data not a frame output");
+    if (d.reset >= 0) {
+      r.reset = out_of[static_cast<std::size_t>(d.reset)];
+      if (r.reset < 0) return refuse("register reset not a frame output");
+      // the reset reads the driven inputs only: it holds one value through the vector
+      const Output& ro = outputs_[static_cast<std::size_t>(r.reset)];
+      for (std::uint32_t i = 0; i < ro.rows0 + ro.rows1; ++i)
+        for (std::size_t w = 0; w < words_; ++w)
+          if ((care_[group_rows_[ro.first_row + i] * words_ + w] & feed_mask[w]) != 0)
+            return refuse("a reset reads a register");
+    }
+    r.invert_data = d.invert_data;
+    const VRun::StorePlan& plan = v.store_plan[out.symbol];
+    r.invert_value = plan.invert[1];
+    r.feed = plan.feed;
+    r.keep = plan.keep;
+    r.feed_bit = plan.feed >= 0 ? bit_[static_cast<std::size_t>(plan.feed)] : -1;
+    out.reg = static_cast<int>(registers_.size());
+    registers_.push_back(r);
+    clock_[r.clock] = 1;
+  }
+  for (std::size_t i = 0; i < registers_.size(); ++i) {
+    const Register& r = registers_[i];
+    if (r.feed_bit < 0) continue;
+    // fed high when (state != invert_value) == keep
+    feeds_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(r.feed_bit / 64),
+                      std::uint64_t{1} << (r.feed_bit % 64),
+                      static_cast<std::uint8_t>((r.invert_value ? 1 : 0) ^ (r.keep ? 0 : 1))});
+  }
+  for (std::uint32_t t : feed_signals) {
+    bool found = false;
+    for (const Register& r : registers_) found = found || r.feed == static_cast<int>(t);
+    if (!found) return refuse("a feedback without its register");
+  }
+
+  drivable_.assign(nsym_, 0);
+  frame_settable_.assign(nsym_, 0);
+  for (std::size_t s = 0; s < nsym_; ++s) {
+    drivable_[s] = out_of[s] < 0 && fed[s] == 0 && v_io_partner(v, static_cast<int>(s)) < 0 ? 1 : 0;
+    frame_settable_[s] = frame_settable(v, s) ? 1 : 0;
+  }
+  if (clocked_) {
+    for (int s : v.pass_copies) value_copies_.push_back(static_cast<std::uint32_t>(s));
+    for (int s : v.pass_steps)
+      if (v.settle_step[static_cast<std::size_t>(s)].kind == VRun::kStepFrame)
+        value_copies_.push_back(static_cast<std::uint32_t>(s));
+  }
+  settled_all_.assign(st.settled.words64(), 0);
+  for (const Output& out : outputs_) {
+    const int f = v.settle_step[out.symbol].settles;
+    if (f >= 0) settled_all_[static_cast<std::size_t>(f) / 64] |= std::uint64_t{1} << (f % 64);
+  }
+  bits_.assign(words_, 0);
+  bits_after_.assign(words_, 0);
+  state_.assign(registers_.size(), 0);
+  reset_.assign(registers_.size(), 0);
+  stamp_.assign(nsym_, 0);
+  stamp_edge_.assign(nsym_, 0);
+}
+
+}  // namespace drom::sim
