@@ -262,7 +262,6 @@ class SiReader {
   SiVectorState state_;
   bool plain_vector_lines_ = true;
   std::size_t plain_lines_read_ = 0;
-  std::vector<std::uint8_t> plain_codes_;  // the letters of a plain line, one per column
   std::vector<FieldNode> fields_;
   // Signal-list state.
   bool item_negation_ = true;  // 1: the item carries no "!"

@@ -237,7 +237,7 @@ std::uint8_t SiScanner::scan(SiMode mode) {
 }
 
 bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count,
-                                       std::uint8_t* codes) {
+                                       OrderColumn* columns) {
   if (inputs_.empty() || !push_back_.empty() || modes_.back() != SiMode::Chars || !line_.empty()) return false;
   SiInput& input = inputs_.back();
   if (input.at_end) return false;
@@ -258,23 +258,25 @@ bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::
   }
   // The end of the input, a character the tokens report, a character that is not a taken
   // letter, a letter too many or too few, or a line too long: the line is left for the tokens.
-  // A line end within the window that holds the line's start: the line is read there.
+  // A line end within the window that holds the line's start: the line is read there, in
+  // one pass that finds the line end as it goes.
   const std::string_view window = input.text.from(input.pos);
-  const std::size_t end = window.substr(0, kMaxLineLength + 1).find('\n');
-  if (end != std::string_view::npos) {
-    // at most kMaxLineLength codes: the count is checked once, after the line
-    std::uint8_t* code = codes;
-    for (std::size_t i = 0; i < end; ++i) {
-      const std::int16_t kind = plain_kinds_[static_cast<unsigned char>(window[i])];
-      if (kind >= 0)
-        *code++ = static_cast<std::uint8_t>(kind);
-      else if (kind != kPlainBlank)
-        return false;
+  const std::size_t reach = std::min(window.size(), kMaxLineLength + 1);
+  OrderColumn* column = columns;
+  OrderColumn* const last = columns + count;
+  for (std::size_t i = 0; i < reach; ++i) {
+    const std::int16_t kind = plain_kinds_[static_cast<unsigned char>(window[i])];
+    if (kind >= 0) {
+      if (column == last) return false;
+      column->test = kind;
+      ++column;
+      continue;
     }
-    if (static_cast<std::size_t>(code - codes) != count) return false;
-    line_.assign(window.data(), end);
-    input.pos += end;
-    messages_.position().column = static_cast<int>(end);
+    if (kind == kPlainBlank) continue;
+    if (kind != kPlainEnd || column != last) return false;
+    line_.assign(window.data(), i);
+    input.pos += i;
+    messages_.position().column = static_cast<int>(i);
     return true;
   }
   if (window.size() > kMaxLineLength) return false;
@@ -294,7 +296,7 @@ bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::
     line[length++] = static_cast<char>(c);
     if (kind == kPlainBlank) continue;
     if (found == count) return false;
-    codes[found++] = static_cast<std::uint8_t>(kind);
+    columns[found++].test = kind;
   }
   if (found != count) return false;
   line_.assign(line, length);

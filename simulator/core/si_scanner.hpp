@@ -18,6 +18,7 @@
 #include "simulator/core/input_file.hpp"
 #include "simulator/core/message_queue.hpp"
 #include "simulator/core/name_pool.hpp"
+#include "simulator/core/order_column.hpp"
 #include "simulator/core/token_list.hpp"
 
 namespace drom::sim {
@@ -79,11 +80,13 @@ class SiScanner {
   // Reads a plain vector line ahead of the tokens: at the start of a line in mode Chars,
   // with nothing pushed back, a line of blanks and exactly `count` characters whose token
   // codes `takes` marks, ended by a line end within kMaxLineLength characters. Its
-  // characters go to the line buffer as the tokens would have put them there, the codes
-  // of the marked characters to `codes` (room for kMaxLineLength codes, whatever the
-  // count), and the line end is left for the next token.
-  // Any other line is left unread (false): its tokens give its messages.
-  bool read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count, std::uint8_t* codes);
+  // characters go to the line buffer as the tokens would have put them there, the code of
+  // the i-th marked character to the test value of columns[i] (i below `count`), and the
+  // line end is left for the next token.
+  // Any other line is left unread (false): its tokens give its messages. Codes of the
+  // marked characters before the one that ended the reading may have been stored: the
+  // same codes in the same columns as the tokens of the line store them.
+  bool read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count, OrderColumn* columns);
 
   // Reads and drops input to the end of the statement (mode Words) or the line.
   void recover();

@@ -74,9 +74,9 @@ void SiReader::read_plain_vector_line() {
   if (!plain_vector_lines_ || abort_ || state_.entered != 0 || state_.quote != QuoteKind::None) return;
   auto& columns = columns_.columns;
   if (columns.empty() || !statement_executes()) return;
-  if (plain_codes_.size() < kMaxLineLength) plain_codes_.resize(kMaxLineLength);
-  if (!scanner_.read_plain_vector_line(kPlainLetterCodes, columns.size(), plain_codes_.data())) return;
-  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].test = plain_codes_[i];
+  // the letters go straight into the columns' test values (those of a line left to the
+  // tokens are stored again by them)
+  if (!scanner_.read_plain_vector_line(kPlainLetterCodes, columns.size(), columns.data())) return;
   state_.entered = static_cast<int>(columns.size());
   ++plain_lines_read_;
 }

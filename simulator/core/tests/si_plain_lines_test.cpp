@@ -101,6 +101,10 @@ TEST(SiPlainLines, BadAndUnusualLinesAsTheTokensReadThem) {
       "0'1'HL",                       // a quoted number
       "01\"3\"",                      // a quoted number over two columns
       "01HL $TRACE 1;",               // a statement after the values
+      "01HL/* c */",                  // a comment right after the values
+      "0H/* c */1L",                  // letters on both sides of a comment
+      "01HLL01",                      // letters past the columns, more than one
+      "0\t\t1",                      // too few values between blanks
       "$REPEAT 2;\n01HL",             // a repeated line
       "01\x01HL",                     // a control character
       "01\x80HL",                     // a byte past ASCII
