@@ -220,6 +220,14 @@ void MessageQueue::msg_fatal(int code, std::string_view item) {
 // ---- end of a source line ----------------------------------------------------------
 
 void MessageQueue::echo_source_line(std::string_view line) {
+  // A line inside the vectors with nothing queued (or whose messages the vector's result
+  // gives) is not echoed: nothing to cut or write.
+  if (!(listing_on() && !field_lines_written_) && hooks_->in_vector_section() &&
+      (entries_.empty() || hooks_->simulating_vector())) {
+    position_.column = 0;
+    ++position_.line;
+    return;
+  }
   const std::size_t cut = static_cast<std::size_t>(std::max(position_.column, 0));
   echo_text_.assign(line.substr(0, std::min(cut, line.size())));  // kept from line to line
   const std::string& text = echo_text_;

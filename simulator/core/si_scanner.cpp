@@ -357,7 +357,7 @@ void SiScanner::classify(TokenNode& token) {
   if (row != nullptr) {
     token.kind = row->code;
     token.text = pool_.intern_name(row->text);
-  } else {
+  } else if (!text_.empty()) {  // the pool has no text for an empty one (a line end)
     token.text = pool_.intern_name(text_);
   }
 }
