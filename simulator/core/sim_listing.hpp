@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "simulator/core/message_queue.hpp"
@@ -193,8 +194,11 @@ class SimListing {
     const std::uint16_t* at = letter_at_.data();
     const OrderColumn* column = columns.data();
     const std::size_t count = columns.size();
+    // a copy of its own: the letters stored cannot change what it holds, so it is not
+    // read again after every letter
+    const std::decay_t<Letter> pick = letter;
     for (std::size_t i = 0; i < count; ++i) {
-      const char c = letter(column[i]);
+      const char c = pick(column[i]);
       listing[at[i]] = c;
       waveform[i] = c;
     }

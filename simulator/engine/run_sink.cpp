@@ -1,6 +1,7 @@
 // What the reader, the vector cycle and the message queue ask of the run while the input
 // is read: simulate a vector, write its result line and JEDEC vector, lay out and head
 // the result columns, force faults, write trace lines, and tell where the reader stands.
+#include <array>
 #include <string>
 
 #include "simulator/core/sim_value.hpp"
@@ -37,12 +38,27 @@ void SimulationRun::simulate_vector(int) {
 
 namespace {
 
-// The letter a column shows: its result's letter, or for an "R" column the level the
-// symbol's value drove (X for a column without a symbol).
-char letter_of(const OrderColumn& column, const std::uint8_t* value, std::size_t nsym) {
-  if (column.result != kTestRandom) return test_value_letter(column.result);
+// The letters of the result codes below 128 as test_value_letter gives them, but none
+// (0) for "R", whose letter is the level driven.
+constexpr std::array<char, 128> result_letters() {
+  std::array<char, 128> letters = listing_detail::kTestLetters;
+  letters[kTestRandom] = 0;
+  return letters;
+}
+constexpr std::array<char, 128> kResultLetters = result_letters();
+
+// The letter of an "R" column: the level the symbol's value drove (X for a column without
+// a symbol). Out of line: the letters of the other columns are a table's.
+[[gnu::noinline]] char driven_letter(const OrderColumn& column, const std::uint8_t* value, std::size_t nsym) {
   const bool valid = column.symbol >= 0 && static_cast<std::size_t>(column.symbol) < nsym;
   return result_letter(column, valid ? value[static_cast<std::size_t>(column.symbol)] : std::uint8_t{kValueX});
+}
+
+// The letter a column shows: its result's letter, or for an "R" column the level driven.
+char letter_of(const OrderColumn& column, const std::uint8_t* value, std::size_t nsym) {
+  const auto code = static_cast<std::uint16_t>(column.result);
+  const char letter = code < kResultLetters.size() ? kResultLetters[code] : '?';
+  return letter != 0 ? letter : driven_letter(column, value, nsym);
 }
 
 }  // namespace

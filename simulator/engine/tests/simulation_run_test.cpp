@@ -150,6 +150,41 @@ TEST(SimulationRun, MismatchIsReportedAndFailsTheRun) {
   EXPECT_NE(wo.find("#V 0008 111HHL\n#E 0019 L y\n#E 0019 H w\n\n"), std::string::npos) << wo;
 }
 
+// Columns driven with "R" show the level they drove, in the listing and the waveform file
+// alike, and the outputs follow those levels (the gates' own equations).
+TEST(SimulationRun, RandomColumnsShowTheLevelsTheyDrove) {
+  Scratch dir;
+  std::string si =
+      "NAME gates; PARTNO G1; REV 1; DATE today; DESIGNER Tester; COMPANY Drom; ASSY Board; LOC U1;\n"
+      "ORDER: a, b, c, %2, y, \" \", z, \" \", w;\nVECTORS:\n";
+  for (int i = 0; i < 24; ++i) si += i % 3 == 2 ? "R1R  * * *\n" : "RRR  * * *\n";
+  std::ofstream(dir / "random.si") << si;
+  compile(dir, kFixtures / "gates.pld", dir / "random.si", "syn16a");
+  const ProgramRun run = simulate(dir, "-lu");
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::istringstream wo(read_text(dir / "x.wo"));
+  const std::string so = read_text(dir / "x.so");
+  int vectors = 0, ones = 0;
+  for (std::string line; std::getline(wo, line);) {
+    if (line.rfind("#V ", 0) != 0) continue;
+    SCOPED_TRACE(line);
+    ASSERT_EQ(line.size(), 14U);
+    const std::string letters = line.substr(8);  // a b c y z w
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(letters[k] == '0' || letters[k] == '1');
+    const bool a = letters[0] == '1', b = letters[1] == '1', c = letters[2] == '1';
+    const std::string outputs = {a && b ? 'H' : 'L', a || !c ? 'H' : 'L', a != b ? 'H' : 'L'};
+    EXPECT_EQ(letters.substr(3), outputs);
+    const std::string listed =
+        line.substr(3, 4) + ": " + letters.substr(0, 3) + "  " + letters[3] + " " + letters[4] + " " + letters[5] + "\n";
+    EXPECT_NE(so.find(listed), std::string::npos) << so;
+    ones += (a ? 1 : 0) + (c ? 1 : 0);
+    ++vectors;
+  }
+  EXPECT_EQ(vectors, 24);
+  EXPECT_GT(ones, 8);  // both levels are drawn
+  EXPECT_LT(ones, 40);
+}
+
 // The README's demo: the shipped example with its test program.
 TEST(SimulationRun, ShippedCounterExamplePasses) {
   Scratch dir;
