@@ -163,6 +163,8 @@ void MessageQueue::print_queue_everywhere() {
 }
 
 void MessageQueue::flush_to_outputs() {
+  // the common case, a vector without messages: nothing to print, nothing to empty
+  if (entries_.empty() && !marker_marked_) return;
   print_queue_everywhere();
   marker_line_clear();
   msg_queue_reset();
