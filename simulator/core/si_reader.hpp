@@ -236,6 +236,8 @@ class SiReader {
   void vector_other_char(TokenNode token);
   // Before the next token of a vector line: a plain line taken whole, its letters entered.
   void read_plain_vector_line();
+  // One plain line taken whole, its letters entered; false when the line is left to the tokens.
+  bool read_one_plain_line();
   // The end of the file ends a vector line that has no line end of its own.
   void vector_file_end(TokenNode token);
   void vector_statement_start(TokenNode token);

@@ -150,7 +150,10 @@ bool GrammarEngine::parse_input(int head, TokenNode token) {
     if (node.handler) node.handler(consumed ? TokenNode{} : std::move(token));
     if (abort_ || node.kind == NodeKind::Final) return true;
     current = restart ? base + 1 : node.then;
-    if (current == read_ahead_node_ && read_ahead_) read_ahead_();
+    if (current == read_ahead_node_ && read_ahead_) {
+      read_ahead_();
+      if (abort_) return true;  // the hook ran an action that ended the reading
+    }
     token = scanner_.next_token();
     if (current < 0) return true;
   }

@@ -89,7 +89,8 @@ class GrammarEngine {
   // failure the caller still holds its own copy of the token.
   bool parse_input(int head, TokenNode token);
   // Called before the token for the node at `node` is fetched, to read ahead what needs
-  // no tokens of its own (plain vector lines).
+  // no tokens of its own (plain vector lines, with their actions). A hook that ends the
+  // reading ends the rule with success, as an action that does so.
   void set_read_ahead(int node, std::function<void()> hook) {
     read_ahead_node_ = node;
     read_ahead_ = std::move(hook);

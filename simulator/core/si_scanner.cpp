@@ -305,6 +305,13 @@ bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::
   return true;
 }
 
+bool SiScanner::take_line_end() {
+  if (!push_back_.empty() || modes_.back() != SiMode::Chars || at_end() || peek() != '\n') return false;
+  text_.clear();
+  get_char();
+  return true;
+}
+
 void SiScanner::recover() {
   if (mode() == SiMode::Words)
     scan_until_char(';', si_code::kDelimited);

@@ -88,6 +88,11 @@ class SiScanner {
   // same codes in the same columns as the tokens of the line store them.
   bool read_plain_vector_line(const std::array<bool, 256>& takes, std::size_t count, OrderColumn* columns);
 
+  // The line end right after a plain vector line, taken as next_token() would take it in
+  // mode Chars (the line echoed, the token text emptied); false, nothing read, when the
+  // next token would be anything else.
+  bool take_line_end();
+
   // Reads and drops input to the end of the statement (mode Words) or the line.
   void recover();
   // Puts the last character read back into the input and out of the line buffer.

@@ -71,14 +71,29 @@ void SiReader::define_vector_rules() {
 }
 
 void SiReader::read_plain_vector_line() {
-  if (!plain_vector_lines_ || abort_ || state_.entered != 0 || state_.quote != QuoteKind::None) return;
+  // Plain lines one after another: each line's end is taken here and its vector run as the
+  // line end's rule runs it, until a line that is not plain (left to the tokens) or a
+  // vector that ends the reading (the grammar engine stops after this hook then, as it
+  // stops after the rule's action).
+  while (read_one_plain_line()) {
+    if (!scanner_.take_line_end()) return;
+    TokenNode line_end;
+    line_end.kind = si_code::kEndOfLine;
+    vector_line_end(std::move(line_end));
+    if (abort_) return;
+  }
+}
+
+bool SiReader::read_one_plain_line() {
+  if (!plain_vector_lines_ || abort_ || state_.entered != 0 || state_.quote != QuoteKind::None) return false;
   auto& columns = columns_.columns;
-  if (columns.empty() || !statement_executes()) return;
+  if (columns.empty() || !statement_executes()) return false;
   // the letters go straight into the columns' test values (those of a line left to the
   // tokens are stored again by them)
-  if (!scanner_.read_plain_vector_line(kPlainLetterCodes, columns.size(), columns.data())) return;
+  if (!scanner_.read_plain_vector_line(kPlainLetterCodes, columns.size(), columns.data())) return false;
   state_.entered = static_cast<int>(columns.size());
   ++plain_lines_read_;
+  return true;
 }
 
 void SiReader::vectors_start(TokenNode) {

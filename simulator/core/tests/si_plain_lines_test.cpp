@@ -115,6 +115,9 @@ TEST(SiPlainLines, BadAndUnusualLinesAsTheTokensReadThem) {
       std::string(1021, ' ') + "01HL",  // one character more
       "01HL\n01HL\n0000\n1111",       // several lines
       "ORDER: A;",                    // a statement ends the section
+      "01HL\nORDER: D, C;\nVECTORS:\nHL\n0 1\n10",  // a new ORDER between vectors
+      "01HL\n$MSG \"m\";\n0000\n$EXIT \"bye\";\n1111",  // statements between vectors, EXIT
+      "$REPEAT 3;\n01HL\n1111\n$REPEAT 2;\n0000",      // repeated lines among plain ones
       "01HL\x1a",                     // a character the input rejects at the end
       "2222",                         // digits that are not levels
       "01HL",                         // no line end after the last line (below)
