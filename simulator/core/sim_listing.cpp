@@ -196,35 +196,58 @@ void SimListing::write_result_line_laid_out(OrderColumns& order, int vector_numb
     letter_at_.push_back(static_cast<std::uint16_t>(kNumberRoom + 2 + static_cast<std::size_t>(column.position)));
   kept_columns_ = order.columns.data();
   kept_layout_ = true;
+  kept_number_ = -1;  // no number in the new lines yet
 }
 
 void SimListing::write_kept_lines(int vector_number) {
-  // "%04d" of the number, put right before the kept texts
-  char digits[16];
-  std::string_view number;
-  if (vector_number < 0) {
-    const int n = std::snprintf(digits, sizeof digits, "%04d", vector_number);
-    number = std::string_view(digits, static_cast<std::size_t>(n));
-  } else {
-    char* end = digits + sizeof digits;
-    char* at = end;
-    auto left = static_cast<unsigned>(vector_number);
-    do {
-      *--at = static_cast<char>('0' + left % 10);
-      left /= 10;
-    } while (left != 0);
-    while (end - at < 4) *--at = '0';
-    number = std::string_view(at, static_cast<std::size_t>(end - at));
+  if (kept_number_ < 0 || vector_number != static_cast<std::int64_t>(kept_number_) + 1 || !count_up_kept_number()) {
+    // "%04d" of the number, put right before the kept texts
+    char digits[16];
+    std::string_view number;
+    if (vector_number < 0) {
+      const int n = std::snprintf(digits, sizeof digits, "%04d", vector_number);
+      number = std::string_view(digits, static_cast<std::size_t>(n));
+    } else {
+      char* end = digits + sizeof digits;
+      char* at = end;
+      auto left = static_cast<unsigned>(vector_number);
+      do {
+        *--at = static_cast<char>('0' + left % 10);
+        left /= 10;
+      } while (left != 0);
+      while (end - at < 4) *--at = '0';
+      number = std::string_view(at, static_cast<std::size_t>(end - at));
+    }
+    number.copy(kept_listing_.data() + (kNumberRoom - number.size()), number.size());
+    char* waveform_start = kept_waveform_.data() + (kNumberRoom - number.size() - 3);
+    waveform_start[0] = '#';
+    waveform_start[1] = 'V';
+    waveform_start[2] = ' ';
+    number.copy(waveform_start + 3, number.size());
+    kept_number_size_ = number.size();
   }
-  char* listing_start = kept_listing_.data() + (kNumberRoom - number.size());
-  number.copy(listing_start, number.size());
-  char* waveform_start = kept_waveform_.data() + (kNumberRoom - number.size() - 3);
-  waveform_start[0] = '#';
-  waveform_start[1] = 'V';
-  waveform_start[2] = ' ';
-  number.copy(waveform_start + 3, number.size());
+  kept_number_ = vector_number;
+  const char* listing_start = kept_listing_.data() + (kNumberRoom - kept_number_size_);
+  const char* waveform_start = kept_waveform_.data() + (kNumberRoom - kept_number_size_ - 3);
   write_lines(std::string_view(listing_start, kept_listing_.data() + kept_listing_.size() - listing_start),
               std::string_view(waveform_start, kept_waveform_.data() + kept_waveform_.size() - waveform_start));
+}
+
+// The kept number's digits (in both lines) counted up by one; false, nothing changed,
+// when every digit is a 9 (the number needs a digit more) or the number is negative.
+bool SimListing::count_up_kept_number() {
+  char* listing_digits = kept_listing_.data() + (kNumberRoom - kept_number_size_);
+  char* waveform_digits = kept_waveform_.data() + (kNumberRoom - kept_number_size_);
+  std::size_t at = kept_number_size_;
+  while (at > 0 && listing_digits[at - 1] == '9') --at;
+  if (at == 0 || listing_digits[at - 1] < '0' || listing_digits[at - 1] > '8') return false;
+  ++listing_digits[at - 1];
+  ++waveform_digits[at - 1];
+  for (std::size_t k = at; k < kept_number_size_; ++k) {
+    listing_digits[k] = '0';
+    waveform_digits[k] = '0';
+  }
+  return true;
 }
 
 void SimListing::write_numbered_lines(int vector_number, const std::string& listing, const std::string& waveform) {

@@ -238,6 +238,7 @@ class SimListing {
   void write_result_line_laid_out(OrderColumns& order, int vector_number, const ColumnLetter& letter);
   // The kept lines with the vector's number put before them.
   void write_kept_lines(int vector_number);
+  bool count_up_kept_number();
 
   // Room before a kept line for its vector number ("#V " and up to 11 characters).
   static constexpr std::size_t kNumberRoom = 16;
@@ -256,6 +257,9 @@ class SimListing {
   const OrderColumn* kept_columns_ = nullptr;
   std::string kept_listing_, kept_waveform_;
   std::vector<std::uint16_t> letter_at_;
+  // The number in the kept lines (-1: none yet) and its digits.
+  int kept_number_ = -1;
+  std::size_t kept_number_size_ = 0;
 };
 
 }  // namespace drom::sim

@@ -221,7 +221,11 @@ TEST(SimListingTest, KeptResultLayoutWritesWhatAFreshLayoutWrites) {
     c.order.trailing_texts.append(text_token("abcdef"));
     cases.push_back(std::move(c));
   }
-  const std::vector<int> numbers = {1, 2, 9999, 10000, -1, 123456, 1234567890};
+  // numbers one after another (counted up in place) across every carry, and jumps
+  const std::vector<int> numbers = {1,     2,     9,     10,    11,         99,         100,        101,
+                                    998,   999,   1000,  1001,  9998,       9999,       10000,      10001,
+                                    99999, 100000, 7,    8,     -2,         -1,         0,          1,
+                                    5,     123456, 123457, 1234567890, 2147483646, 2147483647, 3};
   for (const bool verbose : {false, true}) {
     Harness kept(verbose), fresh(verbose);
     for (Case& c : cases) {
