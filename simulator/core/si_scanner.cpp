@@ -258,25 +258,31 @@ bool SiScanner::read_plain_vector_line(const std::array<bool, 256>& takes, std::
   }
   // The end of the input, a character the tokens report, a character that is not a taken
   // letter, a letter too many or too few, or a line too long: the line is left for the tokens.
-  // A line end within the window that holds the line's start: the line is read there, in
-  // one pass that finds the line end as it goes.
+  // A line end within the window that holds the line's start: the line is read there. The
+  // line end (found first) ends every run of letters, so the runs need no other bound.
   const std::string_view window = input.text.from(input.pos);
-  const std::size_t reach = std::min(window.size(), kMaxLineLength + 1);
-  OrderColumn* column = columns;
-  OrderColumn* const last = columns + count;
-  for (std::size_t i = 0; i < reach; ++i) {
-    const std::int16_t kind = plain_kinds_[static_cast<unsigned char>(window[i])];
-    if (kind >= 0) {
-      if (column == last) return false;
-      column->test = kind;
-      ++column;
-      continue;
+  const std::size_t end = window.substr(0, kMaxLineLength + 1).find('\n');
+  if (end != std::string_view::npos) {
+    const auto* at = reinterpret_cast<const unsigned char*>(window.data());
+    OrderColumn* column = columns;
+    OrderColumn* const last = columns + count;
+    for (;;) {
+      std::int16_t kind = plain_kinds_[*at];
+      while (kind >= 0) {
+        if (column == last) return false;
+        column->test = kind;
+        ++column;
+        kind = plain_kinds_[*++at];
+      }
+      if (kind != kPlainBlank) break;
+      ++at;
     }
-    if (kind == kPlainBlank) continue;
-    if (kind != kPlainEnd || column != last) return false;
-    line_.assign(window.data(), i);
-    input.pos += i;
-    messages_.position().column = static_cast<int>(i);
+    // the first character that is neither a letter nor a blank: the line end, or the line
+    // is left to the tokens
+    if (plain_kinds_[*at] != kPlainEnd || column != last) return false;
+    line_.assign(window.data(), end);
+    input.pos += end;
+    messages_.position().column = static_cast<int>(end);
     return true;
   }
   if (window.size() > kMaxLineLength) return false;
