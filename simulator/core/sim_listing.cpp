@@ -194,6 +194,9 @@ void SimListing::write_result_line_laid_out(OrderColumns& order, int vector_numb
   letter_at_.clear();
   for (const OrderColumn& column : order.columns)
     letter_at_.push_back(static_cast<std::uint16_t>(kNumberRoom + 2 + static_cast<std::size_t>(column.position)));
+  kept_side_by_side_ = !letter_at_.empty();
+  for (std::size_t i = 1; i < letter_at_.size(); ++i)
+    if (letter_at_[i] != letter_at_[i - 1] + 1) kept_side_by_side_ = false;
   kept_columns_ = order.columns.data();
   kept_layout_ = true;
   kept_number_ = -1;  // no number in the new lines yet

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -197,10 +198,17 @@ class SimListing {
     // a copy of its own: the letters stored cannot change what it holds, so it is not
     // read again after every letter
     const std::decay_t<Letter> pick = letter;
-    for (std::size_t i = 0; i < count; ++i) {
-      const char c = pick(column[i]);
-      listing[at[i]] = c;
-      waveform[i] = c;
+    if (kept_side_by_side_) {
+      // nothing between the letters: the waveform line's letters are a copy of them
+      char* letters = listing + at[0];
+      for (std::size_t i = 0; i < count; ++i) letters[i] = pick(column[i]);
+      std::memcpy(waveform, letters, count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        const char c = pick(column[i]);
+        listing[at[i]] = c;
+        waveform[i] = c;
+      }
     }
     write_kept_lines(vector_number);
   }
@@ -257,6 +265,7 @@ class SimListing {
   const OrderColumn* kept_columns_ = nullptr;
   std::string kept_listing_, kept_waveform_;
   std::vector<std::uint16_t> letter_at_;
+  bool kept_side_by_side_ = false;  // at least one letter, each right after the one before
   // The number in the kept lines (-1: none yet) and its digits.
   int kept_number_ = -1;
   std::size_t kept_number_size_ = 0;
