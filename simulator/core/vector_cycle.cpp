@@ -247,16 +247,17 @@ void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase) {
 
 namespace {
 
-// The letter of a value 1 to 8 as a column shows it: [0] for polarity 0 (H and L swapped),
-// [1] for any other polarity; 0 for a value without a letter.
+// The letter of a value 1 to 8 as a column of each polarity shows it: H and L swapped for
+// polarity 0, as they are for any other; 0 for a value without a letter. (A row per
+// polarity byte: the row is the column's polarity itself, without a test.)
 struct ValueLetters {
-  std::int16_t of[2][9];
+  std::int16_t of[256][9];
 };
 constexpr ValueLetters value_letters() {
   ValueLetters t{};
   for (int v = 0; v < 9; ++v) {
     const std::int16_t letter = token_of_value(static_cast<std::uint8_t>(v));
-    t.of[1][v] = letter;
+    for (int p = 1; p < 256; ++p) t.of[p][v] = letter;
     t.of[0][v] = letter == kTestHigh ? std::int16_t{kTestLow} : letter == kTestLow ? std::int16_t{kTestHigh} : letter;
   }
   return t;
@@ -274,7 +275,7 @@ namespace {
     st.internal_error(kInternalValueWithoutLetter, st.messages.text_set() == SimTextSet::DesignSymbols
                                                        ? std::string("module CONVERT")
                                                        : st.name_of(col.symbol));
-  const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v <= 8 ? v : 0];
+  const std::int16_t letter = kValueLetters.of[col.polarity][v <= 8 ? v : 0];
   const std::int16_t t = col.test;
   if (letter == kTestZ && (t == kTestZero || t == kTestOne || t == kTestX || t == kTestZ)) {
     col.result = t;
@@ -305,7 +306,7 @@ void compare_columns(SimState& st, OrderColumns& columns, bool report) {
       }
       if (v <= 8) {
         // the letter the column expects, or "*": shown as it is, never reported
-        const std::int16_t letter = kValueLetters.of[col.polarity != 0 ? 1 : 0][v];
+        const std::int16_t letter = kValueLetters.of[col.polarity][v];
         if (letter == t || t == kTestDetermine) {
           col.result = letter;
           continue;
