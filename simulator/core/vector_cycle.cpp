@@ -298,7 +298,7 @@ void compare_columns(SimState& st, OrderColumns& columns, bool report) {
     for (OrderColumn& col : columns.columns) {
       const auto s = static_cast<std::size_t>(col.symbol);  // a negative symbol wraps past nsym
       if (s >= nsym) continue;
-      const std::uint8_t v = value[all_shown || s < nshown ? static_cast<std::size_t>(shown[s]) : s];
+      const std::size_t v = value[all_shown || s < nshown ? static_cast<std::size_t>(shown[s]) : s];
       const std::int16_t t = col.test;
       if (v == 0) {
         col.result = t;
@@ -312,7 +312,7 @@ void compare_columns(SimState& st, OrderColumns& columns, bool report) {
           continue;
         }
       }
-      compare_column(st, col, v, report);
+      compare_column(st, col, static_cast<std::uint8_t>(v), report);
     }
   };
   if (st.shown.size() >= nsym)
