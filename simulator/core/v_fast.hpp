@@ -83,8 +83,9 @@ class VFast {
   void compile(const VRun& v);
   void refuse(std::string why);
   // The rows of a slot are evaluated together, once per set of signal bits (round_): row by
-  // row (care and want words) or, for slots with more rows than signals read, signal by
-  // signal (the rows that need it true and false).
+  // row (care and want words) or, for slots with more rows than nibbles read, four signals
+  // at a time (per nibble of the signal words that the slot reads, a table of the rows its
+  // 16 levels leave holding).
   struct Slot {
     std::uint32_t first_row = 0, rows = 0, words = 0;
     std::uint32_t first_column = 0, columns = 0;
@@ -95,9 +96,10 @@ class VFast {
     // a slot of one row word evaluated in a register: its rows, and those that hold
     std::uint64_t all_rows = 0, hit = 0;
   };
+  // A nibble of the signals a slot reads.
   struct Column {
-    std::uint32_t bit = 0;
-    std::uint32_t first_mask = 0;  // into masks_: true rows, then false rows
+    std::uint32_t bit = 0;         // its first signal bit (a multiple of 4)
+    std::uint32_t first_mask = 0;  // into masks_: the rows holding, per level of the nibble
   };
   bool eval_output(const Output& out, const std::uint64_t* bits);
   template <std::uint32_t Words>

@@ -134,7 +134,9 @@ void VFast::compile(const VRun& v) {
     }
   }
 
-  // Each slot evaluated row by row or signal by signal, whichever reads fewer words.
+  // Each slot evaluated row by row or four signals at a time, whichever reads fewer words:
+  // the signals of the slot in each four-bit group of the signal words (a nibble) index a
+  // table of the rows they leave holding (the rows needing none of them at the other level).
   slots_.resize(slots.size());
   std::uint32_t hit_words = 0;
   for (std::size_t k = 0; k < slots.size(); ++k) {
@@ -146,22 +148,34 @@ void VFast::compile(const VRun& v) {
     plan.first_hit = hit_words;
     hit_words += slot.words;
     plan.first_column = static_cast<std::uint32_t>(columns_.size());
-    plan.columns = slot.symbols;
+    // the slot's signals by nibble, ascending (the form's symbols ascend, their bits need not)
+    std::map<std::uint32_t, std::vector<std::uint32_t>> nibbles;
     for (std::uint32_t i = 0; i < slot.symbols; ++i) {
       const auto b = static_cast<std::size_t>(bit_[form.symbols()[slot.first_symbol + i].symbol]);
       if ((feed_mask[b / 64] >> (b % 64) & 1U) != 0) plan.reads_state = true;
+      nibbles[static_cast<std::uint32_t>(b / 4)].push_back(i);
     }
+    plan.columns = static_cast<std::uint32_t>(nibbles.size());
     plan.by_rows =
-        static_cast<std::size_t>(slot.rows) * words_ <= static_cast<std::size_t>(slot.symbols) * slot.words ||
+        static_cast<std::size_t>(slot.rows) * words_ <= static_cast<std::size_t>(plan.columns) * slot.words ||
         slot.words > kMaxSlotWords;
-    for (std::uint32_t w = 0; w < slot.words; ++w) row_bits_.push_back(form.row_bits()[slot.first_word + w]);
-    plan.all_rows = slot.words > 0 ? form.row_bits()[slot.first_word] : 0;
-    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-      const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
-      columns_.push_back(
-          {static_cast<std::uint32_t>(bit_[sym.symbol]), static_cast<std::uint32_t>(masks_.size())});
-      const std::uint64_t* need = form.masks(sym.first_mask);
-      masks_.insert(masks_.end(), need, need + 2 * slot.words);
+    const std::uint64_t* all = form.row_bits().data() + slot.first_word;
+    for (std::uint32_t w = 0; w < slot.words; ++w) row_bits_.push_back(all[w]);
+    plan.all_rows = slot.words > 0 ? all[0] : 0;
+    for (const auto& [nibble, members] : nibbles) {
+      columns_.push_back({nibble * 4, static_cast<std::uint32_t>(masks_.size())});
+      for (std::uint32_t levels = 0; levels < 16; ++levels)
+        for (std::uint32_t w = 0; w < slot.words; ++w) {
+          std::uint64_t holds = all[w];
+          for (std::uint32_t i : members) {
+            const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+            const auto b = static_cast<std::uint32_t>(bit_[sym.symbol]);
+            // at 1 the rows needing it false fail, at 0 those needing it true
+            const std::uint64_t* need = form.masks(sym.first_mask);
+            holds &= ~need[((levels >> (b % 4)) & 1U) != 0 ? slot.words + w : w];
+          }
+          masks_.push_back(holds);
+        }
     }
   }
   hits_.assign(hit_words, 0);
@@ -178,7 +192,7 @@ void VFast::compile(const VRun& v) {
         const Column& column = columns_[plan.first_column + i];
         key.push_back(column.bit);
         key.insert(key.end(), masks_.begin() + column.first_mask,
-                   masks_.begin() + column.first_mask + 2 * plan.words);
+                   masks_.begin() + column.first_mask + 16 * plan.words);
       }
       key.insert(key.end(), care_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
                  care_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
