@@ -75,12 +75,18 @@ void VFast::compile(const VRun& v) {
         v.settle_step[static_cast<std::size_t>(s)].kind == VRun::kStepGeneral)
       return refuse("handler pass step outside the frames");
 
-  // The signals: every symbol a term reads, a bit each.
+  // The signals: every symbol a term reads, a bit each, given first to the slots that read
+  // the most signals, so that the signals a slot reads share few nibbles.
   bit_.assign(nsym_, -1);
   std::size_t nbits = 0;
   std::vector<std::uint32_t> feed_signals;
-  for (const FormSlot& slot : slots)
-    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+  std::vector<std::uint32_t> widest(slots.size());
+  for (std::size_t k = 0; k < slots.size(); ++k) widest[k] = static_cast<std::uint32_t>(k);
+  std::stable_sort(widest.begin(), widest.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return slots[a].symbols > slots[b].symbols; });
+  for (std::uint32_t k : widest)
+    for (std::uint32_t i = 0; i < slots[k].symbols; ++i) {
+      const FormSlot& slot = slots[k];
       const std::uint32_t t = form.symbols()[slot.first_symbol + i].symbol;
       if (t >= nsym_) return refuse("term reads past the symbols");
       if (bit_[t] >= 0) continue;
