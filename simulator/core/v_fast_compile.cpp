@@ -2,6 +2,7 @@
 #include "simulator/core/v_fast.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -140,75 +141,143 @@ void VFast::compile(const VRun& v) {
     }
   }
 
-  // Each slot evaluated row by row or four signals at a time, whichever reads fewer words:
-  // the signals of the slot in each four-bit group of the signal words (a nibble) index a
-  // table of the rows they leave holding (the rows needing none of them at the other level).
-  slots_.resize(slots.size());
-  std::uint32_t hit_words = 0;
-  for (std::size_t k = 0; k < slots.size(); ++k) {
-    const FormSlot& slot = slots[k];
-    Slot& plan = slots_[k];
-    plan.first_row = slot_row[k];
-    plan.rows = slot.rows;
-    plan.words = slot.words;
-    plan.first_hit = hit_words;
-    hit_words += slot.words;
-    plan.first_column = static_cast<std::uint32_t>(columns_.size());
-    // the slot's signals by nibble, ascending (the form's symbols ascend, their bits need not)
-    std::map<std::uint32_t, std::vector<std::uint32_t>> nibbles;
-    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-      const auto b = static_cast<std::size_t>(bit_[form.symbols()[slot.first_symbol + i].symbol]);
-      if ((feed_mask[b / 64] >> (b % 64) & 1U) != 0) plan.reads_state = true;
-      nibbles[static_cast<std::uint32_t>(b / 4)].push_back(i);
+  // Slots of the same rows over the same signals (the registers' common reset and clock
+  // frames) are evaluated once: their outputs read the first of them.
+  std::vector<std::uint32_t> same_as(slots.size());
+  std::vector<std::uint8_t> reads_state(slots.size(), 0);
+  {
+    std::map<std::vector<std::uint64_t>, std::uint32_t> seen;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      const FormSlot& slot = slots[k];
+      std::vector<std::uint64_t> key = {slot.rows, slot.words, slot.symbols};
+      const std::uint64_t* all = form.row_bits().data() + slot.first_word;
+      key.insert(key.end(), all, all + slot.words);
+      for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+        const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+        const auto b = static_cast<std::size_t>(bit_[sym.symbol]);
+        if ((feed_mask[b / 64] >> (b % 64) & 1U) != 0) reads_state[k] = 1;
+        key.push_back(b);
+        key.insert(key.end(), form.masks(sym.first_mask), form.masks(sym.first_mask) + 2 * slot.words);
+      }
+      key.insert(key.end(), care_.begin() + static_cast<std::ptrdiff_t>(slot_row[k] * words_),
+                 care_.begin() + static_cast<std::ptrdiff_t>((slot_row[k] + slot.rows) * words_));
+      key.insert(key.end(), want_.begin() + static_cast<std::ptrdiff_t>(slot_row[k] * words_),
+                 want_.begin() + static_cast<std::ptrdiff_t>((slot_row[k] + slot.rows) * words_));
+      same_as[k] = seen.emplace(std::move(key), static_cast<std::uint32_t>(k)).first->second;
     }
-    plan.columns = static_cast<std::uint32_t>(nibbles.size());
-    plan.by_rows =
-        static_cast<std::size_t>(slot.rows) * words_ <= static_cast<std::size_t>(plan.columns) * slot.words ||
-        slot.words > kMaxSlotWords;
-    const std::uint64_t* all = form.row_bits().data() + slot.first_word;
-    for (std::uint32_t w = 0; w < slot.words; ++w) row_bits_.push_back(all[w]);
-    plan.all_rows = slot.words > 0 ? all[0] : 0;
-    for (const auto& [nibble, members] : nibbles) {
+  }
+
+  // Slots of one row word are packed together, up to 64 rows, a slot's rows shifted past
+  // those before it: one evaluation gives the rows of them all (their outputs' groups
+  // shifted alike). Only slots that read register states, or only slots that do not, share
+  // one, so that a slot is evaluated again in the rounds it would be anyway. A slot joins
+  // the one whose nibbles its own add the fewest to.
+  struct Pack {
+    std::vector<std::uint32_t> members;  // form slots
+    std::uint32_t rows = 0;
+    bool reads_state = false;
+    std::vector<std::uint32_t> nibbles;  // ascending
+  };
+  std::vector<Pack> packs;
+  std::vector<std::uint32_t> pack_of(slots.size(), 0), shift_of(slots.size(), 0);
+  const auto nibbles_of = [&](std::uint32_t k) {
+    std::vector<std::uint32_t> n;
+    for (std::uint32_t i = 0; i < slots[k].symbols; ++i)
+      n.push_back(static_cast<std::uint32_t>(bit_[form.symbols()[slots[k].first_symbol + i].symbol]) / 4);
+    std::sort(n.begin(), n.end());
+    n.erase(std::unique(n.begin(), n.end()), n.end());
+    return n;
+  };
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    if (same_as[k] != k) continue;
+    const FormSlot& slot = slots[k];
+    const std::vector<std::uint32_t> own = nibbles_of(static_cast<std::uint32_t>(k));
+    std::size_t best = packs.size(), best_growth = 0;
+    if (slot.words == 1)
+      for (std::size_t p = 0; p < packs.size(); ++p) {
+        const Pack& pack = packs[p];
+        if (pack.rows + slot.rows > 64 || pack.reads_state != (reads_state[k] != 0) || pack.rows == 0) continue;
+        if (slots[pack.members[0]].words != 1) continue;
+        std::vector<std::uint32_t> both;
+        std::set_union(pack.nibbles.begin(), pack.nibbles.end(), own.begin(), own.end(), std::back_inserter(both));
+        const std::size_t growth = both.size() - pack.nibbles.size();
+        if (best == packs.size() || growth < best_growth) {
+          best = p;
+          best_growth = growth;
+        }
+      }
+    if (best == packs.size()) {
+      packs.push_back(Pack{});
+      packs.back().reads_state = reads_state[k] != 0;
+    }
+    Pack& pack = packs[best];
+    pack_of[k] = static_cast<std::uint32_t>(best);
+    shift_of[k] = pack.rows;
+    pack.members.push_back(static_cast<std::uint32_t>(k));
+    pack.rows += slot.rows;
+    std::vector<std::uint32_t> both;
+    std::set_union(pack.nibbles.begin(), pack.nibbles.end(), own.begin(), own.end(), std::back_inserter(both));
+    pack.nibbles = std::move(both);
+  }
+
+  // Each pack evaluated row by row or four signals at a time, whichever reads fewer words:
+  // the signals in each four-bit group of the signal words (a nibble) index a table of the
+  // rows they leave holding (the rows needing none of them at the other level).
+  const std::vector<std::uint64_t> form_care = care_, form_want = want_;
+  care_.clear();
+  want_.clear();
+  slots_.resize(packs.size());
+  std::uint32_t hit_words = 0;
+  for (std::size_t p = 0; p < packs.size(); ++p) {
+    const Pack& pack = packs[p];
+    Slot& plan = slots_[p];
+    const std::uint32_t words = pack.members.size() == 1 ? slots[pack.members[0]].words : 1;
+    plan.first_row = static_cast<std::uint32_t>(care_.size() / words_);
+    plan.rows = pack.rows;
+    plan.words = words;
+    plan.first_hit = hit_words;
+    hit_words += words;
+    plan.reads_state = pack.reads_state;
+    plan.first_column = static_cast<std::uint32_t>(columns_.size());
+    plan.columns = static_cast<std::uint32_t>(pack.nibbles.size());
+    plan.by_rows = static_cast<std::size_t>(pack.rows) * words_ <= static_cast<std::size_t>(plan.columns) * words ||
+                   words > kMaxSlotWords;
+    std::vector<std::uint64_t> all(words, 0);
+    for (std::uint32_t k : pack.members) {
+      const FormSlot& slot = slots[k];
+      const std::uint64_t* rows = form.row_bits().data() + slot.first_word;
+      for (std::uint32_t w = 0; w < slot.words; ++w) all[w] |= rows[w] << shift_of[k];
+      care_.insert(care_.end(), form_care.begin() + static_cast<std::ptrdiff_t>(slot_row[k] * words_),
+                   form_care.begin() + static_cast<std::ptrdiff_t>((slot_row[k] + slot.rows) * words_));
+      want_.insert(want_.end(), form_want.begin() + static_cast<std::ptrdiff_t>(slot_row[k] * words_),
+                   form_want.begin() + static_cast<std::ptrdiff_t>((slot_row[k] + slot.rows) * words_));
+    }
+    row_bits_.insert(row_bits_.end(), all.begin(), all.end());
+    plan.all_rows = all.empty() ? 0 : all[0];
+    for (std::uint32_t nibble : pack.nibbles) {
       columns_.push_back({nibble * 4, static_cast<std::uint32_t>(masks_.size())});
       for (std::uint32_t levels = 0; levels < 16; ++levels)
-        for (std::uint32_t w = 0; w < slot.words; ++w) {
+        for (std::uint32_t w = 0; w < words; ++w) {
           std::uint64_t holds = all[w];
-          for (std::uint32_t i : members) {
-            const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
-            const auto b = static_cast<std::uint32_t>(bit_[sym.symbol]);
-            // at 1 the rows needing it false fail, at 0 those needing it true
-            const std::uint64_t* need = form.masks(sym.first_mask);
-            holds &= ~need[((levels >> (b % 4)) & 1U) != 0 ? slot.words + w : w];
+          for (std::uint32_t k : pack.members) {
+            const FormSlot& slot = slots[k];
+            for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+              const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+              const auto b = static_cast<std::uint32_t>(bit_[sym.symbol]);
+              if (b / 4 != nibble) continue;
+              // at 1 the rows needing it false fail, at 0 those needing it true
+              const std::uint64_t* need = form.masks(sym.first_mask);
+              holds &= ~(need[((levels >> (b % 4)) & 1U) != 0 ? slot.words + w : w] << shift_of[k]);
+            }
           }
           masks_.push_back(holds);
         }
     }
   }
   hits_.assign(hit_words, 0);
-  // Slots of the same rows over the same signals (the registers' common reset and clock
-  // frames) are evaluated once: their outputs read the first of them.
-  std::vector<std::uint32_t> same_as(slots.size());
-  {
-    std::map<std::vector<std::uint64_t>, std::uint32_t> seen;
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-      const Slot& plan = slots_[k];
-      std::vector<std::uint64_t> key = {plan.rows, plan.words, plan.by_rows ? 1U : 0U, plan.columns};
-      key.insert(key.end(), row_bits_.begin() + plan.first_hit, row_bits_.begin() + plan.first_hit + plan.words);
-      for (std::uint32_t i = 0; i < plan.columns; ++i) {
-        const Column& column = columns_[plan.first_column + i];
-        key.push_back(column.bit);
-        key.insert(key.end(), masks_.begin() + column.first_mask,
-                   masks_.begin() + column.first_mask + 16 * plan.words);
-      }
-      key.insert(key.end(), care_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
-                 care_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
-      key.insert(key.end(), want_.begin() + static_cast<std::ptrdiff_t>(plan.first_row * words_),
-                 want_.begin() + static_cast<std::ptrdiff_t>((plan.first_row + plan.rows) * words_));
-      same_as[k] = seen.emplace(std::move(key), static_cast<std::uint32_t>(k)).first->second;
-    }
-  }
 
-  // The outputs: their groups' rows and what their steps store.
+  // The outputs: their groups' rows (as written, for the checks below) and what their
+  // steps store.
   outputs_.resize(outs.size());
   for (std::size_t o = 0; o < outs.size(); ++o) {
     const FrameOutput& fo = outs[o];
@@ -217,13 +286,15 @@ void VFast::compile(const VRun& v) {
     out.symbol = static_cast<std::uint32_t>(fo.symbol);
     out.two_groups = fo.two_groups;
     out.first_row = static_cast<std::uint32_t>(group_rows_.size());
-    out.slot = same_as[fo.slot];
+    const std::uint32_t k = same_as[fo.slot];
+    out.slot = pack_of[k];
     out.first_group = static_cast<std::uint32_t>(group_masks_.size());
     const std::uint64_t* group = form.masks(fo.first_mask);
-    group_masks_.insert(group_masks_.end(), group, group + (fo.two_groups ? 2 : 1) * slot.words);
+    for (std::uint32_t g = 0; g < (fo.two_groups ? 2U : 1U); ++g)
+      for (std::uint32_t w = 0; w < slot.words; ++w) group_masks_.push_back(group[g * slot.words + w] << shift_of[k]);
     if (slot.words == 1) {
-      out.group0 = group[0];
-      out.group1 = fo.two_groups ? group[1] : 0;
+      out.group0 = group_masks_[out.first_group];
+      out.group1 = fo.two_groups ? group_masks_[out.first_group + 1] : 0;
     }
     for (int g = 0; g < (fo.two_groups ? 2 : 1); ++g) {
       std::uint32_t count = 0;
@@ -268,7 +339,7 @@ void VFast::compile(const VRun& v) {
       const Output& ro = outputs_[static_cast<std::size_t>(r.reset)];
       for (std::uint32_t i = 0; i < ro.rows0 + ro.rows1; ++i)
         for (std::size_t w = 0; w < words_; ++w)
-          if ((care_[group_rows_[ro.first_row + i] * words_ + w] & feed_mask[w]) != 0)
+          if ((form_care[group_rows_[ro.first_row + i] * words_ + w] & feed_mask[w]) != 0)
             return refuse("a reset reads a register");
     }
     r.invert_data = d.invert_data;

@@ -69,6 +69,14 @@ const FastCase kCases[] = {
      "q4.ck = clk;\nq5.ck = clk;\nq0.ar = a & b;\nq1.ar = a & b;\nq2.ar = b & a;\nq3.ar = a & !b;\n"
      "q4.ar = a # b;\nq5.ar = !a & b;\ny = a & b # c;\n",
      "clk, a, b, c, d, %2, q0, q1, q2, q3, q4, q5, y", 4, 7, true},
+    // slots packed into shared evaluations: four functions of 16 rows fill one pack of 64
+    // rows, the fifth and the registers' data start others (the registers' apart from the
+    // functions of the inputs alone); outputs of one group and of two (an exclusive or)
+    {"packed_slots",
+     "PIN = [clk, a, b, c, d, e, f];\nPIN = [p1, p2, p3, p4, p5, q, r, y];\np1 = a $ b $ c $ d $ e;\n"
+     "p2 = b $ c $ d $ e $ f;\np3 = a $ c $ d $ e $ f;\np4 = a $ b $ d $ e $ f;\np5 = a & b # c & d # e & f;\n"
+     "q.d = q $ a $ b;\nq.ck = clk;\nr.d = !q & c # r & !d;\nr.ck = clk;\nr.ar = e & f;\ny = (a # b) $ (c & d);\n",
+     "clk, a, b, c, d, e, f, %2, p1, p2, p3, p4, p5, q, r, y", 6, 8, true},
     {"combinational_only",
      "PIN = [clk, a, b, c];\nPIN = [y, z, w];\ny = a & b # c;\nz = a $ b $ c;\nw = !a & !c;\n",
      "clk, a, b, c, %2, y, z, w", 3, 3, true},
