@@ -68,7 +68,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
   Slot& k = slots_[out.slot];
   // a slot that reads no register keeps its rows through the vector's rounds
   const std::uint32_t since = k.reads_state ? round_ : vector_round_;
-  if (k.words == 1 && (words_ == 1 || !k.by_rows)) {
+  if (k.in_register) {
     // a slot of at most 64 rows (almost every one), in a register, its rows in its record
     std::uint64_t h = k.hit;
     if (k.round < since) {

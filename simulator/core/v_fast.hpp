@@ -92,6 +92,7 @@ class VFast {
     std::uint32_t first_hit = 0;  // into hits_ and row_bits_
     bool by_rows = true;
     bool reads_state = false;  // some row reads a register's feedback
+    bool in_register = false;  // one row word, read from one signal word or by nibbles
     std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
     // a slot of one row word evaluated in a register: its rows, and those that hold
     std::uint64_t all_rows = 0, hit = 0;

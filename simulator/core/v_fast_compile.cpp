@@ -242,6 +242,7 @@ void VFast::compile(const VRun& v) {
     plan.columns = static_cast<std::uint32_t>(pack.nibbles.size());
     plan.by_rows = static_cast<std::size_t>(pack.rows) * words_ <= static_cast<std::size_t>(plan.columns) * words ||
                    words > kMaxSlotWords;
+    plan.in_register = words == 1 && (words_ == 1 || !plan.by_rows);
     std::vector<std::uint64_t> all(words, 0);
     for (std::uint32_t k : pack.members) {
       const FormSlot& slot = slots[k];
