@@ -255,24 +255,27 @@ void VFast::compile(const VRun& v) {
     }
     row_bits_.insert(row_bits_.end(), all.begin(), all.end());
     plan.all_rows = all.empty() ? 0 : all[0];
-    for (std::uint32_t nibble : pack.nibbles) {
+    // the members' signals by nibble, each narrowing the 16 levels' rows
+    std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> by_nibble;
+    for (std::uint32_t k : pack.members)
+      for (std::uint32_t i = 0; i < slots[k].symbols; ++i)
+        by_nibble[static_cast<std::uint32_t>(bit_[form.symbols()[slots[k].first_symbol + i].symbol]) / 4]
+            .emplace_back(k, i);
+    for (const auto& [nibble, signals] : by_nibble) {
       columns_.push_back({nibble * 4, static_cast<std::uint32_t>(masks_.size())});
-      for (std::uint32_t levels = 0; levels < 16; ++levels)
-        for (std::uint32_t w = 0; w < words; ++w) {
-          std::uint64_t holds = all[w];
-          for (std::uint32_t k : pack.members) {
-            const FormSlot& slot = slots[k];
-            for (std::uint32_t i = 0; i < slot.symbols; ++i) {
-              const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
-              const auto b = static_cast<std::uint32_t>(bit_[sym.symbol]);
-              if (b / 4 != nibble) continue;
-              // at 1 the rows needing it false fail, at 0 those needing it true
-              const std::uint64_t* need = form.masks(sym.first_mask);
-              holds &= ~(need[((levels >> (b % 4)) & 1U) != 0 ? slot.words + w : w] << shift_of[k]);
-            }
-          }
-          masks_.push_back(holds);
-        }
+      const std::size_t table = masks_.size();
+      for (std::uint32_t levels = 0; levels < 16; ++levels) masks_.insert(masks_.end(), all.begin(), all.end());
+      for (const auto& [k, i] : signals) {
+        const FormSlot& slot = slots[k];
+        const SlotSymbol& sym = form.symbols()[slot.first_symbol + i];
+        const auto b = static_cast<std::uint32_t>(bit_[sym.symbol]);
+        const std::uint64_t* need = form.masks(sym.first_mask);
+        // at 1 the rows needing it false fail, at 0 those needing it true
+        for (std::uint32_t levels = 0; levels < 16; ++levels)
+          for (std::uint32_t w = 0; w < slot.words; ++w)
+            masks_[table + levels * words + w] &=
+                ~(need[((levels >> (b % 4)) & 1U) != 0 ? slot.words + w : w] << shift_of[k]);
+      }
     }
   }
   hits_.assign(hit_words, 0);
