@@ -118,15 +118,16 @@ void VFast::compile(const VRun& v) {
       const auto b = static_cast<std::size_t>(bit_[sym.symbol]);
       const std::uint64_t* need_true = form.masks(sym.first_mask);
       const std::uint64_t* need_false = need_true + slot.words;
-      for (std::uint32_t j = 0; j < slot.rows; ++j) {
-        const std::uint64_t row_bit = std::uint64_t{1} << (j % 64);
-        const bool t = (need_true[j / 64] & row_bit) != 0, f = (need_false[j / 64] & row_bit) != 0;
-        if (!t && !f) continue;
-        const std::size_t at = (slot_row[k] + j) * words_ + b / 64;
-        const std::uint64_t sig = std::uint64_t{1} << (b % 64);
-        care_[at] |= sig;
-        if (t) want_[at] |= sig;
-      }
+      const std::uint64_t sig = std::uint64_t{1} << (b % 64);
+      // the rows reading the symbol, a set bit at a time
+      for (std::uint32_t w = 0; w < slot.words; ++w)
+        for (std::uint64_t m = (need_true[w] | need_false[w]) & form.row_bits()[slot.first_word + w]; m != 0;
+             m &= m - 1) {
+          const std::uint32_t j = w * 64 + static_cast<std::uint32_t>(__builtin_ctzll(m));
+          const std::size_t at = (slot_row[k] + j) * words_ + b / 64;
+          care_[at] |= sig;
+          if ((need_true[w] >> (j % 64) & 1U) != 0) want_[at] |= sig;
+        }
     }
   }
   // A row that needs a signal at both levels is left to the general cycle.
