@@ -63,7 +63,8 @@ class VFast {
     bool keep = true;
     int feed_bit = -1;  // its signal bit, -1 when no term reads it
   };
-  struct Output {
+  // (64 bytes, a cache line: a record's place is its index shifted)
+  struct alignas(64) Output {
     std::uint32_t symbol = 0;
     std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
     std::uint32_t slot = 0;                             // into slots_
