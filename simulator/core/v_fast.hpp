@@ -39,6 +39,9 @@ class VFast {
  public:
   // Compiles the design (its records complete); `usable()` is false outside the case.
   explicit VFast(const VRun& v);
+  // (the outputs point into the slots)
+  VFast(const VFast&) = delete;
+  VFast& operator=(const VFast&) = delete;
   bool usable() const { return usable_; }
   // Why the design is outside the case (empty when usable).
   const std::string& refusal() const { return refusal_; }
@@ -63,26 +66,6 @@ class VFast {
     bool keep = true;
     int feed_bit = -1;  // its signal bit, -1 when no term reads it
   };
-  // (64 bytes, a cache line: a record's place is its index shifted)
-  struct alignas(64) Output {
-    std::uint32_t symbol = 0;
-    std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
-    std::uint32_t slot = 0;                             // into slots_
-    std::uint32_t first_group = 0;  // into group_masks_: the groups' row masks, the slot's words each
-    std::uint64_t group0 = 0, group1 = 0;  // the groups' masks of a slot of one row word
-    bool two_groups = false;
-    std::uint8_t step = 0;  // VRun::kStepFrame, kStepCombinational, kStepRegister
-    bool invert = false;    // combinational: the value stored inverted
-    int feed = -1;          // combinational: the feedback variable fed
-    bool keep = true;
-    int reg = -1;  // register step: index into registers_
-  };
-
-  // Row words of the slots evaluated signal by signal at most (wider slots go row by row).
-  static constexpr std::uint32_t kMaxSlotWords = 16;
-
-  void compile(const VRun& v);
-  void refuse(std::string why);
   // The rows of a slot are evaluated together, once per set of signal bits (round_): row by
   // row (care and want words) or, for slots with more rows than nibbles read, four signals
   // at a time (per nibble of the signal words that the slot reads, a table of the rows its
@@ -99,6 +82,27 @@ class VFast {
     // a slot of one row word evaluated in a register: its rows, and those that hold
     std::uint64_t all_rows = 0, hit = 0;
   };
+  // (64 bytes, a cache line: a record's place is its index shifted)
+  struct alignas(64) Output {
+    std::uint32_t symbol = 0;
+    std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
+    std::uint32_t slot = 0;                             // into slots_
+    Slot* record = nullptr;                             // slots_[slot], read without an index
+    std::uint32_t first_group = 0;  // into group_masks_: the groups' row masks, the slot's words each
+    std::uint64_t group0 = 0, group1 = 0;  // the groups' masks of a slot of one row word
+    bool two_groups = false;
+    std::uint8_t step = 0;  // VRun::kStepFrame, kStepCombinational, kStepRegister
+    bool invert = false;    // combinational: the value stored inverted
+    int feed = -1;          // combinational: the feedback variable fed
+    bool keep = true;
+    int reg = -1;  // register step: index into registers_
+  };
+
+  // Row words of the slots evaluated signal by signal at most (wider slots go row by row).
+  static constexpr std::uint32_t kMaxSlotWords = 16;
+
+  void compile(const VRun& v);
+  void refuse(std::string why);
   // A nibble of the signals a slot reads.
   struct Column {
     std::uint32_t bit = 0;         // its first signal bit (a multiple of 4)

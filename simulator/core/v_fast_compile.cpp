@@ -318,6 +318,8 @@ void VFast::compile(const VRun& v) {
     out.keep = plan.keep;
   }
 
+  for (Output& out : outputs_) out.record = &slots_[out.slot];
+
   // The registers.
   std::vector<std::uint8_t> state_seen(nsym_, 0);
   clock_.assign(nsym_, 0);
