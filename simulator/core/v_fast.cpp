@@ -67,7 +67,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 [[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
   Slot& k = *out.record;
   // a slot that reads no register keeps its rows through the vector's rounds
-  const std::uint32_t since = k.reads_state ? round_ : vector_round_;
+  const std::uint32_t since = *k.since;
   if (k.in_register) {
     // a slot of at most 64 rows (almost every one), in a register, its rows in its record
     std::uint64_t h = k.hit;

@@ -39,7 +39,7 @@ class VFast {
  public:
   // Compiles the design (its records complete); `usable()` is false outside the case.
   explicit VFast(const VRun& v);
-  // (the outputs point into the slots)
+  // (the outputs point into the slots, the slots into the rounds)
   VFast(const VFast&) = delete;
   VFast& operator=(const VFast&) = delete;
   bool usable() const { return usable_; }
@@ -79,6 +79,9 @@ class VFast {
     bool reads_state = false;  // some row reads a register's feedback
     bool in_register = false;  // one row word, read from one signal word or by nibbles
     std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
+    // the first round its rows stay valid from: round_ when it reads register states,
+    // else vector_round_ (the inputs hold through a vector's rounds)
+    const std::uint32_t* since = nullptr;
     // a slot of one row word evaluated in a register: its rows, and those that hold
     std::uint64_t all_rows = 0, hit = 0;
   };

@@ -318,6 +318,7 @@ void VFast::compile(const VRun& v) {
     out.keep = plan.keep;
   }
 
+  for (Slot& plan : slots_) plan.since = plan.reads_state ? &round_ : &vector_round_;
   for (Output& out : outputs_) out.record = &slots_[out.slot];
 
   // The registers.
