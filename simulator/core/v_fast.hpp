@@ -70,8 +70,7 @@ class VFast {
   // row (care and want words) or, for slots with more rows than nibbles read, four signals
   // at a time (per nibble of the signal words that the slot reads, a table of the rows its
   // 16 levels leave holding).
-  // (64 bytes, a cache line: a record's place is its index shifted)
-  struct alignas(64) Slot {
+  struct Slot {
     std::uint32_t first_row = 0, rows = 0, words = 0;
     std::uint32_t first_column = 0, columns = 0;
     std::uint32_t first_hit = 0;  // into hits_ and row_bits_
