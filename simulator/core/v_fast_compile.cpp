@@ -2,7 +2,8 @@
 #include "simulator/core/v_fast.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <bit>
 #include <map>
 #include <string>
 #include <utility>
@@ -173,35 +174,38 @@ void VFast::compile(const VRun& v) {
   // shifted alike). Only slots that read register states, or only slots that do not, share
   // one, so that a slot is evaluated again in the rounds it would be anyway. A slot joins
   // the one whose nibbles its own add the fewest to.
+  // (a set of nibbles: kMaxWords signal words of 16 nibbles each)
+  using Nibbles = std::array<std::uint64_t, (kMaxWords * 16 + 63) / 64>;
+  const auto count = [](const Nibbles& n) {
+    int c = 0;
+    for (std::uint64_t w : n) c += std::popcount(w);
+    return static_cast<std::size_t>(c);
+  };
   struct Pack {
     std::vector<std::uint32_t> members;  // form slots
     std::uint32_t rows = 0;
     bool reads_state = false;
-    std::vector<std::uint32_t> nibbles;  // ascending
+    Nibbles nibbles{};
   };
   std::vector<Pack> packs;
   std::vector<std::uint32_t> pack_of(slots.size(), 0), shift_of(slots.size(), 0);
-  const auto nibbles_of = [&](std::uint32_t k) {
-    std::vector<std::uint32_t> n;
-    for (std::uint32_t i = 0; i < slots[k].symbols; ++i)
-      n.push_back(static_cast<std::uint32_t>(bit_[form.symbols()[slots[k].first_symbol + i].symbol]) / 4);
-    std::sort(n.begin(), n.end());
-    n.erase(std::unique(n.begin(), n.end()), n.end());
-    return n;
-  };
   for (std::size_t k = 0; k < slots.size(); ++k) {
     if (same_as[k] != k) continue;
     const FormSlot& slot = slots[k];
-    const std::vector<std::uint32_t> own = nibbles_of(static_cast<std::uint32_t>(k));
+    Nibbles own{};
+    for (std::uint32_t i = 0; i < slot.symbols; ++i) {
+      const auto n = static_cast<std::uint32_t>(bit_[form.symbols()[slot.first_symbol + i].symbol]) / 4;
+      own[n / 64] |= std::uint64_t{1} << (n % 64);
+    }
     std::size_t best = packs.size(), best_growth = 0;
     if (slot.words == 1)
       for (std::size_t p = 0; p < packs.size(); ++p) {
         const Pack& pack = packs[p];
         if (pack.rows + slot.rows > 64 || pack.reads_state != (reads_state[k] != 0) || pack.rows == 0) continue;
         if (slots[pack.members[0]].words != 1) continue;
-        std::vector<std::uint32_t> both;
-        std::set_union(pack.nibbles.begin(), pack.nibbles.end(), own.begin(), own.end(), std::back_inserter(both));
-        const std::size_t growth = both.size() - pack.nibbles.size();
+        Nibbles added{};
+        for (std::size_t w = 0; w < added.size(); ++w) added[w] = own[w] & ~pack.nibbles[w];
+        const std::size_t growth = count(added);
         if (best == packs.size() || growth < best_growth) {
           best = p;
           best_growth = growth;
@@ -216,9 +220,7 @@ void VFast::compile(const VRun& v) {
     shift_of[k] = pack.rows;
     pack.members.push_back(static_cast<std::uint32_t>(k));
     pack.rows += slot.rows;
-    std::vector<std::uint32_t> both;
-    std::set_union(pack.nibbles.begin(), pack.nibbles.end(), own.begin(), own.end(), std::back_inserter(both));
-    pack.nibbles = std::move(both);
+    for (std::size_t w = 0; w < own.size(); ++w) pack.nibbles[w] |= own[w];
   }
 
   // Each pack evaluated row by row or four signals at a time, whichever reads fewer words:
@@ -240,7 +242,7 @@ void VFast::compile(const VRun& v) {
     hit_words += words;
     plan.reads_state = pack.reads_state;
     plan.first_column = static_cast<std::uint32_t>(columns_.size());
-    plan.columns = static_cast<std::uint32_t>(pack.nibbles.size());
+    plan.columns = static_cast<std::uint32_t>(count(pack.nibbles));
     plan.by_rows = static_cast<std::size_t>(pack.rows) * words_ <= static_cast<std::size_t>(plan.columns) * words ||
                    words > kMaxSlotWords;
     plan.in_register = words == 1 && (words_ == 1 || !plan.by_rows);
