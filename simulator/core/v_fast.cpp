@@ -49,8 +49,8 @@ inline std::uint8_t level_of(bool high) { return high ? std::uint8_t{kValueHigh}
 
 }  // namespace
 
-// The rows of a slot of `Words` row words that no signal fails, signal by signal: the
-// rows needing a signal at the other level fail.
+// The rows of a slot of `Words` row words that its signals leave holding, a nibble of
+// them at a time.
 template <std::uint32_t Words>
 void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Column* column,
                       std::uint32_t columns, const std::uint64_t* masks, const std::uint64_t* bits) {
@@ -58,18 +58,17 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
   for (std::uint32_t w = 0; w < Words; ++w) h[w] = rows[w];
   for (std::uint32_t i = 0; i < columns; ++i) {
     const std::uint32_t b = column[i].bit;
-    const std::uint64_t* fail =
-        masks + column[i].first_mask + (((bits[b / 64] >> (b % 64)) & 1U) != 0 ? Words : 0);
-    for (std::uint32_t w = 0; w < Words; ++w) h[w] &= ~fail[w];
+    const std::uint64_t* holds = masks + column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 15U) * Words;
+    for (std::uint32_t w = 0; w < Words; ++w) h[w] &= holds[w];
   }
   for (std::uint32_t w = 0; w < Words; ++w) hit[w] = h[w];
 }
 
 [[gnu::always_inline]] inline bool VFast::eval_output(const Output& out, const std::uint64_t* bits) {
-  Slot& k = slots_[out.slot];
+  Slot& k = *out.record;
   // a slot that reads no register keeps its rows through the vector's rounds
-  const std::uint32_t since = k.reads_state ? round_ : vector_round_;
-  if (k.words == 1 && (words_ == 1 || !k.by_rows)) {
+  const std::uint32_t since = *k.since;
+  if (k.in_register) {
     // a slot of at most 64 rows (almost every one), in a register, its rows in its record
     std::uint64_t h = k.hit;
     if (k.round < since) {
@@ -87,7 +86,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
         h = k.all_rows;
         for (std::uint32_t i = 0; i < k.columns; ++i) {
           const std::uint32_t b = column[i].bit;
-          h &= ~masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 1U)];
+          h &= masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 15U)];
         }
       }
       k.hit = h;
@@ -115,7 +114,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
         }
       }
     } else {
-      // the rows needing a signal at the other level fail
+      // the rows each nibble of the slot's signals leaves holding
       const std::uint64_t* rows = row_bits_.data() + k.first_hit;
       const Column* column = columns_.data() + k.first_column;
       const std::uint64_t* masks = masks_.data();
@@ -123,7 +122,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
         std::uint64_t h = rows[0];
         for (std::uint32_t i = 0; i < k.columns; ++i) {
           const std::uint32_t b = column[i].bit;
-          h &= ~masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 1U)];
+          h &= masks[column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 15U)];
         }
         hit[0] = h;
       } else {
@@ -143,9 +142,9 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
             for (std::uint32_t w = 0; w < words; ++w) h[w] = rows[w];
             for (std::uint32_t i = 0; i < k.columns; ++i) {
               const std::uint32_t b = column[i].bit;
-              const std::uint64_t* fail =
-                  masks + column[i].first_mask + (((bits[b / 64] >> (b % 64)) & 1U) != 0 ? words : 0);
-              for (std::uint32_t w = 0; w < words; ++w) h[w] &= ~fail[w];
+              const std::uint64_t* holds =
+                  masks + column[i].first_mask + ((bits[b / 64] >> (b % 64)) & 15U) * words;
+              for (std::uint32_t w = 0; w < words; ++w) h[w] &= holds[w];
             }
             for (std::uint32_t w = 0; w < words; ++w) hit[w] = h[w];
           }

@@ -39,6 +39,9 @@ class VFast {
  public:
   // Compiles the design (its records complete); `usable()` is false outside the case.
   explicit VFast(const VRun& v);
+  // (the outputs point into the slots, the slots into the rounds)
+  VFast(const VFast&) = delete;
+  VFast& operator=(const VFast&) = delete;
   bool usable() const { return usable_; }
   // Why the design is outside the case (empty when usable).
   const std::string& refusal() const { return refusal_; }
@@ -63,10 +66,30 @@ class VFast {
     bool keep = true;
     int feed_bit = -1;  // its signal bit, -1 when no term reads it
   };
-  struct Output {
+  // The rows of a slot are evaluated together, once per set of signal bits (round_): row by
+  // row (care and want words) or, for slots with more rows than nibbles read, four signals
+  // at a time (per nibble of the signal words that the slot reads, a table of the rows its
+  // 16 levels leave holding).
+  struct Slot {
+    std::uint32_t first_row = 0, rows = 0, words = 0;
+    std::uint32_t first_column = 0, columns = 0;
+    std::uint32_t first_hit = 0;  // into hits_ and row_bits_
+    bool by_rows = true;
+    bool reads_state = false;  // some row reads a register's feedback
+    bool in_register = false;  // one row word, read from one signal word or by nibbles
+    std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
+    // the first round its rows stay valid from: round_ when it reads register states,
+    // else vector_round_ (the inputs hold through a vector's rounds)
+    const std::uint32_t* since = nullptr;
+    // a slot of one row word evaluated in a register: its rows, and those that hold
+    std::uint64_t all_rows = 0, hit = 0;
+  };
+  // (64 bytes, a cache line: a record's place is its index shifted)
+  struct alignas(64) Output {
     std::uint32_t symbol = 0;
     std::uint32_t first_row = 0, rows0 = 0, rows1 = 0;  // rows0 of the first group, then rows1
     std::uint32_t slot = 0;                             // into slots_
+    Slot* record = nullptr;                             // slots_[slot], read without an index
     std::uint32_t first_group = 0;  // into group_masks_: the groups' row masks, the slot's words each
     std::uint64_t group0 = 0, group1 = 0;  // the groups' masks of a slot of one row word
     bool two_groups = false;
@@ -82,22 +105,10 @@ class VFast {
 
   void compile(const VRun& v);
   void refuse(std::string why);
-  // The rows of a slot are evaluated together, once per set of signal bits (round_): row by
-  // row (care and want words) or, for slots with more rows than signals read, signal by
-  // signal (the rows that need it true and false).
-  struct Slot {
-    std::uint32_t first_row = 0, rows = 0, words = 0;
-    std::uint32_t first_column = 0, columns = 0;
-    std::uint32_t first_hit = 0;  // into hits_ and row_bits_
-    bool by_rows = true;
-    bool reads_state = false;  // some row reads a register's feedback
-    std::uint32_t round = 0;   // the evaluation round its rows in hits_ are of
-    // a slot of one row word evaluated in a register: its rows, and those that hold
-    std::uint64_t all_rows = 0, hit = 0;
-  };
+  // A nibble of the signals a slot reads.
   struct Column {
-    std::uint32_t bit = 0;
-    std::uint32_t first_mask = 0;  // into masks_: true rows, then false rows
+    std::uint32_t bit = 0;         // its first signal bit (a multiple of 4)
+    std::uint32_t first_mask = 0;  // into masks_: the rows holding, per level of the nibble
   };
   bool eval_output(const Output& out, const std::uint64_t* bits);
   template <std::uint32_t Words>

@@ -69,6 +69,33 @@ const FastCase kCases[] = {
      "q4.ck = clk;\nq5.ck = clk;\nq0.ar = a & b;\nq1.ar = a & b;\nq2.ar = b & a;\nq3.ar = a & !b;\n"
      "q4.ar = a # b;\nq5.ar = !a & b;\ny = a & b # c;\n",
      "clk, a, b, c, d, %2, q0, q1, q2, q3, q4, q5, y", 4, 7, true},
+    // slots packed into shared evaluations: four functions of 16 rows fill one pack of 64
+    // rows, the fifth and the registers' data start others (the registers' apart from the
+    // functions of the inputs alone); outputs of one group and of two (an exclusive or)
+    {"packed_slots",
+     "PIN = [clk, a, b, c, d, e, f];\nPIN = [p1, p2, p3, p4, p5, q, r, y];\np1 = a $ b $ c $ d $ e;\n"
+     "p2 = b $ c $ d $ e $ f;\np3 = a $ c $ d $ e $ f;\np4 = a $ b $ d $ e $ f;\np5 = a & b # c & d # e & f;\n"
+     "q.d = q $ a $ b;\nq.ck = clk;\nr.d = !q & c # r & !d;\nr.ck = clk;\nr.ar = e & f;\ny = (a # b) $ (c & d);\n",
+     "clk, a, b, c, d, e, f, %2, p1, p2, p3, p4, p5, q, r, y", 6, 8, true},
+    // more than 64 signals read: two signal words, slots reading both, packs evaluated by
+    // nibbles of either word and (the registers' few rows over many nibbles) row by row
+    {"two_signal_words",
+     "PIN = clk;\nPIN = [i0, i1, i2, i3, i4, i5, i6, i7, i8, i9];\nPIN = [i10, i11, i12, i13, i14, i15, i1"
+     "6, i17, i18, i19];\nPIN = [i20, i21, i22, i23, i24, i25, i26, i27, i28, i29];\nPIN = [i30, i31, i32,"
+     " i33, i34, i35, i36, i37, i38, i39];\nPIN = [i40, i41, i42, i43, i44, i45, i46, i47, i48, i49];\nPIN"
+     " = [i50, i51, i52, i53, i54, i55, i56, i57, i58, i59];\nPIN = [i60, i61, i62, i63, i64, i65, i66, i6"
+     "7, i68, i69];\nPIN = [y0, y1, y2, y3, y4, q, r, t, u];\ny0 = i0 & i64 # !i65 & i3;\ny1 = i66 $ i67 $"
+     " i1;\ny2 = i60 & i61 & !i62 # i63 & i64 & !i5 # !i60 & i69;\ny3 = i31 & i32 # i33 & !i68 # i34;\ny4 "
+     "= i6 & !i7 # i8 & i9 # i10 & !i11 # i12 & i13 # i14 & !i15 # i16 & i17\n   # i18 & !i19 # i20 & i21 "
+     "# i22 & !i23 # i24 & i25 # i26 & !i27 # i28 & i29\n   # i30 & !i35 # i36 & i37 # i38 & !i39 # i40 & "
+     "i41 # i42 & !i43 # i44 & i45\n   # i46 & !i47 # i48 & i49 # i50 & !i51 # i52 & i53 # i54 & !i55 # i5"
+     "6 & i57\n   # i58 & !i59;\nq.d = q $ i68 $ i4;\nq.ck = clk;\nq.ar = i69 & i2;\nr.d = !q & i65 # r & "
+     "!i66;\nr.ck = clk;\nt.d = !t & !i6 & i12 & !i20 & i28 & !i36 & i44 & !i52 & i60;\nt.ck = clk;\nu.d ="
+     " u & i8 & !i16 & i24 & !i37 & i40 & !i48 & i56 & !i64;\nu.ck = clk;\n",
+     "clk, i0, i1, i2, i3, i4, i5, i6, i7, i8, i9, i10, i11, i12, i13, i14, i15, i16, i17, i18, i19, i20, "
+     "i21, i22, i23, i24, i25, i26, i27, i28, i29, i30, i31, i32, i33, i34, i35, i36, i37, i38, i39, i40, "
+     "i41, i42, i43, i44, i45, i46, i47, i48, i49, i50, i51, i52, i53, i54, i55, i56, i57, i58, i59, i60, "
+     "i61, i62, i63, i64, i65, i66, i67, i68, i69, %2, y0, y1, y2, y3, y4, q, r, t, u", 70, 9, true},
     {"combinational_only",
      "PIN = [clk, a, b, c];\nPIN = [y, z, w];\ny = a & b # c;\nz = a $ b $ c;\nw = !a & !c;\n",
      "clk, a, b, c, %2, y, z, w", 3, 3, true},
