@@ -1,6 +1,7 @@
 #include "simulator/core/vector_memo.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "simulator/core/byte_copy.hpp"
@@ -19,18 +20,20 @@ using ByteArray = std::vector<std::uint8_t> SimState::*;
 using WordArray = std::vector<std::uint64_t> SimState::*;
 using SymbolSet = SymbolBits SimState::*;
 constexpr ByteArray kByteParts[] = {
-    &SimState::prev_frame_value, &SimState::unsettled,       &SimState::reg_state,
-    &SimState::prev_reg_state,   &SimState::input_reg_state, &SimState::stuck,
-    &SimState::buffer_value,     &SimState::expected,        &SimState::clock_pin,
-    &SimState::last_clock,       &SimState::clocked_initial, &SimState::row_forced,
+    &SimState::prev_frame_value, &SimState::unsettled,         &SimState::reg_state,
+    &SimState::prev_reg_state,   &SimState::input_reg_state,   &SimState::stuck,
+    &SimState::buffer_value,     &SimState::expected,          &SimState::clock_pin,
+    &SimState::last_clock,       &SimState::clocked_initial,   &SimState::row_forced,
     &SimState::slot_dirty,       &SimState::slot_undetermined, &SimState::slot_settled_dependent,
-    &SimState::output_value,     &SimState::output_unsettled, &SimState::input_code};
-constexpr SymbolSet kSetParts[] = {&SimState::in_x, &SimState::in_known, &SimState::in_value, &SimState::settled,
-                                   &SimState::pending};
-constexpr WordArray kRowParts[] = {&SimState::rows_low,          &SimState::rows_x,      &SimState::rows_determined,
-                                   &SimState::rows_settled_free, &SimState::rows_forced, &SimState::rows_forced_high};
+    &SimState::output_value,     &SimState::output_unsettled,  &SimState::input_code};
+constexpr SymbolSet kSetParts[] = {&SimState::in_x, &SimState::in_known, &SimState::in_value,
+                                   &SimState::settled, &SimState::pending};
+constexpr WordArray kRowParts[] = {&SimState::rows_low,        &SimState::rows_x,
+                                   &SimState::rows_determined, &SimState::rows_settled_free,
+                                   &SimState::rows_forced,     &SimState::rows_forced_high};
 constexpr std::size_t kScalarParts = 3;
-constexpr ByteArray kFirstWritten[] = {&SimState::value, &SimState::frame_value, &SimState::reported_unstable};
+constexpr ByteArray kFirstWritten[] = {&SimState::value, &SimState::frame_value,
+                                       &SimState::reported_unstable};
 static_assert(std::size(kByteParts) + std::size(kSetParts) + std::size(kRowParts) + kScalarParts ==
               VectorMemo::kKeyParts);
 static_assert(VectorMemo::kKeyParts + std::size(kFirstWritten) == VectorMemo::kParts);
@@ -51,6 +54,36 @@ void for_each_part(SimState& st, Part&& part) {
   part(bytes_of_scalar(st.set_reset_active), sizeof st.set_reset_active);
   part(bytes_of_scalar(st.random_state), sizeof st.random_state);
   for (const ByteArray m : kFirstWritten) part((st.*m).data(), (st.*m).size());
+}
+
+// The key parts one after another, each with its index as a constant, while `step`
+// answers true (the memo's per-vector walk, unrolled).
+template <typename Step, std::size_t... B, std::size_t... S, std::size_t... R>
+bool walk_key_parts(SimState& st, Step&& step, std::index_sequence<B...>, std::index_sequence<S...>,
+                    std::index_sequence<R...>) {
+  constexpr std::size_t kSets = std::size(kByteParts), kRows = kSets + std::size(kSetParts);
+  constexpr std::size_t kScalars = kRows + std::size(kRowParts);
+  using std::integral_constant;
+  return (step(integral_constant<std::size_t, B>{}, (st.*kByteParts[B]).data(), (st.*kByteParts[B]).size()) &&
+          ...) &&
+         (step(integral_constant<std::size_t, kSets + S>{}, bytes_of(st.*kSetParts[S]),
+               (st.*kSetParts[S]).words64() * sizeof(std::uint64_t)) &&
+          ...) &&
+         (step(integral_constant<std::size_t, kRows + R>{}, bytes_of(st.*kRowParts[R]),
+               (st.*kRowParts[R]).size() * sizeof(std::uint64_t)) &&
+          ...) &&
+         step(integral_constant<std::size_t, kScalars>{}, bytes_of_scalar(st.preload_vector),
+              sizeof st.preload_vector) &&
+         step(integral_constant<std::size_t, kScalars + 1>{}, bytes_of_scalar(st.set_reset_active),
+              sizeof st.set_reset_active) &&
+         step(integral_constant<std::size_t, kScalars + 2>{}, bytes_of_scalar(st.random_state),
+              sizeof st.random_state);
+}
+template <typename Step>
+bool walk_key_parts(SimState& st, Step&& step) {
+  return walk_key_parts(st, step, std::make_index_sequence<std::size(kByteParts)>{},
+                        std::make_index_sequence<std::size(kSetParts)>{},
+                        std::make_index_sequence<std::size(kRowParts)>{});
 }
 
 std::uint64_t load8(const std::uint8_t* p) {
@@ -90,21 +123,37 @@ Chunk load16(const std::uint8_t* p) {
   }
 }
 
-bool same_part(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+[[gnu::always_inline]] inline bool same_part(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   Chunk wide{};
   std::uint64_t narrow = 0;
   bytes_differ(a, b, n, wide, narrow);
   return (wide[0] | wide[1] | narrow) == 0;
 }
 
-// n bytes from `from` to `to` (apart from each other), in the same way.
-void copy_part(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  if (n < 8) {
+// n bytes from `from` to `to` (apart from each other), in the same way. (A plain loop of
+// 16-byte copies would be made a call to memmove.)
+[[gnu::always_inline]] inline void copy_part(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
+                                             std::size_t n) {
+  if (n >= 16) {
+    const Chunk last = load16(from + n - 16);
+    for (std::size_t i = 0; i + 16 < n; i += 16) {
+      const Chunk c = load16(from + i);
+      std::memcpy(to + i, &c, 16);
+      // an empty statement the compiler may not see through, so that the loop stays one
+      asm("" : : "r"(to) : "memory");
+    }
+    std::memcpy(to + n - 16, &last, 16);
+  } else if (n >= 8) {
+    const std::uint64_t first = load8(from), last = load8(from + n - 8);
+    std::memcpy(to, &first, 8);
+    std::memcpy(to + n - 8, &last, 8);
+  } else if (n >= 4) {
+    const std::uint32_t first = load4(from), last = load4(from + n - 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + n - 4, &last, 4);
+  } else {
     for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    return;
   }
-  for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
-  std::memcpy(to + n - 8, from + n - 8, 8);
 }
 
 // A column's symbol, polarity and letter in one word.
@@ -156,53 +205,43 @@ bool VectorMemo::collect(SimState& st) {
   return laid_out_ && differ == 0;
 }
 
-bool VectorMemo::starts_here(SimState& st, const Entry& e) {
-  const std::uint8_t* from = key_state(e);
+bool VectorMemo::enter(SimState& st, const Entry& e) {
+  if (st.value.size() != sizes_[kKeyParts] || st.frame_value.size() != sizes_[kKeyParts + 1]) return false;
+  // every key part: its size that of the kept states, its bytes those e starts from (the
+  // differences or-ed together, looked at once at the end)
+  const std::uint8_t* start = key_state(e);
   Chunk wide{};
   std::uint64_t narrow = 0;
-  std::size_t i = 0;
-  // each part: its size that of the kept states, then its bytes those e starts from
-  const auto part = [&](std::uint8_t* data, std::size_t size) {
-    parts_[i].data = data;
-    if (size != sizes_[i]) return false;
-    bytes_differ(data, from + offsets_[i], size, wide, narrow);
-    ++i;
-    return true;
-  };
-  for (const ByteArray m : kByteParts)
-    if (!part((st.*m).data(), (st.*m).size())) return false;
-  for (const SymbolSet m : kSetParts)
-    if (!part(bytes_of(st.*m), (st.*m).words64() * sizeof(std::uint64_t))) return false;
-  for (const WordArray m : kRowParts)
-    if (!part(bytes_of(st.*m), (st.*m).size() * sizeof(std::uint64_t))) return false;
-  part(bytes_of_scalar(st.preload_vector), sizeof st.preload_vector);
-  part(bytes_of_scalar(st.set_reset_active), sizeof st.set_reset_active);
-  part(bytes_of_scalar(st.random_state), sizeof st.random_state);
-  if ((wide[0] | wide[1] | narrow) != 0) return false;
-  // the parts written first: where they are, and their sizes (but the unstable reports')
-  for (const ByteArray m : kFirstWritten) parts_[i++] = {(st.*m).data(), (st.*m).size()};
-  return parts_[kKeyParts].size == sizes_[kKeyParts] && parts_[kKeyParts + 1].size == sizes_[kKeyParts + 1];
+  const bool sized = walk_key_parts(
+      st, [&](auto index, std::uint8_t* data, std::size_t size) __attribute__((always_inline)) {
+        constexpr std::size_t i = decltype(index)::value;
+        parts_[i].data = data;
+        if (size != sizes_[i]) return false;
+        bytes_differ(data, start + offsets_[i], size, wide, narrow);
+        return true;
+      });
+  if (!sized || (wide[0] | wide[1] | narrow) != 0) return false;
+  restore(e, st);
+  return true;
 }
 
-// The state is the one e starts from: the bytes the cycle changed in the key parts and the
-// parts it writes first are set as it left them.
+// The key parts the cycle changed (st's are those it starts from) and the parts it writes
+// first, as it left them.
 void VectorMemo::restore(const Entry& e, SimState& st) {
-  const Patch* patch = patches_.data() + e.patches_at;
-  for (const Patch* last = patch + e.patch_count; patch != last; ++patch) {
-    std::uint8_t* to = parts_[patch->part].data + patch->offset;
-    if (patch->size == 8) {
-      std::memcpy(to, &patch->bytes, 8);
-    } else {
-      for (std::size_t k = 0; k < patch->size; ++k) to[k] = static_cast<std::uint8_t>(patch->bytes >> (8 * k));
-    }
-  }
   const std::uint8_t* end = arena_.data() + e.end_at;
-  copy_part(parts_[kKeyParts].data, end, sizes_[kKeyParts]);
-  end += sizes_[kKeyParts];
-  copy_part(parts_[kKeyParts + 1].data, end, sizes_[kKeyParts + 1]);
-  end += sizes_[kKeyParts + 1];
+  for (std::uint32_t changed = e.changed; changed != 0; changed &= changed - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(changed));
+    copy_part(parts_[i].data, end + offsets_[i], sizes_[i]);
+  }
+  restore_first_written(e, st);
+}
+
+void VectorMemo::restore_first_written(const Entry& e, SimState& st) {
+  const std::uint8_t* end = arena_.data() + e.end_at;
+  copy_part(st.value.data(), end + offsets_[kKeyParts], sizes_[kKeyParts]);
+  copy_part(st.frame_value.data(), end + offsets_[kKeyParts + 1], sizes_[kKeyParts + 1]);
   if (st.reported_unstable.size() != e.columns) st.reported_unstable.resize(e.columns);
-  copy_part(st.reported_unstable.data(), end, e.columns);
+  copy_part(st.reported_unstable.data(), end + offsets_[kParts - 1], e.columns);
 }
 
 VectorMemo::Recall VectorMemo::recall(SimState& st, const OrderColumns& columns) {
@@ -220,9 +259,8 @@ VectorMemo::Recall VectorMemo::recall(SimState& st, const OrderColumns& columns)
     for (const std::int32_t f : entries_[static_cast<std::size_t>(last_)].followers) {
       if (f < 0) break;
       const Entry& e = entries_[static_cast<std::size_t>(f)];
-      if (e.columns != n || !same_bytes(arena_.data() + e.key_at, words_.data(), word_bytes) || !starts_here(st, e))
+      if (e.columns != n || !same_bytes(arena_.data() + e.key_at, words_.data(), word_bytes) || !enter(st, e))
         continue;
-      restore(e, st);
       last_ = f;
       ++followed_hits_;
       count(true);
@@ -236,10 +274,7 @@ VectorMemo::Recall VectorMemo::recall(SimState& st, const OrderColumns& columns)
       sizes_[k] = parts_[k].size;
       offsets_[k] = at;
       at += sizes_[k];
-      if (k + 1 == kKeyParts) {
-        key_state_size_ = at;
-        at = 0;
-      }
+      if (k + 1 == kKeyParts) key_state_size_ = at;
     }
     offsets_[kParts - 1] = at;
     laid_out_ = true;
@@ -287,34 +322,13 @@ void VectorMemo::remember(SimState& st) {
   arena_.insert(arena_.end(), key_.begin(), key_.end());
   const std::size_t end_at = arena_.size();
   arena_.resize(end_at + end_size);
-  for (std::size_t i = kKeyParts; i < kParts; ++i)
-    copy_part(arena_.data() + end_at + offsets_[i], parts_[i].data, parts_[i].size);
-  Entry e{pending_hash_, key_at, end_at, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(patches_.size()),
-          0, {}};
+  std::uint8_t* end = arena_.data() + end_at;
+  for (std::size_t i = 0; i < kParts; ++i) copy_part(end + offsets_[i], parts_[i].data, parts_[i].size);
+  Entry e{pending_hash_, key_at, end_at, static_cast<std::uint32_t>(n), 0, {}};
   e.followers.fill(-1);
-  // the words of the key parts that differ from the start (the last word of a part
-  // overlapping the one before; a part under 8 bytes whole)
   const std::uint8_t* start = key_state(e);
-  for (std::size_t i = 0; i < kKeyParts; ++i) {
-    const std::uint8_t* was = start + offsets_[i];
-    const std::uint8_t* now = parts_[i].data;
-    const std::size_t size = sizes_[i];
-    const auto patch = [&](std::size_t offset, std::size_t bytes) {
-      std::uint64_t word = 0;
-      for (std::size_t k = 0; k < bytes; ++k) word |= std::uint64_t{now[offset + k]} << (8 * k);
-      patches_.push_back({word, static_cast<std::uint32_t>(offset), static_cast<std::uint8_t>(i),
-                          static_cast<std::uint8_t>(bytes)});
-      ++e.patch_count;
-    };
-    if (size < 8) {
-      if (!same_part(was, now, size)) patch(0, size);
-      continue;
-    }
-    for (std::size_t offset = 0;; offset = std::min(offset + 8, size - 8)) {
-      if (load8(was + offset) != load8(now + offset)) patch(offset, 8);
-      if (offset == size - 8) break;
-    }
-  }
+  for (std::size_t i = 0; i < kKeyParts; ++i)
+    if (!same_part(start + offsets_[i], end + offsets_[i], sizes_[i])) e.changed |= std::uint32_t{1} << i;
   entries_.push_back(e);
   const auto index = static_cast<std::int32_t>(entries_.size() - 1);
   insert(pending_hash_, entries_.size() - 1);
@@ -330,7 +344,8 @@ std::int32_t VectorMemo::find(std::uint64_t hash) const {
     const std::int32_t at = table_[i];
     if (at < 0) return -1;
     const Entry& e = entries_[static_cast<std::size_t>(at)];
-    if (e.hash == hash && e.columns == columns && std::memcmp(arena_.data() + e.key_at, key_.data(), key_.size()) == 0)
+    if (e.hash == hash && e.columns == columns &&
+        std::memcmp(arena_.data() + e.key_at, key_.data(), key_.size()) == 0)
       return at;
   }
 }
@@ -363,7 +378,6 @@ void VectorMemo::count(bool hit) {
 void VectorMemo::clear() {
   entries_.clear();
   arena_.clear();
-  patches_.clear();
   std::fill(table_.begin(), table_.end(), std::int32_t{-1});
   full_ = false;
   last_ = pending_from_ = -1;

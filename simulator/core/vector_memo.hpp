@@ -73,22 +73,20 @@ class VectorMemo {
   struct Entry {
     std::uint64_t hash;
     std::size_t key_at;  // the column words, then the state the cycle starts from
-    std::size_t end_at;  // the parts written first as the cycle left them
+    std::size_t end_at;  // the state it ends in: the key parts, then the parts written first
     std::uint32_t columns;
-    std::uint32_t patches_at, patch_count;  // in patches_: the key parts' bytes it changed
+    std::uint32_t changed;  // bit i: the cycle changed key part i
     std::array<std::int32_t, kFollowers> followers;
   };
-  // Bytes of a key part as the cycle left them: a word, or a whole part under 8 bytes.
-  struct Patch {
-    std::uint64_t bytes;
-    std::uint32_t offset;
-    std::uint8_t part, size;
-  };
+  static_assert(kKeyParts <= 32);
   // The parts' places in st; false when a part's size is not that of the kept states.
   bool collect(SimState& st);
-  // The same, and true only when st's key parts are those e starts from.
-  bool starts_here(SimState& st, const Entry& e);
+  // When st's key parts are those e starts from, sets st to e's end state and answers true;
+  // otherwise leaves st as it was. One walk over the parts: each compared, then set.
+  bool enter(SimState& st, const Entry& e);
+  // The same once st's key parts were found to be e's start (parts_ filled).
   void restore(const Entry& e, SimState& st);
+  void restore_first_written(const Entry& e, SimState& st);
   const std::uint8_t* key_state(const Entry& e) const {
     return arena_.data() + e.key_at + e.columns * sizeof(std::uint64_t);
   }
@@ -101,12 +99,12 @@ class VectorMemo {
   bool enabled_;
   bool off_ = false;
   bool full_ = false;
-  bool pending_ = false;  // recall missed; its key is in key_
+  bool pending_ = false;   // recall missed; its key is in key_
   bool laid_out_ = false;  // sizes_ and offsets_ hold the kept states' layout
   std::uint64_t pending_hash_ = 0;
   std::uint64_t hits_ = 0, followed_hits_ = 0;
   std::uint32_t window_cycles_ = 0, window_hits_ = 0;
-  std::int32_t last_ = -1;  // the kept cycle whose end state the last vector left, or -1
+  std::int32_t last_ = -1;          // the kept cycle whose end state the last vector left, or -1
   std::int32_t pending_from_ = -1;  // last_ when recall missed
   // This vector's parts; the kept states' part sizes (the unstable reports' aside: their
   // size is the column count) and the key parts' offsets in a kept state.
@@ -115,7 +113,6 @@ class VectorMemo {
   std::size_t key_state_size_ = 0;
   std::vector<std::uint64_t> words_;  // this vector's column words
   std::vector<std::uint8_t> key_, arena_;
-  std::vector<Patch> patches_;
   std::vector<Entry> entries_;
   std::vector<std::int32_t> table_;  // open addressing over entries_, -1 empty
 };
