@@ -1,7 +1,6 @@
 #include "simulator/core/vector_memo.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "simulator/core/byte_copy.hpp"
@@ -225,13 +224,17 @@ bool VectorMemo::enter(SimState& st, const Entry& e) {
   return true;
 }
 
-// The key parts the cycle changed (st's are those it starts from) and the parts it writes
-// first, as it left them.
+// The words of the key parts the cycle changed (st's are those it starts from) and the
+// parts it writes first, as it left them.
 void VectorMemo::restore(const Entry& e, SimState& st) {
-  const std::uint8_t* end = arena_.data() + e.end_at;
-  for (std::uint32_t changed = e.changed; changed != 0; changed &= changed - 1) {
-    const auto i = static_cast<std::size_t>(std::countr_zero(changed));
-    copy_part(parts_[i].data, end + offsets_[i], sizes_[i]);
+  const Patch* patch = patches_.data() + e.patches_at;
+  for (const Patch* last = patch + e.patch_count; patch != last; ++patch) {
+    std::uint8_t* to = parts_[patch->part].data + patch->offset;
+    if (patch->size == 8) {
+      std::memcpy(to, &patch->bytes, 8);
+    } else {
+      for (std::size_t k = 0; k < patch->size; ++k) to[k] = static_cast<std::uint8_t>(patch->bytes >> (8 * k));
+    }
   }
   restore_first_written(e, st);
 }
@@ -324,11 +327,32 @@ void VectorMemo::remember(SimState& st) {
   arena_.resize(end_at + end_size);
   std::uint8_t* end = arena_.data() + end_at;
   for (std::size_t i = 0; i < kParts; ++i) copy_part(end + offsets_[i], parts_[i].data, parts_[i].size);
-  Entry e{pending_hash_, key_at, end_at, static_cast<std::uint32_t>(n), 0, {}};
+  Entry e{pending_hash_, key_at, end_at, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(patches_.size()),
+          0, {}};
   e.followers.fill(-1);
+  // the words of the key parts that differ from the start (a part's last word overlapping
+  // the one before; a part under 8 bytes whole)
   const std::uint8_t* start = key_state(e);
-  for (std::size_t i = 0; i < kKeyParts; ++i)
-    if (!same_part(start + offsets_[i], end + offsets_[i], sizes_[i])) e.changed |= std::uint32_t{1} << i;
+  for (std::size_t i = 0; i < kKeyParts; ++i) {
+    const std::uint8_t* was = start + offsets_[i];
+    const std::uint8_t* now = end + offsets_[i];
+    const std::size_t size = sizes_[i];
+    const auto patch = [&](std::size_t offset, std::size_t bytes) {
+      std::uint64_t word = 0;
+      for (std::size_t k = 0; k < bytes; ++k) word |= std::uint64_t{now[offset + k]} << (8 * k);
+      patches_.push_back({word, static_cast<std::uint32_t>(offset), static_cast<std::uint8_t>(i),
+                          static_cast<std::uint8_t>(bytes)});
+      ++e.patch_count;
+    };
+    if (size < 8) {
+      if (!same_part(was, now, size)) patch(0, size);
+      continue;
+    }
+    for (std::size_t offset = 0;; offset = std::min(offset + 8, size - 8)) {
+      if (load8(was + offset) != load8(now + offset)) patch(offset, 8);
+      if (offset == size - 8) break;
+    }
+  }
   entries_.push_back(e);
   const auto index = static_cast<std::int32_t>(entries_.size() - 1);
   insert(pending_hash_, entries_.size() - 1);
@@ -380,6 +404,7 @@ void VectorMemo::clear() {
   arena_.clear();
   std::fill(table_.begin(), table_.end(), std::int32_t{-1});
   full_ = false;
+  patches_.clear();
   last_ = pending_from_ = -1;
 }
 

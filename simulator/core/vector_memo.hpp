@@ -10,7 +10,7 @@
 // The cycles met one after another are linked: each kept cycle lists the cycles that
 // followed it, and the next vector first tries those whose letters are its own, comparing
 // the state in place with the one each started from (no key gathered, nothing hashed).
-// Only the parts of the state a cycle changed are copied back (the state was just found
+// Only the words of the state a cycle changed are copied back (the state was just found
 // equal to the one it started from), with the parts it writes before reading them.
 //
 // Only cycles that wrote nothing are kept (no message, no trace line; the caller checks
@@ -75,8 +75,14 @@ class VectorMemo {
     std::size_t key_at;  // the column words, then the state the cycle starts from
     std::size_t end_at;  // the state it ends in: the key parts, then the parts written first
     std::uint32_t columns;
-    std::uint32_t changed;  // bit i: the cycle changed key part i
+    std::uint32_t patches_at, patch_count;  // in patches_: the key parts' bytes it changed
     std::array<std::int32_t, kFollowers> followers;
+  };
+  // Bytes of a key part as a cycle left them: a word, or a whole part under 8 bytes.
+  struct Patch {
+    std::uint64_t bytes;
+    std::uint32_t offset;
+    std::uint8_t part, size;
   };
   static_assert(kKeyParts <= 32);
   // The parts' places in st; false when a part's size is not that of the kept states.
@@ -113,6 +119,7 @@ class VectorMemo {
   std::size_t key_state_size_ = 0;
   std::vector<std::uint64_t> words_;  // this vector's column words
   std::vector<std::uint8_t> key_, arena_;
+  std::vector<Patch> patches_;
   std::vector<Entry> entries_;
   std::vector<std::int32_t> table_;  // open addressing over entries_, -1 empty
 };
