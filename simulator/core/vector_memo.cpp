@@ -236,10 +236,6 @@ void VectorMemo::restore(const Entry& e, SimState& st) {
       for (std::size_t k = 0; k < patch->size; ++k) to[k] = static_cast<std::uint8_t>(patch->bytes >> (8 * k));
     }
   }
-  restore_first_written(e, st);
-}
-
-void VectorMemo::restore_first_written(const Entry& e, SimState& st) {
   const std::uint8_t* end = arena_.data() + e.end_at;
   copy_part(st.value.data(), end + offsets_[kKeyParts], sizes_[kKeyParts]);
   copy_part(st.frame_value.data(), end + offsets_[kKeyParts + 1], sizes_[kKeyParts + 1]);

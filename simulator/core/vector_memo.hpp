@@ -92,7 +92,6 @@ class VectorMemo {
   bool enter(SimState& st, const Entry& e);
   // The same once st's key parts were found to be e's start (parts_ filled).
   void restore(const Entry& e, SimState& st);
-  void restore_first_written(const Entry& e, SimState& st);
   const std::uint8_t* key_state(const Entry& e) const {
     return arena_.data() + e.key_at + e.columns * sizeof(std::uint64_t);
   }
