@@ -111,8 +111,9 @@ Chunk load16(const std::uint8_t* p) {
 [[gnu::always_inline]] inline void bytes_differ(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
                                                 Chunk& wide, std::uint64_t& narrow) {
   if (n >= 16) {
-    wide |= load16(a + n - 16) ^ load16(b + n - 16);
-    for (std::size_t i = 0; i + 16 < n; i += 16) wide |= load16(a + i) ^ load16(b + i);
+    // (up to 32 bytes, the most common, without a loop)
+    wide |= (load16(a) ^ load16(b)) | (load16(a + n - 16) ^ load16(b + n - 16));
+    for (std::size_t i = 16; i + 16 < n; i += 16) wide |= load16(a + i) ^ load16(b + i);
   } else if (n >= 8) {
     narrow |= (load8(a) ^ load8(b)) | (load8(a + n - 8) ^ load8(b + n - 8));
   } else if (n >= 4) {
@@ -134,8 +135,9 @@ Chunk load16(const std::uint8_t* p) {
 [[gnu::always_inline]] inline void copy_part(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
                                              std::size_t n) {
   if (n >= 16) {
-    const Chunk last = load16(from + n - 16);
-    for (std::size_t i = 0; i + 16 < n; i += 16) {
+    const Chunk first = load16(from), last = load16(from + n - 16);
+    std::memcpy(to, &first, 16);
+    for (std::size_t i = 16; i + 16 < n; i += 16) {
       const Chunk c = load16(from + i);
       std::memcpy(to + i, &c, 16);
       // an empty statement the compiler may not see through, so that the loop stays one
