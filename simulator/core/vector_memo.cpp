@@ -250,12 +250,10 @@ VectorMemo::Recall VectorMemo::recall(SimState& st, const OrderColumns& columns)
   const std::size_t n = columns.columns.size();
   words_.resize(n);
   std::uint64_t* word = words_.data();
-  for (const OrderColumn& col : columns.columns) {
-    if (col.test == kTestRandom) return Recall::Unusable;
-    *word++ = column_word(col);
-  }
+  for (const OrderColumn& col : columns.columns) *word++ = column_word(col);
   const std::size_t word_bytes = n * sizeof(std::uint64_t);
-  // First the cycles that followed the last one, compared in place.
+  // First the cycles that followed the last one, compared in place (no kept cycle has a
+  // random letter: those are refused below).
   if (last_ >= 0)
     for (const std::int32_t f : entries_[static_cast<std::size_t>(last_)].followers) {
       if (f < 0) break;
@@ -267,6 +265,8 @@ VectorMemo::Recall VectorMemo::recall(SimState& st, const OrderColumns& columns)
       count(true);
       return Recall::Hit;
     }
+  for (const OrderColumn& col : columns.columns)
+    if (col.test == kTestRandom) return Recall::Unusable;
   if (!collect(st)) {
     // The first vector, or the state's arrays were sized anew: nothing kept fits.
     clear();

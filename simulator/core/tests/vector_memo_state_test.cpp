@@ -28,12 +28,15 @@ std::vector<std::uint8_t> state_bytes(SimState& st) {
   return bytes;
 }
 
-// Part `index` of `to` set to the same part of `from` (the same design's state at another
-// vector); true when that changed a byte.
-bool copy_state_part(SimState& to, SimState& from, std::size_t index) {
-  const StatePart t = memo_state_parts(to)[index], f = memo_state_parts(from)[index];
-  if (t.size != f.size || t.size == 0 || std::memcmp(t.data, f.data, t.size) == 0) return false;
-  std::memcpy(t.data, f.data, t.size);
+// Part `index` of st set as it is in `bytes` (state_bytes of the same design's state at
+// another vector); true when that changed a byte.
+bool set_state_part(SimState& st, const std::vector<std::uint8_t>& bytes, std::size_t index) {
+  const std::vector<StatePart> parts = memo_state_parts(st);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < index; ++i) at += parts[i].size;
+  const StatePart p = parts[index];
+  if (p.size == 0 || at + p.size > bytes.size() || std::memcmp(p.data, bytes.data() + at, p.size) == 0) return false;
+  std::memcpy(p.data, bytes.data() + at, p.size);
   return true;
 }
 
@@ -44,40 +47,38 @@ TEST(VectorMemo, RecallsLeaveTheStateTheCycleLeaves) {
   const std::vector<std::string> lines = {"C100****", "C110****", "C010****", "C001****", "0110****", "C11X****"};
   VectorMemo memo;
   std::mt19937 rng(11);
-  std::vector<std::string> drawn;
+  std::vector<std::vector<std::uint8_t>> states;  // after each vector
   std::size_t changes = 0;
-  for (int i = 0; i < 1200; ++i) {
-    drawn.push_back(lines[rng() % lines.size()]);
-    // from vector 200 on, every fifth vector starts from a state changed in one key part:
-    // the part as it was some vectors before (replayed on a third run), or a row forced
-    if (i >= 200 && i % 5 == 0) {
-      const std::size_t part = (static_cast<std::size_t>(i) / 5) % VectorMemo::kKeyParts;
-      if (part == 11 && (i / 5) % 2 == 0) {
+  for (int i = 0; i < 3000; ++i) {
+    // near the end a random letter, which the memo leaves to the cycle (the generator's
+    // state, part of every key, then moves on)
+    const std::string line = i == 2900 ? std::string("CR10****") : lines[rng() % lines.size()];
+    // from vector 200 on, every third vector starts from a state changed in one key part,
+    // each in turn: the part as it was a few vectors before, or a row forced
+    if (i >= 200 && i % 3 == 0) {
+      const std::size_t part = (static_cast<std::size_t>(i) / 3) % VectorMemo::kKeyParts;
+      if (part == 11 && (i / 3) % 2 == 0) {
         const std::size_t row = rng() % with.state().row_forced.size();
         const std::uint8_t level = (rng() & 1) != 0 ? kValueHigh : kValueLow;
         force_row(with.state(), row, level);
         force_row(without.state(), row, level);
         ++changes;
       } else {
-        // a third run replays the drawn vectors up to some vector before this one
-        const std::size_t upto = static_cast<std::size_t>(i) - 1 - rng() % 40;
-        SimRun replay("syn16a", kRegister);
-        replay.order({"clk", "d", "en", "rst", "q", "c0", "c1", "y"});
-        for (std::size_t k = 0; k < upto; ++k) replay.vector(drawn[k]);
-        replay.take_messages();
-        if (copy_state_part(with.state(), replay.state(), part)) {
-          copy_state_part(without.state(), replay.state(), part);
+        const std::vector<std::uint8_t>& before = states[states.size() - 2 - rng() % 8];
+        if (set_state_part(with.state(), before, part)) {
+          set_state_part(without.state(), before, part);
           ++changes;
         }
       }
     }
-    SCOPED_TRACE(std::to_string(i) + ": " + drawn.back());
-    ASSERT_EQ(with.vector(drawn.back(), &memo), without.vector(drawn.back()));
+    SCOPED_TRACE(std::to_string(i) + ": " + line);
+    ASSERT_EQ(with.vector(line, &memo), without.vector(line));
     ASSERT_EQ(with.take_messages(), without.take_messages());
-    ASSERT_EQ(state_bytes(with.state()), state_bytes(without.state()));
+    states.push_back(state_bytes(without.state()));
+    ASSERT_EQ(state_bytes(with.state()), states.back());
   }
-  EXPECT_GE(changes, 50U);
-  EXPECT_GE(memo.followed_hits(), 100U);
+  EXPECT_GE(changes, 200U);
+  EXPECT_GE(memo.followed_hits(), 500U);
   EXPECT_GT(memo.hits(), memo.followed_hits());
 }
 
