@@ -440,11 +440,13 @@ class DeviceSteps : public VectorSteps {
 
 void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo) {
   DeviceSteps steps(st);
-  if (memo == nullptr || !memo->usable(st, columns)) {
+  const VectorMemo::Recall recall =
+      memo != nullptr && memo->usable(st) ? memo->recall(st, columns) : VectorMemo::Recall::Unusable;
+  if (recall == VectorMemo::Recall::Unusable) {
     run_vector_cycle(st, columns, steps);
     return;
   }
-  if (memo->recall(st, columns)) {
+  if (recall == VectorMemo::Recall::Hit) {
     st.columns = &columns;
     compare_columns(st, columns, true);
     return;
