@@ -92,13 +92,12 @@ LaidOutLine lay_out_columns(OrderColumns& order, const ColumnLetter& letter, Mes
 
 namespace {
 
-// "%04d" of a vector number (written at every vector: digits by hand, not by snprintf).
-void append_number(std::string& out, int number) {
-  char digits[16];
+// "%04d" of a vector number, in `digits` (written at every vector: digits by hand, not by
+// snprintf, but for a negative number).
+std::string_view number_text(int number, char (&digits)[16]) {
   if (number < 0) {
     const int n = std::snprintf(digits, sizeof digits, "%04d", number);
-    out.append(digits, static_cast<std::size_t>(n));
-    return;
+    return {digits, static_cast<std::size_t>(n)};
   }
   char* end = digits + sizeof digits;
   char* at = end;
@@ -108,7 +107,12 @@ void append_number(std::string& out, int number) {
     left /= 10;
   } while (left != 0);
   while (end - at < 4) *--at = '0';
-  out.append(at, static_cast<std::size_t>(end - at));
+  return {at, static_cast<std::size_t>(end - at)};
+}
+
+void append_number(std::string& out, int number) {
+  char digits[16];
+  out.append(number_text(number, digits));
 }
 
 }  // namespace
@@ -206,21 +210,7 @@ void SimListing::write_kept_lines(int vector_number) {
   if (kept_number_ < 0 || vector_number != static_cast<std::int64_t>(kept_number_) + 1 || !count_up_kept_number()) {
     // "%04d" of the number, put right before the kept texts
     char digits[16];
-    std::string_view number;
-    if (vector_number < 0) {
-      const int n = std::snprintf(digits, sizeof digits, "%04d", vector_number);
-      number = std::string_view(digits, static_cast<std::size_t>(n));
-    } else {
-      char* end = digits + sizeof digits;
-      char* at = end;
-      auto left = static_cast<unsigned>(vector_number);
-      do {
-        *--at = static_cast<char>('0' + left % 10);
-        left /= 10;
-      } while (left != 0);
-      while (end - at < 4) *--at = '0';
-      number = std::string_view(at, static_cast<std::size_t>(end - at));
-    }
+    const std::string_view number = number_text(vector_number, digits);
     number.copy(kept_listing_.data() + (kNumberRoom - number.size()), number.size());
     char* waveform_start = kept_waveform_.data() + (kNumberRoom - number.size() - 3);
     waveform_start[0] = '#';
