@@ -182,6 +182,13 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   // The columns of another ORDER: what each may apply, once.
   const SimState& st = v.st;
   column_plans_.assign(columns.columns.size(), ColumnPlan{});
+  for (std::uint8_t value = 1; value <= 8; ++value) {
+    const std::int16_t letter = test_token_of_value(value);
+    letters_[1][value] = letter;
+    letters_[0][value] = letter == kTestHigh  ? std::int16_t{kTestLow}
+                         : letter == kTestLow ? std::int16_t{kTestHigh}
+                                              : letter;
+  }
   columns_usable_ = true;
   ++vector_;
   for (std::size_t i = 0; i < columns.columns.size(); ++i) {
@@ -237,6 +244,8 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     plan.frame_settable = frame_settable_[u] != 0;
     plan.bit = bit_[u];
     plan.reg = static_cast<std::uint32_t>(v.register_of[u]);
+    plan.shown = static_cast<std::uint32_t>(shown_symbol(st, col.symbol));
+    plan.letters = col.polarity != 0 ? 1 : 0;
   }
   return columns_usable_;
 }
@@ -437,7 +446,30 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       for (std::uint64_t m = settled_all_[w]; m != 0; m &= m - 1)
         set_settled(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(m)));
   }
-  compare_columns(st, columns, report);
+  // The columns compared as compare_columns does: a value without a letter, or a letter
+  // other than the column's and not a "*", sends the whole vector's comparison there (its
+  // results and mismatch messages in column order).
+  const std::uint8_t* const shown_value = st.value.data();
+  OrderColumn* const result_cols = columns.columns.data();
+  for (std::size_t i = 0; i < ncol; ++i) {
+    const ColumnPlan& plan = plans[i];
+    const std::uint8_t val = shown_value[plan.shown];
+    OrderColumn& col = result_cols[i];
+    const std::int16_t t = col.test;
+    if (val == 0) {
+      col.result = t;
+      continue;
+    }
+    if (val <= 8) {
+      const std::int16_t letter = letters_[plan.letters][val];
+      if (letter == t || t == kTestDetermine) {
+        col.result = letter;
+        continue;
+      }
+    }
+    compare_columns(st, columns, report);
+    break;
+  }
   return true;
 }
 
