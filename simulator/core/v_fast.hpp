@@ -177,4 +177,8 @@ class VFast {
 // VRun::fast_mismatches, the first described in VRun::fast_first_mismatch.
 bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderColumns&));
 
+// What the fast vectors owe paid into the state (VFast::pay_owed), for a reader of the
+// state between vectors other than the next vector (the reset of a new ORDER).
+void v_fast_pay(VRun& v);
+
 }  // namespace drom::sim

@@ -134,4 +134,8 @@ bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderC
   return true;
 }
 
+void v_fast_pay(VRun& v) {
+  if (v.fast) v.fast->pay_owed(v.st);
+}
+
 }  // namespace drom::sim

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "simulator/core/sim_value.hpp"
+#include "simulator/core/v_fast.hpp"
 #include "simulator/core/vector_cycle.hpp"
 #include "simulator/engine/simulation_run.hpp"
 
@@ -22,6 +23,8 @@ void SimulationRun::initial_evaluation() {
 // vector.
 void SimulationRun::order_started(bool first_of_run) {
   if (!v_ || first_of_run) return;
+  // the reset starts from the state the last vector left, what its fast path owes paid
+  v_fast_pay(*v_);
   v_reset_device_state(*v_);
   if (jedec_) jedec_vectors_.restart_vector(device_.pins(), device_.pin_count());
 }

@@ -88,7 +88,9 @@ const FastCase kCases[] = {
 // Random vector lines: mostly vectors of the case (C or 0 on the clock, 0 or 1 on the
 // inputs, * on the outputs), among them clock letters 1 and K, X, R and C on inputs,
 // expected H, L, N, X and Z on outputs (some mismatch), invalid letters (N on an input, 0
-// or 1 on an output), preload vectors, trace levels switched on and off.
+// or 1 on an output), preload vectors, trace levels switched on and off; between vectors,
+// a result line written again ($OUT) and a new ORDER (its reset starts from the state the
+// last vector left).
 std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
   std::mt19937 rnd(seed);
   const auto pick = [&](const char* letters) {
@@ -102,6 +104,8 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
       traced = !traced;
       text += traced ? "$TRACE 1;\n" : "$TRACE 0;\n";
     }
+    if (rnd() % 97 == 0) text += "$OUT;\n";
+    if (rnd() % 211 == 0) text += std::string("ORDER: ") + c.order + ";\nVECTORS:\n";
     const bool preload = rnd() % 41 == 0;
     std::string line;
     line += preload ? 'P' : n < 6 ? '0' : pick("CCCCCCCCCC00001K");
