@@ -164,18 +164,61 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 void VFast::pay_owed(SimState& st) {
+  if (owed_) {
+    owed_ = false;
+    // The end of the last fast vector's cycle, from the register states, frame values and
+    // signals it left: the outputs settled, the registers' stored and buffered values, the
+    // feedback variables' levels, the previous copies.
+    std::uint8_t* const unsettled = st.unsettled.data();
+    std::uint8_t* const buffer_value = st.buffer_value.data();
+    std::uint8_t* const clocked_initial = st.clocked_initial.data();
+    const std::uint8_t* const reg_state = st.reg_state.data();
+    const std::uint8_t* const frame_value = st.frame_value.data();
+    bool changed = false;
+    for (const Output& out : outputs_) {
+      const auto s = static_cast<std::size_t>(out.symbol);
+      unsettled[s] = 0;
+      if (out.step == VRun::kStepRegister) {
+        const Register& r = registers_[static_cast<std::size_t>(out.reg)];
+        const std::uint8_t q = reg_state[r.state];
+        clocked_initial[r.state] = q;
+        buffer_value[s] = q;
+        const bool stored = (q == kValueHigh) != r.invert_value;
+        if (r.feed >= 0)
+          changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));
+      } else if (out.step == VRun::kStepCombinational) {
+        const std::uint8_t fv = frame_value[s];
+        buffer_value[s] = fv;
+        const bool stored = (fv == kValueHigh) != out.invert;
+        if (out.feed >= 0)
+          changed |= set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed));
+      }
+    }
+    if (changed) marks_owed_ = true;
+    st.prev_frame_value = st.frame_value;
+    st.prev_reg_state = st.reg_state;
+    if (clocked_) st.last_clock = st.frame_value;
+    // a register's own frame value (its next data) is read by no vector but as a previous
+    // frame value
+    ++round_;
+    for (const Output& out : outputs_) {
+      if (out.step != VRun::kStepRegister) continue;
+      const std::uint8_t fv = level_of(eval_output(out, bits_after_.data()));
+      st.frame_value[out.symbol] = st.prev_frame_value[out.symbol] = fv;
+      if (clocked_) st.last_clock[out.symbol] = fv;
+    }
+    // every settling ends with the feedback variables of the frame outputs settled
+    const std::uint64_t* settled = st.settled.data();
+    if (!same_bytes(settled, settled_all_.data(), settled_all_.size() * sizeof(std::uint64_t))) {
+      clear_settled(st);
+      for (std::size_t w = 0; w < settled_all_.size(); ++w)
+        for (std::uint64_t m = settled_all_[w]; m != 0; m &= m - 1)
+          set_settled(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(m)));
+    }
+  }
   // the rows of the slots reading an input the fast vectors changed are evaluated again
   if (marks_owed_) std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
   marks_owed_ = false;
-  if (!owed_) return;
-  owed_ = false;
-  ++round_;
-  for (const Output& out : outputs_) {
-    if (out.step != VRun::kStepRegister) continue;
-    const std::uint8_t fv = level_of(eval_output(out, owed_bits_.data()));
-    st.frame_value[out.symbol] = st.prev_frame_value[out.symbol] = fv;
-    if (clocked_) st.last_clock[out.symbol] = fv;
-  }
 }
 
 bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
@@ -393,59 +436,33 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   }
   with_states(bits_after_);
 
-  // The end of the cycle: frame values, values, stored values, register states, feedback.
-  std::uint8_t* const unsettled = st.unsettled.data();
+  // The end of the cycle: what the next fast vector, the comparison and the result line
+  // read (the register states, the frame values and the values); the rest of the end of
+  // the cycle is owed until a reader of the whole state comes (pay_owed).
   std::uint8_t* const value = st.value.data();
-  std::uint8_t* const buffer_value = st.buffer_value.data();
   const std::uint64_t* const end_bits = bits_after_.data();
   std::uint8_t* const reg_state_out = st.reg_state.data();
-  std::uint8_t* const clocked_initial = st.clocked_initial.data();
   for (const Output& out : outputs_) {
     const auto s = static_cast<std::size_t>(out.symbol);
-    unsettled[s] = 0;
     if (out.step == VRun::kStepRegister) {
-      // a register's own frame value (its next data) is read by no vector but as a
-      // previous frame value: it is owed until the general cycle runs (pay_owed)
       const std::size_t i = static_cast<std::size_t>(out.reg);
       const Register& r = regs[i];
-      const std::uint8_t q = level_of(state[i] != 0);
-      reg_state_out[r.state] = q;
-      clocked_initial[r.state] = q;
-      buffer_value[s] = q;
-      const bool stored = (state[i] != 0) != r.invert_value;
-      value[s] = level_of(stored);
-      if (r.feed >= 0)
-        changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));
+      reg_state_out[r.state] = level_of(state[i] != 0);
+      value[s] = level_of((state[i] != 0) != r.invert_value);
       continue;
     }
     const bool high = eval_output(out, end_bits);
     const std::uint8_t fv = level_of(high);
     frame_value[s] = fv;
-    if (out.step == VRun::kStepFrame) {
+    if (out.step == VRun::kStepFrame)
       value[s] = fv;
-    } else if (out.step == VRun::kStepCombinational) {
-      buffer_value[s] = fv;
-      const bool stored = high != out.invert;
-      value[s] = level_of(stored);
-      if (out.feed >= 0)
-        changed |= set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed));
-    }
+    else if (out.step == VRun::kStepCombinational)
+      value[s] = level_of(high != out.invert);
   }
   if (changed) marks_owed_ = true;
   for (std::uint32_t s : value_copies_) value[s] = frame_value[s];
-  st.prev_frame_value = st.frame_value;
-  st.prev_reg_state = st.reg_state;
-  if (clocked_) st.last_clock = st.frame_value;
-  owed_ = !registers_.empty();
-  owed_bits_ = bits_after_;
-  // every settling ends with the feedback variables of the frame outputs settled
-  std::uint64_t* settled = st.settled.data();
-  if (!same_bytes(settled, settled_all_.data(), settled_all_.size() * sizeof(std::uint64_t))) {
-    clear_settled(st);
-    for (std::size_t w = 0; w < settled_all_.size(); ++w)
-      for (std::uint64_t m = settled_all_[w]; m != 0; m &= m - 1)
-        set_settled(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(m)));
-  }
+  owed_ = true;
+
   // The columns compared as compare_columns does: a value without a letter, or a letter
   // other than the column's and not a "*", sends the whole vector's comparison there (its
   // results and mismatch messages in column order).

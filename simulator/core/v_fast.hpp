@@ -11,14 +11,16 @@
 // levels are the bits of one signal vector, a product term is true when
 // (bits & care) == want, an output is the OR of its terms (two groups joined by
 // exclusive or), the registers load their data on the edge (or 0 while their reset is
-// 1). The vector then writes back, into the simulation state, everything the general
-// cycle carries into the next vector or the result line reads (the per-symbol values,
-// frame values and their previous copies, the register states, the input planes and
-// codes, the settled set, the expected letters), so that the general cycle continues from
-// exactly the state it would have had. Two parts are owed until the general cycle runs a
-// vector (pay_owed): the registers' own frame values at the vector's end, and the marks
-// of the slots that read an input the fast vectors changed (the rows' cached results of
-// the other slots stay valid).
+// 1). The vector's state is written back into the simulation state, so that the general
+// cycle continues from exactly the state it would have had. Only what the next fast vector, the comparison and
+// the result line read is written per vector (the register states, the frame values and
+// values, the input planes and codes of the driven inputs, the expected letters); the rest
+// of the cycle's end is owed until the general cycle runs a vector or a new ORDER resets
+// the state (pay_owed): the outputs' unsettled marks, stored and buffered values, the
+// feedback variables' levels, the previous frame values, register states and clock
+// values, the registers' own frame values, the settled set, and the marks of the slots
+// that read an input the fast vectors changed (the rows' cached results of the other slots
+// stay valid).
 //
 // A vector outside the case (an X or Z driven, a preload, a trace, a random or invalid
 // letter, a register state X, a K or a 1 on a register's clock, a symbol in two columns,
@@ -46,10 +48,9 @@ class VFast {
   // columns compared (as run_vector_cycle would); false with nothing changed.
   // With `report` false the columns' letters are set without queueing mismatches.
   bool run(VRun& v, OrderColumns& columns, bool report = true);
-  // Before the general cycle runs a vector after a fast one: the registers' own frame
-  // values of the fast vector's end, which it left out, into the frame values, previous
-  // frame values and last clock values (no vector reads them but through the last two, and
-  // nothing reads them between vectors); every slot marked when the fast vectors changed
+  // Before the general cycle runs a vector after a fast one, or a new ORDER resets the
+  // state: the end of the last fast vector's cycle that it left out (nothing but the
+  // general cycle and the reset reads it); every slot marked when the fast vectors changed
   // an input without marking the slots that read it.
   void pay_owed(SimState& st);
 
@@ -139,10 +140,10 @@ class VFast {
   std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
   // The current evaluation round, and the vector's first.
   std::uint32_t round_ = 0, vector_round_ = 0;
-  // pay_owed has the registers' frame values to write, from the signals at the end of the
-  // last fast vector; an input changed without marking the slots that read it.
+  // pay_owed has the end of the last fast vector's cycle to write, from the register
+  // states and frame values it left and its signals at the end (bits_after_, which no
+  // vector refused writes); an input changed without marking the slots that read it.
   bool owed_ = false;
-  std::vector<std::uint64_t> owed_bits_;
   bool marks_owed_ = false;
   std::vector<Output> outputs_;
   std::vector<Register> registers_;
