@@ -164,6 +164,16 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 void VFast::pay_owed(SimState& st) {
+  if (expected_owed_any_) {
+    // the expected values of the last letters of each column (plans of the same columns)
+    expected_owed_any_ = false;
+    std::uint8_t* const expected = st.expected.data();
+    for (std::size_t i = 0; i < expected_owed_.size(); ++i) {
+      if (expected_owed_[i] == kNoExpected) continue;
+      expected[static_cast<std::size_t>(column_plans_[i].symbol)] = expected_owed_[i];
+      expected_owed_[i] = kNoExpected;
+    }
+  }
   if (owed_) {
     owed_ = false;
     // The end of the last fast vector's cycle, from the register states, frame values and
@@ -225,6 +235,9 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   // The columns of another ORDER: what each may apply, once.
   const SimState& st = v.st;
   column_plans_.assign(columns.columns.size(), ColumnPlan{});
+  drive_columns_.clear();
+  expected_owed_.assign(columns.columns.size(), kNoExpected);
+  expected_next_.assign(columns.columns.size(), kNoExpected);
   for (std::uint8_t value = 1; value <= 8; ++value) {
     const std::int16_t letter = test_token_of_value(value);
     letters_[1][value] = letter;
@@ -284,6 +297,8 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
       }
       plan.action[t - kTestHigh] = action;
     }
+    if (std::any_of(plan.action, plan.action + 11, [](std::uint8_t a) { return a >= kDriveLow; }))
+      drive_columns_.push_back(static_cast<std::uint32_t>(i));
     plan.frame_settable = frame_settable_[u] != 0;
     plan.bit = bit_[u];
     plan.reg = static_cast<std::uint32_t>(v.register_of[u]);
@@ -302,10 +317,14 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     std::fill(stamp_.begin(), stamp_.end(), 0U);
     std::fill(stamp_edge_.begin(), stamp_edge_.end(), 0U);
     vector_ = 0;
+    pay_owed(st);  // the owed expected values are of the columns' plans
     column_plans_.clear();
   }
   const std::size_t ncol = columns.columns.size();
-  if (column_plans_.size() != ncol && !plan_columns(v, columns)) return false;
+  if (column_plans_.size() != ncol) {
+    pay_owed(st);
+    if (!plan_columns(v, columns)) return false;
+  }
   // The letters: each in the case, by the plan of its column (made again for the columns
   // of another ORDER).
   actions_.resize(ncol);
@@ -317,12 +336,20 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   const ColumnPlan* plans_now = column_plans_.data();
   bool usable = columns_usable_;
   std::uint32_t this_vector = vector_;
+  // the expected values of the letters: those of the last vector where a C leaves them
+  std::uint8_t* expected_next = expected_next_.data();
+  copy_bytes(expected_next, expected_owed_.data(), ncol);
+  const std::uint8_t* const reg_state_now = st.reg_state.data();
+  static constexpr std::uint8_t kActionLevel[8] = {0,         kValueHigh, kValueLow, kValueX,
+                                                   0,         kValueLow,  kValueHigh, 0};
   for (std::size_t i = 0; i < ncol; ++i) {
     const ColumnPlan& plan = plans_now[i];
     if (plan.symbol != cols[i].symbol || plan.polarity != cols[i].polarity) {
+      pay_owed(st);
       if (!plan_columns(v, columns)) return false;
       this_vector = ++vector_;
       plans_now = column_plans_.data();
+      expected_next = expected_next_.data();
       usable = true;
       i = static_cast<std::size_t>(-1);
       continue;
@@ -332,6 +359,10 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
     if (action == kRefuse) return false;
     actions[i] = action;
+    if (action == kExpectState)
+      expected_next[i] = reg_state_now[plan.reg];
+    else if (action != kClockLetter)
+      expected_next[i] = kActionLevel[action];
     if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = this_vector;
   }
   {
@@ -364,43 +395,28 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
   std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
   v.clock_columns.clear();
-  std::uint8_t* const expected = st.expected.data();
+  expected_next_.swap(expected_owed_);
+  expected_owed_any_ = true;
   std::uint8_t* const frame_value = st.frame_value.data();
-  const std::uint8_t* const reg_state = st.reg_state.data();
   const ColumnPlan* const plans = column_plans_.data();
   std::uint64_t* const bits = bits_.data();
   bool changed = false;
-  for (std::size_t i = 0; i < ncol; ++i) {
+  for (const std::uint32_t i : drive_columns_) {
     const ColumnPlan& plan = plans[i];
     const auto u = static_cast<std::size_t>(plan.symbol);
-    switch (actions[i]) {
-      case kExpectHigh:
-        expected[u] = kValueHigh;
-        break;
-      case kExpectLow:
-        expected[u] = kValueLow;
-        break;
-      case kExpectX:
-        expected[u] = kValueX;
-        break;
-      case kExpectState:
-        expected[u] = reg_state[plan.reg];
-        break;
-      case kClockLetter:
-        v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-        changed |= set_input_level(st, kValueLow, u);
-        // low before and after the clock phases, which set it whatever the pin's kind
-        if (clocked_ || plan.frame_settable) frame_value[u] = kValueLow;
-        if (clocked_) stamp_edge_[u] = vector_;
-        break;
-      default: {
-        const std::uint8_t level = actions[i] == kDriveHigh ? kValueHigh : kValueLow;
-        expected[u] = level;
-        changed |= set_input_level(st, level, u);
-        if (plan.frame_settable) frame_value[u] = level;
-        if (plan.bit >= 0 && level == kValueHigh)
-          bits[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
-      }
+    const std::uint8_t action = actions[i];
+    if (action == kClockLetter) {
+      v.clock_columns.push_back(i);
+      changed |= set_input_level(st, kValueLow, u);
+      // low before and after the clock phases, which set it whatever the pin's kind
+      if (clocked_ || plan.frame_settable) frame_value[u] = kValueLow;
+      if (clocked_) stamp_edge_[u] = vector_;
+    } else if (action >= kDriveLow) {
+      const std::uint8_t level = action == kDriveHigh ? kValueHigh : kValueLow;
+      changed |= set_input_level(st, level, u);
+      if (plan.frame_settable) frame_value[u] = level;
+      if (plan.bit >= 0 && level == kValueHigh)
+        bits[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
     }
   }
 

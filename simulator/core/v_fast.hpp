@@ -166,6 +166,14 @@ class VFast {
   // swapped), [1] for any other; 0 for a value without a letter.
   std::int16_t letters_[2][9] = {};
   std::vector<std::uint8_t> actions_;  // what the vector's letters do
+  // The columns that may drive their symbol (a letter of theirs drives or clocks it).
+  std::vector<std::uint32_t> drive_columns_;
+  // Per column, the expected value its letters of the fast vectors since the last payment
+  // set (kNoExpected: none, a C leaves it): owed to pay_owed; the vector being checked
+  // writes a copy, which stands once the vector is in the case.
+  static constexpr std::uint8_t kNoExpected = 0xff;
+  std::vector<std::uint8_t> expected_owed_, expected_next_;
+  bool expected_owed_any_ = false;
   // Per symbol: the vector whose column drives it, the vector whose C clocks it.
   std::vector<std::uint32_t> stamp_, stamp_edge_;
   std::uint32_t vector_ = 0;
