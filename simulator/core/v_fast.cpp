@@ -235,6 +235,17 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   // The columns of another ORDER: what each may apply, once.
   const SimState& st = v.st;
   column_plans_.assign(columns.columns.size(), ColumnPlan{});
+  {
+    // 1: a frame output, 2: another output, 3: a column's symbol
+    std::vector<std::uint8_t> kind(nsym_, 0);
+    for (const Output& out : outputs_) kind[out.symbol] = out.step == VRun::kStepFrame ? 1 : 2;
+    for (const OrderColumn& col : columns.columns)
+      if (st.valid(col.symbol) && kind[static_cast<std::size_t>(col.symbol)] == 0)
+        kind[static_cast<std::size_t>(col.symbol)] = 3;
+    value_copies_now_.clear();
+    for (std::uint32_t s : value_copies_)
+      if (kind[s] >= 2) value_copies_now_.push_back(s);
+  }
   drive_columns_.clear();
   expected_owed_.assign(columns.columns.size(), kNoExpected);
   expected_next_.assign(columns.columns.size(), kNoExpected);
@@ -476,7 +487,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       value[s] = level_of(high != out.invert);
   }
   if (changed) marks_owed_ = true;
-  for (std::uint32_t s : value_copies_) value[s] = frame_value[s];
+  for (std::uint32_t s : value_copies_now_) value[s] = frame_value[s];
   owed_ = true;
 
   // The columns compared as compare_columns does: a value without a letter, or a letter

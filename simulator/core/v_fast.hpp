@@ -156,6 +156,10 @@ class VFast {
   };
   std::vector<Feed> feeds_;
   std::vector<std::uint32_t> value_copies_;  // clocked: value := frame value at the end
+  // Those of value_copies_ that can change a value under the current columns: not a frame
+  // output's (its value is its frame value already), nor a symbol whose frame value and
+  // value the fast path leaves 0 (neither an output nor a column's).
+  std::vector<std::uint32_t> value_copies_now_;
   std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
   // Per-vector scratch.
   std::vector<std::uint64_t> bits_, bits_after_;
