@@ -257,6 +257,7 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
                                               : letter;
   }
   columns_usable_ = true;
+  columns_planned_ = true;
   ++vector_;
   for (std::size_t i = 0; i < columns.columns.size(); ++i) {
     const OrderColumn& col = columns.columns[i];
@@ -332,40 +333,29 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     column_plans_.clear();
   }
   const std::size_t ncol = columns.columns.size();
-  if (column_plans_.size() != ncol) {
-    pay_owed(st);
+  // The letters: each in the case, by the plan of its column (made once per ORDER: the
+  // columns' symbols and polarities change only when another ORDER begins).
+  if (!columns_planned_ || column_plans_.size() != ncol) {
+    pay_owed(st);  // the owed expected values are of the old plans' columns
     if (!plan_columns(v, columns)) return false;
   }
-  // The letters: each in the case, by the plan of its column (made again for the columns
-  // of another ORDER).
+  if (!columns_usable_) return false;
   actions_.resize(ncol);
   ++vector_;
   // (the arrays' data read once: a byte stored may alias anything, the vectors included)
   const OrderColumn* const cols = columns.columns.data();
   std::uint8_t* const actions = actions_.data();
   std::uint32_t* const stamp = stamp_.data();
-  const ColumnPlan* plans_now = column_plans_.data();
-  bool usable = columns_usable_;
-  std::uint32_t this_vector = vector_;
+  const ColumnPlan* const plans_now = column_plans_.data();
+  const std::uint32_t this_vector = vector_;
   // the expected values of the letters: those of the last vector where a C leaves them
-  std::uint8_t* expected_next = expected_next_.data();
+  std::uint8_t* const expected_next = expected_next_.data();
   copy_bytes(expected_next, expected_owed_.data(), ncol);
   const std::uint8_t* const reg_state_now = st.reg_state.data();
   static constexpr std::uint8_t kActionLevel[8] = {0,         kValueHigh, kValueLow, kValueX,
                                                    0,         kValueLow,  kValueHigh, 0};
   for (std::size_t i = 0; i < ncol; ++i) {
     const ColumnPlan& plan = plans_now[i];
-    if (plan.symbol != cols[i].symbol || plan.polarity != cols[i].polarity) {
-      pay_owed(st);
-      if (!plan_columns(v, columns)) return false;
-      this_vector = ++vector_;
-      plans_now = column_plans_.data();
-      expected_next = expected_next_.data();
-      usable = true;
-      i = static_cast<std::size_t>(-1);
-      continue;
-    }
-    if (!usable) return false;
     const auto t = static_cast<std::uint16_t>(cols[i].test - kTestHigh);
     const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
     if (action == kRefuse) return false;

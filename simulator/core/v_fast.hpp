@@ -53,6 +53,8 @@ class VFast {
   // general cycle and the reset reads it); every slot marked when the fast vectors changed
   // an input without marking the slots that read it.
   void pay_owed(SimState& st);
+  // The columns' plans made again at the next vector (another ORDER's columns).
+  void forget_columns() { columns_planned_ = false; }
 
  private:
   struct Register {
@@ -165,7 +167,7 @@ class VFast {
   std::vector<std::uint64_t> bits_, bits_after_;
   std::vector<std::uint8_t> state_, reset_;
   std::vector<ColumnPlan> column_plans_;
-  bool columns_usable_ = false;
+  bool columns_usable_ = false, columns_planned_ = false;
   // The letter of a value 1 to 8 as a column shows it: [0] for polarity 0 (H and L
   // swapped), [1] for any other; 0 for a value without a letter.
   std::int16_t letters_[2][9] = {};
@@ -190,8 +192,9 @@ class VFast {
 // VRun::fast_mismatches, the first described in VRun::fast_first_mismatch.
 bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderColumns&));
 
-// What the fast vectors owe paid into the state (VFast::pay_owed), for a reader of the
-// state between vectors other than the next vector (the reset of a new ORDER).
-void v_fast_pay(VRun& v);
+// A new ORDER: what the fast vectors owe paid into the state (VFast::pay_owed) before its
+// reset reads it, and the plans of the columns forgotten (its columns are added next: the
+// only place a column's symbol or polarity changes).
+void v_fast_new_order(VRun& v);
 
 }  // namespace drom::sim

@@ -22,9 +22,9 @@ void SimulationRun::initial_evaluation() {
 // registers at their power-up values, no input or vector values left, and a fresh JEDEC
 // vector.
 void SimulationRun::order_started(bool first_of_run) {
-  if (!v_ || first_of_run) return;
   // the reset starts from the state the last vector left, what its fast path owes paid
-  v_fast_pay(*v_);
+  if (v_) v_fast_new_order(*v_);
+  if (!v_ || first_of_run) return;
   v_reset_device_state(*v_);
   if (jedec_) jedec_vectors_.restart_vector(device_.pins(), device_.pin_count());
 }
