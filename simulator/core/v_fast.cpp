@@ -164,6 +164,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 void VFast::pay_owed(SimState& st) {
+  feed_bits_valid_ = false;  // the general cycle may change the states next
   if (expected_owed_any_) {
     // the expected values of the last letters of each column (plans of the same columns)
     expected_owed_any_ = false;
@@ -247,6 +248,8 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
       if (kind[s] >= 2) value_copies_now_.push_back(s);
   }
   drive_columns_.clear();
+  feed_bits_.assign(words_, 0);
+  feed_bits_valid_ = false;
   expected_owed_.assign(columns.columns.size(), kNoExpected);
   expected_next_.assign(columns.columns.size(), kNoExpected);
   for (std::uint8_t value = 1; value <= 8; ++value) {
@@ -422,13 +425,15 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   }
 
   // The registers: the reset (inputs only), the states after it, the data on the edge.
-  const auto with_states = [&](std::vector<std::uint64_t>& to) {
+  std::uint64_t* const feed_bits = feed_bits_.data();
+  const auto with_states = [&]() {
     ++round_;
-    std::uint64_t* const t = to.data();
-    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w];
+    std::uint64_t* const t = bits_after_.data();
+    for (std::size_t w = 0; w < words_; ++w) feed_bits[w] = 0;
     const std::uint8_t* const state = state_.data();
     for (const Feed& f : feeds_)
-      t[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
+      feed_bits[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
+    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w] | feed_bits[w];
   };
   vector_round_ = ++round_;
   const Register* const regs = registers_.data();
@@ -437,12 +442,23 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const reset = reset_.data();
   const std::uint32_t* const stamp_edge = stamp_edge_.data();
   const std::size_t nreg = registers_.size();
+  bool any_reset = false;
   for (std::size_t i = 0; i < nreg; ++i) {
     const Register& r = regs[i];
     reset[i] = r.reset >= 0 && eval_output(outs[static_cast<std::size_t>(r.reset)], bits) ? 1 : 0;
-    if (reset[i] != 0) state[i] = 0;
+    if (reset[i] != 0) {
+      state[i] = 0;
+      any_reset = true;
+    }
   }
-  with_states(bits_after_);
+  if (feed_bits_valid_ && !any_reset) {
+    // the states are those the last fast vector left
+    ++round_;
+    std::uint64_t* const t = bits_after_.data();
+    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w] | feed_bits[w];
+  } else {
+    with_states();
+  }
   // the data read the signals after the resets only: each state loads its data at once
   const std::uint64_t* const after_reset = bits_after_.data();
   for (std::size_t i = 0; i < nreg; ++i) {
@@ -451,7 +467,8 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
     state[i] = (d != r.invert_data) ? 1 : 0;
   }
-  with_states(bits_after_);
+  with_states();
+  feed_bits_valid_ = true;
 
   // The end of the cycle: what the next fast vector, the comparison and the result line
   // read (the register states, the frame values and the values); the rest of the end of
