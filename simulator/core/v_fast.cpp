@@ -164,7 +164,7 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 void VFast::pay_owed(SimState& st) {
-  feed_bits_valid_ = false;  // the general cycle may change the states next
+  states_left_ = false;  // the general cycle may change the states next
   if (expected_owed_any_) {
     // the expected values of the last letters of each column (plans of the same columns)
     expected_owed_any_ = false;
@@ -249,7 +249,7 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   }
   drive_columns_.clear();
   feed_bits_.assign(words_, 0);
-  feed_bits_valid_ = false;
+  states_left_ = false;
   expected_owed_.assign(columns.columns.size(), kNoExpected);
   expected_next_.assign(columns.columns.size(), kNoExpected);
   for (std::uint8_t value = 1; value <= 8; ++value) {
@@ -374,7 +374,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     const std::uint8_t* const reg_state = st.reg_state.data();
     std::uint8_t* const state = state_.data();
     const std::size_t nreg = registers_.size();
-    for (std::size_t i = 0; i < nreg; ++i) {
+    for (std::size_t i = 0; i < nreg && !states_left_; ++i) {
       const std::uint8_t q = reg_state[regs[i].state];
       if (q != kValueLow && q != kValueHigh) return false;
       state[i] = q == kValueHigh ? 1 : 0;
@@ -451,7 +451,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       any_reset = true;
     }
   }
-  if (feed_bits_valid_ && !any_reset) {
+  if (states_left_ && !any_reset) {
     // the states are those the last fast vector left
     ++round_;
     std::uint64_t* const t = bits_after_.data();
@@ -468,7 +468,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     state[i] = (d != r.invert_data) ? 1 : 0;
   }
   with_states();
-  feed_bits_valid_ = true;
+  states_left_ = true;
 
   // The end of the cycle: what the next fast vector, the comparison and the result line
   // read (the register states, the frame values and the values); the rest of the end of

@@ -165,11 +165,12 @@ class VFast {
   std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
   // Per-vector scratch.
   std::vector<std::uint64_t> bits_, bits_after_;
-  // The registers' fed levels as signal bits at the end of the last fast vector: those of
-  // the next one's states before its data while no reset fires, unless the state was paid
-  // (and so may have changed) since.
+  // The registers' fed levels as signal bits at the end of the last fast vector. While
+  // `states_left_` (no payment since, after which the general cycle may change the
+  // states), the next fast vector starts from the states in state_ (all defined) and,
+  // while no reset fires, these fed levels before its data.
   std::vector<std::uint64_t> feed_bits_;
-  bool feed_bits_valid_ = false;
+  bool states_left_ = false;
   std::vector<std::uint8_t> state_, reset_;
   std::vector<ColumnPlan> column_plans_;
   bool columns_usable_ = false, columns_planned_ = false;
