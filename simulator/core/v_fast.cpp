@@ -459,32 +459,31 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   } else {
     with_states();
   }
-  // the data read the signals after the resets only: each state loads its data at once
+  // The end of the cycle: what the next fast vector, the comparison and the result line
+  // read (the register states, the frame values and the values); the rest of the end of
+  // the cycle is owed until a reader of the whole state comes (pay_owed). The registers
+  // first: their data read the signals after the resets only, so each state loads its
+  // data at once.
+  std::uint8_t* const value = st.value.data();
+  std::uint8_t* const reg_state_out = st.reg_state.data();
   const std::uint64_t* const after_reset = bits_after_.data();
   for (std::size_t i = 0; i < nreg; ++i) {
     const Register& r = regs[i];
-    if (reset[i] != 0 || stamp_edge[r.clock] != this_vector) continue;
-    const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
-    state[i] = (d != r.invert_data) ? 1 : 0;
+    if (reset[i] == 0 && stamp_edge[r.clock] == this_vector) {
+      const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
+      state[i] = (d != r.invert_data) ? 1 : 0;
+    }
+    const bool q = state[i] != 0;
+    reg_state_out[r.state] = level_of(q);
+    value[r.symbol] = level_of(q != r.invert_value);
   }
   with_states();
   states_left_ = true;
 
-  // The end of the cycle: what the next fast vector, the comparison and the result line
-  // read (the register states, the frame values and the values); the rest of the end of
-  // the cycle is owed until a reader of the whole state comes (pay_owed).
-  std::uint8_t* const value = st.value.data();
   const std::uint64_t* const end_bits = bits_after_.data();
-  std::uint8_t* const reg_state_out = st.reg_state.data();
   for (const Output& out : outputs_) {
+    if (out.step == VRun::kStepRegister) continue;
     const auto s = static_cast<std::size_t>(out.symbol);
-    if (out.step == VRun::kStepRegister) {
-      const std::size_t i = static_cast<std::size_t>(out.reg);
-      const Register& r = regs[i];
-      reg_state_out[r.state] = level_of(state[i] != 0);
-      value[s] = level_of((state[i] != 0) != r.invert_value);
-      continue;
-    }
     const bool high = eval_output(out, end_bits);
     const std::uint8_t fv = level_of(high);
     frame_value[s] = fv;
