@@ -320,6 +320,11 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     plan.shown = static_cast<std::uint32_t>(shown_symbol(st, col.symbol));
     plan.letters = col.polarity != 0 ? 1 : 0;
   }
+  ++vector_;
+  for (const std::uint32_t i : drive_columns_) stamp_[static_cast<std::size_t>(column_plans_[i].symbol)] = vector_;
+  undriven_inputs_.clear();
+  for (std::uint32_t t : input_signals_)
+    if (stamp_[t] != vector_) undriven_inputs_.push_back(t);
   return columns_usable_;
 }
 
@@ -357,6 +362,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   const std::uint8_t* const reg_state_now = st.reg_state.data();
   static constexpr std::uint8_t kActionLevel[8] = {0,         kValueHigh, kValueLow, kValueX,
                                                    0,         kValueLow,  kValueHigh, 0};
+  std::size_t drives = 0;
   for (std::size_t i = 0; i < ncol; ++i) {
     const ColumnPlan& plan = plans_now[i];
     const auto t = static_cast<std::uint16_t>(cols[i].test - kTestHigh);
@@ -367,7 +373,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       expected_next[i] = reg_state_now[plan.reg];
     else if (action != kClockLetter)
       expected_next[i] = kActionLevel[action];
-    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = this_vector;
+    drives += action >= kDriveLow ? 1 : 0;
   }
   {
     const Register* const regs = registers_.data();
@@ -383,12 +389,22 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     for (std::size_t w = 0; w < words_; ++w) signal_bits[w] = 0;
     const std::uint8_t* const input_code = st.input_code.data();
     const int* const bit_of = bit_.data();
-    for (std::uint32_t t : input_signals_) {
-      if (stamp[t] == this_vector) continue;  // driven below
+    // the inputs the vector does not drive keep their levels, which must be defined
+    const auto kept = [&](std::uint32_t t) {
       const std::uint8_t code = input_code[t];
       if ((code & kInputDefined) == 0) return false;
       if ((code & kInputHigh) != 0)
         signal_bits[static_cast<std::size_t>(bit_of[t]) / 64] |= std::uint64_t{1} << (bit_of[t] % 64);
+      return true;
+    };
+    if (drives == drive_columns_.size()) {
+      for (std::uint32_t t : undriven_inputs_)
+        if (!kept(t)) return false;
+    } else {
+      for (const std::uint32_t i : drive_columns_)
+        if (actions[i] >= kDriveLow) stamp[static_cast<std::size_t>(plans_now[i].symbol)] = this_vector;
+      for (std::uint32_t t : input_signals_)
+        if (stamp[t] != this_vector && !kept(t)) return false;
     }
   }
 

@@ -180,6 +180,9 @@ class VFast {
   std::vector<std::uint8_t> actions_;  // what the vector's letters do
   // The columns that may drive their symbol (a letter of theirs drives or clocks it).
   std::vector<std::uint32_t> drive_columns_;
+  // The driven inputs read by terms that no such column names: while every column of
+  // drive_columns_ drives, the inputs whose levels the vector keeps.
+  std::vector<std::uint32_t> undriven_inputs_;
   // Per column, the expected value its letters of the fast vectors since the last payment
   // set (kNoExpected: none, a C leaves it): owed to pay_owed; the vector being checked
   // writes a copy, which stands once the vector is in the case.

@@ -87,7 +87,7 @@ const FastCase kCases[] = {
 };
 
 // Random vector lines: mostly vectors of the case (C or 0 on the clock, 0 or 1 on the
-// inputs, * on the outputs), among them clock letters 1 and K, X, R and C on inputs,
+// inputs, * on the outputs), among them clock letters 1 and K, X, R, C, H and L on inputs,
 // expected H, L, N, X and Z on outputs (some mismatch), invalid letters (N on an input, 0
 // or 1 on an output), preload vectors, trace levels switched on and off; between vectors,
 // a result line written again ($OUT) and a new ORDER of the same columns or of the same
@@ -129,7 +129,7 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
     line += ' ';
     for (int i = 0; i < c.inputs; ++i) {
       if (rnd() % 60 == 0)
-        line += pick("XXRRCN");  // N on an input is an invalid letter
+        line += pick("XXRRCNHL");  // N on an input is an invalid letter; H or L keeps its level
       else
         line += static_cast<char>('0' + rnd() % 2);
     }
