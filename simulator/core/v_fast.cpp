@@ -164,6 +164,17 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 void VFast::pay_owed(SimState& st) {
+  if (drive_owed_any_) {
+    // the driven inputs' last levels; the slots' rows are evaluated again (the general
+    // cycle's cached rows are of the inputs before the fast vectors)
+    drive_owed_any_ = false;
+    marks_owed_ = true;
+    for (std::size_t k = 0; k < drive_owed_.size(); ++k) {
+      if (drive_owed_[k] == kNoExpected) continue;
+      set_input_level(st, drive_owed_[k], static_cast<std::size_t>(column_plans_[drive_columns_[k]].symbol));
+      drive_owed_[k] = kNoExpected;
+    }
+  }
   states_left_ = false;  // the general cycle may change the states next
   if (expected_owed_any_) {
     // the expected values of the last letters of each column (plans of the same columns)
@@ -322,6 +333,7 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   }
   ++vector_;
   for (const std::uint32_t i : drive_columns_) stamp_[static_cast<std::size_t>(column_plans_[i].symbol)] = vector_;
+  drive_owed_.assign(drive_columns_.size(), kNoExpected);
   undriven_inputs_.clear();
   for (std::uint32_t t : input_signals_)
     if (stamp_[t] != vector_) undriven_inputs_.push_back(t);
@@ -401,6 +413,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       for (std::uint32_t t : undriven_inputs_)
         if (!kept(t)) return false;
     } else {
+      pay_owed(st);  // the levels of inputs driven by the last fast vectors, not this one
       for (const std::uint32_t i : drive_columns_)
         if (actions[i] >= kDriveLow) stamp[static_cast<std::size_t>(plans_now[i].symbol)] = this_vector;
       for (std::uint32_t t : input_signals_)
@@ -420,20 +433,25 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const frame_value = st.frame_value.data();
   const ColumnPlan* const plans = column_plans_.data();
   std::uint64_t* const bits = bits_.data();
-  bool changed = false;
-  for (const std::uint32_t i : drive_columns_) {
+  // the inputs' levels owed (pay_owed sets their planes and codes)
+  std::uint8_t* const drive_owed = drive_owed_.data();
+  drive_owed_any_ = true;
+  const std::uint32_t* const drive_columns = drive_columns_.data();
+  const std::size_t ndrive = drive_columns_.size();
+  for (std::size_t k = 0; k < ndrive; ++k) {
+    const std::uint32_t i = drive_columns[k];
     const ColumnPlan& plan = plans[i];
     const auto u = static_cast<std::size_t>(plan.symbol);
     const std::uint8_t action = actions[i];
     if (action == kClockLetter) {
       v.clock_columns.push_back(i);
-      changed |= set_input_level(st, kValueLow, u);
+      drive_owed[k] = kValueLow;
       // low before and after the clock phases, which set it whatever the pin's kind
       if (clocked_ || plan.frame_settable) frame_value[u] = kValueLow;
       if (clocked_) stamp_edge_[u] = vector_;
     } else if (action >= kDriveLow) {
       const std::uint8_t level = action == kDriveHigh ? kValueHigh : kValueLow;
-      changed |= set_input_level(st, level, u);
+      drive_owed[k] = level;
       if (plan.frame_settable) frame_value[u] = level;
       if (plan.bit >= 0 && level == kValueHigh)
         bits[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
@@ -508,7 +526,6 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     else if (out.step == VRun::kStepCombinational)
       value[s] = level_of(high != out.invert);
   }
-  if (changed) marks_owed_ = true;
   for (std::uint32_t s : value_copies_now_) value[s] = frame_value[s];
   owed_ = true;
 

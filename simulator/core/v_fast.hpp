@@ -14,10 +14,9 @@
 // 1). The vector's state is written back into the simulation state, so that the general
 // cycle continues from exactly the state it would have had. Only what the next fast vector, the comparison and
 // the result line read is written per vector (the register states, the frame values and
-// values, the input planes and codes of the driven inputs, the expected letters); the rest
-// of the cycle's end is owed until the general cycle runs a vector or a new ORDER resets
-// the state (pay_owed): the outputs' unsettled marks, stored and buffered values, the
-// feedback variables' levels, the previous frame values, register states and clock
+// values); the rest is owed until the general cycle runs a vector or a new ORDER resets
+// the state (pay_owed): the expected letters, the driven inputs' planes and codes, the
+// outputs' unsettled marks, stored and buffered values, the feedback variables' levels, the previous frame values, register states and clock
 // values, the registers' own frame values, the settled set, and the marks of the slots
 // that read an input the fast vectors changed (the rows' cached results of the other slots
 // stay valid).
@@ -183,6 +182,10 @@ class VFast {
   // The driven inputs read by terms that no such column names: while every column of
   // drive_columns_ drives, the inputs whose levels the vector keeps.
   std::vector<std::uint32_t> undriven_inputs_;
+  // Per column of drive_columns_, the level the fast vectors since the last payment last
+  // drove its input to (kNoExpected: none): the input planes and codes are owed.
+  std::vector<std::uint8_t> drive_owed_;
+  bool drive_owed_any_ = false;
   // Per column, the expected value its letters of the fast vectors since the last payment
   // set (kNoExpected: none, a C leaves it): owed to pay_owed; the vector being checked
   // writes a copy, which stands once the vector is in the case.
