@@ -332,7 +332,8 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     plan.letters = col.polarity != 0 ? 1 : 0;
   }
   ++vector_;
-  for (const std::uint32_t i : drive_columns_) stamp_[static_cast<std::size_t>(column_plans_[i].symbol)] = vector_;
+  for (const std::uint32_t i : drive_columns_)
+    stamp_[static_cast<std::size_t>(column_plans_[i].symbol)] = vector_;
   drive_owed_.assign(drive_columns_.size(), kNoExpected);
   undriven_inputs_.clear();
   for (std::uint32_t t : input_signals_)
@@ -372,8 +373,8 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const expected_next = expected_next_.data();
   copy_bytes(expected_next, expected_owed_.data(), ncol);
   const std::uint8_t* const reg_state_now = st.reg_state.data();
-  static constexpr std::uint8_t kActionLevel[8] = {0,         kValueHigh, kValueLow, kValueX,
-                                                   0,         kValueLow,  kValueHigh, 0};
+  static constexpr std::uint8_t kActionLevel[8] = {0, kValueHigh, kValueLow,  kValueX,
+                                                   0, kValueLow,  kValueHigh, 0};
   std::size_t drives = 0;
   for (std::size_t i = 0; i < ncol; ++i) {
     const ColumnPlan& plan = plans_now[i];

@@ -12,14 +12,14 @@
 // (bits & care) == want, an output is the OR of its terms (two groups joined by
 // exclusive or), the registers load their data on the edge (or 0 while their reset is
 // 1). The vector's state is written back into the simulation state, so that the general
-// cycle continues from exactly the state it would have had. Only what the next fast vector, the comparison and
-// the result line read is written per vector (the register states, the frame values and
-// values); the rest is owed until the general cycle runs a vector or a new ORDER resets
-// the state (pay_owed): the expected letters, the driven inputs' planes and codes, the
-// outputs' unsettled marks, stored and buffered values, the feedback variables' levels, the previous frame values, register states and clock
+// cycle continues from exactly the state it would have had. Only what the next fast
+// vector, the comparison and the result line read is written per vector (the register
+// states, the frame values and the values); the rest is owed until the general cycle runs
+// a vector or a new ORDER resets the state (pay_owed): the expected letters, the driven
+// inputs' planes and codes, the outputs' unsettled marks, stored and buffered values, the
+// feedback variables' levels, the previous frame values, register states and clock
 // values, the registers' own frame values, the settled set, and the marks of the slots
-// that read an input the fast vectors changed (the rows' cached results of the other slots
-// stay valid).
+// whose rows the general cycle must evaluate again.
 //
 // A vector outside the case (an X or Z driven, a preload, a trace, a random or invalid
 // letter, a register state X, a K or a 1 on a register's clock, a symbol in two columns,
@@ -48,9 +48,9 @@ class VFast {
   // With `report` false the columns' letters are set without queueing mismatches.
   bool run(VRun& v, OrderColumns& columns, bool report = true);
   // Before the general cycle runs a vector after a fast one, or a new ORDER resets the
-  // state: the end of the last fast vector's cycle that it left out (nothing but the
-  // general cycle and the reset reads it); every slot marked when the fast vectors changed
-  // an input without marking the slots that read it.
+  // state: what the fast vectors left out (nothing but the general cycle and the reset
+  // reads it); every slot marked when the fast vectors changed an input without marking
+  // the slots that read it. Paying early is harmless: it writes what the state would be.
   void pay_owed(SimState& st);
   // The columns' plans made again at the next vector (another ORDER's columns).
   void forget_columns() { columns_planned_ = false; }
@@ -161,7 +161,7 @@ class VFast {
   // output's (its value is its frame value already), nor a symbol whose frame value and
   // value the fast path leaves 0 (neither an output nor a column's).
   std::vector<std::uint32_t> value_copies_now_;
-  std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
+  std::vector<std::uint64_t> settled_all_;  // the settled set a settling leaves
   // Per-vector scratch.
   std::vector<std::uint64_t> bits_, bits_after_;
   // The registers' fed levels as signal bits at the end of the last fast vector. While

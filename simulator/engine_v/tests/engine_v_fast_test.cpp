@@ -122,7 +122,8 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
       text += traced ? "$TRACE 1;\n" : "$TRACE 0;\n";
     }
     if (rnd() % 97 == 0) text += "$OUT;\n";
-    if (rnd() % 211 == 0) text += std::string("ORDER: ") + (rnd() % 2 == 0 ? c.order : other_order) + ";\nVECTORS:\n";
+    if (rnd() % 211 == 0)
+      text += std::string("ORDER: ") + (rnd() % 2 == 0 ? c.order : other_order) + ";\nVECTORS:\n";
     const bool preload = rnd() % 41 == 0;
     std::string line;
     line += preload ? 'P' : n < 6 ? '0' : pick("CCCCCCCCCC00001K");
