@@ -163,25 +163,114 @@ void VFast::fail_rows(std::uint64_t* hit, const std::uint64_t* rows, const Colum
 }
 
 void VFast::pay_owed(SimState& st) {
+  if (drive_owed_any_) {
+    // the driven inputs' last levels; the slots' rows are evaluated again (the general
+    // cycle's cached rows are of the inputs before the fast vectors)
+    drive_owed_any_ = false;
+    marks_owed_ = true;
+    for (std::size_t k = 0; k < drive_owed_.size(); ++k) {
+      if (drive_owed_[k] == kNoExpected) continue;
+      set_input_level(st, drive_owed_[k], static_cast<std::size_t>(column_plans_[drive_columns_[k]].symbol));
+      drive_owed_[k] = kNoExpected;
+    }
+  }
+  states_left_ = false;  // the general cycle may change the states next
+  if (expected_owed_any_) {
+    // the expected values of the last letters of each column (plans of the same columns)
+    expected_owed_any_ = false;
+    std::uint8_t* const expected = st.expected.data();
+    for (std::size_t i = 0; i < expected_owed_.size(); ++i) {
+      if (expected_owed_[i] == kNoExpected) continue;
+      expected[static_cast<std::size_t>(column_plans_[i].symbol)] = expected_owed_[i];
+      expected_owed_[i] = kNoExpected;
+    }
+  }
+  if (owed_) {
+    owed_ = false;
+    // The end of the last fast vector's cycle, from the register states, frame values and
+    // signals it left: the outputs settled, the registers' stored and buffered values, the
+    // feedback variables' levels, the previous copies.
+    std::uint8_t* const unsettled = st.unsettled.data();
+    std::uint8_t* const buffer_value = st.buffer_value.data();
+    std::uint8_t* const clocked_initial = st.clocked_initial.data();
+    const std::uint8_t* const reg_state = st.reg_state.data();
+    const std::uint8_t* const frame_value = st.frame_value.data();
+    bool changed = false;
+    for (const Output& out : outputs_) {
+      const auto s = static_cast<std::size_t>(out.symbol);
+      unsettled[s] = 0;
+      if (out.step == VRun::kStepRegister) {
+        const Register& r = registers_[static_cast<std::size_t>(out.reg)];
+        const std::uint8_t q = reg_state[r.state];
+        clocked_initial[r.state] = q;
+        buffer_value[s] = q;
+        const bool stored = (q == kValueHigh) != r.invert_value;
+        if (r.feed >= 0)
+          changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));
+      } else if (out.step == VRun::kStepCombinational) {
+        const std::uint8_t fv = frame_value[s];
+        buffer_value[s] = fv;
+        const bool stored = (fv == kValueHigh) != out.invert;
+        if (out.feed >= 0)
+          changed |= set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed));
+      }
+    }
+    if (changed) marks_owed_ = true;
+    st.prev_frame_value = st.frame_value;
+    st.prev_reg_state = st.reg_state;
+    if (clocked_) st.last_clock = st.frame_value;
+    // a register's own frame value (its next data) is read by no vector but as a previous
+    // frame value
+    ++round_;
+    for (const Output& out : outputs_) {
+      if (out.step != VRun::kStepRegister) continue;
+      const std::uint8_t fv = level_of(eval_output(out, bits_after_.data()));
+      st.frame_value[out.symbol] = st.prev_frame_value[out.symbol] = fv;
+      if (clocked_) st.last_clock[out.symbol] = fv;
+    }
+    // every settling ends with the feedback variables of the frame outputs settled
+    const std::uint64_t* settled = st.settled.data();
+    if (!same_bytes(settled, settled_all_.data(), settled_all_.size() * sizeof(std::uint64_t))) {
+      clear_settled(st);
+      for (std::size_t w = 0; w < settled_all_.size(); ++w)
+        for (std::uint64_t m = settled_all_[w]; m != 0; m &= m - 1)
+          set_settled(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(m)));
+    }
+  }
   // the rows of the slots reading an input the fast vectors changed are evaluated again
   if (marks_owed_) std::fill(st.slot_dirty.begin(), st.slot_dirty.end(), std::uint8_t{1});
   marks_owed_ = false;
-  if (!owed_) return;
-  owed_ = false;
-  ++round_;
-  for (const Output& out : outputs_) {
-    if (out.step != VRun::kStepRegister) continue;
-    const std::uint8_t fv = level_of(eval_output(out, owed_bits_.data()));
-    st.frame_value[out.symbol] = st.prev_frame_value[out.symbol] = fv;
-    if (clocked_) st.last_clock[out.symbol] = fv;
-  }
 }
 
 bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   // The columns of another ORDER: what each may apply, once.
   const SimState& st = v.st;
   column_plans_.assign(columns.columns.size(), ColumnPlan{});
+  {
+    // 1: a frame output, 2: another output, 3: a column's symbol
+    std::vector<std::uint8_t> kind(nsym_, 0);
+    for (const Output& out : outputs_) kind[out.symbol] = out.step == VRun::kStepFrame ? 1 : 2;
+    for (const OrderColumn& col : columns.columns)
+      if (st.valid(col.symbol) && kind[static_cast<std::size_t>(col.symbol)] == 0)
+        kind[static_cast<std::size_t>(col.symbol)] = 3;
+    value_copies_now_.clear();
+    for (std::uint32_t s : value_copies_)
+      if (kind[s] >= 2) value_copies_now_.push_back(s);
+  }
+  drive_columns_.clear();
+  feed_bits_.assign(words_, 0);
+  states_left_ = false;
+  expected_owed_.assign(columns.columns.size(), kNoExpected);
+  expected_next_.assign(columns.columns.size(), kNoExpected);
+  for (std::uint8_t value = 1; value <= 8; ++value) {
+    const std::int16_t letter = test_token_of_value(value);
+    letters_[1][value] = letter;
+    letters_[0][value] = letter == kTestHigh  ? std::int16_t{kTestLow}
+                         : letter == kTestLow ? std::int16_t{kTestHigh}
+                                              : letter;
+  }
   columns_usable_ = true;
+  columns_planned_ = true;
   ++vector_;
   for (std::size_t i = 0; i < columns.columns.size(); ++i) {
     const OrderColumn& col = columns.columns[i];
@@ -233,10 +322,21 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
       }
       plan.action[t - kTestHigh] = action;
     }
+    if (std::any_of(plan.action, plan.action + 11, [](std::uint8_t a) { return a >= kDriveLow; }))
+      drive_columns_.push_back(static_cast<std::uint32_t>(i));
     plan.frame_settable = frame_settable_[u] != 0;
     plan.bit = bit_[u];
     plan.reg = static_cast<std::uint32_t>(v.register_of[u]);
+    plan.shown = static_cast<std::uint32_t>(shown_symbol(st, col.symbol));
+    plan.letters = col.polarity != 0 ? 1 : 0;
   }
+  ++vector_;
+  for (const std::uint32_t i : drive_columns_)
+    stamp_[static_cast<std::size_t>(column_plans_[i].symbol)] = vector_;
+  drive_owed_.assign(drive_columns_.size(), kNoExpected);
+  undriven_inputs_.clear();
+  for (std::uint32_t t : input_signals_)
+    if (stamp_[t] != vector_) undriven_inputs_.push_back(t);
   return columns_usable_;
 }
 
@@ -249,44 +349,50 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     std::fill(stamp_.begin(), stamp_.end(), 0U);
     std::fill(stamp_edge_.begin(), stamp_edge_.end(), 0U);
     vector_ = 0;
+    pay_owed(st);  // the owed expected values are of the columns' plans
     column_plans_.clear();
   }
   const std::size_t ncol = columns.columns.size();
-  if (column_plans_.size() != ncol && !plan_columns(v, columns)) return false;
-  // The letters: each in the case, by the plan of its column (made again for the columns
-  // of another ORDER).
+  // The letters: each in the case, by the plan of its column (made once per ORDER: the
+  // columns' symbols and polarities change only when another ORDER begins).
+  if (!columns_planned_ || column_plans_.size() != ncol) {
+    pay_owed(st);  // the owed expected values are of the old plans' columns
+    if (!plan_columns(v, columns)) return false;
+  }
+  if (!columns_usable_) return false;
   actions_.resize(ncol);
   ++vector_;
   // (the arrays' data read once: a byte stored may alias anything, the vectors included)
   const OrderColumn* const cols = columns.columns.data();
   std::uint8_t* const actions = actions_.data();
   std::uint32_t* const stamp = stamp_.data();
-  const ColumnPlan* plans_now = column_plans_.data();
-  bool usable = columns_usable_;
-  std::uint32_t this_vector = vector_;
+  const ColumnPlan* const plans_now = column_plans_.data();
+  const std::uint32_t this_vector = vector_;
+  // the expected values of the letters: those of the last vector where a C leaves them
+  std::uint8_t* const expected_next = expected_next_.data();
+  copy_bytes(expected_next, expected_owed_.data(), ncol);
+  const std::uint8_t* const reg_state_now = st.reg_state.data();
+  static constexpr std::uint8_t kActionLevel[8] = {0, kValueHigh, kValueLow,  kValueX,
+                                                   0, kValueLow,  kValueHigh, 0};
+  std::size_t drives = 0;
   for (std::size_t i = 0; i < ncol; ++i) {
     const ColumnPlan& plan = plans_now[i];
-    if (plan.symbol != cols[i].symbol || plan.polarity != cols[i].polarity) {
-      if (!plan_columns(v, columns)) return false;
-      this_vector = ++vector_;
-      plans_now = column_plans_.data();
-      usable = true;
-      i = static_cast<std::size_t>(-1);
-      continue;
-    }
-    if (!usable) return false;
     const auto t = static_cast<std::uint16_t>(cols[i].test - kTestHigh);
     const std::uint8_t action = t <= kTestDetermine - kTestHigh ? plan.action[t] : kRefuse;
     if (action == kRefuse) return false;
     actions[i] = action;
-    if (action >= kDriveLow) stamp[static_cast<std::size_t>(plan.symbol)] = this_vector;
+    if (action == kExpectState)
+      expected_next[i] = reg_state_now[plan.reg];
+    else if (action != kClockLetter)
+      expected_next[i] = kActionLevel[action];
+    drives += action >= kDriveLow ? 1 : 0;
   }
   {
     const Register* const regs = registers_.data();
     const std::uint8_t* const reg_state = st.reg_state.data();
     std::uint8_t* const state = state_.data();
     const std::size_t nreg = registers_.size();
-    for (std::size_t i = 0; i < nreg; ++i) {
+    for (std::size_t i = 0; i < nreg && !states_left_; ++i) {
       const std::uint8_t q = reg_state[regs[i].state];
       if (q != kValueLow && q != kValueHigh) return false;
       state[i] = q == kValueHigh ? 1 : 0;
@@ -295,12 +401,23 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
     for (std::size_t w = 0; w < words_; ++w) signal_bits[w] = 0;
     const std::uint8_t* const input_code = st.input_code.data();
     const int* const bit_of = bit_.data();
-    for (std::uint32_t t : input_signals_) {
-      if (stamp[t] == this_vector) continue;  // driven below
+    // the inputs the vector does not drive keep their levels, which must be defined
+    const auto kept = [&](std::uint32_t t) {
       const std::uint8_t code = input_code[t];
       if ((code & kInputDefined) == 0) return false;
       if ((code & kInputHigh) != 0)
         signal_bits[static_cast<std::size_t>(bit_of[t]) / 64] |= std::uint64_t{1} << (bit_of[t] % 64);
+      return true;
+    };
+    if (drives == drive_columns_.size()) {
+      for (std::uint32_t t : undriven_inputs_)
+        if (!kept(t)) return false;
+    } else {
+      pay_owed(st);  // the levels of inputs driven by the last fast vectors, not this one
+      for (const std::uint32_t i : drive_columns_)
+        if (actions[i] >= kDriveLow) stamp[static_cast<std::size_t>(plans_now[i].symbol)] = this_vector;
+      for (std::uint32_t t : input_signals_)
+        if (stamp[t] != this_vector && !kept(t)) return false;
     }
   }
 
@@ -311,54 +428,46 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::fill(st.frame_value.begin(), st.frame_value.end(), std::uint8_t{0});
   std::fill(st.value.begin(), st.value.end(), std::uint8_t{0});
   v.clock_columns.clear();
-  std::uint8_t* const expected = st.expected.data();
+  expected_next_.swap(expected_owed_);
+  expected_owed_any_ = true;
   std::uint8_t* const frame_value = st.frame_value.data();
-  const std::uint8_t* const reg_state = st.reg_state.data();
   const ColumnPlan* const plans = column_plans_.data();
   std::uint64_t* const bits = bits_.data();
-  bool changed = false;
-  for (std::size_t i = 0; i < ncol; ++i) {
+  // the inputs' levels owed (pay_owed sets their planes and codes)
+  std::uint8_t* const drive_owed = drive_owed_.data();
+  drive_owed_any_ = true;
+  const std::uint32_t* const drive_columns = drive_columns_.data();
+  const std::size_t ndrive = drive_columns_.size();
+  for (std::size_t k = 0; k < ndrive; ++k) {
+    const std::uint32_t i = drive_columns[k];
     const ColumnPlan& plan = plans[i];
     const auto u = static_cast<std::size_t>(plan.symbol);
-    switch (actions[i]) {
-      case kExpectHigh:
-        expected[u] = kValueHigh;
-        break;
-      case kExpectLow:
-        expected[u] = kValueLow;
-        break;
-      case kExpectX:
-        expected[u] = kValueX;
-        break;
-      case kExpectState:
-        expected[u] = reg_state[plan.reg];
-        break;
-      case kClockLetter:
-        v.clock_columns.push_back(static_cast<std::uint32_t>(i));
-        changed |= set_input_level(st, kValueLow, u);
-        // low before and after the clock phases, which set it whatever the pin's kind
-        if (clocked_ || plan.frame_settable) frame_value[u] = kValueLow;
-        if (clocked_) stamp_edge_[u] = vector_;
-        break;
-      default: {
-        const std::uint8_t level = actions[i] == kDriveHigh ? kValueHigh : kValueLow;
-        expected[u] = level;
-        changed |= set_input_level(st, level, u);
-        if (plan.frame_settable) frame_value[u] = level;
-        if (plan.bit >= 0 && level == kValueHigh)
-          bits[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
-      }
+    const std::uint8_t action = actions[i];
+    if (action == kClockLetter) {
+      v.clock_columns.push_back(i);
+      drive_owed[k] = kValueLow;
+      // low before and after the clock phases, which set it whatever the pin's kind
+      if (clocked_ || plan.frame_settable) frame_value[u] = kValueLow;
+      if (clocked_) stamp_edge_[u] = vector_;
+    } else if (action >= kDriveLow) {
+      const std::uint8_t level = action == kDriveHigh ? kValueHigh : kValueLow;
+      drive_owed[k] = level;
+      if (plan.frame_settable) frame_value[u] = level;
+      if (plan.bit >= 0 && level == kValueHigh)
+        bits[static_cast<std::size_t>(plan.bit) / 64] |= std::uint64_t{1} << (plan.bit % 64);
     }
   }
 
   // The registers: the reset (inputs only), the states after it, the data on the edge.
-  const auto with_states = [&](std::vector<std::uint64_t>& to) {
+  std::uint64_t* const feed_bits = feed_bits_.data();
+  const auto with_states = [&]() {
     ++round_;
-    std::uint64_t* const t = to.data();
-    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w];
+    std::uint64_t* const t = bits_after_.data();
+    for (std::size_t w = 0; w < words_; ++w) feed_bits[w] = 0;
     const std::uint8_t* const state = state_.data();
     for (const Feed& f : feeds_)
-      t[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
+      feed_bits[f.word] |= f.bit & (std::uint64_t{0} - static_cast<std::uint64_t>(state[f.reg] ^ f.flip));
+    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w] | feed_bits[w];
   };
   vector_round_ = ++round_;
   const Register* const regs = registers_.data();
@@ -367,76 +476,83 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   std::uint8_t* const reset = reset_.data();
   const std::uint32_t* const stamp_edge = stamp_edge_.data();
   const std::size_t nreg = registers_.size();
+  bool any_reset = false;
   for (std::size_t i = 0; i < nreg; ++i) {
     const Register& r = regs[i];
     reset[i] = r.reset >= 0 && eval_output(outs[static_cast<std::size_t>(r.reset)], bits) ? 1 : 0;
-    if (reset[i] != 0) state[i] = 0;
+    if (reset[i] != 0) {
+      state[i] = 0;
+      any_reset = true;
+    }
   }
-  with_states(bits_after_);
-  // the data read the signals after the resets only: each state loads its data at once
+  if (states_left_ && !any_reset) {
+    // the states are those the last fast vector left
+    ++round_;
+    std::uint64_t* const t = bits_after_.data();
+    for (std::size_t w = 0; w < words_; ++w) t[w] = bits[w] | feed_bits[w];
+  } else {
+    with_states();
+  }
+  // The end of the cycle: what the next fast vector, the comparison and the result line
+  // read (the register states, the frame values and the values); the rest of the end of
+  // the cycle is owed until a reader of the whole state comes (pay_owed). The registers
+  // first: their data read the signals after the resets only, so each state loads its
+  // data at once.
+  std::uint8_t* const value = st.value.data();
+  std::uint8_t* const reg_state_out = st.reg_state.data();
   const std::uint64_t* const after_reset = bits_after_.data();
   for (std::size_t i = 0; i < nreg; ++i) {
     const Register& r = regs[i];
-    if (reset[i] != 0 || stamp_edge[r.clock] != this_vector) continue;
-    const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
-    state[i] = (d != r.invert_data) ? 1 : 0;
-  }
-  with_states(bits_after_);
-
-  // The end of the cycle: frame values, values, stored values, register states, feedback.
-  std::uint8_t* const unsettled = st.unsettled.data();
-  std::uint8_t* const value = st.value.data();
-  std::uint8_t* const buffer_value = st.buffer_value.data();
-  const std::uint64_t* const end_bits = bits_after_.data();
-  std::uint8_t* const reg_state_out = st.reg_state.data();
-  std::uint8_t* const clocked_initial = st.clocked_initial.data();
-  for (const Output& out : outputs_) {
-    const auto s = static_cast<std::size_t>(out.symbol);
-    unsettled[s] = 0;
-    if (out.step == VRun::kStepRegister) {
-      // a register's own frame value (its next data) is read by no vector but as a
-      // previous frame value: it is owed until the general cycle runs (pay_owed)
-      const std::size_t i = static_cast<std::size_t>(out.reg);
-      const Register& r = regs[i];
-      const std::uint8_t q = level_of(state[i] != 0);
-      reg_state_out[r.state] = q;
-      clocked_initial[r.state] = q;
-      buffer_value[s] = q;
-      const bool stored = (state[i] != 0) != r.invert_value;
-      value[s] = level_of(stored);
-      if (r.feed >= 0)
-        changed |= set_input_level(st, level_of(stored == r.keep), static_cast<std::size_t>(r.feed));
-      continue;
+    if (reset[i] == 0 && stamp_edge[r.clock] == this_vector) {
+      const bool d = eval_output(outs[static_cast<std::size_t>(r.data)], after_reset);
+      state[i] = (d != r.invert_data) ? 1 : 0;
     }
+    const bool q = state[i] != 0;
+    reg_state_out[r.state] = level_of(q);
+    value[r.symbol] = level_of(q != r.invert_value);
+  }
+  with_states();
+  states_left_ = true;
+
+  const std::uint64_t* const end_bits = bits_after_.data();
+  for (const Output& out : outputs_) {
+    if (out.step == VRun::kStepRegister) continue;
+    const auto s = static_cast<std::size_t>(out.symbol);
     const bool high = eval_output(out, end_bits);
     const std::uint8_t fv = level_of(high);
     frame_value[s] = fv;
-    if (out.step == VRun::kStepFrame) {
+    if (out.step == VRun::kStepFrame)
       value[s] = fv;
-    } else if (out.step == VRun::kStepCombinational) {
-      buffer_value[s] = fv;
-      const bool stored = high != out.invert;
-      value[s] = level_of(stored);
-      if (out.feed >= 0)
-        changed |= set_input_level(st, level_of(stored == out.keep), static_cast<std::size_t>(out.feed));
+    else if (out.step == VRun::kStepCombinational)
+      value[s] = level_of(high != out.invert);
+  }
+  for (std::uint32_t s : value_copies_now_) value[s] = frame_value[s];
+  owed_ = true;
+
+  // The columns compared as compare_columns does: a value without a letter, or a letter
+  // other than the column's and not a "*", sends the whole vector's comparison there (its
+  // results and mismatch messages in column order).
+  const std::uint8_t* const shown_value = st.value.data();
+  OrderColumn* const result_cols = columns.columns.data();
+  for (std::size_t i = 0; i < ncol; ++i) {
+    const ColumnPlan& plan = plans[i];
+    const std::uint8_t val = shown_value[plan.shown];
+    OrderColumn& col = result_cols[i];
+    const std::int16_t t = col.test;
+    if (val == 0) {
+      col.result = t;
+      continue;
     }
+    if (val <= 8) {
+      const std::int16_t letter = letters_[plan.letters][val];
+      if (letter == t || t == kTestDetermine) {
+        col.result = letter;
+        continue;
+      }
+    }
+    compare_columns(st, columns, report);
+    break;
   }
-  if (changed) marks_owed_ = true;
-  for (std::uint32_t s : value_copies_) value[s] = frame_value[s];
-  st.prev_frame_value = st.frame_value;
-  st.prev_reg_state = st.reg_state;
-  if (clocked_) st.last_clock = st.frame_value;
-  owed_ = !registers_.empty();
-  owed_bits_ = bits_after_;
-  // every settling ends with the feedback variables of the frame outputs settled
-  std::uint64_t* settled = st.settled.data();
-  if (!same_bytes(settled, settled_all_.data(), settled_all_.size() * sizeof(std::uint64_t))) {
-    clear_settled(st);
-    for (std::size_t w = 0; w < settled_all_.size(); ++w)
-      for (std::uint64_t m = settled_all_[w]; m != 0; m &= m - 1)
-        set_settled(st, w * 64 + static_cast<std::size_t>(__builtin_ctzll(m)));
-  }
-  compare_columns(st, columns, report);
   return true;
 }
 

@@ -11,14 +11,15 @@
 // levels are the bits of one signal vector, a product term is true when
 // (bits & care) == want, an output is the OR of its terms (two groups joined by
 // exclusive or), the registers load their data on the edge (or 0 while their reset is
-// 1). The vector then writes back, into the simulation state, everything the general
-// cycle carries into the next vector or the result line reads (the per-symbol values,
-// frame values and their previous copies, the register states, the input planes and
-// codes, the settled set, the expected letters), so that the general cycle continues from
-// exactly the state it would have had. Two parts are owed until the general cycle runs a
-// vector (pay_owed): the registers' own frame values at the vector's end, and the marks
-// of the slots that read an input the fast vectors changed (the rows' cached results of
-// the other slots stay valid).
+// 1). The vector's state is written back into the simulation state, so that the general
+// cycle continues from exactly the state it would have had. Only what the next fast
+// vector, the comparison and the result line read is written per vector (the register
+// states, the frame values and the values); the rest is owed until the general cycle runs
+// a vector or a new ORDER resets the state (pay_owed): the expected letters, the driven
+// inputs' planes and codes, the outputs' unsettled marks, stored and buffered values, the
+// feedback variables' levels, the previous frame values, register states and clock
+// values, the registers' own frame values, the settled set, and the marks of the slots
+// whose rows the general cycle must evaluate again.
 //
 // A vector outside the case (an X or Z driven, a preload, a trace, a random or invalid
 // letter, a register state X, a K or a 1 on a register's clock, a symbol in two columns,
@@ -49,12 +50,13 @@ class VFast {
   // columns compared (as run_vector_cycle would); false with nothing changed.
   // With `report` false the columns' letters are set without queueing mismatches.
   bool run(VRun& v, OrderColumns& columns, bool report = true);
-  // Before the general cycle runs a vector after a fast one: the registers' own frame
-  // values of the fast vector's end, which it left out, into the frame values, previous
-  // frame values and last clock values (no vector reads them but through the last two, and
-  // nothing reads them between vectors); every slot marked when the fast vectors changed
-  // an input without marking the slots that read it.
+  // Before the general cycle runs a vector after a fast one, or a new ORDER resets the
+  // state: what the fast vectors left out (nothing but the general cycle and the reset
+  // reads it); every slot marked when the fast vectors changed an input without marking
+  // the slots that read it. Paying early is harmless: it writes what the state would be.
   void pay_owed(SimState& st);
+  // The columns' plans made again at the next vector (another ORDER's columns).
+  void forget_columns() { columns_planned_ = false; }
 
  private:
   struct Register {
@@ -125,6 +127,8 @@ class VFast {
     bool frame_settable = false;   // a letter sets its frame value
     int bit = -1;                  // its signal bit
     std::uint32_t reg = 0;         // register_of: the state an N or * shows
+    std::uint32_t shown = 0;       // the symbol whose value the column shows
+    std::uint8_t letters = 0;      // the row of letters_ its polarity reads
     std::uint8_t action[11] = {};  // per letter, kTestHigh to kTestDetermine
   };
   // Makes the plans of the columns; false when a column names no symbol or a symbol twice.
@@ -148,10 +152,10 @@ class VFast {
   std::vector<std::uint64_t> masks_, group_masks_, row_bits_, hits_;
   // The current evaluation round, and the vector's first.
   std::uint32_t round_ = 0, vector_round_ = 0;
-  // pay_owed has the registers' frame values to write, from the signals at the end of the
-  // last fast vector; an input changed without marking the slots that read it.
+  // pay_owed has the end of the last fast vector's cycle to write, from the register
+  // states and frame values it left and its signals at the end (bits_after_, which no
+  // vector refused writes); an input changed without marking the slots that read it.
   bool owed_ = false;
-  std::vector<std::uint64_t> owed_bits_;
   bool marks_owed_ = false;
   std::vector<Output> outputs_;
   std::vector<Register> registers_;
@@ -164,13 +168,41 @@ class VFast {
   };
   std::vector<Feed> feeds_;
   std::vector<std::uint32_t> value_copies_;  // clocked: value := frame value at the end
-  std::vector<std::uint64_t> settled_all_;   // the settled set a settling leaves
+  // Those of value_copies_ that can change a value under the current columns: not a frame
+  // output's (its value is its frame value already), nor a symbol whose frame value and
+  // value the fast path leaves 0 (neither an output nor a column's).
+  std::vector<std::uint32_t> value_copies_now_;
+  std::vector<std::uint64_t> settled_all_;  // the settled set a settling leaves
   // Per-vector scratch.
   std::vector<std::uint64_t> bits_, bits_after_;
+  // The registers' fed levels as signal bits at the end of the last fast vector. While
+  // `states_left_` (no payment since, after which the general cycle may change the
+  // states), the next fast vector starts from the states in state_ (all defined) and,
+  // while no reset fires, these fed levels before its data.
+  std::vector<std::uint64_t> feed_bits_;
+  bool states_left_ = false;
   std::vector<std::uint8_t> state_, reset_;
   std::vector<ColumnPlan> column_plans_;
-  bool columns_usable_ = false;
+  bool columns_usable_ = false, columns_planned_ = false;
+  // The letter of a value 1 to 8 as a column shows it: [0] for polarity 0 (H and L
+  // swapped), [1] for any other; 0 for a value without a letter.
+  std::int16_t letters_[2][9] = {};
   std::vector<std::uint8_t> actions_;  // what the vector's letters do
+  // The columns that may drive their symbol (a letter of theirs drives or clocks it).
+  std::vector<std::uint32_t> drive_columns_;
+  // The driven inputs read by terms that no such column names: while every column of
+  // drive_columns_ drives, the inputs whose levels the vector keeps.
+  std::vector<std::uint32_t> undriven_inputs_;
+  // Per column of drive_columns_, the level the fast vectors since the last payment last
+  // drove its input to (kNoExpected: none): the input planes and codes are owed.
+  std::vector<std::uint8_t> drive_owed_;
+  bool drive_owed_any_ = false;
+  // Per column, the expected value its letters of the fast vectors since the last payment
+  // set (kNoExpected: none, a C leaves it): owed to pay_owed; the vector being checked
+  // writes a copy, which stands once the vector is in the case.
+  static constexpr std::uint8_t kNoExpected = 0xff;
+  std::vector<std::uint8_t> expected_owed_, expected_next_;
+  bool expected_owed_any_ = false;
   // Per symbol: the vector whose column drives it, the vector whose C clocks it.
   std::vector<std::uint32_t> stamp_, stamp_edge_;
   std::uint32_t vector_ = 0;
@@ -182,5 +214,10 @@ class VFast {
 // cycle's (run here through `general`), which then stands: every difference is counted in
 // VRun::fast_mismatches, the first described in VRun::fast_first_mismatch.
 bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderColumns&));
+
+// A new ORDER: what the fast vectors owe paid into the state (VFast::pay_owed) before its
+// reset reads it, and the plans of the columns forgotten (its columns are added next: the
+// only place a column's symbol or polarity changes).
+void v_fast_new_order(VRun& v);
 
 }  // namespace drom::sim

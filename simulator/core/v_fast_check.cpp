@@ -134,4 +134,10 @@ bool v_fast_vector(VRun& v, OrderColumns& columns, void (*general)(VRun&, OrderC
   return true;
 }
 
+void v_fast_new_order(VRun& v) {
+  if (!v.fast) return;
+  v.fast->pay_owed(v.st);
+  v.fast->forget_columns();
+}
+
 }  // namespace drom::sim

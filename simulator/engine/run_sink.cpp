@@ -5,6 +5,7 @@
 #include <string>
 
 #include "simulator/core/sim_value.hpp"
+#include "simulator/core/v_fast.hpp"
 #include "simulator/core/vector_cycle.hpp"
 #include "simulator/engine/simulation_run.hpp"
 
@@ -22,6 +23,8 @@ void SimulationRun::initial_evaluation() {
 // registers at their power-up values, no input or vector values left, and a fresh JEDEC
 // vector.
 void SimulationRun::order_started(bool first_of_run) {
+  // the reset starts from the state the last vector left, what its fast path owes paid
+  if (v_) v_fast_new_order(*v_);
   if (!v_ || first_of_run) return;
   v_reset_device_state(*v_);
   if (jedec_) jedec_vectors_.restart_vector(device_.pins(), device_.pin_count());

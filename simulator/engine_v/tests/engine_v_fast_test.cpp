@@ -11,6 +11,7 @@
 // the fast path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -113,9 +114,11 @@ const FastCase kCases[] = {
 };
 
 // Random vector lines: mostly vectors of the case (C or 0 on the clock, 0 or 1 on the
-// inputs, * on the outputs), among them clock letters 1 and K, X, R and C on inputs,
+// inputs, * on the outputs), among them clock letters 1 and K, X, R, C, H and L on inputs,
 // expected H, L, N, X and Z on outputs (some mismatch), invalid letters (N on an input, 0
-// or 1 on an output), preload vectors, trace levels switched on and off.
+// or 1 on an output), preload vectors, trace levels switched on and off; between vectors,
+// a result line written again ($OUT) and a new ORDER of the same columns or of the same
+// count of columns in another order (its reset starts from the state the last vector left).
 std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
   std::mt19937 rnd(seed);
   const auto pick = [&](const char* letters) {
@@ -123,19 +126,38 @@ std::string random_program(const FastCase& c, int count, std::uint32_t seed) {
     return s[rnd() % s.size()];
   };
   std::string text = kHeader + "ORDER: " + c.order + ";\nVECTORS:\n";
+  // the same count of columns in another order, the first output inverted: the inputs and
+  // the outputs each reversed
+  std::vector<std::string> items;
+  for (std::size_t from = 0, comma = 0; comma != std::string::npos; from = comma + 2) {
+    comma = std::string(c.order).find(", ", from);
+    items.push_back(std::string(c.order).substr(from, comma == std::string::npos ? comma : comma - from));
+  }
+  std::reverse(items.begin() + 1, items.begin() + 1 + c.inputs);
+  std::reverse(items.end() - c.outputs, items.end());
+  const std::size_t inverted = items.size() - static_cast<std::size_t>(c.outputs);
+  std::string other_order = items[0];
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    other_order += ", ";
+    if (i == inverted) other_order += '!';
+    other_order += items[i];
+  }
   bool traced = false;
   for (int n = 0; n < count; ++n) {
     if (rnd() % (traced ? 8 : 150) == 0) {
       traced = !traced;
       text += traced ? "$TRACE 1;\n" : "$TRACE 0;\n";
     }
+    if (rnd() % 97 == 0) text += "$OUT;\n";
+    if (rnd() % 211 == 0)
+      text += std::string("ORDER: ") + (rnd() % 2 == 0 ? c.order : other_order) + ";\nVECTORS:\n";
     const bool preload = rnd() % 41 == 0;
     std::string line;
     line += preload ? 'P' : n < 6 ? '0' : pick("CCCCCCCCCC00001K");
     line += ' ';
     for (int i = 0; i < c.inputs; ++i) {
       if (rnd() % 60 == 0)
-        line += pick("XXRRCN");  // N on an input is an invalid letter
+        line += pick("XXRRCNHL");  // N on an input is an invalid letter; H or L keeps its level
       else
         line += static_cast<char>('0' + rnd() % 2);
     }
