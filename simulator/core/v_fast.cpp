@@ -262,13 +262,6 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
   states_left_ = false;
   expected_owed_.assign(columns.columns.size(), kNoExpected);
   expected_next_.assign(columns.columns.size(), kNoExpected);
-  for (std::uint8_t value = 1; value <= 8; ++value) {
-    const std::int16_t letter = test_token_of_value(value);
-    letters_[1][value] = letter;
-    letters_[0][value] = letter == kTestHigh  ? std::int16_t{kTestLow}
-                         : letter == kTestLow ? std::int16_t{kTestHigh}
-                                              : letter;
-  }
   columns_usable_ = true;
   columns_planned_ = true;
   ++vector_;
@@ -328,7 +321,6 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     plan.bit = bit_[u];
     plan.reg = static_cast<std::uint32_t>(v.register_of[u]);
     plan.shown = static_cast<std::uint32_t>(shown_symbol(st, col.symbol));
-    plan.letters = col.polarity != 0 ? 1 : 0;
   }
   ++vector_;
   for (const std::uint32_t i : drive_columns_)
@@ -544,7 +536,7 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
       continue;
     }
     if (val <= 8) {
-      const std::int16_t letter = letters_[plan.letters][val];
+      const std::int16_t letter = kValueLetters.of[plan.polarity][val];
       if (letter == t || t == kTestDetermine) {
         col.result = letter;
         continue;

@@ -128,7 +128,6 @@ class VFast {
     int bit = -1;                  // its signal bit
     std::uint32_t reg = 0;         // register_of: the state an N or * shows
     std::uint32_t shown = 0;       // the symbol whose value the column shows
-    std::uint8_t letters = 0;      // the row of letters_ its polarity reads
     std::uint8_t action[11] = {};  // per letter, kTestHigh to kTestDetermine
   };
   // Makes the plans of the columns; false when a column names no symbol or a symbol twice.
@@ -184,9 +183,6 @@ class VFast {
   std::vector<std::uint8_t> state_, reset_;
   std::vector<ColumnPlan> column_plans_;
   bool columns_usable_ = false, columns_planned_ = false;
-  // The letter of a value 1 to 8 as a column shows it: [0] for polarity 0 (H and L
-  // swapped), [1] for any other; 0 for a value without a letter.
-  std::int16_t letters_[2][9] = {};
   std::vector<std::uint8_t> actions_;  // what the vector's letters do
   // The columns that may drive their symbol (a letter of theirs drives or clocks it).
   std::vector<std::uint32_t> drive_columns_;

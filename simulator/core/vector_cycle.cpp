@@ -247,12 +247,6 @@ void apply_clock_inputs(SimState& st, const OrderColumns& columns, int phase) {
 
 namespace {
 
-// The letter of a value 1 to 8 as a column of each polarity shows it: H and L swapped for
-// polarity 0, as they are for any other; 0 for a value without a letter. (A row per
-// polarity byte: the row is the column's polarity itself, without a test.)
-struct ValueLetters {
-  std::int16_t of[256][9];
-};
 constexpr ValueLetters value_letters() {
   ValueLetters t{};
   for (int v = 0; v < 9; ++v) {
@@ -262,9 +256,10 @@ constexpr ValueLetters value_letters() {
   }
   return t;
 }
-constexpr ValueLetters kValueLetters = value_letters();
 
 }  // namespace
+
+const ValueLetters kValueLetters = value_letters();
 
 namespace {
 

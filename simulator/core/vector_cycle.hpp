@@ -52,6 +52,14 @@ void restore_clock_values(SimState& st);
 
 // The test-value token of a value (2 L, 3 H, 6 X, 7 Z), 0 for a value without one.
 std::int16_t test_token_of_value(std::uint8_t value);
+// The letter of a value 0 to 8 as a column of each polarity shows it, of[polarity][value]:
+// H and L swapped for polarity 0, as they are for any other; 0 for a value without a
+// letter. (A row per polarity byte: the row is the column's polarity itself, without a
+// test.)
+struct ValueLetters {
+  std::int16_t of[256][9];
+};
+extern const ValueLetters kValueLetters;
 // The letter of a test-value token ("H", "L", ... "R"), empty for another token.
 const char* test_token_text(std::int16_t token);
 // The next value of the run's pseudo-random generator (0 .. 32767).
