@@ -269,7 +269,6 @@ bool VFast::plan_columns(const VRun& v, const OrderColumns& columns) {
     const OrderColumn& col = columns.columns[i];
     ColumnPlan& plan = column_plans_[i];
     plan.symbol = col.symbol;
-    plan.polarity = col.polarity;
     // a symbol named by two columns, or none, is left to the general cycle
     if (!st.valid(col.symbol) || stamp_[static_cast<std::size_t>(col.symbol)] == vector_)
       columns_usable_ = false;
@@ -521,27 +520,13 @@ bool VFast::run(VRun& v, OrderColumns& columns, bool report) {
   for (std::uint32_t s : value_copies_now_) value[s] = frame_value[s];
   owed_ = true;
 
-  // The columns compared as compare_columns does: a value without a letter, or a letter
-  // other than the column's and not a "*", sends the whole vector's comparison there (its
-  // results and mismatch messages in column order).
+  // The columns compared as compare_columns does: a column outside the common cases sends
+  // the whole vector's comparison there (its results and mismatch messages in column
+  // order).
   const std::uint8_t* const shown_value = st.value.data();
   OrderColumn* const result_cols = columns.columns.data();
   for (std::size_t i = 0; i < ncol; ++i) {
-    const ColumnPlan& plan = plans[i];
-    const std::uint8_t val = shown_value[plan.shown];
-    OrderColumn& col = result_cols[i];
-    const std::int16_t t = col.test;
-    if (val == 0) {
-      col.result = t;
-      continue;
-    }
-    if (val <= 8) {
-      const std::int16_t letter = kValueLetters.of[plan.polarity][val];
-      if (letter == t || t == kTestDetermine) {
-        col.result = letter;
-        continue;
-      }
-    }
+    if (settle_common_result(result_cols[i], shown_value[plans[i].shown])) continue;
     compare_columns(st, columns, report);
     break;
   }

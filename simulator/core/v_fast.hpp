@@ -123,7 +123,6 @@ class VFast {
                                 kDriveLow = 5, kDriveHigh = 6, kClockLetter = 7;
   struct ColumnPlan {
     std::int16_t symbol = -1;
-    std::uint8_t polarity = 0;
     bool frame_settable = false;   // a letter sets its frame value
     int bit = -1;                  // its signal bit
     std::uint32_t reg = 0;         // register_of: the state an N or * shows

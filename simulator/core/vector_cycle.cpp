@@ -294,20 +294,7 @@ void compare_columns(SimState& st, OrderColumns& columns, bool report) {
       const auto s = static_cast<std::size_t>(col.symbol);  // a negative symbol wraps past nsym
       if (s >= nsym) continue;
       const std::size_t v = value[all_shown || s < nshown ? static_cast<std::size_t>(shown[s]) : s];
-      const std::int16_t t = col.test;
-      if (v == 0) {
-        col.result = t;
-        continue;
-      }
-      if (v <= 8) {
-        // the letter the column expects, or "*": shown as it is, never reported
-        const std::int16_t letter = kValueLetters.of[col.polarity][v];
-        if (letter == t || t == kTestDetermine) {
-          col.result = letter;
-          continue;
-        }
-      }
-      compare_column(st, col, static_cast<std::uint8_t>(v), report);
+      if (!settle_common_result(col, v)) compare_column(st, col, static_cast<std::uint8_t>(v), report);
     }
   };
   if (st.shown.size() >= nsym)

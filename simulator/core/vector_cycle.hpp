@@ -60,6 +60,21 @@ struct ValueLetters {
   std::int16_t of[256][9];
 };
 extern const ValueLetters kValueLetters;
+// The common cases of a column's comparison, settled: a value without a letter (the result
+// is the test value), the letter the column expects, or "*" (the value's letter, shown as
+// it is, never reported). False for every other case, which compare_columns reports.
+inline bool settle_common_result(OrderColumn& col, std::size_t value) {
+  const std::int16_t t = col.test;
+  if (value == 0) {
+    col.result = t;
+    return true;
+  }
+  if (value > 8) return false;
+  const std::int16_t letter = kValueLetters.of[col.polarity][value];
+  if (letter != t && t != kTestDetermine) return false;
+  col.result = letter;
+  return true;
+}
 // The letter of a test-value token ("H", "L", ... "R"), empty for another token.
 const char* test_token_text(std::int16_t token);
 // The next value of the run's pseudo-random generator (0 .. 32767).
