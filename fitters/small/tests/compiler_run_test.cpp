@@ -7,6 +7,7 @@
 
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
+#include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/pla_abc.hpp"
@@ -72,6 +73,28 @@ TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
               0)
         << "the fitted PLA";
     for (const char* file : {"register.tt2", "register.tt3", "register.tt4"}) fs::remove(dir_ / file);
+  }
+}
+
+// A design in a directory whose names have blanks, named by a relative and by an absolute
+// path: zorn7100 gets the ".tt2" path as one argument and fits it, and the device read
+// back from the JEDEC file computes the design.
+TEST_F(FitterTest, ADesignInADirectoryWithBlanksIsFitted) {
+  const fs::path project = dir_ / "my designs" / "first try";
+  fs::create_directories(project / "tools");
+  for (const std::string& source :
+       {std::string("my designs/first try/register.pld"), (project / "register.pld").string()}) {
+    SCOPED_TRACE(source);
+    std::ofstream(project / "register.pld") << kClockedRegisters;
+    const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", source);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
+    EXPECT_NE(read(project / "register.fit").find("Project fits successfully"), std::string::npos);
+    const int decoded = testing::expect_device_equivalent(project, "register", false, false);
+    if (decoded == 77) GTEST_SKIP() << "jedutil or berkeley-abc is not installed";
+    EXPECT_EQ(decoded, 1);
+    for (const auto& entry : fs::directory_iterator(project))
+      if (entry.path().filename() != "tools") fs::remove(entry.path());
   }
 }
 
