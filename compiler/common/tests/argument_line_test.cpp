@@ -14,14 +14,20 @@ using Words = std::vector<std::string>;
 
 TEST(ArgumentLine, EveryWordComesBackWhole) {
   const Words words = {
-      "design.tt2",          "-drom",
+      "design.tt2",
+      "-drom",
       "/home/ann/my designs/ctr.tt2",
       "/opt/drom suite/Shared/",
-      "C:\\work\\ctr.tt2",   "C:\\my work\\ctr.tt2",
-      "say \"hi\"",          "tab\there",
-      "line\nend",           "back\\slash at end\\",
-      "\"",                  "a\\nb c",
-      "*.x",                 "$HOME",
+      "C:\\work\\ctr.tt2",
+      "C:\\my work\\ctr.tt2",
+      "say \"hi\"",
+      "tab\there",
+      "line\nend",
+      "back\\slash at end\\",
+      "\"",
+      "a\\nb c",
+      "*.x",
+      "$HOME",
   };
   std::string line;
   for (const std::string& w : words) line += " " + quote_argument(w);

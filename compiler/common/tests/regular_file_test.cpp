@@ -27,12 +27,8 @@ TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
     const char* name;
     std::optional<std::string> bytes;
   } cases[] = {
-      {"text", "line 1\r\nline 2\n"},
-      {"link", "line 1\r\nline 2\n"},
-      {"directory", std::nullopt},
-      {"zero", std::nullopt},
-      {"fifo", std::nullopt},
-      {"dangling", std::nullopt},
+      {"text", "line 1\r\nline 2\n"}, {"link", "line 1\r\nline 2\n"}, {"directory", std::nullopt},
+      {"zero", std::nullopt},         {"fifo", std::nullopt},         {"dangling", std::nullopt},
       {"missing", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,8 @@ std::string runfit_text(const OutputDevice& device, std::string_view device_name
 
   // The paths are quoted where they hold a blank, so each reaches the fitter as one word;
   // the device's own texts are written as they are.
-  const std::string base = common::quote_argument(common::make_out_name(common::dir_part(source), source, ""));
+  const std::string base =
+      common::quote_argument(common::make_out_name(common::dir_part(source), source, ""));
   for (std::size_t i = 0; i < device.attach_count(); ++i) {
     const common::ByteView attach = device.attach(i);
     const std::uint8_t type = attach.u8(0);

@@ -75,7 +75,8 @@ TEST(ErrorMessages, LookupFallsBackToModuleAndHundred) {
 // is a missing file, read neither without end nor waited on.
 TEST(ErrorMessages, WhatIsNotARegularFileIsMissing) {
   test_support::ScratchDir dir;
-  std::ofstream(dir / "file.txt", std::ios::binary) << entry("0001da", "could not open", "Fatal. Gone.", "Look.");
+  std::ofstream(dir / "file.txt", std::ios::binary)
+      << entry("0001da", "could not open", "Fatal. Gone.", "Look.");
   fs::create_directory(dir / "directory.txt");
   fs::create_symlink("/dev/zero", dir / "zero.txt");
   ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
@@ -84,10 +85,8 @@ TEST(ErrorMessages, WhatIsNotARegularFileIsMissing) {
     ErrorFileState state;
     std::size_t entries;
   } cases[] = {
-      {"file.txt", ErrorFileState::Read, 1},
-      {"directory.txt", ErrorFileState::Missing, 0},
-      {"zero.txt", ErrorFileState::Missing, 0},
-      {"fifo.txt", ErrorFileState::Missing, 0},
+      {"file.txt", ErrorFileState::Read, 1},    {"directory.txt", ErrorFileState::Missing, 0},
+      {"zero.txt", ErrorFileState::Missing, 0}, {"fifo.txt", ErrorFileState::Missing, 0},
       {"none.txt", ErrorFileState::Missing, 0},
   };
   for (const Case& c : cases) {

@@ -235,7 +235,8 @@ TEST_F(PadsyncProgram, ASourceThroughALinkIsRewrittenWhereTheLinkLeads) {
     EXPECT_FALSE(fs::is_symlink(dir_ / "ctr.bak"));
     EXPECT_EQ(in_dir("ctr.bak"), fixture("ctr.pld"));
     std::vector<std::string> stored;
-    for (const auto& entry : fs::directory_iterator(store)) stored.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(store))
+      stored.push_back(entry.path().filename().string());
     EXPECT_EQ(stored, std::vector<std::string>{"real.pld"});
     for (const char* name : {"ctr.pld", "ctr.bak", "second.pld"}) fs::remove(dir_ / name);
     fs::remove(store / "real.pld");

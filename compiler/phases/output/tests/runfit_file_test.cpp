@@ -84,7 +84,8 @@ TEST(RunfitFile, PathsWithBlanksStayOneArgument) {
   const common::DeviceRecord record =
       record_with({2, "P7100", "zorn7100", ""}, {{2, ".tt2"}, {5, "-drom"}, {1, ""}, {6, ""}});
   const OutputDevice device(record);
-  const std::string text = runfit_text(device, "qzv7100", "/home/ann/my designs/ctr.pld", "/opt/drom suite/Shared/");
+  const std::string text =
+      runfit_text(device, "qzv7100", "/home/ann/my designs/ctr.pld", "/opt/drom suite/Shared/");
   EXPECT_EQ(text,
             "2 P7100 zorn7100 ~ \n \"/home/ann/my designs/ctr\".tt2 -drom \"/home/ann/my designs/ctr\".pla "
             "\"/opt/drom suite/Shared/\"");
