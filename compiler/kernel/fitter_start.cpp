@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "compiler/common/argument_line.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/work_files.hpp"
@@ -67,9 +68,7 @@ bool parse_fitter_command(const std::string& line1, const std::string& line2, Fi
   if (!(in >> command.fitter >> command.device >> command.program >> command.entry)) return false;
   std::size_t first = line2.find_first_not_of(" \t");
   command.arguments = first == std::string::npos ? std::string() : line2.substr(first);
-  command.words.clear();
-  std::istringstream words(command.arguments);
-  for (std::string w; words >> w;) command.words.push_back(w);
+  command.words = common::split_arguments(command.arguments);
   return true;
 }
 

@@ -17,7 +17,7 @@ struct FitterCommand {
   std::string program;
   std::string entry;               // "~" for a program, else the entry of a fitter library
   std::string arguments;           // line 2 as written
-  std::vector<std::string> words;  // line 2 split at blanks
+  std::vector<std::string> words;  // line 2 split at blanks, quoted paths kept whole
 };
 
 // Parses the two lines of the command file; false when line 1 lacks its four words.

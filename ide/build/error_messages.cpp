@@ -1,7 +1,8 @@
 #include "ide/build/error_messages.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "compiler/common/regular_file.hpp"
 
 namespace drom::ide {
 
@@ -64,10 +65,11 @@ ErrorMessageTable parse_error_messages(std::string_view bytes) {
 }
 
 ErrorMessageTable load_error_messages(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parse_error_messages(bytes);
+  // Only a regular file is read: a directory, a device or a pipe in its place is a missing
+  // file, never a read that blocks or fails half-way.
+  const std::optional<std::string> bytes = common::read_regular_file(path);
+  if (!bytes) return {};
+  return parse_error_messages(*bytes);
 }
 
 std::string error_file_missing_text(const std::string& path) {

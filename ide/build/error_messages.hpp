@@ -29,7 +29,7 @@ struct ErrorMessageTable {
 // The table of a file's bytes. A damaged file keeps the entries read before the damage;
 // the later slots stay empty.
 ErrorMessageTable parse_error_messages(std::string_view bytes);
-// The table of `path`, Missing when it cannot be read.
+// The table of `path`, Missing when it is not a regular file or cannot be read.
 ErrorMessageTable load_error_messages(const std::string& path);
 
 // What the user is told about a missing or damaged file (`path` is the file's name).

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/common/regular_file.hpp"
+
 namespace drom::sim {
 
 // Whether `path` names a regular file (links followed).
@@ -20,7 +22,9 @@ inline bool names_regular_file(const std::string& path) {
 }
 
 // The whole file; none when it is not a regular file or cannot be opened or read.
-std::optional<std::string> read_input_file(const std::string& path);
+inline std::optional<std::string> read_input_file(const std::string& path) {
+  return common::read_regular_file(path);
+}
 
 // The characters of one input of the simulation input reader: a text in memory, or a
 // regular file read a window at a time, so that a test program of a million vectors is

@@ -7,7 +7,10 @@
 //
 // The status is the program's exit code, 128 + the signal number when a signal ended it,
 // or -1 when it could not be started. Both files are written through a temporary file
-// and renamed; one that cannot be written is skipped without a word.
+// and renamed; where the directory takes no new file, the file already there is written
+// in place. One that cannot be written is skipped without a word, and is left empty when
+// it can be emptied. An earlier status is removed before the program starts, so the
+// status file never holds a status this run did not record.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 namespace drom::launchers {
 namespace {
 
-constexpr std::array<const char*, 7> kTexts = {
+constexpr std::array<const char*, 8> kTexts = {
     "",
     "",
     "out of memory:  ",
@@ -14,6 +14,7 @@ constexpr std::array<const char*, 7> kTexts = {
     "could not find program:  ",
     "insufficient memory to execute program:  ",
     "could not find PATH in ENVIRONMENT",
+    "could not change to directory:  ",
 };
 
 }  // namespace

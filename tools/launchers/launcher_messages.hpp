@@ -16,6 +16,7 @@ enum LauncherMessage : int {
   kCannotFind = 4,         // the search found nothing, or the file vanished before the start
   kNoMemoryToExecute = 5,  // the start failed for lack of memory
   kNoPath = 6,             // the search reached PATH and there is none
+  kCannotChangeDir = 7,    // locate7100 cannot change to the design's directory
 };
 
 // The message line with its line end: "[0004xl] could not find program:  zorn7120\n".

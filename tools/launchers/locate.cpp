@@ -14,8 +14,7 @@ namespace {
 
 constexpr const char* kNotice = "Starts a fitter of the DROM suite and reports its status.";
 
-// Changes the current directory; a failure is not reported (the fitter then starts from
-// where the launcher is).
+// Changes the current directory; false when it cannot.
 bool change_directory(const std::string& dir) {
   if (dir.empty()) return false;
   std::error_code ec;
@@ -71,7 +70,9 @@ int locate_beside_design(const std::vector<std::string>& args, std::FILE* out) {
   if (design_dir.empty()) {
     child_args.push_back(design);
   } else {
-    change_directory(design_dir);
+    // The fitter must never fit a file of the caller's directory that only shares the
+    // design's name.
+    if (!change_directory(design_dir)) launcher_fatal(kCannotChangeDir, design_dir, out);
     child_args.push_back(design.substr(design_dir.size()));
   }
   child_args.insert(child_args.end(), args.begin() + 2, args.end());

@@ -9,7 +9,8 @@
 //   the fitter unchanged, the first becoming the fitter's name for itself.
 // - Locate7100 takes the design file's path first: it changes to the design's directory
 //   and starts the zorn7100 beside the launcher (the installation's Shared/), with the
-//   name "zorn7100", the design's file name without its directory, and the rest.
+//   name "zorn7100", the design's file name without its directory, and the rest; a
+//   directory it cannot change to is message 7 and nothing runs.
 // All three go back to the caller's directory before they end.
 #include <cstdio>
 #include <string>

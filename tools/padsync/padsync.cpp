@@ -5,15 +5,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <new>
 #include <optional>
-#include <sstream>
 
 #include "compiler/common/atomic_output.hpp"
 #include "compiler/common/device_library.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
+#include "compiler/common/regular_file.hpp"
 #include "compiler/common/run_files.hpp"
 #include "tools/padsync/padsync_messages.hpp"
 #include "tools/padsync/padsync_options.hpp"
@@ -42,17 +42,10 @@ struct DeviceFacts {
   int fitter = 0;
 };
 
-std::optional<std::string> read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
+// Only a regular file is read (a link to one is followed): a directory, a device or a pipe
+// is a file that cannot be opened.
 std::string read_or_fail(const std::string& path, PadsyncReporter& reporter) {
-  std::optional<std::string> text = read_whole_file(path);
+  std::optional<std::string> text = common::read_regular_file(path);
   if (!text) reporter.fatal(kCouldNotOpen, path);
   return std::move(*text);
 }
@@ -64,6 +57,15 @@ std::string back_up_source(const PadsyncFiles& files, PadsyncReporter& reporter)
   std::string text = read_or_fail(files.source, reporter);
   if (!backup.write(text) || !backup.commit()) reporter.fatal(kDiskWriteError, files.backup);
   return text;
+}
+
+// Where the rewritten source goes: the source itself, or for a source reached through a
+// symbolic link the file the link leads to, which is replaced whole while the link stays.
+std::string rewrite_target(const std::string& source) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(source, ec)) return source;
+  const std::filesystem::path target = std::filesystem::canonical(source, ec);
+  return ec ? source : target.string();
 }
 
 std::string library_path(const PadsyncOptions& options, PadsyncReporter& reporter) {
@@ -123,10 +125,11 @@ int run(const std::vector<std::string>& args, PadsyncReporter& reporter, common:
   // The rewrite replaces the source by a new file: one the user may not write is refused,
   // as opening it for writing would be, and the new file takes the source's permissions
   // rather than the default ones.
+  const std::string target = rewrite_target(files.source);
   struct stat info {};
-  const bool known = ::stat(files.source.c_str(), &info) == 0;
-  if (known && ::access(files.source.c_str(), W_OK) != 0) reporter.fatal(kCouldNotOpen, files.source);
-  common::AtomicOutput output(files.source);
+  const bool known = ::stat(target.c_str(), &info) == 0;
+  if (known && ::access(target.c_str(), W_OK) != 0) reporter.fatal(kCouldNotOpen, files.source);
+  common::AtomicOutput output(target);
   if (!output.open()) reporter.fatal(kCouldNotOpen, files.source);
   if (known) ::fchmod(::fileno(output.stream()), info.st_mode & 0777);
   reporter.print("\nPlacing pin numbers in file: " + files.source + "\n\n");

@@ -7,7 +7,9 @@
 //      else "x.plc";
 //   3. rewrites every PIN and PINNODE statement of the source.
 // The rewritten source goes to a temporary file that replaces "x.pld" only when the
-// rewrite is complete, so a run ended by an error leaves the source as it was.
+// rewrite is complete, so a run ended by an error leaves the source as it was; for a
+// source reached through a symbolic link, the file the link leads to is replaced. Only
+// regular files are read: a directory, a device or a pipe cannot be opened.
 #include <string>
 #include <vector>
 

@@ -55,10 +55,12 @@ TEST(FitterStart, ProgramOnPathReceivesExactlyTheArgumentWords) {
   write_fake_program(dir.path() / "bin" / "zorn7180", 0);
   ScopedPath path(("/nonexistent:" + (dir.path() / "bin").string()).c_str());
   chain() = {};
-  chain().fitter_command = "5 q7180 zorn7180 ~\n   -i design.tt2  -dev q7180 *.x $HOME \"a b\"\n";
+  // A path the output phase quoted because it holds a blank arrives as one word.
+  chain().fitter_command =
+      "5 q7180 zorn7180 ~\n   -i design.tt2  -dev q7180 *.x $HOME \"my designs/x\".tt2 \"a b\"\n";
   auto run = run_command_line({"-j", "x.pld"});
   EXPECT_EQ(run.result, 0) << run.out;
-  EXPECT_EQ(read_file("args.txt"), "-i\ndesign.tt2\n-dev\nq7180\n*.x\n$HOME\n\"a\nb\"\n");
+  EXPECT_EQ(read_file("args.txt"), "-i\ndesign.tt2\n-dev\nq7180\n*.x\n$HOME\nmy designs/x.tt2\na b\n");
   EXPECT_FALSE(std::filesystem::exists("DR000000"));
   EXPECT_NE(run.out.find("zorn7180\ntime: "), std::string::npos) << run.out;
 }
@@ -163,6 +165,8 @@ TEST(FitterStart, ParsesTheCommandFileLines) {
   EXPECT_EQ(command.entry, "~");
   EXPECT_EQ(command.arguments, "-i  x.tt2 ");
   EXPECT_EQ(command.words, (std::vector<std::string>{"-i", "x.tt2"}));
+  ASSERT_TRUE(parse_fitter_command("2 P7100 zorn7100 ~", " \"/my designs/x\".tt2 -drom", command));
+  EXPECT_EQ(command.words, (std::vector<std::string>{"/my designs/x.tt2", "-drom"}));
   EXPECT_TRUE(parse_fitter_command("2 d p ~", "", command));
   EXPECT_TRUE(command.words.empty());
   EXPECT_FALSE(parse_fitter_command("x d p ~", "", command));

@@ -1,5 +1,6 @@
 #include "compiler/phases/output/runfit_file.hpp"
 
+#include "compiler/common/argument_line.hpp"
 #include "compiler/common/file_names.hpp"
 
 namespace drom::output {
@@ -23,7 +24,10 @@ std::string runfit_text(const OutputDevice& device, std::string_view device_name
   text += entry.empty() ? std::string("~") + " " : entry + " ";
   text += "\n";
 
-  const std::string base = common::make_out_name(common::dir_part(source), source, "");
+  // The paths are quoted where they hold a blank, so each reaches the fitter as one word;
+  // the device's own texts are written as they are.
+  const std::string base =
+      common::quote_argument(common::make_out_name(common::dir_part(source), source, ""));
   for (std::size_t i = 0; i < device.attach_count(); ++i) {
     const common::ByteView attach = device.attach(i);
     const std::uint8_t type = attach.u8(0);
@@ -39,7 +43,7 @@ std::string runfit_text(const OutputDevice& device, std::string_view device_name
     } else if (type == 5) {
       text += " " + argument;
     } else if (type == 6) {
-      text += " " + std::string(shared_dir);
+      text += " " + common::quote_argument(shared_dir);
     } else {
       break;
     }

@@ -17,7 +17,8 @@ inline constexpr std::size_t kInfoFitterDevice = 132;  // char[20]
 
 // The whole file. `device_name` is the group's device; `source` the design source path
 // (na[5]); `shared_dir` the shared-files directory (na[1]). Line 2 stops at the first
-// argument entry of type 0 or above 6 and has no line end.
+// argument entry of type 0 or above 6 and has no line end; the paths on it are quoted
+// where they hold a blank (compiler/common/argument_line.hpp).
 std::string runfit_text(const OutputDevice& device, std::string_view device_name, std::string_view source,
                         std::string_view shared_dir);
 

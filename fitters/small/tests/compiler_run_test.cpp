@@ -7,6 +7,7 @@
 
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
+#include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/pla_abc.hpp"
@@ -72,6 +73,47 @@ TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
               0)
         << "the fitted PLA";
     for (const char* file : {"register.tt2", "register.tt3", "register.tt4"}) fs::remove(dir_ / file);
+  }
+}
+
+// A design in a directory whose names have blanks, named by a path that holds them (the
+// IDE names the source by its full path): zorn7100 gets the ".tt2" path as one argument
+// and fits it, and the device read back from the JEDEC file and the placement file
+// computes the design. The fitter writes its outputs into the directory it runs in; the
+// ".tt2" stays beside the source.
+TEST_F(FitterTest, ADesignInADirectoryWithBlanksIsFitted) {
+  const fs::path project = dir_ / "my designs" / "first try";
+  fs::create_directories(project / "tools");  // drom_run's captured output
+  fs::create_directories(dir_ / "my designs" / "tools");
+  struct Case {
+    const char* name;
+    fs::path run_dir;
+    std::string source;
+  } cases[] = {
+      {"full path, run in the design's directory", project, (project / "register.pld").string()},
+      {"relative path, run in the directory above", dir_ / "my designs", "first try/register.pld"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& dir : {project, c.run_dir}) {
+      for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) fs::remove(entry.path());
+    }
+    std::ofstream(project / "register.pld") << kClockedRegisters;
+    const test_support::ProgramRun run = drom_run(c.run_dir, "j", "qzv7100", c.source);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    if (run.status != 0) continue;
+    EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
+    EXPECT_NE(read(c.run_dir / "register.fit").find("Project fits successfully"), std::string::npos);
+    // berkeley-abc takes no file names with blanks: the check reads copies.
+    const fs::path check = dir_ / "check";
+    fs::create_directories(check / "tools");
+    fs::copy_file(project / "register.tt2", check / "register.tt2", fs::copy_options::overwrite_existing);
+    for (const char* file : {"register.jed", "register.plc"})
+      fs::copy_file(c.run_dir / file, check / file, fs::copy_options::overwrite_existing);
+    const int decoded = testing::expect_device_equivalent(check, "register", false, false);
+    if (decoded == 77) GTEST_SKIP() << "jedutil or berkeley-abc is not installed";
+    EXPECT_EQ(decoded, 1);
   }
 }
 

@@ -1,9 +1,17 @@
 #include "ide/build/error_messages.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::ide {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string entry(const std::string& code, const std::string& title, const std::string& second,
                   const std::string& advice) {
@@ -61,6 +69,32 @@ TEST(ErrorMessages, LookupFallsBackToModuleAndHundred) {
   EXPECT_EQ(none.message, "Unknown Error");
   EXPECT_EQ(none.description, "");
   EXPECT_EQ(none.information, "Contact Merovant, Customer Support.");
+}
+
+// Only a regular file is read: a directory, a device or a named pipe at the file's name
+// is a missing file, read neither without end nor waited on.
+TEST(ErrorMessages, WhatIsNotARegularFileIsMissing) {
+  test_support::ScratchDir dir;
+  std::ofstream(dir / "file.txt", std::ios::binary)
+      << entry("0001da", "could not open", "Fatal. Gone.", "Look.");
+  fs::create_directory(dir / "directory.txt");
+  fs::create_symlink("/dev/zero", dir / "zero.txt");
+  ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    ErrorFileState state;
+    std::size_t entries;
+  } cases[] = {
+      {"file.txt", ErrorFileState::Read, 1},    {"directory.txt", ErrorFileState::Missing, 0},
+      {"zero.txt", ErrorFileState::Missing, 0}, {"fifo.txt", ErrorFileState::Missing, 0},
+      {"none.txt", ErrorFileState::Missing, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ErrorMessageTable table = load_error_messages((dir / c.name).string());
+    EXPECT_EQ(table.state, c.state);
+    EXPECT_EQ(table.entries.size(), c.entries);
+  }
 }
 
 }  // namespace

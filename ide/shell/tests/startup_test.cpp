@@ -1,6 +1,7 @@
 #include "ide/shell/startup.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -95,33 +96,45 @@ TEST_F(Startup, AnInvalidOptionFileGivesItsMessageAndTheDefaults) {
   std::filesystem::remove(root_ + "/dromstudio/DROMSTUDIO.CFG");
 }
 
+// Whatever stands at "DromErr.txt", start-up goes on with one message: a directory or a
+// named pipe there is a missing file (never an abort or a wait for a writer), a file that
+// breaks the format is a damaged one.
 TEST_F(Startup, AMissingOrDamagedErrorFileGivesItsMessageAndStartUpGoesOn) {
   const std::string path = root_ + "/dromstudio/DromErr.txt";
+  const std::string missing =
+      "Unable to find the error message data file: " + path +
+      ".  Interactive error message display will not be functional unless this file is restored.\r\n\r\n"
+      "Reinstall DromStudio to restore this file.";
+  enum class Kind { None, File, Directory, Fifo };
   struct Case {
     const char* name;
-    const char* bytes;  // null: no file
+    Kind kind;
+    const char* bytes;  // of a file
     std::string message;
   } cases[] = {
-      {"missing", nullptr,
-       "Unable to find the error message data file: " + path +
-           ".  Interactive error message display will not be functional unless this file is restored.\r\n\r\n"
-           "Reinstall DromStudio to restore this file."},
-      {"damaged", "0001da could not open\r\nno full stop\r\nadvice\r\n",
+      {"missing", Kind::None, nullptr, missing},
+      {"damaged", Kind::File, "0001da could not open\r\nno full stop\r\nadvice\r\n",
        "Unexpected error reading the error message data file: " + path +
            ".  Interactive error message display will not be functional or accurate unless this file is "
            "restored.\r\n\r\nRe-install DromStudio to restore this file."},
+      {"directory", Kind::Directory, nullptr, missing},
+      {"named pipe", Kind::Fifo, nullptr, missing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(path);
-    if (c.bytes != nullptr) std::ofstream(path, std::ios::binary) << c.bytes;
+    std::filesystem::remove_all(path);
+    if (c.kind == Kind::File) std::ofstream(path, std::ios::binary) << c.bytes;
+    if (c.kind == Kind::Directory) std::filesystem::create_directories(path + "/entries");
+    if (c.kind == Kind::Fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     AnsweringDialogs dialogs;
     auto ide = start_ide(program(), dialogs);
     ASSERT_NE(ide, nullptr);
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromStdString(c.message)});
     EXPECT_TRUE(ide->window->isVisible());
+    platform::qt::testing::save_screenshot(*ide->window, std::string("Startup.ErrorFile_") + c.name);
     ide->window->close();
   }
+  std::filesystem::remove_all(path);
 }
 
 TEST_F(Startup, ASecondProcessActivatesTheFirstAndEnds) {

@@ -3,7 +3,9 @@
 #include "tools/launchers/exit_recorder.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +131,56 @@ TEST_F(ExitcapProgram, LongPathsAndManyArgumentsPassWhole) {
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(read_text(dir_ / "fake_fitter.log"), expected);
   EXPECT_EQ(read_text(dir_ / "st.bin"), std::string("\x04\0\0\0", 4));
+}
+
+// An earlier run's status in "st.bin" never passes for this run's: it is gone, or emptied
+// where it cannot be removed, while the program runs (the program fails if it still sees
+// it), and afterwards the file holds
+// this run's status, also in a directory where Exitcap cannot make a new file but may
+// write the files already there. Root writes into any directory, so there Exitcap runs
+// as the user nobody (setpriv) in a directory of root's; another user runs it in a
+// directory made read-only.
+TEST_F(ExitcapProgram, TheStatusFileNeverHoldsAnEarlierStatus) {
+  const bool root = ::geteuid() == 0;
+  const fs::path inst = dir_ / "inst";
+  const fs::path work = dir_ / "work";
+  fs::create_directories(inst);
+  for (const char* file : {"exitcap", "libdrom_platform.so"})
+    fs::copy_file(fs::path(DROM_SHARED_DIR) / file, inst / file);
+  const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  for (const fs::path& p : {dir_.path(), inst, inst / "exitcap", inst / "libdrom_platform.so"})
+    fs::permissions(p, everyone);
+  const std::vector<std::string> program = {"/bin/sh", "-c", "test -s st.bin && exit 9; exit 3"};
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable directory" : "directory without write access");
+    fs::create_directory(work);
+    fs::permissions(work, everyone);
+    for (const char* file : {"st.bin", "trace.log"}) {
+      std::ofstream(work / file, std::ios::binary) << std::string("\0\0\0\0", 4);
+      fs::permissions(work / file, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                      fs::perms::others_exec));
+    }
+    std::vector<std::string> words = {"st.bin"};
+    words.insert(words.end(), program.begin(), program.end());
+    std::string runner = (inst / "exitcap").string();
+    if (!writable && root) {
+      words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", runner});
+      runner = "/usr/bin/setpriv";
+    } else if (!writable) {
+      fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    const ProgramRun r = test_support::run_captured_in(work, runner, words, out_.path());
+    fs::permissions(work, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(read_text(work / "st.bin"), std::string("\x03\0\0\0", 4));
+    EXPECT_NE(read_text(work / "trace.log").find("params\n0 '/bin/sh'\n1 '-c'\n"), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"st.bin", "trace.log"}));
+    fs::remove_all(work);
+  }
 }
 
 }  // namespace

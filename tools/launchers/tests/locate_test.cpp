@@ -163,7 +163,6 @@ TEST_F(LocateProgram, Locate7100RunsTheFitterBesideItInTheDesignDirectory) {
       {"absolute design path", in("work") + "/proj/ctr.tt2", "3", 1, in("work") + "/proj",
        "zorn7100\nctr.tt2\n-x\n"},
       {"design in the current directory", "ctr.tt2", "0", 0, in("work"), "zorn7100\nctr.tt2\n-x\n"},
-      {"missing design directory", "nowhere/ctr.tt2", "0", 0, in("work"), "zorn7100\nctr.tt2\n-x\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,6 +172,95 @@ TEST_F(LocateProgram, Locate7100RunsTheFitterBesideItInTheDesignDirectory) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(log_of(c.run_dir), "cwd " + c.run_dir + "\n" + c.log_args);
     fs::remove(fs::path(c.run_dir) / "fake_fitter.log");
+  }
+}
+
+// A design directory that cannot be entered is reported and nothing is fitted: the fitter
+// must not fit a file of the caller's directory that only shares the design's name.
+TEST_F(LocateProgram, Locate7100RefusesADesignDirectoryItCannotEnter) {
+  place_fake(dir_ / "inst" / "zorn7100");
+  std::FILE* f = std::fopen((dir_ / "work" / "ctr.tt2").c_str(), "w");
+  std::fputs("the caller's own design\n", f);
+  std::fclose(f);
+  fs::copy_file(dir_ / "work" / "ctr.tt2", dir_ / "work" / "plain_file");
+  struct Case {
+    const char* name;
+    const char* design;
+    const char* directory;
+  } cases[] = {
+      {"missing directory", "nowhere/ctr.tt2", "nowhere/"},
+      {"a file, not a directory", "plain_file/ctr.tt2", "plain_file/"},
+      {"missing absolute directory", "/no/such/dir/ctr.tt2", "/no/such/dir/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun r = run("locate7100", {c.design, "-x"}, "/usr/bin:/bin");
+    EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(r.out, std::string("[0007xl] could not change to directory:  ") + c.directory + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "work" / "fake_fitter.log"));
+  }
+}
+
+// Directories and design paths with blanks: each reaches the fitter, or decides where it
+// runs, whole.
+TEST_F(LocateProgram, PathsWithBlanksPassWhole) {
+  const fs::path inst = dir_ / "drom suite" / "Shared";
+  const fs::path work = dir_ / "my work";
+  const fs::path bin = dir_ / "my bin";
+  for (const fs::path& d : {inst, work / "my designs", bin}) fs::create_directories(d);
+  for (const char* file : {"locate7120", "locate7180", "locate7100", "libdrom_platform.so"})
+    fs::copy_file(kShared / file, inst / file);
+  struct Case {
+    const char* name;
+    const char* launcher;
+    const char* fitter;
+    fs::path place;  // where the fitter is installed
+    Words words;
+    fs::path run_dir;
+    std::string log_args;
+  };
+  const std::vector<Case> cases = {
+      {"locate7120 on PATH",
+       "locate7120",
+       "zorn7120",
+       bin,
+       {"zorn7120", "my designs/d.tt2", "-x"},
+       bin,
+       "zorn7120\nmy designs/d.tt2\n-x\n"},
+      {"locate7180 in the current directory",
+       "locate7180",
+       "zorn7180",
+       work,
+       {"zorn7180", "a b.tt2"},
+       work,
+       "zorn7180\na b.tt2\n"},
+      {"locate7100, relative design path",
+       "locate7100",
+       "zorn7100",
+       inst,
+       {"my designs/d e.tt2", "-x"},
+       work / "my designs",
+       "zorn7100\nd e.tt2\n-x\n"},
+      {"locate7100, absolute design path",
+       "locate7100",
+       "zorn7100",
+       inst,
+       {(work / "my designs" / "d.tt2").string()},
+       work / "my designs",
+       "zorn7100\nd.tt2\n"},
+  };
+  const std::string path = in("empty") + ":" + bin.string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place_fake(c.place / c.fitter);
+    ScopedEnv env("PATH", path.c_str());
+    const ProgramRun r =
+        test_support::run_captured_in(work, (inst / c.launcher).string(), c.words, dir_ / "out");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(log_of(c.run_dir), "cwd " + c.run_dir.string() + "\n" + c.log_args);
+    fs::remove(c.place / c.fitter);
+    fs::remove(c.run_dir / "fake_fitter.log");
   }
 }
 

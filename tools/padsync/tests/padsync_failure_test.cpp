@@ -3,9 +3,11 @@
 // source byte for byte as it was, with no temporary file beside it. Failures that come
 // from the command line or the environment rather than a file are the second table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -206,6 +208,53 @@ TEST_F(PadsyncFailure, CommandLineAndEnvironment) {
     left.erase("ctr.bak");
     EXPECT_TRUE(left.empty()) << *left.begin();
     fs::remove_all(dir_ / "ctr.bak");
+  }
+}
+
+// A source or placement file that is not a regular file (a directory, a device, a named
+// pipe) cannot be opened: it is refused at once, never read without end or waited on,
+// the source stays as it was and a good backup of an earlier run is kept.
+TEST_F(PadsyncFailure, WhatIsNotARegularFileIsRefused) {
+  const fs::path fixtures = DROM_PADSYNC_FIXTURES;
+  enum class Kind { Directory, LinkToDevice, Fifo };
+  struct Case {
+    const char* name;
+    const char* file;  // the file that is not a regular one
+    Kind kind;
+  } cases[] = {
+      {"source is a directory", "ctr.pld", Kind::Directory},
+      {"source is a link to /dev/zero", "ctr.pld", Kind::LinkToDevice},
+      {"source is a named pipe", "ctr.pld", Kind::Fifo},
+      {"placement file is a directory", "ctr.plc", Kind::Directory},
+      {"placement file is a link to /dev/zero", "ctr.plc", Kind::LinkToDevice},
+      {"placement file is a named pipe", "ctr.plc", Kind::Fifo},
+  };
+  const std::string good_backup = "a good backup of an earlier run\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool source_case = std::string(c.file) == "ctr.pld";
+    for (const char* name : {"ctr.pld", "ctr.plc"}) {
+      if (name != std::string(c.file)) fs::copy_file(fixtures / name, dir_ / name);
+    }
+    std::ofstream(dir_ / "ctr.bak") << good_backup;
+    const fs::path special = dir_ / c.file;
+    if (c.kind == Kind::Directory) fs::create_directory(special);
+    if (c.kind == Kind::LinkToDevice) fs::create_symlink("/dev/zero", special);
+    if (c.kind == Kind::Fifo) ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+
+    const ProgramRun r = run({"-u", kLibrary, "pad44", "ctr.pld"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, banner_text() + "[0001ps] could not open:  " + c.file + "\n");
+    EXPECT_EQ(fs::symlink_status(special).type(), c.kind == Kind::Directory      ? fs::file_type::directory
+                                                  : c.kind == Kind::LinkToDevice ? fs::file_type::symlink
+                                                                                 : fs::file_type::fifo);
+    if (source_case) {
+      EXPECT_EQ(read_text(dir_ / "ctr.bak"), good_backup);
+    } else {
+      EXPECT_EQ(read_text(dir_ / "ctr.pld"), read_text(fixtures / "ctr.pld"));
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"ctr.bak", "ctr.plc", "ctr.pld"}));
+    for (const std::string& name : files()) fs::remove_all(dir_ / name);
   }
 }
 

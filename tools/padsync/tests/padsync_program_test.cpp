@@ -202,5 +202,46 @@ TEST_F(PadsyncProgram, RewrittenSourceKeepsItsPermissions) {
   }
 }
 
+// A source reached through a symbolic link (relative or absolute, or a link to a link) is
+// rewritten where the link leads: the file there is replaced whole and keeps its
+// permissions, the link stays the same link, and the backup beside the link is a copy.
+TEST_F(PadsyncProgram, ASourceThroughALinkIsRewrittenWhereTheLinkLeads) {
+  const fs::path store = dir_ / "store";
+  fs::create_directory(store);
+  copy_in("ctr.plc");
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  struct Case {
+    const char* name;
+    fs::path link_target;  // what "ctr.pld" holds
+    bool through_second_link;
+  } cases[] = {
+      {"relative link", "store/real.pld", false},
+      {"absolute link", store / "real.pld", false},
+      {"link to a link", "second.pld", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(kFixtures / "ctr.pld", store / "real.pld");
+    fs::permissions(store / "real.pld", mode);
+    if (c.through_second_link) fs::create_symlink("store/real.pld", dir_ / "second.pld");
+    fs::create_symlink(c.link_target, dir_ / "ctr.pld");
+    const ProgramRun r = run({"-u", kLibrary, "pad44", "ctr.pld"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, banner_text() + kReading + kPlacing + kChanged);
+    ASSERT_TRUE(fs::is_symlink(dir_ / "ctr.pld"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "ctr.pld"), c.link_target);
+    EXPECT_EQ(read_text(store / "real.pld"), fixture("ctr.placed.pld"));
+    EXPECT_EQ(fs::status(store / "real.pld").permissions(), mode);
+    EXPECT_FALSE(fs::is_symlink(dir_ / "ctr.bak"));
+    EXPECT_EQ(in_dir("ctr.bak"), fixture("ctr.pld"));
+    std::vector<std::string> stored;
+    for (const auto& entry : fs::directory_iterator(store))
+      stored.push_back(entry.path().filename().string());
+    EXPECT_EQ(stored, std::vector<std::string>{"real.pld"});
+    for (const char* name : {"ctr.pld", "ctr.bak", "second.pld"}) fs::remove(dir_ / name);
+    fs::remove(store / "real.pld");
+  }
+}
+
 }  // namespace
 }  // namespace drom::padsync

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/common/argument_line.hpp"
 #include "compiler/common/tests/library_builder.hpp"
 
 namespace drom::output {
@@ -75,6 +76,22 @@ TEST(RunfitFile, Lines) {
     const OutputDevice device(record);
     EXPECT_EQ(runfit_text(device, "syn16x", "/src/top.pld", "/shared"), c.expected);
   }
+}
+
+// Paths with blanks are quoted, so the kernel splits the line back into the very paths;
+// the device's own texts stay as written.
+TEST(RunfitFile, PathsWithBlanksStayOneArgument) {
+  const common::DeviceRecord record =
+      record_with({2, "P7100", "zorn7100", ""}, {{2, ".tt2"}, {5, "-drom"}, {1, ""}, {6, ""}});
+  const OutputDevice device(record);
+  const std::string text =
+      runfit_text(device, "qzv7100", "/home/ann/my designs/ctr.pld", "/opt/drom suite/Shared/");
+  EXPECT_EQ(text,
+            "2 P7100 zorn7100 ~ \n \"/home/ann/my designs/ctr\".tt2 -drom \"/home/ann/my designs/ctr\".pla "
+            "\"/opt/drom suite/Shared/\"");
+  EXPECT_EQ(common::split_arguments(text.substr(text.find('\n') + 1)),
+            (std::vector<std::string>{"/home/ann/my designs/ctr.tt2", "-drom", "/home/ann/my designs/ctr.pla",
+                                      "/opt/drom suite/Shared/"}));
 }
 
 }  // namespace
