@@ -47,10 +47,14 @@ class OutputRunTest : public test_support::ScratchDirTest {
       EXPECT_FALSE(name.ends_with(".part")) << name;
     }
   }
-  // The file without its Created line, which holds the time of the run.
+  // The file without its Created line, which holds the time of the run, and without the
+  // transmission checksum after the end-of-text mark, which counts that line: two runs a
+  // second apart differ only there.
   static std::string without_creation_time(std::string jed) {
     const std::size_t at = jed.find("Created");
     if (at != std::string::npos) jed.erase(at, jed.find('\n', at) - at);
+    const std::size_t end_of_text = jed.rfind('\x03');
+    if (end_of_text != std::string::npos) jed.erase(end_of_text + 1);
     return jed;
   }
 };
