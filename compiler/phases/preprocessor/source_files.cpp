@@ -1,13 +1,10 @@
 #include "compiler/phases/preprocessor/source_files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
+
+#include "compiler/common/regular_file.hpp"
 
 namespace drom::preprocessor {
 namespace {
@@ -57,28 +54,11 @@ std::string resolve_path(const std::string& path) {
 }
 
 std::optional<std::string> read_text_file(const std::string& path) {
-  // Opened without waiting (a named pipe would block the open) and read only when it is
-  // a regular file: a device such as /dev/zero would never end, a directory has no text.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string raw;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    raw.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  // Only a regular file: a device such as /dev/zero would never end, a directory has no
+  // text, and a named pipe would hold the run.
+  const std::optional<std::string> read = common::read_regular_file(path);
+  if (!read) return std::nullopt;
+  const std::string& raw = *read;
   std::string text;
   text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
