@@ -49,8 +49,9 @@ TEST_F(FitterTest, ReportsAreGolden) {
     const char* fixture;
     std::vector<std::string> words;
     bool tqfp;
+    bool numbers_dropped = false;  // its ground pin b is not kept
   } cases[] = {
-      {"gates", "design.tt2", {"-device", "P7100"}, false},
+      {"gates", "design.tt2", {"-device", "P7100"}, false, true},
       {"counter", "counter.tt2", {}, false},
       {"cascade", "cascade.tt2", {}, true},
   };
@@ -66,7 +67,11 @@ TEST_F(FitterTest, ReportsAreGolden) {
     expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
     expect_golden(dir_ / (name + ".plc"), name + ".plc.golden");
     EXPECT_TRUE(r.out.starts_with(kBanner + " Fitter_Pass 1,")) << r.out;
-    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\nOutput files: " + name +
+    const std::string note = c.numbers_dropped ? "Please note: preassigned pin numbers could not be kept, every "
+                                                 "signal was placed by the fitter (see " +
+                                                     name + ".fit)\n"
+                                               : "";
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + note + "Output files: " + name +
                                 ".tt4, " + name + ".fit(.rpt), " + name + ".jed, " + name +
                                 ".plc\nZORN7100 Complete. Time: 4 seconds.\n"))
         << r.out;
@@ -91,9 +96,12 @@ TEST_F(FitterTest, AbelReportsAreGolden) {
   struct Case {
     const char* design;
     std::vector<std::string> words;
-    const char* out_files;
+    const char* out_files;  // after the verdict (and the note of pins not kept)
   } cases[] = {
-      {"design", {"-abel", "-device", "P7100"}, "Output files: design.tt3, design.fit(.doc), design.jed\n"},
+      {"design",
+       {"-abel", "-device", "P7100"},
+       "Please note: preassigned pin numbers could not be kept, every signal was placed by the fitter (see "
+       "design.fit)\nOutput files: design.tt3, design.fit(.doc), design.jed\n"},
       {"abel", {"-abel"}, "Output files: abel.tt3, abel.fit(.doc), count.jed\n"},
   };
   for (const Case& c : cases) {
@@ -134,7 +142,7 @@ TEST_F(FitterTest, HelpAndCommandLineErrors) {
       {{"zorn7100", "x", "-nosuch"}, "", "command line error at or after -nosuch\n"},
       {{"zorn7100", "x", "-Weird"}, "", "command line error at or after -weird\n"},
       {{"zorn7100", "-abel"}, "", "No pla input file specified\n\n"},
-      {{"zorn7100", "@missing.cmd"}, "", ""},
+      {{"zorn7100", "@missing.cmd"}, "", "*** ERROR, fail to read missing.cmd\n"},
   };
   std::ostringstream help_out, help_err;
   Log help(help_out, help_err);
@@ -230,8 +238,11 @@ TEST_F(FitterTest, ResponseFile) {
   std::ofstream(dir_ / "args.cmd") << "design\n-silent -abel\n";
   const MainRun r = run_main({"zorn7100", "@args.cmd", "-nosuch"});
   EXPECT_EQ(r.code, 0);
-  // Silent: only the verdict and the output files.
-  EXPECT_EQ(r.out, "Design FITS\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
+  // Silent: only the verdict, the note that the preassigned pins were not kept (b sits at
+  // a supply pin) and the output files.
+  EXPECT_EQ(r.out,
+            "Design FITS\nPlease note: preassigned pin numbers could not be kept, every signal was placed by "
+            "the fitter (see design.fit)\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
   EXPECT_TRUE(read(dir_ / "design.fit").find("zorn7100 @args.cmd -nosuch \n\n") != std::string::npos);
 }
 
