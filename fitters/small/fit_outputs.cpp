@@ -24,7 +24,7 @@ void cannot_write(Log& log, const std::string& name) {
 }
 
 // The report's sections on the placed design, for every run whose design could be built.
-void write_report_sections(FitterRun& run, Design& d, Device& device) {
+void write_report_sections(FitterRun& run, Design& d) {
   Log& log = run.log;
   d.PrintFinalControlAssignment(log);
   d.ClearLogicMarks();
@@ -61,7 +61,7 @@ int WriteFitOutputs(FitterRun& run, Device& device) {
   if (f.design == nullptr) return 0;
   Design& d = *f.design;
   int result = 0;
-  write_report_sections(run, d, device);
+  write_report_sections(run, d);
   if (!WritePlacementFile(run, d)) result = 1;
   device.ResourceUsage(d, log);
   (void)WriteVerilogModel(run, d);
@@ -80,7 +80,7 @@ int WriteFitOutputs(FitterRun& run, Device& device) {
 
 void WritePassReport(FitterRun& run, Device& device) {
   if (run.fit.design == nullptr) return;
-  write_report_sections(run, *run.fit.design, device);
+  write_report_sections(run, *run.fit.design);
   device.ResourceUsage(*run.fit.design, run.log);
 }
 

@@ -10,7 +10,9 @@
 
 namespace drom::sim {
 
-std::optional<std::string> read_input_file(const std::string& path) { return common::read_regular_file(path); }
+std::optional<std::string> read_input_file(const std::string& path) {
+  return common::read_regular_file(path);
+}
 
 std::optional<InputText> InputText::open_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

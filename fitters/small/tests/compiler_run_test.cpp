@@ -41,16 +41,15 @@ TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
 // the compiler's own warning (a header item is missing) and between the fitter's name and
 // its time, also where the console is a file.
 TEST_F(FitterTest, TheFittersNoteStandsWithTheCompilersWarnings) {
-  std::ofstream(dir_ / "pins.pld") << "NAME pins; PARTNO P1; REVISION A; DATE today; DESIGNER Tester; COMPANY "
-                                      "Drom; ASSEMBLY Board;\nPIN 2 = a; PIN 3 = b; PIN 4 = c; PIN 12 = y;\n"
-                                      "y = a & b # c;\n";
+  std::ofstream(dir_ / "pins.pld")
+      << "NAME pins; PARTNO P1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board;\n"
+         "PIN 2 = a; PIN 3 = b; PIN 4 = c; PIN 12 = y;\n"
+         "y = a & b # c;\n";
   const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "pins.pld");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   const std::size_t warning = run.out.find("[0022da] Please note: missing header item(s)\n");
   const std::size_t fitter = run.out.find("zorn7100\nQuarn QZV7100 Fitter");
-  const std::size_t note = run.out.find(
-      "\nPlease note: preassigned pin numbers could not be kept, every signal was placed by the fitter (see "
-      "pins.fit)\n");
+  const std::size_t note = run.out.find("\n" + testing::numbers_dropped_note("pins.fit"));
   const std::size_t time = run.out.find("time: ", fitter);
   ASSERT_NE(warning, std::string::npos) << run.out;
   ASSERT_NE(fitter, std::string::npos) << run.out;

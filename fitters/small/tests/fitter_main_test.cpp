@@ -67,13 +67,10 @@ TEST_F(FitterTest, ReportsAreGolden) {
     expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
     expect_golden(dir_ / (name + ".plc"), name + ".plc.golden");
     EXPECT_TRUE(r.out.starts_with(kBanner + " Fitter_Pass 1,")) << r.out;
-    const std::string note = c.numbers_dropped ? "Please note: preassigned pin numbers could not be kept, every "
-                                                 "signal was placed by the fitter (see " +
-                                                     name + ".fit)\n"
-                                               : "";
-    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + note + "Output files: " + name +
-                                ".tt4, " + name + ".fit(.rpt), " + name + ".jed, " + name +
-                                ".plc\nZORN7100 Complete. Time: 4 seconds.\n"))
+    const std::string note = c.numbers_dropped ? testing::numbers_dropped_note(name + ".fit") : "";
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + note +
+                                "Output files: " + name + ".tt4, " + name + ".fit(.rpt), " + name + ".jed, " +
+                                name + ".plc\nZORN7100 Complete. Time: 4 seconds.\n"))
         << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
@@ -96,12 +93,12 @@ TEST_F(FitterTest, AbelReportsAreGolden) {
   struct Case {
     const char* design;
     std::vector<std::string> words;
-    const char* out_files;  // after the verdict (and the note of pins not kept)
+    std::string out_files;  // after the verdict (and the note of pins not kept)
   } cases[] = {
       {"design",
        {"-abel", "-device", "P7100"},
-       "Please note: preassigned pin numbers could not be kept, every signal was placed by the fitter (see "
-       "design.fit)\nOutput files: design.tt3, design.fit(.doc), design.jed\n"},
+       testing::numbers_dropped_note("design.fit") +
+           "Output files: design.tt3, design.fit(.doc), design.jed\n"},
       {"abel", {"-abel"}, "Output files: abel.tt3, abel.fit(.doc), count.jed\n"},
   };
   for (const Case& c : cases) {
@@ -113,7 +110,7 @@ TEST_F(FitterTest, AbelReportsAreGolden) {
     const MainRun r = run_main(argv);
     EXPECT_EQ(r.code, 0);
     expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
-    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + std::string(c.out_files) +
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + c.out_files +
                                 "ZORN7100 Complete. Time: 4 seconds.\n"))
         << r.out;
     EXPECT_EQ(r.err, "");
@@ -240,9 +237,8 @@ TEST_F(FitterTest, ResponseFile) {
   EXPECT_EQ(r.code, 0);
   // Silent: only the verdict, the note that the preassigned pins were not kept (b sits at
   // a supply pin) and the output files.
-  EXPECT_EQ(r.out,
-            "Design FITS\nPlease note: preassigned pin numbers could not be kept, every signal was placed by "
-            "the fitter (see design.fit)\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
+  EXPECT_EQ(r.out, "Design FITS\n" + testing::numbers_dropped_note("design.fit") +
+                       "Output files: design.tt3, design.fit(.doc), design.jed\n");
   EXPECT_TRUE(read(dir_ / "design.fit").find("zorn7100 @args.cmd -nosuch \n\n") != std::string::npos);
 }
 

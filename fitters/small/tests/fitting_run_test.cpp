@@ -209,8 +209,7 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
     const std::size_t at = r.out.find(" Fitter_Pass 1");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(at, c.headers.size()), c.headers);
-    const std::string note = "Please note: preassigned pin numbers could not be kept, every signal was placed by "
-                             "the fitter (see " + c.words[0] + ".fit)\n";
+    const std::string note = testing::numbers_dropped_note(c.words[0] + ".fit");
     EXPECT_EQ(r.out.find(c.headers + note) != std::string::npos, c.numbers_dropped) << r.out;
     const std::string report = read(dir_ / (c.words[0] + ".fit"));
     EXPECT_EQ(report.find(note) != std::string::npos, c.numbers_dropped);
@@ -272,7 +271,8 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
   EXPECT_NE(report.find(" : requires "), std::string::npos);
   EXPECT_EQ(report.find("$DEVICE"), std::string::npos);
   EXPECT_EQ(read(dir_ / "big.err"), "Please see big.fit for detail\n");
-  for (const char* result : {"big.jed", "big.tt3", "big.vt"}) EXPECT_FALSE(fs::exists(dir_ / result)) << result;
+  for (const char* result : {"big.jed", "big.tt3", "big.vt"})
+    EXPECT_FALSE(fs::exists(dir_ / result)) << result;
 }
 
 

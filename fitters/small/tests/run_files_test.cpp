@@ -29,7 +29,7 @@ class RunFiles : public FitterTest {
     argv.insert(argv.end(), words.begin(), words.end());
     return run_main(argv);
   }
-  // A good fit of design.tt2 (its preassigned ground pin dropped: preassign TRY).
+  // A good fit of design.tt2 (its preassigned supply pin dropped: preassign TRY).
   void fit_once() {
     copy_fixture("design.tt2");
     const MainRun r = fit({});
@@ -42,7 +42,7 @@ class RunFiles : public FitterTest {
   }
 };
 
-// An earlier good fit, then a run of the same design that does not fit (its ground pin
+// An earlier good fit, then a run of the same design that does not fit (its supply pin
 // kept): the earlier fit's files go, and none of the failed run's own is written (its
 // placement would hold only the signals it placed); the report, its copy and the error
 // file say why, and the minimized PLA and the source stay.
@@ -93,7 +93,8 @@ TEST_F(RunFiles, ARunThatEndsEarlyRemovesTheEarlierResults) {
   fs::create_directories(dir_ / "design.tt2");
   const MainRun unreadable = fit({});
   EXPECT_EQ(unreadable.code, 1) << unreadable.out;
-  EXPECT_NE(unreadable.err.find("espresso: Unable to open design.tt2\n"), std::string::npos) << unreadable.err;
+  EXPECT_NE(unreadable.err.find("espresso: Unable to open design.tt2\n"), std::string::npos)
+      << unreadable.err;
   expect_no_results();
 }
 
@@ -126,22 +127,63 @@ TEST_F(RunFiles, FilesThatAreNotRegularFilesAreRefused) {
     const char* report;  // in the report, or none
   };
   const Case cases[] = {
-      {"the input PLA, minimized", "counter.tt2", pipe, {"zorn7100", "counter", "-drom"}, 1,
-       "espresso: Unable to open counter.tt2\n", nullptr},
-      {"the input PLA", "counter.tt2", pipe, {"zorn7100", "counter", "-abel"}, 2,
-       "*** ERROR, fail to read counter.tt2 \a\n", "*** ERROR, fail to read counter.tt2"},
-      {"the response file", "words", pipe, {"zorn7100", "@words"}, 2, "*** ERROR, fail to read words\n", nullptr},
-      {"the response file", "words", directory, {"zorn7100", "@words"}, 2, "*** ERROR, fail to read words\n",
+      {"the input PLA, minimized",
+       "counter.tt2",
+       pipe,
+       {"zorn7100", "counter", "-drom"},
+       1,
+       "espresso: Unable to open counter.tt2\n",
        nullptr},
-      {"the timing data file", "slow.tim", pipe, {"zorn7100", "counter", "-drom", "-strategy", "time_file",
-       "slow.tim"}, 0, nullptr, "*** fail to read slow.tim for Verilog ***"},
+      {"the input PLA",
+       "counter.tt2",
+       pipe,
+       {"zorn7100", "counter", "-abel"},
+       2,
+       "*** ERROR, fail to read counter.tt2 \a\n",
+       "*** ERROR, fail to read counter.tt2"},
+      {"the response file",
+       "words",
+       pipe,
+       {"zorn7100", "@words"},
+       2,
+       "*** ERROR, fail to read words\n",
+       nullptr},
+      {"the response file",
+       "words",
+       directory,
+       {"zorn7100", "@words"},
+       2,
+       "*** ERROR, fail to read words\n",
+       nullptr},
+      {"the timing data file",
+       "slow.tim",
+       pipe,
+       {"zorn7100", "counter", "-drom", "-strategy", "time_file", "slow.tim"},
+       0,
+       nullptr,
+       "*** fail to read slow.tim for Verilog ***"},
       {"the environment file", "duzada.env", pipe, {"zorn7100", "counter", "-drom"}, 0, nullptr, nullptr},
-      {"the test vector file", "counter.tmv", zero, {"zorn7100", "counter", "-drom"}, 0, nullptr,
+      {"the test vector file",
+       "counter.tmv",
+       zero,
+       {"zorn7100", "counter", "-drom"},
+       0,
+       nullptr,
        "*** WARNING, No test vectors read ***"},
-      {"the test vector file", "counter.tmv", directory, {"zorn7100", "counter", "-drom"}, 0, nullptr,
+      {"the test vector file",
+       "counter.tmv",
+       directory,
+       {"zorn7100", "counter", "-drom"},
+       0,
+       nullptr,
        "*** WARNING, No test vectors read ***"},
-      {"the bus file", "counter.tfi", pipe, {"zorn7100", "counter", "-drom", "-strategy", "time_file", "t.tim"}, 0,
-       nullptr, nullptr},
+      {"the bus file",
+       "counter.tfi",
+       pipe,
+       {"zorn7100", "counter", "-drom", "-strategy", "time_file", "t.tim"},
+       0,
+       nullptr,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " " + c.file);
@@ -174,8 +216,8 @@ TEST_F(RunFiles, TimingDataOfTheEnvironmentThatIsNotARegularFileIsRefused) {
   copy_fixture("counter.tt2");
   const MainRun r = run_main({"zorn7100", "counter", "-drom"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_NE(read(dir_ / "counter.fit").find("*** fail to read " + (dir_ / "quarn" / "qrn7100.tim").string() +
-                                            " for Verilog ***"),
+  EXPECT_NE(read(dir_ / "counter.fit")
+                .find("*** fail to read " + (dir_ / "quarn" / "qrn7100.tim").string() + " for Verilog ***"),
             std::string::npos);
 }
 
