@@ -113,6 +113,7 @@ int run_fitter(KernelContext& ctx) {
   bool is_program = !command.entry.empty() && command.entry[0] == '~';
   std::string path = find_fitter(ctx, command.program, is_program);
   std::printf("%s\n", command.program.c_str());
+  std::fflush(stdout);  // ahead of the fitter's own lines on the same stream
   ctx.status_module(command.program);
   std::time_t start = std::time(nullptr);
   int result = is_program ? run_exe(path, command) : call_fitter_library(ctx, path, command);

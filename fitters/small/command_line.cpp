@@ -1,9 +1,9 @@
 // ParseCommandLine and ParseOptions: the options of zorn7100 and the file names they set.
 #include "fitters/small/command_line.hpp"
 
-#include <fstream>
 #include <sstream>
 
+#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/text_helpers.hpp"
@@ -143,8 +143,14 @@ void DerivePlaOutName(FitterSettings& settings) {
 int ParseCommandLine(FitterRun& run, const std::vector<std::string>& argv) {
   if (argv.size() <= 1) return 1;
   if (!argv[1].empty() && argv[1][0] == '@') {
-    std::ifstream file(argv[1].substr(1));
-    if (!file) return 1;
+    // Only a regular file: a device would never end, a pipe would hold the run.
+    const std::string name = argv[1].substr(1);
+    const std::optional<std::string> text = common::read_regular_file(name);
+    if (!text) {
+      run.log.log_printf(channel::kStderr, "*** ERROR, fail to read %s\n", name.c_str());
+      return 1;
+    }
+    std::istringstream file(*text);
     std::vector<std::string> words;
     for (std::string line; std::getline(file, line);) {
       for (std::string& w : words_of(line)) words.push_back(std::move(w));

@@ -33,6 +33,7 @@ struct FitState {
   bool preassignments = false;  // some signal other than the sleep pin has a number
   bool design_error = false;    // no pass can fit the design: no outputs but the report
   bool output_error = false;    // the JEDEC file could not be written: the run fails
+  bool numbers_dropped = false;  // the pass that fitted had dropped the preassigned numbers
   int strategy_changed = 0;     // above 1: the passes varied the strategy
   int node_mode = 0;            // control patching's node choice, flipped at every patching
   int eq_counter = 0;           // numbers the XOR halves' names in the report

@@ -1,11 +1,14 @@
 // FitterMain: the program zorn7100 from its command line to its exit code: banner, the
 // minimizer step, the report (its head, the verdict in the place kept for it, its close),
-// the fitting run, the report copies and the error file.
+// the fitting run, the report copies and the error file. A run that does not fit (for
+// whatever reason, its report unwritable included) ends by removing every file that would
+// pass for the result of a fit; one that fits removes an earlier run's error file.
 #include <filesystem>
 #include <sstream>
 
 #include "compiler/common/atomic_output.hpp"
 #include "fitters/small/command_line.hpp"
+#include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 
@@ -19,39 +22,36 @@ bool is_readable_file(const std::string& path) {
   return std::filesystem::is_regular_file(path, ignored);
 }
 
-// Writes the report kept in memory to its file (through the temporary opened for it).
-void close_report(Log& log, std::ostringstream& report, common::AtomicOutput& file) {
-  log.set_report(nullptr);
-  file.append(report.str());
-  file.commit();
+void cannot_write_report(Log& log, const std::string& name) {
+  log.log_printf(channel::kConsole, "*** ERROR, fail to write %s\a \n", name.c_str());
 }
 
-}  // namespace
+// The report can be put in place: its temporary is open and no directory holds its name.
+bool open_report(common::AtomicOutput& file) {
+  std::error_code ignored;
+  return file.open() && !std::filesystem::is_directory(file.path(), ignored);
+}
 
-int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
+// Writes the report kept in memory to its file (through the temporary opened for it).
+// False, with the message, when it cannot be written.
+bool close_report(Log& log, std::ostringstream& report, common::AtomicOutput& file) {
+  log.set_report(nullptr);
+  file.append(report.str());
+  if (file.commit()) return true;
+  cannot_write_report(log, file.path());
+  return false;
+}
+
+// The run after its command line: the minimizer step, the report, the fitting run, the
+// report copies and the error file. Returns the exit code.
+int run_and_report(FitterRun& run, const std::vector<std::string>& argv, std::time_t start) {
   Log& log = run.log;
   FitterSettings& s = run.settings;
-  const std::time_t start = run.clock();
-  const int parsed = ParseCommandLine(run, argv);
-  if (!s.silent) {
-    log.log_printf(channel::kConsole, "%s\n%s\n", kBannerText, kBannerSecondLine);
-    log.out().flush();
-  }
-  const std::string program = argv.empty() ? std::string("zorn7100") : argv[0];
-  if (argv.size() <= 1 || parsed != 0) {
-    if (!s.silent) {
-      PrintUsage(log, program);
-      if (parsed == 2 || parsed == 3) PrintAdvancedHelp(log);
-      if (parsed == 3) PrintExpertHelp(log);
-    }
-    return exit_code::kOther;
-  }
-  log.set_debug(s.debug);
   if (s.supporter == Supporter::Drom && RunMinimizer(run) != 0) return exit_code::kMinimizerFatal;
 
   common::AtomicOutput report_file(s.report_file);
-  if (!report_file.open()) {
-    log.log_printf(channel::kConsole, "*** ERROR, fail to write %s\a \n", s.report_file.c_str());
+  if (!open_report(report_file)) {
+    cannot_write_report(log, s.report_file);
     return exit_code::kOther;
   }
   std::ostringstream report;
@@ -82,7 +82,9 @@ int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
   report.seekp(0, std::ios::end);
   const long seconds = static_cast<long>(run.clock() - start) + 1;
   log.log_printf(channel::kReport, "ZORN7100 completed in %ld seconds\n", seconds);
-  close_report(log, report, report_file);
+  // A report that cannot be written fails the run; its copies and the error file, which
+  // would point to it, are not made.
+  if (!close_report(log, report, report_file)) return exit_code::kOther;
 
   if (s.supporter == Supporter::Abel) {
     log.log_printf(channel::kConsole, "Output files: %s, %s(.doc), %s\n", s.output_pla.c_str(),
@@ -101,6 +103,36 @@ int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
     log.set_error_file(nullptr);
     common::write_file_atomically(s.error_file, error_text.str());
   }
+  return result;
+}
+
+}  // namespace
+
+int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
+  Log& log = run.log;
+  FitterSettings& s = run.settings;
+  const std::time_t start = run.clock();
+  const int parsed = ParseCommandLine(run, argv);
+  if (!s.silent) {
+    log.log_printf(channel::kConsole, "%s\n%s\n", kBannerText, kBannerSecondLine);
+    log.out().flush();
+  }
+  const std::string program = argv.empty() ? std::string("zorn7100") : argv[0];
+  if (argv.size() <= 1 || parsed != 0) {
+    if (!s.silent) {
+      PrintUsage(log, program);
+      if (parsed == 2 || parsed == 3) PrintAdvancedHelp(log);
+      if (parsed == 3) PrintExpertHelp(log);
+    }
+    return exit_code::kOther;
+  }
+  log.set_debug(s.debug);
+  s.design_pla = s.input_pla;
+  const int result = run_and_report(run, argv, start);
+  if (result == exit_code::kFits)
+    RemoveEarlierErrorFile(run);
+  else
+    RemoveFitResults(run);
   return result;
 }
 

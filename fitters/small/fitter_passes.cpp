@@ -194,6 +194,7 @@ int RunFitterPasses(FitterRun& run) {
     const auto pass = [&](int sub_pass) {
       f.sub_pass = sub_pass;
       result = RunFitterPass(run, algorithm);
+      f.numbers_dropped = result == 0 && (algorithm == 6 || algorithm == 7);
       return result == 0 || f.design_error || f.output_error;
     };
     if (pass(1)) break;

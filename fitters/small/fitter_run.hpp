@@ -59,7 +59,8 @@ void PrintPassHeader(FitterRun& run, const std::string& text);
 
 // The minimizer step of a DROM design: the input PLA minimized into the next name (".tt2"
 // gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or
-// 1 when the minimizer ended on a fatal error.
+// 1 when the minimizer ended on a fatal error (the names are then set the same way: the
+// files the failed run removes are those of a minimized design).
 int RunMinimizer(FitterRun& run);
 // Whether the PLA file has a ".type fr" line.
 bool PlaIsTypeFr(const std::string& path);

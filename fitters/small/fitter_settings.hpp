@@ -41,6 +41,7 @@ struct SwitchList {
 struct FitterSettings {
   // Files and texts (empty when not set).
   std::string input_pla;
+  std::string design_pla;  // the input as named (input_pla becomes the minimized PLA)
   std::string output_pla;
   std::string placement_file;
   std::string report_file;

@@ -1,9 +1,8 @@
 // The minimizer step of a DROM design: the Espresso-style minimizer runs in this process on
 // an argument vector, so a path with blanks stays one word.
-#include <fstream>
-#include <iostream>
 #include <sstream>
 
+#include "compiler/common/regular_file.hpp"
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/fitter_paths.hpp"
@@ -13,7 +12,9 @@
 namespace drom::small {
 
 bool PlaIsTypeFr(const std::string& path) {
-  std::ifstream file(path);
+  const std::optional<std::string> text = common::read_regular_file(path);
+  if (!text) return false;
+  std::istringstream file(*text);
   for (std::string line; std::getline(file, line);) {
     std::istringstream words(line);
     std::string first, second;
@@ -31,12 +32,14 @@ int RunMinimizer(FitterRun& run) {
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());
-  if (result == espresso::kEspressoFatalResult) return 1;
-  if (result == 0) {
+  // After a fatal end the run is over; its names are still those of a minimized design, so
+  // that the files it leaves are judged by them (the minimizer's PLA is its input, the
+  // fitted PLA the next name).
+  if (result == 0 || result == espresso::kEspressoFatalResult) {
     s.input_pla = espresso::make_output_name(s.input_pla);
     DerivePlaOutName(s);
   }
-  return 0;
+  return result == espresso::kEspressoFatalResult ? 1 : 0;
 }
 
 }  // namespace drom::small

@@ -1,10 +1,10 @@
 // Copies of the report for the tool that supplied the design: the run's head and its last
 // pass ("Fitter_Pass" headers), as ".doc" and ".fit" for ABEL and ".rpt" for DROM.
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "compiler/common/atomic_output.hpp"
+#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/text_helpers.hpp"
@@ -27,11 +27,12 @@ bool same_file(const std::string& a, const std::string& b) {
 }  // namespace
 
 void CopyReport(const std::string& source, const std::string& copy, Log& log) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in || same_file(source, copy)) {
+  const std::optional<std::string> report = common::read_regular_file(source);
+  if (!report || same_file(source, copy)) {
     log.write(channel::kStderr, "Could not write *.DOC file\n");
     return;
   }
+  std::istringstream in(*report);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::size_t first = lines.size();

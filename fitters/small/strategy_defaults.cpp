@@ -1,9 +1,9 @@
 // The strategy's other sources and its defaults: the PLA's directives and properties, the
 // environment (and "duzada.env"), ApplyDefaults and the per-pass reset.
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/pla_base.hpp"
 #include "fitters/small/strategy.hpp"
@@ -114,7 +114,8 @@ int StrategyIsDefault(const FitterSettings& s) {
 std::string GetEnvSetting(std::string_view name) {
   const std::string key(name);
   if (const char* value = std::getenv(key.c_str())) return value;
-  std::ifstream file("duzada.env");
+  // A "duzada.env" that is not a regular file holds no settings, as one that is missing.
+  std::istringstream file(common::read_regular_file("duzada.env").value_or(""));
   std::string line;
   while (std::getline(file, line)) {
     const std::size_t equal = line.find('=');

@@ -1,9 +1,10 @@
 #include "fitters/small/timing_data.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "compiler/common/regular_file.hpp"
 
 namespace drom::small {
 
@@ -75,8 +76,9 @@ int ReadTimingData(TimingData& data, std::istream& in) {
 
 int ReadTimingFile(TimingData& data, const std::string& path) {
   if (path.empty()) return 1;
-  std::ifstream in(path);
-  if (!in) return 1;
+  const std::optional<std::string> text = common::read_regular_file(path);
+  if (!text) return 1;
+  std::istringstream in(*text);
   return ReadTimingData(data, in);
 }
 

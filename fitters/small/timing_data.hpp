@@ -31,7 +31,8 @@ std::string TimingPartName(std::string_view speed_grade);
 // section was found, 1 when the stream holds none. Lines and words have no length limit;
 // a line ending in CR is read as without it.
 int ReadTimingData(TimingData& data, std::istream& in);
-// The same for a file: 1 also when it cannot be opened (or the name is empty).
+// The same for a file: 1 also when it is not a regular file, cannot be read or the name
+// is empty.
 int ReadTimingFile(TimingData& data, const std::string& path);
 
 // The middle value of "min:typ:max": the text between the first and the last ':' read as

@@ -4,10 +4,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "compiler/common/regular_file.hpp"
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_settings.hpp"
@@ -147,15 +146,13 @@ int ReadVectorText(std::string_view text, const std::string& file_name, const Pi
 int ReadVectorFile(const std::string& file_name, const PinOfName& pin_of, const VectorLayout& layout,
                    std::vector<std::string>& vectors, Log& log) {
   if (file_name.empty()) return 1;
-  std::ifstream in(file_name, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+  const std::optional<std::string> text = common::read_regular_file(file_name);
+  if (!text) {
     log.log_printf(channel::kReport | channel::kDebugOnly, "*** Cannot read test vector file %s\n",
                    file_name.c_str());
     return 1;
   }
-  return ReadVectorText(text, file_name, pin_of, layout, vectors, log);
+  return ReadVectorText(*text, file_name, pin_of, layout, vectors, log);
 }
 
 PinOfName DevicePins(const Device& device) {

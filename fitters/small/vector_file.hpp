@@ -28,8 +28,8 @@ struct VectorLayout {
 int ReadVectorText(std::string_view text, const std::string& file_name, const PinOfName& pin_of,
                    const VectorLayout& layout, std::vector<std::string>& vectors, Log& log);
 
-// The same from the named file: 1 also when the name is empty or the file cannot be read
-// (said in the report with the debug switch only).
+// The same from the named file: 1 also when the name is empty or the file is not a
+// regular file or cannot be read (said in the report with the debug switch only).
 int ReadVectorFile(const std::string& file_name, const PinOfName& pin_of, const VectorLayout& layout,
                    std::vector<std::string>& vectors, Log& log);
 

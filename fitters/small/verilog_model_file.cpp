@@ -2,9 +2,10 @@
 // on the text in memory, so the model file is replaced once, by a complete model, through
 // a temporary file renamed into place; a failure on the way leaves the previous file.
 #include <ctime>
-#include <fstream>
+#include <sstream>
 
 #include "compiler/common/atomic_output.hpp"
+#include "compiler/common/regular_file.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/strategy.hpp"
@@ -43,8 +44,10 @@ bool WriteVerilogModel(FitterRun& run, const Design& design) {
   int xor_counter = 0;
   std::string text = VerilogModelText(design, timing, options, xor_counter);
 
-  std::ifstream bus_file(s.module_name + ".tfi");
-  if (bus_file) text = RegroupBuses(text, ReadBusDescriptions(bus_file), s.module_name);
+  if (const std::optional<std::string> buses = common::read_regular_file(s.module_name + ".tfi")) {
+    std::istringstream bus_file(*buses);
+    text = RegroupBuses(text, ReadBusDescriptions(bus_file), s.module_name);
+  }
 
   if (!common::write_file_atomically(s.verilog_file, text)) {
     log.log_printf(channel::kReport, "\n*** fail to write %s for Verilog ***\n", s.verilog_file.c_str());

@@ -136,6 +136,7 @@ int run_program(EspressoRun& run, ArgumentVector& argv, std::istream& in) {
   if (left > static_cast<std::size_t>(row.plas)) run.fatal("trailing arguments on command line");
   RunFiles files;
   files.std_in = &in;
+  note_input_files(files, argv, next);
   std::unique_ptr<PlaRecord> pla;
   std::unique_ptr<PlaRecord> pla1;
   if (row.plas >= 1) open_and_read_pla(run, files, next++, argv, subcommand, pla, output_type);

@@ -59,24 +59,32 @@ void preprocess_arguments(EspressoRun& run, ArgumentVector& argv, int& subcomman
 std::string make_output_name(std::string_view input_name);
 
 // The files of one run: the input stream of the last PLA read, the names of every input
-// read (an output never replaces one of them) and the output name of the last PLA.
+// file of the command line (an output never replaces one of them) and the output name of
+// the last PLA read.
 struct RunFiles {
   std::istream* std_in = nullptr;
-  std::unique_ptr<std::istream> file;  // the last input opened by name
+  std::unique_ptr<std::istream> file;  // the last input read by name
   std::istream* input = nullptr;       // the stream of the last PLA read
   std::vector<std::string> input_paths;
-  std::string output_name;  // empty: the solution goes to standard output
+  std::string output_name;     // empty: the solution goes to standard output
+  bool output_failed = false;  // the output file of the last PLA could not be made
 };
 
+// Notes the file arguments from argv[first] on as the run's inputs, before any is read: no
+// output file replaces one of them, also one read later in the run.
+void note_input_files(RunFiles& files, const ArgumentVector& argv, std::size_t first);
+
 // Reads the PLA of argument index (standard input when index is past the arguments or the
-// argument is "-") into pla. The output name follows the input; nothing is created here.
-// An unreadable input or one without a PLA prints its message and throws EspressoExit.
+// argument is "-") into pla. Only a regular file is read. A PLA read from a named file
+// gets its output file, holding the comment lines copied from it (unless that name is an
+// input of the run; one that cannot be written is said on run.err). An unreadable input
+// or one without a PLA prints its message and throws EspressoExit.
 void open_and_read_pla(EspressoRun& run, RunFiles& files, std::size_t index, const ArgumentVector& argv,
                        int subcommand, std::unique_ptr<PlaRecord>& pla, int output_type);
 
 // Writes the solution: to the output file (the copied comment lines first, then the PLA)
 // when there is one, else to run.out. Returns 0, or 1 after a message when the output file
-// would replace an input or cannot be created.
+// would replace an input or cannot be written.
 int write_solution_file(EspressoRun& run, const RunFiles& files, const std::string& program, PlaRecord& pla,
                         int output_type);
 

@@ -1,12 +1,18 @@
-// The files of a run: the input PLAs and the output file of the solution.
+// The files of a run: the input PLAs and the output files.
 //
-// The output file is named after the last input read and is created only when a solution is
-// written: it receives the comment lines the reader copied, then the PLA. It is written under
-// a temporary name and renamed when complete, and it never replaces an input of the run.
+// Every PLA read from a named file gets an output file named after it, which holds the
+// comment lines the reader copied from it; the solution, when it goes to a file, follows
+// them in the output file of the last PLA read. So an output file is made also when no
+// solution is written into it (-x, the comparing and reporting subcommands, a solution
+// written to standard output), and an older file of that name never passes for this run's
+// result. Each output file is written whole under a temporary name and renamed into place,
+// and it never replaces an input of the run.
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "compiler/common/atomic_output.hpp"
+#include "compiler/common/regular_file.hpp"
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/minimizer/espresso/pla_read.hpp"
 #include "fitters/minimizer/espresso/pla_write.hpp"
@@ -29,27 +35,31 @@ bool same_file(const std::string& a, const std::string& b) {
   return pa == pb;
 }
 
-// Removes the temporary file unless the write completed.
-class TemporaryOutput {
- public:
-  explicit TemporaryOutput(std::string path) : path_(std::move(path)) {}
-  TemporaryOutput(const TemporaryOutput&) = delete;
-  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-  ~TemporaryOutput() {
-    if (!kept_) {
-      std::error_code ec;
-      fs::remove(path_, ec);
-    }
-  }
-  const std::string& path() const { return path_; }
-  void keep() { kept_ = true; }
+// The input of the run that the output name denotes, or none.
+const std::string* input_at(const RunFiles& files, const std::string& name) {
+  for (const std::string& input : files.input_paths)
+    if (same_file(name, input)) return &input;
+  return nullptr;
+}
 
- private:
-  std::string path_;
-  bool kept_ = false;
-};
+// The output file of the PLA just read, holding the comment lines copied from it. One
+// that would replace an input of the run is left alone; one that cannot be written is
+// said, and the solution cannot go there.
+void create_output_file(EspressoRun& run, RunFiles& files, const std::string& program) {
+  files.output_failed = false;
+  if (input_at(files, files.output_name) != nullptr) return;
+  if (!common::write_file_atomically(files.output_name, run.copied_lines)) {
+    run.err << program << ": Unable to create " << files.output_name << '\n';
+    files.output_failed = true;
+  }
+}
 
 }  // namespace
+
+void note_input_files(RunFiles& files, const ArgumentVector& argv, std::size_t first) {
+  for (std::size_t i = first; i < argv.size(); ++i)
+    if (argv[i] != "-") files.input_paths.push_back(argv[i]);
+}
 
 void open_and_read_pla(EspressoRun& run, RunFiles& files, std::size_t index, const ArgumentVector& argv,
                        int subcommand, std::unique_ptr<PlaRecord>& pla, int output_type) {
@@ -62,16 +72,15 @@ void open_and_read_pla(EspressoRun& run, RunFiles& files, std::size_t index, con
   } else {
     name = argv[index];
     if (name != "-") {
-      std::error_code ec;
-      auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
-      if (!*file || fs::is_directory(name, ec)) {
+      // Only a regular file: a device would never end, a pipe would hold the run.
+      std::optional<std::string> text = common::read_regular_file(name);
+      if (!text) {
         run.err << program << ": Unable to open " << name << '\n';
         throw EspressoExit{1};
       }
-      files.file = std::move(file);
+      files.file = std::make_unique<std::istringstream>(std::move(*text));
       stream = files.file.get();
       files.output_name = make_output_name(name);
-      files.input_paths.push_back(name);
     }
   }
   const SubcommandRow& row = subcommand_table[static_cast<std::size_t>(subcommand)];
@@ -90,6 +99,7 @@ void open_and_read_pla(EspressoRun& run, RunFiles& files, std::size_t index, con
   }
   pla->filename = name;
   files.input = stream;
+  if (!files.output_name.empty()) create_output_file(run, files, program);
 }
 
 int write_solution_file(EspressoRun& run, const RunFiles& files, const std::string& program, PlaRecord& pla,
@@ -103,35 +113,19 @@ int write_solution_file(EspressoRun& run, const RunFiles& files, const std::stri
     return 0;
   }
   const std::string& name = files.output_name;
-  for (const std::string& input : files.input_paths) {
-    if (same_file(name, input)) {
-      run.err << program << ": output file " << name << " would replace the input " << input
-              << "; nothing written\n";
-      return 1;
-    }
-  }
-  TemporaryOutput temporary(name + ".tmp");
-  {
-    std::ofstream out(temporary.path(), std::ios::binary | std::ios::trunc);
-    if (!out) {
-      run.err << program << ": Unable to create " << name << '\n';
-      return 1;
-    }
-    out << run.copied_lines;
-    pla_write(run, out, pla, output_type);
-    out.flush();
-    if (!out) {
-      run.err << program << ": Unable to write " << name << '\n';
-      return 1;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary.path(), name, ec);
-  if (ec) {
-    run.err << program << ": Unable to create " << name << '\n';
+  if (const std::string* input = input_at(files, name)) {
+    run.err << program << ": output file " << name << " would replace the input " << *input
+            << "; nothing written\n";
     return 1;
   }
-  temporary.keep();
+  if (files.output_failed) return 1;  // said when the file was made
+  std::ostringstream text;
+  text << run.copied_lines;
+  pla_write(run, text, pla, output_type);
+  if (!common::write_file_atomically(name, text.str())) {
+    run.err << program << ": Unable to write " << name << '\n';
+    return 1;
+  }
   return 0;
 }
 

@@ -37,6 +37,30 @@ TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
   EXPECT_FALSE(fs::exists(dir_ / "DR000000"));
 }
 
+// A design whose pin 3 is a supply pin: preassign TRY fits it without its numbers, and the
+// console shows the fitter's note in the compiler's words for a warning, in order after
+// the compiler's own warning (a header item is missing) and between the fitter's name and
+// its time, also where the console is a file.
+TEST_F(FitterTest, TheFittersNoteStandsWithTheCompilersWarnings) {
+  std::ofstream(dir_ / "pins.pld")
+      << "NAME pins; PARTNO P1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board;\n"
+         "PIN 2 = a; PIN 3 = b; PIN 4 = c; PIN 12 = y;\n"
+         "y = a & b # c;\n";
+  const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "pins.pld");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const std::size_t warning = run.out.find("[0022da] Please note: missing header item(s)\n");
+  const std::size_t fitter = run.out.find("zorn7100\nQuarn QZV7100 Fitter");
+  const std::size_t note = run.out.find("\n" + testing::numbers_dropped_note("pins.fit"));
+  const std::size_t time = run.out.find("time: ", fitter);
+  ASSERT_NE(warning, std::string::npos) << run.out;
+  ASSERT_NE(fitter, std::string::npos) << run.out;
+  ASSERT_NE(note, std::string::npos) << run.out;
+  EXPECT_LT(warning, fitter);
+  EXPECT_LT(fitter, note);
+  EXPECT_LT(note, time);
+  EXPECT_NE(read(dir_ / "pins.plc").find("Pin   "), std::string::npos);
+}
+
 // The compiler's register design with a clock on every register (the fitter refuses a
 // register without one).
 const char* const kClockedRegisters =

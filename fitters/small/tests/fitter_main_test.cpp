@@ -49,8 +49,9 @@ TEST_F(FitterTest, ReportsAreGolden) {
     const char* fixture;
     std::vector<std::string> words;
     bool tqfp;
+    bool numbers_dropped = false;  // its ground pin b is not kept
   } cases[] = {
-      {"gates", "design.tt2", {"-device", "P7100"}, false},
+      {"gates", "design.tt2", {"-device", "P7100"}, false, true},
       {"counter", "counter.tt2", {}, false},
       {"cascade", "cascade.tt2", {}, true},
   };
@@ -66,9 +67,10 @@ TEST_F(FitterTest, ReportsAreGolden) {
     expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
     expect_golden(dir_ / (name + ".plc"), name + ".plc.golden");
     EXPECT_TRUE(r.out.starts_with(kBanner + " Fitter_Pass 1,")) << r.out;
-    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\nOutput files: " + name +
-                                ".tt4, " + name + ".fit(.rpt), " + name + ".jed, " + name +
-                                ".plc\nZORN7100 Complete. Time: 4 seconds.\n"))
+    const std::string note = c.numbers_dropped ? testing::numbers_dropped_note(name + ".fit") : "";
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + note +
+                                "Output files: " + name + ".tt4, " + name + ".fit(.rpt), " + name + ".jed, " +
+                                name + ".plc\nZORN7100 Complete. Time: 4 seconds.\n"))
         << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir_ / (name + ".err")));
@@ -91,9 +93,12 @@ TEST_F(FitterTest, AbelReportsAreGolden) {
   struct Case {
     const char* design;
     std::vector<std::string> words;
-    const char* out_files;
+    std::string out_files;  // after the verdict (and the note of pins not kept)
   } cases[] = {
-      {"design", {"-abel", "-device", "P7100"}, "Output files: design.tt3, design.fit(.doc), design.jed\n"},
+      {"design",
+       {"-abel", "-device", "P7100"},
+       testing::numbers_dropped_note("design.fit") +
+           "Output files: design.tt3, design.fit(.doc), design.jed\n"},
       {"abel", {"-abel"}, "Output files: abel.tt3, abel.fit(.doc), count.jed\n"},
   };
   for (const Case& c : cases) {
@@ -105,7 +110,7 @@ TEST_F(FitterTest, AbelReportsAreGolden) {
     const MainRun r = run_main(argv);
     EXPECT_EQ(r.code, 0);
     expect_golden(dir_ / (name + ".fit"), name + ".fit.golden");
-    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + std::string(c.out_files) +
+    EXPECT_TRUE(r.out.ends_with("----------------  End fitter, Design FITS\n" + c.out_files +
                                 "ZORN7100 Complete. Time: 4 seconds.\n"))
         << r.out;
     EXPECT_EQ(r.err, "");
@@ -134,7 +139,7 @@ TEST_F(FitterTest, HelpAndCommandLineErrors) {
       {{"zorn7100", "x", "-nosuch"}, "", "command line error at or after -nosuch\n"},
       {{"zorn7100", "x", "-Weird"}, "", "command line error at or after -weird\n"},
       {{"zorn7100", "-abel"}, "", "No pla input file specified\n\n"},
-      {{"zorn7100", "@missing.cmd"}, "", ""},
+      {{"zorn7100", "@missing.cmd"}, "", "*** ERROR, fail to read missing.cmd\n"},
   };
   std::ostringstream help_out, help_err;
   Log help(help_out, help_err);
@@ -230,8 +235,10 @@ TEST_F(FitterTest, ResponseFile) {
   std::ofstream(dir_ / "args.cmd") << "design\n-silent -abel\n";
   const MainRun r = run_main({"zorn7100", "@args.cmd", "-nosuch"});
   EXPECT_EQ(r.code, 0);
-  // Silent: only the verdict and the output files.
-  EXPECT_EQ(r.out, "Design FITS\nOutput files: design.tt3, design.fit(.doc), design.jed\n");
+  // Silent: only the verdict, the note that the preassigned pins were not kept (b sits at
+  // a supply pin) and the output files.
+  EXPECT_EQ(r.out, "Design FITS\n" + testing::numbers_dropped_note("design.fit") +
+                       "Output files: design.tt3, design.fit(.doc), design.jed\n");
   EXPECT_TRUE(read(dir_ / "design.fit").find("zorn7100 @args.cmd -nosuch \n\n") != std::string::npos);
 }
 

@@ -53,6 +53,14 @@ inline std::size_t count_of(const std::string& report, const std::string& text) 
   return n;
 }
 
+// The line on the console and in the report of a run whose preassigned numbers preassign
+// TRY dropped to fit the design.
+inline std::string numbers_dropped_note(const std::string& report) {
+  return "Please note: preassigned pin numbers could not be kept, every signal was placed by the fitter "
+         "(see " +
+         report + ")\n";
+}
+
 // What the report copies keep of a report: its head and its last pass.
 inline std::string head_and_last_pass(const std::string& report) {
   const std::size_t first = report.find("\n Fitter_Pass ");

@@ -159,7 +159,8 @@ TEST_F(FitterTest, The7100AAndTheDip48PackageDecodeEquivalent) {
 }
 
 // The console's pass headers and verdict of a run of design.tt2, whose input b sits at pin
-// 3, a ground pin: each preassign mode goes through its own passes.
+// 3, a supply pin: each preassign mode goes through its own passes. TRY fits it only
+// without its numbers, which the console says with the compiler's warnings.
 TEST_F(FitterTest, PreassignModesRunTheirPasses) {
   copy_fixture("design.tt2");
   std::ofstream(dir_ / "free.tt2") << "#$ PINS 3 a b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n.p 1\n11 1\n.e\n";
@@ -173,6 +174,7 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
     int code;
     std::string headers;
     bool final_block;
+    bool numbers_dropped = false;
   } cases[] = {
       {{"design"},
        0,
@@ -180,7 +182,8 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
        " Fitter_Pass 2,  Preassign = KEEP  ,  Algorithm = 2\n"
        " Fitter_Pass 3,  Preassign = IGNORE,  Algorithm = 1\n" +
            fits,
-       false},
+       false,
+       true},
       {{"design", "-preassign", "keep"},
        2,
        " Fitter_Pass 1,  Preassign = KEEP  ,  Algorithm = 1\n"
@@ -206,7 +209,10 @@ TEST_F(FitterTest, PreassignModesRunTheirPasses) {
     const std::size_t at = r.out.find(" Fitter_Pass 1");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(at, c.headers.size()), c.headers);
+    const std::string note = testing::numbers_dropped_note(c.words[0] + ".fit");
+    EXPECT_EQ(r.out.find(c.headers + note) != std::string::npos, c.numbers_dropped) << r.out;
     const std::string report = read(dir_ / (c.words[0] + ".fit"));
+    EXPECT_EQ(report.find(note) != std::string::npos, c.numbers_dropped);
     EXPECT_EQ(fs::exists(dir_ / (c.words[0] + ".err")), c.code != 0);
     const std::size_t final_block = report.find("****** Final fitting strategy and property ******");
     EXPECT_EQ(final_block != std::string::npos, c.final_block);
@@ -265,7 +271,8 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
   EXPECT_NE(report.find(" : requires "), std::string::npos);
   EXPECT_EQ(report.find("$DEVICE"), std::string::npos);
   EXPECT_EQ(read(dir_ / "big.err"), "Please see big.fit for detail\n");
-  EXPECT_EQ(read(dir_ / "big.jed"), "");
+  for (const char* result : {"big.jed", "big.tt3", "big.vt"})
+    EXPECT_FALSE(fs::exists(dir_ / result)) << result;
 }
 
 

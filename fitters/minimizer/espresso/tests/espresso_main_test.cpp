@@ -1,11 +1,15 @@
 // Whole runs of the minimizer's program: in process through espresso_main, and as the
 // espresso_run driver. They cover the options and their errors, where the solution goes,
-// the output file rules (created only for a solution, never over an input, a failure to
-// create it is a failed run) and the subcommands that end the run themselves.
+// the output file rules (one for every PLA read from a file, holding its comment lines
+// and, for the last, the solution; never over an input; a failure to create the one the
+// solution goes to is a failed run), inputs that are not regular files, and the
+// subcommands that end the run themselves.
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +67,9 @@ constexpr const char* kOtherPla =
     ".e\n";
 
 using test_support::read_text;
+
+// The comment lines of kSmallPla, which its output file holds ahead of any solution.
+constexpr const char* kSmallComments = "#$ TOOL DROM\n#$ TITLE small\n";
 
 void write_text(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -231,22 +238,33 @@ TEST_F(EspressoMain, FitterEntriesTellFatalEndsFromFailures) {
             kEspressoFatalResult);
 }
 
-TEST_F(EspressoMain, VerifyWritesNothingAndReportsTheComparison) {
+// verify writes no solution: each input's output file is made (an older one emptied) and
+// holds that input's comment lines only, so no older solution passes for this run's.
+TEST_F(EspressoMain, VerifyGivesEachInputAnOutputFileOfItsCommentsOnly) {
   const std::string a = file("a.tt2", kSmallPla);
   const std::string same = file("same.tt2", kSamePla);
   const std::string other = file("other.tt2", kOtherPla);
-  // An existing file with the output name of an input is left as it is.
-  write_text(path("a.tt3"), "keep me\n");
+  write_text(path("a.tt3"), "an older solution\n");
+  write_text(path("same.tt3"), "an older solution\n");
   const RunResult equal = run({"espresso", "-Dverify", a, same});
   EXPECT_EQ(equal.result, 0) << equal.err;
   EXPECT_NE(equal.out.find("PLA's compared equal\n"), std::string::npos) << equal.out;
+  EXPECT_EQ(read_text(path("a.tt3")), kSmallComments);
+  EXPECT_TRUE(fs::exists(path("same.tt3")));
+  EXPECT_EQ(read_text(path("same.tt3")), "");
   const RunResult differ = run({"espresso", "-Dverify", a, other});
   EXPECT_EQ(differ.result, 1);
   EXPECT_NE(differ.out.find("PLA comparison failed; the PLA's are not equivalent\n"), std::string::npos)
       << differ.out;
-  EXPECT_EQ(read_text(path("a.tt3")), "keep me\n");
-  EXPECT_FALSE(fs::exists(path("same.tt3")));
-  EXPECT_FALSE(fs::exists(path("other.tt3")));
+  EXPECT_TRUE(fs::exists(path("other.tt3")));
+  EXPECT_EQ(read_text(path("other.tt3")), "");
+  // An input of the run is never an output: the second input here is the first's output
+  // name, read after it, and stays as it was.
+  const std::string minimized = file("a.tt3", kSamePla);
+  const RunResult against = run({"espresso", "-Dverify", a, minimized});
+  EXPECT_EQ(against.result, 0) << against.out << against.err;
+  EXPECT_EQ(read_text(minimized), kSamePla);
+  EXPECT_EQ(read_text(path("a.tt4")), "");
 }
 
 // PLAverify matches the columns of the two PLAs by their names.
@@ -256,28 +274,55 @@ TEST_F(EspressoMain, PlaVerifyMatchesColumnsByName) {
   const RunResult r = run({"espresso", "-DPLAverify", a, permuted});
   EXPECT_EQ(r.result, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("PLA's compared equal\n"), std::string::npos) << r.out;
-  EXPECT_FALSE(fs::exists(path("a.tt3")));
-  EXPECT_FALSE(fs::exists(path("permuted.tt3")));
+  EXPECT_EQ(read_text(path("a.tt3")), kSmallComments);
+  EXPECT_TRUE(fs::exists(path("permuted.tt3")));
+}
+
+// The names in a directory, sorted: a run leaves no temporary file behind.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST_F(EspressoMain, OutputFileRules) {
+  // -x: no solution, but the output file is made with the comment lines, replacing an
+  // older solution that would pass for this run's.
   const std::string a = file("a.tt2", kSmallPla);
-  // -x: no solution, no file.
+  write_text(path("a.tt3"), "an older solution\n");
   EXPECT_EQ(run({"espresso", "-x", a}).result, 0);
-  EXPECT_FALSE(fs::exists(path("a.tt3")));
-  // An output that cannot be created fails the run.
-  const std::string c = file("c.tt2", kSmallPla);
-  fs::create_directories(path("c.tt3"));
-  const RunResult blocked = run({"espresso", c});
-  EXPECT_EQ(blocked.result, 1);
-  EXPECT_NE(blocked.err.find("Unable to create"), std::string::npos) << blocked.err;
-  EXPECT_FALSE(fs::exists(path("c.tt3.tmp")));
-  // Unmerged output and equations go to standard output; no file.
+  EXPECT_EQ(read_text(path("a.tt3")), kSmallComments);
+  // Unmerged output and equations go to standard output; the file holds the comments.
   const std::string d = file("d.tt2", kSmallPla);
   const RunResult eqn = run({"espresso", "-o", "eqntott", d});
   EXPECT_EQ(eqn.result, 0) << eqn.err;
   EXPECT_NE(eqn.out.find("x = "), std::string::npos) << eqn.out;
-  EXPECT_FALSE(fs::exists(path("d.tt3")));
+  EXPECT_EQ(read_text(path("d.tt3")), kSmallComments);
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"a.tt2", "a.tt3", "d.tt2", "d.tt3"}));
+  // An output that cannot be created fails the run, said once.
+  const std::string c = file("c.tt2", kSmallPla);
+  fs::create_directories(path("c.tt3"));
+  const RunResult blocked = run({"espresso", c});
+  EXPECT_EQ(blocked.result, 1);
+  EXPECT_EQ(blocked.err, "espresso: Unable to create " + path("c.tt3") + "\n");
+  EXPECT_TRUE(fs::is_directory(path("c.tt3")));
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"a.tt2", "a.tt3", "c.tt2", "c.tt3", "d.tt2", "d.tt3"}));
+}
+
+// An input that is not a regular file is refused as one that cannot be opened, at once: a
+// device is not read without end, a pipe without a writer does not hold the run.
+TEST_F(EspressoMain, InputsThatAreNotRegularFilesAreRefused) {
+  fs::create_symlink("/dev/zero", path("zero.tt2"));
+  ASSERT_EQ(::mkfifo(path("pipe.tt2").c_str(), 0600), 0);
+  fs::create_directories(path("dir.tt2"));
+  for (const char* name : {"zero.tt2", "pipe.tt2", "dir.tt2"}) {
+    SCOPED_TRACE(name);
+    const RunResult r = run({"espresso", "-o", "fr", path(name)});
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.err, "espresso: Unable to open " + path(name) + "\n");
+  }
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"dir.tt2", "pipe.tt2", "zero.tt2"}));
 }
 
 TEST_F(EspressoMain, OutputNeverReplacesAnInput) {
@@ -320,7 +365,7 @@ TEST_F(EspressoMain, ReportingSubcommands) {
   const RunResult mincov = run({"espresso", "-Dmincov"}, "2 3\n1 3\n1 4\n");
   EXPECT_EQ(mincov.result, 0) << mincov.err;
   EXPECT_EQ(mincov.out.rfind("Minimal cover has 2 elements with a bound of 2\n", 0), 0u) << mincov.out;
-  EXPECT_FALSE(fs::exists(path("r.tt3")));
+  EXPECT_EQ(read_text(path("r.tt3")), kSmallComments);  // taut wrote no solution
   const RunResult echo = run({"espresso", "-Decho", "-o", "fd", a});
   EXPECT_EQ(echo.result, 0) << echo.err;
   EXPECT_TRUE(fs::exists(path("r.tt3")));
@@ -374,8 +419,8 @@ TEST_F(EspressoMain, DriverProgram) {
   const std::string other = file("prog2.tt2", kSamePla);
   const RunResult verify = run_program({"-Dverify", input, other});
   EXPECT_EQ(verify.result, 0) << verify.err;
-  EXPECT_FALSE(fs::exists(path("prog2.tt3")));
-  EXPECT_EQ(read_text(path("prog.tt3")).rfind("#$ TOOL DROM\n", 0), 0u);  // left as it was
+  EXPECT_EQ(read_text(path("prog2.tt3")), "");
+  EXPECT_EQ(read_text(path("prog.tt3")), kSmallComments);
 
   const RunResult trailing = run_program({"-Dexact", input, other});
   EXPECT_EQ(trailing.result, 1);
@@ -384,7 +429,7 @@ TEST_F(EspressoMain, DriverProgram) {
   fs::remove(path("prog.tt3"));
   const RunResult quiet = run_program({"-x", input});
   EXPECT_EQ(quiet.result, 0) << quiet.err;
-  EXPECT_FALSE(fs::exists(path("prog.tt3")));
+  EXPECT_EQ(read_text(path("prog.tt3")), kSmallComments);
 }
 
 }  // namespace
