@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "compiler/phases/mapping/product_bound.hpp"
+
 namespace drom::mapping {
 namespace {
 
@@ -200,8 +202,9 @@ void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& opt
   if (root == kNoNode) return;
   push_complements(pool, root, messages);
   xor_keep_decision(pool, root, options);
+  check_xor_expansion(pool, root, options.output, messages);
   xor_expand(pool, root, messages);
-  distribute_and(pool, root, messages);
+  distribute_and(pool, root, messages, options.output);
   tree_refold(pool, root);
 }
 

@@ -4,24 +4,11 @@
 #include <vector>
 
 #include "compiler/phases/mapping/demorgan.hpp"
+#include "compiler/phases/mapping/product_bound.hpp"
+#include "compiler/phases/mapping/product_list.hpp"
 
 namespace drom::mapping {
 namespace {
-
-struct Literal {
-  std::int32_t variable = 0;
-  bool complemented = false;
-  bool operator==(const Literal&) const = default;
-};
-
-// Literals are kept oldest first in `literals`; the newest is at the back.
-struct Product {
-  std::vector<Literal> literals;
-  bool is_false = false;
-  bool dropped = false;
-};
-
-using ProductList = std::vector<Product>;
 
 // The products of an operand; `one` when the operand is the constant 1 (no products).
 struct OperandProducts {
@@ -160,8 +147,10 @@ OperandProducts products_of(const NodePool& pool, std::int32_t root, MappingMess
 }
 
 // P times S: one copy of P per product of S, each copy multiplied by that product.
-void multiply(ProductList& products, const OperandProducts& factor) {
+void multiply(ProductList& products, const OperandProducts& factor, std::string_view output,
+              MappingMessages& messages) {
   if (factor.one) return;
+  check_product_count(products.size(), factor.products.size(), output, messages);
   ProductList result;
   result.reserve(products.size() * factor.products.size());
   for (const Product& term : factor.products) {
@@ -171,28 +160,6 @@ void multiply(ProductList& products, const OperandProducts& factor) {
     }
   }
   products = std::move(result);
-}
-
-bool literals_within(const Product& inner, const Product& outer) {
-  return std::all_of(inner.literals.begin(), inner.literals.end(), [&](const Literal& literal) {
-    return std::find(outer.literals.begin(), outer.literals.end(), literal) != outer.literals.end();
-  });
-}
-
-void absorb(ProductList& products) {
-  for (Product& product : products) product.dropped = product.is_false;
-  for (std::size_t p = 0; p < products.size(); ++p) {
-    if (products[p].dropped) continue;
-    for (std::size_t q = 0; q < products.size(); ++q) {
-      if (q == p || products[q].dropped) continue;
-      if (literals_within(products[p], products[q])) {
-        products[q].dropped = true;
-      } else if (literals_within(products[q], products[p])) {
-        products[p].dropped = true;
-        break;
-      }
-    }
-  }
 }
 
 std::int32_t make_leaf(NodePool& pool, const Literal& literal) {
@@ -244,7 +211,7 @@ void rebuild(NodePool& pool, std::int32_t node, ProductList& products, bool rece
 
 // Multiplies out the AND node `node` (its operands already folded) in place; false when
 // the node has no subtree operand to multiply.
-bool multiply_out(NodePool& pool, std::int32_t node, MappingMessages& messages) {
+bool multiply_out(NodePool& pool, std::int32_t node, MappingMessages& messages, std::string_view output) {
   const TreeNode& target = pool[node];
   const Operand left = left_operand(target);
   const Operand right = right_operand(target);
@@ -259,7 +226,7 @@ bool multiply_out(NodePool& pool, std::int32_t node, MappingMessages& messages) 
         products = std::move(first.products);
       } else {
         products = std::move(first.products);
-        multiply(products, products_of(pool, right.value, messages));
+        multiply(products, products_of(pool, right.value, messages), output, messages);
       }
       break;
     }
@@ -275,7 +242,7 @@ bool multiply_out(NodePool& pool, std::int32_t node, MappingMessages& messages) 
     case 4:  // literal, sub
       products.emplace_back();
       add_literal(products.back(), literal_of(left));
-      multiply(products, products_of(pool, right.value, messages));
+      multiply(products, products_of(pool, right.value, messages), output, messages);
       break;
     case 22:
     case 24: {  // sub, 1 and 1, sub
@@ -310,7 +277,7 @@ bool has_or_subtree(const NodePool& pool, const TreeNode& node) {
 
 }  // namespace
 
-void distribute_and(NodePool& pool, std::int32_t root, MappingMessages& messages) {
+void distribute_and(NodePool& pool, std::int32_t root, MappingMessages& messages, std::string_view output) {
   if (root == kNoNode) return;
   // AND nodes with a subtree operand, in the order node, right subtree, left subtree;
   // taken backwards, descendants come before their ancestors.
@@ -329,7 +296,7 @@ void distribute_and(NodePool& pool, std::int32_t root, MappingMessages& messages
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
     while (is_and(pool[*it].kind) && has_or_subtree(pool, pool[*it])) {
       refold_node(pool, *it);
-      if (!multiply_out(pool, *it, messages)) break;
+      if (!multiply_out(pool, *it, messages, output)) break;
     }
   }
 }

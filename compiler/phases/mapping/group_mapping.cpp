@@ -50,6 +50,7 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, common::F
       if (decision.complement_root) pool[read.root].flags ^= kNodeComplement;
       polarity_flag = decision.polarity_flag;
       ExpandOptions expand;
+      expand.output = common::MessageReporter::symbol_item(o.name, o.ext);
       expand.na8 = device.na8();
       expand.xor_on_request = group.options.xor_on_request;
       if (o.sum_cell_index >= 0 && static_cast<std::size_t>(o.sum_cell_index) < device.cell_count()) {
@@ -117,9 +118,9 @@ std::unique_ptr<BoundGroup> bind_to(const common::DbGroup& db, common::DeviceLib
 
 // The device `name`, then the variant each node map names; a variant already tried ends
 // the chain, so two variants naming each other cannot loop for ever.
-std::unique_ptr<BoundGroup> bind_chain(const common::DbGroup& db, common::DeviceLibrary& library, std::string name,
-                                       const MappingOptions& options, MappingMessages& messages,
-                                       std::set<std::string> tried) {
+std::unique_ptr<BoundGroup> bind_chain(const common::DbGroup& db, common::DeviceLibrary& library,
+                                       std::string name, const MappingOptions& options,
+                                       MappingMessages& messages, std::set<std::string> tried) {
   for (;;) {
     auto bound = bind_to(db, library, name, options, messages);
     tried.insert(name);
@@ -189,8 +190,8 @@ bool holds(const common::DbGroup& db, common::DeviceLibrary& library, const std:
 // other variants are tried, so that a design one of a family's modes can hold compiles
 // with the family's name. When none holds it, the chosen variant's errors are reported,
 // each naming that variant.
-common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& library, const MappingOptions& options,
-                             MappingMessages& messages) {
+common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& library,
+                             const MappingOptions& options, MappingMessages& messages) {
   const std::string name = db.header.device.name();
   std::unique_ptr<BoundGroup> bound = bind_to(db, library, name, options, messages);
   if (!bound->variant || *bound->variant == name) return frames_of(db, *bound, messages);

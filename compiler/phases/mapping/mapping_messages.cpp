@@ -5,7 +5,7 @@
 namespace drom::mapping {
 namespace {
 
-constexpr std::array<const char*, 28> kTexts = {
+constexpr std::array<const char*, 29> kTexts = {
     "program  error:  ",
     "could not open:  ",
     "could not execute program:  ",
@@ -34,6 +34,7 @@ constexpr std::array<const char*, 28> kTexts = {
     "output mutually excluded by previous output:  ",
     "disk read error, unexpected end of file:  ",
     "Invalid output pin: ",
+    "too many product terms (max 65535) for:  ",
 };
 
 const common::MessageDialect kDialect{

@@ -30,6 +30,7 @@ enum MappingMessage : int {
   kMutuallyExcluded = 25,
   kDiskReadError = 26,
   kInvalidOutputPin = 27,
+  kTooManyProducts = 28,
   // Internal errors print text 0 with their own number.
   kInternalLibraryOpen = 1001,
   kInternalNoCreatedTable = 1002,
