@@ -166,7 +166,7 @@ void xor_keep_decision(NodePool& pool, std::int32_t root, const ExpandOptions& o
   if (keep) pool[root].flags |= kNodeKeepXor;
 }
 
-void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages) {
+void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages, std::string_view output) {
   if (root == kNoNode) return;
   std::vector<std::int32_t> pending = {root};
   while (!pending.empty()) {
@@ -175,6 +175,7 @@ void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages) {
     if (is_xor(pool[at].kind)) {
       if ((pool[at].flags & kNodeKeepXor) == 0) {
         expand_xor(pool, at, messages);
+        if (pool.in_use() > kMaxExpansionNodes) messages.fatal(kTooManyProducts, std::string(output));
       } else if (complemented(pool[at])) {
         move_complement_left(pool, at, messages);
       }
@@ -203,7 +204,7 @@ void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& opt
   push_complements(pool, root, messages);
   xor_keep_decision(pool, root, options);
   check_xor_expansion(pool, root, options.output, messages);
-  xor_expand(pool, root, messages);
+  xor_expand(pool, root, messages, options.output);
   distribute_and(pool, root, messages, options.output);
   tree_refold(pool, root);
 }

@@ -28,7 +28,7 @@ void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& opt
 // The steps, for tests.
 void push_complements(NodePool& pool, std::int32_t root, MappingMessages& messages);
 void xor_keep_decision(NodePool& pool, std::int32_t root, const ExpandOptions& options);
-void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages);
+void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages, std::string_view output = {});
 void distribute_and(NodePool& pool, std::int32_t root, MappingMessages& messages,
                     std::string_view output = {});
 // Folds leaf and constant operands of AND and OR nodes, children before parents.

@@ -2,7 +2,9 @@
 // The bound on the sums of products the rewrite of an output may build. Multiplying out
 // and XOR expansion can give a sum exponentially larger than the expression (the XOR of
 // n inputs has 2^(n-1) products); rather than work for minutes on such a sum, the
-// mapping refuses it with fatal message 28, naming the output.
+// mapping refuses it with fatal message 28, naming the output: a multiplication past
+// kMaxProducts, an XOR sure to expand past it, or an XOR expansion whose tree passes
+// kMaxExpansionNodes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,6 +17,10 @@ namespace drom::mapping {
 // The most products an AND over ORs may multiply out to (before absorption), and the
 // most an XOR the cell does not keep may expand into (counted before absorption).
 inline constexpr std::size_t kMaxProducts = 65535;
+// The most tree nodes an output's expression may hold while its XORs are expanded (each
+// expansion copies an operand, so a chain of XORs doubles the tree at every link, also
+// where absorption later leaves a short sum).
+inline constexpr std::size_t kMaxExpansionNodes = std::size_t{1} << 20;
 
 // Fatal 28 for `output` when multiplying `products` products by `factors` gives more
 // than kMaxProducts.
