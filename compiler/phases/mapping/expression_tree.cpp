@@ -213,9 +213,7 @@ std::int32_t tree_copy(NodePool& pool, std::int32_t root) {
   return copy;
 }
 
-void tree_free(NodePool& pool, std::int32_t root) {
-  if (root == kNoNode) return;
-  // Parents before children in `order`; released backwards, children go first.
+std::vector<std::int32_t> nodes_parents_first(const NodePool& pool, std::int32_t root) {
   std::vector<std::int32_t> order;
   std::vector<std::int32_t> pending = {root};
   while (!pending.empty()) {
@@ -227,6 +225,13 @@ void tree_free(NodePool& pool, std::int32_t root) {
     if (left != kNoNode) pending.push_back(left);
     if (right != kNoNode) pending.push_back(right);
   }
+  return order;
+}
+
+void tree_free(NodePool& pool, std::int32_t root) {
+  if (root == kNoNode) return;
+  // Released backwards: children go first.
+  const std::vector<std::int32_t> order = nodes_parents_first(pool, root);
   for (auto it = order.rbegin(); it != order.rend(); ++it) pool.release(*it);
 }
 

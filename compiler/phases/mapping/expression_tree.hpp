@@ -43,7 +43,7 @@ inline constexpr std::int32_t kNoNode = -1;
 struct TreeNode {
   std::uint8_t kind = 0;
   std::uint8_t flags = 0;
-  std::int32_t left = 0;   // subtree, symbol or constant value, by kind
+  std::int32_t left = 0;  // subtree, symbol or constant value, by kind
   std::int32_t right = 0;
 };
 
@@ -93,8 +93,8 @@ Operand operand_of_node(const TreeNode& node, std::int32_t index);
 class NodePool {
  public:
   explicit NodePool(std::function<void()> keep_alive = {});
-  std::int32_t make();                  // a zeroed node
-  void release(std::int32_t node);      // kNoNode is ignored
+  std::int32_t make();              // a zeroed node
+  void release(std::int32_t node);  // kNoNode is ignored
   TreeNode& operator[](std::int32_t node);
   const TreeNode& operator[](std::int32_t node) const;
   std::size_t in_use() const { return in_use_; }
@@ -109,6 +109,9 @@ class NodePool {
 };
 
 std::int32_t tree_copy(NodePool& pool, std::int32_t root);
+// The nodes of a tree, each parent before its children (taken backwards, children come
+// first), without recursion.
+std::vector<std::int32_t> nodes_parents_first(const NodePool& pool, std::int32_t root);
 void tree_free(NodePool& pool, std::int32_t root);
 
 // Folds leaf and constant operand nodes into `node` (an AND, XOR, OR or NOT) as at a

@@ -75,16 +75,8 @@ void check_product_count(std::size_t products, std::size_t factors, std::string_
 void check_xor_expansion(const NodePool& pool, std::int32_t root, std::string_view output,
                          MappingMessages& messages) {
   if (root == kNoNode) return;
-  // Parents before children in `order`; counted backwards, children come first.
-  std::vector<std::int32_t> order;
-  std::vector<std::int32_t> pending = {root};
-  while (!pending.empty()) {
-    const std::int32_t at = pending.back();
-    pending.pop_back();
-    order.push_back(at);
-    for (const std::int32_t below : {left_subtree(pool[at]), right_subtree(pool[at])})
-      if (below != kNoNode) pending.push_back(below);
-  }
+  // Counted backwards: children come first.
+  const std::vector<std::int32_t> order = nodes_parents_first(pool, root);
   std::unordered_map<std::int32_t, Known> counts;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const TreeNode& node = pool[*it];
