@@ -156,7 +156,8 @@ class Design {
   // main equation, or as X2 beside its X1 for an XOR signal; else a numberless node of the
   // signal's name holding the terms. The terms go to the set the signal implements. None
   // for no terms.
-  Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms, bool with_control);
+  Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms,
+                              bool with_control);
   // Whether the listed signals, with the unplaced expanders that belong with them, fit one
   // logic array block: at most 16 macrocells (terms / 5 + 1 each) and every placed one in
   // the same block.

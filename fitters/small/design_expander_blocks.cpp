@@ -65,7 +65,8 @@ int Design::SeparateExpandersByBlock(Log& log) {
   const std::vector<Cluster*> expanders = [this] {
     std::vector<Cluster*> list;
     for (const auto& c : clusters)
-      if (c->IsFoldback() && c->number == 0 && c->main != nullptr && c->expander_column >= 0) list.push_back(c.get());
+      if (c->IsFoldback() && c->number == 0 && c->main != nullptr && c->expander_column >= 0)
+        list.push_back(c.get());
     return list;
   }();
   for (Cluster* x : expanders) {

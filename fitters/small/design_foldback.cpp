@@ -160,8 +160,8 @@ int Design::FoldbackLogic(const FitterSettings& settings, Log& log) {
     previous = made;
   }
   if (rounds < bound) {
-    log.log_printf(channel::kReport, "Foldback logic stopped after %d rounds: too many product terms for the device\n",
-                   rounds);
+    log.log_printf(channel::kReport,
+                   "Foldback logic stopped after %d rounds: too many product terms for the device\n", rounds);
     return 1;
   }
   log.log_printf(channel::kStderr | channel::kReport,

@@ -56,7 +56,8 @@ int Device::PlaceFloating(Design& design, const FitterSettings& settings, Log& l
     remove(floating_signals, s);
   }
   if (place_inputs(design, log) != 0 || failed) {
-    log.write(channel::kReport, "*** ERROR, Failed to place floating signals due to limited resource ***\n\n");
+    log.write(channel::kReport,
+              "*** ERROR, Failed to place floating signals due to limited resource ***\n\n");
     return 1;
   }
   return 0;
@@ -114,9 +115,10 @@ int Device::ChooseLab(const Cluster& s, const Design& design, Log& log) const {
     return -1;
   }
   lab = free_b < free_a ? 1 : 2;
-  log.log_printf(kDebug,
-                 "%s needs %d foldback expanders, %d available in LAB-1, %d available in LAB-2, LAB-%d is chosen\n",
-                 s.name.c_str(), need, free_a, free_b, lab);
+  log.log_printf(
+      kDebug,
+      "%s needs %d foldback expanders, %d available in LAB-1, %d available in LAB-2, LAB-%d is chosen\n",
+      s.name.c_str(), need, free_a, free_b, lab);
   return lab;
 }
 

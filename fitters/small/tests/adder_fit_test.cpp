@@ -24,16 +24,17 @@ std::string adder(int n) {
   std::string text = "NAME adder" + std::to_string(n) +
                      ";\nPARTNO T1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board; "
                      "LOCATION U1;\nPIN = [a0.." +
-                     top + "];\nPIN = [b0.." + top + "];\nPIN = cin;\nPIN = [s0.." + top + "];\nPIN = cout;\n";
+                     top + "];\nPIN = [b0.." + top + "];\nPIN = cin;\nPIN = [s0.." + top +
+                     "];\nPIN = cout;\n";
   const auto carry = [](int i) { return i == 0 ? std::string("cin") : "c" + std::to_string(i); };
   for (int i = 0; i < n; ++i) {
     const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i), c = carry(i);
-    text += (i == n - 1 ? std::string("cout") : carry(i + 1)) + " = " + a + " & " + b + " # " + a + " & " + c +
-            " # " + b + " & " + c + ";\n";
+    text += (i == n - 1 ? std::string("cout") : carry(i + 1)) + " = " + a + " & " + b + " # " + a + " & " +
+            c + " # " + b + " & " + c + ";\n";
   }
   for (int i = 0; i < n; ++i)
-    text += "s" + std::to_string(i) + " = a" + std::to_string(i) + " $ b" + std::to_string(i) + " $ " + carry(i) +
-            ";\n";
+    text += "s" + std::to_string(i) + " = a" + std::to_string(i) + " $ b" + std::to_string(i) + " $ " +
+            carry(i) + ";\n";
   return text;
 }
 
@@ -67,7 +68,8 @@ TEST_F(FitterTest, AnAdderFarBeyondTheDeviceIsRefused) {
   std::ofstream(dir_ / "adder7.pld") << adder(7);
   const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "adder7.pld");
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos)
+      << run.out;
   const std::string report = read(dir_ / "adder7.fit");
   EXPECT_NE(report.find("Foldback logic stopped after 320 rounds: too many product terms for the device\n"),
             std::string::npos)
