@@ -16,7 +16,7 @@ namespace drom::small {
 namespace {
 
 constexpr int kPerLab = 16;
-constexpr int kRoundsForDevice = 2 * kMacrocellCount * 5;  // twice the device's product terms
+constexpr int kRoundsForDevice = 6 * kMacrocellCount * 5;  // six times the device's product terms
 
 bool foldback_wanted(const FitterSettings& s) {
   return s.foldback_logic.value == 1 || s.foldback_logic.names;
@@ -143,7 +143,7 @@ int Design::FoldbackLogic(const FitterSettings& settings, Log& log) {
   // equation of the signal it splits, and the macrocells left only shrink.
   std::set<const Cluster*> settled;
   // Each round takes at least one product term off the design, and each costs a search
-  // of the pairs of one equation. A design still factoring after twice as many rounds as
+  // of the pairs of one equation. A design still factoring after six times as many rounds as
   // the device has product terms began far beyond the device (an eight-bit adder written
   // as two-level logic takes thousands): the pass ends there instead of running for
   // minutes towards a design that cannot fit.

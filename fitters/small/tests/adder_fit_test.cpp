@@ -71,7 +71,7 @@ TEST_F(FitterTest, AnAdderFarBeyondTheDeviceIsRefused) {
   EXPECT_NE(run.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos)
       << run.out;
   const std::string report = read(dir_ / "adder7.fit");
-  EXPECT_NE(report.find("Foldback logic stopped after 320 rounds: too many product terms for the device\n"),
+  EXPECT_NE(report.find("Foldback logic stopped after 960 rounds: too many product terms for the device\n"),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("**** Project failed to fit ****"), std::string::npos);
