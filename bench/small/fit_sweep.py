@@ -32,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pla_sweep import cec as pla_cec, named  # noqa: E402
+import families  # noqa: E402
 
 
 def read_pla(text):
@@ -234,6 +235,20 @@ def fit_one(label, tt2_text, reference, args, work):
     return row
 
 
+def compiled(source, name, args, work):
+    """The fitter-form PLA `drom -bu <lib> qzv7100` writes for the source; None when none."""
+    folder = tempfile.mkdtemp(dir=work)
+    with open(os.path.join(folder, name + ".pld"), "w") as f:
+        f.write(source)
+    subprocess.run([args.drom, "-bu", args.library, "qzv7100", name + ".pld"], cwd=folder, capture_output=True)
+    pla = os.path.join(folder, name + ".pla")
+    text = open(pla, encoding="latin-1").read() if os.path.exists(pla) else None
+    shutil.rmtree(folder)
+    if text is None:
+        print("%s: the compiler wrote no PLA" % name, file=sys.stderr)
+    return text
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--zorn", required=True)
@@ -244,6 +259,8 @@ def main():
     p.add_argument("--abc", default=shutil.which("berkeley-abc") or "berkeley-abc")
     p.add_argument("--decoder", help="zorn_fuse_decode, to read every fitted device back")
     p.add_argument("--jedutil", default=shutil.which("jedutil") or "jedutil")
+    p.add_argument("--family", dest="families", action="append", default=[],
+                   help="adder or counter (families.py): members n = 2, 3, ... until one does not fit")
     p.add_argument("folders", nargs="*")
     args = p.parse_args()
     work = tempfile.mkdtemp(prefix="fit_sweep_")
@@ -261,6 +278,18 @@ def main():
             print("%s: the compiler wrote no PLA" % name, file=sys.stderr)
         shutil.rmtree(folder)
     rows = []
+    for family in args.families:
+        for n in range(2, families.LARGEST[family] + 1):
+            name = "%s%d" % (family, n)
+            text = compiled(families.FAMILIES[family](n), name, args, work)
+            if text is None:
+                break
+            row = fit_one(name, text, text, args, work)
+            rows.append(row)
+            print("%s %s %.2fs %s %s" % (name, row["code"], row["seconds"], row["check"], row["decoded"]),
+                  file=sys.stderr)
+            if row["code"] != 0:
+                break
     for label, text, reference in items:
         row = fit_one(label, text, reference, args, work)
         rows.append(row)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# fit_sweep.sh BUILD_DIR DEBUG_BUILD_DIR [--timeout SECONDS] FOLDER...
+# fit_sweep.sh BUILD_DIR DEBUG_BUILD_DIR [--timeout SECONDS] [--family adder|counter]... FOLDER...
 # Fits every benchmark PLA of the folders that the QZV7100 can hold (at most 32 outputs,
 # 36 inputs and outputs) and the DROM designs of designs/, each checked with berkeley-abc
 # (see fit_sweep.py), and each fitted device read back from its JEDEC and placement files

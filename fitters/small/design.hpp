@@ -76,6 +76,16 @@ class Design {
   // logic signals that read it, so that the placer keeps an expander in the logic array
   // block of its readers (the device feeds an expander back only inside its block).
   void RecordSharers();
+  // The block a signal is bound to before placement: its number's (preassigned or placed),
+  // its cascade chain's; 0 while the placer may still choose.
+  int SettledLab(const Cluster& signal) const;
+  // An expander whose readers are settled in both blocks gets a copy for the readers in
+  // LAB B (a report line each); the sharers are recorded again. The number of copies.
+  int SeparateExpandersByBlock(Log& log);
+  // The block the signal must take so that it reaches every placed expander it reads and,
+  // for an expander, every placed signal that reads it: 1 or 2, 0 for either, -1 when the
+  // two blocks are asked for.
+  int ExpanderLab(const Cluster& signal) const;
   // Removes (with a report line) the combinational nodes no other signal reads, unless
   // signals share them as an expander or they are on the cascade list.
   void RemoveUnusedNodes(Log& log);
@@ -146,7 +156,8 @@ class Design {
   // main equation, or as X2 beside its X1 for an XOR signal; else a numberless node of the
   // signal's name holding the terms. The terms go to the set the signal implements. None
   // for no terms.
-  Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms, bool with_control);
+  Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms,
+                              bool with_control);
   // Whether the listed signals, with the unplaced expanders that belong with them, fit one
   // logic array block: at most 16 macrocells (terms / 5 + 1 each) and every placed one in
   // the same block.

@@ -4,6 +4,7 @@
 // x = a + b + ...; the equation saves all but one of the group's product terms.
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_settings.hpp"
@@ -15,6 +16,7 @@ namespace drom::small {
 namespace {
 
 constexpr int kPerLab = 16;
+constexpr int kRoundsForDevice = 6 * kMacrocellCount * 5;  // six times the device's product terms
 
 bool foldback_wanted(const FitterSettings& s) {
   return s.foldback_logic.value == 1 || s.foldback_logic.names;
@@ -137,13 +139,30 @@ int Design::FoldbackLogic(const FitterSettings& settings, Log& log) {
       if (e != nullptr) terms += static_cast<int>(e->on.size() + e->off.size());
   const int bound = static_cast<int>(clusters.size()) + terms + 1;
   Cluster* previous = nullptr;
-  for (int round = 0; round < bound; ++round) {
+  // A signal that yields no expander yields none later either: a split changes only the
+  // equation of the signal it splits, and the macrocells left only shrink.
+  std::set<const Cluster*> settled;
+  // Each round takes at least one product term off the design, and each costs a search
+  // of the pairs of one equation. A design still factoring after six times as many rounds as
+  // the device has product terms began far beyond the device (an eight-bit adder written
+  // as two-level logic takes thousands): the pass ends there instead of running for
+  // minutes towards a design that cannot fit.
+  const int rounds = std::min(bound, kRoundsForDevice);
+  for (int round = 0; round < rounds; ++round) {
     Cluster* made = nullptr;
     const std::vector<Cluster*> in_order = logic;
-    for (Cluster* c : in_order)
+    for (Cluster* c : in_order) {
+      if (settled.contains(c)) continue;
       if ((made = c->FoldbackSplit(*this, previous, settings, log)) != nullptr) break;
+      settled.insert(c);
+    }
     if (made == nullptr) return 0;
     previous = made;
+  }
+  if (rounds < bound) {
+    log.log_printf(channel::kReport,
+                   "Foldback logic stopped after %d rounds: too many product terms for the device\n", rounds);
+    return 1;
   }
   log.log_printf(channel::kStderr | channel::kReport,
                  "*** INTERNAL ERROR, foldback logic did not settle after %d rounds\n", bound);

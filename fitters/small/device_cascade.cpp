@@ -93,8 +93,10 @@ int Device::PlaceCascade(Cluster& s, Design& design, Log& log) {
     std::vector<std::string> share;
     for (int i = 0; i < take && next < terms.size(); ++i) share.push_back(terms[next++]);
     Cluster* partial = design.MakeCascadeCluster(s, share, mc == target);
+    if (partial != nullptr && !InRequiredLab(mc, design.ExpanderLab(*partial))) return fail();
     if (partial != nullptr) {
-      const int r = mc == target ? cell.Assign(*partial, design, 0, log) : cell.AssignCascade(*partial, design, log);
+      const int r =
+          mc == target ? cell.Assign(*partial, design, 0, log) : cell.AssignCascade(*partial, design, log);
       if (r != 0) return r;
     }
     rest -= k;

@@ -56,7 +56,8 @@ int Device::PlaceFloating(Design& design, const FitterSettings& settings, Log& l
     remove(floating_signals, s);
   }
   if (place_inputs(design, log) != 0 || failed) {
-    log.write(channel::kReport, "*** ERROR, Failed to place floating signals due to limited resource ***\n\n");
+    log.write(channel::kReport,
+              "*** ERROR, Failed to place floating signals due to limited resource ***\n\n");
     return 1;
   }
   return 0;
@@ -114,18 +115,20 @@ int Device::ChooseLab(const Cluster& s, const Design& design, Log& log) const {
     return -1;
   }
   lab = free_b < free_a ? 1 : 2;
-  log.log_printf(kDebug,
-                 "%s needs %d foldback expanders, %d available in LAB-1, %d available in LAB-2, LAB-%d is chosen\n",
-                 s.name.c_str(), need, free_a, free_b, lab);
+  log.log_printf(
+      kDebug,
+      "%s needs %d foldback expanders, %d available in LAB-1, %d available in LAB-2, LAB-%d is chosen\n",
+      s.name.c_str(), need, free_a, free_b, lab);
   return lab;
 }
 
 int Device::place_pin(Cluster& s, Design& design, const FitterSettings& settings, Log& log) {
   const int lab = ChooseLab(s, design, log);
+  const int required = s.IsInputOnly() ? 0 : design.ExpanderLab(s);
   const bool input_only = s.IsInputOnly();
   Cell* chosen = nullptr;
   for (const auto& cell : cells) {
-    if (!in_lab(*cell, lab) || !cell->PinFree()) continue;
+    if (!in_lab(*cell, lab) || !InRequiredLab(cell->mc, required) || !cell->PinFree()) continue;
     if (cell->pin_kind == pin_kind::kDedicated && settings.dedicated_input.value == 0 && input_only) continue;
     if (cell->CanFit(s, design, 0, log) != 1) continue;
     chosen = cell.get();
@@ -137,11 +140,14 @@ int Device::place_pin(Cluster& s, Design& design, const FitterSettings& settings
 
 int Device::place_feedback(Cluster& s, Design& design, Log& log) {
   const int lab = ChooseLab(s, design, log);
+  const int required = design.ExpanderLab(s);
   Cell* chosen = nullptr;
   Cell* last = nullptr;
   Cell* last_input = nullptr;
   for (const auto& cell : cells) {
-    if (!in_lab(*cell, lab) || !cell->FbFree() || cell->CanFit(s, design, 0, log) != 1) continue;
+    if (!in_lab(*cell, lab) || !InRequiredLab(cell->mc, required) || !cell->FbFree() ||
+        cell->CanFit(s, design, 0, log) != 1)
+      continue;
     if (cell->pin_kind == pin_kind::kOutput) {
       chosen = cell.get();
       break;
@@ -151,10 +157,12 @@ int Device::place_feedback(Cluster& s, Design& design, Log& log) {
   }
   if (chosen == nullptr) chosen = last_input != nullptr ? last_input : last;
   if (chosen == nullptr) {
-    // No feedback node left: the node may still take a free pin of its own.
+    // No feedback node left: the node may still take a free pin of its own, in the block
+    // of the expanders it reads.
     s.kind = 0;
     for (const auto& cell : cells)
-      if (cell->PinFree() && cell->CanFit(s, design, 0, log) == 1) chosen = cell.get();
+      if (InRequiredLab(cell->mc, required) && cell->PinFree() && cell->CanFit(s, design, 0, log) == 1)
+        chosen = cell.get();
     if (chosen == nullptr) {
       s.kind = 1;
       return 1;
@@ -183,9 +191,12 @@ int Device::place_expander(Cluster& s, Design& design, Log& log) {
       anchor = s.sharers.front();
     }
   }
+  // Every placed reader, not only the anchor, must lie in the expander's block.
+  const int required = design.ExpanderLab(s);
   Cell* chosen = nullptr;
   for (const auto& cell : cells) {
     if (anchor != nullptr && !cell->SameLab(anchor->number)) continue;
+    if (!InRequiredLab(cell->mc, required)) continue;
     if (!cell->ExpFree()) continue;
     if (anchor != nullptr && anchor->number == cell->pin && anchor->PtNeed(design) >= 4 &&
         cell->pt_state[0] != use::kFree)

@@ -73,6 +73,7 @@ int place_and_program(FitterRun& run, Design& d, Device& device) {
     return kPassFailed;
   };
   d.RecordSharers();
+  (void)d.SeparateExpandersByBlock(log);
   if (device.PreassignPins(d, f.node_mode, f.repeat, log) != 0) return no_fit();
   if (device.PlaceFloating(d, run.settings, log) != 0) return no_fit();
   if (d.CheckEquations(log) != 0) return no_fit();

@@ -54,6 +54,11 @@ constexpr int TqfpPin(int plcc_pin) { return plcc_pin >= 7 ? plcc_pin - 6 : plcc
 // The logic array block of a macrocell: 1 for 1-16 (and 0, a pin without a macrocell),
 // 2 for 17-32, 0 for anything else.
 constexpr int LabOfMacrocell(int mc) { return mc >= 0 && mc <= 16 ? 1 : mc <= kMacrocellCount ? 2 : 0; }
+// Whether macrocell mc lies in the block `required` asks for: 0 any block, 1 or 2 that
+// block, -1 none (a signal whose expanders lie in both blocks).
+constexpr bool InRequiredLab(int mc, int required) {
+  return required == 0 || (required > 0 && mc >= 1 && LabOfMacrocell(mc) == required);
+}
 // The first macrocell of the block of eight holding mc (1, 9, 17, 25); 0 for no macrocell.
 constexpr int BlockOfEight(int mc) { return mc >= 1 && mc <= kMacrocellCount ? (mc - 1) / 8 * 8 + 1 : 0; }
 constexpr int ExpanderNodeOf(int mc) { return kFirstExpanderNode - 1 + mc; }
