@@ -420,7 +420,21 @@ class DeviceSteps : public VectorSteps {
 
 }  // namespace
 
-void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo) {
+void settle_fast_vectors(SimState& st, AFast& fast) {
+  if (!fast.owes()) return;
+  OrderColumns* const live = st.columns;
+  fast.prepare_replay(st);
+  DeviceSteps steps(st);
+  run_vector_steps(st, fast.replay_columns(), steps);
+  st.columns = live;
+  fast.settled(st);
+}
+
+void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo, AFast* fast) {
+  if (fast != nullptr) {
+    if (fast->run(st, columns)) return;
+    settle_fast_vectors(st, *fast);
+  }
   DeviceSteps steps(st);
   const VectorMemo::Recall recall =
       memo != nullptr && memo->usable(st) ? memo->recall(st, columns) : VectorMemo::Recall::Unusable;
