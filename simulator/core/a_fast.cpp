@@ -208,7 +208,8 @@ void AFast::compile(const SimState& st) {
   for (const Shown& sh : shown_) {
     if (sh.mirror < 0) continue;
     const auto m = static_cast<std::size_t>(sh.mirror);
-    if (m >= nsym_ || shown_of_[m] >= 0 || mirrored[m] != 0) return static_cast<void>(refuse("a shared mirror"));
+    if (m >= nsym_ || shown_of_[m] >= 0 || mirrored[m] != 0)
+      return static_cast<void>(refuse("a shared mirror"));
     mirrored[m] = 1;
   }
   // the registers' controls read driven inputs alone, and the clock is read by no term
@@ -223,7 +224,8 @@ void AFast::compile(const SimState& st) {
       for (const Act& a : *acts) {
         if (!static_frame(a.frame)) return static_cast<void>(refuse("a register control reads a feedback"));
         const auto f = static_cast<std::uint32_t>(a.frame);
-        if (std::find(act_frames_.begin(), act_frames_.end(), f) == act_frames_.end()) act_frames_.push_back(f);
+        if (std::find(act_frames_.begin(), act_frames_.end(), f) == act_frames_.end())
+          act_frames_.push_back(f);
       }
   if (clock_ >= 0 && (bit_of_[static_cast<std::size_t>(clock_)] >= 0 ||
                       !drivable_input(st, static_cast<std::size_t>(clock_)))) {
@@ -292,7 +294,8 @@ std::uint8_t AFast::eval_output(std::size_t o, std::uint64_t bits) const {
   std::uint64_t mismatch = 0;
   for (const Read* r = read_.data() + slot.first_read; r != read_.data() + slot.first_read + slot.reads; ++r)
     mismatch |= ((bits >> r->bit) & 1U) != 0 ? r->need_false : r->need_true;
-  const std::uint64_t rows = ((slot.rows & ~mismatch & ~slot.constant) | (slot.constant & slot.constant_high));
+  const std::uint64_t rows =
+      ((slot.rows & ~mismatch & ~slot.constant) | (slot.constant & slot.constant_high));
   bool high = (rows & out.group0) != 0;
   if (out.two_groups) high = high != ((rows & out.group1) != 0);
   return high ? kValueHigh : kValueLow;
@@ -306,7 +309,8 @@ std::uint64_t AFast::feed_bits(const std::vector<std::uint8_t>& states) const {
   std::uint64_t bits = 0;
   for (std::size_t i = 0; i < registers_.size(); ++i) {
     const Register& reg = registers_[i];
-    if (reg.feed_bit >= 0 && (states[i] == kValueHigh) != reg.feed_invert) bits |= std::uint64_t{1} << reg.feed_bit;
+    if (reg.feed_bit >= 0 && (states[i] == kValueHigh) != reg.feed_invert)
+      bits |= std::uint64_t{1} << reg.feed_bit;
   }
   return bits;
 }
@@ -338,7 +342,9 @@ bool AFast::run(SimState& st, OrderColumns& columns) {
     }
   }
   if (!owes_) {
-    // the fast vectors start from the states the general cycle left
+    // the fast vectors start from the states the general cycle left, with the clock low
+    // at its end (a clock it left high gives the next C no edge)
+    if (clock_ >= 0 && st.last_clock[static_cast<std::size_t>(clock_)] != kValueLow) return false;
     for (std::size_t i = 0; i < registers_.size(); ++i) {
       const std::uint8_t v = st.reg_state[registers_[i].state];
       if (v != kValueLow && v != kValueHigh) return false;

@@ -59,8 +59,8 @@ class AFast {
   static constexpr std::uint8_t kInputColumn = 0, kClockColumn = 1, kOutputColumn = 2;
   struct ColumnPlan {
     std::uint8_t role = kInputColumn;
-    int bit = -1;                 // input: its signal bit
-    bool any_letter_ok = false;   // output: * and N allowed (its shown record is an output)
+    int bit = -1;                // input: its signal bit
+    bool any_letter_ok = false;  // output: * and N allowed (its shown record is an output)
   };
   struct Slot {
     std::uint64_t rows = 0, constant = 0, constant_high = 0;
@@ -78,10 +78,10 @@ class AFast {
   // How a symbol's value comes about at the end of the vector.
   struct Shown {
     std::uint32_t symbol = 0;
-    std::uint8_t kind = 0;  // kFrame, kCombinational, kRegister
-    int frame = -1;         // index into outputs_ of its frame (combinational, frame)
-    int reg = -1;           // index into registers_
-    bool invert = false;    // the stored or combinational value inverted
+    std::uint8_t kind = 0;         // kFrame, kCombinational, kRegister
+    int frame = -1;                // index into outputs_ of its frame (combinational, frame)
+    int reg = -1;                  // index into registers_
+    bool invert = false;           // the stored or combinational value inverted
     std::uint8_t output = 0;       // SimState::kOutputAlways or kOutputEnable
     int enable_frame = -1;         // kOutputEnable: outputs_ index of the enable, -1 constant
     std::uint8_t enable_read = 0;  // its rule
@@ -96,7 +96,7 @@ class AFast {
     std::uint32_t symbol = 0, state = 0;
     int data = -1;  // outputs_ index
     bool invert_data = false;
-    int feed_bit = -1;     // the signal bit its feedback sets, -1 none
+    int feed_bit = -1;         // the signal bit its feedback sets, -1 none
     bool feed_invert = false;  // the fed level is the stored level inverted
     std::vector<Act> at_trigger, between;
   };
@@ -114,7 +114,7 @@ class AFast {
   std::size_t nsym_ = 0;
   int clock_ = -1;  // the registers' clock pin
   std::uint64_t feed_mask_ = 0, input_mask_ = 0;
-  std::vector<int> bit_of_;       // per symbol, its signal bit (-1 none)
+  std::vector<int> bit_of_;            // per symbol, its signal bit (-1 none)
   std::vector<std::uint8_t> is_feed_;  // per symbol: a register feeds it
   std::vector<Read> read_;
   std::vector<Slot> slots_;
@@ -123,7 +123,8 @@ class AFast {
   std::vector<Register> registers_;
   std::vector<Shown> shown_;
   std::vector<std::uint8_t> output_record_;
-  std::vector<std::uint32_t> act_frames_;  // the registers' controls, each once  // per symbol: a macrocell or pin-feedback record
+  std::vector<std::uint32_t>
+      act_frames_;  // the registers' controls, each once  // per symbol: a macrocell or pin-feedback record
   // Per vector.
   std::vector<std::uint8_t> levels_;
   std::vector<int> shown_of_;  // per symbol, its shown_ index (-1 none)

@@ -78,11 +78,16 @@ struct Outputs : EngineFiles {
   std::uint64_t recalled = 0;
 };
 
-// One in-process run of engine A, with or without the memo.
+// One in-process run of engine A, with or without the memo (the fast path off: the
+// vectors it takes would not reach the memo).
 Outputs run_engine(const Scratch& dir, bool memo) {
   Outputs out;
   static_cast<EngineFiles&>(out) = run_engine_in_process(
-      dir, "tvaxa", [memo](EngineRun& run) { run.vector_memo = memo; },
+      dir, "tvaxa",
+      [memo](EngineRun& run) {
+        run.vector_memo = memo;
+        run.a_fast = false;
+      },
       [&out](const EngineRun& run) { out.recalled = run.vectors_recalled; });
   return out;
 }
