@@ -424,11 +424,18 @@ class DeviceSteps : public VectorSteps {
 
 void settle_fast_vectors(SimState& st, AFast& fast) {
   if (!fast.owes()) return;
+  // the vector again as it ran: simulated, without a trace (whatever the reader set since)
   OrderColumns* const live = st.columns;
+  SimTrace* const trace = st.trace;
+  const bool simulation_on = st.simulation_on;
+  st.trace = &st.default_trace;
+  st.simulation_on = true;
   fast.prepare_replay(st);
   DeviceSteps steps(st);
   run_vector_steps(st, fast.replay_columns(), steps);
   st.columns = live;
+  st.trace = trace;
+  st.simulation_on = simulation_on;
   fast.settled(st);
 }
 

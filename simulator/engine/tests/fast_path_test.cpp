@@ -4,8 +4,9 @@
 // the same. The 22V10 design of the bench (a counter with enable, the global reset and
 // preset of node 25, an output behind an enable term) runs long random programs with
 // failing expectations, Z and N letters, vectors the fast path leaves to the general cycle
-// in between (an X, a 1 or K on the clock, a random letter, a trace), and a second ORDER
-// with other columns and polarities; the shipped examples run their own programs.
+// in between (an X, a 1 or K on the clock, a random letter, a trace, the simulation off),
+// and a second ORDER with other columns and polarities; the shipped examples run their
+// own programs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,8 +66,11 @@ std::string gal_program(std::uint32_t seed) {
       "VECTORS:\n"
       "C10000000 **********\n";
   for (int i = 0; i < 700; ++i) {
-    if (i == 300) text += "$TRACE 1;\n";
+    // a trace and the simulation switched off, each after fast vectors
+    if (i == 300) text += "$TRACE 2;\n";
     if (i == 303) text += "$TRACE 0;\n";
+    if (i == 500) text += "$SIMOFF;\n";
+    if (i == 503) text += "$SIMON;\n";
     if (i % 100 == 50) text += "$MSG \"block\";\n";
     // the global reset and preset more often than in the bench
     std::string line = random_line(rnd, 8, 10, 40);
