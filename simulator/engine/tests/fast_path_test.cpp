@@ -100,6 +100,7 @@ TEST(EngineAFastPath, RunsWriteTheSameWithAndWithoutIt) {
   };
   const fs::path examples = fs::path(DROM_SOURCE_DIR) / "examples";
   const Case cases[] = {
+      // (the generated programs replace the one compiled beside the design)
       {"gal22v10", kFixtures / "gal22v10.pld", gal_program(5), examples / "counter.si", "p22v10", 800},
       {"gal22v10 again", kFixtures / "gal22v10.pld", gal_program(11), examples / "counter.si", "p22v10", 800},
       {"counter", examples / "counter.pld", "", examples / "counter.si", "p22v10", 0},
@@ -115,10 +116,7 @@ TEST(EngineAFastPath, RunsWriteTheSameWithAndWithoutIt) {
     const Outputs with = run_engine(dir, true);
     const Outputs without = run_engine(dir, false);
     ASSERT_FALSE(with.wo.empty()) << with.console;
-    EXPECT_EQ(with.so, without.so);
-    EXPECT_EQ(with.wo, without.wo);
-    EXPECT_EQ(with.jed, without.jed);
-    EXPECT_EQ(with.console, without.console);
+    expect_same_files(with, without);
     EXPECT_EQ(without.fast, 0U);
     EXPECT_GE(with.fast, c.fast_at_least);
     EXPECT_EQ(with.replay_mismatches, 0U);

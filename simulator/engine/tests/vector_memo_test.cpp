@@ -122,10 +122,7 @@ TEST(VectorMemo, RunsWriteTheSameWithAndWithoutIt) {
     const Outputs with = run_engine(dir, true);
     const Outputs without = run_engine(dir, false);
     ASSERT_FALSE(with.wo.empty()) << with.console;
-    EXPECT_EQ(with.so, without.so);
-    EXPECT_EQ(with.wo, without.wo);
-    EXPECT_EQ(with.jed, without.jed);
-    EXPECT_EQ(with.console, without.console);
+    expect_same_files(with, without);
     EXPECT_EQ(without.recalled, 0U);
     // (The expected letters are part of what a cycle reads: lines with other expected
     // values, as the counter's, recur less often.)
