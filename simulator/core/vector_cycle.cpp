@@ -252,9 +252,7 @@ constexpr ValueLetters value_letters() {
   for (int v = 0; v < 9; ++v) {
     const std::int16_t letter = token_of_value(static_cast<std::uint8_t>(v));
     for (int p = 1; p < 256; ++p) t.of[p][v] = letter;
-    t.of[0][v] = letter == kTestHigh  ? std::int16_t{kTestLow}
-                 : letter == kTestLow ? std::int16_t{kTestHigh}
-                                      : letter;
+    t.of[0][v] = letter == kTestHigh ? std::int16_t{kTestLow} : letter == kTestLow ? std::int16_t{kTestHigh} : letter;
   }
   return t;
 }
@@ -459,8 +457,7 @@ void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo, AFas
   // A cycle that gave a message is not kept: a recalled one would give none.
   const int queued = st.messages.queued_count(), errors = st.messages.error_count();
   const bool compare = run_vector_steps(st, columns, steps);
-  if (compare && st.messages.queued_count() == queued && st.messages.error_count() == errors)
-    memo->remember(st);
+  if (compare && st.messages.queued_count() == queued && st.messages.error_count() == errors) memo->remember(st);
   if (compare) compare_columns(st, columns, true);
 }
 

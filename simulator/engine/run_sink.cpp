@@ -63,8 +63,7 @@ constexpr std::array<char, 128> kResultLetters = result_letters();
 // a symbol). Out of line: the letters of the other columns are a table's.
 [[gnu::noinline]] char driven_letter(const OrderColumn& column, const std::uint8_t* value, std::size_t nsym) {
   const bool valid = column.symbol >= 0 && static_cast<std::size_t>(column.symbol) < nsym;
-  return result_letter(column,
-                       valid ? value[static_cast<std::size_t>(column.symbol)] : std::uint8_t{kValueX});
+  return result_letter(column, valid ? value[static_cast<std::size_t>(column.symbol)] : std::uint8_t{kValueX});
 }
 
 // The letter a column shows: its result's letter, or for an "R" column the level driven.
