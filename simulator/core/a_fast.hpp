@@ -122,12 +122,11 @@ class AFast {
   std::vector<int> output_of_;  // per symbol, its outputs_ index (-1 none)
   std::vector<Register> registers_;
   std::vector<Shown> shown_;
-  std::vector<std::uint8_t> output_record_;
-  std::vector<std::uint32_t>
-      act_frames_;  // the registers' controls, each once  // per symbol: a macrocell or pin-feedback record
-  // Per vector.
+  std::vector<int> shown_of_;                // per symbol, its shown_ index (-1 none)
+  std::vector<std::uint8_t> output_record_;  // per symbol: it shows a macrocell or pin-feedback record
+  std::vector<std::uint32_t> act_frames_;    // the registers' controls, each once
+  // Per vector: the frame levels; the register states at its end and at its start.
   std::vector<std::uint8_t> levels_;
-  std::vector<int> shown_of_;  // per symbol, its shown_ index (-1 none)
   std::vector<std::uint8_t> state_, state_before_;
   std::vector<std::int16_t> last_tests_;
   bool owes_ = false;
