@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""sim_bench.py BUILD_DIR [VECTORS] [--memory]
+"""sim_bench.py BUILD_DIR [VECTORS] [--memory] [--design=NAME ...]
 
-The simulator bench (never run by the tests; see bench/README.md). For each design:
+The simulator bench (never run by the tests; see bench/README.md). For each design (all,
+or those --design names):
   counter  examples/counter.pld on p22v10, simulated by engine A;
+  gal      bench/sim/gal22v10.pld on p22v10 (an 8-bit counter with enable, the global reset
+           and preset of node 25, a combinational output behind an enable term) on random
+           inputs, simulated by engine A (without Verilator);
   vbench   a 16-bit loadable up/down counter, a 16-bit shift register and four benchmark
            PLAs on `virtual` (bench/sim/vbench_design.py), simulated by engine V;
 it simulates the same pseudo-random vectors with `tvax -l` (listing and waveform file
@@ -73,6 +77,32 @@ def counter_design(work, count):
             "inputs": ["clk", "clear", "en", "up", "reset"],
             "outputs": ["q[0]", "q[1]", "q[2]", "q[3]", "carry"], "vectors": len(rows),
             "drom": ["-a", "counter.pld"]}
+
+
+def gal_design(work, count):
+    """Engine A's second design: bench/sim/gal22v10.pld, an 8-bit counter with enable, the
+    global reset and preset of node 25 and a combinational output behind an enable term,
+    driven by random inputs (Verilator is not run: the output's Z is iverilog's alone)."""
+    import random
+    rnd = random.Random(2)
+    inputs = ["clk", "en", "reset", "preset", "oe", "a", "b", "c", "d"]
+    rows = ["101000000"]  # a reset vector first
+    for _ in range(count):
+        bits = [1 if rnd.random() < 0.9 else 0, 1 if rnd.random() < 0.8 else 0,
+                1 if rnd.random() < 0.01 else 0, 1 if rnd.random() < 0.02 else 0]
+        bits += [rnd.getrandbits(1) for _ in range(5)]
+        rows.append("".join(map(str, bits)))
+    open(os.path.join(work, "vectors.txt"), "w").write("\n".join(rows) + "\n")
+    shutil.copy(os.path.join(HERE, "gal22v10.pld"), work)
+    shutil.copy(os.path.join(HERE, "gal22v10.v"), work)
+    outputs = ["q%d" % i for i in range(8)] + ["y", "carry"]
+    si = ["NAME gal22v10; PARTNO B22; REVISION 1; DATE 2026-12-14; DESIGNER Bench; COMPANY Drom;",
+          "ASSEMBLY none; LOCATION none;", "ORDER: %s, %s;" % (", ".join(inputs), ", ".join(outputs)), "VECTORS:"]
+    si += [("C" if r[0] == "1" else "0") + " " + r[1:] + " " + "*" * len(outputs) for r in rows]
+    open(os.path.join(work, "gal22v10.si"), "w").write("\n".join(si) + "\n")
+    return {"name": "gal22v10", "engine": "A", "base": "gal22v10", "module": "gal22v10", "verilog": "gal22v10.v",
+            "inputs": inputs, "outputs": ["q[%d]" % i for i in range(8)] + ["y", "carry"],
+            "vectors": len(rows), "drom": ["-a", "gal22v10.pld"], "verilator": False}
 
 
 def vbench_design(work, count):
@@ -168,7 +198,7 @@ def our_outputs(work, d):
     k = len(d["outputs"])
     for line in open(os.path.join(work, d["base"] + ".wo")):
         if line.startswith("#V "):
-            rows.append(line.split()[2][-k:].translate(str.maketrans("LH", "01")))
+            rows.append(line.split()[2][-k:].translate(str.maketrans("LHZ", "01z")))
     return rows
 
 
@@ -183,13 +213,15 @@ def bench(design, build, count, memory):
         ours = run(tvax, work, env)
         write_testbench(work, d)
         iv = run("iverilog -o tb.vvp tb.v %s && vvp -n tb.vvp" % d["verilog"], work)
-        write_verilator_main(work, d)
-        vbuild = run("verilator --cc --exe --build -O3 -j 4 --Mdir obj %s verilator_main.cpp"
-                     " -CFLAGS -O2 -o vsim > build.log 2>&1" % d["verilog"], work)
-        vrun = run(["obj/vsim"], work)
+        verilator = d.get("verilator", True)
+        if verilator:
+            write_verilator_main(work, d)
+            vbuild = run("verilator --cc --exe --build -O3 -j 4 --Mdir obj %s verilator_main.cpp"
+                         " -CFLAGS -O2 -o vsim > build.log 2>&1" % d["verilog"], work)
+            vrun = run(["obj/vsim"], work)
         mine = our_outputs(work, d)
         theirs = open(os.path.join(work, "iverilog.txt")).read().split()
-        verilated = open(os.path.join(work, "verilator.txt")).read().split()
+        verilated = open(os.path.join(work, "verilator.txt")).read().split() if verilator else theirs
         agree = mine == theirs == verilated and len(mine) == d["vectors"]
         if not agree:
             for i, (a, b, c) in enumerate(zip(mine, theirs, verilated)):
@@ -205,12 +237,14 @@ def bench(design, build, count, memory):
         print("|---|---|---|")
         print("| engine %s (`tvax -l`, load + vectors) | %.3f | %.0f |" % (d["engine"], ours, n / ours))
         print("| iverilog + vvp (compile + run) | %.3f | %.0f |" % (iv, n / iv))
-        print("| Verilator run | %.3f | %.0f |" % (vrun, n / vrun))
-        print("| Verilator C++ build | %.1f | |" % vbuild)
+        if verilator:
+            print("| Verilator run | %.3f | %.0f |" % (vrun, n / vrun))
+            print("| Verilator C++ build | %.1f | |" % vbuild)
         print("- ours / iverilog vectors per second: %.2f (goal >= 5)" % (iv / ours))
-        print("- ours end to end / Verilator build + run: %.3f (goal < 1)" % (ours / (vbuild + vrun)))
-        print("- ours end to end / Verilator run alone: %.2f (goal <= 3)" % (ours / vrun))
-        print("- all three agree on every output of every vector: %s" % ("yes" if agree else "NO"))
+        if verilator:
+            print("- ours end to end / Verilator build + run: %.3f (goal < 1)" % (ours / (vbuild + vrun)))
+            print("- ours end to end / Verilator run alone: %.2f (goal <= 3)" % (ours / vrun))
+        print("- the simulators agree on every output of every vector: %s" % ("yes" if agree else "NO"))
         if memory:
             peaks = []
             for m in (10000, 1000000):
@@ -233,9 +267,12 @@ def main():
     if not args:
         sys.exit(__doc__)
     count = int(args[1]) if len(args) > 1 else 100000
+    only = [a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--design=")]
+    designs = [d for d in (counter_design, gal_design, vbench_design)
+               if not only or d.__name__[:-len("_design")] in only]
     ensure_verilator()
     ok = True
-    for design in (counter_design, vbench_design):
+    for design in designs:
         ok = bench(design, args[0], count, "--memory" in sys.argv) and ok
     sys.exit(0 if ok else 1)
 

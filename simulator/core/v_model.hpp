@@ -191,7 +191,8 @@ struct VRun {
 };
 
 // Symbols that are neither read nor defined become inputs with a pin-record index; the
-// reserved signals "_CLOCK" and "_COE" get pin numbers 1 and 2.
+// reserved signals "_CLOCK" and "_COE" get pin numbers 1 and 2; an input that is no output
+// loses its declared inversion (its terms read its signal).
 void v_prepare_symbols(VRun& v);
 // Simulation records, scratch bindings, feedback variables, shown symbols, initial values.
 void v_alloc_sim_state(VRun& v);

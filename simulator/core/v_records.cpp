@@ -152,6 +152,14 @@ void v_prepare_symbols(VRun& v) {
     if (name == "_COE") v.pin[s] = 2;
     if (v.pin[s] == 0 && (v.cell_index[s] < 0 || v.rhsv(static_cast<int>(s))) && v.pin_index[s] < 0)
       v.pin_index[s] = v.next_pin++;
+    // An input that is no output has an input side whether or not its pin is numbered (a
+    // fitted device's file gives numbered pins no pin record): its column drives it.
+    if (v.cell_index[s] < 0 && v.rhsv(static_cast<int>(s)) && v.pin_index[s] < 0)
+      v.pin_index[s] = v.next_pin++;
+    // An input that is no output loses its declared inversion: the design's terms read
+    // it as its signal, so the letters of an active-low column (the inverse of the pin's
+    // level) are driven as they stand, the signal's levels, as an output's are shown.
+    if (v.cell_index[s] < 0) v.flags[s] = static_cast<std::uint8_t>(v.flags[s] & ~kAbsInverted);
   }
 }
 
@@ -274,13 +282,16 @@ void v_alloc_sim_state(VRun& v) {
   v.driven_pin_kind.assign(st.nsym, -1);
   for (std::size_t s = 0; s < st.nsym; ++s) {
     const SimRecord& r = st.records[s];
-    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_gnd") v.enable_by_name[s] = kValueLow;
-    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_vcc") v.enable_by_name[s] = kValueHigh;
+    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_gnd")
+      v.enable_by_name[s] = kValueLow;
+    if (v.pin_index[s] >= 0 && v.fitted && v.name(static_cast<int>(s)) == "_vcc")
+      v.enable_by_name[s] = kValueHigh;
     if (v.pin_index[s] < 0) continue;
     if (!v.fitted && v.pin[s] != 0 && r.pin_kind >= 0)
       v.driven_pin_kind[s] = r.pin_kind;
     else
-      v.driven_pin_kind[s] = (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
+      v.driven_pin_kind[s] =
+          (r.cell_type == 0 || r.cell_type == 37 || r.cell_type == 51 || r.cell_type == 52) ? 7 : 11;
   }
   v.store_plan.assign(st.nsym, VRun::StorePlan{});
   for (std::size_t s = 0; s < st.nsym; ++s) {
@@ -310,7 +321,8 @@ void v_alloc_sim_state(VRun& v) {
   v.d_register.assign(st.nsym, VRun::DRegister{});
   for (std::size_t s = 0; s < st.nsym; ++s) {
     const SimRecord& r = st.records[s];
-    if (s >= st.eval_kind.size() || st.eval_kind[s] != kEvalHandler || !r.in_use || !r.has_cell_scratch) continue;
+    if (s >= st.eval_kind.size() || st.eval_kind[s] != kEvalHandler || !r.in_use || !r.has_cell_scratch)
+      continue;
     const HandlerScratch& sc = r.cell_scratch;
     if (st.valid(sc.enable) || st.valid(sc.enable2)) continue;
     if (is_combinational_type(r.cell_type) && r.cell_type != vext::kDe) {

@@ -420,7 +420,28 @@ class DeviceSteps : public VectorSteps {
 
 }  // namespace
 
-void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo) {
+void settle_fast_vectors(SimState& st, AFast& fast) {
+  if (!fast.owes()) return;
+  // the vector again as it ran: simulated, without a trace (whatever the reader set since)
+  OrderColumns* const live = st.columns;
+  SimTrace* const trace = st.trace;
+  const bool simulation_on = st.simulation_on;
+  st.trace = &st.default_trace;
+  st.simulation_on = true;
+  fast.prepare_replay(st);
+  DeviceSteps steps(st);
+  run_vector_steps(st, fast.replay_columns(), steps);
+  st.columns = live;
+  st.trace = trace;
+  st.simulation_on = simulation_on;
+  fast.settled(st);
+}
+
+void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo, AFast* fast) {
+  if (fast != nullptr) {
+    if (fast->run(st, columns)) return;
+    settle_fast_vectors(st, *fast);
+  }
   DeviceSteps steps(st);
   const VectorMemo::Recall recall =
       memo != nullptr && memo->usable(st) ? memo->recall(st, columns) : VectorMemo::Recall::Unusable;

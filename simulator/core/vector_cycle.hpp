@@ -6,6 +6,7 @@
 // `simulate_vector`; the listing and waveform writers read the result letters it leaves.
 #include <cstdint>
 
+#include "simulator/core/a_fast.hpp"
 #include "simulator/core/order_column.hpp"
 #include "simulator/core/sim_state.hpp"
 #include "simulator/core/vector_memo.hpp"
@@ -13,8 +14,12 @@
 namespace drom::sim {
 
 // One test vector: apply, evaluate, compare. The columns' `result` fields hold the letters
-// to show afterwards. With a memo, a cycle it kept is not run again (vector_memo.hpp).
-void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo = nullptr);
+// to show afterwards. With a memo, a cycle it kept is not run again (vector_memo.hpp);
+// with a fast path, a vector it takes is computed there (a_fast.hpp).
+void simulate_vector(SimState& st, OrderColumns& columns, VectorMemo* memo = nullptr, AFast* fast = nullptr);
+// The state the fast path's vectors owe settled: its last vector run again by the general
+// cycle (a_fast.hpp). Before anything but the next fast vector reads or changes the state.
+void settle_fast_vectors(SimState& st, AFast& fast);
 
 // The steps in which the engines' vector cycles differ; the cycle itself (trace lines,
 // preload, clock phases, the bounded clock loop, the comparison) is one.

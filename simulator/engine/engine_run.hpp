@@ -71,6 +71,10 @@ class EngineRun : public MessageHooks {
   // vectors were recalled.
   bool vector_memo = true;
   std::uint64_t vectors_recalled = 0;
+  // Engine A computes the vectors of the common case through its compiled fast path
+  // (a_fast.hpp); the tests compare runs with and without. After the run: the vectors it
+  // ran (vectors_fast) and its replays that ended elsewhere (fast_mismatches, 0).
+  bool a_fast = true;
   // Engine V computes the vectors of the common case through its compiled fast path
   // (v_fast.hpp): 0 off, 1 on, 2 on and checked vector by vector against the general
   // cycle. After the run: the vectors it ran and, when checked, those whose end state

@@ -14,8 +14,13 @@ namespace drom::sim {
 // ---- VectorSink ------------------------------------------------------------------------
 
 void SimulationRun::initial_evaluation() {
+  settle_fast();
   // The symbol-driven engine set its initial values with the state.
   if (!v_) reset_device_state(*state_);
+}
+
+void SimulationRun::settle_fast() {
+  if (fast_) settle_fast_vectors(*state_, *fast_);
 }
 
 // The device-record engine evaluates its initial state once, at the first column of the
@@ -25,6 +30,8 @@ void SimulationRun::initial_evaluation() {
 void SimulationRun::order_started(bool first_of_run) {
   // the reset starts from the state the last vector left, what its fast path owes paid
   if (v_) v_fast_new_order(*v_);
+  settle_fast();
+  if (fast_) fast_->forget_columns();
   if (!v_ || first_of_run) return;
   v_reset_device_state(*v_);
   if (jedec_) jedec_vectors_.restart_vector(device_.pins(), device_.pin_count());
@@ -33,10 +40,12 @@ void SimulationRun::order_started(bool first_of_run) {
 void SimulationRun::simulate_vector(int) {
   state_->simulation_on = reader_->state().simulate;
   simulating_ = true;
-  if (v_)
+  if (v_) {
     v_simulate_vector(*v_, columns_);
-  else
-    sim::simulate_vector(*state_, columns_, &memo_);
+    return;
+  }
+  if (run_.a_fast && !fast_) fast_ = std::make_unique<AFast>(*state_);
+  sim::simulate_vector(*state_, columns_, &memo_, fast_.get());
 }
 
 namespace {
@@ -115,6 +124,9 @@ void SimulationRun::print_text_line(std::string_view text) {
 
 bool SimulationRun::force_fault(std::uint32_t id, bool high) {
   if (v_) return true;  // STUCKL and STUCKH are read and change nothing in the symbol-driven engine
+  // a forced row is outside the fast path's terms
+  settle_fast();
+  if (fast_) fast_->disable();
   const int row = find_fault_row(*state_, id);
   if (row < 0 || static_cast<std::size_t>(row) >= state_->row_forced.size()) return false;
   force_row(*state_, static_cast<std::size_t>(row), high ? kValueHigh : kValueLow);

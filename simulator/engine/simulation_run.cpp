@@ -74,6 +74,10 @@ void SimulationRun::run() {
   });
   reader_->read_si_file(run_.out_name(".si"));
   run_.vectors_recalled = memo_.hits();
+  if (fast_) {
+    run_.vectors_fast = fast_->vectors();
+    run_.fast_mismatches = fast_->replay_mismatches();
+  }
   if (v_) {
     run_.vectors_fast = v_->fast_vectors;
     run_.fast_mismatches = v_->fast_mismatches;

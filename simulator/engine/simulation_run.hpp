@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulator/core/a_fast.hpp"
 #include "simulator/core/abs_reader.hpp"
 #include "simulator/core/device_model.hpp"
 #include "simulator/core/jedec_vectors.hpp"
@@ -99,6 +100,9 @@ class SimulationRun final : public MessageHooks, public VectorSink, public SimTr
   SimListing listing_;
   JedecVectors jedec_vectors_;
   VectorMemo memo_;
+  std::unique_ptr<AFast> fast_;  // engine A's fast path, compiled at the first vector
+  // What the fast path's vectors owe the state settled, before anything else reads it.
+  void settle_fast();
 };
 
 }  // namespace drom::sim

@@ -103,9 +103,10 @@ inline ModelPorts model_ports(const std::string& model) {
 }
 
 // A test bench for a model: its input ports are registers of the bench, 0 at the start,
-// its other ports wires; each vector sets `inputs`, pulses `clock` (when there is one) for
-// a clocked vector and writes a line of the `outputs`' letters (H, L, Z, X; "!v" an
-// active-low pin, whose letter is the complement of the pin's).
+// its other ports wires; each vector sets `inputs` ("!a" an active-low pin, driven with the
+// complement of the vector's value), pulses `clock` (when there is one) for a clocked
+// vector and writes a line of the `outputs`' letters (H, L, Z, X; "!v" an active-low pin,
+// whose letter is the complement of the pin's).
 inline std::string model_bench(const std::string& module, const ModelPorts& ports, const std::string& clock,
                                const std::vector<std::string>& inputs,
                                const std::vector<std::string>& outputs,
@@ -119,8 +120,11 @@ inline std::string model_bench(const std::string& module, const ModelPorts& port
   v += "  " + module + " dut(" + connections + ");\n  initial begin\n";
   for (const std::string& p : ports.inputs) v += "    " + p + " = 0;\n";
   for (const SimVector& vec : vectors) {
-    for (std::size_t k = 0; k < inputs.size(); ++k)
-      v += "    " + inputs[k] + " = " + std::to_string(vec.inputs[k]) + ";\n";
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      const bool low = inputs[k].front() == '!';
+      const int level = low ? 1 - vec.inputs[k] : vec.inputs[k];
+      v += "    " + (low ? inputs[k].substr(1) : inputs[k]) + " = " + std::to_string(level) + ";\n";
+    }
     v += "    #200;\n";
     if (vec.clocked && !clock.empty())
       v += "    " + clock + " = 1;\n    #200;\n    " + clock + " = 0;\n    #200;\n";
@@ -147,8 +151,8 @@ inline std::vector<std::string> bench_letters(const std::string& out, std::size_
 // Compares tvax's letters (`ours`) with a model's, vector by vector; where tvax gives X the
 // model's letter is not compared. The first vector that differs is a test failure naming
 // it, with `context`, and ends the comparison. Returns the count of letters tvax determined.
-inline std::size_t expect_letters_agree(const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
-                                        const std::string& context) {
+inline std::size_t expect_letters_agree(const std::vector<std::string>& ours,
+                                        const std::vector<std::string>& theirs, const std::string& context) {
   std::size_t determined = 0;
   for (std::size_t n = 0; n < ours.size() && n < theirs.size(); ++n) {
     std::string expected = theirs[n];

@@ -5,8 +5,9 @@
 // vector, then the pins read), and every pin letter tvax determines for the design compiled
 // for qzv7100 must be the model's. Registers power up unknown in tvax and at 0 in the
 // primitives, so tvax's X letters are not compared (a design's first vector makes them
-// known). tvax shows an active-low pin as its signal's value, so the bench writes the
-// complement of such a pin. The designs are this test's own (combinational logic, XOR,
+// known). tvax shows an active-low pin as its signal's value and drives an active-low
+// input with its signal's value, so the bench writes the complement of such a pin and
+// drives the complement onto such an input. The designs are this test's own (combinational logic, XOR,
 // enables, D and T registers, a latch, foldback expanders, cascades, the sleep wrapper)
 // and the compiler's test designs that one pass places once their pin numbers (another
 // device's) are dropped.
@@ -32,10 +33,10 @@ namespace fs = std::filesystem;
 using test_support::SimVector;
 
 struct SimDesign {
-  const char* source;  // under the source tree
-  std::string header;  // the header items of the simulation input
-  const char* clock;   // "" for none
-  std::vector<std::string> inputs;
+  const char* source;                // under the source tree
+  std::string header;                // the header items of the simulation input
+  const char* clock;                 // "" for none
+  std::vector<std::string> inputs;   // "!a": an active-low pin, which tvax drives with a's value
   std::vector<std::string> outputs;  // "!v": an active-low pin, which tvax shows as v's value
   std::vector<int> first;            // the first vector's inputs, or none
   bool sleep = false;                // the model with its power-down wrapper (the sleep pin held low)
@@ -82,6 +83,16 @@ const SimDesign kDesigns[] = {
      "",
      "D and T registers, a clock enable, a latch, resets",
      {"    D_ff_", "    T_ff_", "    L_ff_", "\\r.CE "}},
+    {"tests/fixtures/small/verilog/vm_lowin.pld",
+     header("vm_lowin", "V4", "U4"),
+     "",
+     {"!a", "b", "c", "!g"},
+     {"!y", "z", "w", "!v"},
+     {},
+     false,
+     "",
+     "active-low inputs and outputs",
+     {}},
     {"tests/fixtures/small/verilog/vm_wide.pld",
      header("vm_wide", "V3", "U3"),
      "",
@@ -193,10 +204,13 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     // tvax on the design compiled for the device.
     const std::vector<SimVector> vectors =
         test_support::random_vectors(random, 120, d.inputs.size(), d.first);
-    std::vector<std::string> names;
-    for (const std::string& o : d.outputs) names.push_back(o.front() == '!' ? o.substr(1) : o);
+    const auto signals = [](const std::vector<std::string>& pins) {
+      std::vector<std::string> names;
+      for (const std::string& p : pins) names.push_back(p.front() == '!' ? p.substr(1) : p);
+      return names;
+    };
     std::ofstream(dir_ / (base + ".si"))
-        << test_support::si_text(d.header, d.clock, d.inputs, names, vectors);
+        << test_support::si_text(d.header, d.clock, signals(d.inputs), signals(d.outputs), vectors);
     ASSERT_EQ(testing::drom_run(dir_, "a", "qzv7100", file).status, 0);
     const test_support::ProgramRun simulated = test_support::run_captured(
         (shared / "tvax").string(), {"-lu", (shared / "drom.dl").string(), base}, dir_ / "tools");
@@ -218,7 +232,8 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     const std::vector<std::string> theirs = test_support::bench_letters(ran.out, d.outputs.size());
     ASSERT_EQ(theirs.size(), vectors.size()) << ran.out;
 
-    const std::size_t determined = test_support::expect_letters_agree(ours, theirs, read(dir_ / (base + ".vt")));
+    const std::size_t determined =
+        test_support::expect_letters_agree(ours, theirs, read(dir_ / (base + ".vt")));
     EXPECT_GT(determined, vectors.size() * d.outputs.size() * 9 / 10) << "tvax left too many letters unknown";
   }
 }

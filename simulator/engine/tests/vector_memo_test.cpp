@@ -78,11 +78,16 @@ struct Outputs : EngineFiles {
   std::uint64_t recalled = 0;
 };
 
-// One in-process run of engine A, with or without the memo.
+// One in-process run of engine A, with or without the memo (the fast path off: the
+// vectors it takes would not reach the memo).
 Outputs run_engine(const Scratch& dir, bool memo) {
   Outputs out;
   static_cast<EngineFiles&>(out) = run_engine_in_process(
-      dir, "tvaxa", [memo](EngineRun& run) { run.vector_memo = memo; },
+      dir, "tvaxa",
+      [memo](EngineRun& run) {
+        run.vector_memo = memo;
+        run.a_fast = false;
+      },
       [&out](const EngineRun& run) { out.recalled = run.vectors_recalled; });
   return out;
 }
@@ -117,10 +122,7 @@ TEST(VectorMemo, RunsWriteTheSameWithAndWithoutIt) {
     const Outputs with = run_engine(dir, true);
     const Outputs without = run_engine(dir, false);
     ASSERT_FALSE(with.wo.empty()) << with.console;
-    EXPECT_EQ(with.so, without.so);
-    EXPECT_EQ(with.wo, without.wo);
-    EXPECT_EQ(with.jed, without.jed);
-    EXPECT_EQ(with.console, without.console);
+    expect_same_files(with, without);
     EXPECT_EQ(without.recalled, 0U);
     // (The expected letters are part of what a cycle reads: lines with other expected
     // values, as the counter's, recur less often.)

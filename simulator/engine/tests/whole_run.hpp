@@ -57,7 +57,8 @@ struct EngineFiles {
 // `done` reads its counters after it ends. A run that fails (expected values not met,
 // invalid letters) has still written its files.
 template <class SetUp, class Done>
-EngineFiles run_engine_in_process(const Scratch& dir, const std::string& engine, SetUp&& set_up, Done&& done) {
+EngineFiles run_engine_in_process(const Scratch& dir, const std::string& engine, SetUp&& set_up,
+                                  Done&& done) {
   const std::string source = (dir / "x.pld").string();
   std::vector<std::string> words = {engine, "&", kLibrary, "000000", "&", source, "jl", "&", "&"};
   std::vector<char*> argv;
@@ -81,6 +82,15 @@ EngineFiles run_engine_in_process(const Scratch& dir, const std::string& engine,
   out.wo = test_support::read_text(dir / "x.wo");
   out.jed = test_support::read_text(dir / "x.jed");
   return out;
+}
+
+// Two runs of one test program wrote the same: listing, waveform file, JEDEC vectors and
+// console.
+inline void expect_same_files(const EngineFiles& a, const EngineFiles& b) {
+  EXPECT_EQ(a.so, b.so);
+  EXPECT_EQ(a.wo, b.wo);
+  EXPECT_EQ(a.jed, b.jed);
+  EXPECT_EQ(a.console, b.console);
 }
 
 inline std::vector<std::string> lines_of(const std::string& text) {

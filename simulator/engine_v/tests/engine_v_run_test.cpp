@@ -40,16 +40,23 @@ struct Outcome {
   std::vector<std::string> vectors;
 };
 
-Outcome compile_and_simulate(const Scratch& dir, const std::string& device, const std::string& pld,
-                             const std::string& si) {
-  write_file(dir / "x.pld", kHeader + pld);
-  write_file(dir / "x.si", kHeader + si);
+// The run's output and the waveform lines of `base`.wo.
+Outcome run_drom(const Scratch& dir, const std::string& flags, const std::string& device,
+                 const std::string& base) {
   Outcome out{
-      run_captured_in(dir.path(), kShared + "/drom", {"-jasu", kLibrary, device, "x.pld"}, dir.path()), {}};
-  std::istringstream wo(read_text(dir / "x.wo"));
+      run_captured_in(dir.path(), kShared + "/drom", {flags, kLibrary, device, base + ".pld"}, dir.path()),
+      {}};
+  std::istringstream wo(read_text(dir / (base + ".wo")));
   for (std::string line; std::getline(wo, line);)
     if (line.rfind("#V ", 0) == 0) out.vectors.push_back(line.substr(3));
   return out;
+}
+
+Outcome compile_and_simulate(const Scratch& dir, const std::string& device, const std::string& pld,
+                             const std::string& si, const std::string& flags = "-jasu") {
+  write_file(dir / "x.pld", kHeader + pld);
+  write_file(dir / "x.si", kHeader + si);
+  return run_drom(dir, flags, device, "x");
 }
 
 struct RunCase {
@@ -152,6 +159,48 @@ TEST(EngineVRunFailure, FeedbackOfUndefinedOutput) {
   EXPECT_NE(out.run.out.find("[0032sa] feedback usage of undefined output: c"), std::string::npos)
       << out.run.out;
   EXPECT_TRUE(out.vectors.empty());
+}
+
+// An active-low column shows the inverse of its pin's level on every device, for inputs
+// and outputs alike: the column's letters are the signal's values, with the pins numbered
+// or not (engine A on p16l8, engine V on qzv7100 and virtual).
+TEST(EngineVColumnPolarity, ActiveLowColumnsAreSignalValuesOnEveryDevice) {
+  const std::string numbered = "PIN 2 = !a;\nPIN 3 = b;\nPIN 12 = !y;\nPIN 13 = z;\n";
+  const std::string unnumbered = "PIN = !a;\nPIN = b;\nPIN = !y;\nPIN = z;\n";
+  const std::string equations = "y = a;\nz = a & b;\n";
+  const std::string si = "ORDER: a, b, y, z;\nVECTORS:\n00 **\n01 **\n10 **\n11 **\n";
+  const std::vector<std::string> expected = {"0001 00LL", "0002 01LL", "0003 10HL", "0004 11HH"};
+  const struct {
+    const char* device;
+    const std::string* pins;
+  } cases[] = {{"p16l8", &numbered},
+               {"qzv7100", &numbered},
+               {"qzv7100", &unnumbered},
+               {"virtual", &numbered},
+               {"virtual", &unnumbered}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + (c.pins == &numbered ? " numbered" : " unnumbered"));
+    Scratch dir;
+    // (no JEDEC vectors: the fitted device's records hold no power pins)
+    const Outcome out = compile_and_simulate(dir, c.device, *c.pins + equations, si, "-asu");
+    EXPECT_EQ(out.run.status, 0) << out.run.out;
+    EXPECT_EQ(out.vectors, expected) << out.run.out;
+  }
+}
+
+// The shipped decoder (an active-low enable input and active-low outputs) passes its test
+// program on the fitted device too, without a message.
+TEST(EngineVColumnPolarity, DecoderPassesOnFittedDevice) {
+  Scratch dir;
+  const fs::path fixtures = fs::path(DROM_SOURCE_DIR) / "simulator/engine_v/tests/fixtures";
+  for (const char* ext : {".pld", ".si"})
+    fs::copy_file(fixtures / (std::string("decoder_qzv7100") + ext),
+                  dir / (std::string("decoder_qzv7100") + ext));
+  const Outcome out = run_drom(dir, "-asu", "qzv7100", "decoder_qzv7100");
+  EXPECT_EQ(out.run.status, 0) << out.run.out;
+  EXPECT_NE(out.run.out.find("kvaxa"), std::string::npos) << out.run.out;
+  EXPECT_EQ(out.run.out.find("[00"), std::string::npos) << out.run.out;
+  EXPECT_EQ(out.vectors.size(), 11U) << out.run.out;
 }
 
 // The letters of a waveform line that both engines determine (not X).
