@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::test_support {
 
-// Whether the program is found on PATH.
-inline bool have_program(const char* program) {
-  const std::string anywhere = std::filesystem::temp_directory_path().string();
-  return run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, anywhere).status == 0;
-}
+// Whether the outside checker is found on PATH (a failure under CI when it is not).
+inline bool have_program(const char* program) { return have_checker(program); }
 
 struct SimVector {
   bool clocked = false;
@@ -147,8 +145,8 @@ inline std::vector<std::string> bench_letters(const std::string& out, std::size_
 // Compares tvax's letters (`ours`) with a model's, vector by vector; where tvax gives X the
 // model's letter is not compared. The first vector that differs is a test failure naming
 // it, with `context`, and ends the comparison. Returns the count of letters tvax determined.
-inline std::size_t expect_letters_agree(const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
-                                        const std::string& context) {
+inline std::size_t expect_letters_agree(const std::vector<std::string>& ours,
+                                        const std::vector<std::string>& theirs, const std::string& context) {
   std::size_t determined = 0;
   for (std::size_t n = 0; n < ours.size() && n < theirs.size(); ++n) {
     std::string expected = theirs[n];
