@@ -11,7 +11,7 @@ function(drom_entry_library target)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${A_OUTPUT}.map)
   list(JOIN entries "; " joined)
   file(WRITE ${map} "{\n  global: ${joined};\n  local: *;\n};\n")
-  add_library(${target} SHARED ${A_SOURCES} ${PROJECT_SOURCE_DIR}/compiler/common/library_entries.cpp)
+  add_library(${target} SHARED ${A_SOURCES} $<TARGET_OBJECTS:drom_library_entries>)
   target_link_libraries(${target} PRIVATE ${A_LINK} drom_common)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${A_OUTPUT}
