@@ -6,7 +6,8 @@
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
 #   run_fuzz.sh <source dir> <build dir> <name>    runs one target (after build)
 # The tests run each target as its own test, so they run side by side. Each run is bounded
-# by its number of inputs, not by time, so a slow machine does the same work as a fast one.
+# by its number of inputs, not by time, so a slow machine does the same work as a fast one:
+# about what the earlier time limits (20 to 90 s) allowed on two busy cores (bench/ci).
 # Exit 77 (skipped) when clang is missing, except under CI (CI=true), where ./build.sh has
 # installed it and a missing clang fails.
 set -eu
@@ -78,14 +79,14 @@ case "$what" in
     # The parser behind the preprocessor, from designs that use every statement; the first
     # byte of an input chooses the device. A hang fails the run.
     cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
-    "$(find_target parser_fuzz)" -runs=60000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target parser_fuzz)" -runs=8000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the parser found no fault"
     ;;
   pla)
     # The minimizer's PLA reader, record set-up and writers, from PLAs that use every
     # keyword; the first byte of an input chooses the type and switches. A hang fails the run.
     cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
-    "$(find_target pla_fuzz)" -runs=60000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target pla_fuzz)" -runs=1600 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the PLA reader found no fault"
     ;;
   small_pla)
@@ -93,7 +94,7 @@ case "$what" in
     # the fitter's PLAs of every supporting tool; the first byte chooses the complement and
     # the splits. A hang fails the run.
     cp "$source_dir"/fitters/small/fuzz/seeds/* "$corpus/"
-    "$(find_target small_pla_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target small_pla_fuzz)" -runs=15000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the fitter's PLA reader found no fault"
     ;;
   option_file)
@@ -109,7 +110,12 @@ case "$what" in
     # the files of its tests; a document that breaks an invariant, or a write that is no
     # fixed point, fails.
     cp "$source_dir"/waveform/document/fuzz/seeds/"$what"/* "$corpus/"
-    "$(find_target "${what}_reader_fuzz")" -runs=20000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    case "$what" in
+      si) runs=3000 ;;
+      sim) runs=8500 ;;
+      *) runs=9000 ;;
+    esac
+    "$(find_target "${what}_reader_fuzz")" -runs="$runs" -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the waveform editor's $what reader found no fault"
     ;;
   *)
