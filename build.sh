@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   libyaml-cpp-dev
   libsqlite3-dev
-  binutils
+  binutils mold
   clang libclang-rt-14-dev
   berkeley-abc
   mame-tools
@@ -74,7 +74,12 @@ case "${1:-run}" in
     ;;
   test)
     install_missing
-    configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DDROM_SANITIZE=ON -DDROM_TESTS=ON
+    # Line tables only (-g1): the sanitizers' reports still name file and line, and the
+    # build spends less on debug information. mold links faster than the default linker.
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DDROM_SANITIZE=ON -DDROM_TESTS=ON \
+      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=mold \
+      -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=mold
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-test --output-on-failure -j "$jobs"
     ;;

@@ -11,7 +11,7 @@ function(drom_entry_library target)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${A_OUTPUT}.map)
   list(JOIN entries "; " joined)
   file(WRITE ${map} "{\n  global: ${joined};\n  local: *;\n};\n")
-  add_library(${target} SHARED ${A_SOURCES} ${PROJECT_SOURCE_DIR}/compiler/common/library_entries.cpp)
+  add_library(${target} SHARED ${A_SOURCES} $<TARGET_OBJECTS:drom_library_entries>)
   target_link_libraries(${target} PRIVATE ${A_LINK} drom_common)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${A_OUTPUT}
@@ -35,6 +35,36 @@ function(drom_program target)
     INSTALL_RPATH "$ORIGIN")
 endfunction()
 
+# drom_add_test_suites(<target> <environment>): registers each GoogleTest test suite of the
+# test binary as one CTest test named after the suite, which runs every test of the suite
+# (--gtest_filter=<suite>.*) in one process with the given environment. A sanitized process
+# costs much to start, so one per suite rather than one per test; a failure still names
+# its test in the output. The suites are listed when the binary is built
+# (cmake/DromListSuites.cmake); the test file reads that list when CTest runs.
+function(drom_add_test_suites target environment)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt)
+  set(test_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D LIST_FILE=${list_file}
+            -P ${PROJECT_SOURCE_DIR}/cmake/DromListSuites.cmake
+    BYPRODUCTS ${list_file}
+    VERBATIM)
+  file(GENERATE OUTPUT ${test_file} CONTENT
+"if(NOT EXISTS \"${list_file}\")
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+  return()
+endif()
+file(STRINGS \"${list_file}\" suites)
+foreach(suite IN LISTS suites)
+  add_test(\"\${suite}\" \"$<TARGET_FILE:${target}>\" \"--gtest_filter=\${suite}.*\")
+  set_tests_properties(\"\${suite}\" PROPERTIES
+    WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\"
+    ENVIRONMENT \"${environment}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_file})
+endfunction()
+
 # drom_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary registered with CTest.
 function(drom_test target)
   if(NOT DROM_TESTS)
@@ -46,8 +76,8 @@ function(drom_test target)
   target_compile_definitions(${target} PRIVATE
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "DROM_SHARED_DIR=${DROM_SHARED_DIR}")
+  target_precompile_headers(${target} REUSE_FROM drom_gtest_pch)
+  drom_add_test_suites(${target} "DROM_SHARED_DIR=${DROM_SHARED_DIR}")
 endfunction()
 
 # drom_qt_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary of the
@@ -67,7 +97,7 @@ function(drom_qt_test target)
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DROM_BINARY_DIR="${CMAKE_BINARY_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
+  target_precompile_headers(${target} REUSE_FROM drom_qt_gtest_pch)
+  drom_add_test_suites(${target}
+    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
 endfunction()

@@ -5,21 +5,35 @@
 # libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
 #   run_fuzz.sh <source dir> <build dir> <name>    runs one target (after build)
-# The tests run each target as its own test, so they run side by side. Exit 77 (skipped)
-# when clang is missing.
+# The tests run each target as its own test, so they run side by side. Each run is bounded
+# by its number of inputs, not by time, so a slow machine does the same work as a fast one:
+# about what the earlier time limits (20 to 90 s) allowed on two busy cores (bench/ci).
+# Exit 77 (skipped) when clang is missing, except under CI (CI=true), where ./build.sh has
+# installed it and a missing clang fails.
 set -eu
 source_dir="$(cd "$1" && pwd)"
 mkdir -p "$2"
 work="$(cd "$2" && pwd)"
 what="$3"
 if ! command -v clang++ >/dev/null 2>&1; then
+  if [ "${CI:-}" = true ]; then
+    echo "clang++ not found: under CI (CI=true) the fuzz targets must run (./build.sh installs clang)" >&2
+    exit 1
+  fi
   echo "clang++ not found: fuzz target skipped"
   exit 77
 fi
 
 if [ "$what" = build ]; then
+  # Line tables only (-g1): a fault's report still names file and line.
+  linker=""
+  if command -v mold >/dev/null 2>&1; then
+    linker="-fuse-ld=mold"
+  fi
   cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF >/dev/null
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS="$linker" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$linker" -DCMAKE_MODULE_LINKER_FLAGS="$linker" >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
     small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null
   exit 0
@@ -52,27 +66,27 @@ case "$what" in
   library)
     # The device library reader, from a small valid library.
     "$(find_target device_library_seed)" "$corpus/seed.dl"
-    "$(find_target device_library_fuzz)" -runs=40000 -max_total_time=60 -max_len=40000 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target device_library_fuzz)" -runs=40000 -max_len=40000 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the device library reader found no fault"
     ;;
   preprocessor)
     # The preprocessor, from sources that use its constructs; a hang fails the run.
     cp "$source_dir"/compiler/phases/preprocessor/fuzz/seeds/* "$corpus/"
-    "$(find_target preprocessor_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target preprocessor_fuzz)" -runs=60000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the preprocessor found no fault"
     ;;
   parser)
     # The parser behind the preprocessor, from designs that use every statement; the first
     # byte of an input chooses the device. A hang fails the run.
     cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
-    "$(find_target parser_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target parser_fuzz)" -runs=8000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the parser found no fault"
     ;;
   pla)
     # The minimizer's PLA reader, record set-up and writers, from PLAs that use every
     # keyword; the first byte of an input chooses the type and switches. A hang fails the run.
     cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
-    "$(find_target pla_fuzz)" -runs=60000 -max_total_time=90 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target pla_fuzz)" -runs=1600 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the PLA reader found no fault"
     ;;
   small_pla)
@@ -80,14 +94,14 @@ case "$what" in
     # the fitter's PLAs of every supporting tool; the first byte chooses the complement and
     # the splits. A hang fails the run.
     cp "$source_dir"/fitters/small/fuzz/seeds/* "$corpus/"
-    "$(find_target small_pla_fuzz)" -runs=40000 -max_total_time=60 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target small_pla_fuzz)" -runs=15000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the fitter's PLA reader found no fault"
     ;;
   option_file)
     # The IDE's option file reader, from a default file and damaged ones; what it accepts
     # must write back to the same content.
     cp "$source_dir"/ide/shell/fuzz/seeds/* "$corpus/"
-    "$(find_target option_file_fuzz)" -runs=200000 -max_total_time=30 -max_len=2048 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target option_file_fuzz)" -runs=200000 -max_len=2048 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the option file reader found no fault"
     ;;
   si | sim | wo)
@@ -96,7 +110,12 @@ case "$what" in
     # the files of its tests; a document that breaks an invariant, or a write that is no
     # fixed point, fails.
     cp "$source_dir"/waveform/document/fuzz/seeds/"$what"/* "$corpus/"
-    "$(find_target "${what}_reader_fuzz")" -runs=20000 -max_total_time=20 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    case "$what" in
+      si) runs=3000 ;;
+      sim) runs=8500 ;;
+      *) runs=9000 ;;
+    esac
+    "$(find_target "${what}_reader_fuzz")" -runs="$runs" -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the waveform editor's $what reader found no fault"
     ;;
   *)

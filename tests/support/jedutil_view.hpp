@@ -33,11 +33,12 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "tests/support/checkers.hpp"
 
 namespace drom::test_support {
 
-// jedutil's path on PATH, or empty when it is not installed.
-inline std::string jedutil_path() { return platform::search_path("jedutil").value_or(""); }
+// jedutil's path on PATH, or empty when it is not installed (a failure under CI).
+inline std::string jedutil_path() { return checker_path("jedutil"); }
 
 struct JedutilEquation {
   bool inverted = false;                        // "/" before the left-hand side

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "tests/support/checkers.hpp"
 
 namespace drom::test_support {
 
@@ -74,13 +75,15 @@ inline ProgramRun run_captured_in(const std::filesystem::path& dir, const std::s
 }
 
 // Asks berkeley-abc (tests/abc_equivalent.sh) whether two BLIF networks are equivalent:
-// 0 equivalent, 1 not, 77 berkeley-abc missing; any other answer fails the test.
+// 0 equivalent, 1 not, 77 berkeley-abc missing (a failure under CI); any other answer fails
+// the test.
 inline int abc_equivalent(const std::filesystem::path& a, const std::filesystem::path& b,
                           const std::filesystem::path& scratch) {
   const ProgramRun run = run_captured(
       "/bin/sh", {std::string(DROM_SOURCE_DIR) + "/tests/abc_equivalent.sh", a.string(), b.string()},
       scratch);
   EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 77) << run.out << run.err;
+  if (run.status == 77) note_missing_checker("berkeley-abc");
   return run.status;
 }
 

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::test_support {
 
-// Whether the program is found on PATH.
-inline bool have_program(const char* program) {
-  const std::string anywhere = std::filesystem::temp_directory_path().string();
-  return run_captured("/bin/sh", {"-c", std::string("command -v ") + program}, anywhere).status == 0;
-}
+// Whether the outside checker is found on PATH (a failure under CI when it is not).
+inline bool have_program(const char* program) { return have_checker(program); }
 
 struct SimVector {
   bool clocked = false;

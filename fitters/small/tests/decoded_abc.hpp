@@ -92,7 +92,7 @@ inline std::string prefixed_body(const std::string& blif, const std::string& pre
 
 }  // namespace decoded_detail
 
-inline bool have_jedutil() { return platform::search_path("jedutil").has_value(); }
+inline bool have_jedutil() { return test_support::have_checker("jedutil"); }
 
 // The fuses of a JEDEC file as `jedutil -convert` gives them; none when jedutil refuses
 // the file (its message in `why`). Call only when jedutil is installed.

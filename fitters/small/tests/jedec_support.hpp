@@ -16,11 +16,13 @@
 #include "fitters/small/jedec_file.hpp"
 #include "fitters/small/tests/fuse_decoder.hpp"
 #include "platform/process.hpp"
+#include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::small::testing {
 
-inline std::string jedutil_program() { return platform::search_path("jedutil").value_or(""); }
+// jedutil's path, or empty when it is not installed (a failure under CI).
+inline std::string jedutil_program() { return test_support::checker_path("jedutil"); }
 
 // The fuses of the JEDEC text as `jedutil -convert` gives them; none (with the test
 // failed) when jedutil refuses the file. Call only when jedutil_program() is not empty.

@@ -21,6 +21,7 @@
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/placed_support.hpp"
 #include "fitters/small/timing_data.hpp"
+#include "tests/support/without_file_rights.hpp"
 
 namespace drom::small {
 namespace {
@@ -299,12 +300,10 @@ TEST_F(VerilogModelTest, AFailedWriteKeepsTheEarlierModelFile) {
 
   struct Case {
     const char* what;
-    bool any_user;        // whether the superuser meets the failure too
-    void (*block)();      // makes the write fail
+    void (*block)();  // makes the write fail
     void (*unblock)();
   } cases[] = {
       {"the file size limit",
-       true,
        [] {
          std::signal(SIGXFSZ, SIG_IGN);
          rlimit limit{};
@@ -320,19 +319,21 @@ TEST_F(VerilogModelTest, AFailedWriteKeepsTheEarlierModelFile) {
          std::signal(SIGXFSZ, SIG_DFL);
        }},
       {"a directory the run may not write",
-       false,
        [] { fs::permissions("models", fs::perms::owner_read | fs::perms::owner_exec); },
        [] { fs::permissions("models", fs::perms::owner_all); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.any_user && geteuid() == 0) continue;
     fs::create_directory("models");
     run.settings.verilog_file = "models/top.vt";
     std::ofstream("models/top.vt") << earlier;
     report.str("");
     c.block();
-    const bool written = WriteVerilogModel(run, p.design());
+    bool written = true;
+    {
+      const test_support::WithoutFileRights unprivileged;  // root writes into any directory
+      written = WriteVerilogModel(run, p.design());
+    }
     c.unblock();
     EXPECT_FALSE(written);
     EXPECT_EQ(report.str(), "\n*** fail to write models/top.vt for Verilog ***\n");

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/without_file_rights.hpp"
+
 namespace drom::ide {
 namespace {
 
@@ -58,12 +60,13 @@ TEST_F(FitterPif, MissingTinyOrReadOnlyFilesAreLeftAlone) {
   write("short");
   EXPECT_FALSE(update_fitter_pif(dir_.string(), "/s/"));
   EXPECT_EQ(read(), "short");
-  if (::geteuid() != 0) {
-    write(std::string(100, 'y'));
-    ::chmod((dir_ / "fitr.pif").c_str(), 0444);
+  write(std::string(100, 'y'));
+  ::chmod((dir_ / "fitr.pif").c_str(), 0444);
+  {
+    const test_support::WithoutFileRights unprivileged;  // root writes any file
     EXPECT_FALSE(update_fitter_pif(dir_.string(), "/s/"));
-    EXPECT_EQ(read(), std::string(100, 'y'));
   }
+  EXPECT_EQ(read(), std::string(100, 'y'));
 }
 
 }  // namespace

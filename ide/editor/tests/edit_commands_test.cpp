@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "ide/editor/new_design_dialog.hpp"
 #include "ide/editor/symbol_table.hpp"
 #include "ide/editor/tests/editor_fixture.hpp"
+#include "tests/support/checkers.hpp"
 
 namespace drom::ide::testing {
 namespace {
@@ -99,8 +99,7 @@ TEST_F(EditCommands, SymbolScanOfTheWindow) {
 }
 
 TEST_F(EditCommands, PrintsToPdf) {
-  if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
-      QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+  if (!test_support::have_checker("pdftotext") || !test_support::have_checker("pdfinfo")) {
     GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed";
   }
   std::string source;

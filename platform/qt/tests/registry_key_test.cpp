@@ -7,6 +7,7 @@
 
 #include "platform/qt/tests/scratch.hpp"
 #include "platform/qt/tool_window_position.hpp"
+#include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform::qt {
 namespace {
@@ -89,7 +90,8 @@ TEST(RegistryKey, ReadOnlyFileIsNotOpenedForWriting) {
   const std::string path = "Software\\Merovant\\ReadOnly\\1.0\\Settings";
   ASSERT_NE(RegistryKey::create(path), nullptr);
   QFile::setPermissions(QString::fromStdString(key_file(path)), QFile::ReadOwner);
-  if (QFileInfo(QString::fromStdString(key_file(path))).isWritable()) GTEST_SKIP() << "running as root";
+  const test_support::WithoutFileRights unprivileged;  // root may write any file
+  ASSERT_FALSE(QFileInfo(QString::fromStdString(key_file(path))).isWritable());
   EXPECT_NE(RegistryKey::open(path, RegistryKey::Access::Read), nullptr);
   EXPECT_EQ(RegistryKey::open(path, RegistryKey::Access::Write), nullptr);
 }

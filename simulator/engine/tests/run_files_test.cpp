@@ -18,6 +18,7 @@
 
 #include "simulator/engine/engine_run.hpp"
 #include "simulator/engine/tests/whole_run.hpp"
+#include "tests/support/without_file_rights.hpp"
 
 namespace drom::sim {
 namespace {
@@ -222,7 +223,7 @@ class FileSizeLimit {
 
 // A listing or waveform file that cannot be written leaves the older ones exactly as they
 // were: a write that fails part way (the file size limit), a directory that takes no new
-// file (for a user without the right to write it).
+// file (run without root's rights over files).
 TEST(RunFiles, AFailedWriteLeavesTheOlderFilesAsTheyWere) {
   struct Case {
     const char* what;
@@ -234,7 +235,6 @@ TEST(RunFiles, AFailedWriteLeavesTheOlderFilesAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.read_only && ::geteuid() == 0) continue;  // permissions do not hold for root
     Scratch dir;
     compile_gates(dir);
     const Scratch tools;
@@ -245,8 +245,11 @@ TEST(RunFiles, AFailedWriteLeavesTheOlderFilesAsTheyWere) {
     ProgramRun run;
     if (c.read_only) {
       fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-      run =
-          test_support::run_captured_in(dir.path(), kShared + "/tvax", {"-lu", kLibrary, "x"}, tools.path());
+      {
+        const test_support::WithoutFileRights unprivileged;  // root writes into any directory
+        run = test_support::run_captured_in(dir.path(), kShared + "/tvax", {"-lu", kLibrary, "x"},
+                                            tools.path());
+      }
       fs::permissions(dir.path(), fs::perms::owner_all);
     } else {
       const FileSizeLimit limit(300);  // the header fits, the listing does not

@@ -13,6 +13,7 @@
 
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/without_file_rights.hpp"
 
 namespace drom::launchers {
 namespace {
@@ -137,25 +138,14 @@ TEST_F(ExitcapProgram, LongPathsAndManyArgumentsPassWhole) {
 // where it cannot be removed, while the program runs (the program fails if it still sees
 // it), and afterwards the file holds
 // this run's status, also in a directory where Exitcap cannot make a new file but may
-// write the files already there. Root writes into any directory, so there Exitcap runs
-// as the user nobody (setpriv) in a directory of root's; another user runs it in a
-// directory made read-only.
+// write the files already there (a directory made read-only; root runs Exitcap without its
+// rights over files there).
 TEST_F(ExitcapProgram, TheStatusFileNeverHoldsAnEarlierStatus) {
-  const bool root = ::geteuid() == 0;
-  const fs::path inst = dir_ / "inst";
   const fs::path work = dir_ / "work";
-  fs::create_directories(inst);
-  for (const char* file : {"exitcap", "libdrom_platform.so"})
-    fs::copy_file(fs::path(DROM_SHARED_DIR) / file, inst / file);
-  const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec;
-  for (const fs::path& p : {dir_.path(), inst, inst / "exitcap", inst / "libdrom_platform.so"})
-    fs::permissions(p, everyone);
   const std::vector<std::string> program = {"/bin/sh", "-c", "test -s st.bin && exit 9; exit 3"};
   for (const bool writable : {true, false}) {
     SCOPED_TRACE(writable ? "writable directory" : "directory without write access");
     fs::create_directory(work);
-    fs::permissions(work, everyone);
     for (const char* file : {"st.bin", "trace.log"}) {
       std::ofstream(work / file, std::ios::binary) << std::string("\0\0\0\0", 4);
       fs::permissions(work / file, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
@@ -163,14 +153,12 @@ TEST_F(ExitcapProgram, TheStatusFileNeverHoldsAnEarlierStatus) {
     }
     std::vector<std::string> words = {"st.bin"};
     words.insert(words.end(), program.begin(), program.end());
-    std::string runner = (inst / "exitcap").string();
-    if (!writable && root) {
-      words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", runner});
-      runner = "/usr/bin/setpriv";
-    } else if (!writable) {
-      fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
+    if (!writable) fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
+    ProgramRun r;
+    {
+      const test_support::WithoutFileRights unprivileged;
+      r = test_support::run_captured_in(work, std::string(DROM_SHARED_DIR) + "/exitcap", words, out_.path());
     }
-    const ProgramRun r = test_support::run_captured_in(work, runner, words, out_.path());
     fs::permissions(work, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(r.status, 3) << r.out << r.err;
     EXPECT_EQ(read_text(work / "st.bin"), std::string("\x03\0\0\0", 4));

@@ -15,6 +15,7 @@
 
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/without_file_rights.hpp"
 #include "tools/padsync/padsync_options.hpp"
 
 namespace drom::padsync {
@@ -259,15 +260,18 @@ TEST_F(PadsyncFailure, WhatIsNotARegularFileIsRefused) {
 }
 
 // A source its user may not write is refused before the rewrite (error 1 with its name):
-// it stays as it was, read-only, with its backup beside it. Root writes anywhere, so the
-// check does not hold for root.
+// it stays as it was, read-only, with its backup beside it (root runs padsync without its
+// rights over files).
 TEST_F(PadsyncFailure, ReadOnlySourceIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
   const fs::path fixtures = DROM_PADSYNC_FIXTURES;
   fs::copy_file(fixtures / "ctr.pld", dir_ / "ctr.pld");
   fs::copy_file(fixtures / "ctr.plc", dir_ / "ctr.plc");
   fs::permissions(dir_ / "ctr.pld", fs::perms::owner_read);
-  const ProgramRun r = run({"-u", kLibrary, "pad44", "ctr.pld"});
+  ProgramRun r;
+  {
+    const test_support::WithoutFileRights unprivileged;
+    r = run({"-u", kLibrary, "pad44", "ctr.pld"});
+  }
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             banner_text() + "\nReading pin placement file: ctr.plc\n[0001ps] could not open:  ctr.pld\n");

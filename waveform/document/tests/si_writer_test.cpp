@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/without_file_rights.hpp"
 #include "waveform/document/document_dump.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/document/signal_ops.hpp"
@@ -156,13 +157,15 @@ TEST_F(SiFileTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
   const WriteResult into_directory = CreateSIFile(doc, sim_, dir_.path().string());
   EXPECT_FALSE(into_directory.written);
   EXPECT_EQ(into_directory.message, "Unable to write file " + dir_.path().string());
-  if (::geteuid() != 0) {  // root writes anywhere
-    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const WriteResult refused = CreateSIFile(doc, sim_, "");
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_FALSE(refused.written);
-    EXPECT_EQ(*ReadTextFile(path_), "NAME x;\nORDER: A;\nVECTORS:\n1\n");
+  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  WriteResult refused;
+  {
+    const test_support::WithoutFileRights unprivileged;  // root writes anywhere
+    refused = CreateSIFile(doc, sim_, "");
   }
+  fs::permissions(dir_.path(), fs::perms::owner_all);
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(*ReadTextFile(path_), "NAME x;\nORDER: A;\nVECTORS:\n1\n");
   const WriteResult own = CreateSIFile(doc, sim_, "");
   EXPECT_TRUE(own.written);
   EXPECT_EQ(own.path, path_);

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "platform/process.hpp"
+#include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
@@ -119,8 +120,8 @@ TEST_F(WavoriaEditor, OpenAsksBeforeDroppingChanges) {
 }
 
 TEST_F(WavoriaEditor, PrintsTheWholeText) {
-  const auto pdftotext = platform::search_path("pdftotext");
-  if (!pdftotext) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const std::string pdftotext = test_support::checker_path("pdftotext");
+  if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   FrameWindow& f = open_frame();
   f.LoadEditor(design("a").string(), false);
   EditorWindow& e = *f.Editors()[0];
@@ -130,7 +131,7 @@ TEST_F(WavoriaEditor, PrintsTheWholeText) {
   dialogs_.answer(true);
   e.FilePrint();
   EXPECT_EQ(f.StatusText(), "");
-  const auto run = test_support::run_captured(*pdftotext, {(work_ / "text.pdf").string(), "-"}, work_);
+  const auto run = test_support::run_captured(pdftotext, {(work_ / "text.pdf").string(), "-"}, work_);
   EXPECT_NE(run.out.find("ORDER: A, B, Y;"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1 1 H"), std::string::npos);
   // Cancelled: nothing printed.

@@ -15,9 +15,10 @@
 
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/numbered_name.hpp"
+#include "tests/support/without_file_rights.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
-#include "tests/support/numbered_name.hpp"
 
 namespace drom::waveview {
 namespace {
@@ -253,12 +254,12 @@ TEST_F(DocumentWindowTest, FailedSaveKeepsTheDocumentChanged) {
   w.document().bUntitled = false;
   w.document().sSIFile = file.string();
   w.document().bModified = true;
-  trigger("mnuFileSave");
-  const bool root = ::geteuid() == 0;
-  if (!root) {
-    EXPECT_TRUE(w.document().bModified);
-    ASSERT_EQ(dialogs_.messages().size(), 1);
+  {
+    const test_support::WithoutFileRights unprivileged;  // root writes into any directory
+    trigger("mnuFileSave");
   }
+  EXPECT_TRUE(w.document().bModified);
+  ASSERT_EQ(dialogs_.messages().size(), 1);
   // Save As into a directory that does not exist: reported, the name stays.
   dialogs_.clear_log();
   const QString caption = w.Caption();

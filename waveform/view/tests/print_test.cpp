@@ -15,6 +15,7 @@
 #include "platform/process.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/checkers.hpp"
 #include "tests/support/numbered_name.hpp"
 #include "tests/support/program_runner.hpp"
 #include "waveform/view/document_window.hpp"
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::qt::Answer;
 
-std::string tool(const char* name) { return platform::search_path(name).value_or(""); }
+std::string tool(const char* name) { return test_support::checker_path(name); }
 
 class PrintTest : public ::testing::Test {
  protected:
