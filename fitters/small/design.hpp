@@ -164,6 +164,9 @@ class Design {
   bool FitsInOneLab(const std::vector<Cluster*>& list) const;
   // Macrocells the logic clusters take at least.
   int MacrocellsNeeded() const;
+  // Rebuilds main equations with more product terms than a macrocell holds as a small
+  // function of a few of their inputs and one node (design_decompose.cpp); the nodes made.
+  int DecomposeWideEquations(Log& log);
   // Up to ten rounds of product-term sharing ("common" nodes) and splitting (nodes named
   // after the equation) until every equation fits its macrocell. 0, or 1 when the rounds
   // run out. split_flag: whether equations were split.

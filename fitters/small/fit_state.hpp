@@ -26,18 +26,19 @@ struct FitState {
   int algorithm_counter = 1;
   std::string header_text = "KEEP";
 
-  int sub_pass = 1;             // 1, 2 (after splitting) or 3 (after cascades)
-  bool repeat = false;          // control equations were patched: run the sub-pass again
-  bool split_flag = false;      // equations were split: sub-pass 2 may help
-  bool cascade_flag = false;    // cascade chains were built: sub-pass 3 may help
-  bool preassignments = false;  // some signal other than the sleep pin has a number
-  bool design_error = false;    // no pass can fit the design: no outputs but the report
-  bool output_error = false;    // the JEDEC file could not be written: the run fails
+  int sub_pass = 1;              // 1, 2 (after splitting) or 3 (after cascades)
+  bool repeat = false;           // control equations were patched: run the sub-pass again
+  bool split_flag = false;       // equations were split: sub-pass 2 may help
+  bool cascade_flag = false;     // cascade chains were built: sub-pass 3 may help
+  bool preassignments = false;   // some signal other than the sleep pin has a number
+  bool design_error = false;     // no pass can fit the design: no outputs but the report
+  bool output_error = false;     // the JEDEC file could not be written: the run fails
+  bool decompose = false;        // the last-resort passes: wide equations rebuilt through nodes
   bool numbers_dropped = false;  // the pass that fitted had dropped the preassigned numbers
-  int strategy_changed = 0;     // above 1: the passes varied the strategy
-  int node_mode = 0;            // control patching's node choice, flipped at every patching
-  int eq_counter = 0;           // numbers the XOR halves' names in the report
-  XorSplitMemo xor_splits;      // the XOR splits computed so far: every pass needs the same
+  int strategy_changed = 0;      // above 1: the passes varied the strategy
+  int node_mode = 0;             // control patching's node choice, flipped at every patching
+  int eq_counter = 0;            // numbers the XOR halves' names in the report
+  XorSplitMemo xor_splits;       // the XOR splits computed so far: every pass needs the same
 };
 
 }  // namespace drom::small

@@ -49,6 +49,7 @@ int prepare_logic(FitterRun& run, Design& d) {
   d.RemoveUnusedNodes(log);
   if (s.optimize != optimize::kOff) {
     if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
+    if (f.decompose) (void)d.DecomposeWideEquations(log);
     for (Cluster* c : d.logic) c->DecideXor(d, s, &f.xor_splits);
     if (d.FoldbackLogic(s, log) != 0) return kPassFailed;
     for (Cluster* c : d.logic) c->OrderXorHalves();
@@ -156,7 +157,29 @@ int RunFitterPass(FitterRun& run, int algorithm) {
   return 0;
 }
 
-int RunFitterPasses(FitterRun& run) {
+namespace {
+
+// The pass of an algorithm, then its repeats and sub-passes while they can still help.
+// Whether the run is over (a fit, or a failure no later pass can mend); result the last
+// pass's.
+bool run_algorithm(FitterRun& run, int algorithm, int& result) {
+  FitState& f = run.fit;
+  const auto pass = [&](int sub_pass) {
+    f.sub_pass = sub_pass;
+    result = RunFitterPass(run, algorithm);
+    f.numbers_dropped = result == 0 && (algorithm == 6 || algorithm == 7);
+    return result == 0 || f.design_error || f.output_error;
+  };
+  if (pass(1)) return true;
+  if (f.repeat && pass(1)) return true;
+  if (f.split_flag) {
+    if (pass(2)) return true;
+    if (f.repeat && pass(2)) return true;
+  }
+  return f.cascade_flag && pass(3);
+}
+
+int run_algorithms(FitterRun& run) {
   FitterSettings& s = run.settings;
   FitState& f = run.fit;
   int result = kPassFailed;
@@ -190,22 +213,24 @@ int RunFitterPasses(FitterRun& run) {
         f.strategy_changed = 0;
       algorithm = i == 3 ? 6 : 7;
     }
-
-    // The pass, then its repeats and sub-passes while they can still help.
-    const auto pass = [&](int sub_pass) {
-      f.sub_pass = sub_pass;
-      result = RunFitterPass(run, algorithm);
-      f.numbers_dropped = result == 0 && (algorithm == 6 || algorithm == 7);
-      return result == 0 || f.design_error || f.output_error;
-    };
-    if (pass(1)) break;
-    if (f.repeat && pass(1)) break;
-    if (f.split_flag) {
-      if (pass(2)) break;
-      if (f.repeat && pass(2)) break;
-    }
-    if (f.cascade_flag && pass(3)) break;
+    if (run_algorithm(run, algorithm, result)) break;
   }
+  return result;
+}
+
+}  // namespace
+
+int RunFitterPasses(FitterRun& run) {
+  const FitterSettings given = run.settings;
+  FitState& f = run.fit;
+  int result = run_algorithms(run);
+  if (result == 0 || f.design_error || f.output_error || given.optimize == optimize::kOff) return result;
+  // The last resort: the first algorithm of the preassign mode again, with the settings
+  // the run was given, its wide equations rebuilt through nodes (a ripple adder written
+  // in two-level form). The passes before keep every design they fit unchanged.
+  run.settings = given;
+  f.decompose = true;
+  (void)run_algorithm(run, given.preassign == preassign::kIgnore ? 1 : 4, result);
   return result;
 }
 
