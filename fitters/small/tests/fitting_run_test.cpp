@@ -155,7 +155,8 @@ TEST_F(FitterTest, TheXorOfManyInputsFitsOrEndsOnTheVerdict) {
       << run.out << run.err;
   const std::string report = test_support::read_text(dir_ / "xor12.fit");
   EXPECT_NE(report.find("\n\n**** Project failed to fit ****\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("The following signals could not be fitted\n"), std::string::npos) << report;
+  EXPECT_EQ(testing::count_of(report, "Unable to split equations into limited node resources\n"), 4u)
+      << report;
   EXPECT_FALSE(fs::exists(dir_ / "xor12.jed"));
 }
 
