@@ -1,9 +1,13 @@
 // EsopFromCover: an exclusive sum of products of a sum of products. The cover is first made
 // disjoint (an OR of disjoint cubes is their exclusive-or), adjacent cubes are merged, and
 // exclusive-or links then move cubes towards fewer literals; equal cubes cancel.
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
+#include "fitters/small/cube_index.hpp"
 #include "fitters/small/cube_term.hpp"
 
 namespace drom::small {
@@ -13,6 +17,12 @@ constexpr std::size_t kDisjointLimit = 1200;
 constexpr std::size_t kBucketLimit = 2000;
 constexpr std::size_t kWorkLimit = 100000;
 constexpr int kRoundLimit = 1000;
+// The budget that keeps the cost in line with the cover: a cover of more cubes than one
+// bucket may hold is not taken (its disjoint form would be compared cube against cube),
+// and the rounds of links stop once they have gone over this many cubes in all (every
+// cube of every bucket counts once per round).
+constexpr std::size_t kCoverLimit = kBucketLimit;
+constexpr std::size_t kRoundCubeLimit = 100 * kBucketLimit;
 
 struct Cube {
   std::string text;
@@ -93,37 +103,142 @@ void drop_dead(std::vector<Cube>& cubes) {
   std::erase_if(cubes, [](const Cube& c) { return c.dead; });
 }
 
-// The live columns in which a and b hold different literals.
-std::vector<std::size_t> differing(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> columns;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (is_literal(a[i]) && is_literal(b[i]) && a[i] != b[i]) columns.push_back(i);
-  return columns;
-}
-
-bool dashes_within(const std::string& a, const std::string& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] == '-' && b[i] != '-') return false;
-  return true;
-}
-
-// a XOR b as cubes with one more '-': for each differing column j, a's characters before
-// j, '-' at j and b's characters after j.
-std::vector<std::string> exor_link(const std::string& a, const std::string& b) {
-  std::vector<std::string> cubes;
-  for (const std::size_t j : differing(a, b)) {
-    std::string cube = a.substr(0, j) + "-" + b.substr(j + 1);
-    cubes.push_back(std::move(cube));
+// a XOR b, for a and b with the same '-' columns, as cubes with one more '-': for each
+// column j where they hold different literals, a's characters before j, '-' at j and b's
+// characters after j. None when the texts are equal.
+void push_exor_link(std::string_view a, std::string_view b, std::vector<Cube>& into) {
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    if (!is_literal(a[j]) || !is_literal(b[j]) || a[j] == b[j]) continue;
+    std::string cube(a.substr(0, j));
+    cube += '-';
+    cube += b.substr(j + 1);
+    into.push_back(Cube{std::move(cube)});
   }
-  return cubes;
+}
+
+// Positions of a bucket's cubes by their '-' columns, each list in bucket order.
+std::unordered_map<std::string, std::vector<std::size_t>> by_dash_pattern(const std::vector<Cube>& bucket) {
+  std::unordered_map<std::string, std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < bucket.size(); ++i) groups[DashPattern(bucket[i].text)].push_back(i);
+  return groups;
+}
+
+// Adjacent disjoint cubes of one bucket merge (their OR is their exclusive-or) into the
+// next bucket: each live cube, in bucket order, with the first live cube after it that
+// has the same '-' columns and a different literal in exactly one column.
+void merge_adjacent(std::vector<Cube>& bucket, std::vector<Cube>& next) {
+  OneDashIndex index;
+  index.Build(bucket, [](const Cube& c) -> std::string_view { return c.text; });
+  for (std::size_t a = 0; a < bucket.size(); ++a) {
+    if (bucket[a].dead) continue;
+    const std::string& text = bucket[a].text;
+    std::size_t partner = bucket.size();
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      if (!is_literal(text[k])) continue;
+      for (const OneDashIndex::Entry& e : index.Find(text, k)) {
+        const Cube& b = bucket[e.cube];
+        if (e.column != k || e.cube <= a || e.cube >= partner || b.dead || b.text[k] == text[k] ||
+            !SameWithout(text, k, b.text, k))
+          continue;
+        partner = e.cube;
+        at = k;
+        break;
+      }
+    }
+    if (partner == bucket.size()) continue;
+    std::string merged = text;
+    merged[at] = '-';
+    next.push_back(Cube{std::move(merged)});
+    bucket[a].dead = bucket[partner].dead = true;
+  }
+  drop_dead(bucket);
+}
+
+// Exclusive-or links inside one bucket: each live cube, in bucket order, with the first
+// live cube after it that has the same '-' columns and another text; their link goes to
+// the next bucket. Within one '-' pattern that pairs the front of the run of equal texts
+// not yet paired with the next cube of another text.
+void link_inside(std::vector<Cube>& bucket, std::vector<Cube>& next) {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (const auto& [pattern, members] : by_dash_pattern(bucket)) {
+    std::vector<std::size_t> run;
+    std::size_t head = 0;
+    for (const std::size_t i : members) {
+      if (head == run.size()) {
+        run.assign(1, i);
+        head = 0;
+        continue;
+      }
+      if (bucket[i].text == bucket[run[head]].text) {
+        run.push_back(i);
+        continue;
+      }
+      pairs.emplace_back(run[head++], i);
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& [a, b] : pairs) {
+    push_exor_link(bucket[a].text, bucket[b].text, next);
+    bucket[a].dead = bucket[b].dead = true;
+  }
+  drop_dead(bucket);
+}
+
+// Links across neighbouring buckets: p of `lower` (one literal more than q of `upper`, at
+// column k, the same '-' elsewhere) and q become p with that literal complemented and the
+// link of p-without-k with q. Each p takes, in bucket order, every live q it can link with.
+bool link_across(std::vector<Cube>& lower, std::vector<Cube>& upper, std::vector<Cube>& next) {
+  auto groups = by_dash_pattern(upper);
+  bool changed = false;
+  struct Source {
+    std::size_t column;
+    std::vector<std::size_t>* members;
+    std::size_t at;
+    std::vector<std::size_t> kept;
+  };
+  std::vector<Source> sources;
+  for (Cube& p : lower) {
+    sources.clear();
+    std::string pattern = DashPattern(p.text);
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+      if (pattern[k] == '-') continue;
+      pattern[k] = '-';
+      const auto found = groups.find(pattern);
+      if (found != groups.end() && !found->second.empty())
+        sources.push_back(Source{k, &found->second, 0, {}});
+      pattern[k] = 'x';
+    }
+    for (;;) {
+      Source* from = nullptr;
+      for (Source& s : sources)
+        if (s.at < s.members->size() && (from == nullptr || (*s.members)[s.at] < (*from->members)[from->at]))
+          from = &s;
+      if (from == nullptr) break;
+      const std::size_t q = (*from->members)[from->at++];
+      std::string free_k = p.text;
+      free_k[from->column] = '-';
+      if (free_k == upper[q].text) {
+        from->kept.push_back(q);
+        continue;
+      }
+      push_exor_link(free_k, upper[q].text, next);
+      upper[q].dead = true;
+      p.text[from->column] = ComplementChar(p.text[from->column]);
+      changed = true;
+    }
+    for (Source& s : sources) *s.members = std::move(s.kept);
+  }
+  drop_dead(upper);
+  return changed;
 }
 
 std::optional<std::vector<Cube>> disjoint_cover(const std::vector<std::string>& texts, std::size_t length) {
   std::vector<std::vector<Cube>> input(length + 1);
-  for (const std::string& text : texts) {
-    auto& bucket = input[static_cast<std::size_t>(DashCount(text))];
-    bucket.insert(bucket.begin(), packed_cube(text));
-  }
+  // Each bucket in the reverse order of the texts.
+  for (const std::string& text : texts)
+    input[static_cast<std::size_t>(DashCount(text))].push_back(packed_cube(text));
+  for (auto& bucket : input) std::reverse(bucket.begin(), bucket.end());
   for (std::size_t b = length + 1; b-- > 0;) {
     if (input[b].empty()) continue;
     const std::string& first = input[b].front().text;
@@ -168,72 +283,30 @@ std::optional<std::vector<Cube>> disjoint_cover(const std::vector<std::string>& 
 
 std::optional<CubeList> EsopFromCover(const std::vector<std::string>& texts) {
   if (texts.empty()) return CubeList{};
+  if (texts.size() > kCoverLimit) return std::nullopt;
   const std::size_t length = texts.front().size();
   std::optional<std::vector<Cube>> R = disjoint_cover(texts, length);
   if (!R) return std::nullopt;
 
   std::vector<std::vector<Cube>> out(length + 1);
-  for (const Cube& r : *R) {
-    auto& bucket = out[static_cast<std::size_t>(DashCount(r.text))];
-    bucket.insert(bucket.begin(), r);
-  }
-  // Adjacent disjoint cubes of one bucket merge (their OR is their exclusive-or).
-  for (std::size_t j = 0; j < length; ++j) {
-    auto& bucket = out[j];
-    for (std::size_t a = 0; a < bucket.size(); ++a) {
-      for (std::size_t b = a + 1; b < bucket.size() && !bucket[a].dead; ++b) {
-        if (bucket[b].dead || !dashes_within(bucket[a].text, bucket[b].text)) continue;
-        const std::vector<std::size_t> columns = differing(bucket[a].text, bucket[b].text);
-        if (columns.size() != 1) continue;
-        std::string merged = bucket[a].text;
-        merged[columns[0]] = '-';
-        out[j + 1].push_back(Cube{merged});
-        bucket[a].dead = bucket[b].dead = true;
-      }
-    }
-    drop_dead(bucket);
-  }
+  // Each bucket in the reverse order of the disjoint cover.
+  for (const Cube& r : *R) out[static_cast<std::size_t>(DashCount(r.text))].push_back(r);
+  for (auto& bucket : out) std::reverse(bucket.begin(), bucket.end());
+  for (std::size_t j = 0; j < length; ++j) merge_adjacent(out[j], out[j + 1]);
 
+  std::size_t round_cubes = 0;
   for (int round = 0; round < kRoundLimit; ++round) {
-    for (const auto& bucket : out)
+    for (const auto& bucket : out) {
       if (bucket.size() > kBucketLimit) return std::nullopt;
-    // Exclusive-or links inside each bucket.
+      round_cubes += bucket.size();
+    }
+    if (round_cubes > kRoundCubeLimit) return std::nullopt;
     for (std::size_t j = 0; j < length; ++j) {
-      auto& bucket = out[j];
-      for (std::size_t a = 0; a < bucket.size(); ++a) {
-        for (std::size_t b = a + 1; b < bucket.size() && !bucket[a].dead; ++b) {
-          if (bucket[b].dead || !dashes_within(bucket[a].text, bucket[b].text)) continue;
-          const std::vector<std::string> made = exor_link(bucket[a].text, bucket[b].text);
-          if (made.empty()) continue;
-          for (const std::string& m : made) out[j + 1].push_back(Cube{m});
-          bucket[a].dead = bucket[b].dead = true;
-        }
-      }
-      drop_dead(bucket);
+      link_inside(out[j], out[j + 1]);
       if (out[j + 1].size() > kBucketLimit) return std::nullopt;
     }
-    // Links across neighbouring buckets: p (one literal more than q at column k) and q
-    // become p with that literal complemented and the link of p-without-k with q.
     bool changed = false;
-    for (std::size_t i = 1; i < length; ++i) {
-      for (Cube& p : out[i - 1]) {
-        for (Cube& q : out[i]) {
-          if (q.dead || !dashes_within(p.text, q.text)) continue;
-          std::size_t k = 0;
-          while (k < length && !(is_literal(p.text[k]) && q.text[k] == '-')) ++k;
-          if (k == length) continue;
-          std::string free_k = p.text;
-          free_k[k] = '-';
-          const std::vector<std::string> made = exor_link(free_k, q.text);
-          if (made.empty()) continue;
-          for (const std::string& m : made) out[i + 1].push_back(Cube{m});
-          q.dead = true;
-          p.text[k] = ComplementChar(p.text[k]);
-          changed = true;
-        }
-      }
-      drop_dead(out[i]);
-    }
+    for (std::size_t i = 1; i < length; ++i) changed = link_across(out[i - 1], out[i], out[i + 1]) || changed;
     if (!changed) break;
   }
 

@@ -64,7 +64,9 @@ void RemoveRedundant(Buckets& buckets, int length);
 // The sum-of-products cover of the points that lie in an odd number of the list's cubes.
 CubeList ParityCover(const CubeList& list);
 // An exclusive sum of cubes whose exclusive-or is the OR of the texts; none when its limits
-// (1200 cubes in the disjoint cover, 2000 in one bucket) are exceeded.
+// are exceeded: more than 2000 texts, 1200 cubes in the disjoint cover, 2000 in one bucket,
+// or rounds of links that go over 200,000 cubes in all. The pair searches are indexed, so
+// the cost grows with the cubes handled, not with their square.
 std::optional<CubeList> EsopFromCover(const std::vector<std::string>& texts);
 
 // The complement of a list of texts (an empty list stays empty), as texts.

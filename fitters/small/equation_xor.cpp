@@ -1,12 +1,14 @@
 // The XOR split of an equation and the cube groups that one shared expander can factor.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <set>
+#include <string>
 #include <unordered_set>
 
 #include "fitters/small/cluster.hpp"
+#include "fitters/small/cube_index.hpp"
 #include "fitters/small/cube_term.hpp"
 #include "fitters/small/equation.hpp"
 
@@ -67,28 +69,48 @@ bool GroupPairs(CoverSet& set, const Equation* preferred_in1, CubeGroup& best) {
   if (set.empty()) return false;
   best.cubes.clear();
   best.candidate.assign(set.front().text.size(), '-');
+  std::vector<Cover*> cubes;
+  for (Cover& c : set) cubes.push_back(&c);
+  // The ps of a q (TwoDashDifference with both columns) are the later cubes that equal q
+  // once q's literal at u and their own literal at v are made '-'.
+  OneDashIndex index;
+  index.Build(cubes, [](const Cover* c) -> std::string_view { return c->text; });
+  struct Match {
+    std::uint32_t p;
+    int u;
+    int v;
+  };
+  std::vector<Match> matches;
   bool found = false;
-  for (auto q = set.begin(); q != set.end(); ++q) {
+  for (std::uint32_t qi = 0; qi < cubes.size(); ++qi) {
+    const Cover& q = *cubes[qi];
+    matches.clear();
+    for (std::size_t u = 0; u < q.text.size(); ++u) {
+      if (!is_literal(q.text[u])) continue;
+      for (const OneDashIndex::Entry& e : index.Find(q.text, u)) {
+        if (e.cube <= qi || e.column == u || !SameWithout(q.text, u, cubes[e.cube]->text, e.column)) continue;
+        matches.push_back(Match{e.cube, static_cast<int>(u), static_cast<int>(e.column)});
+      }
+    }
+    if (matches.empty()) continue;
+    // The first p in list order settles u.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.p < b.p; });
+    const int u = matches.front().u;
     std::vector<Cover*> ps;
     std::vector<int> vs;
-    int u = -1;
-    for (auto p = std::next(q); p != set.end(); ++p) {
-      const auto [where_q_literal, where_q_dash] = TwoDashDifference(*q, *p);
-      if (where_q_literal < 0 || where_q_dash < 0) continue;
-      if (u >= 0 && where_q_literal != u) continue;
-      u = where_q_literal;
-      ps.push_back(&*p);
-      vs.push_back(where_q_dash);
+    for (const Match& m : matches) {
+      if (m.u != u) continue;
+      ps.push_back(cubes[m.p]);
+      vs.push_back(m.v);
     }
-    if (ps.empty()) continue;
     // EvaluateGroup.
-    const std::optional<std::string> candidate = group_candidate(ps, *q, u, vs);
+    const std::optional<std::string> candidate = group_candidate(ps, q, u, vs);
     if (!candidate) continue;
     const bool preferred = preferred_in1 != nullptr && (holds_only(preferred_in1->on, *candidate) ||
                                                         holds_only(preferred_in1->off, *candidate));
     if (preferred_in1 == nullptr || preferred || literal_count(*candidate) > literal_count(best.candidate)) {
       best.cubes = ps;
-      best.cubes.push_back(&*q);
+      best.cubes.push_back(cubes[qi]);
       best.candidate = *candidate;
       found = true;
     }

@@ -130,6 +130,36 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   EXPECT_EQ(decoded, 5);  // four devices and one damaged image
 }
 
+// The XOR of n inputs, whose sum of products has 2^(n-1) products: of 8 it fits and the
+// device decodes equivalent; of 12 the fitter ends on its verdict that the design does not
+// fit (the exclusive sum of its 2048 products is past the bound and skipped).
+std::string xor_of(int n) {
+  std::string body = "PIN = [x0.." + std::to_string(n - 1) + "];\nPIN = p;\np = x0";
+  for (int i = 1; i < n; ++i) body += " $ x" + std::to_string(i);
+  return body + ";\n";
+}
+
+TEST_F(FitterTest, TheXorOfManyInputsFitsOrEndsOnTheVerdict) {
+  const std::string eight = xor_of(8);
+  const int images =
+      fit_and_decode(dir_, Design{"xor8", "qzv7100", eight.c_str(), {"p is placed at pin"}}, false);
+  if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
+  EXPECT_EQ(images, 1);
+
+  std::ofstream(dir_ / "xor12.pld") << std::string("NAME xor12;\n") + kHeader + xor_of(12);
+  const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "xor12.pld");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE((run.out + run.err).find("[0010dk] Fitter could not fit design"), std::string::npos)
+      << run.out << run.err;
+  const std::string report = test_support::read_text(dir_ / "xor12.fit");
+  EXPECT_NE(report.find("\n\n**** Project failed to fit ****\n"), std::string::npos) << report;
+  EXPECT_EQ(testing::count_of(report, "Unable to split equations into limited node resources\n"), 4u)
+      << report;
+  EXPECT_FALSE(fs::exists(dir_ / "xor12.jed"));
+}
+
 // The other part and the other package: the registers on the 7100A, whose map holds the
 // pin-keeper fuse, and the combinational design with the DIP48 switch, whose file names the
 // 48-pin package and maps its pins. jedutil reads each JEDEC file, and the device decoded
@@ -275,7 +305,6 @@ TEST_F(FitterTest, ADesignTooLargeEndsWithTheNoFitSummary) {
     EXPECT_FALSE(fs::exists(dir_ / result)) << result;
 }
 
-
 // A fitted design whose JEDEC file or placement file cannot be written fails the run:
 // exit code 2, the message on standard error and in the report, the run's verdict a
 // failure and never "Design FITS".
@@ -320,7 +349,6 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
   }
 }
 
-
 // The models of real runs against tvax (see model_against_tvax.hpp): registers of every
 // kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, and
 // an expander-list node held as its complement. The set-reset register "sr" is not
@@ -343,7 +371,10 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
        "qzv7100",
        kCombinational,
        {"", {"a", "b", "c", "d", "e", "f", "oe"}, {"x", "par", "wide", "ptoe", "fb1", "fb2"}, {}, 9}},
-      {"casc", "qzv7100t", kCascade, {"clk", {"a", "b", "c", "d", "e", "f"}, {"wide", "q", "c0", "c1"}, {}, 4}},
+      {"casc",
+       "qzv7100t",
+       kCascade,
+       {"clk", {"a", "b", "c", "d", "e", "f"}, {"wide", "q", "c0", "c1"}, {}, 4}},
       {"expd", "qzv7100", kExpander, {"", {"a", "b", "c"}, {"x", "y"}, {}, 9}},
   };
   std::mt19937 random(20261214);
