@@ -34,6 +34,7 @@ struct FitState {
   bool design_error = false;     // no pass can fit the design: no outputs but the report
   bool output_error = false;     // the JEDEC file could not be written: the run fails
   bool decompose = false;        // the last-resort passes: wide equations rebuilt through nodes
+  bool too_wide = false;         // a pass failed on wide equations (splitting or foldbacks)
   bool numbers_dropped = false;  // the pass that fitted had dropped the preassigned numbers
   int strategy_changed = 0;      // above 1: the passes varied the strategy
   int node_mode = 0;             // control patching's node choice, flipped at every patching

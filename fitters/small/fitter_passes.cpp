@@ -51,12 +51,18 @@ int prepare_logic(FitterRun& run, Design& d) {
     if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
     if (f.decompose) (void)d.DecomposeWideEquations(log);
     for (Cluster* c : d.logic) c->DecideXor(d, s, &f.xor_splits);
-    if (d.FoldbackLogic(s, log) != 0) return kPassFailed;
+    if (d.FoldbackLogic(s, log) != 0) {
+      f.too_wide = true;
+      return kPassFailed;
+    }
     for (Cluster* c : d.logic) c->OrderXorHalves();
     d.FindXorCandidates(s, log);
     d.SynthesizeXor(s, log);
     d.CascadeLogic(f.sub_pass, s, f.cascade_flag, log);
-    if (d.SplitDesignEquations(f.sub_pass, s, f.split_flag, log) != 0) return kPassFailed;
+    if (d.SplitDesignEquations(f.sub_pass, s, f.split_flag, log) != 0) {
+      f.too_wide = true;
+      return kPassFailed;
+    }
     (void)d.CountColumnUse();
     d.RemoveUnusedNodes(log);
   }
@@ -225,6 +231,10 @@ int RunFitterPasses(FitterRun& run) {
   FitState& f = run.fit;
   int result = run_algorithms(run);
   if (result == 0 || f.design_error || f.output_error || given.optimize == optimize::kOff) return result;
+  // Only equations too wide to split or to share through foldbacks can gain from being
+  // rebuilt through nodes: a design that failed for any other reason (pins it must keep,
+  // too many signals) ends as the passes before left it, report and all.
+  if (!f.too_wide) return result;
   // The last resort: the first algorithm of the preassign mode again, with the settings
   // the run was given, its wide equations rebuilt through nodes (a ripple adder written
   // in two-level form). The passes before keep every design they fit unchanged.

@@ -130,40 +130,35 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   EXPECT_EQ(decoded, 5);  // four devices and one damaged image
 }
 
-// The XOR of n inputs, whose sum of products has 2^(n-1) products: of 8 it fits and the
-// device decodes equivalent; of 12 the fitter ends on its verdict that the design does not
-// fit (the exclusive sum of its 2048 products is past the bound and skipped).
+// The XOR of n inputs, whose sum of products has 2^(n-1) products: of 8 it fits as it
+// stands; of 12 its 2048 products are past the exclusive sum's bound and too wide to split,
+// so the last-resort pass rebuilds it through nodes and it fits. The device decodes
+// equivalent in both.
 std::string xor_of(int n) {
   std::string body = "PIN = [x0.." + std::to_string(n - 1) + "];\nPIN = p;\np = x0";
   for (int i = 1; i < n; ++i) body += " $ x" + std::to_string(i);
   return body + ";\n";
 }
 
-TEST_F(FitterTest, TheXorOfManyInputsFitsOrEndsOnTheVerdict) {
+TEST_F(FitterTest, TheXorOfManyInputsFitsAndDecodesEquivalent) {
   const std::string eight = xor_of(8);
-  const int images =
-      fit_and_decode(dir_, Design{"xor8", "qzv7100", eight.c_str(), {"p is placed at pin"}}, false);
-  if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
-  EXPECT_EQ(images, 1);
-
-  std::ofstream(dir_ / "xor12.pld") << std::string("NAME xor12;\n") + kHeader + xor_of(12);
-  const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "xor12.pld");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("----------------  End fitter, Design FAILED TO FIT\n"), std::string::npos)
-      << run.out;
-  EXPECT_NE((run.out + run.err).find("[0010dk] Fitter could not fit design"), std::string::npos)
-      << run.out << run.err;
-  const std::string report = test_support::read_text(dir_ / "xor12.fit");
-  EXPECT_NE(report.find("\n\n**** Project failed to fit ****\n"), std::string::npos) << report;
-  EXPECT_EQ(testing::count_of(report, "Unable to split equations into limited node resources\n"), 4u)
-      << report;
-  EXPECT_FALSE(fs::exists(dir_ / "xor12.jed"));
+  const std::string twelve = xor_of(12);
+  const Design designs[] = {
+      {"xor8", "qzv7100", eight.c_str(), {"p is placed at pin"}},
+      {"xor12",
+       "qzv7100",
+       twelve.c_str(),
+       {"p is placed at pin", "Unable to split equations into limited node resources\n",
+        "Equation p is rebuilt through node"}},
+  };
+  for (const Design& d : designs) {
+    SCOPED_TRACE(d.name);
+    const int images = fit_and_decode(dir_, d, false);
+    if (images == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
+    EXPECT_EQ(images, 1);
+  }
 }
 
-// The other part and the other package: the registers on the 7100A, whose map holds the
-// pin-keeper fuse, and the combinational design with the DIP48 switch, whose file names the
-// 48-pin package and maps its pins. jedutil reads each JEDEC file, and the device decoded
-// from its image and the placement file is equivalent to the ".tt2".
 TEST_F(FitterTest, The7100AAndTheDip48PackageDecodeEquivalent) {
   const std::string dip48 = std::string("PROPERTY QUARN { p7100dip48 ; };\n") + kCombinational;
   const Design designs[] = {

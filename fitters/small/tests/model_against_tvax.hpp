@@ -41,12 +41,17 @@ inline bool expect_model_agrees_with_tvax(const std::filesystem::path& dir, cons
   const std::string model = test_support::read_text(dir / (name + ".vt"));
   EXPECT_NE(model.find("\nmodule " + name + " ("), std::string::npos) << model;
 
-  // tvax on the design compiled for the device; it names an active-low pin by its signal.
+  // tvax on the design compiled for the device; it names an active-low pin by its signal,
+  // and its column holds the signal's value: the bench drives such an input pin ("!a")
+  // with the complement.
   const std::vector<test_support::SimVector> vectors =
       test_support::random_vectors(random, 120, d.inputs.size(), d.first);
+  const auto signal_of = [](const std::string& pin) { return pin.front() == '!' ? pin.substr(1) : pin; };
+  std::vector<std::string> inputs;
+  for (const std::string& i : d.inputs) inputs.push_back(signal_of(i));
   std::vector<std::string> signals;
-  for (const std::string& o : d.outputs) signals.push_back(o.front() == '!' ? o.substr(1) : o);
-  std::ofstream(dir / (name + ".si")) << test_support::si_text(header, d.clock, d.inputs, signals, vectors);
+  for (const std::string& o : d.outputs) signals.push_back(signal_of(o));
+  std::ofstream(dir / (name + ".si")) << test_support::si_text(header, d.clock, inputs, signals, vectors);
   const test_support::ProgramRun simulated = test_support::run_captured_in(
       dir, (shared / "tvax").string(), {"-lu", (shared / "drom.dl").string(), name}, dir / "tools");
   const std::vector<std::string> ours =

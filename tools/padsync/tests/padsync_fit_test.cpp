@@ -55,7 +55,7 @@ const Design kDesigns[] = {
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = d;\nPIN   = !oe;\n"
      "PIN   = x;\nPIN   = !y;\nPIN   = par;\nPIN   = z;\n"
      "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n",
-     nullptr, true, {"", {"a", "b", "c", "d", "oe"}, {"x", "!y", "par", "z"}, {}, 9}},
+     nullptr, true, {"", {"a", "b", "c", "d", "!oe"}, {"x", "!y", "par", "z"}, {}, 9}},
     // A node made a foldback expander, held inverted: the placement file says "!n".
     {"expander", "qzv7100", false,
      "PROPERTY QUARN { expander n ; };\n"
