@@ -16,9 +16,6 @@
 
 namespace drom::test_support {
 
-// Whether the outside checker is found on PATH (a failure under CI when it is not).
-inline bool have_program(const char* program) { return have_checker(program); }
-
 struct SimVector {
   bool clocked = false;
   std::vector<int> inputs;

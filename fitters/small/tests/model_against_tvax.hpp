@@ -36,7 +36,7 @@ inline bool expect_model_agrees_with_tvax(const std::filesystem::path& dir, cons
                                           const std::string& header, const DrivenModel& d,
                                           std::mt19937& random) {
   namespace fs = std::filesystem;
-  if (!test_support::have_program("iverilog") || !test_support::have_program("vvp")) return false;
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp")) return false;
   const fs::path shared = DROM_SHARED_DIR;
   const std::string model = test_support::read_text(dir / (name + ".vt"));
   EXPECT_NE(model.find("\nmodule " + name + " ("), std::string::npos) << model;

@@ -164,7 +164,7 @@ std::string test_bench(const SimDesign& d, const Design& design, const std::stri
 class VerilogSimTest : public testing::FitterTest {};
 
 TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
-  if (!test_support::have_program("iverilog") || !test_support::have_program("vvp"))
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp"))
     GTEST_SKIP() << "iverilog or vvp is not installed";
   const fs::path shared = DROM_SHARED_DIR;
   TimingData timing;
@@ -242,7 +242,7 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
 // model of each compiles in iverilog with the primitives, with and without the sleep
 // wrapper.
 TEST_F(VerilogSimTest, CompilerDesignModelsCompile) {
-  if (!test_support::have_program("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  if (!test_support::have_checker("iverilog")) GTEST_SKIP() << "iverilog is not installed";
   const fs::path shared = DROM_SHARED_DIR;
   TimingData timing;
   timing.part_name = TimingPartName("10");

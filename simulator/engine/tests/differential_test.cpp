@@ -206,8 +206,8 @@ class DifferentialTest : public test_support::ScratchDirTest {
 };
 
 TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
-  if (!test_support::have_program("iverilog") || !test_support::have_program("vvp") ||
-      !test_support::have_program("berkeley-abc"))
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||
+      !test_support::have_checker("berkeley-abc"))
     GTEST_SKIP() << "iverilog, vvp or berkeley-abc is not installed";
   const fs::path root = DROM_SOURCE_DIR;
   std::mt19937 random(20261214);

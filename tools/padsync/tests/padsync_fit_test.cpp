@@ -268,7 +268,7 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
       at_last_pin += number_of(third_numbers, signal) == 44 ? 1 : 0;
   }
   EXPECT_GT(at_last_pin, 0);  // the designs put a signal at pin 44, which -p keeps
-  const bool iverilog = test_support::have_program("iverilog") && test_support::have_program("vvp");
+  const bool iverilog = test_support::have_checker("iverilog") && test_support::have_checker("vvp");
   EXPECT_EQ(models, iverilog ? 4 : 0);
 }
 
