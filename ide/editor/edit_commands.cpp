@@ -1,4 +1,4 @@
-// The Edit menu's commands: Undo, Cut, Copy and Paste (a schematic sheet replaces the
+// The Edit menu's commands: Undo (and Redo) over the window's history of the text, Cut, Copy and Paste (a schematic sheet replaces the
 // sheet of its name), Find and Replace, the symbol list, and the insert commands, whose
 // dialogs leave their text on the clipboard for the editor to paste at the caret.
 #include <QApplication>
@@ -8,9 +8,11 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/find_dialog.hpp"
+#include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/macro_def_dialog.hpp"
 #include "ide/editor/macro_library.hpp"
 #include "ide/editor/macro_ref_dialog.hpp"
@@ -40,13 +42,37 @@ class WaitCursor {
 
 }  // namespace
 
-void EditorWindow::undo() { text_->undo(); }
+void EditorWindow::undo() { apply_changes(history_.undo()); }
+void EditorWindow::redo() { apply_changes(history_.redo()); }
+
+void EditorWindow::apply_changes(const std::vector<TextChange>& changes) {
+  if (changes.empty()) return;
+  // Text put back takes the plain format; the colouring pass below gives it its colours.
+  QTextCharFormat plain;
+  plain.setFont(text_->font(), QTextCharFormat::FontPropertiesAll);
+  plain.setForeground(color_from_value(shell_.state().text_color));
+  replaying_ = true;
+  QTextCursor cursor(text_->document());
+  for (const TextChange& change : changes) {
+    const int limit = text_->document()->characterCount() - 1;
+    const int start = std::clamp(change.position, 0, limit);
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + static_cast<int>(change.removed.size()), start, limit),
+                       QTextCursor::KeepAnchor);
+    cursor.insertText(change.added, plain);
+  }
+  replaying_ = false;
+  text_->setTextCursor(cursor);
+  highlight_syntax();
+}
+
 void EditorWindow::cut() { text_->cut(); }
 void EditorWindow::copy() { text_->copy(); }
 
 void EditorWindow::paste() {
   const auto clip = clipboard_text();
   if (!clip) return;
+  EditStep step(*this);
   QTextCursor cursor = text_->textCursor();
   const int caret = cursor.selectionStart();
   if (!clip->contains("/*## Begin Schematic Sheet:")) {
@@ -70,6 +96,7 @@ void EditorWindow::paste() {
 
 void EditorWindow::paste_inserted() {
   if (!clipboard_text()) return;
+  EditStep step(*this);
   const int start = text_->textCursor().selectionStart();
   text_->paste();
   const int end = text_->textCursor().position();
@@ -82,6 +109,7 @@ void EditorWindow::paste_inserted() {
 void EditorWindow::insert_from_dialog(QDialog& dialog) {
   dialog.exec();
   if (!clipboard_text()) return;
+  EditStep step(*this);
   text_->paste();
   highlight_syntax();
 }
@@ -100,6 +128,8 @@ void EditorWindow::replace() {
   FindDialog dialog(shell_, true, this);
   dialog.exec();
   if (dialog.cancelled() || dialog.result() != QDialog::Accepted) return;
+  // The questions show the text as it is at each occurrence; Undo takes back the whole.
+  EditStep step(*this);
   const IdeState& state = shell_.state();
   const QString wanted = QString::fromLatin1(state.find_string);
   const QString replacement = QString::fromLatin1(state.replace_string);

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -83,6 +84,8 @@ void EditorWindow::clear_macro_click() {
 }
 
 void EditorWindow::set_macro(int slot) {
+  // A playback never starts a macro, a recording included.
+  if (KeystrokeMacros* macros = shell_.keystroke_macros(); macros != nullptr && macros->playing()) return;
   UtilityEntry& entry = shell_.state().settings.custom_utilities.at(static_cast<std::size_t>(slot));
   const auto name = shell_.dialogs().input("Macro name", "Macro", QString::fromStdString(entry.name));
   if (!name || name->isEmpty()) return;
@@ -120,15 +123,26 @@ void EditorWindow::run_macro(int slot) {
   const std::string& program =
       shell_.state().settings.custom_utilities.at(static_cast<std::size_t>(slot)).program;
   KeystrokeMacros* macros = shell_.keystroke_macros();
+  // A playback never starts a macro: one that replays the choice of a macro (its own, say)
+  // would run for ever.
+  if (macros != nullptr && macros->playing()) return;
   if (program.rfind(kTextMacroPrefix, 0) == 0) {
+    EditStep step(*this);
     text_->insertPlainText(QString::fromStdString(program.substr(std::string(kTextMacroPrefix).size())));
   } else if (macros != nullptr && macros->recording()) {
+    // The input that chose the macro is no part of the recording.
+    macros->forget_menu_choice();
     shell_.dialogs().message("A Macro is currently being recorded, press CTRL+BREAK to end recording.",
                              app_title());
   } else {
     center_pointer();
     text_->setFocus();
-    if (macros != nullptr) macros->start_playback(slot, text_);
+    if (macros != nullptr) {
+      // A recorded menu key runs its command, as it did when it was recorded.
+      const QPointer<EditorWindow> self(this);
+      macros->start_playback(slot, text_,
+                             [self](const QKeySequence& keys) { return !self.isNull() && self->run_shortcut(keys); });
+    }
   }
   highlight_syntax();
 }

@@ -162,7 +162,9 @@ void EditorWindow::build_other_menus() {
   add(
       options, "mnuCompiler", "&Compiler", [this] { shell_.options_dialog("Compiler"); },
       QKeySequence(Qt::CTRL | Qt::Key_W));
-  add(options, "mnuOptionsDevices", "&Devices", [this] { shell_.options_dialog("Devices"); });
+  add(
+      options, "mnuOptionsDevices", "&Devices", [this] { shell_.options_dialog("Devices"); },
+      QKeySequence(Qt::CTRL | Qt::Key_D));
   add(
       options, "mnuSimulator", "&Simulator", [this] { shell_.options_dialog("Simulator"); },
       QKeySequence(Qt::CTRL | Qt::Key_L));

@@ -1,6 +1,6 @@
 // Edit, Insert Table: the truth-table editor hands its TABLE statement over through the
 // clipboard, which it empties when it opens; what the clipboard holds once the dialog has
-// closed is pasted at the caret.
+// closed is pasted at the caret and the whole text coloured.
 #include <QApplication>
 #include <QClipboard>
 #include <QTextEdit>
@@ -21,7 +21,12 @@ void EditorWindow::insert_table() {
   if (text.isEmpty()) return;
   // The statement's lines end in CR LF; the text control keeps plain line feeds.
   text.replace("\r\n", "\n");
-  text_->insertPlainText(text);
+  {
+    EditStep step(*this);
+    text_->insertPlainText(text);
+  }
+  // The statement's keywords take their colours, and the text around keeps its own.
+  highlight_syntax();
 }
 
 }  // namespace drom::ide

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "ide/editor/document_text.hpp"
 #include "ide/editor/highlight_apply.hpp"
@@ -97,10 +98,17 @@ EditorWindow::EditorWindow(ShellCommands& shell, QWidget* parent)
   build_menus();
   connect(text_, &QTextEdit::customContextMenuRequested, this,
           [this](const QPoint& at) { edit_menu_->popup(text_->viewport()->mapToGlobal(at)); });
-  connect(text_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+  // The window keeps its own history of the text (EditHistory): the text control's would
+  // hold the colouring too.
+  text_->document()->setUndoRedoEnabled(false);
+  connect(text_->document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
     // Format changes of the highlighting come as equal removals and additions too.
-    if (!highlighting_ && (removed != 0 || added != 0)) dirty_ = true;
+    if (!highlighting_ && (removed != 0 || added != 0)) text_changed(from);
   });
+  // Ctrl+W is Options, Compiler: the window's Close keeps only Ctrl+F4.
+  for (QAction* entry : systemMenu()->actions()) {
+    if (entry->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) entry->setShortcut(Qt::CTRL | Qt::Key_F4);
+  }
 
   const FontSetting& font = shell_.state().settings.editor_font;
   QFont face(QString::fromStdString(font.name), font.size);
@@ -122,20 +130,25 @@ void EditorWindow::load_text(const QString& text) {
   highlighting_ = true;
   text_->setPlainText(text);
   highlighting_ = false;
+  shadow_ = this->text();
+  history_.clear();
+}
+
+void EditorWindow::text_changed(int from) {
+  const QString now = text();
+  if (now == shadow_) return;  // a change of format only
+  dirty_ = true;
+  if (!replaying_) history_.record(shadow_, now, from);
+  shadow_ = now;
 }
 
 QString EditorWindow::text() const { return document_text(*text_->document()); }
 
-void EditorWindow::apply(const std::vector<ColorSpan>& spans, bool join_previous_edit) {
+void EditorWindow::apply(const std::vector<ColorSpan>& spans) {
   if (spans.empty()) return;
   highlighting_ = true;
   QTextCursor block(text_->document());
-  // Colours while typing join the typing's undo step, so undo never stops at them.
-  if (join_previous_edit) {
-    block.joinPreviousEditBlock();
-  } else {
-    block.beginEditBlock();
-  }
+  block.beginEditBlock();  // one layout pass for all the spans
   apply_spans(*text_->document(), spans, shell_.state().options.keywords,
               color_from_value(shell_.state().text_color));
   block.endEditBlock();
@@ -152,8 +165,7 @@ void EditorWindow::highlight_syntax(std::optional<int> start, std::optional<int>
   text_->setUpdatesEnabled(false);
   const QString current = text();
   apply(highlight_text(view_of(current), shell_.state().options.keywords, shell_.state().settings.syntax,
-                       {start, end}),
-        false);
+                       {start, end}));
   text_->setUpdatesEnabled(true);
   QTextCursor cursor = text_->textCursor();
   cursor.setPosition(std::min(caret, static_cast<int>(current.size())));
@@ -170,11 +182,48 @@ void EditorWindow::highlight_at_caret() {
                                              is_design_caption(view_of(windowTitle())));
   if (spans.empty()) return;
   const int top = text_->verticalScrollBar()->value();
-  apply(spans, true);
+  apply(spans);
   text_->verticalScrollBar()->setValue(top);
 }
 
+bool EditorWindow::has_menu_shortcut(const QKeySequence& keys) const {
+  const QList<QAction*> entries = findChildren<QAction*>();
+  return std::any_of(entries.begin(), entries.end(),
+                     [&keys](const QAction* entry) { return entry->shortcuts().contains(keys); });
+}
+
+bool EditorWindow::run_shortcut(const QKeySequence& keys) {
+  for (QAction* entry : findChildren<QAction*>()) {
+    if (entry->isEnabled() && entry->shortcuts().contains(keys)) {
+      entry->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::ShortcutOverride) {
+    // The menus' keys run the menus' commands, never the text control's own: Ctrl+D is
+    // Options, Devices and not a deletion, Ctrl+V and Ctrl+Z are Edit, Paste and Undo.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (has_menu_shortcut(QKeySequence(key->keyCombination()))) {
+      event->ignore();
+      return true;
+    }
+  }
+  if (watched == text_ && event->type() == QEvent::KeyPress) {
+    // The platform's other undo and redo keys work on the window's history too.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo)) {
+      undo();
+      return true;
+    }
+    if (key->matches(QKeySequence::Redo)) {
+      redo();
+      return true;
+    }
+  }
   if (watched == text_ && event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (!key->isAutoRepeat() && !is_non_edit_key(platform_key_code(key->key()))) highlight_at_caret();
@@ -281,8 +330,15 @@ void EditorWindow::status_tick() {
   if (shell_.status_text(1) == "Macro recording stopped.") shell_.set_status_text(1, "");
 }
 
+bool EditorWindow::ask_to_close() { return query_unload(); }
+
+void EditorWindow::close_unasked() {
+  asked_ = true;
+  if (!close()) asked_ = false;
+}
+
 bool EditorWindow::query_unload() {
-  if (!dirty_) return true;
+  if (asked_ || !dirty_) return true;
   switch (
       shell_.dialogs().message("Save changes to " + windowTitle() + "?", "Save File", Buttons::YesNoCancel)) {
     case Answer::Cancel:

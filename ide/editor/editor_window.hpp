@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+#include "ide/editor/edit_history.hpp"
 #include "ide/editor/symbol_table.hpp"
 #include "ide/editor/syntax_highlighter.hpp"
 #include "ide/shell/recent_files.hpp"
@@ -58,9 +59,12 @@ class EditorWindow : public QMdiSubWindow {
   // Save for a file, Save As for an untitled text.
   bool save();
 
-  // The Edit menu. Paste puts a schematic sheet in the place of the sheet of its name
-  // when the text holds that sheet with both its comments.
+  // The Edit menu. Undo takes back the last change of the text (a command, or a run of
+  // typing) and Redo makes it again; colouring is no change of the text. Paste puts a
+  // schematic sheet in the place of the sheet of its name when the text holds that sheet
+  // with both its comments.
   void undo();
+  void redo();
   void cut();
   void copy();
   void paste();
@@ -116,6 +120,12 @@ class EditorWindow : public QMdiSubWindow {
   void run_macro(int slot);
   bool clear_macro_pending() const { return clear_macro_; }
 
+  // Asks about unsaved changes (Yes saves): false when the window is to stay open. A
+  // window that has been asked closes afterwards without asking again, so that the main
+  // window can ask every window before it closes any.
+  bool ask_to_close();
+  void close_unasked();
+
   // The window's menus, in menu-bar order, for the frame to show while it is active.
   const QList<QMenu*>& menus() const { return menus_; }
   QMenu* edit_menu() const { return edit_menu_; }
@@ -139,11 +149,27 @@ class EditorWindow : public QMdiSubWindow {
   void printer_setup();
   void open_recent(int index);
   bool query_unload();
+  // Makes one undo step of every change of the text until the step ends.
+  class EditStep {
+   public:
+    explicit EditStep(EditorWindow& window) : history_(window.history_) { history_.begin_step(); }
+    ~EditStep() { history_.end_step(); }
+    EditStep(const EditStep&) = delete;
+    EditStep& operator=(const EditStep&) = delete;
+
+   private:
+    EditHistory& history_;
+  };
+  void text_changed(int from);
+  void apply_changes(const std::vector<TextChange>& changes);
+  bool has_menu_shortcut(const QKeySequence& keys) const;
+  // Runs the enabled entry of the key; false when there is none.
+  bool run_shortcut(const QKeySequence& keys);
   bool save_check();
   bool project_check();
   void refresh_project_list();
   void highlight_at_caret();
-  void apply(const std::vector<ColorSpan>& spans, bool join_previous_edit);
+  void apply(const std::vector<ColorSpan>& spans);
   void build_utility_entries(QMenu* utilities);
   void start_program_of(const std::string& program);
   void set_whole_text(const QString& replacement);
@@ -159,6 +185,10 @@ class EditorWindow : public QMdiSubWindow {
   bool confirm_replace_ = false;
   SymbolTable symbols_;
   bool highlighting_ = false;
+  EditHistory history_;
+  QString shadow_;  // the text as the history last saw it
+  bool replaying_ = false;  // an undo or redo changes the text
+  bool asked_ = false;      // the main window has asked already: closing asks no more
   TypingState typing_;
   QString status_text_;
   QList<QMenu*> menus_;

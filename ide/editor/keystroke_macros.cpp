@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QAbstractButton>
 #include <QMouseEvent>
 
 namespace drom::ide {
@@ -52,6 +55,23 @@ void KeystrokeMacros::stop_recording() {
 }
 
 bool KeystrokeMacros::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Shortcut) {
+    // A key that ran a shortcut of this program (a menu's key): it reached no widget.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    const QKeySequence keys = static_cast<QShortcutEvent*>(event)->key();
+    if (focus == nullptr || keys.isEmpty() || (modal != nullptr && modal->isAncestorOf(focus))) return false;
+    RecordedEvent r;
+    r.type = QEvent::KeyPress;
+    r.key = keys[0].key();
+    r.modifiers = keys[0].keyboardModifiers();
+    r.target = focus;
+    r.time = QDateTime::currentMSecsSinceEpoch() - started_ms_;
+    slots_.at(static_cast<std::size_t>(current_)).add(std::move(r));
+    last_event_ = event;
+    last_target_ = focus;
+    return false;
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -114,24 +134,58 @@ void KeystrokeMacros::record(QWidget* target, QEvent* event) {
   last_target_ = target;
 }
 
-int KeystrokeMacros::start_playback(int slot, QWidget* key_target) {
-  current_ = slot;
-  int posted = 0;
-  for (const RecordedEvent& r : slots_.at(static_cast<std::size_t>(slot))) {
-    const bool key = r.type == QEvent::KeyPress || r.type == QEvent::KeyRelease;
-    QWidget* target = key && key_target != nullptr ? key_target : r.target.data();
-    if (target == nullptr) continue;  // its widget is gone
-    QEvent* event = nullptr;
-    if (key) {
-      event = new QKeyEvent(r.type, r.key, r.modifiers, r.text, r.autorepeat);
-    } else {
-      event = new QMouseEvent(r.type, r.position, r.position, r.global_position, r.button, r.buttons,
-                              r.modifiers);
-    }
-    QCoreApplication::postEvent(target, event);
-    ++posted;
+void KeystrokeMacros::forget_menu_choice() {
+  if (!recording_) return;
+  KeystrokeMacro& events = slots_.at(static_cast<std::size_t>(current_));
+  while (events.count() > 0) {
+    const QWidget* widget = events.item(events.count())->target.data();
+    const bool chooser = qobject_cast<const QMenu*>(widget) != nullptr ||
+                         qobject_cast<const QMenuBar*>(widget) != nullptr ||
+                         qobject_cast<const QAbstractButton*>(widget) != nullptr;
+    if (!chooser) break;
+    events.remove(events.count());
   }
-  return posted;
+}
+
+int KeystrokeMacros::start_playback(int slot, QWidget* key_target, ShortcutHandler shortcut) {
+  if (playing_) return 0;
+  current_ = slot;
+  const KeystrokeMacro& macro = slots_.at(static_cast<std::size_t>(slot));
+  if (macro.count() == 0) return 0;
+  playing_ = true;
+  // The events as they are now: a recording that the playback starts cannot change them.
+  std::vector<RecordedEvent> events(macro.begin(), macro.end());
+  QMetaObject::invokeMethod(
+      this,
+      [this, events = std::move(events), target = QPointer<QWidget>(key_target),
+       shortcut = std::move(shortcut)]() mutable { play(std::move(events), target, shortcut); },
+      Qt::QueuedConnection);
+  return macro.count();
+}
+
+void KeystrokeMacros::play(std::vector<RecordedEvent> events, QPointer<QWidget> key_target,
+                           const ShortcutHandler& shortcut) {
+  const bool keys_to_player = !key_target.isNull();
+  const QPointer<KeystrokeMacros> self(this);
+  for (const RecordedEvent& r : events) {
+    const bool key = r.type == QEvent::KeyPress || r.type == QEvent::KeyRelease;
+    if (r.type == QEvent::KeyPress && shortcut &&
+        shortcut(QKeySequence(QKeyCombination(r.modifiers, static_cast<Qt::Key>(r.key))))) {
+      if (self.isNull()) return;
+      continue;
+    }
+    QWidget* target = key && keys_to_player ? key_target.data() : r.target.data();
+    if (target == nullptr) continue;  // its widget is gone
+    if (key) {
+      QKeyEvent e(r.type, r.key, r.modifiers, r.text, r.autorepeat);
+      QCoreApplication::sendEvent(target, &e);
+    } else {
+      QMouseEvent e(r.type, r.position, r.position, r.global_position, r.button, r.buttons, r.modifiers);
+      QCoreApplication::sendEvent(target, &e);
+    }
+    if (self.isNull()) return;  // an event ended the program's macros
+  }
+  playing_ = false;
 }
 
 }  // namespace drom::ide

@@ -3,13 +3,19 @@
 // back. Recording is an application-wide event filter that sees only the events Qt
 // delivers to this program's own widgets (never another program's input), from the
 // moment a recording starts until Ctrl+Break; each event keeps its type, key, text,
-// modifiers, target widget and position. Playback posts the recorded events again, in
-// order and without the pauses of the recording: key events to the widget the player is
-// given (the editor that runs the macro, as real typing goes to the focused window),
-// mouse events to the widget that received them. Posted events reach the widgets'
-// handlers but not the menus' shortcuts, so a recorded shortcut key types nothing when
-// replayed. Six slots, numbered 0 to 5, live as long as the program; nothing is saved.
+// modifiers, target widget and position. A key that ran a shortcut reaches no widget: it
+// is recorded from the shortcut event as the key pressed.
+//
+// Playback starts once the command that asked for it has returned and hands the recorded
+// events over in order, without the pauses of the recording: a key press first to the
+// shortcut handler the player is given (the menus' keys of the editor that runs the
+// macro), else with the other key events to the widget the player is given (as real
+// typing goes to the focused window), mouse events to the widget that received them. An
+// event that opens a modal dialog holds the playback until the dialog closes. While a
+// playback runs, no other playback starts, so a macro never replays itself. Six slots,
+// numbered 0 to 5, live as long as the program; nothing is saved.
 #include <QEvent>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -66,9 +72,16 @@ class KeystrokeMacros : public QObject {
   // Ends a recording as Ctrl+Break does (nothing when none runs).
   void stop_recording();
 
-  // Posts the slot's events; an empty slot posts nothing. Key events go to `key_target`
-  // when it is given. The number of events posted.
-  int start_playback(int slot, QWidget* key_target);
+  // Plays the slot's events once the caller has returned; an empty slot plays nothing,
+  // and nothing starts while a playback runs. Key events go to `key_target` when it is
+  // given; a key press that `shortcut` takes (it runs the key's command and answers true)
+  // goes no further. The number of events to play (0 when nothing starts).
+  using ShortcutHandler = std::function<bool(const QKeySequence&)>;
+  int start_playback(int slot, QWidget* key_target, ShortcutHandler shortcut = {});
+  bool playing() const { return playing_; }
+  // Drops the input that chose a menu entry or a button from the end of the recording: a
+  // macro chosen while it is recorded is no part of it.
+  void forget_menu_choice();
 
   KeystrokeMacro& slot(int n) { return slots_.at(static_cast<std::size_t>(n)); }
   const KeystrokeMacro& slot(int n) const { return slots_.at(static_cast<std::size_t>(n)); }
@@ -78,11 +91,13 @@ class KeystrokeMacros : public QObject {
 
  private:
   void record(QWidget* target, QEvent* event);
+  void play(std::vector<RecordedEvent> events, QPointer<QWidget> key_target, const ShortcutHandler& shortcut);
 
   std::array<KeystrokeMacro, kSlots> slots_;
   std::function<void()> stopped_;
   int current_ = 0;
   bool recording_ = false;
+  bool playing_ = false;
   qint64 started_ms_ = 0;
   // The last event recorded and its widget: Qt hands an ignored event on to the parent
   // widgets, which is the same input and is not recorded twice.

@@ -110,13 +110,16 @@ void MainWindow::save_settings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Every editor window asks about its changes; one that stays open stops the exit.
-  for (EditorWindow* window : documents()) {
-    if (!window->close()) {
+  // Every editor window asks about its changes before any closes: a Cancel (or a save
+  // that failed) stops the exit with every window still open.
+  const QList<EditorWindow*> windows = documents();
+  for (EditorWindow* window : windows) {
+    if (!window->ask_to_close()) {
       event->ignore();
       return;
     }
   }
+  for (EditorWindow* window : windows) window->close_unasked();
   save_settings();
   if (!save_option_file(state_.layout.program_dir, state_.options)) {
     dialogs_.message("Unable to write the option file DROMSTUDIO.CFG.", app_title());
