@@ -4,13 +4,17 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cstdlib>
 
+#include "ide/editor/edit_history.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
 #include "ide/editor/symbol_table.hpp"
+#include "ide/editor/table_dialog.hpp"
 #include "ide/editor/tests/editor_fixture.hpp"
 #include "tests/support/checkers.hpp"
 
@@ -42,6 +46,208 @@ QString output_of(const QString& program, const QStringList& args) {
 }
 
 using EditCommands = EditorTest;
+
+// The text after each change in `changes` is applied, in order.
+QString applied(QString text, const std::vector<TextChange>& changes) {
+  for (const TextChange& c : changes) text.replace(c.position, c.removed.size(), c.added);
+  return text;
+}
+
+TEST(EditHistory, TheChangeBetweenTwoTexts) {
+  const struct {
+    const char* before;
+    const char* after;
+    int from;
+    std::optional<TextChange> change;
+  } cases[] = {
+      {"abc", "abXc", -1, TextChange{2, "", "X"}},
+      {"aa", "aaa", 0, TextChange{0, "", "a"}},  // where the text control says it began
+      {"aa", "aaa", -1, TextChange{2, "", "a"}},
+      {"abc", "", -1, TextChange{0, "abc", ""}},
+      {"a b c", "a xy c", -1, TextChange{2, "b", "xy"}},
+      {"same", "same", 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    EXPECT_EQ(text_change(c.before, c.after, c.from), c.change);
+  }
+}
+
+TEST(EditHistory, WhatOneUndoTakesBack) {
+  const struct {
+    const char* what;
+    std::vector<QString> texts;  // the texts one after the other, each change recorded alone
+    std::vector<QString> undone;  // the text after each undo, until nothing is left to undo
+  } cases[] = {
+      {"characters typed one after the other", {"", "a", "ab", "abc"}, {""}},
+      {"a line end starts a step", {"ab", "ab\n", "ab\nc", "ab\ncd"}, {"ab\n", "ab"}},
+      {"Backspace after Backspace", {"abc", "ab", "a"}, {"abc"}},
+      {"Delete after Delete", {"abc", "bc", "c"}, {"abc"}},
+      {"typing elsewhere", {"", "a", "ab", "xab"}, {"ab", ""}},
+      {"a piece pasted", {"a", "aXYZ", "aXYZb"}, {"aXYZ", "a"}},
+      {"a selection typed over", {"a sel b", "a x b", "a xy b"}, {"a sel b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditHistory history;
+    for (std::size_t i = 1; i < c.texts.size(); ++i) history.record(c.texts[i - 1], c.texts[i]);
+    QString text = c.texts.back();
+    for (const QString& expected : c.undone) {
+      text = applied(text, history.undo());
+      EXPECT_EQ(text, expected);
+    }
+    EXPECT_FALSE(history.can_undo());
+    EXPECT_TRUE(history.undo().empty());
+    // Redo makes every step again, in order.
+    while (history.can_redo()) text = applied(text, history.redo());
+    EXPECT_EQ(text, c.texts.back());
+  }
+}
+
+TEST(EditHistory, ACommandIsOneStepAndANewChangeEndsRedo) {
+  EditHistory history;
+  history.record("", "a");
+  history.begin_step();
+  history.record("a", "ab");
+  history.begin_step();  // steps nest: the outermost one counts
+  history.record("ab", "abc");
+  history.end_step();
+  history.record("abc", "Xabc");
+  history.end_step();
+  history.record("Xabc", "Xabcd");  // typing after a command joins nothing
+  QString text = "Xabcd";
+  text = applied(text, history.undo());
+  EXPECT_EQ(text, "Xabc");
+  text = applied(text, history.undo());
+  EXPECT_EQ(text, "a");
+  ASSERT_TRUE(history.can_redo());
+  history.record("a", "ay");
+  EXPECT_FALSE(history.can_redo());
+  text = applied("ay", history.undo());
+  EXPECT_EQ(text, "a");
+  history.clear();
+  EXPECT_FALSE(history.can_undo());
+  EXPECT_FALSE(history.can_redo());
+}
+
+QStringList g_warnings;
+
+void collect_warning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg || type == QtCriticalMsg) g_warnings << text;
+}
+
+// Fills the truth-table window with a one-input, one-output table of two rows and closes
+// it with OK once Insert Table has shown it.
+void fill_table_when_shown() {
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TableDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& [name, text] : {std::pair{"txtInput", "a"},
+                                     {"txtInWidth", "1"},
+                                     {"txtOutput", "b"},
+                                     {"txtOutWidth", "1"},
+                                     {"txtRows", "2"}}) {
+      dialog->box(name)->setText(text);
+      dialog->box_left(dialog->box(name));
+    }
+    dialog->ok();
+  });
+}
+
+// Every kind of edit on a coloured design (examples/counter.pld, copied into the tests'
+// fixtures): its key Ctrl+Z takes it back whole, a further Undo finds nothing left (the
+// colours are no step), the platform's Redo key makes it again, twice over, and the
+// text control never warns about positions out of range.
+TEST_F(EditCommands, EveryEditUndoesAndRedoesWithoutTheColours) {
+  const std::string design = read_bytes(DROM_SOURCE_DIR "/ide/editor/tests/fixtures/counter.pld");
+  const QString original = QString::fromStdString(design);
+  const int line = original.indexOf("\n\nPIN 1") + 1;  // the empty line above the pins
+  const QString table = "TABLE a => b {\n    'b'0 => 'b'0;\n    'b'1 => 'b'0;}\n";
+  const auto inserted = [&](const QString& piece) { return QString(original).insert(line, piece); };
+  const QColor blue(0, 0, 255), green(0, 128, 0);
+  shell_->state_.settings.custom_utilities[0] = {"MACRO:PIN 11 = z;", "Pin eleven", true, true};
+  const struct {
+    const char* what;
+    std::function<void(EditorWindow&)> edit;
+    QString result;
+    QString keyword;  // a keyword of the edit coloured right after it ("" none)
+    bool keeps_colours = true;  // replacing sets the whole text anew, without colours
+  } cases[] = {
+      {"typing", [](EditorWindow& e) { QTest::keyClicks(&e.text_control(), "PIN 9 = x;"); },
+       inserted("PIN 9 = x;"), "PIN 9"},
+      {"paste",
+       [](EditorWindow& e) {
+         QGuiApplication::clipboard()->setText("PIN 10 = y;");
+         QTest::keyClick(&e.text_control(), Qt::Key_V, Qt::ControlModifier);
+       },
+       inserted("PIN 10 = y;"), ""},
+      {"cut",
+       [&original](EditorWindow& e) {
+         const int pin2 = static_cast<int>(original.indexOf("PIN 2"));
+         set_caret(e, pin2 + 16, pin2);
+         e.cut();
+       },
+       QString(original).remove(original.indexOf("PIN 2"), 16), ""},
+      {"replace", [](EditorWindow& e) { run_find(e, true, "q0", "r0", false, true, false, "OK"); },
+       QString(original).replace("q0", "r0"), "", false},
+      {"Change All",
+       [this](EditorWindow& e) {
+         dialogs().answer(Answer::Yes);
+         run_find(e, true, "clear", "clr", false, true, false, "ChangeAll");
+       },
+       QString(original).replace(original.indexOf("clear"), 5, "clr"), "", false},
+      {"Insert Table",
+       [](EditorWindow& e) {
+         fill_table_when_shown();
+         e.insert_table();
+       },
+       inserted(table), "TABLE"},
+      {"macro text", [](EditorWindow& e) { e.run_macro(0); }, inserted("PIN 11 = z;"), "PIN 11"},
+  };
+  const QtMessageHandler previous = qInstallMessageHandler(collect_warning);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_warnings.clear();
+    EditorWindow* editor = open("counter.pld", design);
+    editor->highlight_syntax();
+    QTextEdit& text = editor->text_control();
+    editor->activateWindow();
+    text.setFocus();
+    set_caret(*editor, line);
+    const QString before = editor->text();
+    const int pin = before.indexOf("PIN 1 ");
+    ASSERT_EQ(color_at(text, pin), blue);
+    // Nothing to undo yet: opening and colouring are no edits.
+    editor->undo();
+    EXPECT_EQ(editor->text(), before);
+    EXPECT_EQ(color_at(text, pin), blue);
+
+    c.edit(*editor);
+    const QString after = editor->text();
+    EXPECT_EQ(after, c.result);
+    if (c.keeps_colours) EXPECT_EQ(color_at(text, after.indexOf("PIN 1 ")), blue);
+    if (!c.keyword.isEmpty()) EXPECT_EQ(color_at(text, after.indexOf(c.keyword)), blue);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(editor->text(), before);
+      EXPECT_EQ(color_at(text, pin), blue);
+      EXPECT_EQ(color_at(text, 0), green);
+      editor->undo();
+      EXPECT_EQ(editor->text(), before);
+      QTest::keySequence(&text, QKeySequence(QKeySequence::Redo));
+      EXPECT_EQ(editor->text(), after);
+      EXPECT_EQ(color_at(text, after.indexOf("PIN 1 ")), blue);
+    }
+    EXPECT_TRUE(editor->dirty());
+    EXPECT_TRUE(g_warnings.filter("QTextCursor").isEmpty()) << g_warnings.join("\n").toStdString();
+    platform::qt::testing::save_screenshot(*editor, std::string("Editor.Undo.") + c.what);
+    editor->set_dirty(false);
+    editor->close();
+    QCoreApplication::processEvents();
+  }
+  qInstallMessageHandler(previous);
+}
 
 TEST_F(EditCommands, PasteReplacesASheetOfTheSameName) {
   const QString old_sheet = "/*## Begin Schematic Sheet: S1 ##*/\nold;\n/*## End Schematic Sheet: S1 ##*/";

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QPrinter>
@@ -20,6 +22,7 @@
 
 #include "ide/editor/document_text.hpp"
 #include "ide/editor/editor_window.hpp"
+#include "ide/editor/find_dialog.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
@@ -49,6 +52,29 @@ inline void when_modal(const QString& name, std::function<void(QDialog&)> drive)
     drive(*dialog);
   });
   timer->start();
+}
+
+// Runs Find or Replace of `editor` with the dialog filled in as given, closed by `button`
+// ("OK", "ChangeAll" or "Cancel").
+inline void run_find(EditorWindow& editor, bool replace, const QString& wanted, const QString& replacement,
+                     bool match_case, bool whole, bool prompt, const QString& button) {
+  when_modal(replace ? "frmReplace" : "frmFindText", [=](QDialog& dialog) {
+    auto& find = static_cast<FindDialog&>(dialog);
+    find.findChild<QComboBox*>("Combo1")->setEditText(wanted);
+    if (replace) find.findChild<QComboBox*>("Combo2")->setEditText(replacement);
+    find.findChild<QCheckBox*>("chkCase")->setChecked(match_case);
+    find.findChild<QCheckBox*>("chkWhole")->setChecked(whole);
+    if (replace) find.findChild<QCheckBox*>("chkPrompt")->setChecked(prompt);
+    platform::qt::testing::save_screenshot(find, replace ? "Editor.ReplaceDialog" : "Editor.FindDialog");
+    if (button == "OK") find.ok();
+    if (button == "ChangeAll") find.change_all();
+    if (button == "Cancel") find.cancel();
+  });
+  if (replace) {
+    editor.replace();
+  } else {
+    editor.find();
+  }
 }
 
 class FakeShell : public ShellCommands {

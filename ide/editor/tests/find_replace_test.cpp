@@ -87,23 +87,7 @@ class FindCommands : public EditorTest {
   // Runs Find or Replace with the dialog filled in as given, closed by `button`.
   void run(EditorWindow& editor, bool replace, const QString& wanted, const QString& replacement,
            bool match_case, bool whole, bool prompt, const QString& button) {
-    when_modal(replace ? "frmReplace" : "frmFindText", [=](QDialog& dialog) {
-      auto& find = static_cast<FindDialog&>(dialog);
-      find.findChild<QComboBox*>("Combo1")->setEditText(wanted);
-      if (replace) find.findChild<QComboBox*>("Combo2")->setEditText(replacement);
-      find.findChild<QCheckBox*>("chkCase")->setChecked(match_case);
-      find.findChild<QCheckBox*>("chkWhole")->setChecked(whole);
-      if (replace) find.findChild<QCheckBox*>("chkPrompt")->setChecked(prompt);
-      platform::qt::testing::save_screenshot(find, replace ? "Editor.ReplaceDialog" : "Editor.FindDialog");
-      if (button == "OK") find.ok();
-      if (button == "ChangeAll") find.change_all();
-      if (button == "Cancel") find.cancel();
-    });
-    if (replace) {
-      editor.replace();
-    } else {
-      editor.find();
-    }
+    run_find(editor, replace, wanted, replacement, match_case, whole, prompt, button);
   }
 };
 
