@@ -197,6 +197,34 @@ TEST_F(Frame, AFailedSaveOrCancelledSaveAsKeepsTheWindowAndStopsExit) {
   EXPECT_TRUE(window_->documents().contains(untitled));
 }
 
+TEST_F(Frame, ExitAsksEveryChangedWindowBeforeClosingAny) {
+  write_bytes(file("a.pld"), "a\n");
+  write_bytes(file("b.pld"), "b\n");
+  EditorWindow* unchanged = open("a.pld");
+  EditorWindow* changed = open("b.pld");
+  changed->text_control().setPlainText("B\n");
+  dialogs_.clear_log();
+  dialogs_.answer(Answer::Cancel);
+  window_->action("mnuFileExit")->trigger();
+  QCoreApplication::processEvents();
+  // Cancel leaves every window open, the unchanged one included.
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->documents(), (QList<EditorWindow*>{unchanged, changed}));
+  EXPECT_TRUE(unchanged->isVisible());
+  EXPECT_EQ(dialogs_.log(),
+            QStringList{"message Save File: Save changes to " + QString::fromStdString(file("b.pld")) + "?"});
+  platform::qt::testing::save_screenshot(*window_, "Frame.ExitCancelled");
+  // The editor's own File, Exit, answered No: every window closes and nothing is saved.
+  dialogs_.answer(Answer::No);
+  changed->action("mnuFileExit")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_TRUE(window_->documents().isEmpty());
+  EXPECT_EQ(read_bytes(file("b.pld")), "b\n");
+  EXPECT_EQ(dialogs_.log().size(), 2);
+  screenshot_ = false;  // the frame is closed; its picture was taken above
+}
+
 TEST_F(Frame, SaveAllSavesUntitledTextsThroughSaveAs) {
   write_bytes(file("d.pld"), "d\n");
   EditorWindow* named = open("d.pld");

@@ -2,7 +2,10 @@
 // main window over a scratch installation.
 #include <QAction>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -214,6 +217,80 @@ TEST_F(ToolbarTest, KeystrokeMacroRecordedInOneWindowReplaysInAnother) {
   EXPECT_EQ(state_.settings.custom_utilities[2].program, "MACRO*");
   EXPECT_EQ(state_.settings.custom_utilities[2].name, "Pin line");
   EXPECT_EQ(dialogs_.messages().last(), "Macro cleared.");
+}
+
+// Lets a playback run, for at most two seconds: a macro that replayed itself would still
+// be typing then.
+void let_playback_run() {
+  const QDeadlineTimer deadline(2000);
+  while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(ToolbarTest, AMacroChosenWhileItIsRecordedNeverReplaysItself) {
+  for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
+  set_custom(0, "MACRO*", "Macro 1");
+  EditorWindow* first = window_->open_document();
+  window_->set_tb_menu(first);
+  window_->mdi_area().setActiveSubWindow(first);
+  KeystrokeMacros& macros = *window_->keystroke_macros();
+  QAction* entry = first->action("mnuUtilTool1");
+  ASSERT_EQ(entry->text(), "Macro 1");
+  dialogs_.answer(std::optional<QString>("Macro 1"));
+  entry->trigger();
+  ASSERT_TRUE(macros.recording());
+  // Utilities, Macro 1 again, with the mouse, while it records.
+  QMenuBar& bar = *window_->menuBar();
+  QMenu* utilities = first->findChild<QMenu*>("mnuUtilities");
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(utilities->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(utilities));
+  QTest::mouseClick(utilities, Qt::LeftButton, {}, utilities->actionGeometry(entry).center());
+  EXPECT_EQ(dialogs_.messages().last(),
+            "A Macro is currently being recorded, press CTRL+BREAK to end recording.");
+  QTextEdit& text = first->text_control();
+  text.setFocus();
+  QTest::keyClicks(&text, "ab");
+  QTest::keyClick(&text, Qt::Key_Pause, Qt::ControlModifier);
+  ASSERT_FALSE(macros.recording());
+  for (const RecordedEvent& event : macros.slot(0)) {
+    EXPECT_EQ(qobject_cast<QMenu*>(event.target.data()), nullptr);
+    EXPECT_EQ(qobject_cast<QMenuBar*>(event.target.data()), nullptr);
+  }
+
+  EditorWindow* second = window_->open_document();
+  window_->set_tb_menu(second);
+  window_->mdi_area().setActiveSubWindow(second);
+  second->action("mnuUtilTool1")->trigger();
+  let_playback_run();
+  EXPECT_EQ(second->text_control().toPlainText(), "ab");
+}
+
+TEST_F(ToolbarTest, ARecordedMenuKeyRunsItsCommandWhenReplayed) {
+  for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
+  set_custom(0, "MACRO*", "Macro 1");
+  write_bytes(file("m1.pld"), "");
+  write_bytes(file("m2.pld"), "");
+  EditorWindow* first = open("m1.pld");
+  window_->set_tb_menu(first);
+  window_->mdi_area().setActiveSubWindow(first);
+  dialogs_.answer(std::optional<QString>("Save ab"));
+  first->action("mnuUtilTool1")->trigger();
+  QTextEdit& text = first->text_control();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  text.setFocus();
+  QTest::keyClicks(&text, "ab");
+  QTest::keyClick(&text, Qt::Key_S, Qt::ControlModifier);  // File, Save
+  QTest::keyClick(&text, Qt::Key_Pause, Qt::ControlModifier);
+  EXPECT_EQ(read_bytes(file("m1.pld")), "ab");
+
+  EditorWindow* second = open("m2.pld");
+  window_->set_tb_menu(second);
+  window_->mdi_area().setActiveSubWindow(second);
+  second->action("mnuUtilTool1")->trigger();
+  let_playback_run();
+  EXPECT_EQ(second->text_control().toPlainText(), "ab");
+  EXPECT_EQ(read_bytes(file("m2.pld")), "ab");
+  EXPECT_FALSE(second->dirty());
 }
 
 TEST_F(ToolbarTest, TextMacrosTakeAtMost255Characters) {
