@@ -1,6 +1,7 @@
-// The Edit menu's commands: Undo (and Redo) over the window's history of the text, Cut, Copy and Paste (a schematic sheet replaces the
-// sheet of its name), Find and Replace, the symbol list, and the insert commands, whose
-// dialogs leave their text on the clipboard for the editor to paste at the caret.
+// The Edit menu's commands: Undo and Redo over the window's history of the text, Cut,
+// Copy and Paste (a schematic sheet replaces the sheet of its name), Find and Replace, the
+// symbol list, and the insert commands, whose dialogs leave their text on the clipboard
+// for the editor to paste at the caret.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>

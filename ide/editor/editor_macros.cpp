@@ -140,8 +140,9 @@ void EditorWindow::run_macro(int slot) {
     if (macros != nullptr) {
       // A recorded menu key runs its command, as it did when it was recorded.
       const QPointer<EditorWindow> self(this);
-      macros->start_playback(slot, text_,
-                             [self](const QKeySequence& keys) { return !self.isNull() && self->run_shortcut(keys); });
+      macros->start_playback(slot, text_, [self](const QKeySequence& keys) {
+        return !self.isNull() && self->run_shortcut(keys);
+      });
     }
   }
   highlight_syntax();

@@ -107,7 +107,8 @@ EditorWindow::EditorWindow(ShellCommands& shell, QWidget* parent)
   });
   // Ctrl+W is Options, Compiler: the window's Close keeps only Ctrl+F4.
   for (QAction* entry : systemMenu()->actions()) {
-    if (entry->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) entry->setShortcut(Qt::CTRL | Qt::Key_F4);
+    const QKeySequence close(Qt::CTRL | Qt::Key_F4);
+    if (entry->shortcuts().contains(close)) entry->setShortcut(close);
   }
 
   const FontSetting& font = shell_.state().settings.editor_font;

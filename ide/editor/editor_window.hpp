@@ -186,7 +186,7 @@ class EditorWindow : public QMdiSubWindow {
   SymbolTable symbols_;
   bool highlighting_ = false;
   EditHistory history_;
-  QString shadow_;  // the text as the history last saw it
+  QString shadow_;          // the text as the history last saw it
   bool replaying_ = false;  // an undo or redo changes the text
   bool asked_ = false;      // the main window has asked already: closing asks no more
   TypingState typing_;

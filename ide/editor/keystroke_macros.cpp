@@ -1,11 +1,11 @@
 #include "ide/editor/keystroke_macros.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QAbstractButton>
 #include <QMouseEvent>
 
 namespace drom::ide {

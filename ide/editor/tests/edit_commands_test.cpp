@@ -5,17 +5,17 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdlib>
 
 #include "ide/editor/edit_history.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
 #include "ide/editor/symbol_table.hpp"
-#include "ide/editor/table_dialog.hpp"
 #include "ide/editor/tests/editor_fixture.hpp"
+#include "ide/editor/tests/table_fill.hpp"
 #include "tests/support/checkers.hpp"
 
 namespace drom::ide::testing {
@@ -76,7 +76,7 @@ TEST(EditHistory, TheChangeBetweenTwoTexts) {
 TEST(EditHistory, WhatOneUndoTakesBack) {
   const struct {
     const char* what;
-    std::vector<QString> texts;  // the texts one after the other, each change recorded alone
+    std::vector<QString> texts;   // the texts one after the other, each change recorded alone
     std::vector<QString> undone;  // the text after each undo, until nothing is left to undo
   } cases[] = {
       {"characters typed one after the other", {"", "a", "ab", "abc"}, {""}},
@@ -142,14 +142,7 @@ void fill_table_when_shown() {
   QTimer::singleShot(0, [] {
     auto* dialog = dynamic_cast<TableDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    for (const auto& [name, text] : {std::pair{"txtInput", "a"},
-                                     {"txtInWidth", "1"},
-                                     {"txtOutput", "b"},
-                                     {"txtOutWidth", "1"},
-                                     {"txtRows", "2"}}) {
-      dialog->box(name)->setText(text);
-      dialog->box_left(dialog->box(name));
-    }
+    fill_small_table(*dialog);
     dialog->ok();
   });
 }
@@ -170,7 +163,7 @@ TEST_F(EditCommands, EveryEditUndoesAndRedoesWithoutTheColours) {
     const char* what;
     std::function<void(EditorWindow&)> edit;
     QString result;
-    QString keyword;  // a keyword of the edit coloured right after it ("" none)
+    QString keyword;            // a keyword of the edit coloured right after it ("" none)
     bool keeps_colours = true;  // replacing sets the whole text anew, without colours
   } cases[] = {
       {"typing", [](EditorWindow& e) { QTest::keyClicks(&e.text_control(), "PIN 9 = x;"); },

@@ -73,6 +73,32 @@ TEST(KeystrokeMacros, RecordsOwnInputUntilCtrlBreakAndReplaysElsewhere) {
   EXPECT_EQ(macros.start_playback(5, &second), 0);
 }
 
+TEST(KeystrokeMacros, APlaybackStartsNoOtherAndTakesMenuKeys) {
+  KeystrokeMacros macros;
+  QTextEdit edit;
+  for (const char* key : {"a", "b"}) {
+    RecordedEvent e = key_event(Qt::Key_A + (key[0] - 'a'));
+    e.text = key;
+    macros.slot(0).add(e);
+  }
+  RecordedEvent save = key_event(Qt::Key_S);
+  save.modifiers = Qt::ControlModifier;
+  macros.slot(0).add(save);
+  QStringList taken;
+  const auto menus = [&taken](const QKeySequence& keys) {
+    if (keys != QKeySequence(Qt::CTRL | Qt::Key_S)) return false;
+    taken << keys.toString();
+    return true;
+  };
+  EXPECT_EQ(macros.start_playback(0, &edit, menus), 3);
+  EXPECT_TRUE(macros.playing());
+  EXPECT_EQ(macros.start_playback(0, &edit, menus), 0);  // nothing starts meanwhile
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(macros.playing());
+  EXPECT_EQ(edit.toPlainText(), "ab");
+  EXPECT_EQ(taken, QStringList{"Ctrl+S"});
+}
+
 TEST(KeystrokeMacros, MouseEventsGoBackToTheirWidget) {
   KeystrokeMacros macros;
   QLineEdit edit;

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "ide/editor/editor_window.hpp"
+#include "ide/editor/tests/table_fill.hpp"
 #include "ide/shell/main_window.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
@@ -206,14 +207,7 @@ TEST(InsertTable, EditorPastesTheStatementAtTheCaret) {
       QTimer::singleShot(0, [ok] {
         auto* dialog = dynamic_cast<TableDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        for (const auto& [name, text] : {std::pair{"txtInput", "a"},
-                                         {"txtInWidth", "1"},
-                                         {"txtOutput", "b"},
-                                         {"txtOutWidth", "1"},
-                                         {"txtRows", "2"}}) {
-          dialog->box(name)->setText(text);
-          dialog->box_left(dialog->box(name));
-        }
+        testing::fill_small_table(*dialog);
         platform::qt::testing::save_screenshot(*dialog, "InsertTable.Dialog");
         ok ? dialog->ok() : dialog->cancel();
       });

@@ -209,7 +209,7 @@ TEST_F(Frame, ExitAsksEveryChangedWindowBeforeClosingAny) {
   QCoreApplication::processEvents();
   // Cancel leaves every window open, the unchanged one included.
   EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(window_->documents(), (QList<EditorWindow*>{unchanged, changed}));
+  ASSERT_EQ(window_->documents(), (QList<EditorWindow*>{unchanged, changed}));
   EXPECT_TRUE(unchanged->isVisible());
   EXPECT_EQ(dialogs_.log(),
             QStringList{"message Save File: Save changes to " + QString::fromStdString(file("b.pld")) + "?"});

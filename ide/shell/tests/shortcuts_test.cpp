@@ -43,8 +43,9 @@ std::map<QString, QAction*> menu_keys(QMainWindow& window) {
   for (QAction* entry : entries) {
     for (const QKeySequence& key : entry->shortcuts()) {
       const auto [at, fresh] = keys.emplace(key.toString(), entry);
-      EXPECT_TRUE(fresh) << key.toString().toStdString() << " is the key of " << at->second->objectName().toStdString()
-                         << " and " << entry->objectName().toStdString();
+      EXPECT_TRUE(fresh) << key.toString().toStdString() << " is the key of "
+                         << at->second->objectName().toStdString() << " and "
+                         << entry->objectName().toStdString();
     }
   }
   return keys;
@@ -53,10 +54,10 @@ std::map<QString, QAction*> menu_keys(QMainWindow& window) {
 // Checks the keys of the menus shown against `expected` (key, entry), then presses each key
 // of an enabled entry in `focus` and checks that the entry, and only it, ran. The entries'
 // commands are disconnected first: this checks the keys, not the commands.
-void check_keys(QMainWindow& window, QWidget& focus, const std::map<QString, QString>& expected) {
+void check_keys(QMainWindow& window, QWidget& focus, const std::map<std::string, std::string>& expected) {
   const std::map<QString, QAction*> keys = menu_keys(window);
-  std::map<QString, QString> names;
-  for (const auto& [key, entry] : keys) names.emplace(key, entry->objectName());
+  std::map<std::string, std::string> names;
+  for (const auto& [key, entry] : keys) names.emplace(key.toStdString(), entry->objectName().toStdString());
   EXPECT_EQ(names, expected);
   focus.activateWindow();
   focus.setFocus();
@@ -87,14 +88,15 @@ class Shortcuts : public FrameTest {
 };
 
 // The main window's menus: File, Open and File, Print.
-const std::map<QString, QString> kFrameKeys = {{"Ctrl+O", "mnuFileOpen"}, {"Ctrl+P", "mnuFilePrint"}};
+const std::map<std::string, std::string> kFrameKeys = {{"Ctrl+O", "mnuFileOpen"}, {"Ctrl+P", "mnuFilePrint"}};
 
 TEST_F(Shortcuts, MainWindowAloneAndWithItsOwnChildren) {
   check_keys(*window_, *window_->message_window()->widget(), kFrameKeys);
   write_bytes(file("k.pld"), "PIN 1 = a;\n");
   open("k.pld");  // a design shows the project window
   ASSERT_NE(window_->project_window(), nullptr);
-  for (QMdiSubWindow* child : {window_->message_window(), static_cast<QMdiSubWindow*>(window_->project_window())}) {
+  for (QMdiSubWindow* child :
+       {window_->message_window(), static_cast<QMdiSubWindow*>(window_->project_window())}) {
     SCOPED_TRACE(child->objectName().toStdString());
     window_->mdi_area().setActiveSubWindow(child);
     QCoreApplication::processEvents();
@@ -107,14 +109,28 @@ TEST_F(Shortcuts, EditorWindow) {
   EditorWindow* editor = open("k.pld");
   window_->mdi_area().setActiveSubWindow(editor);
   QCoreApplication::processEvents();
-  const std::map<QString, QString> keys = {
-      {"Ctrl+O", "mnuFileOpen"},       {"Ctrl+S", "mnuFileSave"},          {"Ctrl+P", "mnuFilePrint"},
-      {"Ctrl+Z", "mnuEditUndo"},       {"Ctrl+X", "mnuEditCut"},           {"Ctrl+C", "mnuEditCopy"},
-      {"Ctrl+V", "mnuEditPaste"},      {"Ctrl+F", "mnuFind"},              {"F3", "mnuNext"},
-      {"Ctrl+R", "mnuReplace"},        {"Ctrl+I", "mnuInsertMacroRef"},    {"Ctrl+W", "mnuCompiler"},
-      {"Ctrl+D", "mnuOptionsDevices"}, {"Ctrl+L", "mnuSimulator"},         {"Ctrl+E", "mnuVhdl"},
-      {"F9", "mnuRunDepCompile"},      {"Ctrl+F9", "mnuRunIndepCompile"},  {"F7", "mnuRunDepSimulate"},
-      {"Ctrl+F7", "mnuRunIndepSimulate"}, {"F11", "mnuRunVhdlCompile"}, {"Ctrl+F11", "mnuRunVhdlAnalysis"},
+  const std::map<std::string, std::string> keys = {
+      {"Ctrl+O", "mnuFileOpen"},
+      {"Ctrl+S", "mnuFileSave"},
+      {"Ctrl+P", "mnuFilePrint"},
+      {"Ctrl+Z", "mnuEditUndo"},
+      {"Ctrl+X", "mnuEditCut"},
+      {"Ctrl+C", "mnuEditCopy"},
+      {"Ctrl+V", "mnuEditPaste"},
+      {"Ctrl+F", "mnuFind"},
+      {"F3", "mnuNext"},
+      {"Ctrl+R", "mnuReplace"},
+      {"Ctrl+I", "mnuInsertMacroRef"},
+      {"Ctrl+W", "mnuCompiler"},
+      {"Ctrl+D", "mnuOptionsDevices"},
+      {"Ctrl+L", "mnuSimulator"},
+      {"Ctrl+E", "mnuVhdl"},
+      {"F9", "mnuRunDepCompile"},
+      {"Ctrl+F9", "mnuRunIndepCompile"},
+      {"F7", "mnuRunDepSimulate"},
+      {"Ctrl+F7", "mnuRunIndepSimulate"},
+      {"F11", "mnuRunVhdlCompile"},
+      {"Ctrl+F11", "mnuRunVhdlAnalysis"},
   };
   check_keys(*window_, editor->text_control(), keys);
   // The keys of the text control that the menus take did not reach it.
