@@ -84,7 +84,7 @@ TEST(EditHistory, WhatOneUndoTakesBack) {
       {"Backspace after Backspace", {"abc", "ab", "a"}, {"abc"}},
       {"Delete after Delete", {"abc", "bc", "c"}, {"abc"}},
       {"typing elsewhere", {"", "a", "ab", "xab"}, {"ab", ""}},
-      {"a piece pasted", {"a", "aXYZ", "aXYZb"}, {"aXYZ", "a"}},
+      {"several characters pasted", {"a", "aXYZ", "aXYZb"}, {"aXYZ", "a"}},
       {"a selection typed over", {"a sel b", "a x b", "a xy b"}, {"a sel b"}},
   };
   for (const auto& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(EditCommands, EveryEditUndoesAndRedoesWithoutTheColours) {
   const QString original = QString::fromStdString(design);
   const int line = original.indexOf("\n\nPIN 1") + 1;  // the empty line above the pins
   const QString table = "TABLE a => b {\n    'b'0 => 'b'0;\n    'b'1 => 'b'0;}\n";
-  const auto inserted = [&](const QString& piece) { return QString(original).insert(line, piece); };
+  const auto inserted = [&](const QString& added) { return QString(original).insert(line, added); };
   const QColor blue(0, 0, 255), green(0, 128, 0);
   shell_->state_.settings.custom_utilities[0] = {"MACRO:PIN 11 = z;", "Pin eleven", true, true};
   const struct {
