@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -32,29 +34,39 @@ class Catalogue : public ::testing::Test {
   DeviceCatalogue catalogue_;
 };
 
-// The pin count the device library gives a device, by the library manager's listing.
-int library_pins(const std::string& device) {
-  const std::string command = "'" + kShared + "dromlib' -l -u '" + kShared + "drom.dl' " + device;
+// Every device of the shipped device library with its pin count, by the library
+// manager's listing (a table row: name, revision, pins, ...).
+std::map<std::string, int> library_devices() {
+  const std::string command = "'" + kShared + "dromlib' -l -u '" + kShared + "drom.dl'";
+  std::map<std::string, int> devices;
   FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
+  if (pipe == nullptr) return devices;
   char line[512];
-  int pins = -1;
   while (std::fgets(line, sizeof line, pipe) != nullptr) {
     std::istringstream in(line);
     std::string name, revision;
     int count = 0;
-    if (in >> name >> revision >> count && name == device) pins = count;
+    if (in >> name >> revision >> count && revision.size() == 2 && std::isdigit(revision[0])) devices[name] = count;
   }
   ::pclose(pipe);
-  return pins;
+  return devices;
+}
+
+int library_pins(const std::string& device) {
+  static const std::map<std::string, int> devices = library_devices();
+  const auto it = devices.find(device);
+  return it == devices.end() ? -1 : it->second;
 }
 
 TEST_F(Catalogue, EveryMnemonicIsALibraryDeviceWithItsPins) {
   const auto mnemonics = rows("Select * From Mnemonics Order By Name");
   std::set<std::string> names;
   for (const auto& m : mnemonics) names.insert(m.at("Name"));
-  EXPECT_EQ(names, (std::set<std::string>{"g16v8", "g20v8", "g22v10", "p16l8", "p16r4", "p16r6", "p16r8", "p22v10",
-                                         "prom32x8"}));
+  // The catalogue describes every device of the shipped library, and nothing else.
+  std::set<std::string> shipped;
+  for (const auto& [name, pins] : library_devices()) shipped.insert(name);
+  EXPECT_GE(shipped.size(), 21u);
+  EXPECT_EQ(names, shipped);
   for (const auto& m : mnemonics) {
     const int pins = std::stoi(m.at("PinCount"));
     EXPECT_EQ(library_pins(m.at("Name")), pins) << m.at("Name");
@@ -67,8 +79,10 @@ TEST_F(Catalogue, EveryMnemonicIsALibraryDeviceWithItsPins) {
     }
     EXPECT_EQ(list.size(), static_cast<std::size_t>(pins)) << m.at("Name");
     EXPECT_EQ(numbers.size(), static_cast<std::size_t>(pins)) << m.at("Name");
-    EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), pins);
+    if (!numbers.empty()) {  // the device-independent target has no package pins
+      EXPECT_EQ(*numbers.begin(), 1);
+      EXPECT_EQ(*numbers.rbegin(), pins);
+    }
     for (const auto& r : rows(related_mnemonics_query(std::stoi(m.at("PKey")))))
       EXPECT_TRUE(names.count(r.at("Name"))) << m.at("Name") << " -> " << r.at("Name");
     EXPECT_EQ(rows(notes_query(std::stoi(m.at("PKey")))).size(), 1u) << m.at("Name");

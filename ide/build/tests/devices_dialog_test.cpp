@@ -6,9 +6,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "ide/build/device_info.hpp"
 #include "platform/qt/answering_dialogs.hpp"
@@ -53,6 +59,67 @@ TEST(DeviceSelection, OpensOnTheFirstEntriesAndStoresTheMnemonic) {
   again.in_file().setChecked(false);
   again.ok();
   EXPECT_EQ(device, "p22v10");
+}
+
+// The devices of the shipped library, by the library manager's listing (rows of name,
+// two-digit revision, pins, ...).
+std::set<std::string> shipped_devices() {
+  const std::string shared = DROM_SHARED;
+  const std::string command = "'" + shared + "dromlib' -l -u '" + shared + "drom.dl'";
+  std::set<std::string> names;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::istringstream in(line);
+    std::string name, revision;
+    int pins = 0;
+    if (in >> name >> revision >> pins && revision.size() == 2 && std::isdigit(revision[0])) names.insert(name);
+  }
+  ::pclose(pipe);
+  return names;
+}
+
+// Every device of the shipped library can be chosen: some manufacturer and package list
+// it, and OK stores its mnemonic. A device added to the library without its catalogue
+// entry fails here.
+TEST(DeviceSelection, EveryShippedDeviceCanBeChosen) {
+  const std::set<std::string> shipped = shipped_devices();
+  ASSERT_GE(shipped.size(), 21u);
+  ASSERT_TRUE(shipped.count("qzv7100t"));
+  platform::qt::AnsweringDialogs dialogs;
+  std::string device = "&";
+  DevicesDialog dialog(device, DROM_SHARED, dialogs);
+  // Where each mnemonic is found: manufacturer, package and device row.
+  std::map<std::string, std::array<int, 3>> found;
+  for (int m = 0; m < dialog.manufacturers().count(); ++m) {
+    dialog.manufacturers().setCurrentRow(m);
+    for (int p = 0; p < dialog.packages().count(); ++p) {
+      dialog.packages().setCurrentRow(p);
+      for (int d = 0; d < dialog.devices().count(); ++d) {
+        dialog.devices().setCurrentRow(d);
+        found.emplace(dialog.mnemonic().text().toStdString(), std::array<int, 3>{m, p, d});
+      }
+    }
+  }
+  for (const std::string& name : shipped) {
+    SCOPED_TRACE(name);
+    const auto at = found.find(name);
+    ASSERT_NE(at, found.end()) << "not in the device catalogue";
+    std::string chosen = "&";
+    DevicesDialog choice(chosen, DROM_SHARED, dialogs);
+    choice.manufacturers().setCurrentRow(at->second[0]);
+    choice.packages().setCurrentRow(at->second[1]);
+    choice.devices().setCurrentRow(at->second[2]);
+    choice.in_file().setChecked(false);
+    if (name == "qzv7100") {
+      choice.show();
+      platform::qt::testing::save_screenshot(choice, "DeviceSelection.Qzv7100");
+    }
+    choice.ok();
+    EXPECT_EQ(chosen, name);
+  }
+  EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
 TEST(DeviceSelection, MissingCatalogueSaysSoAndKeepsTheChoice) {
