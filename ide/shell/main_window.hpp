@@ -11,8 +11,8 @@
 
 #include "ide/build/compile_runs.hpp"
 #include "ide/build/error_messages.hpp"
-#include "ide/build/option_letters.hpp"
 #include "ide/build/message_list.hpp"
+#include "ide/build/option_letters.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "ide/shell/help_index.hpp"
 #include "ide/shell/suite_tools.hpp"
@@ -77,6 +77,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
 
   // RunHost
   MessageList& message_list() override;
+  void show_messages(const QStringList& lines) override;
   QWidget* run_parent() override { return this; }
   CompileRuns& runs() { return runs_; }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -46,7 +46,8 @@ std::map<std::string, int> library_devices() {
     std::istringstream in(line);
     std::string name, revision;
     int count = 0;
-    if (in >> name >> revision >> count && revision.size() == 2 && std::isdigit(revision[0])) devices[name] = count;
+    if (in >> name >> revision >> count && revision.size() == 2 && std::isdigit(revision[0]))
+      devices[name] = count;
   }
   ::pclose(pipe);
   return devices;
@@ -105,7 +106,8 @@ TEST(CatalogueQueries, KeysAreWrittenAsDigits) {
   EXPECT_EQ(mnemonic_name_query(17),
             "Select Mnemonics.Name as MName From Devices Inner Join Mnemonics On Devices.MnemonicKey = "
             "Mnemonics.PKey Where Devices.PKey = 17");
-  EXPECT_EQ(alternate_parts_query(3), "Select * From AlternatePartNumbers Where DeviceKey = 3 Order By PartNumber");
+  EXPECT_EQ(alternate_parts_query(3),
+            "Select * From AlternatePartNumbers Where DeviceKey = 3 Order By PartNumber");
   EXPECT_EQ(pin_list_query(5), "Select * From PinList Where MnemonicKey = 5");
 }
 

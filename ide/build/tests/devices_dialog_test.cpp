@@ -74,7 +74,8 @@ std::set<std::string> shipped_devices() {
     std::istringstream in(line);
     std::string name, revision;
     int pins = 0;
-    if (in >> name >> revision >> pins && revision.size() == 2 && std::isdigit(revision[0])) names.insert(name);
+    if (in >> name >> revision >> pins && revision.size() == 2 && std::isdigit(revision[0]))
+      names.insert(name);
   }
   ::pclose(pipe);
   return names;
