@@ -45,6 +45,9 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
   build_menus();
   build_toolbar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
+  // The MDI area takes its size after the frame's own resize at the first show: the
+  // arrangement is made again when it does, so the message window lies inside it.
+  mdi_->viewport()->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
@@ -139,6 +142,13 @@ void MainWindow::file_exit() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (state_.settings.auto_arrange && message_window_ != nullptr) auto_arrange_windows();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mdi_->viewport() && event->type() == QEvent::Resize && state_.settings.auto_arrange &&
+      message_window_ != nullptr)
+    auto_arrange_windows();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::arrange(int code) {

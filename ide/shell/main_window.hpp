@@ -142,6 +142,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_menus();

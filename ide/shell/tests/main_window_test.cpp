@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
@@ -412,6 +413,30 @@ TEST_F(Frame, AutoArrangeLaysOutTheWindows) {
   EXPECT_EQ(message.height(), 79);  // 1185 twips
   EXPECT_EQ(editor->geometry().width(), 450);
   EXPECT_EQ(editor->geometry().top(), 0);
+}
+
+// At start the message window lies inside the MDI area, title bar included, with Auto
+// Arrange on (the default) and off; a tool's own lines shown there replace its lines.
+TEST_F(Frame, MessageWindowStartsInsideTheMdiArea) {
+  for (const bool auto_arrange : {true, false}) {
+    SCOPED_TRACE(auto_arrange ? "auto arrange" : "no auto arrange");
+    state_.settings.auto_arrange = auto_arrange;
+    save_settings(state_.settings, dialogs_);
+    MainWindow frame(state_, dialogs_);
+    frame.load({"DejaVu Sans Mono", "DejaVu Sans"});
+    frame.show();
+    QCoreApplication::processEvents();
+    const QRect area = frame.mdi_area().viewport()->rect();
+    const QRect message = frame.message_window()->geometry();
+    EXPECT_TRUE(area.contains(message)) << message.x() << "," << message.y() << " " << message.width() << "x"
+                                        << message.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_GT(message.height(), frame.message_window()->widget()->y());  // more than its title bar
+    frame.show_messages({"[0012ps] could not find LIBDROM in ENVIRONMENT"});
+    EXPECT_EQ(frame.message_list().list().count(), 1);
+    platform::qt::testing::save_screenshot(
+        frame, auto_arrange ? "Frame.MessageWindowAutoArranged" : "Frame.MessageWindowPlaced");
+    frame.close();
+  }
 }
 
 TEST_F(Frame, HelpAndAboutWindows) {
