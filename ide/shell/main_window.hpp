@@ -18,6 +18,7 @@
 #include "ide/shell/suite_tools.hpp"
 #include "ide/shell/utility_layout.hpp"
 #include "platform/child_processes.hpp"
+#include "platform/qt/window_fit.hpp"
 
 class QAction;
 class QLabel;
@@ -159,6 +160,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void printer_setup();
   void close_active();
   void show_help_page(const QString& page);
+  void place_help_window();
   void create_message_window();
   void explain_message(const QString& code);
   void apply_place(const MainWindowPlace& place);
@@ -182,7 +184,8 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   std::array<QAction*, 6> recent_{};
   QAction* recent_bar_ = nullptr;
   QList<EditorWindow*> documents_;
-  QTextBrowser* help_ = nullptr;
+  QTextBrowser* help_ = nullptr;  // the help window, a HelpBrowser
+  platform::qt::DialogFitter dialog_fitter_;
   HelpIndex help_index_;
   platform::ChildProcesses children_;
   std::array<QAction*, kToolbarButtons + 1> buttons_{};  // [0] unused
