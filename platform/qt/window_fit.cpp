@@ -55,7 +55,12 @@ int title_width(const QString& title, const QFont& font) {
 }
 
 void fit_to_content(QWidget& window) {
-  const QRect available = available_area(window);
+  // The window's frame, as far as it is known, counts against the screen's area.
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  const QRect available = available_area(window).marginsRemoved(frame);
   const int widest = available.isValid() ? available.width() * 9 / 10 : QWIDGETSIZE_MAX;
   for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) tabs->setUsesScrollButtons(false);
   for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
@@ -70,11 +75,10 @@ void fit_to_content(QWidget& window) {
   if (window.layout() != nullptr) window.layout()->activate();
   QSize size = window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint());
   size.setWidth(std::max(size.width(), std::min(title_width(window.windowTitle(), window.font()), widest)));
-  if (size == window.size()) return;
-  QRect frame(QPoint(), size);
-  frame.moveCenter(window.geometry().center());
-  frame = fit_inside(frame, available);
-  window.setGeometry(frame);
+  QRect placed(QPoint(), size);
+  placed.moveCenter(inner.center());
+  placed = fit_inside(placed, available);
+  if (placed != inner) window.setGeometry(placed);
 }
 
 bool DialogFitter::eventFilter(QObject* watched, QEvent* event) {
