@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ide/build/catalogue_builder.hpp"
+#include "ide/build/tests/library_listing.hpp"
 
 namespace drom::ide {
 namespace {
@@ -34,24 +35,7 @@ class Catalogue : public ::testing::Test {
   DeviceCatalogue catalogue_;
 };
 
-// Every device of the shipped device library with its pin count, by the library
-// manager's listing (a table row: name, revision, pins, ...).
-std::map<std::string, int> library_devices() {
-  const std::string command = "'" + kShared + "dromlib' -l -u '" + kShared + "drom.dl'";
-  std::map<std::string, int> devices;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return devices;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::istringstream in(line);
-    std::string name, revision;
-    int count = 0;
-    if (in >> name >> revision >> count && revision.size() == 2 && std::isdigit(revision[0]))
-      devices[name] = count;
-  }
-  ::pclose(pipe);
-  return devices;
-}
+std::map<std::string, int> library_devices() { return testing::library_devices(kShared); }
 
 int library_pins(const std::string& device) {
   static const std::map<std::string, int> devices = library_devices();

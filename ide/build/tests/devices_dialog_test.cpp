@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "ide/build/device_info.hpp"
+#include "ide/build/tests/library_listing.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
@@ -61,23 +62,9 @@ TEST(DeviceSelection, OpensOnTheFirstEntriesAndStoresTheMnemonic) {
   EXPECT_EQ(device, "p22v10");
 }
 
-// The devices of the shipped library, by the library manager's listing (rows of name,
-// two-digit revision, pins, ...).
 std::set<std::string> shipped_devices() {
-  const std::string shared = DROM_SHARED;
-  const std::string command = "'" + shared + "dromlib' -l -u '" + shared + "drom.dl'";
   std::set<std::string> names;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::istringstream in(line);
-    std::string name, revision;
-    int pins = 0;
-    if (in >> name >> revision >> pins && revision.size() == 2 && std::isdigit(revision[0]))
-      names.insert(name);
-  }
-  ::pclose(pipe);
+  for (const auto& [name, pins] : testing::library_devices(DROM_SHARED)) names.insert(name);
   return names;
 }
 
