@@ -18,8 +18,7 @@ namespace drom::ide {
 void MainWindow::create_message_window() {
   messages_ = new QListWidget;
   messages_->setObjectName("lstMessages");
-  message_list_ =
-      std::make_unique<MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
+  message_list_ = std::make_unique<MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
   message_list_->reset_font(state_.settings.message_font);
   message_window_ = mdi_->addSubWindow(messages_);
   message_window_->setObjectName("frmMessage");
@@ -43,17 +42,16 @@ void MainWindow::show_messages(const QStringList& lines) {
 void MainWindow::run_build(int kind) { runs_.run(static_cast<RunKind>(kind)); }
 
 void MainWindow::export_files() {
-  ExportDialog dialog(
-      dialogs_, state_.options.options.compiler, [this](const QString& topic) { show_help_keyword(topic); },
-      this);
+  ExportDialog dialog(dialogs_, state_.options.options.compiler,
+                      [this](const QString& topic) { show_help_keyword(topic); }, this);
   if (dialog.exec() == QDialog::Accepted) runs_.run(RunKind::IndepCompile);
 }
 
 void MainWindow::options_dialog(const QString& name) {
   const HelpCall help = [this](const QString& topic) { show_help_keyword(topic); };
   if (name == "Compiler") {
-    CompilerDialog dialog(state_.options.options.compiler, state_.settings.library_name,
-                          state_.settings.work_dir, compiler_choice_, dialogs_, help, this);
+    CompilerDialog dialog(state_.options.options.compiler, state_.settings.library_name, state_.settings.work_dir,
+                          compiler_choice_, dialogs_, help, this);
     dialog.exec();
   } else if (name == "Simulator") {
     SimulatorDialog dialog(state_.options.options.simulator, help, this);
@@ -76,9 +74,8 @@ void MainWindow::preferences() {
 }
 
 void MainWindow::explain_message(const QString& code) {
-  ErrorDialog dialog(
-      code, lookup_error_message(error_table_, code.toStdString()),
-      [this](const QString& topic) { show_help_keyword(topic); }, this);
+  ErrorDialog dialog(code, lookup_error_message(error_table_, code.toStdString()),
+                     [this](const QString& topic) { show_help_keyword(topic); }, this);
   dialog.exec();
 }
 

@@ -25,9 +25,7 @@ std::string read_bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_bytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The record as the kernels must see it, built field by field here.
 std::string expected_record(std::uint32_t status, std::uint32_t list, const std::vector<std::string>& texts) {
@@ -118,8 +116,7 @@ TEST_F(Runs, FakeKernelSeesTheRecordOfEachKind) {
     std::memcpy(&list, bytes.data() + 4, 4);
     EXPECT_NE(status, 0u);
     EXPECT_EQ(list, host_.list_->id());
-    EXPECT_EQ(bytes,
-              expected_record(status, list, {shared, c.options, library, c.device, base, "", "", tail}))
+    EXPECT_EQ(bytes, expected_record(status, list, {shared, c.options, library, c.device, base, "", "", tail}))
         << static_cast<int>(c.kind);
   }
   // Hand-offs: the independent compile keeps "w" though no ".si" exists; the simulations
@@ -173,8 +170,7 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
   ASSERT_TRUE(run(RunKind::DepSimulate));
   EXPECT_TRUE(fs::exists(root_ / "work" / "ctr.jed"));
   ASSERT_TRUE(run(RunKind::DepCompile));
-  for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"})
-    EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
+  for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"}) EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
   for (const char* kept : {"ctr.pld", "ctr.si", "ctr.m", "ctr.vhd", "ctr.bak"})
     EXPECT_TRUE(fs::exists(root_ / "work" / kept)) << kept;
 }
@@ -184,8 +180,7 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
 std::string without_dates(std::string text) {
   const std::size_t etx = text.find('\x03');
   if (etx != std::string::npos) text.resize(etx + 1);
-  static const std::regex date(
-      R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
+  static const std::regex date(R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
   std::string out, line;
   for (char c : text) {
     line += c;
@@ -210,8 +205,7 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   fs::create_directories(console);
   for (const fs::path& dir : {ide, console})
     for (const char* name : {"counter.pld", "counter.si"})
-      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name,
-                    fs::copy_options::overwrite_existing);
+      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name, fs::copy_options::overwrite_existing);
   host_.state_.design_base = (ide / "counter").string();
 
   ASSERT_TRUE(run(RunKind::DepCompile, "Runs.CounterCompiled"));
@@ -224,8 +218,7 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   }
   EXPECT_GT(host_.widget_.count(), 0);
   if (run_console("command -v jedutil > /dev/null") == 0) {
-    EXPECT_EQ(
-        0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
+    EXPECT_EQ(0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
   }
 
   ASSERT_TRUE(run(RunKind::DepSimulate));

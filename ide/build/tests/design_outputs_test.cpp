@@ -27,7 +27,7 @@ class DesignOutputs : public ::testing::Test {
 TEST_F(DesignOutputs, OnlyWhatTheToolsWriteGoes) {
   const char* outputs[] = {"ctr.jed", "ctr.lst", "ctr.doc", "ctr.abs", "ctr.sim", "ctr.mx",
                            "ctr.so",  "ctr.wo",  "ctr.JED", "ctr.pla", "ctr.tt2", "ctr.plc"};
-  const char* kept[] = {"ctr.pld", "ctr.PLD", "ctr.si",      "ctr.m",     "ctr.vhd",  "ctr.stx", "ctr.sch",
+  const char* kept[] = {"ctr.pld", "ctr.PLD", "ctr.si", "ctr.m",   "ctr.vhd",   "ctr.stx", "ctr.sch",
                         "ctr.bak", "ctr.txt", "ctr.jed.old", "other.jed", "ctrl.jed", "ctr"};
   for (const char* name : outputs) touch(name);
   for (const char* name : kept) touch(name);

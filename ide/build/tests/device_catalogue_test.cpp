@@ -90,8 +90,7 @@ TEST(CatalogueQueries, KeysAreWrittenAsDigits) {
   EXPECT_EQ(mnemonic_name_query(17),
             "Select Mnemonics.Name as MName From Devices Inner Join Mnemonics On Devices.MnemonicKey = "
             "Mnemonics.PKey Where Devices.PKey = 17");
-  EXPECT_EQ(alternate_parts_query(3),
-            "Select * From AlternatePartNumbers Where DeviceKey = 3 Order By PartNumber");
+  EXPECT_EQ(alternate_parts_query(3), "Select * From AlternatePartNumbers Where DeviceKey = 3 Order By PartNumber");
   EXPECT_EQ(pin_list_query(5), "Select * From PinList Where MnemonicKey = 5");
 }
 

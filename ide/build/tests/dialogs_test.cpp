@@ -20,8 +20,8 @@ namespace {
 using platform::qt::Answer;
 
 TEST(ExplanationDialog, ShowsTheEntryAndF1OpensErrors) {
-  ErrorMessageEntry entry{"0105da", "Error", "unexpected symbol",
-                          "The parser met a symbol it did not expect.", "Check the line above."};
+  ErrorMessageEntry entry{"0105da", "Error", "unexpected symbol", "The parser met a symbol it did not expect.",
+                          "Check the line above."};
   QStringList topics;
   ErrorDialog dialog("0105da", entry, [&](const QString& topic) { topics << topic; });
   dialog.show();
@@ -76,10 +76,9 @@ TEST_F(Export, YesReplacesTheLettersAndCompilesNoChangesNothing) {
   dialog_.ok();
   EXPECT_EQ(letters_, "ja");
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
-  EXPECT_EQ(
-      dialogs_.log().last(),
-      "message Run DROMSTUDIO Compiler?: DROMSTUDIO is about to create the export files. Do you want to "
-      "continue");
+  EXPECT_EQ(dialogs_.log().last(),
+            "message Run DROMSTUDIO Compiler?: DROMSTUDIO is about to create the export files. Do you want to "
+            "continue");
 }
 
 class CompilerOptionsDialog : public ::testing::Test {

@@ -60,9 +60,15 @@ TEST(VhdlOptions, StringToChoiceToString) {
     const char* stored;
     const char* written;
   } cases[] = {
-      {"-a", "-a-p16-s8-z0-x1"},   {"-p8-s12", "-p8-s12-z0-x1"}, {"-p100", "-p10-s8-z0-x1"},
-      {"-v7", "-p16-s8-z0-v1-x1"}, {"-x7", "-p16-s8-z0-x7"},     {"-h-a", "-a-h-p16-s8-z0-x1"},
-      {"-p", "-p16-s8-z0-x1"},     {"-pq-s", "-p16-s8-z0-x1"},   {"-z5-x2-g-j-c-r", "-j-c-r-p16-s8-z5-g-x2"},
+      {"-a", "-a-p16-s8-z0-x1"},
+      {"-p8-s12", "-p8-s12-z0-x1"},
+      {"-p100", "-p10-s8-z0-x1"},
+      {"-v7", "-p16-s8-z0-v1-x1"},
+      {"-x7", "-p16-s8-z0-x7"},
+      {"-h-a", "-a-h-p16-s8-z0-x1"},
+      {"-p", "-p16-s8-z0-x1"},
+      {"-pq-s", "-p16-s8-z0-x1"},
+      {"-z5-x2-g-j-c-r", "-j-c-r-p16-s8-z5-g-x2"},
       {"-z", "-p16-s8-z0-x1"},
   };
   for (const Case& c : cases) {
