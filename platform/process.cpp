@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,31 +15,100 @@ extern char** environ;
 
 namespace drom::platform {
 
-ProgramResult run_program(const std::string& path, const std::vector<std::string>& args) {
-  ProgramResult result;
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+namespace {
 
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    result.error = rc;
-    return result;
+// The environment of a child: this process's, with `overrides` replacing or adding
+// variables.
+std::vector<std::string> child_environment(
+    const std::vector<std::pair<std::string, std::string>>& overrides) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const auto& [name, value] : overrides)
+      replaced = replaced || (entry.size() > name.size() && entry.substr(0, name.size()) == name &&
+                              entry[name.size()] == '=');
+    if (!replaced) env.emplace_back(entry);
   }
-  result.started = true;
+  for (const auto& [name, value] : overrides) env.push_back(name + "=" + value);
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> list;
+  list.reserve(texts.size() + 1);
+  for (std::string& t : texts) list.push_back(t.data());
+  list.push_back(nullptr);
+  return list;
+}
+
+// Waits for `pid`; false with `error` set when waiting failed.
+bool wait_for(pid_t pid, ProgramResult& result) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
       result.error = errno;
-      return result;
+      return false;
     }
   }
   if (WIFEXITED(status))
     result.exit_status = WEXITSTATUS(status);
   else if (WIFSIGNALED(status))
     result.exit_status = 128 + WTERMSIG(status);
+  return true;
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& path, const std::vector<std::string>& args) {
+  return run_program(path, args, ProgramStart{});
+}
+
+ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
+                          const ProgramStart& start) {
+  ProgramResult result;
+  std::vector<std::string> arg_texts = args;
+  std::vector<char*> argv = pointers(arg_texts);
+  std::vector<std::string> env_texts = child_environment(start.environment);
+  std::vector<char*> envp = pointers(env_texts);
+
+  // The output pipe: the child writes both streams into it, this process reads it until
+  // the child (and whatever it left running) has closed it.
+  int pipe_fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (start.collect_output) {
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+      result.error = errno;
+      posix_spawn_file_actions_destroy(&actions);
+      return result;
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  }
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (start.collect_output) ::close(pipe_fds[1]);
+  if (rc != 0) {
+    if (start.collect_output) ::close(pipe_fds[0]);
+    result.error = rc;
+    return result;
+  }
+  result.started = true;
+  if (start.collect_output) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+      if (n > 0) {
+        result.output.append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    ::close(pipe_fds[0]);
+  }
+  wait_for(pid, result);
   return result;
 }
 

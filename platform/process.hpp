@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/export.hpp"
@@ -14,11 +15,21 @@ struct ProgramResult {
   bool started = false;  // false: the program could not be started (see error)
   int error = 0;         // errno of a failed start
   int exit_status = 0;   // exit status; 128 + signal number when a signal ended it
+  std::string output;    // what it wrote to its standard output and error, when asked for
+};
+
+// How a program is started besides its arguments: variables set in its environment (over
+// those of this process), and whether its standard output and error are collected.
+struct ProgramStart {
+  std::vector<std::pair<std::string, std::string>> environment;
+  bool collect_output = false;
 };
 
 // Starts `path` with `args` (args[0] is the program's name for itself) in the current
 // directory and environment, and waits until it has ended.
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args);
+DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
+                                            const ProgramStart& start);
 
 // The system's text for an errno value.
 DROM_PLATFORM_API std::string error_text(int error);

@@ -47,6 +47,9 @@ DevicesDialog::DevicesDialog(std::string& device_name, const std::string& shared
   info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   info_->setFont(QFont("DejaVu Sans Mono"));
   in_file_->setObjectName("chkDevInFile");
+  // The lists are as wide as their longest entry, so the dialog fits the screen.
+  for (QListWidget* list : {manufacturers_, packages_, devices_})
+    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   auto* ok = new QPushButton("&Ok");
   ok->setObjectName("OK");
   auto* cancel = new QPushButton("&Cancel");

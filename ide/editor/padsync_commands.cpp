@@ -1,6 +1,7 @@
 // Utilities, PadSync: the pin back-annotation program "padsync" of the Utility directory
 // writes the fitter's pin and node numbers into the design source; the window then shows
-// its file again. Padsync keeps the old source as "<design>.bak".
+// its file again. Padsync keeps the old source as "<design>.bak"; when it fails, its own
+// messages go to the message window.
 #include <QTextEdit>
 
 #include "ide/editor/document_text.hpp"
@@ -31,15 +32,29 @@ void EditorWindow::run_padsync(char option) {
                                  "PadSync", platform::qt::Buttons::YesNo);
     if (answer != platform::qt::Answer::Yes || !save()) return;
   }
-  int status = 0;
+  // Padsync finds the device library through LIBDROM: it gets the IDE's own library, so
+  // it runs whether or not the variable was exported. Its output is kept for a failure.
+  platform::ProgramStart start;
+  start.collect_output = true;
+  if (!state.settings.library_name.empty())
+    start.environment.emplace_back("LIBDROM", state.settings.library_name);
+  platform::ProgramResult result;
   const int failed = shell_and_wait(padsync_program().toStdString(),
                                     padsync_arguments(option, state.device_name, state.design_base),
-                                    shell_.dialogs(), &status);
-  if (failed == 0 && status != 0) {
+                                    shell_.dialogs(), start, result);
+  if (failed == 0 && result.exit_status != 0) {
+    // Padsync's own lines say why (a numbered message such as "[0012ps] ...").
+    QStringList lines =
+        QString::fromLocal8Bit(result.output.data(), static_cast<qsizetype>(result.output.size()))
+            .split('\n', Qt::SkipEmptyParts);
+    for (QString& line : lines) {
+      if (line.endsWith('\r')) line.chop(1);
+    }
+    shell_.show_messages(lines);
     shell_.dialogs().message(
         QStringLiteral("Padsync ended with exit status %1: the design source is left as it "
                        "was; the copy made before the run is %2.bak.")
-            .arg(status)
+            .arg(result.exit_status)
             .arg(QString::fromStdString(state.design_base)),
         app_title());
   }

@@ -89,6 +89,8 @@ class ShellCommands {
   virtual KeystrokeMacros* keystroke_macros() { return nullptr; }
   // Puts a file at the head of the recently-used files and refreshes their menu entries.
   virtual void add_recent(const QString& file) { (void)file; }
+  // Replaces the lines of the message window with `lines` (a tool's own messages).
+  virtual void show_messages(const QStringList& lines) { (void)lines; }
 };
 
 }  // namespace drom::ide

@@ -24,7 +24,10 @@ HelpIndex HelpIndex::parse(const std::string& text) {
     if (line.empty() || line.front() == '#') continue;
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue;
-    index.entries_[to_upper(line.substr(0, tab))] = line.substr(tab + 1);
+    const std::string keyword = line.substr(0, tab);
+    const bool known = index.entries_.count(to_upper(keyword)) != 0;
+    index.entries_[to_upper(keyword)] = line.substr(tab + 1);
+    if (!known) index.topics_.emplace_back(keyword, line.substr(tab + 1));
   }
   return index;
 }

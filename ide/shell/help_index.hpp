@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace drom::ide {
 
@@ -21,9 +23,12 @@ class HelpIndex {
   // The page of a keyword, nothing when the index does not name it.
   std::optional<std::string> page(const std::string& keyword) const;
   const std::map<std::string, std::string>& entries() const { return entries_; }
+  // Every keyword as the index spells it, with its page, in the index's order.
+  const std::vector<std::pair<std::string, std::string>>& topics() const { return topics_; }
 
  private:
   std::map<std::string, std::string> entries_;  // upper-cased keyword -> page
+  std::vector<std::pair<std::string, std::string>> topics_;
 };
 
 }  // namespace drom::ide

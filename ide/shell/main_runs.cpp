@@ -32,6 +32,13 @@ MessageList& MainWindow::message_list() {
   return *message_list_;
 }
 
+void MainWindow::show_messages(const QStringList& lines) {
+  QListWidget& list = message_list().list();
+  list.clear();
+  list.addItems(lines);
+  message_window_->show();
+}
+
 void MainWindow::run_build(int kind) { runs_.run(static_cast<RunKind>(kind)); }
 
 void MainWindow::export_files() {

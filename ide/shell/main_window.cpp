@@ -16,9 +16,11 @@
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/shell/app_title.hpp"
+#include "ide/shell/help_browser.hpp"
 #include "ide/shell/project_window.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/window_arrangement.hpp"
+#include "platform/qt/window_fit.hpp"
 
 namespace drom::ide {
 
@@ -45,6 +47,11 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
   build_menus();
   build_toolbar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
+  // The MDI area takes its size after the frame's own resize at the first show: the
+  // arrangement is made again when it does, so the message window lies inside it.
+  mdi_->viewport()->installEventFilter(this);
+  // Every dialog of the program is sized to its content as it is shown.
+  qApp->installEventFilter(&dialog_fitter_);
 }
 
 MainWindow::~MainWindow() {
@@ -144,6 +151,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (state_.settings.auto_arrange && message_window_ != nullptr) auto_arrange_windows();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mdi_->viewport() && event->type() == QEvent::Resize && state_.settings.auto_arrange &&
+      message_window_ != nullptr)
+    auto_arrange_windows();
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::arrange(int code) {
   switch (code) {
     case 0:
@@ -213,15 +227,28 @@ void MainWindow::about() {
 
 void MainWindow::show_help_page(const QString& page) {
   if (help_ == nullptr) {
-    help_ = new QTextBrowser;
-    help_->setObjectName("helpViewer");
+    help_ = new HelpBrowser(help_index_, QString::fromStdString(state_.layout.program_dir + "help"));
     help_->setWindowTitle(app_title() + " Help");
-    help_->setSearchPaths({QString::fromStdString(state_.layout.program_dir + "help")});
-    help_->resize(640, 480);
+    place_help_window();
   }
   help_->setSource(QUrl(page));
   help_->show();
   help_->raise();
+}
+
+void MainWindow::place_help_window() {
+  // 640 by 480 pixels over the middle of the main window, its frame (taken to be as wide
+  // as the main window's) inside the screen's available area.
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  QRect wanted(QPoint(), QSize(640, 480).grownBy(frame));
+  wanted.moveCenter(outer.center());
+  const QScreen* where = screen();
+  const QRect placed =
+      where != nullptr ? platform::qt::fit_inside(wanted, where->availableGeometry()) : wanted;
+  help_->setGeometry(placed.marginsRemoved(frame));
 }
 
 void MainWindow::help_contents() { show_help_page(kHelpContentsPage); }

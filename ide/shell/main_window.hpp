@@ -11,13 +11,14 @@
 
 #include "ide/build/compile_runs.hpp"
 #include "ide/build/error_messages.hpp"
-#include "ide/build/option_letters.hpp"
 #include "ide/build/message_list.hpp"
+#include "ide/build/option_letters.hpp"
 #include "ide/editor/shell_commands.hpp"
 #include "ide/shell/help_index.hpp"
 #include "ide/shell/suite_tools.hpp"
 #include "ide/shell/utility_layout.hpp"
 #include "platform/child_processes.hpp"
+#include "platform/qt/window_fit.hpp"
 
 class QAction;
 class QLabel;
@@ -77,6 +78,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
 
   // RunHost
   MessageList& message_list() override;
+  void show_messages(const QStringList& lines) override;
   QWidget* run_parent() override { return this; }
   CompileRuns& runs() { return runs_; }
 
@@ -141,6 +143,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_menus();
@@ -157,6 +160,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void printer_setup();
   void close_active();
   void show_help_page(const QString& page);
+  void place_help_window();
   void create_message_window();
   void explain_message(const QString& code);
   void apply_place(const MainWindowPlace& place);
@@ -180,7 +184,8 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   std::array<QAction*, 6> recent_{};
   QAction* recent_bar_ = nullptr;
   QList<EditorWindow*> documents_;
-  QTextBrowser* help_ = nullptr;
+  QTextBrowser* help_ = nullptr;  // the help window, a HelpBrowser
+  platform::qt::DialogFitter dialog_fitter_;
   HelpIndex help_index_;
   platform::ChildProcesses children_;
   std::array<QAction*, kToolbarButtons + 1> buttons_{};  // [0] unused

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.hpp"
+
 namespace drom::platform::qt {
 class DialogService;
 }
@@ -19,5 +21,10 @@ inline constexpr int kProgramNotFound = 53;
 // exit status goes to `exit_status` when given.
 int shell_and_wait(const std::string& program, const std::vector<std::string>& args,
                    platform::qt::DialogService& dialogs, int* exit_status = nullptr);
+// The same with the environment and output collection of `start`; `result` gets the exit
+// status and the output of a program that ran.
+int shell_and_wait(const std::string& program, const std::vector<std::string>& args,
+                   platform::qt::DialogService& dialogs, const platform::ProgramStart& start,
+                   platform::ProgramResult& result);
 
 }  // namespace drom::ide

@@ -23,6 +23,29 @@ TEST(Process, RunsProgramWithExactArgumentsAndReportsExitStatus) {
   EXPECT_EQ(text, "a b|*||");  // no shell splitting or globbing of the arguments
 }
 
+TEST(Process, SetsTheChildsEnvironmentAndCollectsItsOutput) {
+  ::setenv("DROM_PROCESS_KEPT", "kept", 1);
+  ::setenv("DROM_PROCESS_SET", "old", 1);
+  ProgramStart start;
+  start.environment = {{"DROM_PROCESS_SET", "new value"}, {"DROM_PROCESS_ADDED", "added"}};
+  start.collect_output = true;
+  const ProgramResult r = run_program(
+      "/bin/sh",
+      {"sh", "-c",
+       "echo \"$DROM_PROCESS_KEPT $DROM_PROCESS_SET $DROM_PROCESS_ADDED\"; echo oops >&2; exit 1"},
+      start);
+  ::unsetenv("DROM_PROCESS_KEPT");
+  ::unsetenv("DROM_PROCESS_SET");
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.output, "kept new value added\noops\n");
+  EXPECT_EQ(std::getenv("DROM_PROCESS_ADDED"), nullptr);  // this process's own stays as it was
+  // A program that cannot start collects nothing.
+  const ProgramResult missing = run_program("/nonexistent/program", {"program"}, start);
+  EXPECT_FALSE(missing.started);
+  EXPECT_TRUE(missing.output.empty());
+}
+
 TEST(Process, MissingProgramIsNotStarted) {
   ProgramResult r = run_program("/nonexistent/program", {"program"});
   EXPECT_FALSE(r.started);

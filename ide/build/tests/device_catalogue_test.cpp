@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "ide/build/catalogue_builder.hpp"
+#include "ide/build/tests/library_listing.hpp"
 
 namespace drom::ide {
 namespace {
@@ -32,29 +35,23 @@ class Catalogue : public ::testing::Test {
   DeviceCatalogue catalogue_;
 };
 
-// The pin count the device library gives a device, by the library manager's listing.
+std::map<std::string, int> library_devices() { return testing::library_devices(kShared); }
+
 int library_pins(const std::string& device) {
-  const std::string command = "'" + kShared + "dromlib' -l -u '" + kShared + "drom.dl' " + device;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char line[512];
-  int pins = -1;
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::istringstream in(line);
-    std::string name, revision;
-    int count = 0;
-    if (in >> name >> revision >> count && name == device) pins = count;
-  }
-  ::pclose(pipe);
-  return pins;
+  static const std::map<std::string, int> devices = library_devices();
+  const auto it = devices.find(device);
+  return it == devices.end() ? -1 : it->second;
 }
 
 TEST_F(Catalogue, EveryMnemonicIsALibraryDeviceWithItsPins) {
   const auto mnemonics = rows("Select * From Mnemonics Order By Name");
   std::set<std::string> names;
   for (const auto& m : mnemonics) names.insert(m.at("Name"));
-  EXPECT_EQ(names, (std::set<std::string>{"g16v8", "g20v8", "g22v10", "p16l8", "p16r4", "p16r6", "p16r8", "p22v10",
-                                         "prom32x8"}));
+  // The catalogue describes every device of the shipped library, and nothing else.
+  std::set<std::string> shipped;
+  for (const auto& [name, pins] : library_devices()) shipped.insert(name);
+  EXPECT_GE(shipped.size(), 21u);
+  EXPECT_EQ(names, shipped);
   for (const auto& m : mnemonics) {
     const int pins = std::stoi(m.at("PinCount"));
     EXPECT_EQ(library_pins(m.at("Name")), pins) << m.at("Name");
@@ -67,8 +64,10 @@ TEST_F(Catalogue, EveryMnemonicIsALibraryDeviceWithItsPins) {
     }
     EXPECT_EQ(list.size(), static_cast<std::size_t>(pins)) << m.at("Name");
     EXPECT_EQ(numbers.size(), static_cast<std::size_t>(pins)) << m.at("Name");
-    EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), pins);
+    if (!numbers.empty()) {  // the device-independent target has no package pins
+      EXPECT_EQ(*numbers.begin(), 1);
+      EXPECT_EQ(*numbers.rbegin(), pins);
+    }
     for (const auto& r : rows(related_mnemonics_query(std::stoi(m.at("PKey")))))
       EXPECT_TRUE(names.count(r.at("Name"))) << m.at("Name") << " -> " << r.at("Name");
     EXPECT_EQ(rows(notes_query(std::stoi(m.at("PKey")))).size(), 1u) << m.at("Name");

@@ -6,11 +6,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "ide/build/device_info.hpp"
+#include "ide/build/tests/library_listing.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
@@ -53,6 +60,54 @@ TEST(DeviceSelection, OpensOnTheFirstEntriesAndStoresTheMnemonic) {
   again.in_file().setChecked(false);
   again.ok();
   EXPECT_EQ(device, "p22v10");
+}
+
+std::set<std::string> shipped_devices() {
+  std::set<std::string> names;
+  for (const auto& [name, pins] : testing::library_devices(DROM_SHARED)) names.insert(name);
+  return names;
+}
+
+// Every device of the shipped library can be chosen: some manufacturer and package list
+// it, and OK stores its mnemonic. A device added to the library without its catalogue
+// entry fails here.
+TEST(DeviceSelection, EveryShippedDeviceCanBeChosen) {
+  const std::set<std::string> shipped = shipped_devices();
+  ASSERT_GE(shipped.size(), 21u);
+  ASSERT_TRUE(shipped.count("qzv7100t"));
+  platform::qt::AnsweringDialogs dialogs;
+  std::string device = "&";
+  DevicesDialog dialog(device, DROM_SHARED, dialogs);
+  // Where each mnemonic is found: manufacturer, package and device row.
+  std::map<std::string, std::array<int, 3>> found;
+  for (int m = 0; m < dialog.manufacturers().count(); ++m) {
+    dialog.manufacturers().setCurrentRow(m);
+    for (int p = 0; p < dialog.packages().count(); ++p) {
+      dialog.packages().setCurrentRow(p);
+      for (int d = 0; d < dialog.devices().count(); ++d) {
+        dialog.devices().setCurrentRow(d);
+        found.emplace(dialog.mnemonic().text().toStdString(), std::array<int, 3>{m, p, d});
+      }
+    }
+  }
+  for (const std::string& name : shipped) {
+    SCOPED_TRACE(name);
+    const auto at = found.find(name);
+    ASSERT_NE(at, found.end()) << "not in the device catalogue";
+    std::string chosen = "&";
+    DevicesDialog choice(chosen, DROM_SHARED, dialogs);
+    choice.manufacturers().setCurrentRow(at->second[0]);
+    choice.packages().setCurrentRow(at->second[1]);
+    choice.devices().setCurrentRow(at->second[2]);
+    choice.in_file().setChecked(false);
+    if (name == "qzv7100") {
+      choice.show();
+      platform::qt::testing::save_screenshot(choice, "DeviceSelection.Qzv7100");
+    }
+    choice.ok();
+    EXPECT_EQ(chosen, name);
+  }
+  EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
 TEST(DeviceSelection, MissingCatalogueSaysSoAndKeepsTheChoice) {

@@ -405,6 +405,51 @@ TEST_F(EditCommands, PadsyncWritesThePlacedNumbers) {
   EXPECT_EQ(read_bytes(file("ctr.bak")), read_bytes(fixtures + "ctr.pld"));
 }
 
+// Padsync gets the IDE's device library in its environment, whatever this process has
+// exported, and a failing Padsync's own message reaches the message window.
+TEST_F(EditCommands, PadsyncGetsTheIdesLibraryAndShowsItsMessage) {
+  const std::string fixtures = DROM_SOURCE_DIR "/tools/padsync/tests/fixtures/";
+  fs::copy_file(DROM_PADSYNC_PROGRAM, root_ + "/dromstudio/Utility/padsync");
+  struct Case {
+    const char* exported;  // LIBDROM of the IDE's own environment, nullptr: none
+    const char* device;
+    const char* message;  // Padsync's message, nullptr: it succeeds
+  } cases[] = {
+      {nullptr, "pad44", nullptr},
+      {"/nowhere/drom.dl", "pad44", nullptr},
+      {nullptr, "nosuch", "[0016ps] device not in library:  nosuch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device + std::string(c.exported ? " exported" : ""));
+    fs::copy_file(fixtures + "ctr.pld", file("ctr.pld"), fs::copy_options::overwrite_existing);
+    fs::copy_file(fixtures + "ctr.plc", file("ctr.plc"), fs::copy_options::overwrite_existing);
+    if (c.exported != nullptr)
+      ::setenv("LIBDROM", c.exported, 1);
+    else
+      ::unsetenv("LIBDROM");
+    shell_->shown_messages.clear();
+    dialogs().clear_log();
+    shell_->state_.settings.library_name = DROM_PADSYNC_LIBRARY;
+    EditorWindow* editor = shell_->open_document(QString::fromStdString(file("ctr.pld")));
+    shell_->state_.design_base = file("ctr");
+    shell_->state_.device_name = c.device;
+    editor->run_padsync('b');
+    ::unsetenv("LIBDROM");
+    if (c.message == nullptr) {
+      EXPECT_EQ(editor->text().toStdString(), read_bytes(fixtures + "ctr.placed.pld"));
+      EXPECT_TRUE(shell_->shown_messages.isEmpty());
+      EXPECT_TRUE(dialogs().messages().isEmpty());
+    } else {
+      EXPECT_EQ(editor->text().toStdString(), read_bytes(fixtures + "ctr.pld"));
+      EXPECT_TRUE(shell_->shown_messages.contains(c.message))
+          << shell_->shown_messages.join('|').toStdString();
+      ASSERT_FALSE(dialogs().messages().isEmpty());
+      EXPECT_TRUE(dialogs().messages().last().startsWith("Padsync ended with exit status 1"));
+    }
+    editor->close();
+  }
+}
+
 // A design compiled and fitted for the QZV7100 (drom -j starts zorn7100): PadSync with the
 // installed device library writes the fitted numbers, and the window shows them.
 TEST_F(EditCommands, PadsyncReloadsAFittedDesign) {

@@ -124,6 +124,7 @@ class FakeShell : public ShellCommands {
   void set_status_bar_visible(bool) override {}
   bool is_project_open() const override { return false; }
   void add_recent(const QString& file) override { recent << file; }
+  void show_messages(const QStringList& lines) override { shown_messages = lines; }
 
   IdeState state_;
   platform::qt::AnsweringDialogs dialogs_;
@@ -131,7 +132,7 @@ class FakeShell : public ShellCommands {
   QMdiArea area_;
   QList<EditorWindow*> windows_;
   QString status_[2];
-  QStringList help_keywords, recent;
+  QStringList help_keywords, recent, shown_messages;
   int closed_projects = 0;
 };
 

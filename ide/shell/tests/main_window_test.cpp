@@ -6,24 +6,29 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFragment>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
+#include "ide/shell/help_index.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
@@ -442,6 +447,30 @@ TEST_F(Frame, AutoArrangeLaysOutTheWindows) {
   EXPECT_EQ(editor->geometry().top(), 0);
 }
 
+// At start the message window lies inside the MDI area, title bar included, with Auto
+// Arrange on (the default) and off; a tool's own lines shown there replace its lines.
+TEST_F(Frame, MessageWindowStartsInsideTheMdiArea) {
+  for (const bool auto_arrange : {true, false}) {
+    SCOPED_TRACE(auto_arrange ? "auto arrange" : "no auto arrange");
+    state_.settings.auto_arrange = auto_arrange;
+    save_settings(state_.settings, dialogs_);
+    MainWindow frame(state_, dialogs_);
+    frame.load({"DejaVu Sans Mono", "DejaVu Sans"});
+    frame.show();
+    QCoreApplication::processEvents();
+    const QRect area = frame.mdi_area().viewport()->rect();
+    const QRect message = frame.message_window()->geometry();
+    EXPECT_TRUE(area.contains(message)) << message.x() << "," << message.y() << " " << message.width() << "x"
+                                        << message.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_GT(message.height(), frame.message_window()->widget()->y());  // more than its title bar
+    frame.show_messages({"[0012ps] could not find LIBDROM in ENVIRONMENT"});
+    EXPECT_EQ(frame.message_list().list().count(), 1);
+    platform::qt::testing::save_screenshot(
+        frame, auto_arrange ? "Frame.MessageWindowAutoArranged" : "Frame.MessageWindowPlaced");
+    frame.close();
+  }
+}
+
 TEST_F(Frame, HelpAndAboutWindows) {
   window_->help_contents();
   ASSERT_NE(window_->help_window(), nullptr);
@@ -452,6 +481,49 @@ TEST_F(Frame, HelpAndAboutWindows) {
   platform::qt::testing::save_screenshot(*window_->help_window(), "Frame.HelpWindow");
   window_->show_help_keyword("no such keyword");
   EXPECT_TRUE(window_->help_window()->source().toString().endsWith("search.html"));
+}
+
+// Help, Search lists every keyword of the keyword index, each a link to its page.
+TEST_F(Frame, HelpSearchListsEveryKeyword) {
+  const HelpIndex index = HelpIndex::load(DROM_SOURCE_DIR "/data/help");
+  ASSERT_GE(index.topics().size(), 20u);
+  window_->help_search();
+  QTextBrowser* help = window_->help_window();
+  ASSERT_NE(help, nullptr);
+  std::map<QString, QString> links;  // text -> target
+  for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().isAnchor()) links[fragment.text()] = fragment.charFormat().anchorHref();
+    }
+  }
+  EXPECT_EQ(links.size(), index.topics().size());
+  for (const auto& [keyword, page] : index.topics()) {
+    const auto link = links.find(QString::fromStdString(keyword));
+    ASSERT_NE(link, links.end()) << keyword;
+    EXPECT_EQ(link->second.toStdString(), page);
+  }
+  platform::qt::testing::save_screenshot(*help, "Frame.HelpSearch");
+  // A link of the list opens its page.
+  help->setSource(QUrl(links.begin()->second));
+  EXPECT_TRUE(help->source().toString().endsWith(links.begin()->second));
+}
+
+// The help window opens inside the screen's available area, frame included, wherever the
+// main window is.
+TEST_F(Frame, HelpWindowFitsTheScreen) {
+  const QRect available = window_->screen()->availableGeometry();
+  window_->move(available.right() - 300, available.bottom() - 200);
+  QCoreApplication::processEvents();
+  window_->help_contents();
+  QTextBrowser* help = window_->help_window();
+  ASSERT_NE(help, nullptr);
+  QCoreApplication::processEvents();
+  const QRect frame = help->frameGeometry();
+  EXPECT_TRUE(available.contains(frame))
+      << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+      << available.width() << "x" << available.height();
+  EXPECT_GE(help->width(), std::min(640, available.width() / 2));
 }
 
 TEST(SmallDialogs, SplashAndAbout) {

@@ -1,15 +1,32 @@
+#include "ide/shell/small_dialogs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
+#include "ide/build/compiler_dialog.hpp"
+#include "ide/build/devices_dialog.hpp"
+#include "ide/build/error_dialog.hpp"
+#include "ide/build/export_dialog.hpp"
+#include "ide/build/option_dialogs.hpp"
+#include "ide/editor/find_dialog.hpp"
+#include "ide/editor/macro_def_dialog.hpp"
+#include "ide/editor/new_design_dialog.hpp"
 #include "ide/shell/directory_dialogs.hpp"
 #include "ide/shell/main_window.hpp"
+#include "ide/shell/preferences_dialog.hpp"
 #include "ide/shell/shell_process.hpp"
+#include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/scratch.hpp"
@@ -103,6 +120,102 @@ TEST(DdeOpenFile, StartsTheToolWhenNoneAnswers) {
             QStringList{QString::fromStdString("Unable To Launch " + root + "/stavex/stavex")});
   EXPECT_EQ(window.status_text(1), "");
   fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace drom::ide
+
+namespace drom::ide {
+namespace {
+
+// Every dialog of the IDE is sized to its content at the system's font when it is shown
+// over the main window: at least its size hints, every tab shown whole, its title with
+// room for the window manager's buttons, and every text box showing its whole text (a
+// long library path among them).
+class DialogSizes : public testing::FrameTest {};
+
+TEST_F(DialogSizes, EveryDialogShowsItsWholeContent) {
+  const std::string long_dir = work_ + "/a rather long folder name/for the library of this test/Shared/";
+  std::string library = long_dir + "drom.dl";
+  std::string compiler_letters = state_.options.options.compiler;
+  std::string simulator_letters = state_.options.options.simulator;
+  std::string vhdl_letters = state_.options.options.vhdl;
+  std::string device = "&";
+  CompilerChoice compiler_choice;
+  VhdlChoice vhdl_choice;
+  const HelpCall help = [](const QString&) {};
+  MainWindow* frame = window_.get();
+  std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+      {"Compiler",
+       [&] {
+         return new CompilerDialog(compiler_letters, library, work_, compiler_choice, dialogs_, help, frame);
+       }},
+      {"Simulator", [&] { return new SimulatorDialog(simulator_letters, help, frame); }},
+      {"Vhdl", [&] { return new VhdlDialog(vhdl_letters, vhdl_choice, help, frame); }},
+      {"Devices", [&] { return new DevicesDialog(device, DROM_SHARED_DIR "/", dialogs_, frame); }},
+      {"Export", [&] { return new ExportDialog(dialogs_, compiler_letters, help, frame); }},
+      {"Error",
+       [&] {
+         return new ErrorDialog("0012ps", {"0012ps", "Fatal", "could not find LIBDROM", "d", "i"}, help,
+                                frame);
+       }},
+      {"Preferences", [&] { return new PreferencesDialog(*frame, {}, frame); }},
+      {"About", [&] { return new AboutBox(frame); }},
+      {"SelectDirectory", [&] { return new SelectDirectoryDialog(QString::fromStdString(long_dir), frame); }},
+      {"Utility",
+       [&] {
+         return new UtilityDialog(QString::fromStdString(long_dir + "editor"), "Editor", dialogs_, frame);
+       }},
+      {"Find", [&] { return new FindDialog(*frame, false, frame); }},
+      {"Replace", [&] { return new FindDialog(*frame, true, frame); }},
+      {"NewDesign", [&] { return new NewDesignDialog(*frame, frame); }},
+      {"MacroDefinition", [&] { return new MacroDefDialog(*frame, frame); }},
+  };
+  for (const auto& [name, make] : dialogs) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<QDialog> dialog(make());
+    dialog->show();
+    QCoreApplication::processEvents();
+    const QSize size = dialog->size();
+    EXPECT_GE(size.width(), dialog->sizeHint().width());
+    EXPECT_GE(size.height(), dialog->sizeHint().height());
+    EXPECT_GE(size.width(), dialog->minimumSizeHint().width());
+    EXPECT_GE(size.height(), dialog->minimumSizeHint().height());
+    const QFontMetrics title(dialog->font());
+    EXPECT_GE(size.width(), title.horizontalAdvance(dialog->windowTitle()) + 3 * title.height())
+        << dialog->windowTitle().toStdString();
+    EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+    // Each page of each tab widget in turn: every tab whole, every text box its whole text.
+    std::vector<QTabWidget*> tab_widgets;
+    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) tab_widgets.push_back(tabs);
+    if (tab_widgets.empty()) tab_widgets.push_back(nullptr);
+    for (QTabWidget* tabs : tab_widgets) {
+      for (int page = 0; page < (tabs != nullptr ? tabs->count() : 1); ++page) {
+        if (tabs != nullptr) {
+          tabs->setCurrentIndex(page);
+          QCoreApplication::processEvents();
+          const QTabBar* bar = tabs->tabBar();
+          for (int tab = 0; tab < bar->count(); ++tab) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab))) << tabs->tabText(tab).toStdString();
+            EXPECT_LE(bar->mapTo(dialog.get(), bar->tabRect(tab).bottomRight()).x(), dialog->width());
+          }
+        }
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+          if (!edit->isVisible() || edit->text().isEmpty() ||
+              edit->parentWidget()->inherits("QAbstractSpinBox") ||
+              edit->parentWidget()->inherits("QComboBox"))
+            continue;
+          edit->setCursorPosition(static_cast<int>(edit->text().size()));
+          EXPECT_GE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+                    edit->fontMetrics().horizontalAdvance(edit->text()))
+              << edit->objectName().toStdString() << ": " << edit->text().toStdString();
+        }
+      }
+      if (tabs != nullptr) tabs->setCurrentIndex(tabs->count() > 4 ? 4 : 0);
+    }
+    platform::qt::testing::save_screenshot(*dialog, std::string("DialogSizes.") + name);
+    dialog->close();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "platform/qt/window_fit.hpp"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace drom::platform::qt {
+
+namespace {
+
+// The width a line edit needs to show `text` whole: the text, the box's inner margins
+// (two pixels a side, as the line edit keeps) and the style's frame.
+int line_edit_width(const QLineEdit& edit, const QString& text) {
+  const QMargins margins = edit.textMargins() + edit.contentsMargins();
+  const int inner = edit.fontMetrics().horizontalAdvance(text) + 2 * 2 + margins.left() + margins.right() + 1;
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth =
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  option.rect = edit.rect();
+  return edit.style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit.height()), &edit)
+      .width();
+}
+
+QRect available_area(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+QRect fit_inside(QRect frame, const QRect& available) {
+  if (!available.isValid()) return frame;
+  frame.setWidth(std::min(frame.width(), available.width()));
+  frame.setHeight(std::min(frame.height(), available.height()));
+  frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
+  frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
+  return frame;
+}
+
+int title_width(const QString& title, const QFont& font) {
+  const QFontMetrics metrics(font);
+  // An icon at the left, three buttons at the right, each about a line and a half wide.
+  return metrics.horizontalAdvance(title) + 6 * metrics.height();
+}
+
+void fit_to_content(QWidget& window) {
+  // The window's frame, as far as it is known, counts against the screen's area.
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  const QRect available = available_area(window).marginsRemoved(frame);
+  const int widest = available.isValid() ? available.width() * 9 / 10 : QWIDGETSIZE_MAX;
+  for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) tabs->setUsesScrollButtons(false);
+  for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+    // The boxes of spin boxes and combo boxes are sized by their owners.
+    if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ||
+        qobject_cast<QComboBox*>(edit->parentWidget()))
+      continue;
+    if (edit->text().isEmpty()) continue;
+    const int needed = std::min(line_edit_width(*edit, edit->text()), widest);
+    if (needed > edit->minimumWidth()) edit->setMinimumWidth(needed);
+  }
+  if (window.layout() != nullptr) window.layout()->activate();
+  QSize size = window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint());
+  size.setWidth(std::max(size.width(), std::min(title_width(window.windowTitle(), window.font()), widest)));
+  QRect placed(QPoint(), size);
+  placed.moveCenter(inner.center());
+  placed = fit_inside(placed, available);
+  if (placed != inner) window.setGeometry(placed);
+}
+
+bool DialogFitter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog != nullptr && dialog->isWindow()) fit_to_content(*dialog);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace drom::platform::qt
