@@ -28,6 +28,7 @@
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
+#include "platform/qt/tests/program_loop.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
@@ -424,6 +425,19 @@ TEST_F(Frame, HelpAndAboutWindows) {
   platform::qt::testing::save_screenshot(*window_->help_window(), "Frame.HelpWindow");
   window_->show_help_keyword("no such keyword");
   EXPECT_TRUE(window_->help_window()->source().toString().endsWith("search.html"));
+}
+
+// Exit ends the program whatever windows are open: with the help window showing, the
+// event loop still ends as the program's does.
+TEST_F(Frame, ExitWithTheHelpWindowOpenEndsTheProgram) {
+  window_->help_contents();
+  ASSERT_NE(window_->help_window(), nullptr);
+  platform::qt::testing::save_screenshot(*window_->help_window(), "Frame.ExitWithHelp_HelpWindow");
+  platform::qt::testing::save_screenshot(*window_);
+  screenshot_ = false;
+  EXPECT_TRUE(platform::qt::testing::event_loop_ends_after([this] { window_->file_exit(); }));
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(window_->help_window()->isVisible());
 }
 
 TEST(SmallDialogs, SplashAndAbout) {
