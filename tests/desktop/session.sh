@@ -39,18 +39,19 @@ case "$program" in
 esac
 
 scratch="$(mktemp -d)"
-xvfb_pid="" wm_pid="" first_pid=""
+xvfb_pid="" wm_pid="" first_pid="" watcher_pid=""
 cleanup() {
   # Only the processes this script started, by their ids.
-  for pid in $first_pid $wm_pid $xvfb_pid; do
+  for pid in $watcher_pid $first_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $first_pid $wm_pid $xvfb_pid; do
+  for pid in $watcher_pid $first_pid $wm_pid $xvfb_pid; do
     wait "$pid" 2>/dev/null || true
   done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP PIPE
 
 # screenshot <step>: a picture of the screen as <screenshots>/Desktop.<program>_<step>.png
 # for people to look at, when xwd and ImageMagick's convert are there (never compared).
@@ -112,6 +113,18 @@ openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
 wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
   fail "openbox did not start: $(cat "$scratch/openbox.log")"
+# A script that is killed (a test time-out) runs no trap: this watcher then ends the
+# display and the window manager (the programs on the display end with it) and removes
+# the scratch directory.
+script_pid=$$
+(
+  exec >/dev/null 2>&1 </dev/null
+  while kill -0 "$script_pid"; do sleep 1; done
+  kill "$wm_pid" "$xvfb_pid"
+  sleep 2
+  rm -rf "$scratch"
+) &
+watcher_pid=$!
 
 main_window() { xdotool search --all --onlyvisible --pid "$1" --name "$main_title" 2>/dev/null | head -1; }
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
