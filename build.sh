@@ -21,6 +21,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core
   poppler-utils
+  xvfb openbox xdotool x11-utils
 )
 
 install_missing() {

@@ -88,13 +88,15 @@ void MainWindow::apply_place(const MainWindowPlace& place) {
   resize(static_cast<int>(place.width / px), static_cast<int>(place.height / py));
 }
 
+// The place is kept as apply_place takes it: the position of the frame (what move sets)
+// and the size inside it (what resize sets). A size measured with the frame would grow the
+// window by its frame at every start.
 MainWindowPlace MainWindow::place() const {
   const double px = twips_per_pixel_x();
   const double py = twips_per_pixel_y();
-  const QRect frame = frameGeometry();
-  return {static_cast<int>(std::lround(frame.x() * px)), static_cast<int>(std::lround(frame.y() * py)),
-          static_cast<int>(std::lround(frame.width() * px)),
-          static_cast<int>(std::lround(frame.height() * py)), isMinimized() || isMaximized()};
+  return {static_cast<int>(std::lround(x() * px)), static_cast<int>(std::lround(y() * py)),
+          static_cast<int>(std::lround(width() * px)), static_cast<int>(std::lround(height() * py)),
+          isMinimized() || isMaximized()};
 }
 
 QList<EditorWindow*> MainWindow::documents() const { return documents_; }
@@ -230,6 +232,8 @@ void MainWindow::show_help_page(const QString& page) {
     help_ = new HelpBrowser(help_index_, QString::fromStdString(state_.layout.program_dir + "help"));
     help_->setWindowTitle(app_title() + " Help");
     place_help_window();
+    // It closes with the frame and never keeps the program running on its own.
+    help_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   help_->setSource(QUrl(page));
   help_->show();

@@ -1,7 +1,5 @@
 #include "waveform/frame/frame_window.hpp"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "waveform/document/si_reader.hpp"
@@ -124,6 +123,8 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
   const std::string failed = save_wave_settings(settings_, waveview::SignalColors(), normal);
   if (!failed.empty()) dialogs_.message(QString::fromStdString(failed), wave_title());
   timer_->stop();
+  // Exit ends the program whatever windows are open.
+  help_.Close();
   event->accept();
 }
 
@@ -285,13 +286,13 @@ void FrameWindow::AddMRU(const std::string& path) {
 
 // The frame's File menu entries of the recently used files, with their separator.
 void FrameWindow::ShowMRU() {
-    for (int j = 0; j < 4; ++j) {
-      const std::string& file = settings_.recent.files[static_cast<std::size_t>(j)];
-      if (file.empty()) continue;
-      mru_[static_cast<std::size_t>(j)]->setText(QString::fromStdString(file));
-      mru_[static_cast<std::size_t>(j)]->setVisible(true);
-    }
-    mru_bar_->setVisible(true);
+  for (int j = 0; j < 4; ++j) {
+    const std::string& file = settings_.recent.files[static_cast<std::size_t>(j)];
+    if (file.empty()) continue;
+    mru_[static_cast<std::size_t>(j)]->setText(QString::fromStdString(file));
+    mru_[static_cast<std::size_t>(j)]->setVisible(true);
+  }
+  mru_bar_->setVisible(true);
 }
 
 void FrameWindow::SetMRU() {

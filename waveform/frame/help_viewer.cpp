@@ -25,11 +25,16 @@ bool HelpViewer::show_page(const std::string& page) {
     browser_->setWindowTitle(QStringLiteral("Wavoria Help"));
     browser_->setSearchPaths({QString::fromStdString(dir_)});
     browser_->resize(640, 480);
+    browser_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(dir_ + page)));
   browser_->show();
   browser_->raise();
   return true;
+}
+
+void HelpViewer::Close() {
+  if (browser_) browser_->close();
 }
 
 bool HelpViewer::ShowContents() { return show_page(ide::kHelpContentsPage); }

@@ -1,6 +1,7 @@
 #pragma once
 // The waveform editor's help: HTML pages in the "help" directory beside the program, shown
-// in one help window, a keyword opening its page through the index "keywords.txt".
+// in one help window, a keyword opening its page through the index "keywords.txt". The
+// window never keeps the program running on its own: it closes with the frame.
 #include <QString>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class HelpViewer {
   bool ShowContents();
   // Shows a keyword's page, the contents when the index does not name it.
   bool ShowKeyword(const std::string& keyword);
+  // Closes the window when it is open (the frame's exit: the help goes with the program).
+  void Close();
   // The window, created on first use (tests read it).
   QTextBrowser* browser() const { return browser_.get(); }
 

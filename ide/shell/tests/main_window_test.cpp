@@ -33,6 +33,7 @@
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
+#include "platform/qt/tests/program_loop.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
@@ -524,6 +525,19 @@ TEST_F(Frame, HelpWindowFitsTheScreen) {
       << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
       << available.width() << "x" << available.height();
   EXPECT_GE(help->width(), std::min(640, available.width() / 2));
+}
+
+// Exit ends the program whatever windows are open: with the help window showing, the
+// event loop still ends as the program's does.
+TEST_F(Frame, ExitWithTheHelpWindowOpenEndsTheProgram) {
+  window_->help_contents();
+  ASSERT_NE(window_->help_window(), nullptr);
+  platform::qt::testing::save_screenshot(*window_->help_window(), "Frame.ExitWithHelp_HelpWindow");
+  platform::qt::testing::save_screenshot(*window_);
+  screenshot_ = false;
+  EXPECT_TRUE(platform::qt::testing::event_loop_ends_after([this] { window_->file_exit(); }));
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(window_->help_window()->isVisible());
 }
 
 TEST(SmallDialogs, SplashAndAbout) {

@@ -137,6 +137,33 @@ TEST_F(Startup, AMissingOrDamagedErrorFileGivesItsMessageAndStartUpGoesOn) {
   std::filesystem::remove_all(path);
 }
 
+// What an exit saves is what the next start restores: over three starts the main window
+// keeps its place and size, and the saved values do not grow by the window's frame.
+TEST_F(Startup, TheMainWindowKeepsItsPlaceOverStarts) {
+  std::string first, first_saved;
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    auto ide = start_ide(program(), dialogs_);
+    ASSERT_NE(ide, nullptr);
+    QCoreApplication::processEvents();
+    const QRect g = ide->window->geometry();
+    const std::string shown = std::to_string(g.x()) + "," + std::to_string(g.y()) + " " +
+                              std::to_string(g.width()) + "x" + std::to_string(g.height());
+    platform::qt::testing::save_screenshot(*ide->window, "Startup.PlaceOverStarts_" + std::to_string(start));
+    ide->window->close();
+    ide.reset();
+    std::string saved;
+    for (const char* name : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+      saved += ini().value(QStringLiteral("Settings/") + name).toString().toStdString() + " ";
+    if (start == 1) {
+      first = shown;
+      first_saved = saved;
+    }
+    EXPECT_EQ(shown, first);
+    EXPECT_EQ(saved, first_saved);
+  }
+}
+
 TEST_F(Startup, ASecondProcessActivatesTheFirstAndEnds) {
   auto ide = start_ide(program(), dialogs_);
   ASSERT_NE(ide, nullptr);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/qt/command_channel.hpp"
+#include "platform/qt/tests/program_loop.hpp"
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
@@ -322,6 +323,21 @@ TEST_F(WavoriaFrame, EveryHelpKeywordHasItsPage) {
   EXPECT_TRUE(f.help().browser()->source().toLocalFile().endsWith("grid.html"));
   EXPECT_TRUE(f.help().browser()->toPlainText().contains("1200 twips"));
   platform::qt::testing::save_screenshot(*f.help().browser(), "WavoriaFrame.Help_Grid");
+}
+
+// Exit ends the program whatever windows are open: the help window goes with the frame,
+// and the event loop ends as the program's does.
+TEST_F(WavoriaFrame, ExitWithTheHelpWindowOpenEndsTheProgram) {
+  FrameWindow& f = open_frame();
+  f.frame_action("mnuHelpContents")->trigger();
+  ASSERT_NE(f.help().browser(), nullptr);
+  ASSERT_TRUE(f.help().browser()->isVisible());
+  platform::qt::testing::save_screenshot(*f.help().browser(), "WavoriaFrame.ExitWithHelp_HelpWindow");
+  platform::qt::testing::save_screenshot(f, "WavoriaFrame.ExitWithHelp_Frame");
+  EXPECT_TRUE(
+      platform::qt::testing::event_loop_ends_after([&f] { f.frame_action("mnuFIleExit")->trigger(); }));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_FALSE(f.help().browser()->isVisible());
 }
 
 TEST_F(WavoriaFrame, WithoutHelpContentsSaysSo) {
