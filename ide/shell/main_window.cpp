@@ -19,6 +19,7 @@
 #include "ide/shell/project_window.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/window_arrangement.hpp"
+#include "platform/gui/mdi_windows.hpp"
 
 namespace drom::ide {
 
@@ -41,7 +42,7 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
     statusBar()->addPermanentWidget(new QLabel(key, this));
   printer_.setOutputFormat(QPrinter::PdfFormat);
   dialogs_.set_parent(this);
-  help_index_ = HelpIndex::load(state_.layout.program_dir + "help/");
+  help_index_ = gui::HelpIndex::load(state_.layout.program_dir + "help/");
   build_menus();
   build_toolbar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
@@ -141,19 +142,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (state_.settings.auto_arrange && message_window_ != nullptr) auto_arrange_windows();
 }
 
-void MainWindow::arrange(int code) {
-  switch (code) {
-    case 0:
-      mdi_->cascadeSubWindows();
-      break;
-    case 1:
-    case 2:
-      mdi_->tileSubWindows();
-      break;
-    default:
-      break;  // minimised children keep their places
-  }
-}
+void MainWindow::arrange(int code) { gui::arrange_windows(*mdi_, code); }
+
+void MainWindow::add_window_list(QMenu& menu) { gui::add_window_list(menu, *mdi_); }
 
 void MainWindow::auto_arrange_windows() {
   if (isMinimized() || message_window_ == nullptr) return;
@@ -221,12 +212,12 @@ void MainWindow::show_help_page(const QString& page) {
   help_->raise();
 }
 
-void MainWindow::help_contents() { show_help_page(kHelpContentsPage); }
-void MainWindow::help_search() { show_help_page(kHelpSearchPage); }
+void MainWindow::help_contents() { show_help_page(gui::kHelpContentsPage); }
+void MainWindow::help_search() { show_help_page(gui::kHelpSearchPage); }
 
 void MainWindow::show_help_keyword(const QString& keyword) {
   const auto page = help_index_.page(keyword.toStdString());
-  show_help_page(page ? QString::fromStdString(*page) : QString(kHelpSearchPage));
+  show_help_page(page ? QString::fromStdString(*page) : QString(gui::kHelpSearchPage));
 }
 
 }  // namespace drom::ide

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <regex>
 
-#include "ide/build/status_window.hpp"
+#include "platform/gui/status_window.hpp"
 #include "ide/build/tests/run_fixture.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
@@ -60,15 +60,15 @@ class Runs : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   void use_fake_kernel() {
-    for (RunKind kind : {RunKind::DepCompile, RunKind::DepSimulate})
-      for (const std::string& file : kernel_load_order(kind))
+    for (gui::RunKind kind : {gui::RunKind::DepCompile, gui::RunKind::DepSimulate})
+      for (const std::string& file : gui::kernel_load_order(kind))
         fs::copy_file(DROM_FAKE_KERNEL, root_ / "Shared" / file, fs::copy_options::overwrite_existing);
   }
 
   // Runs and presses OK when the status window waits for it; false when it never did.
-  bool run(RunKind kind, const std::string& screenshot = "") {
+  bool run(gui::RunKind kind, const std::string& screenshot = "") {
     bool waited = false;
-    runs_.on_modal = [&](StatusWindow& window) {
+    runs_.on_modal = [&](gui::StatusWindow& window) {
       waited = true;
       status_ = {window.status(), window.info(), window.errors(), window.warnings()};
       ok_enabled_ = window.ok_button().isEnabled();
@@ -97,14 +97,14 @@ TEST_F(Runs, FakeKernelSeesTheRecordOfEachKind) {
   const std::string base = host_.state_.design_base;
   const std::string tail = (root_ / "dromstudio").string();
   struct Case {
-    RunKind kind;
+    gui::RunKind kind;
     const char* record;
     std::string options, device;
   } cases[] = {
-      {RunKind::DepCompile, "DromkVB.record", "jxs", "p22v10"},
-      {RunKind::IndepCompile, "DromkVB.record", "jsxws", "virtual"},
-      {RunKind::DepSimulate, "TvaxkVB.record", "ld", "p22v10"},
-      {RunKind::IndepSimulate, "TvaxkVB.record", "ld", "virtual"},
+      {gui::RunKind::DepCompile, "DromkVB.record", "jxs", "p22v10"},
+      {gui::RunKind::IndepCompile, "DromkVB.record", "jsxws", "virtual"},
+      {gui::RunKind::DepSimulate, "TvaxkVB.record", "ld", "p22v10"},
+      {gui::RunKind::IndepSimulate, "TvaxkVB.record", "ld", "virtual"},
   };
   for (const Case& c : cases) {
     fs::remove(root_ / "work" / c.record);
@@ -128,10 +128,10 @@ TEST_F(Runs, FakeKernelSeesTheRecordOfEachKind) {
 
 TEST_F(Runs, StatusWindowCountsAndTheNextRunStartsAtZero) {
   use_fake_kernel();
-  ASSERT_TRUE(run(RunKind::IndepSimulate, "Runs.StatusWindow"));
+  ASSERT_TRUE(run(gui::RunKind::IndepSimulate, "Runs.StatusWindow"));
   EXPECT_EQ(status_, QStringList({"Errors encountered", "Total Time: 0 secs", "3", "1"}));
   EXPECT_TRUE(ok_enabled_);
-  ASSERT_TRUE(run(RunKind::IndepSimulate));
+  ASSERT_TRUE(run(gui::RunKind::IndepSimulate));
   EXPECT_EQ(status_[2], "3");  // counted from 0 again
   EXPECT_EQ(host_.widget_.count(), 2);
   EXPECT_TRUE(host_.explained.isEmpty());  // the kernel's selection explains nothing
@@ -142,7 +142,7 @@ TEST_F(Runs, MissingInputsStopBeforeAnythingLoads) {
   use_fake_kernel();
   host_.state_.settings.library_name.clear();
   host_.state_.design_base.clear();
-  EXPECT_FALSE(run(RunKind::DepCompile));
+  EXPECT_FALSE(run(gui::RunKind::DepCompile));
   EXPECT_EQ(host_.dialogs_.messages(),
             QStringList({"No library specified.  You must select a library with the Library tab from the "
                          "Options, Compiler menu."}));
@@ -153,7 +153,7 @@ TEST_F(Runs, LibraryThatDoesNotLoadDeletesNothing) {
   fs::remove(root_ / "Shared" / "libdromb.so");
   write_bytes(root_ / "work" / "ctr.jed", "old fuse map");
   host_.state_.options.options.compiler = "jw";
-  EXPECT_FALSE(run(RunKind::DepCompile));
+  EXPECT_FALSE(run(gui::RunKind::DepCompile));
   EXPECT_EQ(host_.dialogs_.messages(),
             QStringList({QString("Unable to load libdromb.so.  Make sure the file libdromb.so is in the ") +
                          QString::fromStdString(host_.state_.layout.shared_dir) + " directory."}));
@@ -167,9 +167,9 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
   use_fake_kernel();
   for (const char* name : {"ctr.jed", "ctr.lst", "ctr.si", "ctr.m", "ctr.vhd", "ctr.bak", "ctr.so"})
     write_bytes(root_ / "work" / name, "x");
-  ASSERT_TRUE(run(RunKind::DepSimulate));
+  ASSERT_TRUE(run(gui::RunKind::DepSimulate));
   EXPECT_TRUE(fs::exists(root_ / "work" / "ctr.jed"));
-  ASSERT_TRUE(run(RunKind::DepCompile));
+  ASSERT_TRUE(run(gui::RunKind::DepCompile));
   for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"}) EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
   for (const char* kept : {"ctr.pld", "ctr.si", "ctr.m", "ctr.vhd", "ctr.bak"})
     EXPECT_TRUE(fs::exists(root_ / "work" / kept)) << kept;
@@ -208,7 +208,7 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
       fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name, fs::copy_options::overwrite_existing);
   host_.state_.design_base = (ide / "counter").string();
 
-  ASSERT_TRUE(run(RunKind::DepCompile, "Runs.CounterCompiled"));
+  ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.CounterCompiled"));
   EXPECT_EQ(status_, QStringList({"Compilation successful!", status_[1], "0", "0"}));
   ASSERT_EQ(0, run_console("cd '" + console.string() + "' && LIBDROM='" + shared + "drom.dl' '" + shared +
                            "drom' -jalf p22v10 counter.pld > console.out 2>&1"));
@@ -221,7 +221,7 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
     EXPECT_EQ(0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
   }
 
-  ASSERT_TRUE(run(RunKind::DepSimulate));
+  ASSERT_TRUE(run(gui::RunKind::DepSimulate));
   EXPECT_EQ(status_[0], "Simulation successful!");
   ASSERT_EQ(0, run_console("cd '" + console.string() + "' && LIBDROM='" + shared + "drom.dl' '" + shared +
                            "tvax' -l counter >> console.out 2>&1"));
@@ -248,7 +248,7 @@ TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
               "y = b # ;\n");
   host_.state_.design_base = (ide / "broken").string();
 
-  ASSERT_TRUE(run(RunKind::DepCompile, "Runs.BrokenDesign"));
+  ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.BrokenDesign"));
   EXPECT_EQ(status_[0], "Errors encountered");
   const std::regex numbered(R"(\[\d{4}da\] .*)");
   int numbered_lines = 0;

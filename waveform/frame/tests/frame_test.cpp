@@ -307,7 +307,7 @@ TEST_F(WavoriaFrame, TemporaryEditorFileIsGone) {
 
 TEST_F(WavoriaFrame, EveryHelpKeywordHasItsPage) {
   const std::string help = (root_ / "wavoria" / "help").string();
-  const ide::HelpIndex index = ide::HelpIndex::load(help);
+  const gui::HelpIndex index = gui::HelpIndex::load(help);
   for (const char* keyword : {"Wavoria Overview", "Signals", "Colors", "Grid", "Vectors", "Contents"}) {
     SCOPED_TRACE(keyword);
     const auto page = index.page(keyword);

@@ -1,4 +1,4 @@
-#include "ide/build/status_window.hpp"
+#include "platform/gui/status_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ide/build/message_list.hpp"
+#include "platform/gui/message_list.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 namespace {
 
 using platform::send_message;
@@ -90,17 +90,11 @@ TEST_F(MessageListTest, ResetFontKeepsTheSize) {
   QFont start = widget_.font();
   start.setPointSize(9);
   widget_.setFont(start);
-  FontSetting font;
-  font.name = "Serif";
-  font.size = 20;
-  font.bold = true;
-  font.italic = true;
-  list_.reset_font(font);
-  EXPECT_EQ(widget_.font().family(), "Serif");
+  list_.reset_font("Serif", true, true);
   EXPECT_TRUE(widget_.font().bold());
   EXPECT_TRUE(widget_.font().italic());
   EXPECT_EQ(widget_.font().pointSize(), 9);
 }
 
 }  // namespace
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,9 +1,9 @@
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 #include <cctype>
 #include <cstring>
 
-namespace drom::ide {
+namespace drom::gui {
 
 std::string check_run_inputs(const std::string& library, const std::string& catalogue,
                              const std::string& project) {
@@ -64,4 +64,4 @@ run_record make_run_record(const RunFields& fields) {
   return record;
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,8 +1,8 @@
-#include "ide/build/kernel_libraries.hpp"
+#include "platform/gui/kernel_libraries.hpp"
 
 #include <algorithm>
 
-namespace drom::ide {
+namespace drom::gui {
 
 namespace {
 
@@ -77,4 +77,4 @@ void* KernelLibraries::entry(const std::string& file, const char* name) const {
   return nullptr;
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

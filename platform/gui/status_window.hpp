@@ -13,7 +13,7 @@ namespace drom::platform::qt {
 class DialogService;
 }
 
-namespace drom::ide {
+namespace drom::gui {
 
 class StatusWindow : public QDialog {
  public:
@@ -45,4 +45,4 @@ class StatusWindow : public QDialog {
   platform::WindowId id_ = 0;
 };
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,13 +1,13 @@
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "ide/build/kernel_libraries.hpp"
+#include "platform/gui/kernel_libraries.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 namespace {
 
 TEST(RunInputs, FirstMissingInputIsReported) {
@@ -103,4 +103,4 @@ TEST(KernelLibraries, RealGroupsLoadAndFree) {
 }
 
 }  // namespace
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,12 +1,12 @@
 #pragma once
-// The help pages of the IDE: HTML pages in the "help" directory beside the program, and
+// The help pages of a program: HTML pages in the "help" directory beside the program, and
 // the keyword index "keywords.txt" in it (one "keyword<TAB>page" a line, '#' starts a
 // comment) that the dialogs' help keys are looked up in, without regard to case.
 #include <map>
 #include <optional>
 #include <string>
 
-namespace drom::ide {
+namespace drom::gui {
 
 inline constexpr char kHelpContentsPage[] = "contents.html";
 inline constexpr char kHelpSearchPage[] = "search.html";
@@ -26,4 +26,4 @@ class HelpIndex {
   std::map<std::string, std::string> entries_;  // upper-cased keyword -> page
 };
 
-}  // namespace drom::ide
+}  // namespace drom::gui
