@@ -110,7 +110,9 @@ bool KernelRun::run(const KernelCall& call, platform::qt::DialogService& dialogs
         libraries_.entry(compile ? "libdromk.so" : "libtvaxk.so", compile ? "DromkVB" : "TvaxkVB"));
     CurrentDirectory directory(call.directory);
     KernelCallHooks hooks;
-    if (entry != nullptr) entry(&record);  // the result shows in the status window
+    // The kernel reports the run in the status window; a failure it counted no error for
+    // still shows one there.
+    if (entry != nullptr) status->kernel_returned(entry(&record));
   }
   last_lines_.clear();
   if (own_widget != nullptr) {

@@ -60,6 +60,10 @@ void StatusWindow::count_one(QLabel* label) {
   label->repaint();
 }
 
+void StatusWindow::kernel_returned(std::int32_t result) {
+  if (result != 0 && errors_->text().toInt() == 0) count_one(errors_);
+}
+
 std::intptr_t StatusWindow::receive(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   switch (message) {
     case platform::kNotifyStatus:

@@ -29,6 +29,11 @@ class StatusWindow : public QDialog {
   QString warnings() const;
   QPushButton& ok_button() { return *ok_; }
 
+  // The kernel's entry has returned `result`. A failed run whose kernel announced no error
+  // ended on a fatal message that the simulator engines do not count (they print it and
+  // stop): the window counts that message as the run's one error.
+  void kernel_returned(std::int32_t result);
+
   // What the window does with one message; 0 for every message.
   std::intptr_t receive(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 

@@ -13,6 +13,7 @@
 
 #include "platform/gui/status_window.hpp"
 #include "ide/build/tests/run_fixture.hpp"
+#include "platform/host_hooks.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
@@ -124,6 +125,19 @@ TEST_F(Runs, FakeKernelSeesTheRecordOfEachKind) {
   EXPECT_EQ(host_.handed, QStringList({"Wavoria " + QString::fromStdString(base) + ".SI",
                                        "Wavoria " + QString::fromStdString(base) + ".SI",
                                        "Wavoria " + QString::fromStdString(base) + ".SI"}));
+}
+
+// The host hooks in place before a run are in place again after it.
+TEST_F(Runs, HostHooksComeBackAfterTheRun) {
+  use_fake_kernel();
+  int pumped = 0;
+  platform::HostHooks before;
+  before.pump = [&pumped] { ++pumped; };
+  platform::set_host_hooks(std::move(before));
+  ASSERT_TRUE(run(gui::RunKind::IndepCompile));
+  platform::pump_messages();
+  EXPECT_EQ(pumped, 1);
+  platform::set_host_hooks({});
 }
 
 TEST_F(Runs, StatusWindowCountsAndTheNextRunStartsAtZero) {

@@ -200,6 +200,22 @@ TEST_F(WavoriaRuns, BrokenDesignCountsItsErrors) {
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
 }
 
+// A test program naming a signal the design lacks: the simulator ends on its fatal
+// message, which it does not count, and the status window still shows that one error.
+TEST_F(WavoriaRuns, FailedSimulationShowsItsError) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  // The run saves the test program first: with the name the document holds.
+  w.document().collSignals.Item("reset").Name = "rst";
+  w.action("mnuSimulatorRun")->trigger();
+  ASSERT_EQ(seen_.size(), 2U);
+  SCOPED_TRACE(seen_[1].lines.join("\n").toStdString());
+  EXPECT_EQ(seen_[1].status, "Simulation Errors encountered");
+  EXPECT_TRUE(seen_[1].lines.join("\n").contains("[0011sa] unknown symbol:  rst"));
+  EXPECT_EQ(listed_messages(seen_[1].lines).errors, 1);
+  EXPECT_EQ(seen_[1].errors, "1");
+}
+
 TEST_F(WavoriaRuns, StatusCountsTheWarningsTheKernelListed) {
   // The design without two of its header items: the compiler notes the missing items and
   // the simulator the header that no longer agrees with the test program's; no errors.
