@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,19 +15,19 @@ extern char** environ;
 
 namespace drom::platform {
 
-ProgramResult run_program(const std::string& path, const std::vector<std::string>& args) {
-  ProgramResult result;
+namespace {
+
+std::vector<char*> argument_vector(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
 
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    result.error = rc;
-    return result;
-  }
+// Waits for a started program and fills in how it ended.
+ProgramResult wait_for(pid_t pid) {
+  ProgramResult result;
   result.started = true;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -40,6 +41,68 @@ ProgramResult run_program(const std::string& path, const std::vector<std::string
   else if (WIFSIGNALED(status))
     result.exit_status = 128 + WTERMSIG(status);
   return result;
+}
+
+// Hands each complete line of `text` to `line` and keeps the unfinished rest.
+void hand_lines(std::string& text, const std::function<void(const std::string&)>& line) {
+  std::size_t start = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
+    std::string one = text.substr(start, lf - start);
+    if (!one.empty() && one.back() == '\r') one.pop_back();
+    line(one);
+    start = lf + 1;
+  }
+  text.erase(0, start);
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<char*> argv = argument_vector(args);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    ProgramResult result;
+    result.error = rc;
+    return result;
+  }
+  return wait_for(pid);
+}
+
+ProgramResult run_program_lines(const std::string& path, const std::vector<std::string>& args,
+                                const std::function<void(const std::string&)>& line) {
+  ProgramResult result;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    result.error = errno;
+    return result;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  std::vector<char*> argv = argument_vector(args);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    result.error = rc;
+    return result;
+  }
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    hand_lines(pending, line);
+  }
+  ::close(fds[0]);
+  if (!pending.empty()) line(pending);
+  return wait_for(pid);
 }
 
 std::string error_text(int error) { return std::strerror(error); }

@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs and looking at files and directories. Programs are started with an
 // argument vector, never through a shell.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ struct ProgramResult {
 // Starts `path` with `args` (args[0] is the program's name for itself) in the current
 // directory and environment, and waits until it has ended.
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args);
+
+// As run_program, with the program's standard output and standard error read through a
+// pipe and handed to `line` one line at a time (without its line end) as they come; a last
+// line without an end is handed over too.
+DROM_PLATFORM_API ProgramResult run_program_lines(const std::string& path, const std::vector<std::string>& args,
+                                                  const std::function<void(const std::string&)>& line);
 
 // The system's text for an errno value.
 DROM_PLATFORM_API std::string error_text(int error);

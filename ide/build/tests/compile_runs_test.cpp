@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
@@ -243,6 +244,29 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
     ASSERT_TRUE(fs::exists(ide / name)) << name;
     EXPECT_EQ(without_dates(read_bytes(ide / name)), without_dates(read_bytes(console / name))) << name;
   }
+}
+
+// A QZV7100 design: the fitter, a program of its own, writes its summary lines into the
+// message list, as it does on the console.
+TEST_F(Runs, FitterLinesReachTheMessageList) {
+  const std::string shared = DROM_SHARED;
+  host_.state_.layout.shared_dir = shared;
+  host_.state_.settings.library_name = shared + "drom.dl";
+  host_.state_.device_name = "qzv7100";
+  host_.state_.options.options.compiler = "j";
+  const fs::path ide = root_ / "work";
+  write_bytes(ide / "pins.pld",
+              "NAME pins; PARTNO P1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board;\n"
+              "LOCATION here;\nPIN 2 = a; PIN 4 = b; PIN 5 = c; PIN 12 = y;\ny = a & b # c;\n");
+  host_.state_.design_base = (ide / "pins").string();
+  ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.FitterLines"));
+  QStringList lines;
+  for (int i = 0; i < host_.widget_.count(); ++i) lines << host_.widget_.item(i)->text();
+  SCOPED_TRACE(lines.join("\n").toStdString());
+  EXPECT_EQ(status_[0], "Compilation successful!");
+  const qsizetype first = lines.indexOf(QRegularExpression("Quarn QZV7100 Fitter .*"));
+  ASSERT_GE(first, 0);
+  EXPECT_GT(lines.size(), first + 2);  // the fitter's summary follows its title
 }
 
 // A broken design compiled by the real compiler: the status window's error counter equals

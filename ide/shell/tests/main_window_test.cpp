@@ -455,11 +455,13 @@ TEST_F(Frame, WindowMenuListsWindowsAndTilesTwoWays) {
   for (QAction* a : menu->actions())
     if (a->isCheckable()) listed << a->text();
   EXPECT_EQ(listed, QStringList({"&1 Messages", "&2 Untitled 1", "&3 Untitled 2"}));
+  ASSERT_NE(menu->findChild<QAction*>("mnuWindowList2"), nullptr);
   menu->findChild<QAction*>("mnuWindowList2")->trigger();
   EXPECT_EQ(window_->mdi_area().activeSubWindow(), first);
   auto* editor_menu = qobject_cast<QMenu*>(first->action("mnuWindowAuto")->parent());
   ASSERT_NE(editor_menu, nullptr);
   emit editor_menu->aboutToShow();
+  ASSERT_NE(editor_menu->findChild<QAction*>("mnuWindowList3"), nullptr);
   editor_menu->findChild<QAction*>("mnuWindowList3")->trigger();
   EXPECT_EQ(window_->mdi_area().activeSubWindow(), second);
 
