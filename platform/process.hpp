@@ -24,7 +24,8 @@ DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::
 // As run_program, with the program's standard output and standard error read through a
 // pipe and handed to `line` one line at a time (without its line end) as they come; a last
 // line without an end is handed over too.
-DROM_PLATFORM_API ProgramResult run_program_lines(const std::string& path, const std::vector<std::string>& args,
+DROM_PLATFORM_API ProgramResult run_program_lines(const std::string& path,
+                                                  const std::vector<std::string>& args,
                                                   const std::function<void(const std::string&)>& line);
 
 // The system's text for an errno value.

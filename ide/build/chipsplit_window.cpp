@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "compiler/common/atomic_output.hpp"
-#include "platform/gui/run_record_fill.hpp"
 #include "platform/dynamic_library.hpp"
+#include "platform/gui/run_record_fill.hpp"
 #include "platform/qt/dialog_service.hpp"
 
 namespace drom::ide {

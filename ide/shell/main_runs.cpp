@@ -26,7 +26,8 @@ void apply_message_font(gui::MessageList& list, const FontSetting& font) {
 void MainWindow::create_message_window() {
   messages_ = new QListWidget;
   messages_->setObjectName("lstMessages");
-  message_list_ = std::make_unique<gui::MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
+  message_list_ =
+      std::make_unique<gui::MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
   apply_message_font(*message_list_, state_.settings.message_font);
   message_window_ = mdi_->addSubWindow(messages_);
   message_window_->setObjectName("frmMessage");

@@ -12,12 +12,12 @@
 #include "ide/build/compile_runs.hpp"
 #include "ide/build/error_messages.hpp"
 #include "ide/build/option_letters.hpp"
-#include "platform/gui/message_list.hpp"
 #include "ide/editor/shell_commands.hpp"
-#include "platform/gui/help_index.hpp"
 #include "ide/shell/suite_tools.hpp"
 #include "ide/shell/utility_layout.hpp"
 #include "platform/child_processes.hpp"
+#include "platform/gui/help_index.hpp"
+#include "platform/gui/message_list.hpp"
 
 class QAction;
 class QLabel;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/run_record_fill.hpp"
 #include "platform/dynamic_library.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 namespace drom::gui {
 

@@ -30,8 +30,8 @@ class StatusWindow;
 
 struct KernelCall {
   RunKind kind = RunKind::IndepSimulate;
-  std::string shared_dir;  // where the kernel libraries are loaded from
-  std::string directory;   // the current directory during the call (empty: unchanged)
+  std::string shared_dir;      // where the kernel libraries are loaded from
+  std::string directory;       // the current directory during the call (empty: unchanged)
   std::uint32_t list_box = 0;  // the list the kernel writes to; 0: one inside the status window
   QString title;               // the program's title, heading every message box of the run
 };
@@ -40,8 +40,8 @@ class KernelRun {
  public:
   // Fills the record for the status window's and the list's ids; returns the message that
   // refuses the run, empty to go on.
-  using RecordMaker = std::function<std::string(std::uint32_t status_window, std::uint32_t list_box,
-                                                run_record& record)>;
+  using RecordMaker =
+      std::function<std::string(std::uint32_t status_window, std::uint32_t list_box, run_record& record)>;
 
   // One run; false when the record was refused or a library did not load (the message
   // shown), or when a run is under way already. `before_call` runs once the libraries are

@@ -12,9 +12,7 @@ namespace drom::gui {
 
 namespace {
 
-PixelSize area_size(const QMdiArea& area) {
-  return {area.viewport()->width(), area.viewport()->height()};
-}
+PixelSize area_size(const QMdiArea& area) { return {area.viewport()->width(), area.viewport()->height()}; }
 
 // The area's visible windows, the active one first, then the others from the top of the
 // stack down, in the state asked for.

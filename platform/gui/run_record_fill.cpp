@@ -8,7 +8,8 @@ namespace drom::gui {
 std::string check_run_inputs(const std::string& library, const std::string& catalogue,
                              const std::string& project) {
   if (library.empty())
-    return "No library specified.  You must select a library with the Library tab from the Options, Compiler menu.";
+    return "No library specified.  You must select a library with the Library tab from the Options, Compiler "
+           "menu.";
   if (catalogue.empty())
     return "No device catalog specified.  You must select a device catalog with the compiler Options.";
   if (project.empty()) return "No Design File Specified.";

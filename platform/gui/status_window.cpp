@@ -29,7 +29,9 @@ QLabel* add_row(QGridLayout* grid, int row, const QString& caption, const QStrin
 }  // namespace
 
 StatusWindow::StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent, QString title)
-    : QDialog(parent), dialogs_(dialogs), title_(title.isEmpty() ? QGuiApplication::applicationDisplayName() : std::move(title)) {
+    : QDialog(parent),
+      dialogs_(dialogs),
+      title_(title.isEmpty() ? QGuiApplication::applicationDisplayName() : std::move(title)) {
   setObjectName("frmStatus");
   setWindowTitle("Compilation Results");
   auto* grid = new QGridLayout(this);

@@ -30,20 +30,23 @@ TEST(Process, ProgramLinesAreHandedOverOneByOne) {
     std::vector<std::string> lines;
     int status;
   } cases[] = {
-      {"printf 'one\\ntwo\\r\\n'; printf 'err\\n' >&2; printf 'last'; exit 2", {"one", "two", "err", "last"}, 2},
+      {"printf 'one\\ntwo\\r\\n'; printf 'err\\n' >&2; printf 'last'; exit 2",
+       {"one", "two", "err", "last"},
+       2},
       {"exit 0", {}, 0},
       {"printf '\\n\\n'", {"", ""}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     std::vector<std::string> lines;
-    const ProgramResult r =
-        run_program_lines("/bin/sh", {"sh", "-c", c.script}, [&lines](const std::string& l) { lines.push_back(l); });
+    const ProgramResult r = run_program_lines("/bin/sh", {"sh", "-c", c.script},
+                                              [&lines](const std::string& l) { lines.push_back(l); });
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exit_status, c.status);
     EXPECT_EQ(lines, c.lines);
   }
-  const ProgramResult missing = run_program_lines("/nonexistent/program", {"program"}, [](const std::string&) {});
+  const ProgramResult missing =
+      run_program_lines("/nonexistent/program", {"program"}, [](const std::string&) {});
   EXPECT_FALSE(missing.started);
 }
 

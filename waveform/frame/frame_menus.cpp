@@ -95,9 +95,9 @@ QMenu* FrameWindow::WindowMenu(QMenuBar* bar) {
   // A second view of one document is not offered: the entry stays, disabled.
   add_entry(window, bar, "mnuWindowNewWindow", "&New Window")->setEnabled(false);
   const std::pair<const char*, const char*> arrangements[] = {{"mnuWindowCascade", "&Cascade"},
-                                                             {"mnuWindowTileHorizontal", "Tile &Horizontal"},
-                                                             {"mnuWindowTileVertical", "Tile &Vertical"},
-                                                             {"mnuWindowArrangeIcons", "&Arrange Icons"}};
+                                                              {"mnuWindowTileHorizontal", "Tile &Horizontal"},
+                                                              {"mnuWindowTileVertical", "Tile &Vertical"},
+                                                              {"mnuWindowArrangeIcons", "&Arrange Icons"}};
   for (int code = 0; code < 4; ++code) {
     connect(add_entry(window, bar, arrangements[code].first, arrangements[code].second), &QAction::triggered,
             this, [this, code] { gui::arrange_windows(*mdi_, code); });

@@ -1,7 +1,5 @@
 #include "waveform/frame/frame_window.hpp"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/gui/mdi_windows.hpp"

@@ -7,9 +7,6 @@
 // While the kernel runs, the host's windows repaint but take no input, and `running()`
 // holds so the frame starts no other command (commands from other programs wait).
 #include <QString>
-#include <QStringList>
-#include <functional>
-#include <string>
 
 #include "platform/gui/kernel_run.hpp"
 #include "waveform/frame/wave_run_setup.hpp"

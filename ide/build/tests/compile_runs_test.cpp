@@ -12,8 +12,8 @@
 #include <iterator>
 #include <regex>
 
-#include "platform/gui/status_window.hpp"
 #include "ide/build/tests/run_fixture.hpp"
+#include "platform/gui/status_window.hpp"
 #include "platform/host_hooks.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
@@ -65,6 +65,16 @@ class Runs : public ::testing::Test {
     for (gui::RunKind kind : {gui::RunKind::DepCompile, gui::RunKind::DepSimulate})
       for (const std::string& file : gui::kernel_load_order(kind))
         fs::copy_file(DROM_FAKE_KERNEL, root_ / "Shared" / file, fs::copy_options::overwrite_existing);
+  }
+
+  // The kernels, the device library and the fitters of the build tree, the device and the
+  // compiler's letters.
+  void use_built_kernels(const std::string& device, const std::string& letters) {
+    const std::string shared = DROM_SHARED;
+    host_.state_.layout.shared_dir = shared;
+    host_.state_.settings.library_name = shared + "drom.dl";
+    host_.state_.device_name = device;
+    host_.state_.options.options.compiler = letters;
   }
 
   // Runs and presses OK when the status window waits for it; false when it never did.
@@ -185,7 +195,8 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
   ASSERT_TRUE(run(gui::RunKind::DepSimulate));
   EXPECT_TRUE(fs::exists(root_ / "work" / "ctr.jed"));
   ASSERT_TRUE(run(gui::RunKind::DepCompile));
-  for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"}) EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
+  for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"})
+    EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
   for (const char* kept : {"ctr.pld", "ctr.si", "ctr.m", "ctr.vhd", "ctr.bak"})
     EXPECT_TRUE(fs::exists(root_ / "work" / kept)) << kept;
 }
@@ -195,7 +206,8 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
 std::string without_dates(std::string text) {
   const std::size_t etx = text.find('\x03');
   if (etx != std::string::npos) text.resize(etx + 1);
-  static const std::regex date(R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
+  static const std::regex date(
+      R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
   std::string out, line;
   for (char c : text) {
     line += c;
@@ -220,7 +232,8 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   fs::create_directories(console);
   for (const fs::path& dir : {ide, console})
     for (const char* name : {"counter.pld", "counter.si"})
-      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name, fs::copy_options::overwrite_existing);
+      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name,
+                    fs::copy_options::overwrite_existing);
   host_.state_.design_base = (ide / "counter").string();
 
   ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.CounterCompiled"));
@@ -233,7 +246,8 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   }
   EXPECT_GT(host_.widget_.count(), 0);
   if (run_console("command -v jedutil > /dev/null") == 0) {
-    EXPECT_EQ(0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
+    EXPECT_EQ(
+        0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
   }
 
   ASSERT_TRUE(run(gui::RunKind::DepSimulate));
@@ -249,11 +263,7 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
 // A QZV7100 design: the fitter, a program of its own, writes its summary lines into the
 // message list, as it does on the console.
 TEST_F(Runs, FitterLinesReachTheMessageList) {
-  const std::string shared = DROM_SHARED;
-  host_.state_.layout.shared_dir = shared;
-  host_.state_.settings.library_name = shared + "drom.dl";
-  host_.state_.device_name = "qzv7100";
-  host_.state_.options.options.compiler = "j";
+  use_built_kernels("qzv7100", "j");
   const fs::path ide = root_ / "work";
   write_bytes(ide / "pins.pld",
               "NAME pins; PARTNO P1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board;\n"
@@ -273,11 +283,7 @@ TEST_F(Runs, FitterLinesReachTheMessageList) {
 // the numbered error lines in the message list (source lines and their markers are not
 // counted), and each of those lines names its code for the explanation.
 TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
-  const std::string shared = DROM_SHARED;
-  host_.state_.layout.shared_dir = shared;
-  host_.state_.settings.library_name = shared + "drom.dl";
-  host_.state_.device_name = "p22v10";
-  host_.state_.options.options.compiler = "j";
+  use_built_kernels("p22v10", "j");
   const fs::path ide = root_ / "work";
   write_bytes(ide / "broken.pld",
               "NAME broken; PARTNO X; REVISION 1; DATE d; DESIGNER t; COMPANY c; ASSEMBLY a; LOCATION l;\n"

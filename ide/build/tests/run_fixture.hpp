@@ -9,15 +9,17 @@
 #include <string>
 
 #include "ide/build/compile_runs.hpp"
-#include "platform/gui/message_list.hpp"
 #include "ide/shell/ide_state.hpp"
+#include "platform/gui/message_list.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 
 namespace drom::ide::testing {
 
 class TestHost : public RunHost {
  public:
-  TestHost() : list_(std::make_unique<gui::MessageList>(widget_, [this](const QString& code) { explained << code; })) {}
+  TestHost()
+      : list_(std::make_unique<gui::MessageList>(widget_,
+                                                 [this](const QString& code) { explained << code; })) {}
   IdeState& state() override { return state_; }
   platform::qt::DialogService& dialogs() override { return dialogs_; }
   gui::MessageList& message_list() override { return *list_; }

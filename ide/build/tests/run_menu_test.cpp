@@ -11,10 +11,10 @@
 #include <iterator>
 
 #include "ide/build/devices_dialog.hpp"
-#include "platform/gui/message_code.hpp"
-#include "platform/gui/status_window.hpp"
 #include "ide/editor/editor_window.hpp"
 #include "ide/shell/main_window.hpp"
+#include "platform/gui/message_code.hpp"
+#include "platform/gui/status_window.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
 

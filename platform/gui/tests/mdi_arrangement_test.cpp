@@ -17,8 +17,8 @@ void expect_partition(PixelSize area, const std::vector<PixelRect>& rects) {
     covered += 1LL * r.width * r.height;
     for (std::size_t j = i + 1; j < rects.size(); ++j) {
       const PixelRect& o = rects[j];
-      const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
-                         o.y + o.height <= r.y;
+      const bool apart =
+          r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
       EXPECT_TRUE(apart) << i << " overlaps " << j;
     }
   }
@@ -38,13 +38,24 @@ TEST(MdiArrangement, TilesStackOrSideBySide) {
       {2, Tiling::Vertical, {{0, 0, 450, 600}, {450, 0, 450, 600}}},
       {3, Tiling::Vertical, {{0, 0, 300, 600}, {300, 0, 300, 600}, {600, 0, 300, 600}}},
       // Five windows: two columns (Horizontal) or two rows (Vertical), the second of three.
-      {5, Tiling::Horizontal,
-       {{0, 0, 450, 300}, {0, 300, 450, 300}, {450, 0, 450, 200}, {450, 200, 450, 200}, {450, 400, 450, 200}}},
-      {5, Tiling::Vertical,
-       {{0, 0, 450, 300}, {450, 0, 450, 300}, {0, 300, 300, 300}, {300, 300, 300, 300}, {600, 300, 300, 300}}},
+      {5,
+       Tiling::Horizontal,
+       {{0, 0, 450, 300},
+        {0, 300, 450, 300},
+        {450, 0, 450, 200},
+        {450, 200, 450, 200},
+        {450, 400, 450, 200}}},
+      {5,
+       Tiling::Vertical,
+       {{0, 0, 450, 300},
+        {450, 0, 450, 300},
+        {0, 300, 300, 300},
+        {300, 300, 300, 300},
+        {600, 300, 300, 300}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.count << (c.tiling == Tiling::Horizontal ? " horizontal" : " vertical"));
+    SCOPED_TRACE(::testing::Message()
+                 << c.count << (c.tiling == Tiling::Horizontal ? " horizontal" : " vertical"));
     const std::vector<PixelRect> rects = tile_rects(area, c.count, c.tiling);
     EXPECT_EQ(rects, c.expected);
     expect_partition(area, rects);
@@ -59,8 +70,8 @@ TEST(MdiArrangement, TilesStackOrSideBySide) {
 
 TEST(MdiArrangement, IconsLineUpAlongTheBottomRowByRow) {
   const std::vector<PixelRect> rects = icon_rects({500, 400}, {{160, 30}, {160, 30}, {160, 30}, {200, 30}});
-  EXPECT_EQ(rects, (std::vector<PixelRect>{{0, 370, 160, 30}, {160, 370, 160, 30}, {320, 370, 160, 30},
-                                           {0, 340, 200, 30}}));
+  EXPECT_EQ(rects, (std::vector<PixelRect>{
+                       {0, 370, 160, 30}, {160, 370, 160, 30}, {320, 370, 160, 30}, {0, 340, 200, 30}}));
   EXPECT_EQ(icon_rows_height({500, 400}, {{160, 30}, {160, 30}, {160, 30}, {200, 30}}), 60);
   EXPECT_EQ(icon_rows_height({500, 400}, {}), 0);
 }

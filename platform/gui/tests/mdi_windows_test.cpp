@@ -48,7 +48,8 @@ TEST_F(MdiWindowsTest, NewWindowsOpenLargeAndInsideTheArea) {
   platform::qt::testing::save_screenshot(frame_);
   for (QMdiSubWindow* w : windows_) {
     SCOPED_TRACE(w->windowTitle().toStdString());
-    EXPECT_TRUE(space().contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+    EXPECT_TRUE(space().contains(w->geometry()))
+        << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
     EXPECT_EQ(w->width(), space().width() * 3 / 4);
     EXPECT_EQ(w->height(), space().height() * 3 / 4);
   }
@@ -98,7 +99,8 @@ TEST_F(MdiWindowsTest, ArrangeIconsLinesUpMinimisedWindowsAtTheBottom) {
   EXPECT_EQ(windows_[0]->geometry().bottom() + 1, bottom);
   EXPECT_EQ(windows_[2]->geometry().bottom() + 1, bottom);
   EXPECT_EQ(std::min(windows_[0]->x(), windows_[2]->x()), 0);
-  EXPECT_EQ(std::max(windows_[0]->x(), windows_[2]->x()), std::min(windows_[0]->width(), windows_[2]->width()));
+  EXPECT_EQ(std::max(windows_[0]->x(), windows_[2]->x()),
+            std::min(windows_[0]->width(), windows_[2]->width()));
   EXPECT_TRUE(windows_[0]->isMinimized());
 
   arrange_windows(*area_, static_cast<int>(Arrangement::TileVertical));
