@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "compiler/common/atomic_output.hpp"
-#include "ide/build/run_record_fill.hpp"
 #include "platform/dynamic_library.hpp"
+#include "platform/gui/run_record_fill.hpp"
 #include "platform/qt/dialog_service.hpp"
 
 namespace drom::ide {
@@ -157,8 +157,8 @@ void ChipsplitWindow::fit_selection() {
     dialogs_.message(QString::fromStdString("Unable to write " + directory_ + kSolutionFile + "."), kTitle);
     return;
   }
-  put_text(request_.options, kFitOptions);
-  put_text(request_.file, directory_ + kSolutionFile);
+  gui::put_text(request_.options, kFitOptions);
+  gui::put_text(request_.file, directory_ + kSolutionFile);
   call("cspld", QString::fromStdString("Unable to load cspld.so.  Make sure the file cspld.so is in the " +
                                        directory_ + " directory."));
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gui/mdi_windows.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/document/sim_reader.hpp"
 #include "waveform/frame/about_box.hpp"
@@ -151,11 +152,9 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
   const int id = doc_count_;
   children_[id] = child;
   connect(widget, &QWidget::windowTitleChanged, child.sub, &QMdiSubWindow::setWindowTitle);
-  // A child opens over three quarters of the client area: a document window has no size
-  // of its own before its panes are laid out, and would open as a bare title bar.
-  const QSize area = mdi_->viewport()->size();
-  child.sub->resize(std::max(area.width() * 3 / 4, std::min(area.width(), 480)),
-                    std::max(area.height() * 3 / 4, std::min(area.height(), 320)));
+  // A child opens over three quarters of the client area, inside it: a document window has
+  // no size of its own before its panes are laid out, and would open as a bare title bar.
+  gui::place_new_window(*mdi_, *child.sub);
   widget->show();
   child.sub->show();
   mdi_->setActiveSubWindow(child.sub);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -28,7 +30,7 @@
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
-#include "ide/shell/help_index.hpp"
+#include "platform/gui/help_index.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
@@ -472,6 +474,72 @@ TEST_F(Frame, MessageWindowStartsInsideTheMdiArea) {
   }
 }
 
+// With Auto Arrange ticked every new editor window takes the editors' place above the
+// message window; without it a new window opens at three quarters of the area. Either way
+// it lies inside the area.
+TEST_F(Frame, NewWindowsOpenInsideTheArea) {
+  window_->resize(900, 600);
+  QCoreApplication::processEvents();
+  const QRect area = window_->mdi_area().viewport()->rect();
+  QList<EditorWindow*> editors;
+  for (int i = 0; i < 3; ++i) editors << window_->open_document();
+  platform::qt::testing::save_screenshot(*window_, "Frame.NewWindowsAutoArranged");
+  for (EditorWindow* editor : editors) {
+    SCOPED_TRACE(editor->windowTitle().toStdString());
+    EXPECT_EQ(editor->geometry(), editors[0]->geometry());
+    EXPECT_EQ(editor->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(editor->width(), window_->message_window()->width());
+    EXPECT_TRUE(area.contains(editor->geometry()));
+  }
+  state_.settings.auto_arrange = false;
+  EditorWindow* free = window_->open_document();
+  EXPECT_TRUE(area.contains(free->geometry()));
+  EXPECT_EQ(free->width(), area.width() * 3 / 4);
+  EXPECT_EQ(free->height(), area.height() * 3 / 4);
+}
+
+// The frame's Window menu and an editor's list the open windows, and choosing one brings
+// it to the front; Tile Horizontal stacks the windows, Tile Vertical sets them side by side.
+TEST_F(Frame, WindowMenuListsWindowsAndTilesTwoWays) {
+  window_->resize(900, 600);
+  EditorWindow* first = window_->open_document();
+  EditorWindow* second = window_->open_document();
+  window_->mdi_area().setActiveSubWindow(window_->message_window());
+  QCoreApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(window_->action("mnuWindowAuto")->parent());
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QStringList listed;
+  for (QAction* a : menu->actions())
+    if (a->isCheckable()) listed << a->text();
+  EXPECT_EQ(listed, QStringList({"&1 Messages", "&2 Untitled 1", "&3 Untitled 2"}));
+  ASSERT_NE(menu->findChild<QAction*>("mnuWindowList2"), nullptr);
+  menu->findChild<QAction*>("mnuWindowList2")->trigger();
+  EXPECT_EQ(window_->mdi_area().activeSubWindow(), first);
+  auto* editor_menu = qobject_cast<QMenu*>(first->action("mnuWindowAuto")->parent());
+  ASSERT_NE(editor_menu, nullptr);
+  emit editor_menu->aboutToShow();
+  ASSERT_NE(editor_menu->findChild<QAction*>("mnuWindowList3"), nullptr);
+  editor_menu->findChild<QAction*>("mnuWindowList3")->trigger();
+  EXPECT_EQ(window_->mdi_area().activeSubWindow(), second);
+
+  const int width = window_->mdi_area().viewport()->width();
+  const int height = window_->mdi_area().viewport()->height();
+  window_->arrange(1);
+  platform::qt::testing::save_screenshot(*window_, "Frame.TileHorizontal");
+  for (QMdiSubWindow* w : window_->mdi_area().subWindowList()) {
+    EXPECT_EQ(w->x(), 0);
+    EXPECT_EQ(w->width(), width);
+  }
+  window_->arrange(2);
+  platform::qt::testing::save_screenshot(*window_, "Frame.TileVertical");
+  for (QMdiSubWindow* w : window_->mdi_area().subWindowList()) {
+    EXPECT_EQ(w->y(), 0);
+    EXPECT_EQ(w->height(), height);
+  }
+  screenshot_ = false;
+}
+
 TEST_F(Frame, HelpAndAboutWindows) {
   window_->help_contents();
   ASSERT_NE(window_->help_window(), nullptr);
@@ -486,7 +554,7 @@ TEST_F(Frame, HelpAndAboutWindows) {
 
 // Help, Search lists every keyword of the keyword index, each a link to its page.
 TEST_F(Frame, HelpSearchListsEveryKeyword) {
-  const HelpIndex index = HelpIndex::load(DROM_SOURCE_DIR "/data/help");
+  const gui::HelpIndex index = gui::HelpIndex::load(DROM_SOURCE_DIR "/data/help");
   ASSERT_GE(index.topics().size(), 20u);
   window_->help_search();
   QTextBrowser* help = window_->help_window();

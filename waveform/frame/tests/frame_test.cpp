@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -101,6 +103,38 @@ TEST_F(WavoriaFrame, WindowMenuListsTheOpenWindows) {
     if (a->isCheckable() && a->text().endsWith("a.si")) a->trigger();
   EXPECT_EQ(f.ActiveDocument(), f.Documents()[0]);
   EXPECT_EQ(f.active_menu_bar(), f.Documents()[0]->menu_bar());
+}
+
+// New windows open inside the client area; Tile Horizontal stacks them, Tile Vertical sets
+// them side by side, and Arrange Icons lines minimised windows up along the bottom.
+TEST_F(WavoriaFrame, WindowMenuArrangesTheWindows) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 600);
+  settle();
+  f.OpenFile(design("a").string());
+  f.OpenFile(design("b").string());
+  QMdiArea& area = *f.findChild<QMdiArea*>();
+  const QRect space = area.viewport()->rect();
+  const QList<QMdiSubWindow*> windows = area.subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  for (QMdiSubWindow* w : windows) EXPECT_TRUE(space.contains(w->geometry()));
+  const auto choose = [&f](const char* name) {
+    f.active_menu_bar()->findChild<QAction*>(name)->trigger();
+    settle();
+  };
+  choose("mnuWindowTileHorizontal");
+  platform::qt::testing::save_screenshot(f, "WavoriaFrame.TileHorizontal");
+  for (QMdiSubWindow* w : windows) EXPECT_EQ(w->geometry().width(), space.width());
+  EXPECT_NE(windows[0]->y(), windows[1]->y());
+  choose("mnuWindowTileVertical");
+  platform::qt::testing::save_screenshot(f, "WavoriaFrame.TileVertical");
+  for (QMdiSubWindow* w : windows) EXPECT_EQ(w->geometry().height(), space.height());
+  EXPECT_NE(windows[0]->x(), windows[1]->x());
+  windows[0]->showMinimized();
+  windows[0]->move(200, 100);
+  choose("mnuWindowArrangeIcons");
+  EXPECT_EQ(windows[0]->geometry().bottom() + 1, space.height());
+  EXPECT_EQ(windows[0]->x(), 0);
 }
 
 TEST_F(WavoriaFrame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
@@ -308,7 +342,7 @@ TEST_F(WavoriaFrame, TemporaryEditorFileIsGone) {
 
 TEST_F(WavoriaFrame, EveryHelpKeywordHasItsPage) {
   const std::string help = (root_ / "wavoria" / "help").string();
-  const ide::HelpIndex index = ide::HelpIndex::load(help);
+  const gui::HelpIndex index = gui::HelpIndex::load(help);
   for (const char* keyword : {"Wavoria Overview", "Signals", "Colors", "Grid", "Vectors", "Contents"}) {
     SCOPED_TRACE(keyword);
     const auto page = index.page(keyword);
