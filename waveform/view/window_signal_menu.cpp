@@ -51,7 +51,7 @@ void DocumentWindow::DeleteSignalCommand() {
     } else if (dialogs_.message(QString::fromStdString(DeleteQuestion(*s)), QStringLiteral("Delete Signal"),
                                 Buttons::YesNo) == Answer::Yes) {
       const std::string name = s->Name;
-      DeleteSignal(*doc_, frame_.DesignSignals(), name);
+      DeleteSignal(*doc_, frame_.DesignSignals(*this), name);
     }
   }
   AfterStructureChange();
