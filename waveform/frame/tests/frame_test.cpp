@@ -1,6 +1,7 @@
 // The frame: opening and creating documents, the recently used files in the menus, the
 // toolbars and their timer, help by keyword, About and "Return to DromStudio".
 #include <QAction>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 
 #include "platform/qt/command_channel.hpp"
 #include "waveform/frame/design_dialog.hpp"
+#include "waveform/view/add_signal_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -62,6 +64,39 @@ TEST_F(WavoriaFrame, OpenFileShowsDocumentAndAddsRecentFile) {
   f.resize(900, 600);
   settle();
   platform::qt::testing::save_screenshot(f);
+}
+
+// Each document offers its own design's signals: opening (and closing) another design's
+// document leaves the first one's list as it was.
+TEST_F(WavoriaFrame, AddSignalOffersTheActiveDocumentsDesign) {
+  const fs::path a = design("a");
+  testing::write_file(work_ / "other.si", "NAME other;\n\nORDER: CLK;\n\nVECTORS:\nC\n");
+  testing::write_file(work_ / "other.sim",
+                      "%SIGNAL\nPIN   1 =  CLK \nPIN  14 =  CARRY \n%END\n%FIELD\n%END\n%EQUATION\n%END\n");
+  // A design signal that the test program of "a" does not show yet.
+  testing::write_file(work_ / "a.sim",
+                      "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN   4 =  C \nPIN  19 =  Y \n%END\n%FIELD\n%END\n"
+                      "%EQUATION\n%END\n");
+  FrameWindow& f = open_frame();
+  f.OpenFile(a.string());
+  waveview::DocumentWindow* first = f.ActiveDocument();
+  ASSERT_NE(first, nullptr);
+  f.OpenFile((work_ / "other.si").string());
+  ASSERT_EQ(f.ChildCount(), 2);
+  f.ActiveDocument()->close();
+  settle();
+  ASSERT_EQ(f.ChildCount(), 1);
+  QStringList offered;
+  first->set_dialog_runner([&offered](QDialog& dialog) {
+    dialog.show();
+    settle(0);
+    auto* list = dialog.findChild<QComboBox*>();
+    for (int i = 0; list != nullptr && i < list->count(); ++i) offered << list->itemText(i);
+    platform::qt::testing::save_screenshot(dialog, "WavoriaFrame.AddSignalOffersTheActiveDocumentsDesign_List");
+    static_cast<waveview::AddSignalDialog&>(dialog).cancel();
+  });
+  first->action(QStringLiteral("mnuSignalsAddSignal"))->trigger();
+  EXPECT_EQ(offered, QStringList{QStringLiteral("C")});
 }
 
 TEST_F(WavoriaFrame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
