@@ -1,3 +1,4 @@
+#include "waveform/view/signal_commands.hpp"
 #include "waveform/view/add_signal_dialog.hpp"
 
 #include <QCheckBox>
@@ -16,9 +17,7 @@
 
 namespace drom::waveview {
 
-std::string UnknownSignalMessage(const std::string& name) {
-  return "The design has no signal named " + name + ".";
-}
+std::string UnknownSignalMessage(const std::string& name) { return NotInDesignMessage(name); }
 
 AddSignalDialog::AddSignalDialog(wavedoc::cSignals& design, platform::qt::DialogService& dialogs,
                                  std::function<void()> help, QWidget* parent)

@@ -66,7 +66,7 @@ void DocumentWindow::RenameSignalCommand() {
         dialogs_.input(QStringLiteral("Enter the new name for signal: ") + QString::fromStdString(name),
                        QString(), QString());
     if (answer && !answer->isEmpty()) {
-      const std::string message = RenameSignal(*doc_, name, answer->toStdString());
+      const std::string message = RenameSignal(*doc_, frame_.DesignSignals(*this), name, answer->toStdString());
       if (!message.empty()) {
         // The selection stays for another try.
         dialogs_.message(QString::fromStdString(message), QString(), Buttons::Ok);
