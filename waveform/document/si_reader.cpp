@@ -172,9 +172,12 @@ bool SiLineReader::header_and_between() {
     // follows them.
     add_comments(step.before_text(), comment_type(), -1);
     const std::size_t carried_before = carried_.size();
+    const std::size_t lines_before = next_;
     const bool at_vectors = section_statements(
         step.rest, section_ == Section::Header && step.records.empty() ? control_lead(raw) : "");
-    if (at_vectors && !step.after_text().empty()) {
+    // "VECTORS" on this very line (not on a further line of a statement) ends the section
+    // before the comments that follow the line's statements.
+    if (at_vectors && next_ == lines_before && !step.after_text().empty()) {
       add_pending_comments();
       if (doc_.bBadSIFile) return false;
       comments_after_vectors(step.after_text(), carried_.size() > carried_before);
