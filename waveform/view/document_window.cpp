@@ -142,8 +142,14 @@ void DocumentWindow::LayOut() {
   label_equations_->setVisible(layout_.equation_shown);
   equation_->setVisible(layout_.equation_shown);
   if (layout_.equation_shown) {
-    place(label_equations_, {layout_.equation.left, layout_.equation.top, 1500, 240});
-    place(equation_, {1700, layout_.equation.top, std::max(0, layout_.equation.width - 1600), 972});
+    // The caption is as wide as its text at the window's font; the box follows it.
+    const QSize caption = label_equations_->sizeHint();
+    const int caption_width = static_cast<int>(caption.width() * tx) + 1;
+    place(label_equations_,
+          {layout_.equation.left, layout_.equation.top, caption_width, static_cast<int>(caption.height() * ty) + 1});
+    const int box_left = layout_.equation.left + caption_width + 100;
+    place(equation_, {box_left, layout_.equation.top,
+                      std::max(0, layout_.equation.left + layout_.equation.width - box_left), 972});
   }
   SizePanes();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -88,6 +90,32 @@ TEST_F(DocumentWindowTest, LayoutAndScrolling) {
   EXPECT_TRUE(frame_.settings.Equations);
   EXPECT_EQ(w.layout().chart.height, before - 972);
   platform::qt::testing::save_screenshot(w, "DocumentWindowTest.SignalDefinitions");
+}
+
+// View, Signal Definitions shows the selected signal's definition beside its whole
+// caption.
+TEST_F(DocumentWindowTest, SignalDefinitionShowsTheSelectedSignal) {
+  DocumentWindow& w = open(3, 4);
+  w.document().collSignals.Item(2).Equation = "Y =>\n    A & B";
+  frame_.settings.Equations = false;
+  trigger("mnuViewSignalDef");
+  ASSERT_TRUE(frame_.settings.Equations);
+  w.state().sel_signal = 2;
+  emit w.names().selectionChanged();
+  QApplication::processEvents();
+  auto* box = w.findChild<QTextEdit*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->toPlainText(), "Y =>\n    A & B");
+  QLabel* caption = nullptr;
+  for (QLabel* label : w.findChildren<QLabel*>())
+    if (label->text() == "Signal Definition:") caption = label;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_GE(caption->width(), caption->sizeHint().width());
+  EXPECT_GT(box->x(), caption->x() + caption->width());
+  platform::qt::testing::save_screenshot(w);
+  w.state().sel_signal = -1;
+  emit w.names().selectionChanged();
+  EXPECT_EQ(box->toPlainText(), "");
 }
 
 TEST_F(DocumentWindowTest, NoSignalsNoScrolling) {
