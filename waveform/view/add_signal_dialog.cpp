@@ -1,4 +1,3 @@
-#include "waveform/view/signal_commands.hpp"
 #include "waveform/view/add_signal_dialog.hpp"
 
 #include <QCheckBox>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/dialog_service.hpp"
+#include "waveform/view/signal_commands.hpp"
 
 namespace drom::waveview {
 

@@ -145,8 +145,8 @@ void DocumentWindow::LayOut() {
     // The caption is as wide as its text at the window's font; the box follows it.
     const QSize caption = label_equations_->sizeHint();
     const int caption_width = static_cast<int>(caption.width() * tx) + 1;
-    place(label_equations_,
-          {layout_.equation.left, layout_.equation.top, caption_width, static_cast<int>(caption.height() * ty) + 1});
+    place(label_equations_, {layout_.equation.left, layout_.equation.top, caption_width,
+                             static_cast<int>(caption.height() * ty) + 1});
     const int box_left = layout_.equation.left + caption_width + 100;
     place(equation_, {box_left, layout_.equation.top,
                       std::max(0, layout_.equation.left + layout_.equation.width - box_left), 972});

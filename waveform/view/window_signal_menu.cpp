@@ -23,7 +23,8 @@ void DocumentWindow::ConnectSignalMenu() {
   connect(names_, &NameColumn::selectionChanged, this, [this] {
     const auto rows = DisplayRows(doc_->collSignals);
     const int r = state_.sel_signal;
-    ShowDefinition(r >= 1 && r <= static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(r - 1)] : nullptr);
+    ShowDefinition(r >= 1 && r <= static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(r - 1)]
+                                                                : nullptr);
     const bool bus =
         r >= 1 && r <= static_cast<int>(rows.size()) && IsBusRow(rows[static_cast<std::size_t>(r - 1)]);
     QAction* show = action(QStringLiteral("mnuSignalsShowBus"));
@@ -37,7 +38,8 @@ void DocumentWindow::ShowDefinition(const DisplayRow* row) {
   if (row != nullptr) {
     text = row->signal->Equation;
     // A signal the document added itself has its definition in the design's list.
-    if (const wavedoc::cSignal* entry = text.empty() ? frame_.DesignSignals(*this).Find(row->signal->Name) : nullptr)
+    if (const wavedoc::cSignal* entry =
+            text.empty() ? frame_.DesignSignals(*this).Find(row->signal->Name) : nullptr)
       text = entry->Equation;
   }
   equation_->setPlainText(QString::fromStdString(text));
@@ -79,7 +81,8 @@ void DocumentWindow::RenameSignalCommand() {
         dialogs_.input(QStringLiteral("Enter the new name for signal: ") + QString::fromStdString(name),
                        QString(), QString());
     if (answer && !answer->isEmpty()) {
-      const std::string message = RenameSignal(*doc_, frame_.DesignSignals(*this), name, answer->toStdString());
+      const std::string message =
+          RenameSignal(*doc_, frame_.DesignSignals(*this), name, answer->toStdString());
       if (!message.empty()) {
         // The selection stays for another try.
         dialogs_.message(QString::fromStdString(message), QString(), Buttons::Ok);

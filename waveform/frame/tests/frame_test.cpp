@@ -16,8 +16,8 @@
 
 #include "platform/qt/command_channel.hpp"
 #include "waveform/frame/design_dialog.hpp"
-#include "waveform/view/add_signal_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
+#include "waveform/view/add_signal_dialog.hpp"
 
 namespace drom::wavoria {
 namespace {
@@ -74,9 +74,10 @@ TEST_F(WavoriaFrame, AddSignalOffersTheActiveDocumentsDesign) {
   testing::write_file(work_ / "other.sim",
                       "%SIGNAL\nPIN   1 =  CLK \nPIN  14 =  CARRY \n%END\n%FIELD\n%END\n%EQUATION\n%END\n");
   // A design signal that the test program of "a" does not show yet.
-  testing::write_file(work_ / "a.sim",
-                      "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN   4 =  C \nPIN  19 =  Y \n%END\n%FIELD\n%END\n"
-                      "%EQUATION\n%END\n");
+  testing::write_file(
+      work_ / "a.sim",
+      "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN   4 =  C \nPIN  19 =  Y \n%END\n%FIELD\n%END\n"
+      "%EQUATION\n%END\n");
   FrameWindow& f = open_frame();
   f.OpenFile(a.string());
   waveview::DocumentWindow* first = f.ActiveDocument();
@@ -92,7 +93,8 @@ TEST_F(WavoriaFrame, AddSignalOffersTheActiveDocumentsDesign) {
     settle(0);
     auto* list = dialog.findChild<QComboBox*>();
     for (int i = 0; list != nullptr && i < list->count(); ++i) offered << list->itemText(i);
-    platform::qt::testing::save_screenshot(dialog, "WavoriaFrame.AddSignalOffersTheActiveDocumentsDesign_List");
+    platform::qt::testing::save_screenshot(dialog,
+                                           "WavoriaFrame.AddSignalOffersTheActiveDocumentsDesign_List");
     static_cast<waveview::AddSignalDialog&>(dialog).cancel();
   });
   first->action(QStringLiteral("mnuSignalsAddSignal"))->trigger();

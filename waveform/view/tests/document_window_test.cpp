@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <filesystem>
 
 #include "platform/qt/answering_dialogs.hpp"

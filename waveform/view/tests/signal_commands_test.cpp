@@ -15,7 +15,6 @@ using testing::letters;
 using wavedoc::cSignal;
 using wavedoc::Document;
 
-
 std::string order(const Document& doc) {
   std::string out;
   for (const cSignal& s : doc.collSignals) out += (out.empty() ? "" : ",") + s.Name;
