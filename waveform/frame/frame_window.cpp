@@ -1,7 +1,5 @@
 #include "waveform/frame/frame_window.hpp"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "waveform/document/si_reader.hpp"
@@ -151,8 +150,10 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
   children_[id] = child;
   connect(widget, &QWidget::windowTitleChanged, child.sub, &QMdiSubWindow::setWindowTitle);
   // A child opens over three quarters of the client area: a document window has no size
-  // of its own before its panes are laid out, and would open as a bare title bar.
-  const QSize area = mdi_->viewport()->size();
+  // of its own before its panes are laid out, and would open as a bare title bar. Before
+  // the frame is first shown (a file named on the command line) the area is not laid out
+  // yet and the frame's own size stands in for it.
+  const QSize area = mdi_->isVisible() ? mdi_->viewport()->size() : size();
   child.sub->resize(std::max(area.width() * 3 / 4, std::min(area.width(), 480)),
                     std::max(area.height() * 3 / 4, std::min(area.height(), 320)));
   widget->show();
@@ -294,13 +295,13 @@ void FrameWindow::AddMRU(const std::string& path) {
 
 // The frame's File menu entries of the recently used files, with their separator.
 void FrameWindow::ShowMRU() {
-    for (int j = 0; j < 4; ++j) {
-      const std::string& file = settings_.recent.files[static_cast<std::size_t>(j)];
-      if (file.empty()) continue;
-      mru_[static_cast<std::size_t>(j)]->setText(QString::fromStdString(file));
-      mru_[static_cast<std::size_t>(j)]->setVisible(true);
-    }
-    mru_bar_->setVisible(true);
+  for (int j = 0; j < 4; ++j) {
+    const std::string& file = settings_.recent.files[static_cast<std::size_t>(j)];
+    if (file.empty()) continue;
+    mru_[static_cast<std::size_t>(j)]->setText(QString::fromStdString(file));
+    mru_[static_cast<std::size_t>(j)]->setVisible(true);
+  }
+  mru_bar_->setVisible(true);
 }
 
 void FrameWindow::SetMRU() {

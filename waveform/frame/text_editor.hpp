@@ -70,6 +70,7 @@ class EditorWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void CloseWindow();
   void resizeEvent(QResizeEvent* event) override;
 
  private:
