@@ -12,6 +12,7 @@
 #include "waveform/frame/about_box.hpp"
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/frame_window.hpp"
+#include "waveform/view/format_error_window.hpp"
 
 namespace drom::wavoria {
 
@@ -40,14 +41,8 @@ void FrameWindow::ShowReport(const wavedoc::Report& report) {
                      box.title.empty() ? wave_title() : QString::fromStdString(box.title), Buttons::Ok);
   }
   if (report.format_error) {
-    const wavedoc::ErrorWindow& w = wavedoc::WindowOf(*report.format_error);
-    QString text;
-    for (const wavedoc::WindowLabel& label : w.labels) {
-      if (!text.isEmpty()) text += "\n";
-      text += QString::fromLatin1(label.text.data(), static_cast<int>(label.text.size()));
-    }
-    dialogs_.message(text, QString::fromLatin1(w.caption.data(), static_cast<int>(w.caption.size())),
-                     Buttons::Ok);
+    waveview::FormatErrorWindow window(wavedoc::WindowOf(*report.format_error), this);
+    run_dialog_(window);
   }
 }
 
