@@ -1,6 +1,7 @@
 // The frame: opening and creating documents, the recently used files in the menus, the
 // toolbars and their timer, help by keyword, About and "Return to DromStudio".
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 #include "waveform/view/add_signal_dialog.hpp"
+#include "waveform/view/tests/menu_shortcuts.hpp"
 
 namespace drom::wavoria {
 namespace {
@@ -64,6 +66,60 @@ TEST_F(WavoriaFrame, OpenFileShowsDocumentAndAddsRecentFile) {
   f.resize(900, 600);
   settle();
   platform::qt::testing::save_screenshot(f);
+}
+
+// The frame's menus as the user meets them: without a document, with a waveform window
+// active and with a text editor active. Every shortcut is unique and reaches its entry;
+// in the text editor the text box itself answers Undo, Cut, Copy and Paste, so their keys
+// are checked by what they do.
+TEST_F(WavoriaFrame, MenuShortcutsAreUniqueAndReachTheirCommands) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 600);
+  const QStringList text_box_keys = {"mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
+  struct Case {
+    const char* window;
+    std::function<QWidget&()> open;  // the widget the user types into
+    QStringList answered_by_focus;
+  };
+  const Case cases[] = {
+      {"frame without a document", [&]() -> QWidget& { return f; }, {}},
+      {"waveform window",
+       [&]() -> QWidget& {
+         f.OpenFile(design("a").string());
+         return f.ActiveDocument()->chart();
+       },
+       {}},
+      {"text editor",
+       [&]() -> QWidget& {
+         f.LoadEditor(design("b").string(), false);
+         return f.Editors().back()->text();
+       },
+       text_box_keys},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    QWidget& focus = c.open();
+    settle();
+    waveview::testing::expect_menu_shortcuts_unique_and_reaching(f, focus, *f.active_menu_bar(),
+                                                                 c.answered_by_focus);
+    platform::qt::testing::save_screenshot(f, std::string("WavoriaFrame.Shortcuts ") + c.window);
+  }
+  // The text box's own keys do the commands of those entries.
+  ASSERT_EQ(f.Editors().size(), 1U);
+  QPlainTextEdit& text = f.Editors()[0]->text();
+  text.setPlainText("abc");
+  text.setFocus();
+  text.selectAll();
+  QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "abc");
+  QTest::keyClick(&text, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(text.toPlainText(), "");
+  QTest::keyClick(&text, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(text.toPlainText(), "abc");
+  QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(text.toPlainText(), "");
+  text.document()->setModified(false);
+  f.Editors()[0]->close();
 }
 
 // Each document offers its own design's signals: opening (and closing) another design's

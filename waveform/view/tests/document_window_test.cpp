@@ -21,6 +21,7 @@
 #include "tests/support/without_file_rights.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
+#include "waveform/view/tests/menu_shortcuts.hpp"
 
 namespace drom::waveview {
 namespace {
@@ -94,6 +95,17 @@ TEST_F(DocumentWindowTest, LayoutAndScrolling) {
 
 // View, Signal Definitions shows the selected signal's definition beside its whole
 // caption.
+// Every shortcut of the waveform window's menus is unique and reaches its entry: New and
+// Open reach the frame, Save and Print their dialogs (cancelled here).
+TEST_F(DocumentWindowTest, MenuShortcutsAreUniqueAndReachTheirCommands) {
+  DocumentWindow& w = open(3, 4);
+  testing::expect_menu_shortcuts_unique_and_reaching(w, w.chart(), *w.menu_bar());
+  EXPECT_NE(std::find(frame_.calls.begin(), frame_.calls.end(), "New"), frame_.calls.end());
+  EXPECT_NE(std::find(frame_.calls.begin(), frame_.calls.end(), "Open"), frame_.calls.end());
+  w.document().bModified = false;
+  platform::qt::testing::save_screenshot(w);
+}
+
 TEST_F(DocumentWindowTest, SignalDefinitionShowsTheSelectedSignal) {
   DocumentWindow& w = open(3, 4);
   w.document().collSignals.Item(2).Equation = "Y =>\n    A & B";
