@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -13,6 +12,7 @@
 #include <QTextDocument>
 
 #include "waveform/document/text_file.hpp"
+#include "waveform/view/child_close.hpp"
 #include "waveform/view/document_window.hpp"
 
 namespace drom::wavoria {
@@ -100,8 +100,8 @@ void EditorWindow::BuildMenus() {
     connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
   };
   on("mnuFileOpen", [this] { FileOpen(); });
-  on("mnuFileClose", [this] { CloseWindow(); });
-  on("mnuFIleExit", [this] { CloseWindow(); });
+  on("mnuFileClose", [this] { waveview::CloseChildWindow(*this); });
+  on("mnuFIleExit", [this] { waveview::CloseChildWindow(*this); });
   on("mnuFileSave", [this] { FileSave(); });
   on("mnuFileSaveAs", [this] { FileSaveAs(); });
   on("mnuFilePrintSetup", [this] { FilePrintSetup(); });
@@ -192,7 +192,7 @@ bool EditorWindow::FileSave() {
   shown->ClearCollections();
   host_.ReloadDocument(*shown, file_);
   shown->RedrawScreen(true);
-  if (!closing_) CloseWindow();
+  if (!closing_) waveview::CloseChildWindow(*this);
   return true;
 }
 
@@ -223,18 +223,6 @@ void EditorWindow::EditCut() { text_->cut(); }
 void EditorWindow::EditCopy() { text_->copy(); }
 void EditorWindow::EditPaste() { text_->paste(); }
 void EditorWindow::EditUndo() { text_->undo(); }
-
-void EditorWindow::CloseWindow() {
-  // Closed through its MDI window, as its close box does: the MDI area then activates the
-  // next window in its own size, maximized when this one was. Closing only the text
-  // window would leave its empty MDI window behind, and the area would restore every
-  // window from maximized.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    sub->close();
-  } else {
-    close();
-  }
-}
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;

@@ -70,7 +70,6 @@ class EditorWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void CloseWindow();
   void resizeEvent(QResizeEvent* event) override;
 
  private:

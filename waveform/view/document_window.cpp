@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "waveform/document/text_utils.hpp"
+#include "waveform/view/child_close.hpp"
 #include "waveform/view/status_text.hpp"
 
 namespace drom::waveview {
@@ -249,7 +250,7 @@ void DocumentWindow::Exit() {
   }
   ClearCollections();
   closing_emptied_ = true;
-  if (!close()) closing_emptied_ = false;
+  if (!CloseChildWindow(*this)) closing_emptied_ = false;
 }
 
 void DocumentWindow::Report(const std::string& text, const QString& title) {

@@ -122,6 +122,30 @@ TEST_F(WavoriaFrame, MenuShortcutsAreUniqueAndReachTheirCommands) {
   f.Editors()[0]->close();
 }
 
+// Closing a maximized window from its File menu leaves the next window maximized, as
+// its close box does.
+TEST_F(WavoriaFrame, FileCloseKeepsTheNextWindowMaximized) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 600);
+  f.OpenFile(design("a").string());
+  f.LoadEditor(design("b").string(), false);
+  f.OpenFile(design("c").string());
+  settle();
+  QMdiArea& mdi = *f.findChild<QMdiArea*>("mdiArea");
+  mdi.activeSubWindow()->showMaximized();
+  settle();
+  for (const char* window : {"waveform window", "text editor"}) {
+    SCOPED_TRACE(window);
+    dialogs_.answer(Answer::No);  // the waveform window asks whether to save
+    f.active_menu_bar()->findChild<QAction*>("mnuFileClose")->trigger();
+    settle();
+    ASSERT_NE(mdi.activeSubWindow(), nullptr);
+    EXPECT_TRUE(mdi.activeSubWindow()->isMaximized());
+  }
+  EXPECT_EQ(f.ChildCount(), 1);
+  platform::qt::testing::save_screenshot(f);
+}
+
 // Each document offers its own design's signals: opening (and closing) another design's
 // document leaves the first one's list as it was.
 TEST_F(WavoriaFrame, AddSignalOffersTheActiveDocumentsDesign) {
