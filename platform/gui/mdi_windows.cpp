@@ -73,7 +73,10 @@ void arrange_windows(QMdiArea& area, int code) {
 }
 
 void place_window(QMdiArea& area, QMdiSubWindow& window, const PixelRect& rect) {
-  const PixelSize space = area_size(area);
+  place_window_within(area_size(area), window, rect);
+}
+
+void place_window_within(const PixelSize& space, QMdiSubWindow& window, const PixelRect& rect) {
   const int width = std::clamp(rect.width, 1, std::max(1, space.width));
   const int height = std::clamp(rect.height, 1, std::max(1, space.height));
   const int x = std::clamp(rect.x, 0, std::max(0, space.width - width));
@@ -87,7 +90,11 @@ void place_new_window(QMdiArea& area, QMdiSubWindow& window) {
   for (QMdiSubWindow* w : area.subWindowList())
     if (w != &window) ++index;
   const int step = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-  place_window(area, window, new_window_rect(area_size(area), index, std::max(step, 8)));
+  // Before the frame is first shown (a file named on the command line) the area is not laid
+  // out yet, and the frame's own size stands in for it.
+  const PixelSize space =
+      area.isVisible() ? area_size(area) : PixelSize{area.window()->width(), area.window()->height()};
+  place_window_within(space, window, new_window_rect(space, index, std::max(step, 8)));
 }
 
 void add_window_list(QMenu& menu, QMdiArea& area) {

@@ -22,6 +22,9 @@ void place_new_window(QMdiArea& area, QMdiSubWindow& window);
 // Puts a window at a rectangle of the area's client space, keeping it inside the area.
 void place_window(QMdiArea& area, QMdiSubWindow& window, const PixelRect& rect);
 
+// As place_window, inside a client space of the given size.
+void place_window_within(const PixelSize& space, QMdiSubWindow& window, const PixelRect& rect);
+
 // Appends the list of the area's open windows to `menu`, after a separator of its own;
 // the list is made afresh each time the menu opens, the active window checked.
 void add_window_list(QMenu& menu, QMdiArea& area);

@@ -162,7 +162,8 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
 }
 
 waveview::DocumentWindow* FrameWindow::AddDocument(std::unique_ptr<wavedoc::Document> doc,
-                                                   const QString& caption) {
+                                                   const QString& caption,
+                                                   std::shared_ptr<wavedoc::cSignals> design) {
   doc->ID = doc_count_;
   auto* window = new waveview::DocumentWindow(std::move(doc), *this, dialogs_);
   window->setObjectName("frmDocument");
@@ -171,11 +172,19 @@ waveview::DocumentWindow* FrameWindow::AddDocument(std::unique_ptr<wavedoc::Docu
   Child child;
   child.document = window;
   child.menus = window->menu_bar();
+  child.design = std::move(design);
   AddChild(window, child);
   window->SizePanes();
   window->RedrawScreen(true);
   SetMRU();
   return window;
+}
+
+wavedoc::cSignals& FrameWindow::DesignSignals(const waveview::DocumentWindow& window) {
+  for (const auto& [id, child] : children_)
+    if (child.document == &window && child.design) return *child.design;
+  no_design_.Clear();
+  return no_design_;
 }
 
 void FrameWindow::WindowClosed(int id) {

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include "waveform/document/text_file.hpp"
+#include "waveform/view/child_close.hpp"
 #include "waveform/view/document_window.hpp"
 
 namespace drom::wavoria {
@@ -99,8 +100,8 @@ void EditorWindow::BuildMenus() {
     connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
   };
   on("mnuFileOpen", [this] { FileOpen(); });
-  on("mnuFileClose", [this] { close(); });
-  on("mnuFIleExit", [this] { close(); });
+  on("mnuFileClose", [this] { waveview::CloseChildWindow(*this); });
+  on("mnuFIleExit", [this] { waveview::CloseChildWindow(*this); });
   on("mnuFileSave", [this] { FileSave(); });
   on("mnuFileSaveAs", [this] { FileSaveAs(); });
   on("mnuFilePrintSetup", [this] { FilePrintSetup(); });
@@ -191,7 +192,7 @@ bool EditorWindow::FileSave() {
   shown->ClearCollections();
   host_.ReloadDocument(*shown, file_);
   shown->RedrawScreen(true);
-  if (!closing_) close();
+  if (!closing_) waveview::CloseChildWindow(*this);
   return true;
 }
 

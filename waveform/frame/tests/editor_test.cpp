@@ -58,6 +58,49 @@ TEST_F(WavoriaEditor, SaveReloadsTheWaveformWindowAndCloses) {
   EXPECT_TRUE(dialogs_.log().isEmpty()) << dialogs_.log().join("\n").toStdString();
 }
 
+// Saving from View, Source reloads the waveform window in place: it keeps its size, and
+// a maximized window stays maximized after the editor closes.
+TEST_F(WavoriaEditor, SaveFromSourceKeepsTheWaveformWindowsGeometry) {
+  enum class Opened { Normal, Maximized, CommandLine };  // the command line opens it maximized
+  for (const Opened opened : {Opened::Normal, Opened::Maximized, Opened::CommandLine}) {
+    SCOPED_TRACE(static_cast<int>(opened));
+    const fs::path a = design("a");
+    FrameWindow& f = opened == Opened::CommandLine ? open_frame({a.string()}) : open_frame();
+    f.resize(900, 700);
+    if (opened != Opened::CommandLine) f.OpenFile(a.string());
+    testing::settle();
+    QMdiArea& mdi = *f.findChild<QMdiArea*>("mdiArea");
+    QMdiSubWindow* sub = mdi.activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    if (opened == Opened::Maximized) sub->showMaximized();
+    testing::settle();
+    const bool maximized = opened != Opened::Normal;
+    ASSERT_EQ(sub->isMaximized(), maximized);
+    const QRect before = sub->geometry();
+    f.Documents()[0]->action("mnuViewSource")->trigger();
+    testing::settle();
+    ASSERT_EQ(f.Editors().size(), 1U);
+    EditorWindow& e = *f.Editors()[0];
+    e.text().setPlainText(e.text().toPlainText() + "1 0 L\n");
+    ASSERT_TRUE(e.FileSave());
+    testing::settle();
+    ASSERT_EQ(f.Editors().size(), 0U);
+    ASSERT_EQ(f.Documents().size(), 1U);
+    EXPECT_EQ(f.Documents()[0]->document().nVectors, 4);
+    EXPECT_EQ(mdi.activeSubWindow(), sub);
+    EXPECT_EQ(sub->isMaximized(), maximized);
+    EXPECT_EQ(sub->geometry(), before);
+    platform::qt::testing::save_screenshot(
+        f, "WavoriaEditor.SourceSaved" + std::to_string(static_cast<int>(opened)));
+    // Restored, the window is more than a title bar.
+    sub->showNormal();
+    testing::settle();
+    EXPECT_GT(sub->height(), 200);
+    EXPECT_GT(sub->width(), 300);
+    frame_.reset();
+  }
+}
+
 TEST_F(WavoriaEditor, ReloadOverUnsavedEditsIsAsked) {
   const fs::path a = design("a");
   FrameWindow& f = open_frame();

@@ -171,6 +171,61 @@ TEST_F(WavoriaRuns, RunsMatchTheConsoleSimulator) {
   }
 }
 
+// Rename Signal on the shipped counter: a name the design does not hold is refused; a
+// name it holds keeps the entry's spacing, and the saved file opens again without a
+// message and simulates in tvax without an unknown symbol.
+TEST_F(WavoriaRuns, RenamedSignalSavesAFileThatReadsBack) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  const auto select = [&w](const char* name) {
+    w.state().sel_signal = w.document().collSignals.Position(name);
+    emit w.names().selectionChanged();
+  };
+  select("reset");
+  dialogs_.clear_log();
+  dialogs_.answer(std::optional<QString>("rst"));
+  dialogs_.answer(Answer::Ok);
+  w.action("mnuSignalsRenameSignal")->trigger();
+  ASSERT_FALSE(dialogs_.messages().isEmpty());
+  EXPECT_EQ(dialogs_.messages().back(), "The design has no signal named rst.");
+  EXPECT_TRUE(w.document().collSignals.Exist("reset"));
+  // "up" leaves the test program; "reset" takes its name.
+  select("up");
+  dialogs_.answer(Answer::Yes);
+  w.action("mnuSignalsDeleteSignal")->trigger();
+  select("reset");
+  dialogs_.answer(std::optional<QString>("up"));
+  w.action("mnuSignalsRenameSignal")->trigger();
+  ASSERT_TRUE(w.document().collSignals.Exist("up"));
+  EXPECT_EQ(w.document().collSignals.Item("up").Spacing, 2);
+  ASSERT_TRUE(w.Save());
+  const int vectors = w.document().nVectors;
+  const std::string saved = testing::read_file(work_ / "counter.si");
+  EXPECT_NE(saved.find("ORDER: clk, %1, clear, en, up, %2,"), std::string::npos) << saved;
+  w.close();
+  settle();
+  dialogs_.clear_log();
+  f.OpenFile((work_ / "counter.si").string());
+  ASSERT_EQ(f.ChildCount(), 1);
+  EXPECT_TRUE(dialogs_.log().isEmpty()) << dialogs_.log().join("\n").toStdString();
+  EXPECT_EQ(f.ActiveDocument()->document().collSignals.count(), 6);
+  EXPECT_EQ(f.ActiveDocument()->document().nVectors, vectors);
+  platform::qt::testing::save_screenshot(f);
+
+  const std::string shared = std::string(DROM_SHARED_DIR) + "/";
+  const std::string old_dir = platform::current_directory();
+  fs::current_path(work_);
+  ::setenv("LIBDROM", (shared + "drom.dl").c_str(), 1);
+  const auto compiled = test_support::run_captured(shared + "drom", {"-ja", "counter.pld"}, work_);
+  fs::remove(work_ / "counter.wo");
+  const auto simulated = test_support::run_captured(shared + "tvax", {"-jl", "counter"}, work_);
+  ::unsetenv("LIBDROM");
+  fs::current_path(old_dir);
+  EXPECT_EQ(compiled.status, 0) << compiled.out;
+  EXPECT_EQ(simulated.out.find("unknown symbol"), std::string::npos) << simulated.out;
+  EXPECT_NE(testing::read_file(work_ / "counter.wo").find("#V 0001"), std::string::npos) << simulated.out;
+}
+
 TEST_F(WavoriaRuns, WrongExpectationDrawsInTheErrorColour) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
