@@ -4,6 +4,7 @@
 # readers of test programs, signal files and waveform files), built with clang and
 # libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
+#                                                  (the fuzz-only tree of tests/fuzz/CMakeLists.txt)
 #   run_fuzz.sh <source dir> <build dir> <name>    runs one target (after build)
 # The tests run each target as its own test, so they run side by side. Each run is bounded
 # by its number of inputs, not by time, so a slow machine does the same work as a fast one:
