@@ -1,4 +1,4 @@
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "compiler/phases/minimizer/minimizer_run.hpp"
 
 #include <cstdio>
@@ -45,7 +45,7 @@ class DcFile : public DcSink {
 
  private:
   std::string name_;
-  common::AtomicOutput out_;
+  platform::AtomicOutput out_;
   MinimizerMessages& messages_;
 };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "compiler/common/run_files.hpp"
 
 namespace drom::parser {

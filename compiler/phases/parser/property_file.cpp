@@ -1,4 +1,4 @@
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "compiler/phases/parser/property_file.hpp"
 
 #include <cstdio>
@@ -78,7 +78,7 @@ std::string property_file_name(const std::string& run_number) {
 }
 
 void write_property_file(const std::string& path, const std::string& text, ParserMessages& messages) {
-  common::AtomicOutput out(path);
+  platform::AtomicOutput out(path);
   if (!out.open()) messages.fatal(kCouldNotOpen, path);
   if (!out.write(text) || !out.commit()) messages.fatal(kDiskWriteError, path);
 }

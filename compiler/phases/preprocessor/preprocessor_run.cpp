@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
@@ -16,7 +16,7 @@ namespace {
 // Writes a whole file through a temporary file beside it, so a reader never sees a
 // half-written one and a link at the name is replaced, never written through.
 bool write_file(const std::string& path, const std::string& bytes) {
-  return common::write_file_atomically(path, bytes);
+  return platform::write_file_atomically(path, bytes);
 }
 
 // The source as named, or the file that matches it without regard to letter case
