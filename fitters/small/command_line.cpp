@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "platform/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {

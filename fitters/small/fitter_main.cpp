@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/atomic_output.hpp"
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 namespace {

@@ -3,11 +3,11 @@
 // temporary file.
 #include <ctime>
 
-#include "platform/atomic_output.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/jedec_file.hpp"
 #include "fitters/small/vector_file.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 namespace {

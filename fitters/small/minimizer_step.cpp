@@ -2,12 +2,12 @@
 // an argument vector, so a path with blanks stays one word.
 #include <sstream>
 
-#include "platform/regular_file.hpp"
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 

@@ -1,9 +1,9 @@
 // The placement file of a DROM design, which the pin back-annotation program reads.
-#include "platform/atomic_output.hpp"
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/placement.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 

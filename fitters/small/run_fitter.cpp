@@ -5,12 +5,12 @@
 // its own are written leaves none that passes for its result.
 #include <sstream>
 
-#include "platform/atomic_output.hpp"
-#include "platform/regular_file.hpp"
 #include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/strategy.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {

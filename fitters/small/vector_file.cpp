@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/regular_file.hpp"
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/geometry.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {

@@ -4,13 +4,13 @@
 #include <ctime>
 #include <sstream>
 
-#include "platform/atomic_output.hpp"
-#include "platform/regular_file.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/timing_data.hpp"
 #include "fitters/small/verilog_model.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {

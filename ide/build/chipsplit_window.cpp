@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/atomic_output.hpp"
 #include "ide/build/run_record_fill.hpp"
+#include "platform/atomic_output.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/qt/dialog_service.hpp"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/atomic_output.hpp"
 #include "compiler/common/device_library.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::ide {
 

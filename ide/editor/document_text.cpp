@@ -30,7 +30,8 @@ int write_text_file(const QString& path, const QString& text, bool crlf) {
   QString lines = text;
   if (crlf) lines.replace("\n", "\r\n");
   const QByteArray bytes = lines.toLatin1();
-  return platform::save_file(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+  return platform::save_file(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), bytes.size()));
 }
 
 QString document_text(const QTextDocument& document) {

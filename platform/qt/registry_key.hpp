@@ -57,8 +57,8 @@ class RegistryKey {
   std::optional<std::string> value(const std::string& name) const;
 
   std::unique_ptr<QSettings> settings_;
-  std::string file_;    // the key's file as named
-  std::string target_;  // the file written: file_ or the file its link leads to
+  std::string file_;                            // the key's file as named
+  std::string target_;                          // the file written: file_ or the file its link leads to
   std::map<std::string, std::string> pending_;  // written, not yet flushed
 };
 

@@ -158,7 +158,8 @@ TEST(SaveFile, RefusesEveryOtherKindOfFileAndLeavesItAlone) {
   using test_support::SpecialKind;
   for (const SpecialKind wanted : test_support::all_special_kinds()) {
     for (const bool through_link : {true, false}) {
-      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) + (through_link ? " behind a link" : ""));
+      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) +
+                   (through_link ? " behind a link" : ""));
       test_support::ScratchDir dir;
       bool made = false;
       const SpecialKind kind = test_support::make_special_file(dir / "node", wanted, made);
@@ -196,7 +197,8 @@ TEST(SaveFile, WritesTheFileALinkLeadsToAndKeepsTheLink) {
   }
   EXPECT_EQ(fs::status(dir / "keep" / "a.pld").permissions(), fs::perms(0640));
   EXPECT_EQ(names_in(dir / "keep"), (std::vector<std::string>{"a.pld", "new.pld"}));
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"chain.pld", "dangling.pld", "keep", "relative.pld"}));
+  EXPECT_EQ(names_in(dir.path()),
+            (std::vector<std::string>{"chain.pld", "dangling.pld", "keep", "relative.pld"}));
 }
 
 // A loop of links, a read-only file and a missing folder are refused with their error

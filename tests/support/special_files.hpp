@@ -20,10 +20,14 @@ enum class SpecialKind { Device, Fifo, Directory, Socket };
 
 inline const char* special_kind_name(SpecialKind kind) {
   switch (kind) {
-    case SpecialKind::Device: return "device node";
-    case SpecialKind::Fifo: return "named pipe";
-    case SpecialKind::Directory: return "directory";
-    case SpecialKind::Socket: return "socket";
+    case SpecialKind::Device:
+      return "device node";
+    case SpecialKind::Fifo:
+      return "named pipe";
+    case SpecialKind::Directory:
+      return "directory";
+    case SpecialKind::Socket:
+      return "socket";
   }
   return "?";
 }
@@ -67,10 +71,14 @@ inline bool is_special_file(const std::filesystem::path& path, SpecialKind kind)
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return false;
   switch (kind) {
-    case SpecialKind::Device: return S_ISCHR(info.st_mode) && info.st_rdev == ::makedev(1, 5);
-    case SpecialKind::Fifo: return S_ISFIFO(info.st_mode);
-    case SpecialKind::Directory: return S_ISDIR(info.st_mode);
-    case SpecialKind::Socket: return S_ISSOCK(info.st_mode);
+    case SpecialKind::Device:
+      return S_ISCHR(info.st_mode) && info.st_rdev == ::makedev(1, 5);
+    case SpecialKind::Fifo:
+      return S_ISFIFO(info.st_mode);
+    case SpecialKind::Directory:
+      return S_ISDIR(info.st_mode);
+    case SpecialKind::Socket:
+      return S_ISSOCK(info.st_mode);
   }
   return false;
 }

@@ -1,17 +1,16 @@
 #include "tools/padsync/padsync.hpp"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
 
-#include "platform/atomic_output.hpp"
 #include "compiler/common/device_library.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
-#include "platform/regular_file.hpp"
 #include "compiler/common/run_files.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 #include "tools/padsync/padsync_messages.hpp"
 #include "tools/padsync/padsync_options.hpp"
 #include "tools/padsync/pin_rewriter.hpp"

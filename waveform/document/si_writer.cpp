@@ -183,7 +183,7 @@ WriteResult CreateSIFile(const Document& doc, const cSignals& sim, const std::st
   WriteResult result;
   result.path = name.empty() ? own_file(doc) : name;
   if (!doc.MayWrite(result.path, &result.message)) return result;
-  if (!platform::write_file_atomically(result.path, WriteSIText(doc, sim))) {
+  if (platform::save_file(result.path, WriteSIText(doc, sim)) != 0) {
     result.message = "Unable to write file " + result.path;
     return result;
   }

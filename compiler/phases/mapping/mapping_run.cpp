@@ -1,4 +1,3 @@
-#include "platform/atomic_output.hpp"
 #include "compiler/phases/mapping/mapping_run.hpp"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "compiler/common/run_files.hpp"
 #include "compiler/common/work_files.hpp"
 #include "compiler/phases/mapping/group_mapping.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::mapping {
 namespace {

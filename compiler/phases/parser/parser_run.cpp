@@ -1,4 +1,3 @@
-#include "platform/atomic_output.hpp"
 #include "compiler/phases/parser/parser_run.hpp"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 #include "compiler/phases/parser/property_file.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::parser {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/atomic_output.hpp"
 #include "compiler/phases/parser/property_file.hpp"
 
 #include <cstdio>
 
 #include "compiler/common/work_files.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::parser {
 
@@ -61,8 +61,8 @@ void PropertyText::property_close() {
   put("\n");
 }
 
-void PropertyText::comparison(std::string_view name, std::string_view ext, const std::vector<std::string>& left,
-                              const std::vector<std::string>& right) {
+void PropertyText::comparison(std::string_view name, std::string_view ext,
+                              const std::vector<std::string>& left, const std::vector<std::string>& right) {
   put("PROPERTY INTEL @EQ ", name);
   put(".", ext);
   put(" = [ ");

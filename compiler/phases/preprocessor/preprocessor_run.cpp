@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "platform/atomic_output.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
 #include "compiler/common/work_files.hpp"
 #include "compiler/phases/preprocessor/preprocessor_messages.hpp"
 #include "compiler/phases/preprocessor/source_files.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::preprocessor {
 namespace {

@@ -11,12 +11,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/atomic_output.hpp"
-#include "platform/regular_file.hpp"
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/minimizer/espresso/pla_read.hpp"
 #include "fitters/minimizer/espresso/pla_write.hpp"
 #include "fitters/minimizer/espresso/subcommands.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::espresso {
 namespace {

@@ -123,7 +123,8 @@ TEST(RegistryKey, AKeyFileOfAnotherKindIsNeverWritten) {
   int round = 0;
   for (const SpecialKind wanted : test_support::all_special_kinds()) {
     for (const bool through_link : {true, false}) {
-      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) + (through_link ? " behind a link" : ""));
+      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) +
+                   (through_link ? " behind a link" : ""));
       const std::string tool = "Special" + std::to_string(round++);
       const std::string path = tool_key_path(tool);
       const std::filesystem::path file = key_file(path);
