@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/gui/run_record_fill.hpp"
 #include "platform/qt/dialog_service.hpp"
@@ -153,7 +153,7 @@ void ChipsplitWindow::fit_selection() {
   const int row = list_->currentRow();
   if (row < 0 || row >= list_->count()) return;
   const std::string entry = list_->item(row)->text().toLatin1().toStdString();
-  if (!common::write_file_atomically(directory_ + kSolutionFile, solution_line(entry))) {
+  if (!platform::write_file_atomically(directory_ + kSolutionFile, solution_line(entry))) {
     dialogs_.message(QString::fromStdString("Unable to write " + directory_ + kSolutionFile + "."), kTitle);
     return;
   }

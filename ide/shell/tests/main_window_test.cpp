@@ -31,12 +31,14 @@
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
 #include "platform/gui/help_index.hpp"
+#include "ide/shell/settings.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/program_loop.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/special_files.hpp"
 
 namespace drom::ide {
 namespace {
@@ -231,6 +233,64 @@ TEST_F(Frame, ExitAsksEveryChangedWindowBeforeClosingAny) {
   EXPECT_EQ(read_bytes(file("b.pld")), "b\n");
   EXPECT_EQ(dialogs_.log().size(), 2);
   screenshot_ = false;  // the frame is closed; its picture was taken above
+}
+
+// A design whose file has become a link to a device node (a pipe where mknod is not
+// allowed) is not saved over it: the access message, the node still a node, the link still
+// a link, the text still changed. A link to a regular file is saved there and stays a link.
+TEST_F(Frame, SaveThroughALinkWritesOnlyARegularFile) {
+  write_bytes(file("l.pld"), "old\n");
+  EditorWindow* editor = open("l.pld");
+  ASSERT_NE(editor, nullptr);
+  editor->text_control().setPlainText("new\n");
+  fs::remove(file("l.pld"));
+  bool made = false;
+  const auto kind = test_support::make_special_file(file("node"), test_support::SpecialKind::Device, made);
+  ASSERT_TRUE(made);
+  fs::create_symlink("node", file("l.pld"));
+  EXPECT_FALSE(editor->save_file());
+  EXPECT_EQ(dialogs_.messages(), QStringList{"Cannot save file, it is in use by another application"});
+  EXPECT_TRUE(test_support::is_special_file(file("node"), kind));
+  EXPECT_TRUE(fs::is_symlink(file("l.pld")));
+  EXPECT_TRUE(editor->dirty());
+
+  fs::remove(file("l.pld"));
+  write_bytes(file("kept.pld"), "old\n");
+  fs::create_symlink("kept.pld", file("l.pld"));
+  EXPECT_TRUE(editor->save_file());
+  EXPECT_TRUE(fs::is_symlink(file("l.pld")));
+  EXPECT_EQ(read_bytes(file("kept.pld")), "new\n");
+}
+
+// The settings file 5.0.ini links to a device node of the test's own (a pipe where mknod is
+// not allowed): start-up and every later save say the settings cannot be written and leave
+// the node as it was; the IDE runs on with its settings in memory.
+class LinkedSettings : public testing::FrameTest {
+ protected:
+  void prepare_root() override {
+    const fs::path settings = platform::qt::key_file(kIdeSettingsKey);
+    fs::create_directories(settings.parent_path());
+    node_ = fs::path(work_) / "zero";
+    bool made = false;
+    kind_ = test_support::make_special_file(node_, test_support::SpecialKind::Device, made);
+    ASSERT_TRUE(made);
+    fs::create_symlink(node_, settings);
+  }
+  fs::path node_;
+  test_support::SpecialKind kind_ = test_support::SpecialKind::Device;
+};
+
+TEST_F(LinkedSettings, AreNeverWrittenOverWhatTheLinkLeadsTo) {
+  const QString message = "Unable to create registration database entries for DromStudio!";
+  EXPECT_TRUE(dialogs_.messages().contains(message)) << dialogs_.log().join("\n").toStdString();
+  EXPECT_TRUE(test_support::is_special_file(node_, kind_));
+  EXPECT_TRUE(fs::is_symlink(platform::qt::key_file(kIdeSettingsKey)));
+  state_.settings.work_dir = work_;
+  dialogs_.clear_log();
+  window_->save_settings();
+  EXPECT_EQ(dialogs_.messages(), QStringList{message});
+  EXPECT_EQ(state_.settings.work_dir, work_);
+  EXPECT_TRUE(test_support::is_special_file(node_, kind_));
 }
 
 TEST_F(Frame, SaveAllSavesUntitledTextsThroughSaveAs) {

@@ -9,6 +9,7 @@
 #include "platform/process.hpp"
 #include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/special_files.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -141,6 +142,37 @@ TEST_F(WavoriaEditor, FailedSaveKeepsOldFileAndChangedText) {
   EXPECT_FALSE(e.close());
   e.text().document()->setModified(false);
   dialogs_.answer(Answer::No);
+}
+
+// A file that has become a link to a device node (a pipe where mknod is not allowed) is
+// not saved: the message, the node left a node, the text still changed. A link to a regular
+// file is saved there and stays a link.
+TEST_F(WavoriaEditor, SaveThroughALinkWritesOnlyARegularFile) {
+  const fs::path file = work_ / "x.si";
+  testing::write_file(file, "old\n");
+  FrameWindow& f = open_frame();
+  f.LoadEditor(file.string(), false);
+  EditorWindow& e = *f.Editors()[0];
+  e.text().setPlainText("new\n");
+  fs::remove(file);
+  bool made = false;
+  const auto kind = test_support::make_special_file(work_ / "node", test_support::SpecialKind::Device, made);
+  ASSERT_TRUE(made);
+  fs::create_symlink("node", file);
+  EXPECT_FALSE(e.FileSave());
+  EXPECT_TRUE(test_support::is_special_file(work_ / "node", kind));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(e.dirty());
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to save " + QString::fromStdString(file.string())));
+  platform::qt::testing::save_screenshot(e);
+
+  fs::remove(file);
+  testing::write_file(work_ / "kept.si", "old\n");
+  fs::create_symlink("kept.si", file);
+  EXPECT_TRUE(e.FileSave());
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(testing::read_file(work_ / "kept.si"), "new\n");
 }
 
 TEST_F(WavoriaEditor, OpenAsksBeforeDroppingChanges) {
