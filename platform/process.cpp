@@ -74,7 +74,7 @@ using OutputSink = std::function<void(const char*, std::size_t)>;
 
 // Starts `path` with `args` and the environment `overrides`, and waits until it has ended.
 // With a sink, the program's standard output and error go through one pipe, read until the
-// program (and whatever it left running) has closed it, each piece handed to the sink.
+// program (and whatever it left running) has closed it, each chunk handed to the sink.
 ProgramResult spawn_and_wait(const std::string& path, const std::vector<std::string>& args,
                              const std::vector<std::pair<std::string, std::string>>& overrides,
                              const OutputSink* sink) {
