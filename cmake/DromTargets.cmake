@@ -72,7 +72,7 @@ function(drom_test target)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${A_LINK} drom_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
@@ -91,7 +91,7 @@ function(drom_qt_test target)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE ${A_LINK} drom_qt_test_main Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${A_LINK} drom_qt_test_main drom_test_support Qt6::Test GTest::gtest GTest::gmock)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${target} PRIVATE
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -14,7 +14,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::common {
-namespace {
+namespace atomic_output_test {
 
 namespace fs = std::filesystem;
 
@@ -149,5 +149,5 @@ TEST(AtomicOutput, AppendingNeverGoesThroughALinkOrToAnotherFile) {
   EXPECT_EQ(contents(dir / "new.lst"), "mapping\n");
 }
 
-}  // namespace
+}  // namespace atomic_output_test
 }  // namespace drom::common

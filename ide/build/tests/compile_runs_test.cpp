@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "ide/build/status_window.hpp"
 #include "ide/build/tests/run_fixture.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::ide {
-namespace {
+namespace compile_runs_test {
 
 namespace fs = std::filesystem;
 
@@ -180,12 +180,12 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
 std::string without_dates(std::string text) {
   const std::size_t etx = text.find('\x03');
   if (etx != std::string::npos) text.resize(etx + 1);
-  static const std::regex date(R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
+  static const test_support::TextPattern date(R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
   std::string out, line;
   for (char c : text) {
     line += c;
     if (c != '\n') continue;
-    if (!std::regex_search(line, date) && line.find("Transmit Checksum") == std::string::npos) out += line;
+    if (!date.search(line) && line.find("Transmit Checksum") == std::string::npos) out += line;
     line.clear();
   }
   return out + line;
@@ -250,18 +250,18 @@ TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
 
   ASSERT_TRUE(run(RunKind::DepCompile, "Runs.BrokenDesign"));
   EXPECT_EQ(status_[0], "Errors encountered");
-  const std::regex numbered(R"(\[\d{4}da\] .*)");
+  const test_support::TextPattern numbered(R"(\[\d{4}da\] .*)");
   int numbered_lines = 0;
   QStringList lines;
   for (int i = 0; i < host_.widget_.count(); ++i) {
     const std::string line = host_.widget_.item(i)->text().toStdString();
     lines << QString::fromStdString(line);
-    if (std::regex_search(line, numbered)) ++numbered_lines;
+    if (numbered.search(line)) ++numbered_lines;
   }
   EXPECT_EQ(numbered_lines, 2) << lines.join("\n").toStdString();
   EXPECT_EQ(status_[2], QString::number(numbered_lines)) << lines.join("\n").toStdString();
   EXPECT_FALSE(fs::exists(ide / "broken.jed"));
 }
 
-}  // namespace
+}  // namespace compile_runs_test
 }  // namespace drom::ide

@@ -8,7 +8,7 @@
 #include "ide/build/kernel_libraries.hpp"
 
 namespace drom::ide {
-namespace {
+namespace run_record_fill_test {
 
 TEST(RunInputs, FirstMissingInputIsReported) {
   struct Case {
@@ -102,5 +102,5 @@ TEST(KernelLibraries, RealGroupsLoadAndFree) {
   EXPECT_FALSE(libraries.held("libdromx.so"));
 }
 
-}  // namespace
+}  // namespace run_record_fill_test
 }  // namespace drom::ide

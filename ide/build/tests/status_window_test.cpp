@@ -10,7 +10,7 @@
 #include "platform/qt/answering_dialogs.hpp"
 
 namespace drom::ide {
-namespace {
+namespace status_window_test {
 
 using platform::send_message;
 
@@ -102,5 +102,5 @@ TEST_F(MessageListTest, ResetFontKeepsTheSize) {
   EXPECT_EQ(widget_.font().pointSize(), 9);
 }
 
-}  // namespace
+}  // namespace status_window_test
 }  // namespace drom::ide

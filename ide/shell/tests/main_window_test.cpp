@@ -37,7 +37,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace main_window_test {
 
 using platform::qt::Answer;
 using platform::qt::AnsweringDialogs;
@@ -583,5 +583,5 @@ TEST_F(Frame, NewDesignOpensItsTemplate) {
   EXPECT_EQ(open("blink.pld")->symbols().names(), std::vector<std::string>{"led"});
 }
 
-}  // namespace
+}  // namespace main_window_test
 }  // namespace drom::ide

@@ -10,7 +10,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform::qt {
-namespace {
+namespace registry_key_test {
 
 const std::string kIdeKey = "Software\\Merovant\\DromStudio\\5.0\\Settings";
 
@@ -110,5 +110,5 @@ TEST(ToolWindowPosition, WrittenUnderTheToolsOwnKey) {
   EXPECT_EQ(key->read_dword("MainTop"), 200);
 }
 
-}  // namespace
+}  // namespace registry_key_test
 }  // namespace drom::platform::qt

@@ -12,7 +12,7 @@
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace editor_test {
 
 using platform::qt::Answer;
 
@@ -158,5 +158,5 @@ TEST_F(WavoriaEditor, MissingFileAndTemporaryCopy) {
   EXPECT_TRUE(dialogs_.log().isEmpty());
 }
 
-}  // namespace
+}  // namespace editor_test
 }  // namespace drom::wavoria

@@ -19,7 +19,7 @@
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace frame_test {
 
 using platform::qt::Answer;
 using testing::settle;
@@ -394,5 +394,5 @@ TEST_F(WavoriaFrame, ReturnToDromStudio) {
   EXPECT_EQ(started.size(), 1U);
 }
 
-}  // namespace
+}  // namespace frame_test
 }  // namespace drom::wavoria

@@ -21,7 +21,7 @@
 #include "waveform/view/tests/fake_frame.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace document_window_test {
 
 namespace fs = std::filesystem;
 using platform::qt::Answer;
@@ -349,5 +349,5 @@ TEST_F(DocumentWindowTest, StatusText) {
   EXPECT_EQ(frame_.calls.size(), calls);
 }
 
-}  // namespace
+}  // namespace document_window_test
 }  // namespace drom::waveview
