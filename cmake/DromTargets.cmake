@@ -65,6 +65,20 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_file})
 endfunction()
 
+# drom_test_unity(<target>): the test sources of a binary are compiled as unity sources of
+# a few files each. A sanitized test source costs seconds even when empty (the precompiled
+# GoogleTest header, GoogleTest's own templates, the sanitizers), and the same templates are
+# instantiated again in every source; batched, each unity source pays that once. A test file
+# therefore keeps its helpers in a namespace named after the file, never an anonymous one,
+# which would meet the other files' in the same unity source. The product libraries are
+# compiled file by file, so each of their files is still checked to include what it uses.
+set(DROM_TEST_UNITY_BATCH_SIZE 8)
+function(drom_test_unity target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ON
+    UNITY_BUILD_BATCH_SIZE ${DROM_TEST_UNITY_BATCH_SIZE})
+endfunction()
+
 # drom_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary registered with CTest.
 function(drom_test target)
   if(NOT DROM_TESTS)
@@ -77,6 +91,7 @@ function(drom_test target)
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
   target_precompile_headers(${target} REUSE_FROM drom_gtest_pch)
+  drom_test_unity(${target})
   drom_add_test_suites(${target} "DROM_SHARED_DIR=${DROM_SHARED_DIR}")
 endfunction()
 
@@ -98,6 +113,7 @@ function(drom_qt_test target)
     DROM_BINARY_DIR="${CMAKE_BINARY_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
   target_precompile_headers(${target} REUSE_FROM drom_qt_gtest_pch)
+  drom_test_unity(${target})
   drom_add_test_suites(${target}
     "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
 endfunction()
