@@ -194,7 +194,8 @@ TEST_F(ProgramTest, KernelGetsTheVectorAndItsResultIsTheExitStatus) {
   };
   for (const Case& c : cases) {
     for (int result : {0, 1}) {
-      SCOPED_TRACE(c.program + (" " + ::testing::PrintToString(c.words)) + " result " + std::to_string(result));
+      SCOPED_TRACE(c.program + (" " + ::testing::PrintToString(c.words)) + " result " +
+                   std::to_string(result));
       ScopedEnv env("LIBDROM", c.libdrom);
       ScopedEnv result_env("DROM_FAKE_KERNEL_RESULT", std::to_string(result).c_str());
       fs::remove(log);

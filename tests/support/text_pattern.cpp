@@ -40,7 +40,8 @@ std::optional<TextMatch> TextPattern::search(const std::string& text) const {
 
 std::vector<TextMatch> TextPattern::find_all(const std::string& text) const {
   std::vector<TextMatch> all;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), compiled_->regex); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), compiled_->regex);
+       it != std::sregex_iterator(); ++it)
     all.push_back(match_of(*it));
   return all;
 }

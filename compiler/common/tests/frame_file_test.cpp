@@ -96,7 +96,6 @@ std::size_t group_size(const FrameGroup& g) {
   return size;
 }
 
-
 TEST(FrameFile, RoundTripOfSeveralGroups) {
   const FrameFile file = sample_frame_file();
   const std::string bytes = write_frame_file(file);

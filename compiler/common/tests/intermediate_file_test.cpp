@@ -95,7 +95,6 @@ DbFile with_counts(DbFile file) {
   return file;
 }
 
-
 TEST(IntermediateFile, RoundTripOfSeveralGroups) {
   const DbFile file = sample_db_file();
   const std::string bytes = write_db_file(file);

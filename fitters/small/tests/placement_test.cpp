@@ -351,7 +351,8 @@ std::string plcc_report_as_tqfp(const std::string& report) {
       rest = rest.substr(m->position + m->length);
     }
     mapped += rest;
-    if (const std::optional<test_support::TextMatch> m = usage.search(mapped)) {  // the column keeps its width
+    if (const std::optional<test_support::TextMatch> m =
+            usage.search(mapped)) {  // the column keeps its width
       std::string pin = std::to_string(TqfpPin(std::stoi((*m)[2])));
       pin.resize(std::max(pin.size() + 1, (*m)[2].size() + (*m)[3].size()), ' ');
       mapped = (*m)[1] + pin + mapped.substr(m->position + m->length);

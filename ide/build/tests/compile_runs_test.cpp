@@ -180,7 +180,8 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
 std::string without_dates(std::string text) {
   const std::size_t etx = text.find('\x03');
   if (etx != std::string::npos) text.resize(etx + 1);
-  static const test_support::TextPattern date(R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
+  static const test_support::TextPattern date(
+      R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
   std::string out, line;
   for (char c : text) {
     line += c;

@@ -206,7 +206,7 @@ TEST(SimKernelCommandLine, ConsoleFormWritesToStandardOutput) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(test_support::TextPattern("TVAX\\(WM\\): DROM Simulation Program - Version 5\\.0a\n"
-                                     "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")
+                                        "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")
                   .matches(out))
       << out;
   EXPECT_TRUE(listbox.lines.empty());

@@ -38,7 +38,7 @@ TEST_F(SimProgramTest, CompiledDesignRunsEngineA) {
   test_support::ProgramRun r = run("tvax", {"-lu", library_, "x"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(test_support::TextPattern("TVAX\\(WM\\): DROM Simulation Program - Version 5\\.0a\n"
-                                     "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")
+                                        "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")
                   .search(r.out)
                   .has_value())
       << r.out;

@@ -119,7 +119,8 @@ std::string placed_source(const std::string& source, const std::map<std::string,
     } else if (const std::optional<test_support::TextMatch> m = list.match(line)) {
       std::string placed;
       for (int i = std::stoi((*m)[2]); i <= std::stoi((*m)[3]); ++i)
-        placed += (placed.empty() ? "" : ",") + std::to_string(number_of(numbers, (*m)[1] + std::to_string(i)));
+        placed +=
+            (placed.empty() ? "" : ",") + std::to_string(number_of(numbers, (*m)[1] + std::to_string(i)));
       line = "PIN [" + placed + "] = [" + (*m)[1] + (*m)[2] + ".." + (*m)[3] + "];";
     }
     result += line + "\n";
@@ -153,7 +154,8 @@ std::vector<std::string> declared(const std::string& source) {
   for (std::string line; std::getline(in, line);) {
     if (const std::optional<test_support::TextMatch> m = single.match(line)) names.push_back((*m)[2]);
     if (const std::optional<test_support::TextMatch> m = list.match(line))
-      for (int i = std::stoi((*m)[2]); i <= std::stoi((*m)[3]); ++i) names.push_back((*m)[1] + std::to_string(i));
+      for (int i = std::stoi((*m)[2]); i <= std::stoi((*m)[3]); ++i)
+        names.push_back((*m)[1] + std::to_string(i));
   }
   return names;
 }

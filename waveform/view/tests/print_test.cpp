@@ -74,7 +74,8 @@ class PrintTest : public ::testing::Test {
   }
   int pages() {
     const std::string info = run("pdfinfo", {(dir_ / "chart.pdf").string()});
-    const std::optional<test_support::TextMatch> m = test_support::TextPattern("Pages:\\s+(\\d+)").search(info);
+    const std::optional<test_support::TextMatch> m =
+        test_support::TextPattern("Pages:\\s+(\\d+)").search(info);
     if (!m) return -1;
     return std::stoi((*m)[1]);
   }
@@ -120,7 +121,8 @@ TEST_F(PrintTest, TwentyFiveVectorsOnThreePagesAcross) {
     std::string numbers;
     for (int v = shown[p - 1].first; v <= shown[p - 1].second; ++v)
       numbers += (numbers.empty() ? "" : " ") + std::to_string(v);
-    const std::optional<test_support::TextMatch> m = test_support::TextPattern("Signal\\s+([0-9 ]+)").search(text);
+    const std::optional<test_support::TextMatch> m =
+        test_support::TextPattern("Signal\\s+([0-9 ]+)").search(text);
     ASSERT_TRUE(m.has_value());
     std::string found = test_support::TextPattern("\\s+").replace_all((*m)[1], " ");
     while (!found.empty() && found.back() == ' ') found.pop_back();

@@ -214,7 +214,8 @@ TEST_F(PropertyLinesTest, DeclarationsFileOfTheSharedDirectory) {
   EXPECT_NE(table.lookup("ENT", "plain"), nullptr);
   fs::remove(dir / "declare.def");
   EXPECT_THROW(read_declarations(dir.string() + "/", messages), common::FatalError);
-  EXPECT_TRUE(saw("could not open:  " + (dir / "declare.def").string())) << ::testing::PrintToString(box.lines);
+  EXPECT_TRUE(saw("could not open:  " + (dir / "declare.def").string()))
+      << ::testing::PrintToString(box.lines);
 }
 
 }  // namespace property_lines_test
