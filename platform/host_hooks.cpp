@@ -1,5 +1,7 @@
 #include "platform/host_hooks.hpp"
 
+#include <utility>
+
 namespace drom::platform {
 namespace {
 
@@ -10,7 +12,7 @@ HostHooks& hooks() {
 
 }  // namespace
 
-void set_host_hooks(HostHooks h) { hooks() = std::move(h); }
+HostHooks set_host_hooks(HostHooks h) { return std::exchange(hooks(), std::move(h)); }
 
 void pump_messages() {
   if (hooks().pump) hooks().pump();

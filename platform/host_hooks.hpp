@@ -13,7 +13,8 @@ struct HostHooks {
   std::function<void()> wait_cursor_off;  // restore the remembered cursor
 };
 
-DROM_PLATFORM_API void set_host_hooks(HostHooks hooks);
+// Installs new hooks and returns the ones they replace, so that a caller can put them back.
+DROM_PLATFORM_API HostHooks set_host_hooks(HostHooks hooks);
 DROM_PLATFORM_API void pump_messages();
 
 // Shows the wait cursor for its lifetime.

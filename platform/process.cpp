@@ -58,6 +58,70 @@ bool wait_for(pid_t pid, ProgramResult& result) {
   return true;
 }
 
+// Hands each complete line of `text` to `line` and keeps the unfinished rest.
+void hand_lines(std::string& text, const std::function<void(const std::string&)>& line) {
+  std::size_t start = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
+    std::string one = text.substr(start, lf - start);
+    if (!one.empty() && one.back() == '\r') one.pop_back();
+    line(one);
+    start = lf + 1;
+  }
+  text.erase(0, start);
+}
+
+using OutputSink = std::function<void(const char*, std::size_t)>;
+
+// Starts `path` with `args` and the environment `overrides`, and waits until it has ended.
+// With a sink, the program's standard output and error go through one pipe, read until the
+// program (and whatever it left running) has closed it, each piece handed to the sink.
+ProgramResult spawn_and_wait(const std::string& path, const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& overrides,
+                             const OutputSink* sink) {
+  ProgramResult result;
+  std::vector<std::string> arg_texts = args;
+  std::vector<char*> argv = pointers(arg_texts);
+  std::vector<std::string> env_texts = child_environment(overrides);
+  std::vector<char*> envp = pointers(env_texts);
+
+  int pipe_fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (sink != nullptr) {
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+      result.error = errno;
+      posix_spawn_file_actions_destroy(&actions);
+      return result;
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  }
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (sink != nullptr) ::close(pipe_fds[1]);
+  if (rc != 0) {
+    if (sink != nullptr) ::close(pipe_fds[0]);
+    result.error = rc;
+    return result;
+  }
+  result.started = true;
+  if (sink != nullptr) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+      if (n > 0) {
+        (*sink)(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    ::close(pipe_fds[0]);
+  }
+  wait_for(pid, result);
+  return result;
+}
+
 }  // namespace
 
 ProgramResult run_program(const std::string& path, const std::vector<std::string>& args) {
@@ -66,49 +130,22 @@ ProgramResult run_program(const std::string& path, const std::vector<std::string
 
 ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
                           const ProgramStart& start) {
-  ProgramResult result;
-  std::vector<std::string> arg_texts = args;
-  std::vector<char*> argv = pointers(arg_texts);
-  std::vector<std::string> env_texts = child_environment(start.environment);
-  std::vector<char*> envp = pointers(env_texts);
+  std::string output;
+  const OutputSink collect = [&output](const char* data, std::size_t size) { output.append(data, size); };
+  ProgramResult result = spawn_and_wait(path, args, start.environment, start.collect_output ? &collect : nullptr);
+  result.output = std::move(output);
+  return result;
+}
 
-  // The output pipe: the child writes both streams into it, this process reads it until
-  // the child (and whatever it left running) has closed it.
-  int pipe_fds[2] = {-1, -1};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (start.collect_output) {
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
-      result.error = errno;
-      posix_spawn_file_actions_destroy(&actions);
-      return result;
-    }
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-  }
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (start.collect_output) ::close(pipe_fds[1]);
-  if (rc != 0) {
-    if (start.collect_output) ::close(pipe_fds[0]);
-    result.error = rc;
-    return result;
-  }
-  result.started = true;
-  if (start.collect_output) {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-      if (n > 0) {
-        result.output.append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        break;
-      }
-    }
-    ::close(pipe_fds[0]);
-  }
-  wait_for(pid, result);
+ProgramResult run_program_lines(const std::string& path, const std::vector<std::string>& args,
+                                const std::function<void(const std::string&)>& line) {
+  std::string pending;
+  const OutputSink split = [&pending, &line](const char* data, std::size_t size) {
+    pending.append(data, size);
+    hand_lines(pending, line);
+  };
+  ProgramResult result = spawn_and_wait(path, args, {}, &split);
+  if (!pending.empty()) line(pending);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs and looking at files and directories. Programs are started with an
 // argument vector, never through a shell.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ struct ProgramStart {
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args);
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
                                             const ProgramStart& start);
+
+// As run_program, with the program's standard output and standard error read through a
+// pipe and handed to `line` one line at a time (without its line end) as they come; a last
+// line without an end is handed over too.
+DROM_PLATFORM_API ProgramResult run_program_lines(const std::string& path,
+                                                  const std::vector<std::string>& args,
+                                                  const std::function<void(const std::string&)>& line);
 
 // The system's text for an errno value.
 DROM_PLATFORM_API std::string error_text(int error);

@@ -4,6 +4,7 @@
 # readers of test programs, signal files and waveform files), built with clang and
 # libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
+#                                                  (the fuzz-only tree of tests/fuzz/CMakeLists.txt)
 #   run_fuzz.sh <source dir> <build dir> <name>    runs one target (after build)
 # The tests run each target as its own test, so they run side by side. Each run is bounded
 # by its number of inputs, not by time, so a slow machine does the same work as a fast one:
@@ -25,14 +26,16 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 if [ "$what" = build ]; then
-  # Line tables only (-g1): a fault's report still names file and line.
+  # Line tables only (-g1): a fault's report still names file and line. Optimised (-O1):
+  # the build costs about a third more, but the runs of the same inputs take a fraction of
+  # the time (the parser's 8000 inputs: 306 s unoptimised, 63 s at -O1; -O2 is no faster).
   linker=""
   if command -v mold >/dev/null 2>&1; then
     linker="-fuse-ld=mold"
   fi
   cmake -S "$source_dir" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDROM_FUZZ=ON -DDROM_TESTS=OFF \
-    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS="$linker" \
+    -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_EXE_LINKER_FLAGS="$linker" \
     -DCMAKE_SHARED_LINKER_FLAGS="$linker" -DCMAKE_MODULE_LINKER_FLAGS="$linker" >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
     small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null

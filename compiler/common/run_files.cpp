@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::common {
 
@@ -28,7 +28,7 @@ std::string read_hand_over_file(const std::string& name, MessageReporter& messag
 
 void ListingAppend::open(const std::string& path) {
   path_ = path;
-  file_ = open_for_append(path);
+  file_ = platform::open_for_append(path);
   if (!file_) {
     messages_.error(could_not_open_, path);
     return;

@@ -1,5 +1,5 @@
 #pragma once
-// Files of one phase run: a C stream that closes itself, a file removed when the run
+// Files of one phase run: a C stream that closes itself (the platform's), a file removed when the run
 // leaves unless it is kept, and the listing that a later phase appends its messages to.
 #include <cstdio>
 #include <memory>
@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "compiler/common/message_reporter.hpp"
+#include "platform/file_ptr.hpp"
 
 namespace drom::common {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FileCloser = platform::FileCloser;
+using FilePtr = platform::FilePtr;
 
 // Removes a file when the run leaves, whichever way, unless it was kept (or never armed).
 class RemoveOnExit {
@@ -58,7 +55,7 @@ std::string read_hand_over_file(const std::string& name, MessageReporter& messag
                                 int read_error);
 
 // The listing a phase appends its messages to: the file the parser made, opened for
-// appending with a line end first, never through a link (common::open_for_append); one
+// appending with a line end first, never through a link (platform::open_for_append); one
 // that cannot be opened is the phase's error `could_not_open` and the run goes on
 // without it; a write that fails is its fatal `disk_write_error`. The messages stop
 // copying to it when it closes or goes.

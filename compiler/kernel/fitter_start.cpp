@@ -11,6 +11,7 @@
 #include "compiler/common/work_files.hpp"
 #include "compiler/kernel/kernel_messages.hpp"
 #include "platform/dynamic_library.hpp"
+#include "platform/host_hooks.hpp"
 #include "platform/process.hpp"
 
 namespace drom::kernel {
@@ -31,7 +32,17 @@ int run_exe(const std::string& path, const FitterCommand& command) {
   std::vector<std::string> args;
   args.push_back(path);
   args.insert(args.end(), command.words.begin(), command.words.end());
-  platform::ProgramResult r = platform::run_program(path, args);
+  // Under a host with a message list the program's lines go into the list (a console
+  // program has none of its own to show them); on the console it writes there itself.
+  platform::ProgramResult r;
+  if (common::wp_get_listbox() != 0) {
+    r = platform::run_program_lines(path, args, [](const std::string& line) {
+      common::out_write(stdout, line + "\n");
+      platform::pump_messages();
+    });
+  } else {
+    r = platform::run_program(path, args);
+  }
   if (!r.started) {
     common::out_printf("RunExe: %s", platform::error_text(r.error).c_str());
     return 1;

@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -145,7 +145,7 @@ int ParseCommandLine(FitterRun& run, const std::vector<std::string>& argv) {
   if (!argv[1].empty() && argv[1][0] == '@') {
     // Only a regular file: a device would never end, a pipe would hold the run.
     const std::string name = argv[1].substr(1);
-    const std::optional<std::string> text = common::read_regular_file(name);
+    const std::optional<std::string> text = platform::read_regular_file(name);
     if (!text) {
       run.log.log_printf(channel::kStderr, "*** ERROR, fail to read %s\n", name.c_str());
       return 1;

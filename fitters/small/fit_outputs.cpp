@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "compiler/common/atomic_output.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/placement.hpp"
 #include "fitters/small/verilog_model.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 namespace {

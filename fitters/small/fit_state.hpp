@@ -9,7 +9,7 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/device.hpp"
 
-namespace drom::common {
+namespace drom::platform {
 class AtomicOutput;
 }
 
@@ -18,7 +18,7 @@ namespace drom::small {
 struct FitState {
   std::unique_ptr<Design> design;
   std::unique_ptr<Device> device;
-  common::AtomicOutput* output_pla = nullptr;  // open while the run lasts
+  platform::AtomicOutput* output_pla = nullptr;  // open while the run lasts
 
   // The pass header: passes counted over the run, algorithms counted within one
   // preassign text ("KEEP", "IGNORE" or "NONE").

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "compiler/common/atomic_output.hpp"
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 namespace {
@@ -27,14 +27,14 @@ void cannot_write_report(Log& log, const std::string& name) {
 }
 
 // The report can be put in place: its temporary is open and no directory holds its name.
-bool open_report(common::AtomicOutput& file) {
+bool open_report(platform::AtomicOutput& file) {
   std::error_code ignored;
   return file.open() && !std::filesystem::is_directory(file.path(), ignored);
 }
 
 // Writes the report kept in memory to its file (through the temporary opened for it).
 // False, with the message, when it cannot be written.
-bool close_report(Log& log, std::ostringstream& report, common::AtomicOutput& file) {
+bool close_report(Log& log, std::ostringstream& report, platform::AtomicOutput& file) {
   log.set_report(nullptr);
   file.append(report.str());
   if (file.commit()) return true;
@@ -49,7 +49,7 @@ int run_and_report(FitterRun& run, const std::vector<std::string>& argv, std::ti
   FitterSettings& s = run.settings;
   if (s.supporter == Supporter::Drom && RunMinimizer(run) != 0) return exit_code::kMinimizerFatal;
 
-  common::AtomicOutput report_file(s.report_file);
+  platform::AtomicOutput report_file(s.report_file);
   if (!open_report(report_file)) {
     cannot_write_report(log, s.report_file);
     return exit_code::kOther;
@@ -101,7 +101,7 @@ int run_and_report(FitterRun& run, const std::vector<std::string>& argv, std::ti
     log.set_error_file(&error_text);
     log.log_printf(channel::kErrorFile, "Please see %s for detail\n", s.report_file.c_str());
     log.set_error_file(nullptr);
-    common::write_file_atomically(s.error_file, error_text.str());
+    platform::write_file_atomically(s.error_file, error_text.str());
   }
   return result;
 }

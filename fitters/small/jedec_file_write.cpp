@@ -3,11 +3,11 @@
 // temporary file.
 #include <ctime>
 
-#include "compiler/common/atomic_output.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/jedec_file.hpp"
 #include "fitters/small/vector_file.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 namespace {
@@ -47,7 +47,7 @@ bool WriteJedecFile(FitterRun& run, const Device& device) {
   const JedecResult jedec = JedecText(content);
   for (const std::string& fault : jedec.faults)
     log.log_printf(channel::kStderr | channel::kReport, "%s\n", fault.c_str());
-  if (!jedec.faults.empty() || !common::write_file_atomically(s.jedec_file, jedec.text)) {
+  if (!jedec.faults.empty() || !platform::write_file_atomically(s.jedec_file, jedec.text)) {
     log.log_printf(channel::kStderr | channel::kReport, "Cannot write output_file %s\n",
                    s.jedec_file.c_str());
     return false;

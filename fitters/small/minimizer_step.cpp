@@ -2,17 +2,17 @@
 // an argument vector, so a path with blanks stays one word.
 #include <sstream>
 
-#include "compiler/common/regular_file.hpp"
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 
 bool PlaIsTypeFr(const std::string& path) {
-  const std::optional<std::string> text = common::read_regular_file(path);
+  const std::optional<std::string> text = platform::read_regular_file(path);
   if (!text) return false;
   std::istringstream file(*text);
   for (std::string line; std::getline(file, line);) {

@@ -1,9 +1,9 @@
 // The placement file of a DROM design, which the pin back-annotation program reads.
-#include "compiler/common/atomic_output.hpp"
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/placement.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::small {
 
@@ -25,7 +25,7 @@ bool WritePlacementFile(FitterRun& run, const Design& design) {
   const FitterSettings& s = run.settings;
   if (s.supporter != Supporter::Drom) return true;
   const std::string text = PlacementFileText(BuildPlacementTable(design, s), s);
-  if (common::write_file_atomically(s.placement_file, text)) return true;
+  if (platform::write_file_atomically(s.placement_file, text)) return true;
   run.log.log_printf(channel::kStderr, "*** ERROR, fail to write %s\n", s.placement_file.c_str());
   run.log.log_printf(channel::kReport, "\n*** ERROR, fail to write %s\n", s.placement_file.c_str());
   return false;

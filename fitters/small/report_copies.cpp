@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "compiler/common/atomic_output.hpp"
-#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -27,7 +27,7 @@ bool same_file(const std::string& a, const std::string& b) {
 }  // namespace
 
 void CopyReport(const std::string& source, const std::string& copy, Log& log) {
-  const std::optional<std::string> report = common::read_regular_file(source);
+  const std::optional<std::string> report = platform::read_regular_file(source);
   if (!report || same_file(source, copy)) {
     log.write(channel::kStderr, "Could not write *.DOC file\n");
     return;
@@ -45,7 +45,8 @@ void CopyReport(const std::string& source, const std::string& copy, Log& log) {
   std::string text;
   for (std::size_t i = 0; i < first; ++i) text += lines[i] + "\n";
   for (std::size_t i = last; i < lines.size(); ++i) text += lines[i] + "\n";
-  if (!common::write_file_atomically(copy, text)) log.write(channel::kStderr, "Could not write *.DOC file\n");
+  if (!platform::write_file_atomically(copy, text))
+    log.write(channel::kStderr, "Could not write *.DOC file\n");
 }
 
 void CopyReportToDoc(const FitterSettings& s, Log& log) {

@@ -5,12 +5,12 @@
 // its own are written leaves none that passes for its result.
 #include <sstream>
 
-#include "compiler/common/atomic_output.hpp"
-#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/strategy.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -25,12 +25,12 @@ void fail(Log& log, const char* what, const std::string& name) {
 int RunFitter(FitterRun& run) {
   FitterSettings& s = run.settings;
   Log& log = run.log;
-  common::AtomicOutput output_pla(s.output_pla);
+  platform::AtomicOutput output_pla(s.output_pla);
   if (!output_pla.open()) {
     fail(log, "write", s.output_pla);
     return 2;
   }
-  const std::optional<std::string> text = common::read_regular_file(s.input_pla);
+  const std::optional<std::string> text = platform::read_regular_file(s.input_pla);
   if (!text) {
     fail(log, "read", s.input_pla);
     return 2;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "compiler/common/regular_file.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/pla_base.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -115,7 +115,7 @@ std::string GetEnvSetting(std::string_view name) {
   const std::string key(name);
   if (const char* value = std::getenv(key.c_str())) return value;
   // A "duzada.env" that is not a regular file holds no settings, as one that is missing.
-  std::istringstream file(common::read_regular_file("duzada.env").value_or(""));
+  std::istringstream file(platform::read_regular_file("duzada.env").value_or(""));
   std::string line;
   while (std::getline(file, line)) {
     const std::size_t equal = line.find('=');

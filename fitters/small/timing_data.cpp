@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "compiler/common/regular_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 
@@ -76,7 +76,7 @@ int ReadTimingData(TimingData& data, std::istream& in) {
 
 int ReadTimingFile(TimingData& data, const std::string& path) {
   if (path.empty()) return 1;
-  const std::optional<std::string> text = common::read_regular_file(path);
+  const std::optional<std::string> text = platform::read_regular_file(path);
   if (!text) return 1;
   std::istringstream in(*text);
   return ReadTimingData(data, in);

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "compiler/common/regular_file.hpp"
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/geometry.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -146,7 +146,7 @@ int ReadVectorText(std::string_view text, const std::string& file_name, const Pi
 int ReadVectorFile(const std::string& file_name, const PinOfName& pin_of, const VectorLayout& layout,
                    std::vector<std::string>& vectors, Log& log) {
   if (file_name.empty()) return 1;
-  const std::optional<std::string> text = common::read_regular_file(file_name);
+  const std::optional<std::string> text = platform::read_regular_file(file_name);
   if (!text) {
     log.log_printf(channel::kReport | channel::kDebugOnly, "*** Cannot read test vector file %s\n",
                    file_name.c_str());

@@ -4,13 +4,13 @@
 #include <ctime>
 #include <sstream>
 
-#include "compiler/common/atomic_output.hpp"
-#include "compiler/common/regular_file.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/timing_data.hpp"
 #include "fitters/small/verilog_model.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -32,7 +32,7 @@ bool WriteVerilogModel(FitterRun& run, const Design& design) {
   timing.part_name = TimingPartName(s.tpd);
   if (ReadTimingFile(timing, s.time_file) != 0) {
     log.log_printf(channel::kReport, "\n*** fail to read %s for Verilog ***\n", s.time_file.c_str());
-    (void)common::write_file_atomically(s.verilog_file, "");
+    (void)platform::write_file_atomically(s.verilog_file, "");
     return false;
   }
   VerilogModelOptions options;
@@ -44,12 +44,12 @@ bool WriteVerilogModel(FitterRun& run, const Design& design) {
   int xor_counter = 0;
   std::string text = VerilogModelText(design, timing, options, xor_counter);
 
-  if (const std::optional<std::string> buses = common::read_regular_file(s.module_name + ".tfi")) {
+  if (const std::optional<std::string> buses = platform::read_regular_file(s.module_name + ".tfi")) {
     std::istringstream bus_file(*buses);
     text = RegroupBuses(text, ReadBusDescriptions(bus_file), s.module_name);
   }
 
-  if (!common::write_file_atomically(s.verilog_file, text)) {
+  if (!platform::write_file_atomically(s.verilog_file, text)) {
     log.log_printf(channel::kReport, "\n*** fail to write %s for Verilog ***\n", s.verilog_file.c_str());
     return false;
   }

@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "compiler/common/atomic_output.hpp"
-#include "ide/build/run_record_fill.hpp"
+#include "platform/atomic_output.hpp"
 #include "platform/dynamic_library.hpp"
+#include "platform/gui/run_record_fill.hpp"
 #include "platform/qt/dialog_service.hpp"
 
 namespace drom::ide {
@@ -153,12 +153,12 @@ void ChipsplitWindow::fit_selection() {
   const int row = list_->currentRow();
   if (row < 0 || row >= list_->count()) return;
   const std::string entry = list_->item(row)->text().toLatin1().toStdString();
-  if (!common::write_file_atomically(directory_ + kSolutionFile, solution_line(entry))) {
+  if (!platform::write_file_atomically(directory_ + kSolutionFile, solution_line(entry))) {
     dialogs_.message(QString::fromStdString("Unable to write " + directory_ + kSolutionFile + "."), kTitle);
     return;
   }
-  put_text(request_.options, kFitOptions);
-  put_text(request_.file, directory_ + kSolutionFile);
+  gui::put_text(request_.options, kFitOptions);
+  gui::put_text(request_.file, directory_ + kSolutionFile);
   call("cspld", QString::fromStdString("Unable to load cspld.so.  Make sure the file cspld.so is in the " +
                                        directory_ + " directory."));
 }

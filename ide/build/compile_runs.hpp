@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "ide/build/kernel_libraries.hpp"
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/kernel_run.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 class QWidget;
 
@@ -15,11 +15,14 @@ namespace drom::platform::qt {
 class DialogService;
 }
 
+namespace drom::gui {
+class MessageList;
+class StatusWindow;
+}  // namespace drom::gui
+
 namespace drom::ide {
 
 struct IdeState;
-class MessageList;
-class StatusWindow;
 
 // What a run needs of the main window.
 class RunHost {
@@ -28,7 +31,7 @@ class RunHost {
   virtual IdeState& state() = 0;
   virtual platform::qt::DialogService& dialogs() = 0;
   // The message list, created when it does not exist.
-  virtual MessageList& message_list() = 0;
+  virtual gui::MessageList& message_list() = 0;
   virtual void dde_open_file(const QString& tool, const QString& file) = 0;
   virtual QWidget* run_parent() = 0;
 };
@@ -39,19 +42,16 @@ class CompileRuns {
 
   // One run; returns when the user has closed the status window, or at once when a check
   // fails or a run is already under way (the kernels cannot be entered twice).
-  void run(RunKind kind);
-  bool running() const { return running_; }
+  void run(gui::RunKind kind);
+  bool running() const { return kernel_.running(); }
 
   // Called with the status window once the kernel has returned and the window is about
   // to wait for OK (tests look at it and press OK from here).
-  std::function<void(StatusWindow&)> on_modal;
+  std::function<void(gui::StatusWindow&)> on_modal;
 
  private:
-  void call_kernel(RunKind kind, StatusWindow& status);
-
   RunHost& host_;
-  KernelLibraries libraries_;
-  bool running_ = false;
+  gui::KernelRun kernel_;
 };
 
 }  // namespace drom::ide

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/common/device_library.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::ide {
 
@@ -43,7 +43,7 @@ std::string device_choice_text(const std::vector<std::string>& names, const std:
 bool save_device_choice(const std::string& directory, const std::string& text) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
-  return common::write_file_atomically(directory + kDeviceChoiceFile, text);
+  return platform::write_file_atomically(directory + kDeviceChoiceFile, text);
 }
 
 }  // namespace drom::ide

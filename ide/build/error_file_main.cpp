@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ide/build/error_file_builder.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace fs = std::filesystem;
 
@@ -38,20 +39,8 @@ int main(int argc, char** argv) {
       drom::ide::build_error_file(drom::ide::module_message_tables(), authored, problems);
   for (const std::string& problem : problems) std::cerr << "error_file_build: " << problem << "\n";
   if (!problems.empty()) return 1;
-  fs::path temporary = target;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) {
-      std::cerr << "error_file_build: cannot write " << temporary.string() << "\n";
-      return 1;
-    }
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::cerr << "error_file_build: cannot replace " << target.string() << "\n";
-    fs::remove(temporary, error);
+  if (!drom::platform::write_file_atomically(target.string(), bytes)) {
+    std::cerr << "error_file_build: cannot write " << target.string() << "\n";
     return 1;
   }
   return 0;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "compiler/common/regular_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::ide {
 
@@ -67,7 +67,7 @@ ErrorMessageTable parse_error_messages(std::string_view bytes) {
 ErrorMessageTable load_error_messages(const std::string& path) {
   // Only a regular file is read: a directory, a device or a pipe in its place is a missing
   // file, never a read that blocks or fails half-way.
-  const std::optional<std::string> bytes = common::read_regular_file(path);
+  const std::optional<std::string> bytes = platform::read_regular_file(path);
   if (!bytes) return {};
   return parse_error_messages(*bytes);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ide/build/device_choice.hpp"
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 namespace drom::ide {
 
@@ -14,12 +14,12 @@ partition_request make_partition_request(std::uint32_t text_window, std::uint32_
   std::memset(&request, 0, sizeof request);
   request.text_window = text_window;
   request.list_window = list_window;
-  put_text(request.options, options);
-  put_text(request.design, design);
+  gui::put_text(request.options, options);
+  gui::put_text(request.design, design);
   // The device choice file under the name the parameters dialog writes: names differ by
   // case here.
-  put_text(request.file, std::string(directory) + kDeviceChoiceFile);
-  put_text(request.directory, directory);
+  gui::put_text(request.file, std::string(directory) + kDeviceChoiceFile);
+  gui::put_text(request.directory, directory);
   return request;
 }
 

@@ -1,14 +1,13 @@
 #include "ide/editor/document_text.hpp"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <cerrno>
-#include <cstring>
+#include <string_view>
 
+#include "platform/atomic_output.hpp"
 #include "platform/process.hpp"
 
 namespace drom::ide {
@@ -31,24 +30,8 @@ int write_text_file(const QString& path, const QString& text, bool crlf) {
   QString lines = text;
   if (crlf) lines.replace("\n", "\r\n");
   const QByteArray bytes = lines.toLatin1();
-  const QString part = QStringLiteral("%1.%2.part").arg(path).arg(::getpid());
-  const QByteArray part_name = QFile::encodeName(part);
-  FILE* out = std::fopen(part_name.constData(), "wb");
-  if (out == nullptr) return errno;
-  const bool written =
-      std::fwrite(bytes.constData(), 1, bytes.size(), out) == static_cast<std::size_t>(bytes.size());
-  const int write_error = errno;
-  if (std::fclose(out) != 0 || !written) {
-    const int error = written ? errno : write_error;
-    std::remove(part_name.constData());
-    return error != 0 ? error : EIO;
-  }
-  if (std::rename(part_name.constData(), QFile::encodeName(path).constData()) != 0) {
-    const int error = errno;
-    std::remove(part_name.constData());
-    return error;
-  }
-  return 0;
+  return platform::save_file(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), bytes.size()));
 }
 
 QString document_text(const QTextDocument& document) {

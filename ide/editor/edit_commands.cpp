@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/find_dialog.hpp"
@@ -21,6 +24,8 @@
 #include "ide/editor/text_search.hpp"
 #include "ide/shell/app_title.hpp"
 #include "ide/shell/shell_helpers.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::ide {
 namespace {
@@ -218,7 +223,11 @@ void EditorWindow::copy_macro_library(const QString& name) {
   const QString target = QFileInfo(windowTitle()).dir().filePath(name);
   if (QFileInfo::exists(target)) return;
   const QString library = QString::fromStdString(shell_.state().layout.program_dir) + "Macro/" + name;
-  if (!QFile::copy(library, target)) {
+  // Copied as a user's file is saved: only from a regular file, and through a link at the
+  // target only to a regular file or where none is.
+  const std::optional<std::string> bytes =
+      platform::read_regular_file(QFile::encodeName(library).toStdString());
+  if (!bytes || platform::save_file(QFile::encodeName(target).toStdString(), *bytes) != 0) {
     shell_.dialogs().message("Unable to copy the macro file " + library + " to " + target + ".", app_title());
   }
 }

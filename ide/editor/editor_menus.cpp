@@ -218,6 +218,7 @@ void EditorWindow::build_other_menus() {
   add(window, "mnuWindowArrangeIcons", "&Arrange Icons", [this] { shell_.arrange(3); });
   window->addSeparator();
   add(window, "mnuWindowAuto", "&Auto Arrange", [this] { shell_.auto_arrange_windows(); });
+  shell_.add_window_list(*window);
   menus_ << window;
 
   QMenu* help = new QMenu("&Help", this);

@@ -9,6 +9,7 @@
 #include "ide/shell/ide_state.hpp"
 #include "platform/qt/dialog_service.hpp"
 
+class QMenu;
 class QPrinter;
 
 namespace drom::ide {
@@ -38,6 +39,8 @@ class ShellCommands {
   virtual void file_exit() = 0;
   virtual void arrange(int code) = 0;  // 0 cascade, 1 tile horizontally, 2 vertically, 3 icons
   virtual void auto_arrange_windows() = 0;
+  // Appends the list of the frame's open windows to a Window menu.
+  virtual void add_window_list(QMenu& menu) { (void)menu; }
   virtual void help_contents() = 0;
   virtual void help_search() = 0;
   virtual void show_help_keyword(const QString& keyword) = 0;

@@ -14,6 +14,7 @@
 #include "ide/shell/main_window.hpp"
 #include "ide/shell/project_window.hpp"
 #include "ide/shell/shell_helpers.hpp"
+#include "platform/gui/mdi_windows.hpp"
 
 namespace drom::ide {
 namespace {
@@ -34,6 +35,13 @@ EditorWindow* MainWindow::open_document(const QString& file) {
   window->set_id(++state_.document_counter);
   documents_ << window;
   mdi_->addSubWindow(window);
+  // With Auto Arrange the new window takes the editors' place above the message window;
+  // otherwise it opens as the area's next new window, inside the area either way.
+  if (state_.settings.auto_arrange && message_window_ != nullptr) {
+    auto_arrange_windows();
+  } else {
+    gui::place_new_window(*mdi_, *window);
+  }
   window->set_close_project_enabled(is_project_open());
   window->update_recent_files(state_.settings.mru_files);
   set_tb_menu(window);

@@ -4,7 +4,7 @@
 
 namespace drom::ide {
 
-QString search_page_text(const QString& page, const HelpIndex& index) {
+QString search_page_text(const QString& page, const gui::HelpIndex& index) {
   auto topics = index.topics();
   std::stable_sort(topics.begin(), topics.end(), [](const auto& a, const auto& b) {
     return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) < 0;
@@ -19,14 +19,14 @@ QString search_page_text(const QString& page, const HelpIndex& index) {
   return text.replace(QStringLiteral("<!-- topics -->"), list);
 }
 
-HelpBrowser::HelpBrowser(const HelpIndex& index, const QString& help_dir) : index_(index) {
+HelpBrowser::HelpBrowser(const gui::HelpIndex& index, const QString& help_dir) : index_(index) {
   setObjectName("helpViewer");
   setSearchPaths({help_dir});
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   QVariant resource = QTextBrowser::loadResource(type, name);
-  if (type == QTextDocument::HtmlResource && name.fileName() == kHelpSearchPage) {
+  if (type == QTextDocument::HtmlResource && name.fileName() == gui::kHelpSearchPage) {
     const QString page = resource.typeId() == QMetaType::QByteArray
                              ? QString::fromUtf8(resource.toByteArray())
                              : resource.toString();

@@ -4,22 +4,22 @@
 // keyword to its page, so every keyword of "keywords.txt" can be found there.
 #include <QTextBrowser>
 
-#include "ide/shell/help_index.hpp"
+#include "platform/gui/help_index.hpp"
 
 namespace drom::ide {
 
 // The search page's text with the list of every topic of `index` (keywords in alphabetical
 // order without regard to case) in place of the mark "<!-- topics -->".
-QString search_page_text(const QString& page, const HelpIndex& index);
+QString search_page_text(const QString& page, const gui::HelpIndex& index);
 
 class HelpBrowser : public QTextBrowser {
  public:
-  HelpBrowser(const HelpIndex& index, const QString& help_dir);
+  HelpBrowser(const gui::HelpIndex& index, const QString& help_dir);
 
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
-  const HelpIndex& index_;
+  const gui::HelpIndex& index_;
 };
 
 }  // namespace drom::ide

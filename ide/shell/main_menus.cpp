@@ -121,6 +121,7 @@ void MainWindow::build_other_menus() {
   add(window, "mnuWindowArrangeIcons", "&Arrange Icons", this, [this] { arrange(3); });
   window->addSeparator();
   add(window, "mnuWindowAuto", "&Auto Arrange", this, [this] { auto_arrange_windows(); });
+  add_window_list(*window);
   frame_menus_ << window;
 
   QMenu* help = new QMenu("&Help", this);

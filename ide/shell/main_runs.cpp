@@ -15,11 +15,20 @@
 
 namespace drom::ide {
 
+namespace {
+
+void apply_message_font(gui::MessageList& list, const FontSetting& font) {
+  list.reset_font(QString::fromStdString(font.name), font.bold, font.italic);
+}
+
+}  // namespace
+
 void MainWindow::create_message_window() {
   messages_ = new QListWidget;
   messages_->setObjectName("lstMessages");
-  message_list_ = std::make_unique<MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
-  message_list_->reset_font(state_.settings.message_font);
+  message_list_ =
+      std::make_unique<gui::MessageList>(*messages_, [this](const QString& code) { explain_message(code); });
+  apply_message_font(*message_list_, state_.settings.message_font);
   message_window_ = mdi_->addSubWindow(messages_);
   message_window_->setObjectName("frmMessage");
   message_window_->setWindowTitle("Messages");
@@ -27,7 +36,7 @@ void MainWindow::create_message_window() {
   message_window_->show();
 }
 
-MessageList& MainWindow::message_list() {
+gui::MessageList& MainWindow::message_list() {
   if (!message_list_) create_message_window();
   return *message_list_;
 }
@@ -39,12 +48,12 @@ void MainWindow::show_messages(const QStringList& lines) {
   message_window_->show();
 }
 
-void MainWindow::run_build(int kind) { runs_.run(static_cast<RunKind>(kind)); }
+void MainWindow::run_build(int kind) { runs_.run(static_cast<gui::RunKind>(kind)); }
 
 void MainWindow::export_files() {
   ExportDialog dialog(dialogs_, state_.options.options.compiler,
                       [this](const QString& topic) { show_help_keyword(topic); }, this);
-  if (dialog.exec() == QDialog::Accepted) runs_.run(RunKind::IndepCompile);
+  if (dialog.exec() == QDialog::Accepted) runs_.run(gui::RunKind::IndepCompile);
 }
 
 void MainWindow::options_dialog(const QString& name) {
@@ -67,7 +76,7 @@ void MainWindow::options_dialog(const QString& name) {
 
 void MainWindow::preferences() {
   PreferencesDialog::Hooks hooks;
-  hooks.reset_message_font = [this] { message_list().reset_font(state_.settings.message_font); };
+  hooks.reset_message_font = [this] { apply_message_font(message_list(), state_.settings.message_font); };
   hooks.reset_project_font = [this] { reset_project_font(); };
   PreferencesDialog dialog(*this, std::move(hooks), this);
   dialog.exec();

@@ -20,6 +20,7 @@
 #include "ide/shell/project_window.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/window_arrangement.hpp"
+#include "platform/gui/mdi_windows.hpp"
 #include "platform/qt/window_fit.hpp"
 
 namespace drom::ide {
@@ -43,7 +44,7 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
     statusBar()->addPermanentWidget(new QLabel(key, this));
   printer_.setOutputFormat(QPrinter::PdfFormat);
   dialogs_.set_parent(this);
-  help_index_ = HelpIndex::load(state_.layout.program_dir + "help/");
+  help_index_ = gui::HelpIndex::load(state_.layout.program_dir + "help/");
   build_menus();
   build_toolbar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::show_menus_of);
@@ -160,19 +161,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::arrange(int code) {
-  switch (code) {
-    case 0:
-      mdi_->cascadeSubWindows();
-      break;
-    case 1:
-    case 2:
-      mdi_->tileSubWindows();
-      break;
-    default:
-      break;  // minimised children keep their places
-  }
-}
+void MainWindow::arrange(int code) { gui::arrange_windows(*mdi_, code); }
+
+void MainWindow::add_window_list(QMenu& menu) { gui::add_window_list(menu, *mdi_); }
 
 void MainWindow::auto_arrange_windows() {
   if (isMinimized() || message_window_ == nullptr) return;
@@ -255,12 +246,12 @@ void MainWindow::place_help_window() {
   help_->setGeometry(placed.marginsRemoved(frame));
 }
 
-void MainWindow::help_contents() { show_help_page(kHelpContentsPage); }
-void MainWindow::help_search() { show_help_page(kHelpSearchPage); }
+void MainWindow::help_contents() { show_help_page(gui::kHelpContentsPage); }
+void MainWindow::help_search() { show_help_page(gui::kHelpSearchPage); }
 
 void MainWindow::show_help_keyword(const QString& keyword) {
   const auto page = help_index_.page(keyword.toStdString());
-  show_help_page(page ? QString::fromStdString(*page) : QString(kHelpSearchPage));
+  show_help_page(page ? QString::fromStdString(*page) : QString(gui::kHelpSearchPage));
 }
 
 }  // namespace drom::ide

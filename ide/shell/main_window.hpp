@@ -11,13 +11,13 @@
 
 #include "ide/build/compile_runs.hpp"
 #include "ide/build/error_messages.hpp"
-#include "ide/build/message_list.hpp"
 #include "ide/build/option_letters.hpp"
 #include "ide/editor/shell_commands.hpp"
-#include "ide/shell/help_index.hpp"
 #include "ide/shell/suite_tools.hpp"
 #include "ide/shell/utility_layout.hpp"
 #include "platform/child_processes.hpp"
+#include "platform/gui/help_index.hpp"
+#include "platform/gui/message_list.hpp"
 #include "platform/qt/window_fit.hpp"
 
 class QAction;
@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void file_exit() override;
   void arrange(int code) override;
   void auto_arrange_windows() override;
+  void add_window_list(QMenu& menu) override;
   void help_contents() override;
   void help_search() override;
   void show_help_keyword(const QString& keyword) override;
@@ -77,7 +78,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void add_recent(const QString& file) override;
 
   // RunHost
-  MessageList& message_list() override;
+  gui::MessageList& message_list() override;
   void show_messages(const QStringList& lines) override;
   QWidget* run_parent() override { return this; }
   CompileRuns& runs() { return runs_; }
@@ -173,7 +174,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   QMdiArea* mdi_;
   QMdiSubWindow* message_window_ = nullptr;
   QListWidget* messages_ = nullptr;
-  std::unique_ptr<MessageList> message_list_;
+  std::unique_ptr<gui::MessageList> message_list_;
   CompileRuns runs_{*this};
   ErrorMessageTable error_table_;
   VhdlChoice vhdl_choice_;  // the option dialogs' states, kept between openings
@@ -186,7 +187,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   QList<EditorWindow*> documents_;
   QTextBrowser* help_ = nullptr;  // the help window, a HelpBrowser
   platform::qt::DialogFitter dialog_fitter_;
-  HelpIndex help_index_;
+  gui::HelpIndex help_index_;
   platform::ChildProcesses children_;
   std::array<QAction*, kToolbarButtons + 1> buttons_{};  // [0] unused
   std::array<bool, kToolbarButtons + 1> offered_{};      // a utility button's program is there

@@ -48,8 +48,9 @@ std::optional<std::string> write_option_file(const OptionFileContent& content);
 // Reading and writing the file of a directory. The file is found there whatever the case
 // of its name. load_option_file gives the defaults when there is no file, and sets
 // `invalid` when there is one that cannot be read or is not valid (the caller reports
-// that). save_option_file writes a temporary file and renames it over the old one; false
-// (the old file kept) when it cannot.
+// that). save_option_file saves it as a user's file (platform/atomic_output.hpp): a
+// temporary file renamed over the old one, through a link only to a regular file; false
+// (the old file, or whatever a link leads to, kept) when it cannot.
 std::string option_file_path(const std::string& directory);
 OptionFileContent load_option_file(const std::string& directory, bool& invalid);
 bool save_option_file(const std::string& directory, const OptionFileContent& content);

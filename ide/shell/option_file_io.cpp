@@ -1,6 +1,4 @@
 // The disk side of the option file: finding it, reading it whole, replacing it.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +6,7 @@
 
 #include "ide/shell/option_file.hpp"
 #include "ide/shell/shell_helpers.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::ide {
 namespace fs = std::filesystem;
@@ -45,23 +44,7 @@ bool save_option_file(const std::string& directory, const OptionFileContent& con
   if (!bytes) return false;
   std::error_code ec;
   fs::create_directories(directory, ec);
-  const std::string path = option_file_path(directory);
-  const std::string part = path + "." + std::to_string(::getpid()) + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.close();
-    if (!out) {
-      fs::remove(part, ec);
-      return false;
-    }
-  }
-  fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+  return platform::save_file(option_file_path(directory), *bytes) == 0;
 }
 
 }  // namespace drom::ide

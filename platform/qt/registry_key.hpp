@@ -6,7 +6,13 @@
 // (Merovant/DromStudio/5.0.ini), the last part names the section ([Settings]). Value names
 // are kept as they are. Strings and 32-bit numbers are both stored as text; a number that
 // does not read as one counts as missing, so its default applies.
+//
+// The file is saved as a user's file is (platform/atomic_output.hpp): through a symbolic
+// link to the file it leads to, and only when that is a regular file or none. A key whose
+// file is anything else (a device node, a pipe, a directory) cannot be opened or created;
+// what was written to a key stays in memory until a flush finds its file still fit to write.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,12 +48,18 @@ class RegistryKey {
   std::optional<std::int32_t> read_dword(const std::string& name) const;
   void write_string(const std::string& name, const std::string& value);
   void write_dword(const std::string& name, std::int32_t value);
-  // Writes what was changed to the file (atomically); false when that failed.
+  // Writes what was changed to the file (atomically); false when that failed or the file
+  // is no longer fit to write (the changes then stay in memory). Closing the key flushes.
   bool flush();
 
  private:
-  explicit RegistryKey(std::unique_ptr<QSettings> settings);
+  RegistryKey(std::unique_ptr<QSettings> settings, std::string file, std::string target);
+  std::optional<std::string> value(const std::string& name) const;
+
   std::unique_ptr<QSettings> settings_;
+  std::string file_;                            // the key's file as named
+  std::string target_;                          // the file written: file_ or the file its link leads to
+  std::map<std::string, std::string> pending_;  // written, not yet flushed
 };
 
 }  // namespace drom::platform::qt

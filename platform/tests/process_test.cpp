@@ -46,6 +46,33 @@ TEST(Process, SetsTheChildsEnvironmentAndCollectsItsOutput) {
   EXPECT_TRUE(missing.output.empty());
 }
 
+// Standard output and error come line by line, without their ends, a last unended line too.
+TEST(Process, ProgramLinesAreHandedOverOneByOne) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> lines;
+    int status;
+  } cases[] = {
+      {"printf 'one\\ntwo\\r\\n'; printf 'err\\n' >&2; printf 'last'; exit 2",
+       {"one", "two", "err", "last"},
+       2},
+      {"exit 0", {}, 0},
+      {"printf '\\n\\n'", {"", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::vector<std::string> lines;
+    const ProgramResult r = run_program_lines("/bin/sh", {"sh", "-c", c.script},
+                                              [&lines](const std::string& l) { lines.push_back(l); });
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exit_status, c.status);
+    EXPECT_EQ(lines, c.lines);
+  }
+  const ProgramResult missing =
+      run_program_lines("/nonexistent/program", {"program"}, [](const std::string&) {});
+  EXPECT_FALSE(missing.started);
+}
+
 TEST(Process, MissingProgramIsNotStarted) {
   ProgramResult r = run_program("/nonexistent/program", {"program"});
   EXPECT_FALSE(r.started);

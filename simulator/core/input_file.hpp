@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/common/regular_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::sim {
 
@@ -23,7 +23,7 @@ inline bool names_regular_file(const std::string& path) {
 
 // The whole file; none when it is not a regular file or cannot be opened or read.
 inline std::optional<std::string> read_input_file(const std::string& path) {
-  return common::read_regular_file(path);
+  return platform::read_regular_file(path);
 }
 
 // The characters of one input of the simulation input reader: a text in memory, or a

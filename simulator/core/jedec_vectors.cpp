@@ -2,7 +2,7 @@
 // the JEDEC file rewritten from them at the end.
 #include "simulator/core/jedec_vectors.hpp"
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "simulator/core/input_file.hpp"
 #include "simulator/core/sim_messages.hpp"
 
@@ -39,7 +39,7 @@ void JedecVectors::finish(int vector_count) {
   messages_.drain_outputs();
   const JedecFinal final_text = jedec_finish_text(body_, vector_count, style_);
   body_.clear();
-  if (!common::write_file_atomically(jedec_, jedec_to_file(final_text.text)))
+  if (!platform::write_file_atomically(jedec_, jedec_to_file(final_text.text)))
     messages_.msg_fatal(kCouldNotWriteFile, jedec_);
 }
 

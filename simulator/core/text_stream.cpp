@@ -48,7 +48,7 @@ bool FileStream::open(const std::string& name) {
   failed_ = false;
   buffer_.clear();
   ends_.clear();
-  out_ = std::make_unique<common::AtomicOutput>(name);
+  out_ = std::make_unique<platform::AtomicOutput>(name);
   if (!out_->open()) {
     out_.reset();
     failed_ = true;

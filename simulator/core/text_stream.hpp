@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::sim {
 
@@ -82,7 +82,7 @@ class FileStream final : public TextStream {
   const std::string& name() const override { return name_; }
 
  private:
-  std::unique_ptr<common::AtomicOutput> out_;
+  std::unique_ptr<platform::AtomicOutput> out_;
   std::string name_;
   bool failed_ = false;
   std::uint64_t failed_order_ = 0;  // the order number of the first write that failed

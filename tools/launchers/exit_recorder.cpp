@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "platform/process.hpp"
 
 namespace drom::launchers {
@@ -51,7 +51,7 @@ bool write_all(int fd, std::string_view bytes) {
 // would. A file that cannot be written either way is left empty when it can be emptied,
 // so that an earlier run's contents never pass for this run's.
 void record(const std::string& path, std::string_view bytes) {
-  if (common::write_file_atomically(path, bytes)) return;
+  if (platform::write_file_atomically(path, bytes)) return;
   const int fd = open_emptied(path);
   if (fd < 0) return;
   if (!write_all(fd, bytes)) static_cast<void>(::ftruncate(fd, 0));

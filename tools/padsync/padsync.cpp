@@ -1,20 +1,16 @@
 #include "tools/padsync/padsync.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <optional>
 
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/common/device_library.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
-#include "compiler/common/regular_file.hpp"
 #include "compiler/common/run_files.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 #include "tools/padsync/padsync_messages.hpp"
 #include "tools/padsync/padsync_options.hpp"
 #include "tools/padsync/pin_rewriter.hpp"
@@ -45,27 +41,18 @@ struct DeviceFacts {
 // Only a regular file is read (a link to one is followed): a directory, a device or a pipe
 // is a file that cannot be opened.
 std::string read_or_fail(const std::string& path, PadsyncReporter& reporter) {
-  std::optional<std::string> text = common::read_regular_file(path);
+  std::optional<std::string> text = platform::read_regular_file(path);
   if (!text) reporter.fatal(kCouldNotOpen, path);
   return std::move(*text);
 }
 
 // The backup: the source copied whole to ".bak" (through a temporary file).
 std::string back_up_source(const PadsyncFiles& files, PadsyncReporter& reporter) {
-  common::AtomicOutput backup(files.backup);
+  platform::AtomicOutput backup(files.backup);
   if (!backup.open()) reporter.fatal(kCouldNotOpen, files.backup);
   std::string text = read_or_fail(files.source, reporter);
   if (!backup.write(text) || !backup.commit()) reporter.fatal(kDiskWriteError, files.backup);
   return text;
-}
-
-// Where the rewritten source goes: the source itself, or for a source reached through a
-// symbolic link the file the link leads to, which is replaced whole while the link stays.
-std::string rewrite_target(const std::string& source) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(source, ec)) return source;
-  const std::filesystem::path target = std::filesystem::canonical(source, ec);
-  return ec ? source : target.string();
 }
 
 std::string library_path(const PadsyncOptions& options, PadsyncReporter& reporter) {
@@ -97,7 +84,7 @@ DeviceFacts read_device(const std::string& path, const std::string& device, Pads
 int run(const std::vector<std::string>& args, PadsyncReporter& reporter, common::FilePtr& log) {
   const PadsyncOptions options = parse_options(args, reporter);
   if (options.log_name) {
-    log = common::create_replacing(*options.log_name);
+    log = platform::create_replacing(*options.log_name);
     if (!log) reporter.fatal(kCouldNotOpen, *options.log_name);
     reporter.set_output(log.get());
   }
@@ -122,16 +109,12 @@ int run(const std::vector<std::string>& args, PadsyncReporter& reporter, common:
     if (options.pins_only) table.drop_above(device.pin_count);
   }
 
-  // The rewrite replaces the source by a new file: one the user may not write is refused,
-  // as opening it for writing would be, and the new file takes the source's permissions
-  // rather than the default ones.
-  const std::string target = rewrite_target(files.source);
-  struct stat info {};
-  const bool known = ::stat(target.c_str(), &info) == 0;
-  if (known && ::access(target.c_str(), W_OK) != 0) reporter.fatal(kCouldNotOpen, files.source);
-  common::AtomicOutput output(target);
-  if (!output.open()) reporter.fatal(kCouldNotOpen, files.source);
-  if (known) ::fchmod(::fileno(output.stream()), info.st_mode & 0777);
+  // The rewrite replaces the source by a new file as a user's file is saved: for a source
+  // reached through a symbolic link the file the link leads to, while the link stays; one
+  // the user may not write, or anything but a regular file, is refused as opening it for
+  // writing would be; the new file takes the source's permissions.
+  platform::AtomicOutput output(files.source);
+  if (output.open_for_save() != 0) reporter.fatal(kCouldNotOpen, files.source);
   reporter.print("\nPlacing pin numbers in file: " + files.source + "\n\n");
   const std::string rewritten = rewrite_source(
       source, table, {.float_pins = options.float_pins, .pins_only = options.pins_only}, reporter);

@@ -56,6 +56,11 @@ class SiLineReader {
   void order(std::string text);
   // What follows "VECTORS:" on its line goes to the vectors section.
   void carry_after_vectors(std::string_view text, const Statement& statement, bool comments_taken);
+  // The comments that followed "VECTORS:" on a line that held other statements before it
+  // belong to the vectors section, as they do on a line that starts with "VECTORS:": they go
+  // back with what else followed the keyword (`rest_carried`) to be read there. Kept before
+  // "VECTORS:", a comment left open would hide the keyword once written.
+  void comments_after_vectors(std::span<const std::string> records, bool rest_carried);
   void keep(Place place, std::string text);
   void add_comments(std::span<const std::string> records, std::int16_t type, std::int16_t vector);
 

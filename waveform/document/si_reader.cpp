@@ -171,13 +171,34 @@ bool SiLineReader::header_and_between() {
     // A comment takes its type from where it stands: after the line's statements when it
     // follows them.
     add_comments(step.before_text(), comment_type(), -1);
+    const std::size_t carried_before = carried_.size();
+    const std::size_t lines_before = next_;
     const bool at_vectors = section_statements(
         step.rest, section_ == Section::Header && step.records.empty() ? control_lead(raw) : "");
+    // "VECTORS" on this very line (not on a further line of a statement) ends the section
+    // before the comments that follow the line's statements.
+    if (at_vectors && next_ == lines_before && !step.after_text().empty()) {
+      add_pending_comments();
+      if (doc_.bBadSIFile) return false;
+      comments_after_vectors(step.after_text(), carried_.size() > carried_before);
+      return true;
+    }
     add_comments(step.after_text(), comment_type(), -1);
     add_pending_comments();
     if (doc_.bBadSIFile) return false;
     if (at_vectors) return true;
   }
+}
+
+void SiLineReader::comments_after_vectors(std::span<const std::string> records, bool rest_carried) {
+  std::string text = rest_carried ? std::move(carried_.front().text) : std::string();
+  if (rest_carried) carried_.pop_front();
+  for (const std::string& record : records) {
+    if (!text.empty()) text += "  ";
+    text += record;
+  }
+  comments_.Reset();
+  carried_.push_front({std::move(text), false});
 }
 
 bool SiLineReader::section_statements(std::string text, std::string lead) {

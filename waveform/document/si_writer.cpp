@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 #include "waveform/document/text_file.hpp"
 #include "waveform/document/text_utils.hpp"
 
@@ -183,7 +183,7 @@ WriteResult CreateSIFile(const Document& doc, const cSignals& sim, const std::st
   WriteResult result;
   result.path = name.empty() ? own_file(doc) : name;
   if (!doc.MayWrite(result.path, &result.message)) return result;
-  if (!common::write_file_atomically(result.path, WriteSIText(doc, sim))) {
+  if (platform::save_file(result.path, WriteSIText(doc, sim)) != 0) {
     result.message = "Unable to write file " + result.path;
     return result;
   }

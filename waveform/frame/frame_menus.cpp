@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "platform/gui/mdi_windows.hpp"
 #include "platform/qt/command_channel.hpp"
 #include "waveform/frame/about_box.hpp"
 #include "waveform/frame/frame_window.hpp"
@@ -93,31 +94,15 @@ QMenu* FrameWindow::WindowMenu(QMenuBar* bar) {
   window->setObjectName("mnuWindow");
   // A second view of one document is not offered: the entry stays, disabled.
   add_entry(window, bar, "mnuWindowNewWindow", "&New Window")->setEnabled(false);
-  connect(add_entry(window, bar, "mnuWindowCascade", "&Cascade"), &QAction::triggered, mdi_,
-          &QMdiArea::cascadeSubWindows);
-  connect(add_entry(window, bar, "mnuWindowTileHorizontal", "Tile &Horizontal"), &QAction::triggered, mdi_,
-          &QMdiArea::tileSubWindows);
-  connect(add_entry(window, bar, "mnuWindowTileVertical", "Tile &Vertical"), &QAction::triggered, mdi_,
-          &QMdiArea::tileSubWindows);
-  connect(add_entry(window, bar, "mnuWindowArrangeIcons", "&Arrange Icons"), &QAction::triggered, mdi_,
-          &QMdiArea::tileSubWindows);
-  // The open windows, listed afresh each time the menu opens; the active one checked.
-  QAction* list_start = window->addSeparator();
-  connect(window, &QMenu::aboutToShow, this, [this, window, list_start] {
-    const QList<QAction*> entries = window->actions();
-    for (qsizetype i = entries.indexOf(list_start) + 1; i < entries.size(); ++i) {
-      window->removeAction(entries[i]);
-      entries[i]->deleteLater();
-    }
-    int n = 0;
-    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-      QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
-      a->setCheckable(true);
-      a->setChecked(sub == mdi_->activeSubWindow());
-      connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
-    }
-    list_start->setVisible(n > 0);
-  });
+  const std::pair<const char*, const char*> arrangements[] = {{"mnuWindowCascade", "&Cascade"},
+                                                              {"mnuWindowTileHorizontal", "Tile &Horizontal"},
+                                                              {"mnuWindowTileVertical", "Tile &Vertical"},
+                                                              {"mnuWindowArrangeIcons", "&Arrange Icons"}};
+  for (int code = 0; code < 4; ++code) {
+    connect(add_entry(window, bar, arrangements[code].first, arrangements[code].second), &QAction::triggered,
+            this, [this, code] { gui::arrange_windows(*mdi_, code); });
+  }
+  gui::add_window_list(*window, *mdi_);
   return window;
 }
 

@@ -12,6 +12,7 @@
 #include "waveform/frame/about_box.hpp"
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/frame_window.hpp"
+#include "waveform/view/format_error_window.hpp"
 
 namespace drom::wavoria {
 
@@ -40,30 +41,24 @@ void FrameWindow::ShowReport(const wavedoc::Report& report) {
                      box.title.empty() ? wave_title() : QString::fromStdString(box.title), Buttons::Ok);
   }
   if (report.format_error) {
-    const wavedoc::ErrorWindow& w = wavedoc::WindowOf(*report.format_error);
-    QString text;
-    for (const wavedoc::WindowLabel& label : w.labels) {
-      if (!text.isEmpty()) text += "\n";
-      text += QString::fromLatin1(label.text.data(), static_cast<int>(label.text.size()));
-    }
-    dialogs_.message(text, QString::fromLatin1(w.caption.data(), static_cast<int>(w.caption.size())),
-                     Buttons::Ok);
+    waveview::FormatErrorWindow window(wavedoc::WindowOf(*report.format_error), this);
+    run_dialog_(window);
   }
 }
 
 // Reads the design's signal file into the document; when it is missing, offers to
 // compile the design. False when the document is not to be opened (OpenFile only).
-bool FrameWindow::LoadSignalFile(wavedoc::Document& doc, bool required) {
+bool FrameWindow::LoadSignalFile(wavedoc::Document& doc, wavedoc::cSignals& design, bool required) {
   const auto existing = [&] { return wavedoc::FindFileAnyCase(doc.sProjFile + ".sim"); };
   if (auto found = existing()) {
-    doc.bSimFileExists = wavedoc::ReadSIMFile(doc, sim_signals_, *found);
+    doc.bSimFileExists = wavedoc::ReadSIMFile(doc, design, *found);
     return true;
   }
   const std::string sim = sim_file_name(doc.sProjFile);
   if (!AskToCompile(sim, required)) return !required;
   RunCompile(design_source(doc.sProjFile));
   if (auto found = existing()) {
-    doc.bSimFileExists = wavedoc::ReadSIMFile(doc, sim_signals_, *found);
+    doc.bSimFileExists = wavedoc::ReadSIMFile(doc, design, *found);
     return true;
   }
   dialogs_.message(
@@ -117,13 +112,13 @@ void FrameWindow::OpenFile(const std::string& name) {
   ++doc_count_;  // the number stays used even when the window is not kept
   auto doc = std::make_unique<wavedoc::Document>();
   doc->sProjFile = wavedoc::StripExtension(name);
-  sim_signals_.Clear();
-  const bool keep = LoadSignalFile(*doc, true);
+  auto design = std::make_shared<wavedoc::cSignals>();
+  const bool keep = LoadSignalFile(*doc, *design, true);
   if (!keep) {
     --busy_;
     return;
   }
-  const wavedoc::SiReadResult read = wavedoc::ReadSIFile(*doc, sim_signals_, name);
+  const wavedoc::SiReadResult read = wavedoc::ReadSIFile(*doc, *design, name);
   if (read.outcome == wavedoc::ReadOutcome::NotFound) {
     // The reader leaves the document alone: it still belongs to this file.
     doc->sProjFile = wavedoc::StripExtension(name);
@@ -131,8 +126,8 @@ void FrameWindow::OpenFile(const std::string& name) {
     doc->bUntitled = false;
   }
   ShowReport(read.report);
-  wavedoc::MatchSimSignals(*doc, sim_signals_);
-  AddDocument(std::move(doc), QString::fromStdString(name));
+  wavedoc::MatchSimSignals(*doc, *design);
+  AddDocument(std::move(doc), QString::fromStdString(name), std::move(design));
   settings_.view.WorkDir = wavedoc::GetPathDir(name);
   AddMRU(name);
   --busy_;
@@ -161,9 +156,9 @@ void FrameWindow::NewDesign() {
   doc->sLocation = f.location;
   doc->sDevice = f.device;
   doc->sProjFile = dialog.sNewFile;
-  sim_signals_.Clear();
-  LoadSignalFile(*doc, false);
-  AddDocument(std::move(doc), QString::fromStdString(f.name + ".SI"));
+  auto design = std::make_shared<wavedoc::cSignals>();
+  LoadSignalFile(*doc, *design, false);
+  AddDocument(std::move(doc), QString::fromStdString(f.name + ".SI"), std::move(design));
   AddMRU(dialog.sNewFile + ".si");
   SetMRU();
   --busy_;
@@ -186,7 +181,7 @@ void FrameWindow::LoadEditor(const std::string& path, bool temporary) {
 }
 
 void FrameWindow::ReloadDocument(waveview::DocumentWindow& window, const std::string& path) {
-  const wavedoc::SiReadResult read = wavedoc::ReadSIFile(window.document(), sim_signals_, path);
+  const wavedoc::SiReadResult read = wavedoc::ReadSIFile(window.document(), DesignSignals(window), path);
   ShowReport(read.report);
   window.SizePanes();
 }

@@ -60,7 +60,7 @@ void FrameWindow::RunSimulator(waveview::DocumentWindow& window) {
     --busy_;
     if (a != Answer::Yes) return;
   }
-  const wavedoc::WriteResult written = wavedoc::CreateSIFile(doc, sim_signals_, si);
+  const wavedoc::WriteResult written = wavedoc::CreateSIFile(doc, DesignSignals(window), si);
   if (!written.written) {
     dialogs_.message(
         QString::fromStdString(written.message.empty() ? "Could not write " + si : written.message),

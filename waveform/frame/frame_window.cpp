@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gui/mdi_windows.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/document/sim_reader.hpp"
 #include "waveform/frame/about_box.hpp"
@@ -151,11 +152,9 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
   const int id = doc_count_;
   children_[id] = child;
   connect(widget, &QWidget::windowTitleChanged, child.sub, &QMdiSubWindow::setWindowTitle);
-  // A child opens over three quarters of the client area: a document window has no size
-  // of its own before its panes are laid out, and would open as a bare title bar.
-  const QSize area = mdi_->viewport()->size();
-  child.sub->resize(std::max(area.width() * 3 / 4, std::min(area.width(), 480)),
-                    std::max(area.height() * 3 / 4, std::min(area.height(), 320)));
+  // A child opens over three quarters of the client area, inside it: a document window has
+  // no size of its own before its panes are laid out, and would open as a bare title bar.
+  gui::place_new_window(*mdi_, *child.sub);
   widget->show();
   child.sub->show();
   mdi_->setActiveSubWindow(child.sub);
@@ -163,7 +162,8 @@ void FrameWindow::AddChild(QWidget* widget, Child child) {
 }
 
 waveview::DocumentWindow* FrameWindow::AddDocument(std::unique_ptr<wavedoc::Document> doc,
-                                                   const QString& caption) {
+                                                   const QString& caption,
+                                                   std::shared_ptr<wavedoc::cSignals> design) {
   doc->ID = doc_count_;
   auto* window = new waveview::DocumentWindow(std::move(doc), *this, dialogs_);
   window->setObjectName("frmDocument");
@@ -172,11 +172,19 @@ waveview::DocumentWindow* FrameWindow::AddDocument(std::unique_ptr<wavedoc::Docu
   Child child;
   child.document = window;
   child.menus = window->menu_bar();
+  child.design = std::move(design);
   AddChild(window, child);
   window->SizePanes();
   window->RedrawScreen(true);
   SetMRU();
   return window;
+}
+
+wavedoc::cSignals& FrameWindow::DesignSignals(const waveview::DocumentWindow& window) {
+  for (const auto& [id, child] : children_)
+    if (child.document == &window && child.design) return *child.design;
+  no_design_.Clear();
+  return no_design_;
 }
 
 void FrameWindow::WindowClosed(int id) {

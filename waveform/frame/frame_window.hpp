@@ -109,7 +109,7 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
   bool HelpContents() override;
   void HelpKeyword(const std::string& keyword) override;
   void ShowAbout() override;
-  wavedoc::cSignals& DesignSignals() override { return sim_signals_; }
+  wavedoc::cSignals& DesignSignals(const waveview::DocumentWindow& window) override;
   waveview::ViewSettings& Settings() override { return settings_.view; }
   void WindowClosed(int id) override;
   void RunSimulator(waveview::DocumentWindow& window) override;
@@ -138,6 +138,7 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
     waveview::DocumentWindow* document = nullptr;
     EditorWindow* editor = nullptr;
     QMenuBar* menus = nullptr;
+    std::shared_ptr<wavedoc::cSignals> design;  // a document's design signal list
   };
   void BuildMenus();
   // The Window menu (arrangement and the open windows) for the frame's menu bar and for
@@ -147,10 +148,11 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
   void ShowFrameMenu();
   void ChildActivated(QMdiSubWindow* sub);
   void RunQueue();
-  waveview::DocumentWindow* AddDocument(std::unique_ptr<wavedoc::Document> doc, const QString& caption);
+  waveview::DocumentWindow* AddDocument(std::unique_ptr<wavedoc::Document> doc, const QString& caption,
+                                        std::shared_ptr<wavedoc::cSignals> design);
   void AddChild(QWidget* widget, Child child);
   void ShowReport(const wavedoc::Report& report);
-  bool LoadSignalFile(wavedoc::Document& doc, bool required);
+  bool LoadSignalFile(wavedoc::Document& doc, wavedoc::cSignals& design, bool required);
   void ApplyWindowTwips();
   WindowTwips CurrentWindowTwips() const;
   void Tile(const std::array<double, 4>& numbers);
@@ -160,7 +162,7 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
   WavePaths paths_;
   platform::qt::DialogService& dialogs_;
   WaveSettings settings_;
-  wavedoc::cSignals sim_signals_;  // collSimSignals: the design signal list
+  wavedoc::cSignals no_design_;  // the list of a window the frame does not hold: empty
   WaveRuns runs_;
   HelpViewer help_;
   QPrinter printer_;

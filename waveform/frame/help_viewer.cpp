@@ -6,7 +6,7 @@
 
 namespace drom::wavoria {
 
-HelpViewer::HelpViewer(std::string help_dir) : dir_(std::move(help_dir)), index_(ide::HelpIndex::load(dir_)) {
+HelpViewer::HelpViewer(std::string help_dir) : dir_(std::move(help_dir)), index_(gui::HelpIndex::load(dir_)) {
   if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
 }
 
@@ -14,7 +14,7 @@ HelpViewer::~HelpViewer() = default;
 
 bool HelpViewer::has_help() const {
   std::error_code error;
-  return std::filesystem::is_regular_file(dir_ + ide::kHelpContentsPage, error);
+  return std::filesystem::is_regular_file(dir_ + gui::kHelpContentsPage, error);
 }
 
 bool HelpViewer::show_page(const std::string& page) {
@@ -37,10 +37,10 @@ void HelpViewer::Close() {
   if (browser_) browser_->close();
 }
 
-bool HelpViewer::ShowContents() { return show_page(ide::kHelpContentsPage); }
+bool HelpViewer::ShowContents() { return show_page(gui::kHelpContentsPage); }
 
 bool HelpViewer::ShowKeyword(const std::string& keyword) {
-  return show_page(index_.page(keyword).value_or(ide::kHelpContentsPage));
+  return show_page(index_.page(keyword).value_or(gui::kHelpContentsPage));
 }
 
 }  // namespace drom::wavoria

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ide/shell/help_index.hpp"
+#include "platform/gui/help_index.hpp"
 
 class QTextBrowser;
 
@@ -32,7 +32,7 @@ class HelpViewer {
   bool show_page(const std::string& page);
 
   std::string dir_;
-  ide::HelpIndex index_;
+  gui::HelpIndex index_;
   std::unique_ptr<QTextBrowser> browser_;
 };
 

@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextDocument>
+#include <string_view>
 
+#include "platform/atomic_output.hpp"
+#include "platform/process.hpp"
 #include "waveform/document/text_file.hpp"
+#include "waveform/view/child_close.hpp"
 #include "waveform/view/document_window.hpp"
 
 namespace drom::wavoria {
@@ -99,8 +102,8 @@ void EditorWindow::BuildMenus() {
     connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
   };
   on("mnuFileOpen", [this] { FileOpen(); });
-  on("mnuFileClose", [this] { close(); });
-  on("mnuFIleExit", [this] { close(); });
+  on("mnuFileClose", [this] { waveview::CloseChildWindow(*this); });
+  on("mnuFIleExit", [this] { waveview::CloseChildWindow(*this); });
   on("mnuFileSave", [this] { FileSave(); });
   on("mnuFileSaveAs", [this] { FileSaveAs(); });
   on("mnuFilePrintSetup", [this] { FilePrintSetup(); });
@@ -164,16 +167,13 @@ void EditorWindow::FileOpen() {
 
 bool EditorWindow::FileSave() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QSaveFile out(QString::fromStdString(file_));
-  bool written = out.open(QIODevice::WriteOnly);
-  if (written) {
-    const QByteArray bytes = text_->toPlainText().toLatin1();
-    written = out.write(bytes) == bytes.size() && out.commit();
-  }
+  const QByteArray bytes = text_->toPlainText().toLatin1();
+  const int error = platform::save_file(file_, std::string_view(bytes.constData(), bytes.size()));
   QApplication::restoreOverrideCursor();
-  if (!written) {
-    // The old file stays as it was; the text stays changed, so closing still asks.
-    dialogs_.message(QString::fromStdString("Unable to save " + file_ + ": ") + out.errorString(),
+  if (error != 0) {
+    // The old file (or whatever its link leads to) stays as it was; the text stays changed,
+    // so closing still asks.
+    dialogs_.message(QString::fromStdString("Unable to save " + file_ + ": " + platform::error_text(error)),
                      QStringLiteral("Save File"), Buttons::Ok);
     return false;
   }
@@ -191,7 +191,7 @@ bool EditorWindow::FileSave() {
   shown->ClearCollections();
   host_.ReloadDocument(*shown, file_);
   shown->RedrawScreen(true);
-  if (!closing_) close();
+  if (!closing_) waveview::CloseChildWindow(*this);
   return true;
 }
 

@@ -29,12 +29,12 @@ std::int32_t next_run_number() {
   return static_cast<std::int32_t>(pid * 256u + n);
 }
 
-ide::RunFields wave_run_fields(const WaveRunInputs& in) {
+gui::RunFields wave_run_fields(const WaveRunInputs& in) {
   std::string tail = in.program_dir;
   if (tail.size() > 1 && tail.back() == '/') tail.pop_back();
   // A compile also simulates (s); the record's letters reach the simulator engine as they
   // are, so w asks it for the listing and the waveform file the document reads back.
-  return ide::RunFields{.status_window = in.status_window,
+  return gui::RunFields{.status_window = in.status_window,
                         .list_box = in.list_box,
                         .program_dir = in.shared_dir,
                         .options = in.run == WaveRun::Compile ? "asw" : "l",
@@ -44,7 +44,7 @@ ide::RunFields wave_run_fields(const WaveRunInputs& in) {
                         .tail = std::move(tail)};
 }
 
-std::string record_text_too_long(const ide::RunFields& f) {
+std::string record_text_too_long(const gui::RunFields& f) {
   const struct {
     const char* what;
     const std::string& text;

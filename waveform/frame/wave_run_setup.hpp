@@ -10,14 +10,14 @@
 #include <cstdint>
 #include <string>
 
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 namespace drom::wavoria {
 
 enum class WaveRun { Simulate, Compile };
 
-inline ide::RunKind run_kind(WaveRun run) {
-  return run == WaveRun::Compile ? ide::RunKind::IndepCompile : ide::RunKind::IndepSimulate;
+inline gui::RunKind run_kind(WaveRun run) {
+  return run == WaveRun::Compile ? gui::RunKind::IndepCompile : gui::RunKind::IndepSimulate;
 }
 
 // CheckRunInputs: the first failing input as the message shown, empty when all hold.
@@ -36,11 +36,11 @@ struct WaveRunInputs {
   std::string design;  // simulation: the design path without extension; compile: the source file
 };
 
-ide::RunFields wave_run_fields(const WaveRunInputs& inputs);
+gui::RunFields wave_run_fields(const WaveRunInputs& inputs);
 
 // A text field longer than the record holds (255 characters): the message that refuses
 // the run; empty when every field fits.
-std::string record_text_too_long(const ide::RunFields& fields);
+std::string record_text_too_long(const gui::RunFields& fields);
 
 // The design source of a compile run for a document's path without extension: the
 // existing file of extension ".pld" in any case, else the name in lower case.

@@ -7,11 +7,8 @@
 // While the kernel runs, the host's windows repaint but take no input, and `running()`
 // holds so the frame starts no other command (commands from other programs wait).
 #include <QString>
-#include <QStringList>
-#include <functional>
-#include <string>
 
-#include "ide/build/kernel_libraries.hpp"
+#include "platform/gui/kernel_run.hpp"
 #include "waveform/frame/wave_run_setup.hpp"
 
 class QWidget;
@@ -19,7 +16,7 @@ class QWidget;
 namespace drom::platform::qt {
 class DialogService;
 }
-namespace drom::ide {
+namespace drom::gui {
 class StatusWindow;
 }
 
@@ -40,21 +37,19 @@ class WaveRuns {
   // One run; false when a check or a library load stopped it before the kernel (its
   // message shown) or when a run is under way already.
   bool run(const Request& request, QWidget* parent);
-  bool running() const { return running_; }
+  bool running() const { return kernel_.running(); }
 
   // Called with the status window when the kernel has returned and the window waits for
   // OK (tests read it and press OK from here).
-  std::function<void(ide::StatusWindow&)> on_modal;
+  std::function<void(gui::StatusWindow&)> on_modal;
   // The lines of the last run's list.
-  const QStringList& last_lines() const { return last_lines_; }
-  const ide::KernelLibraries& libraries() const { return libraries_; }
+  const QStringList& last_lines() const { return kernel_.last_lines(); }
+  const gui::KernelLibraries& libraries() const { return kernel_.libraries(); }
 
  private:
   platform::qt::DialogService& dialogs_;
   QString title_;
-  ide::KernelLibraries libraries_;
-  bool running_ = false;
-  QStringList last_lines_;
+  gui::KernelRun kernel_;
 };
 
 }  // namespace drom::wavoria

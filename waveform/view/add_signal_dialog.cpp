@@ -13,12 +13,11 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/dialog_service.hpp"
+#include "waveform/view/signal_commands.hpp"
 
 namespace drom::waveview {
 
-std::string UnknownSignalMessage(const std::string& name) {
-  return "The design has no signal named " + name + ".";
-}
+std::string UnknownSignalMessage(const std::string& name) { return NotInDesignMessage(name); }
 
 AddSignalDialog::AddSignalDialog(wavedoc::cSignals& design, platform::qt::DialogService& dialogs,
                                  std::function<void()> help, QWidget* parent)

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "waveform/document/text_utils.hpp"
+#include "waveform/view/child_close.hpp"
 #include "waveform/view/status_text.hpp"
 
 namespace drom::waveview {
@@ -142,8 +143,14 @@ void DocumentWindow::LayOut() {
   label_equations_->setVisible(layout_.equation_shown);
   equation_->setVisible(layout_.equation_shown);
   if (layout_.equation_shown) {
-    place(label_equations_, {layout_.equation.left, layout_.equation.top, 1500, 240});
-    place(equation_, {1700, layout_.equation.top, std::max(0, layout_.equation.width - 1600), 972});
+    // The caption is as wide as its text at the window's font; the box follows it.
+    const QSize caption = label_equations_->sizeHint();
+    const int caption_width = static_cast<int>(caption.width() * tx) + 1;
+    place(label_equations_, {layout_.equation.left, layout_.equation.top, caption_width,
+                             static_cast<int>(caption.height() * ty) + 1});
+    const int box_left = layout_.equation.left + caption_width + 100;
+    place(equation_, {box_left, layout_.equation.top,
+                      std::max(0, layout_.equation.left + layout_.equation.width - box_left), 972});
   }
   SizePanes();
 }
@@ -243,7 +250,7 @@ void DocumentWindow::Exit() {
   }
   ClearCollections();
   closing_emptied_ = true;
-  if (!close()) closing_emptied_ = false;
+  if (!CloseChildWindow(*this)) closing_emptied_ = false;
 }
 
 void DocumentWindow::Report(const std::string& text, const QString& title) {

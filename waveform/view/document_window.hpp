@@ -120,6 +120,8 @@ class DocumentWindow : public QWidget {
   // The pop-up menus of the name column and the ruler, and their entries' states.
   void BuildPaneMenus();
   void PrepareNamesMenu(bool member_row);
+  // The definition box shows the equation of the selected row's signal (empty without).
+  void ShowDefinition(const DisplayRow* row);
   void PrepareRulerMenu();
   void AfterStructureChange();
   void ConnectPrintMenu();

@@ -48,9 +48,9 @@ class FrameServices {
   virtual void HelpKeyword(const std::string& keyword) = 0;
   virtual void ShowAbout() = 0;
 
-  // The design's signal list (from its signal file), which the writer and the signal
-  // commands read.
-  virtual wavedoc::cSignals& DesignSignals() = 0;
+  // The signal list of a window's design (from its signal file), which the writer and the
+  // signal commands read: each document has its own, read when it was opened or created.
+  virtual wavedoc::cSignals& DesignSignals(const DocumentWindow& window) = 0;
   virtual ViewSettings& Settings() = 0;
   // The Simulator menu's runs of a window's design and the library selection.
   virtual void RunSimulator(DocumentWindow& window) = 0;

@@ -15,6 +15,12 @@ long RoundEven(double value) {
   return r;
 }
 
+int RulerNumberStep(int widest_px, int cell_px) {
+  constexpr int kGap = 4;  // pixels between two numbers
+  if (cell_px <= 0) return 1;
+  return std::max(1, (widest_px + kGap + cell_px - 1) / cell_px);
+}
+
 int TwipsToPixelsX(double twips, double twips_per_pixel_x) {
   return static_cast<int>(RoundEven(twips / twips_per_pixel_x));
 }

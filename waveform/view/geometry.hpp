@@ -22,6 +22,10 @@ struct GridMetrics {
 // Rounds to the nearest integer, halves to even.
 long RoundEven(double value);
 
+// Which ruler numbers are written: every `step`-th vector from vector 1, so that numbers
+// of `widest_px` pixels (the last vector's) keep a gap between them in cells of `cell_px`.
+int RulerNumberStep(int widest_px, int cell_px);
+
 // Twips to device pixels. The vertical factor is rounded to an integer first, as the
 // painting primitives do.
 int TwipsToPixelsX(double twips, double twips_per_pixel_x);

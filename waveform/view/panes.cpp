@@ -55,9 +55,13 @@ void RulerView::paintEvent(QPaintEvent* event) {
   const int first = std::max(1, VectorAt(event->rect().left()) - 1);
   const int last = std::min(static_cast<int>(doc_.nVectors), VectorAt(event->rect().right()) + 1);
   const QFontMetrics fm(font());
+  // Numbers of four and five digits are wider than a cell: only every step-th is written.
+  const int step = RulerNumberStep(fm.horizontalAdvance(QString::number(doc_.nVectors)),
+                                   PanePixelX(state_, gw) - PanePixelX(state_, 0));
   for (int v = first; v <= last; ++v) {
     const int x = PanePixelX(state_, static_cast<float>(v - 1) * gw);
     p.drawLine(x, h, x, h / 2);
+    if ((v - 1) % step != 0) continue;
     const int tx = PanePixelX(state_, static_cast<float>(v - 1) * gw + gw / 3);
     p.drawText(tx, TwipsToPixelsY(10, state_.chart.twips_per_pixel_y) + fm.ascent(), QString::number(v));
   }

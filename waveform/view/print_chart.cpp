@@ -12,7 +12,13 @@ namespace drom::waveview {
 
 namespace {
 
-QColor qcolor(Rgb c) { return QColor(Red(c), Green(c), Blue(c)); }
+// The colour of a symbol on white paper: the colour table's colours are chosen for the
+// screen, where the clocks "C", "K" and "P" are white; a colour too light to be seen on
+// paper prints black.
+QColor paper_color(Rgb c) {
+  const QColor color(Red(c), Green(c), Blue(c));
+  return qGray(color.rgb()) > kPaperLightest ? QColor(Qt::black) : color;
+}
 
 char actual_at(const wavedoc::cSignal& s, int vector) {
   if (vector < 1 || vector > static_cast<int>(s.Vector.size())) return '\0';
@@ -52,9 +58,9 @@ class PagePainter {
       const ColorTable& table = o_.table != nullptr ? *o_.table : SignalColors();
       const int entry = FindNamedColor(table, c.Expected.text());
       if (entry != 0) {
-        color = qcolor((c.Expected == "*" || c.Actual == c.Expected)
-                           ? table[static_cast<std::size_t>(entry)].Color
-                           : table[kColorError].Color);
+        color = paper_color((c.Expected == "*" || c.Actual == c.Expected)
+                                ? table[static_cast<std::size_t>(entry)].Color
+                                : table[kColorError].Color);
       }
     }
     // The neighbours of a level: a bus shown as one row (number 0) has no previous cell.

@@ -26,6 +26,10 @@ struct PrintOptions {
   const ColorTable* table = nullptr;  // null: the program-wide table
 };
 
+// The lightest grey level (0 to 255) a printed symbol keeps its colour at; lighter ones,
+// white above all, would vanish on white paper and print black.
+inline constexpr int kPaperLightest = 224;
+
 struct PrintOutcome {
   PrintPlan plan;  // its message says why nothing was printed
   bool printed = false;

@@ -178,7 +178,43 @@ std::string DeleteSignal(Document& doc, wavedoc::cSignals& design, const std::st
   return "";
 }
 
-std::string RenameSignal(Document& doc, const std::string& old_name, const std::string& new_name) {
+namespace {
+
+// The member names a bus renamed to `new_name` must carry for its saved file to read back
+// against the design: a field of the design with as many members gives its own; otherwise
+// each member keeps its index after the new name (the file lists the bus as a range), and
+// each of those must be a signal of the design. None when neither holds.
+std::optional<std::vector<std::string>> renamed_members(const wavedoc::cSignals& design, const cSignal& bus,
+                                                        const std::string& new_name) {
+  std::vector<std::string> names;
+  const cSignal* field = design.Find(new_name);
+  if (field != nullptr && field->Bus) {
+    if (field->BusMembers.count() != bus.BusMembers.count()) return std::nullopt;
+    for (const cSignal& m : field->BusMembers) names.push_back(m.Name);
+    return names;
+  }
+  if (field != nullptr) return std::nullopt;
+  for (const cSignal& m : bus.BusMembers) {
+    if (!wavedoc::StartsWithNoCase(m.Name, bus.Name)) return std::nullopt;
+    std::string name = new_name + m.Name.substr(bus.Name.size());
+    const cSignal* entry = design.Find(name);
+    if (entry == nullptr || entry->Bus) return std::nullopt;
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// Gives the bus's members the names in order, by way of names no member can hold.
+void rename_members(cSignal& bus, const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    bus.BusMembers.Rename(bus.BusMembers.Item(static_cast<int>(i) + 1).Name, "\x01" + std::to_string(i));
+  for (std::size_t i = 0; i < names.size(); ++i) bus.BusMembers.Rename("\x01" + std::to_string(i), names[i]);
+}
+
+}  // namespace
+
+std::string RenameSignal(Document& doc, wavedoc::cSignals& design, const std::string& old_name,
+                         const std::string& new_name) {
   if (new_name.empty()) return "";
   static constexpr std::string_view kForbidden[] = {" ", "\t", ",",  ";",  "!", "..",
                                                     "*", "/*", "*/", "//", "\""};
@@ -188,8 +224,36 @@ std::string RenameSignal(Document& doc, const std::string& old_name, const std::
   if (doc.collSignals.Exist(new_name)) return kNameExistsMessage;
   cSignal* s = doc.collSignals.Find(old_name);
   if (s == nullptr) return "";
-  doc.collSignals.Rename(s->Name, new_name);
+  // The saved file names the signal in its ORDER list, which the reader (and the
+  // simulator) accept only for the design's signals.
+  std::optional<std::vector<std::string>> members;
+  if (s->Bus) {
+    members = renamed_members(design, *s, new_name);
+    if (!members) return NotInDesignMessage(new_name);
+  } else if (const cSignal* entry = design.Find(new_name); entry == nullptr || entry->Bus) {
+    return NotInDesignMessage(new_name);
+  }
+  // The entry keeps what the ORDER list gives it besides its name.
+  const std::string old = s->Name;
+  const std::uint8_t polarity = s->Polarity;
+  const std::int16_t spacing = s->Spacing;
+  std::string comment = s->Comment;
+  std::vector<std::string> texts = s->Texts;
+  doc.collSignals.Rename(old, new_name);
+  cSignal& renamed = *doc.collSignals.Find(new_name);  // at the old entry's position
+  renamed.Polarity = polarity;
+  renamed.Spacing = spacing;
+  renamed.Comment = std::move(comment);
+  renamed.Texts = std::move(texts);
+  if (members) rename_members(renamed, *members);
+  // Add Signal offers the old name again and no longer the new one.
+  if (cSignal* entry = design.Find(old)) entry->Displayed = false;
+  if (cSignal* entry = design.Find(new_name)) entry->Displayed = true;
   return "";
+}
+
+std::string NotInDesignMessage(const std::string& name) {
+  return "The design has no signal named " + name + ".";
 }
 
 bool ToggleBusMembers(cSignal& bus) {

@@ -52,8 +52,14 @@ inline constexpr const char* kBusMemberDeleteMessage =
     "Unable to remove signals from a bus. Remove the bus and add the signals to be tested individually";
 
 // Rename Signal: refused with a message when the name is taken (also but for case or a
-// trailing "*") or cannot stand in an ORDER list; "" when renamed or the answer is empty.
-std::string RenameSignal(wavedoc::Document& doc, const std::string& old_name, const std::string& new_name);
+// trailing "*"), cannot stand in an ORDER list, or is not the design's (`design`: its
+// signal list; a bus needs a field of as many members, or design signals for each member
+// under the new name); "" when renamed or the answer is empty. The signal keeps its
+// polarity, spacing, comment and texts; the design list's shown marks follow the names.
+std::string RenameSignal(wavedoc::Document& doc, wavedoc::cSignals& design, const std::string& old_name,
+                         const std::string& new_name);
+// The message for a name that the design's signal list does not hold.
+std::string NotInDesignMessage(const std::string& name);
 inline constexpr const char* kNameExistsMessage = "Signal name already exists, please enter new name.";
 inline constexpr const char* kBadNameMessage =
     "A signal name cannot hold blanks, \",\", \";\", \"!\", \"..\", \"*\" or comment marks.";

@@ -28,7 +28,7 @@ void DocumentWindow::ConnectDialogCommands() {
 
 void DocumentWindow::AddSignalCommand() {
   doc_->bModified = true;
-  wavedoc::cSignals& design = frame_.DesignSignals();
+  wavedoc::cSignals& design = frame_.DesignSignals(*this);
   // The selected row's entry, where the signal added last goes; a member row moves nothing.
   std::string before;
   const auto rows = DisplayRows(doc_->collSignals);

@@ -173,7 +173,7 @@ void DocumentWindow::BuildMenus() {
 
 bool DocumentWindow::Save() {
   if (doc_->bUntitled) return SaveAs();
-  const wavedoc::WriteResult r = wavedoc::SaveSIFile(*doc_, frame_.DesignSignals(), "");
+  const wavedoc::WriteResult r = wavedoc::SaveSIFile(*doc_, frame_.DesignSignals(*this), "");
   if (!r.written) {
     // The document stays changed, so closing still asks.
     Report(r.message.empty() ? "Could not write " + r.path : r.message, QStringLiteral("Save File"));
@@ -192,7 +192,7 @@ bool DocumentWindow::SaveAs() {
   const auto name = dialogs_.save_file(choice);
   if (!name || name->isEmpty()) return false;
   // The document takes the new name only once it is written there.
-  const wavedoc::WriteResult r = wavedoc::SaveSIFile(*doc_, frame_.DesignSignals(), name->toStdString());
+  const wavedoc::WriteResult r = wavedoc::SaveSIFile(*doc_, frame_.DesignSignals(*this), name->toStdString());
   if (!r.written) {
     Report(r.message.empty() ? "Could not write " + r.path : r.message, QStringLiteral("Save File"));
     return false;
@@ -227,7 +227,7 @@ void DocumentWindow::ViewSource() {
   }
   const std::string path = temp.fileName().toStdString();
   temp.close();
-  const wavedoc::WriteResult r = wavedoc::CreateSIFile(*doc_, frame_.DesignSignals(), path);
+  const wavedoc::WriteResult r = wavedoc::CreateSIFile(*doc_, frame_.DesignSignals(*this), path);
   if (!r.written) {
     QFile::remove(temp.fileName());
     Report(r.message, QStringLiteral("Simulation Editor"));

@@ -44,6 +44,15 @@ class PrintScope {
   int old_width_, old_height_;
 };
 
+// A printer of the system that can print in colour. The PDF file that stands in for a
+// missing printer counts as no printer: colour printing starts off, as on a machine
+// without one.
+bool PrintsInColor(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return false;
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+  return !info.isNull() && info.supportedColorModes().contains(QPrinter::Color);
+}
+
 }  // namespace
 
 void DocumentWindow::ConnectPrintMenu() {
@@ -55,7 +64,7 @@ void DocumentWindow::ConnectPrintMenu() {
 }
 
 void DocumentWindow::SetPrintColorsFromPrinter() {
-  const bool color = frame_.Printer().colorMode() == QPrinter::Color;
+  const bool color = PrintsInColor(frame_.Printer());
   QAction* entry = action(QStringLiteral("mnuFilePrintColors"));
   entry->setEnabled(color);
   entry->setChecked(color);

@@ -1,6 +1,7 @@
 // The document window's Signal menu: the commands that change the document's structure,
 // asking through message and input boxes and repainting the whole window afterwards.
 #include <QAction>
+#include <QTextEdit>
 
 #include "waveform/view/document_window.hpp"
 #include "waveform/view/signal_commands.hpp"
@@ -22,12 +23,26 @@ void DocumentWindow::ConnectSignalMenu() {
   connect(names_, &NameColumn::selectionChanged, this, [this] {
     const auto rows = DisplayRows(doc_->collSignals);
     const int r = state_.sel_signal;
+    ShowDefinition(r >= 1 && r <= static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(r - 1)]
+                                                                : nullptr);
     const bool bus =
         r >= 1 && r <= static_cast<int>(rows.size()) && IsBusRow(rows[static_cast<std::size_t>(r - 1)]);
     QAction* show = action(QStringLiteral("mnuSignalsShowBus"));
     show->setEnabled(bus);
     show->setChecked(bus && rows[static_cast<std::size_t>(r - 1)].bus == nullptr);
   });
+}
+
+void DocumentWindow::ShowDefinition(const DisplayRow* row) {
+  std::string text;
+  if (row != nullptr) {
+    text = row->signal->Equation;
+    // A signal the document added itself has its definition in the design's list.
+    if (const wavedoc::cSignal* entry =
+            text.empty() ? frame_.DesignSignals(*this).Find(row->signal->Name) : nullptr)
+      text = entry->Equation;
+  }
+  equation_->setPlainText(QString::fromStdString(text));
 }
 
 void DocumentWindow::AfterStructureChange() {
@@ -51,7 +66,7 @@ void DocumentWindow::DeleteSignalCommand() {
     } else if (dialogs_.message(QString::fromStdString(DeleteQuestion(*s)), QStringLiteral("Delete Signal"),
                                 Buttons::YesNo) == Answer::Yes) {
       const std::string name = s->Name;
-      DeleteSignal(*doc_, frame_.DesignSignals(), name);
+      DeleteSignal(*doc_, frame_.DesignSignals(*this), name);
     }
   }
   AfterStructureChange();
@@ -66,7 +81,8 @@ void DocumentWindow::RenameSignalCommand() {
         dialogs_.input(QStringLiteral("Enter the new name for signal: ") + QString::fromStdString(name),
                        QString(), QString());
     if (answer && !answer->isEmpty()) {
-      const std::string message = RenameSignal(*doc_, name, answer->toStdString());
+      const std::string message =
+          RenameSignal(*doc_, frame_.DesignSignals(*this), name, answer->toStdString());
       if (!message.empty()) {
         // The selection stays for another try.
         dialogs_.message(QString::fromStdString(message), QString(), Buttons::Ok);

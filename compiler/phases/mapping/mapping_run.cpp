@@ -1,4 +1,3 @@
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/mapping/mapping_run.hpp"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "compiler/common/run_files.hpp"
 #include "compiler/common/work_files.hpp"
 #include "compiler/phases/mapping/group_mapping.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::mapping {
 namespace {
@@ -44,7 +44,7 @@ common::DbFile decode_db(const std::string& bytes, const std::string& name, Mapp
 
 // Writes the DM file through a temporary file renamed only when all of it is written.
 void write_dm(const std::string& name, const std::string& bytes, MappingMessages& messages) {
-  common::AtomicOutput out(name);
+  platform::AtomicOutput out(name);
   if (!out.open()) messages.fatal(kCouldNotOpen, name);
   if (!out.write(bytes) || !out.commit()) messages.fatal(kDiskWriteError, name);
 }

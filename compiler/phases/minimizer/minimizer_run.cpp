@@ -1,4 +1,3 @@
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/minimizer/minimizer_run.hpp"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "compiler/common/work_files.hpp"
 #include "compiler/phases/minimizer/minimizer_options.hpp"
 #include "compiler/phases/minimizer/minimizer_pass.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::minimizer {
 namespace {
@@ -33,7 +33,8 @@ constexpr std::uint8_t kSharedTermArch2 = 5;
 // flushed and checked: a failure is fatal 5 with the DC name.
 class DcFile : public DcSink {
  public:
-  DcFile(std::string name, MinimizerMessages& messages) : name_(std::move(name)), out_(name_), messages_(messages) {
+  DcFile(std::string name, MinimizerMessages& messages)
+      : name_(std::move(name)), out_(name_), messages_(messages) {
     if (!out_.open()) messages_.fatal(kCouldNotOpen, name_);
   }
   void write(std::string_view bytes) override {
@@ -45,7 +46,7 @@ class DcFile : public DcSink {
 
  private:
   std::string name_;
-  common::AtomicOutput out_;
+  platform::AtomicOutput out_;
   MinimizerMessages& messages_;
 };
 

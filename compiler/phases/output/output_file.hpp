@@ -1,18 +1,18 @@
 #pragma once
 // Output files of the output generator appear whole or not at all and never through a
-// link: they are written through the common atomic output.
+// link: they are written through the platform's atomic output.
 #include <string>
 
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::output {
 
-using TemporaryOutput = common::AtomicOutput;
+using TemporaryOutput = platform::AtomicOutput;
 
 // Writes `text` byte for byte (no line-end translation); false when it cannot be written,
 // leaving no temporary file behind and an earlier file of that name untouched.
 inline bool write_text_file(const std::string& path, const std::string& text) {
-  return common::write_file_atomically(path, text);
+  return platform::write_file_atomically(path, text);
 }
 
 }  // namespace drom::output

@@ -74,7 +74,7 @@ ListingFile::~ListingFile() { close(); }
 bool ListingFile::open(const std::string& path) {
   close();
   path_ = path;
-  file_ = common::create_replacing(path);
+  file_ = platform::create_replacing(path);
   return file_ != nullptr;
 }
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/common/run_files.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::parser {
 

@@ -1,4 +1,3 @@
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/parser/parser_run.hpp"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "compiler/phases/parser/parser_actors.hpp"
 #include "compiler/phases/parser/parser_token_source.hpp"
 #include "compiler/phases/parser/property_file.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::parser {
 namespace {
@@ -52,7 +52,7 @@ std::string read_hand_over(const std::string& name, ParserMessages& messages) {
 // Writes the DB file through a temporary file that is renamed only when all went well.
 // False when the file cannot be created (error 1, already reported).
 bool write_hand_over(const std::string& name, const std::string& bytes, ParserMessages& messages) {
-  common::AtomicOutput out(name);
+  platform::AtomicOutput out(name);
   if (!out.open()) {
     messages.error(kCouldNotOpen, name);
     return false;

@@ -1,9 +1,9 @@
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/phases/parser/property_file.hpp"
 
 #include <cstdio>
 
 #include "compiler/common/work_files.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::parser {
 
@@ -61,8 +61,8 @@ void PropertyText::property_close() {
   put("\n");
 }
 
-void PropertyText::comparison(std::string_view name, std::string_view ext, const std::vector<std::string>& left,
-                              const std::vector<std::string>& right) {
+void PropertyText::comparison(std::string_view name, std::string_view ext,
+                              const std::vector<std::string>& left, const std::vector<std::string>& right) {
   put("PROPERTY INTEL @EQ ", name);
   put(".", ext);
   put(" = [ ");
@@ -78,7 +78,7 @@ std::string property_file_name(const std::string& run_number) {
 }
 
 void write_property_file(const std::string& path, const std::string& text, ParserMessages& messages) {
-  common::AtomicOutput out(path);
+  platform::AtomicOutput out(path);
   if (!out.open()) messages.fatal(kCouldNotOpen, path);
   if (!out.write(text) || !out.commit()) messages.fatal(kDiskWriteError, path);
 }

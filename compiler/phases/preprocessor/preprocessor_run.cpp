@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "compiler/common/atomic_output.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/run_files.hpp"
 #include "compiler/common/work_files.hpp"
 #include "compiler/phases/preprocessor/preprocessor_messages.hpp"
 #include "compiler/phases/preprocessor/source_files.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace drom::preprocessor {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // Writes a whole file through a temporary file beside it, so a reader never sees a
 // half-written one and a link at the name is replaced, never written through.
 bool write_file(const std::string& path, const std::string& bytes) {
-  return common::write_file_atomically(path, bytes);
+  return platform::write_file_atomically(path, bytes);
 }
 
 // The source as named, or the file that matches it without regard to letter case

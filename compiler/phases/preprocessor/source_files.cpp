@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "compiler/common/regular_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::preprocessor {
 namespace {
@@ -56,7 +56,7 @@ std::string resolve_path(const std::string& path) {
 std::optional<std::string> read_text_file(const std::string& path) {
   // Only a regular file is read: a device such as /dev/zero would never end, a named pipe
   // would block the open, a directory has no text.
-  const std::optional<std::string> bytes = common::read_regular_file(path);
+  const std::optional<std::string> bytes = platform::read_regular_file(path);
   if (!bytes) return std::nullopt;
   const std::string& raw = *bytes;
   std::string text;

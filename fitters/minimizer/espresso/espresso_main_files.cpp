@@ -11,12 +11,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "compiler/common/atomic_output.hpp"
-#include "compiler/common/regular_file.hpp"
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/minimizer/espresso/pla_read.hpp"
 #include "fitters/minimizer/espresso/pla_write.hpp"
 #include "fitters/minimizer/espresso/subcommands.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::espresso {
 namespace {
@@ -48,7 +48,7 @@ const std::string* input_at(const RunFiles& files, const std::string& name) {
 void create_output_file(EspressoRun& run, RunFiles& files, const std::string& program) {
   files.output_failed = false;
   if (input_at(files, files.output_name) != nullptr) return;
-  if (!common::write_file_atomically(files.output_name, run.copied_lines)) {
+  if (!platform::write_file_atomically(files.output_name, run.copied_lines)) {
     run.err << program << ": Unable to create " << files.output_name << '\n';
     files.output_failed = true;
   }
@@ -73,7 +73,7 @@ void open_and_read_pla(EspressoRun& run, RunFiles& files, std::size_t index, con
     name = argv[index];
     if (name != "-") {
       // Only a regular file: a device would never end, a pipe would hold the run.
-      std::optional<std::string> text = common::read_regular_file(name);
+      std::optional<std::string> text = platform::read_regular_file(name);
       if (!text) {
         run.err << program << ": Unable to open " << name << '\n';
         throw EspressoExit{1};
@@ -122,7 +122,7 @@ int write_solution_file(EspressoRun& run, const RunFiles& files, const std::stri
   std::ostringstream text;
   text << run.copied_lines;
   pla_write(run, text, pla, output_type);
-  if (!common::write_file_atomically(name, text.str())) {
+  if (!platform::write_file_atomically(name, text.str())) {
     run.err << program << ": Unable to write " << name << '\n';
     return 1;
   }

@@ -4,14 +4,16 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "ide/build/status_window.hpp"
 #include "ide/build/tests/run_fixture.hpp"
+#include "platform/gui/status_window.hpp"
+#include "platform/host_hooks.hpp"
 #include "platform/qt/tests/scratch.hpp"
 #include "tests/support/text_pattern.hpp"
 
@@ -60,15 +62,25 @@ class Runs : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   void use_fake_kernel() {
-    for (RunKind kind : {RunKind::DepCompile, RunKind::DepSimulate})
-      for (const std::string& file : kernel_load_order(kind))
+    for (gui::RunKind kind : {gui::RunKind::DepCompile, gui::RunKind::DepSimulate})
+      for (const std::string& file : gui::kernel_load_order(kind))
         fs::copy_file(DROM_FAKE_KERNEL, root_ / "Shared" / file, fs::copy_options::overwrite_existing);
   }
 
+  // The kernels, the device library and the fitters of the build tree, the device and the
+  // compiler's letters.
+  void use_built_kernels(const std::string& device, const std::string& letters) {
+    const std::string shared = DROM_SHARED;
+    host_.state_.layout.shared_dir = shared;
+    host_.state_.settings.library_name = shared + "drom.dl";
+    host_.state_.device_name = device;
+    host_.state_.options.options.compiler = letters;
+  }
+
   // Runs and presses OK when the status window waits for it; false when it never did.
-  bool run(RunKind kind, const std::string& screenshot = "") {
+  bool run(gui::RunKind kind, const std::string& screenshot = "") {
     bool waited = false;
-    runs_.on_modal = [&](StatusWindow& window) {
+    runs_.on_modal = [&](gui::StatusWindow& window) {
       waited = true;
       status_ = {window.status(), window.info(), window.errors(), window.warnings()};
       ok_enabled_ = window.ok_button().isEnabled();
@@ -97,14 +109,14 @@ TEST_F(Runs, FakeKernelSeesTheRecordOfEachKind) {
   const std::string base = host_.state_.design_base;
   const std::string tail = (root_ / "dromstudio").string();
   struct Case {
-    RunKind kind;
+    gui::RunKind kind;
     const char* record;
     std::string options, device;
   } cases[] = {
-      {RunKind::DepCompile, "DromkVB.record", "jxs", "p22v10"},
-      {RunKind::IndepCompile, "DromkVB.record", "jsxws", "virtual"},
-      {RunKind::DepSimulate, "TvaxkVB.record", "ld", "p22v10"},
-      {RunKind::IndepSimulate, "TvaxkVB.record", "ld", "virtual"},
+      {gui::RunKind::DepCompile, "DromkVB.record", "jxs", "p22v10"},
+      {gui::RunKind::IndepCompile, "DromkVB.record", "jsxws", "virtual"},
+      {gui::RunKind::DepSimulate, "TvaxkVB.record", "ld", "p22v10"},
+      {gui::RunKind::IndepSimulate, "TvaxkVB.record", "ld", "virtual"},
   };
   for (const Case& c : cases) {
     fs::remove(root_ / "work" / c.record);
@@ -126,12 +138,25 @@ TEST_F(Runs, FakeKernelSeesTheRecordOfEachKind) {
                                        "Wavoria " + QString::fromStdString(base) + ".SI"}));
 }
 
+// The host hooks in place before a run are in place again after it.
+TEST_F(Runs, HostHooksComeBackAfterTheRun) {
+  use_fake_kernel();
+  int pumped = 0;
+  platform::HostHooks before;
+  before.pump = [&pumped] { ++pumped; };
+  platform::set_host_hooks(std::move(before));
+  ASSERT_TRUE(run(gui::RunKind::IndepCompile));
+  platform::pump_messages();
+  EXPECT_EQ(pumped, 1);
+  platform::set_host_hooks({});
+}
+
 TEST_F(Runs, StatusWindowCountsAndTheNextRunStartsAtZero) {
   use_fake_kernel();
-  ASSERT_TRUE(run(RunKind::IndepSimulate, "Runs.StatusWindow"));
+  ASSERT_TRUE(run(gui::RunKind::IndepSimulate, "Runs.StatusWindow"));
   EXPECT_EQ(status_, QStringList({"Errors encountered", "Total Time: 0 secs", "3", "1"}));
   EXPECT_TRUE(ok_enabled_);
-  ASSERT_TRUE(run(RunKind::IndepSimulate));
+  ASSERT_TRUE(run(gui::RunKind::IndepSimulate));
   EXPECT_EQ(status_[2], "3");  // counted from 0 again
   EXPECT_EQ(host_.widget_.count(), 2);
   EXPECT_TRUE(host_.explained.isEmpty());  // the kernel's selection explains nothing
@@ -142,7 +167,7 @@ TEST_F(Runs, MissingInputsStopBeforeAnythingLoads) {
   use_fake_kernel();
   host_.state_.settings.library_name.clear();
   host_.state_.design_base.clear();
-  EXPECT_FALSE(run(RunKind::DepCompile));
+  EXPECT_FALSE(run(gui::RunKind::DepCompile));
   EXPECT_EQ(host_.dialogs_.messages(),
             QStringList({"No library specified.  You must select a library with the Library tab from the "
                          "Options, Compiler menu."}));
@@ -153,7 +178,7 @@ TEST_F(Runs, LibraryThatDoesNotLoadDeletesNothing) {
   fs::remove(root_ / "Shared" / "libdromb.so");
   write_bytes(root_ / "work" / "ctr.jed", "old fuse map");
   host_.state_.options.options.compiler = "jw";
-  EXPECT_FALSE(run(RunKind::DepCompile));
+  EXPECT_FALSE(run(gui::RunKind::DepCompile));
   EXPECT_EQ(host_.dialogs_.messages(),
             QStringList({QString("Unable to load libdromb.so.  Make sure the file libdromb.so is in the ") +
                          QString::fromStdString(host_.state_.layout.shared_dir) + " directory."}));
@@ -167,10 +192,11 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
   use_fake_kernel();
   for (const char* name : {"ctr.jed", "ctr.lst", "ctr.si", "ctr.m", "ctr.vhd", "ctr.bak", "ctr.so"})
     write_bytes(root_ / "work" / name, "x");
-  ASSERT_TRUE(run(RunKind::DepSimulate));
+  ASSERT_TRUE(run(gui::RunKind::DepSimulate));
   EXPECT_TRUE(fs::exists(root_ / "work" / "ctr.jed"));
-  ASSERT_TRUE(run(RunKind::DepCompile));
-  for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"}) EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
+  ASSERT_TRUE(run(gui::RunKind::DepCompile));
+  for (const char* gone : {"ctr.jed", "ctr.lst", "ctr.so"})
+    EXPECT_FALSE(fs::exists(root_ / "work" / gone)) << gone;
   for (const char* kept : {"ctr.pld", "ctr.si", "ctr.m", "ctr.vhd", "ctr.bak"})
     EXPECT_TRUE(fs::exists(root_ / "work" / kept)) << kept;
 }
@@ -206,10 +232,11 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   fs::create_directories(console);
   for (const fs::path& dir : {ide, console})
     for (const char* name : {"counter.pld", "counter.si"})
-      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name, fs::copy_options::overwrite_existing);
+      fs::copy_file(fs::path(DROM_SOURCE_DIR) / "examples" / name, dir / name,
+                    fs::copy_options::overwrite_existing);
   host_.state_.design_base = (ide / "counter").string();
 
-  ASSERT_TRUE(run(RunKind::DepCompile, "Runs.CounterCompiled"));
+  ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.CounterCompiled"));
   EXPECT_EQ(status_, QStringList({"Compilation successful!", status_[1], "0", "0"}));
   ASSERT_EQ(0, run_console("cd '" + console.string() + "' && LIBDROM='" + shared + "drom.dl' '" + shared +
                            "drom' -jalf p22v10 counter.pld > console.out 2>&1"));
@@ -219,10 +246,11 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   }
   EXPECT_GT(host_.widget_.count(), 0);
   if (run_console("command -v jedutil > /dev/null") == 0) {
-    EXPECT_EQ(0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
+    EXPECT_EQ(
+        0, run_console("jedutil -view '" + (ide / "counter.jed").string() + "' PAL22V10 > /dev/null 2>&1"));
   }
 
-  ASSERT_TRUE(run(RunKind::DepSimulate));
+  ASSERT_TRUE(run(gui::RunKind::DepSimulate));
   EXPECT_EQ(status_[0], "Simulation successful!");
   ASSERT_EQ(0, run_console("cd '" + console.string() + "' && LIBDROM='" + shared + "drom.dl' '" + shared +
                            "tvax' -l counter >> console.out 2>&1"));
@@ -232,15 +260,30 @@ TEST_F(Runs, CounterCompiledAndSimulatedAsTheConsoleProgramsDo) {
   }
 }
 
+// A QZV7100 design: the fitter, a program of its own, writes its summary lines into the
+// message list, as it does on the console.
+TEST_F(Runs, FitterLinesReachTheMessageList) {
+  use_built_kernels("qzv7100", "j");
+  const fs::path ide = root_ / "work";
+  write_bytes(ide / "pins.pld",
+              "NAME pins; PARTNO P1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom; ASSEMBLY Board;\n"
+              "LOCATION here;\nPIN 2 = a; PIN 4 = b; PIN 5 = c; PIN 12 = y;\ny = a & b # c;\n");
+  host_.state_.design_base = (ide / "pins").string();
+  ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.FitterLines"));
+  QStringList lines;
+  for (int i = 0; i < host_.widget_.count(); ++i) lines << host_.widget_.item(i)->text();
+  SCOPED_TRACE(lines.join("\n").toStdString());
+  EXPECT_EQ(status_[0], "Compilation successful!");
+  const qsizetype first = lines.indexOf(QRegularExpression("Quarn QZV7100 Fitter .*"));
+  ASSERT_GE(first, 0);
+  EXPECT_GT(lines.size(), first + 2);  // the fitter's summary follows its title
+}
+
 // A broken design compiled by the real compiler: the status window's error counter equals
 // the numbered error lines in the message list (source lines and their markers are not
 // counted), and each of those lines names its code for the explanation.
 TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
-  const std::string shared = DROM_SHARED;
-  host_.state_.layout.shared_dir = shared;
-  host_.state_.settings.library_name = shared + "drom.dl";
-  host_.state_.device_name = "p22v10";
-  host_.state_.options.options.compiler = "j";
+  use_built_kernels("p22v10", "j");
   const fs::path ide = root_ / "work";
   write_bytes(ide / "broken.pld",
               "NAME broken; PARTNO X; REVISION 1; DATE d; DESIGNER t; COMPANY c; ASSEMBLY a; LOCATION l;\n"
@@ -249,7 +292,7 @@ TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
               "y = b # ;\n");
   host_.state_.design_base = (ide / "broken").string();
 
-  ASSERT_TRUE(run(RunKind::DepCompile, "Runs.BrokenDesign"));
+  ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.BrokenDesign"));
   EXPECT_EQ(status_[0], "Errors encountered");
   const test_support::TextPattern numbered(R"(\[\d{4}da\] .*)");
   int numbered_lines = 0;

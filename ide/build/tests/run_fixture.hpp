@@ -9,25 +9,27 @@
 #include <string>
 
 #include "ide/build/compile_runs.hpp"
-#include "ide/build/message_list.hpp"
 #include "ide/shell/ide_state.hpp"
+#include "platform/gui/message_list.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 
 namespace drom::ide::testing {
 
 class TestHost : public RunHost {
  public:
-  TestHost() : list_(std::make_unique<MessageList>(widget_, [this](const QString& code) { explained << code; })) {}
+  TestHost()
+      : list_(std::make_unique<gui::MessageList>(widget_,
+                                                 [this](const QString& code) { explained << code; })) {}
   IdeState& state() override { return state_; }
   platform::qt::DialogService& dialogs() override { return dialogs_; }
-  MessageList& message_list() override { return *list_; }
+  gui::MessageList& message_list() override { return *list_; }
   void dde_open_file(const QString& tool, const QString& file) override { handed << tool + " " + file; }
   QWidget* run_parent() override { return nullptr; }
 
   IdeState state_;
   platform::qt::AnsweringDialogs dialogs_;
   QListWidget widget_;
-  std::unique_ptr<MessageList> list_;
+  std::unique_ptr<gui::MessageList> list_;
   QStringList handed;
   QStringList explained;
 };

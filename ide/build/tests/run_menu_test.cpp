@@ -11,10 +11,10 @@
 #include <iterator>
 
 #include "ide/build/devices_dialog.hpp"
-#include "ide/build/message_code.hpp"
-#include "ide/build/status_window.hpp"
 #include "ide/editor/editor_window.hpp"
 #include "ide/shell/main_window.hpp"
+#include "platform/gui/message_code.hpp"
+#include "platform/gui/status_window.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/tests/scratch.hpp"
 
@@ -43,7 +43,7 @@ class RunMenu : public ::testing::Test {
     state_.options.options.compiler = "jalf";
     state_.options.options.simulator = "l";
     window_->show();
-    window_->runs().on_modal = [this](StatusWindow& status) {
+    window_->runs().on_modal = [this](gui::StatusWindow& status) {
       status_ = {status.status(), status.errors(), status.warnings()};
       status.ok_button().click();
     };
@@ -103,7 +103,7 @@ TEST_F(RunMenu, BrokenDesignCountsItsNumberedErrorLines) {
   int numbered = 0;
   for (int row = 0; row < list().count(); ++row) {
     const std::string line = list().item(row)->text().toStdString();
-    if (numbered_message_code(line) && line.find("arning") == std::string::npos) ++numbered;
+    if (gui::numbered_message_code(line) && line.find("arning") == std::string::npos) ++numbered;
   }
   EXPECT_GT(numbered, 0);
   EXPECT_EQ(status_[1].toInt(), numbered);

@@ -1,4 +1,4 @@
-#include "ide/shell/help_index.hpp"
+#include "platform/gui/help_index.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ namespace help_index_test {
 const std::string kHelpDir = DROM_SOURCE_DIR "/data/help";
 
 TEST(HelpIndex, ParsesKeywordsCaseBlind) {
-  const HelpIndex index =
-      HelpIndex::parse("# comment\nMain Window\tmain.html\r\n\nbad line\n\tno.html\nX\t\n");
+  const gui::HelpIndex index =
+      gui::HelpIndex::parse("# comment\nMain Window\tmain.html\r\n\nbad line\n\tno.html\nX\t\n");
   EXPECT_EQ(index.page("main window"), "main.html");
   EXPECT_EQ(index.page("MAIN WINDOW"), "main.html");
   EXPECT_EQ(index.page("bad line"), std::nullopt);
@@ -23,20 +23,20 @@ TEST(HelpIndex, ParsesKeywordsCaseBlind) {
 }
 
 TEST(HelpIndex, EveryIndexedPageExists) {
-  const HelpIndex index = HelpIndex::load(kHelpDir);
+  const gui::HelpIndex index = gui::HelpIndex::load(kHelpDir);
   ASSERT_FALSE(index.entries().empty());
   for (const auto& [keyword, page] : index.entries()) {
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(kHelpDir + "/" + page)))
         << keyword << " -> " << page;
   }
-  for (const char* page : {kHelpContentsPage, kHelpSearchPage}) {
+  for (const char* page : {gui::kHelpContentsPage, gui::kHelpSearchPage}) {
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(kHelpDir + "/" + page))) << page;
   }
 }
 
 // Every keyword the IDE's code hands to show_help_keyword has a page in the index.
 TEST(HelpIndex, EveryKeywordTheCodeUsesHasAPage) {
-  const HelpIndex index = HelpIndex::load(kHelpDir);
+  const gui::HelpIndex index = gui::HelpIndex::load(kHelpDir);
   const QRegularExpression call(R"re(show_help_keyword\(\s*"([^"]+)"\s*\))re");
   std::set<std::string> keywords;
   QDirIterator sources(DROM_SOURCE_DIR "/ide", {"*.cpp", "*.hpp"}, QDir::Files, QDirIterator::Subdirectories);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -28,13 +30,15 @@
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
-#include "ide/shell/help_index.hpp"
+#include "platform/gui/help_index.hpp"
+#include "ide/shell/settings.hpp"
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/program_loop.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/special_files.hpp"
 
 namespace drom::ide {
 namespace main_window_test {
@@ -229,6 +233,64 @@ TEST_F(Frame, ExitAsksEveryChangedWindowBeforeClosingAny) {
   EXPECT_EQ(read_bytes(file("b.pld")), "b\n");
   EXPECT_EQ(dialogs_.log().size(), 2);
   screenshot_ = false;  // the frame is closed; its picture was taken above
+}
+
+// A design whose file has become a link to a device node (a pipe where mknod is not
+// allowed) is not saved over it: the access message, the node still a node, the link still
+// a link, the text still changed. A link to a regular file is saved there and stays a link.
+TEST_F(Frame, SaveThroughALinkWritesOnlyARegularFile) {
+  write_bytes(file("l.pld"), "old\n");
+  EditorWindow* editor = open("l.pld");
+  ASSERT_NE(editor, nullptr);
+  editor->text_control().setPlainText("new\n");
+  fs::remove(file("l.pld"));
+  bool made = false;
+  const auto kind = test_support::make_special_file(file("node"), test_support::SpecialKind::Device, made);
+  ASSERT_TRUE(made);
+  fs::create_symlink("node", file("l.pld"));
+  EXPECT_FALSE(editor->save_file());
+  EXPECT_EQ(dialogs_.messages(), QStringList{"Cannot save file, it is in use by another application"});
+  EXPECT_TRUE(test_support::is_special_file(file("node"), kind));
+  EXPECT_TRUE(fs::is_symlink(file("l.pld")));
+  EXPECT_TRUE(editor->dirty());
+
+  fs::remove(file("l.pld"));
+  write_bytes(file("kept.pld"), "old\n");
+  fs::create_symlink("kept.pld", file("l.pld"));
+  EXPECT_TRUE(editor->save_file());
+  EXPECT_TRUE(fs::is_symlink(file("l.pld")));
+  EXPECT_EQ(read_bytes(file("kept.pld")), "new\n");
+}
+
+// The settings file 5.0.ini links to a device node of the test's own (a pipe where mknod is
+// not allowed): start-up and every later save say the settings cannot be written and leave
+// the node as it was; the IDE runs on with its settings in memory.
+class LinkedSettings : public testing::FrameTest {
+ protected:
+  void prepare_root() override {
+    const fs::path settings = platform::qt::key_file(kIdeSettingsKey);
+    fs::create_directories(settings.parent_path());
+    node_ = fs::path(work_) / "zero";
+    bool made = false;
+    kind_ = test_support::make_special_file(node_, test_support::SpecialKind::Device, made);
+    ASSERT_TRUE(made);
+    fs::create_symlink(node_, settings);
+  }
+  fs::path node_;
+  test_support::SpecialKind kind_ = test_support::SpecialKind::Device;
+};
+
+TEST_F(LinkedSettings, AreNeverWrittenOverWhatTheLinkLeadsTo) {
+  const QString message = "Unable to create registration database entries for DromStudio!";
+  EXPECT_TRUE(dialogs_.messages().contains(message)) << dialogs_.log().join("\n").toStdString();
+  EXPECT_TRUE(test_support::is_special_file(node_, kind_));
+  EXPECT_TRUE(fs::is_symlink(platform::qt::key_file(kIdeSettingsKey)));
+  state_.settings.work_dir = work_;
+  dialogs_.clear_log();
+  window_->save_settings();
+  EXPECT_EQ(dialogs_.messages(), QStringList{message});
+  EXPECT_EQ(state_.settings.work_dir, work_);
+  EXPECT_TRUE(test_support::is_special_file(node_, kind_));
 }
 
 TEST_F(Frame, SaveAllSavesUntitledTextsThroughSaveAs) {
@@ -472,6 +534,72 @@ TEST_F(Frame, MessageWindowStartsInsideTheMdiArea) {
   }
 }
 
+// With Auto Arrange ticked every new editor window takes the editors' place above the
+// message window; without it a new window opens at three quarters of the area. Either way
+// it lies inside the area.
+TEST_F(Frame, NewWindowsOpenInsideTheArea) {
+  window_->resize(900, 600);
+  QCoreApplication::processEvents();
+  const QRect area = window_->mdi_area().viewport()->rect();
+  QList<EditorWindow*> editors;
+  for (int i = 0; i < 3; ++i) editors << window_->open_document();
+  platform::qt::testing::save_screenshot(*window_, "Frame.NewWindowsAutoArranged");
+  for (EditorWindow* editor : editors) {
+    SCOPED_TRACE(editor->windowTitle().toStdString());
+    EXPECT_EQ(editor->geometry(), editors[0]->geometry());
+    EXPECT_EQ(editor->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(editor->width(), window_->message_window()->width());
+    EXPECT_TRUE(area.contains(editor->geometry()));
+  }
+  state_.settings.auto_arrange = false;
+  EditorWindow* free = window_->open_document();
+  EXPECT_TRUE(area.contains(free->geometry()));
+  EXPECT_EQ(free->width(), area.width() * 3 / 4);
+  EXPECT_EQ(free->height(), area.height() * 3 / 4);
+}
+
+// The frame's Window menu and an editor's list the open windows, and choosing one brings
+// it to the front; Tile Horizontal stacks the windows, Tile Vertical sets them side by side.
+TEST_F(Frame, WindowMenuListsWindowsAndTilesTwoWays) {
+  window_->resize(900, 600);
+  EditorWindow* first = window_->open_document();
+  EditorWindow* second = window_->open_document();
+  window_->mdi_area().setActiveSubWindow(window_->message_window());
+  QCoreApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(window_->action("mnuWindowAuto")->parent());
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QStringList listed;
+  for (QAction* a : menu->actions())
+    if (a->isCheckable()) listed << a->text();
+  EXPECT_EQ(listed, QStringList({"&1 Messages", "&2 Untitled 1", "&3 Untitled 2"}));
+  ASSERT_NE(menu->findChild<QAction*>("mnuWindowList2"), nullptr);
+  menu->findChild<QAction*>("mnuWindowList2")->trigger();
+  EXPECT_EQ(window_->mdi_area().activeSubWindow(), first);
+  auto* editor_menu = qobject_cast<QMenu*>(first->action("mnuWindowAuto")->parent());
+  ASSERT_NE(editor_menu, nullptr);
+  emit editor_menu->aboutToShow();
+  ASSERT_NE(editor_menu->findChild<QAction*>("mnuWindowList3"), nullptr);
+  editor_menu->findChild<QAction*>("mnuWindowList3")->trigger();
+  EXPECT_EQ(window_->mdi_area().activeSubWindow(), second);
+
+  const int width = window_->mdi_area().viewport()->width();
+  const int height = window_->mdi_area().viewport()->height();
+  window_->arrange(1);
+  platform::qt::testing::save_screenshot(*window_, "Frame.TileHorizontal");
+  for (QMdiSubWindow* w : window_->mdi_area().subWindowList()) {
+    EXPECT_EQ(w->x(), 0);
+    EXPECT_EQ(w->width(), width);
+  }
+  window_->arrange(2);
+  platform::qt::testing::save_screenshot(*window_, "Frame.TileVertical");
+  for (QMdiSubWindow* w : window_->mdi_area().subWindowList()) {
+    EXPECT_EQ(w->y(), 0);
+    EXPECT_EQ(w->height(), height);
+  }
+  screenshot_ = false;
+}
+
 TEST_F(Frame, HelpAndAboutWindows) {
   window_->help_contents();
   ASSERT_NE(window_->help_window(), nullptr);
@@ -486,7 +614,7 @@ TEST_F(Frame, HelpAndAboutWindows) {
 
 // Help, Search lists every keyword of the keyword index, each a link to its page.
 TEST_F(Frame, HelpSearchListsEveryKeyword) {
-  const HelpIndex index = HelpIndex::load(DROM_SOURCE_DIR "/data/help");
+  const gui::HelpIndex index = gui::HelpIndex::load(DROM_SOURCE_DIR "/data/help");
   ASSERT_GE(index.topics().size(), 20u);
   window_->help_search();
   QTextBrowser* help = window_->help_window();

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/qt/tests/scratch.hpp"
 #include "platform/qt/tool_window_position.hpp"
+#include "tests/support/special_files.hpp"
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform::qt {
@@ -108,6 +113,67 @@ TEST(ToolWindowPosition, WrittenUnderTheToolsOwnKey) {
   auto key = RegistryKey::open("Software\\Merovant\\Wavoria\\1.0\\Settings", RegistryKey::Access::Read);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->read_dword("MainTop"), 200);
+}
+
+// A settings file that is, or links to, a device node (a pipe where mknod is not allowed),
+// a pipe, a directory or a socket: the key can neither be opened nor created, nothing is
+// written, and the node and the link stay what they were.
+TEST(RegistryKey, AKeyFileOfAnotherKindIsNeverWritten) {
+  using test_support::SpecialKind;
+  int round = 0;
+  for (const SpecialKind wanted : test_support::all_special_kinds()) {
+    for (const bool through_link : {true, false}) {
+      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) +
+                   (through_link ? " behind a link" : ""));
+      const std::string tool = "Special" + std::to_string(round++);
+      const std::string path = tool_key_path(tool);
+      const std::filesystem::path file = key_file(path);
+      ASSERT_TRUE(QDir().mkpath(QString::fromStdString(key_directory(path))));
+      const std::filesystem::path node = through_link ? file.parent_path() / "node" : file;
+      bool made = false;
+      const SpecialKind kind = test_support::make_special_file(node, wanted, made);
+      ASSERT_TRUE(made);
+      if (through_link) std::filesystem::create_symlink(node, file);
+      EXPECT_EQ(RegistryKey::open(path, RegistryKey::Access::Read), nullptr);
+      EXPECT_EQ(RegistryKey::open(path, RegistryKey::Access::Write), nullptr);
+      EXPECT_EQ(RegistryKey::create(path), nullptr);
+      EXPECT_FALSE(write_tool_window_position(tool, {1, 2, 3, 4}));
+      EXPECT_TRUE(test_support::is_special_file(node, kind));
+      EXPECT_EQ(std::filesystem::is_symlink(file), through_link);
+    }
+  }
+}
+
+// A settings file linked to a regular file is written there and the link stays a link;
+// once the link leads to a device node, what is written stays in memory and the node is
+// left alone.
+TEST(RegistryKey, ALinkedKeyFileIsWrittenThroughItsLinkWhileItLeadsToARegularFile) {
+  const std::string path = tool_key_path("Linked");
+  const std::filesystem::path file = key_file(path);
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(key_directory(path))));
+  const std::filesystem::path kept = file.parent_path() / "kept.ini";
+  std::ofstream(kept) << "[Settings]\nMainLeft=7\n";
+  std::filesystem::create_symlink("kept.ini", file);
+  ASSERT_TRUE(write_tool_window_position("Linked", {10, 20, 30, 40}));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(read_tool_window_position("Linked")->width, 30);
+  std::ostringstream text;
+  text << std::ifstream(kept).rdbuf();
+  EXPECT_NE(text.str().find("MainWidth=30"), std::string::npos) << text.str();
+
+  auto key = RegistryKey::open(path, RegistryKey::Access::Write);
+  ASSERT_NE(key, nullptr);
+  std::filesystem::remove(kept);
+  bool made = false;
+  const test_support::SpecialKind kind =
+      test_support::make_special_file(kept, test_support::SpecialKind::Device, made);
+  ASSERT_TRUE(made);
+  key->write_dword("MainLeft", 99);
+  EXPECT_FALSE(key->flush());
+  EXPECT_EQ(key->read_dword("MainLeft"), 99);  // kept in memory
+  key.reset();
+  EXPECT_TRUE(test_support::is_special_file(kept, kind));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
 }
 
 }  // namespace registry_key_test

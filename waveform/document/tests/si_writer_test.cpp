@@ -142,9 +142,9 @@ TEST_F(SiFileTest, SaveReplacesTheFileWhole) {
   fs::create_symlink(path_, dir_ / "link.si");
   const WriteResult saved = SaveSIFile(doc, sim_, (dir_ / "link.si").string());
   ASSERT_TRUE(saved.written) << saved.message;
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "link.si")));  // the link was replaced
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.si"));  // the link stays a link
   EXPECT_NE(ReadTextFile((dir_ / "link.si").string())->find("\n0\n"), std::string::npos);
-  EXPECT_NE(ReadTextFile(path_)->find("\n1\n"), std::string::npos);  // not written through
+  EXPECT_NE(ReadTextFile(path_)->find("\n0\n"), std::string::npos);  // the file it leads to, replaced
   EXPECT_FALSE(doc.bModified);
   EXPECT_EQ(doc.sSIFile, (dir_ / "link.si").string());
   for (const auto& entry : fs::directory_iterator(dir_.path()))

@@ -1,7 +1,10 @@
 // The frame's dialogs: Design Properties (fields, the design file, the name checks),
 // Select Library and the splash window.
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include "waveform/frame/about_box.hpp"
 #include "waveform/frame/design_dialog.hpp"
@@ -12,6 +15,43 @@ namespace drom::wavoria {
 namespace dialogs_test {
 
 class WavoriaDialogs : public testing::FrameTest {};
+
+// A file that names a signal twice shows the Duplicate Signal Names window: its labels,
+// and its two example fields in a fixed-pitch font with all five lines, the empty second
+// line included. Enter presses OK.
+TEST_F(WavoriaDialogs, DuplicateSignalNamesWindowShowsItsExamplesFixedPitch) {
+  const fs::path si = design("twice");
+  testing::write_file(si, "NAME twice;\nORDER: A, a, Y;\n\nVECTORS:\n0 0 L\n");
+  QStringList shown;
+  QList<QPlainTextEdit*> fields;
+  int result = -1;
+  script([&](QDialog& d) {
+    shown << d.objectName();
+    fields = d.findChildren<QPlainTextEdit*>();
+    for (QPlainTextEdit* field : fields) {
+      SCOPED_TRACE(field->objectName().toStdString());
+      EXPECT_TRUE(QFontInfo(field->font()).fixedPitch()) << field->font().family().toStdString();
+      const QStringList lines = field->toPlainText().split('\n');
+      ASSERT_EQ(lines.size(), 5);
+      EXPECT_TRUE(lines[1].isEmpty());
+      EXPECT_EQ(lines[2], "VECTORS:");
+    }
+    if (fields.size() == 2) {
+      EXPECT_EQ(fields[0]->objectName(), "Text1");
+      EXPECT_EQ(fields[0]->toPlainText().split('\n')[0], "ORDER: Num7..4,  Num3..0,  Rslt4, Rslt3..0");
+      EXPECT_EQ(fields[1]->toPlainText().split('\n')[4], "'A1' \"13\" ");
+    }
+    d.show();
+    platform::qt::testing::save_screenshot(d);
+    QTest::keyClick(&d, Qt::Key_Return);
+    result = d.result();
+  });
+  open_frame().OpenFile(si.string());
+  EXPECT_EQ(shown, QStringList{"frmErrDuplicateSignal"});
+  EXPECT_EQ(fields.size(), 2);
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_FALSE(dialogs_.messages().join("\n").contains("format error"));
+}
 
 TEST_F(WavoriaDialogs, DesignPropertiesStartValuesAndChecks) {
   DesignDialog d(dialogs_, work_.string(), "Acme", {});

@@ -9,6 +9,7 @@
 #include "platform/process.hpp"
 #include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/special_files.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -58,6 +59,49 @@ TEST_F(WavoriaEditor, SaveReloadsTheWaveformWindowAndCloses) {
   EXPECT_TRUE(dialogs_.log().isEmpty()) << dialogs_.log().join("\n").toStdString();
 }
 
+// Saving from View, Source reloads the waveform window in place: it keeps its size, and
+// a maximized window stays maximized after the editor closes.
+TEST_F(WavoriaEditor, SaveFromSourceKeepsTheWaveformWindowsGeometry) {
+  enum class Opened { Normal, Maximized, CommandLine };  // the command line opens it maximized
+  for (const Opened opened : {Opened::Normal, Opened::Maximized, Opened::CommandLine}) {
+    SCOPED_TRACE(static_cast<int>(opened));
+    const fs::path a = design("a");
+    FrameWindow& f = opened == Opened::CommandLine ? open_frame({a.string()}) : open_frame();
+    f.resize(900, 700);
+    if (opened != Opened::CommandLine) f.OpenFile(a.string());
+    testing::settle();
+    QMdiArea& mdi = *f.findChild<QMdiArea*>("mdiArea");
+    QMdiSubWindow* sub = mdi.activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    if (opened == Opened::Maximized) sub->showMaximized();
+    testing::settle();
+    const bool maximized = opened != Opened::Normal;
+    ASSERT_EQ(sub->isMaximized(), maximized);
+    const QRect before = sub->geometry();
+    f.Documents()[0]->action("mnuViewSource")->trigger();
+    testing::settle();
+    ASSERT_EQ(f.Editors().size(), 1U);
+    EditorWindow& e = *f.Editors()[0];
+    e.text().setPlainText(e.text().toPlainText() + "1 0 L\n");
+    ASSERT_TRUE(e.FileSave());
+    testing::settle();
+    ASSERT_EQ(f.Editors().size(), 0U);
+    ASSERT_EQ(f.Documents().size(), 1U);
+    EXPECT_EQ(f.Documents()[0]->document().nVectors, 4);
+    EXPECT_EQ(mdi.activeSubWindow(), sub);
+    EXPECT_EQ(sub->isMaximized(), maximized);
+    EXPECT_EQ(sub->geometry(), before);
+    platform::qt::testing::save_screenshot(
+        f, "WavoriaEditor.SourceSaved" + std::to_string(static_cast<int>(opened)));
+    // Restored, the window is more than a title bar.
+    sub->showNormal();
+    testing::settle();
+    EXPECT_GT(sub->height(), 200);
+    EXPECT_GT(sub->width(), 300);
+    frame_.reset();
+  }
+}
+
 TEST_F(WavoriaEditor, ReloadOverUnsavedEditsIsAsked) {
   const fs::path a = design("a");
   FrameWindow& f = open_frame();
@@ -98,6 +142,37 @@ TEST_F(WavoriaEditor, FailedSaveKeepsOldFileAndChangedText) {
   EXPECT_FALSE(e.close());
   e.text().document()->setModified(false);
   dialogs_.answer(Answer::No);
+}
+
+// A file that has become a link to a device node (a pipe where mknod is not allowed) is
+// not saved: the message, the node left a node, the text still changed. A link to a regular
+// file is saved there and stays a link.
+TEST_F(WavoriaEditor, SaveThroughALinkWritesOnlyARegularFile) {
+  const fs::path file = work_ / "x.si";
+  testing::write_file(file, "old\n");
+  FrameWindow& f = open_frame();
+  f.LoadEditor(file.string(), false);
+  EditorWindow& e = *f.Editors()[0];
+  e.text().setPlainText("new\n");
+  fs::remove(file);
+  bool made = false;
+  const auto kind = test_support::make_special_file(work_ / "node", test_support::SpecialKind::Device, made);
+  ASSERT_TRUE(made);
+  fs::create_symlink("node", file);
+  EXPECT_FALSE(e.FileSave());
+  EXPECT_TRUE(test_support::is_special_file(work_ / "node", kind));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(e.dirty());
+  ASSERT_EQ(dialogs_.messages().size(), 1);
+  EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to save " + QString::fromStdString(file.string())));
+  platform::qt::testing::save_screenshot(e);
+
+  fs::remove(file);
+  testing::write_file(work_ / "kept.si", "old\n");
+  fs::create_symlink("kept.si", file);
+  EXPECT_TRUE(e.FileSave());
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(testing::read_file(work_ / "kept.si"), "new\n");
 }
 
 TEST_F(WavoriaEditor, OpenAsksBeforeDroppingChanges) {

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "ide/build/status_window.hpp"
+#include "platform/gui/status_window.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -23,7 +23,7 @@ TEST_P(WavoriaExamples, OpensAndSimulatesWithoutMessages) {
   }
   FrameWindow& f = open_frame();
   std::vector<QStringList> seen;
-  f.runs().on_modal = [&](ide::StatusWindow& s) {
+  f.runs().on_modal = [&](gui::StatusWindow& s) {
     seen.push_back({s.status(), s.errors(), s.warnings()});
     s.ok_button().click();
   };

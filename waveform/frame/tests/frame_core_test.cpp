@@ -158,7 +158,7 @@ TEST(WaveRunSetup, RecordFields) {
     in.program_dir = "/r/wavoria/";
     in.library = "/r/Shared/drom.dl";
     in.design = "/d/x";
-    const ide::RunFields f = wave_run_fields(in);
+    const gui::RunFields f = wave_run_fields(in);
     // Both runs hand the shared directory, where the kernel finds its fitters.
     EXPECT_EQ(f.program_dir, "/r/Shared/");
     EXPECT_EQ(f.tail, "/r/wavoria");
@@ -169,7 +169,7 @@ TEST(WaveRunSetup, RecordFields) {
     EXPECT_EQ(f.list_box, 8U);
     EXPECT_EQ(record_text_too_long(f), "");
   }
-  ide::RunFields f;
+  gui::RunFields f;
   f.source = "/" + std::string(255, 'a');
   EXPECT_NE(record_text_too_long(f).find("design path"), std::string::npos);
   f.source = std::string(255, 'a');

@@ -1,8 +1,12 @@
 // The frame: opening and creating documents, the recently used files in the menus, the
 // toolbars and their timer, help by keyword, About and "Return to DromStudio".
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +21,8 @@
 #include "platform/qt/tests/program_loop.hpp"
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
+#include "waveform/view/add_signal_dialog.hpp"
+#include "waveform/view/tests/menu_shortcuts.hpp"
 
 namespace drom::wavoria {
 namespace frame_test {
@@ -65,6 +71,119 @@ TEST_F(WavoriaFrame, OpenFileShowsDocumentAndAddsRecentFile) {
   platform::qt::testing::save_screenshot(f);
 }
 
+// The frame's menus as the user meets them: without a document, with a waveform window
+// active and with a text editor active. Every shortcut is unique and reaches its entry;
+// in the text editor the text box itself answers Undo, Cut, Copy and Paste, so their keys
+// are checked by what they do.
+TEST_F(WavoriaFrame, MenuShortcutsAreUniqueAndReachTheirCommands) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 600);
+  const QStringList text_box_keys = {"mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
+  struct Case {
+    const char* window;
+    std::function<QWidget&()> open;  // the widget the user types into
+    QStringList answered_by_focus;
+  };
+  const Case cases[] = {
+      {"frame without a document", [&]() -> QWidget& { return f; }, {}},
+      {"waveform window",
+       [&]() -> QWidget& {
+         f.OpenFile(design("a").string());
+         return f.ActiveDocument()->chart();
+       },
+       {}},
+      {"text editor",
+       [&]() -> QWidget& {
+         f.LoadEditor(design("b").string(), false);
+         return f.Editors().back()->text();
+       },
+       text_box_keys},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    QWidget& focus = c.open();
+    settle();
+    waveview::testing::expect_menu_shortcuts_unique_and_reaching(f, focus, *f.active_menu_bar(),
+                                                                 c.answered_by_focus);
+    platform::qt::testing::save_screenshot(f, std::string("WavoriaFrame.Shortcuts ") + c.window);
+  }
+  // The text box's own keys do the commands of those entries.
+  ASSERT_EQ(f.Editors().size(), 1U);
+  QPlainTextEdit& text = f.Editors()[0]->text();
+  text.setPlainText("abc");
+  text.setFocus();
+  text.selectAll();
+  QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "abc");
+  QTest::keyClick(&text, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(text.toPlainText(), "");
+  QTest::keyClick(&text, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(text.toPlainText(), "abc");
+  QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(text.toPlainText(), "");
+  text.document()->setModified(false);
+  f.Editors()[0]->close();
+}
+
+// Closing a maximized window from its File menu leaves the next window maximized, as
+// its close box does.
+TEST_F(WavoriaFrame, FileCloseKeepsTheNextWindowMaximized) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 600);
+  f.OpenFile(design("a").string());
+  f.LoadEditor(design("b").string(), false);
+  f.OpenFile(design("c").string());
+  settle();
+  QMdiArea& mdi = *f.findChild<QMdiArea*>("mdiArea");
+  mdi.activeSubWindow()->showMaximized();
+  settle();
+  for (const char* window : {"waveform window", "text editor"}) {
+    SCOPED_TRACE(window);
+    dialogs_.answer(Answer::No);  // the waveform window asks whether to save
+    f.active_menu_bar()->findChild<QAction*>("mnuFileClose")->trigger();
+    settle();
+    ASSERT_NE(mdi.activeSubWindow(), nullptr);
+    EXPECT_TRUE(mdi.activeSubWindow()->isMaximized());
+  }
+  EXPECT_EQ(f.ChildCount(), 1);
+  platform::qt::testing::save_screenshot(f);
+}
+
+// Each document offers its own design's signals: opening (and closing) another design's
+// document leaves the first one's list as it was.
+TEST_F(WavoriaFrame, AddSignalOffersTheActiveDocumentsDesign) {
+  const fs::path a = design("a");
+  testing::write_file(work_ / "other.si", "NAME other;\n\nORDER: CLK;\n\nVECTORS:\nC\n");
+  testing::write_file(work_ / "other.sim",
+                      "%SIGNAL\nPIN   1 =  CLK \nPIN  14 =  CARRY \n%END\n%FIELD\n%END\n%EQUATION\n%END\n");
+  // A design signal that the test program of "a" does not show yet.
+  testing::write_file(
+      work_ / "a.sim",
+      "%SIGNAL\nPIN   2 =  A \nPIN   3 =  B \nPIN   4 =  C \nPIN  19 =  Y \n%END\n%FIELD\n%END\n"
+      "%EQUATION\n%END\n");
+  FrameWindow& f = open_frame();
+  f.OpenFile(a.string());
+  waveview::DocumentWindow* first = f.ActiveDocument();
+  ASSERT_NE(first, nullptr);
+  f.OpenFile((work_ / "other.si").string());
+  ASSERT_EQ(f.ChildCount(), 2);
+  f.ActiveDocument()->close();
+  settle();
+  ASSERT_EQ(f.ChildCount(), 1);
+  QStringList offered;
+  first->set_dialog_runner([&offered](QDialog& dialog) {
+    dialog.show();
+    settle(0);
+    auto* list = dialog.findChild<QComboBox*>();
+    for (int i = 0; list != nullptr && i < list->count(); ++i) offered << list->itemText(i);
+    platform::qt::testing::save_screenshot(dialog,
+                                           "WavoriaFrame.AddSignalOffersTheActiveDocumentsDesign_List");
+    static_cast<waveview::AddSignalDialog&>(dialog).cancel();
+  });
+  first->action(QStringLiteral("mnuSignalsAddSignal"))->trigger();
+  EXPECT_EQ(offered, QStringList{QStringLiteral("C")});
+}
+
 TEST_F(WavoriaFrame, OpenFileAlreadyOpenComparesCanonicalPathsWithCase) {
   const fs::path a = design("a");
   design("A");
@@ -101,6 +220,38 @@ TEST_F(WavoriaFrame, WindowMenuListsTheOpenWindows) {
     if (a->isCheckable() && a->text().endsWith("a.si")) a->trigger();
   EXPECT_EQ(f.ActiveDocument(), f.Documents()[0]);
   EXPECT_EQ(f.active_menu_bar(), f.Documents()[0]->menu_bar());
+}
+
+// New windows open inside the client area; Tile Horizontal stacks them, Tile Vertical sets
+// them side by side, and Arrange Icons lines minimised windows up along the bottom.
+TEST_F(WavoriaFrame, WindowMenuArrangesTheWindows) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 600);
+  settle();
+  f.OpenFile(design("a").string());
+  f.OpenFile(design("b").string());
+  QMdiArea& area = *f.findChild<QMdiArea*>();
+  const QRect space = area.viewport()->rect();
+  const QList<QMdiSubWindow*> windows = area.subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  for (QMdiSubWindow* w : windows) EXPECT_TRUE(space.contains(w->geometry()));
+  const auto choose = [&f](const char* name) {
+    f.active_menu_bar()->findChild<QAction*>(name)->trigger();
+    settle();
+  };
+  choose("mnuWindowTileHorizontal");
+  platform::qt::testing::save_screenshot(f, "WavoriaFrame.TileHorizontal");
+  for (QMdiSubWindow* w : windows) EXPECT_EQ(w->geometry().width(), space.width());
+  EXPECT_NE(windows[0]->y(), windows[1]->y());
+  choose("mnuWindowTileVertical");
+  platform::qt::testing::save_screenshot(f, "WavoriaFrame.TileVertical");
+  for (QMdiSubWindow* w : windows) EXPECT_EQ(w->geometry().height(), space.height());
+  EXPECT_NE(windows[0]->x(), windows[1]->x());
+  windows[0]->showMinimized();
+  windows[0]->move(200, 100);
+  choose("mnuWindowArrangeIcons");
+  EXPECT_EQ(windows[0]->geometry().bottom() + 1, space.height());
+  EXPECT_EQ(windows[0]->x(), 0);
 }
 
 TEST_F(WavoriaFrame, FileOpenStartsInTheExamplesThenTheLastDirectory) {
@@ -308,7 +459,7 @@ TEST_F(WavoriaFrame, TemporaryEditorFileIsGone) {
 
 TEST_F(WavoriaFrame, EveryHelpKeywordHasItsPage) {
   const std::string help = (root_ / "wavoria" / "help").string();
-  const ide::HelpIndex index = ide::HelpIndex::load(help);
+  const gui::HelpIndex index = gui::HelpIndex::load(help);
   for (const char* keyword : {"Wavoria Overview", "Signals", "Colors", "Grid", "Vectors", "Contents"}) {
     SCOPED_TRACE(keyword);
     const auto page = index.page(keyword);

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ide/build/kernel_libraries.hpp"
-#include "ide/build/message_code.hpp"
-#include "ide/build/status_window.hpp"
+#include "platform/gui/kernel_libraries.hpp"
+#include "platform/gui/message_code.hpp"
+#include "platform/gui/status_window.hpp"
 #include "platform/process.hpp"
 #include "platform/window_messages.hpp"
 #include "tests/support/program_runner.hpp"
@@ -40,7 +40,7 @@ struct Listed {
 Listed listed_messages(const QStringList& lines) {
   Listed n;
   for (const QString& line : lines) {
-    if (!ide::numbered_message_code(line.toStdString())) continue;
+    if (!gui::numbered_message_code(line.toStdString())) continue;
     if (line.contains("Please note:") || line.contains("Warning")) {
       ++n.warnings;
     } else {
@@ -59,7 +59,7 @@ class WavoriaRuns : public testing::FrameTest {
   }
   FrameWindow& start() {
     FrameWindow& f = open_frame();
-    f.runs().on_modal = [this](ide::StatusWindow& s) {
+    f.runs().on_modal = [this](gui::StatusWindow& s) {
       seen_.push_back({s.status(), s.errors(), s.warnings(), frame_->runs().last_lines()});
       if (during_) during_();
       platform::qt::testing::save_screenshot(
@@ -171,6 +171,61 @@ TEST_F(WavoriaRuns, RunsMatchTheConsoleSimulator) {
   }
 }
 
+// Rename Signal on the shipped counter: a name the design does not hold is refused; a
+// name it holds keeps the entry's spacing, and the saved file opens again without a
+// message and simulates in tvax without an unknown symbol.
+TEST_F(WavoriaRuns, RenamedSignalSavesAFileThatReadsBack) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  const auto select = [&w](const char* name) {
+    w.state().sel_signal = w.document().collSignals.Position(name);
+    emit w.names().selectionChanged();
+  };
+  select("reset");
+  dialogs_.clear_log();
+  dialogs_.answer(std::optional<QString>("rst"));
+  dialogs_.answer(Answer::Ok);
+  w.action("mnuSignalsRenameSignal")->trigger();
+  ASSERT_FALSE(dialogs_.messages().isEmpty());
+  EXPECT_EQ(dialogs_.messages().back(), "The design has no signal named rst.");
+  EXPECT_TRUE(w.document().collSignals.Exist("reset"));
+  // "up" leaves the test program; "reset" takes its name.
+  select("up");
+  dialogs_.answer(Answer::Yes);
+  w.action("mnuSignalsDeleteSignal")->trigger();
+  select("reset");
+  dialogs_.answer(std::optional<QString>("up"));
+  w.action("mnuSignalsRenameSignal")->trigger();
+  ASSERT_TRUE(w.document().collSignals.Exist("up"));
+  EXPECT_EQ(w.document().collSignals.Item("up").Spacing, 2);
+  ASSERT_TRUE(w.Save());
+  const int vectors = w.document().nVectors;
+  const std::string saved = testing::read_file(work_ / "counter.si");
+  EXPECT_NE(saved.find("ORDER: clk, %1, clear, en, up, %2,"), std::string::npos) << saved;
+  w.close();
+  settle();
+  dialogs_.clear_log();
+  f.OpenFile((work_ / "counter.si").string());
+  ASSERT_EQ(f.ChildCount(), 1);
+  EXPECT_TRUE(dialogs_.log().isEmpty()) << dialogs_.log().join("\n").toStdString();
+  EXPECT_EQ(f.ActiveDocument()->document().collSignals.count(), 6);
+  EXPECT_EQ(f.ActiveDocument()->document().nVectors, vectors);
+  platform::qt::testing::save_screenshot(f);
+
+  const std::string shared = std::string(DROM_SHARED_DIR) + "/";
+  const std::string old_dir = platform::current_directory();
+  fs::current_path(work_);
+  ::setenv("LIBDROM", (shared + "drom.dl").c_str(), 1);
+  const auto compiled = test_support::run_captured(shared + "drom", {"-ja", "counter.pld"}, work_);
+  fs::remove(work_ / "counter.wo");
+  const auto simulated = test_support::run_captured(shared + "tvax", {"-jl", "counter"}, work_);
+  ::unsetenv("LIBDROM");
+  fs::current_path(old_dir);
+  EXPECT_EQ(compiled.status, 0) << compiled.out;
+  EXPECT_EQ(simulated.out.find("unknown symbol"), std::string::npos) << simulated.out;
+  EXPECT_NE(testing::read_file(work_ / "counter.wo").find("#V 0001"), std::string::npos) << simulated.out;
+}
+
 TEST_F(WavoriaRuns, WrongExpectationDrawsInTheErrorColour) {
   FrameWindow& f = start();
   waveview::DocumentWindow& w = open_counter(f);
@@ -198,6 +253,22 @@ TEST_F(WavoriaRuns, BrokenDesignCountsItsErrors) {
   // No waveform file came out: the reader says so.
   ASSERT_EQ(dialogs_.messages().size(), 1) << dialogs_.log().join("\n").toStdString();
   EXPECT_TRUE(dialogs_.messages()[0].startsWith("Unable to find simulator output file: "));
+}
+
+// A test program naming a signal the design lacks: the simulator ends on its fatal
+// message, which it does not count, and the status window still shows that one error.
+TEST_F(WavoriaRuns, FailedSimulationShowsItsError) {
+  FrameWindow& f = start();
+  waveview::DocumentWindow& w = open_counter(f);
+  // The run saves the test program first: with the name the document holds.
+  w.document().collSignals.Item("reset").Name = "rst";
+  w.action("mnuSimulatorRun")->trigger();
+  ASSERT_EQ(seen_.size(), 2U);
+  SCOPED_TRACE(seen_[1].lines.join("\n").toStdString());
+  EXPECT_EQ(seen_[1].status, "Simulation Errors encountered");
+  EXPECT_TRUE(seen_[1].lines.join("\n").contains("[0011sa] unknown symbol:  rst"));
+  EXPECT_EQ(listed_messages(seen_[1].lines).errors, 1);
+  EXPECT_EQ(seen_[1].errors, "1");
 }
 
 TEST_F(WavoriaRuns, StatusCountsTheWarningsTheKernelListed) {
@@ -241,7 +312,7 @@ TEST_F(WavoriaRuns, KernelWorksInTheDesignsDirectory) {
   probe.setInterval(0);
   QObject::connect(&probe, &QTimer::timeout, [&] {
     for (QDialog* d : f.findChildren<QDialog*>()) {
-      auto* status = dynamic_cast<ide::StatusWindow*>(d);
+      auto* status = dynamic_cast<gui::StatusWindow*>(d);
       if (status != nullptr && status->isVisible() && !status->ok_button().isEnabled())
         during.push_back(fs::current_path());
     }
@@ -291,7 +362,7 @@ TEST_F(WavoriaRuns, RecordTextOf256CharactersIsRefused) {
 
 TEST_F(WavoriaRuns, StatusWindowMessagesOfTheKernel) {
   // What the kernels send to the notify window, as the status window shows it.
-  ide::StatusWindow status(dialogs_, nullptr, "Wavoria");
+  gui::StatusWindow status(dialogs_, nullptr, "Wavoria");
   for (int i = 0; i < 3; ++i) platform::send_message(status.id(), platform::kNotifyError, 1, 0);
   platform::send_message(status.id(), platform::kNotifyWarning, 1, 0);
   platform::send_message(status.id(), platform::kNotifyKeepAlive, 1, 0);  // not a text
@@ -350,7 +421,7 @@ TEST_F(WavoriaRuns, MissingLibraryReleasesWhatLoaded) {
   FrameWindow frame(compute_wave_paths((other / "wavoria" / "wavoria").string()), dialogs_);
   frame.Load({});
   bool status_shown = false;
-  frame.runs().on_modal = [&](ide::StatusWindow& s) {
+  frame.runs().on_modal = [&](gui::StatusWindow& s) {
     status_shown = true;
     s.ok_button().click();
   };
@@ -360,7 +431,7 @@ TEST_F(WavoriaRuns, MissingLibraryReleasesWhatLoaded) {
   frame.ActiveDocument()->action("mnuSimulatorRun")->trigger();
   const std::string shared = (other / "Shared").string() + "/";
   ASSERT_EQ(dialogs_.messages().size(), 1);
-  EXPECT_EQ(dialogs_.messages()[0].toStdString(), ide::library_load_message("libtvaxk.so", shared));
+  EXPECT_EQ(dialogs_.messages()[0].toStdString(), gui::library_load_message("libtvaxk.so", shared));
   EXPECT_NE(dialogs_.messages()[0].indexOf("libtvaxk.so"), dialogs_.messages()[0].lastIndexOf("libtvaxk.so"));
   EXPECT_FALSE(status_shown);
   for (const char* file : {"libtvaxa.so", "libkvaxa.so", "libtvaxk.so"})

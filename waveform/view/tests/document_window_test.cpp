@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <filesystem>
 
 #include "platform/qt/answering_dialogs.hpp"
@@ -19,6 +21,7 @@
 #include "tests/support/without_file_rights.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
+#include "waveform/view/tests/menu_shortcuts.hpp"
 
 namespace drom::waveview {
 namespace document_window_test {
@@ -88,6 +91,43 @@ TEST_F(DocumentWindowTest, LayoutAndScrolling) {
   EXPECT_TRUE(frame_.settings.Equations);
   EXPECT_EQ(w.layout().chart.height, before - 972);
   platform::qt::testing::save_screenshot(w, "DocumentWindowTest.SignalDefinitions");
+}
+
+// View, Signal Definitions shows the selected signal's definition beside its whole
+// caption.
+// Every shortcut of the waveform window's menus is unique and reaches its entry: New and
+// Open reach the frame, Save and Print their dialogs (cancelled here).
+TEST_F(DocumentWindowTest, MenuShortcutsAreUniqueAndReachTheirCommands) {
+  DocumentWindow& w = open(3, 4);
+  testing::expect_menu_shortcuts_unique_and_reaching(w, w.chart(), *w.menu_bar());
+  EXPECT_NE(std::find(frame_.calls.begin(), frame_.calls.end(), "New"), frame_.calls.end());
+  EXPECT_NE(std::find(frame_.calls.begin(), frame_.calls.end(), "Open"), frame_.calls.end());
+  w.document().bModified = false;
+  platform::qt::testing::save_screenshot(w);
+}
+
+TEST_F(DocumentWindowTest, SignalDefinitionShowsTheSelectedSignal) {
+  DocumentWindow& w = open(3, 4);
+  w.document().collSignals.Item(2).Equation = "Y =>\n    A & B";
+  frame_.settings.Equations = false;
+  trigger("mnuViewSignalDef");
+  ASSERT_TRUE(frame_.settings.Equations);
+  w.state().sel_signal = 2;
+  emit w.names().selectionChanged();
+  QApplication::processEvents();
+  auto* box = w.findChild<QTextEdit*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->toPlainText(), "Y =>\n    A & B");
+  QLabel* caption = nullptr;
+  for (QLabel* label : w.findChildren<QLabel*>())
+    if (label->text() == "Signal Definition:") caption = label;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_GE(caption->width(), caption->sizeHint().width());
+  EXPECT_GT(box->x(), caption->x() + caption->width());
+  platform::qt::testing::save_screenshot(w);
+  w.state().sel_signal = -1;
+  emit w.names().selectionChanged();
+  EXPECT_EQ(box->toPlainText(), "");
 }
 
 TEST_F(DocumentWindowTest, NoSignalsNoScrolling) {

@@ -45,7 +45,7 @@ class FakeFrame : public FrameServices {
   }
   void HelpKeyword(const std::string& keyword) override { calls.push_back("Help " + keyword); }
   void ShowAbout() override { calls.push_back("About"); }
-  wavedoc::cSignals& DesignSignals() override { return design; }
+  wavedoc::cSignals& DesignSignals(const DocumentWindow&) override { return design; }
   ViewSettings& Settings() override { return settings; }
   void WindowClosed(int id) override { calls.push_back("Closed " + std::to_string(id)); }
   void RunSimulator(DocumentWindow&) override { calls.push_back("RunSimulator"); }

@@ -36,6 +36,19 @@ TEST(Geometry, TwipsToPixels) {
   }
 }
 
+// Ruler numbers keep a gap: one in each cell while they fit, else every step-th.
+TEST(Geometry, RulerNumberStep) {
+  const struct {
+    int widest, cell, step;
+  } cases[] = {{7, 27, 1},  {22, 27, 1}, {23, 27, 1}, {24, 27, 2},
+               {29, 27, 2}, {36, 27, 2}, {51, 27, 3}, {30, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.widest) + " in " + std::to_string(c.cell));
+    EXPECT_EQ(RulerNumberStep(c.widest, c.cell), c.step);
+    EXPECT_GE(c.step * c.cell, c.cell > 0 ? c.widest + 4 : 0);
+  }
+}
+
 TEST(Geometry, CellUnderPoint) {
   const GridMetrics g{300, 300, 0.8};
   const struct {

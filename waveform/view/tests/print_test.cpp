@@ -175,6 +175,45 @@ int pixels_like(const QImage& image, QColor target) {
   return n;
 }
 
+// Print Colors switched on as the menu entry of a colour printer allows it.
+void enable_print_colors(DocumentWindow& w) {
+  QAction* entry = w.action(QStringLiteral("mnuFilePrintColors"));
+  entry->setEnabled(true);
+  if (!w.PrintColors()) entry->trigger();
+  ASSERT_TRUE(w.PrintColors());
+}
+
+// Counts the dark pixels of a page's chart: right of the names column and below the
+// vector numbers (the page's printable area starts half an inch in, at 100 dots an inch).
+int dark_chart_pixels(const QImage& image) {
+  int n = 0;
+  for (int y = 105; y < image.height(); ++y) {
+    for (int x = 155; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+  }
+  return n;
+}
+
+// The clocks are white on screen. The PDF file that stands in for a missing printer
+// starts with Print Colors off and not offered, so they print black; with colours on
+// (a colour printer) they still print visibly, not white on white.
+TEST_F(PrintTest, ClocksAreVisibleOnPaper) {
+  auto doc = std::make_unique<wavedoc::Document>();
+  doc->nVectors = 6;
+  for (const char clock : {'C', 'K', 'P'})
+    doc->FillCells(doc->collSignals.Add(std::string(1, clock), true), clock);
+  frame_.settings.Grid = false;
+  DocumentWindow& w = open(std::move(doc));
+  EXPECT_FALSE(w.PrintColors());
+  EXPECT_FALSE(w.action(QStringLiteral("mnuFilePrintColors"))->isEnabled());
+  EXPECT_FALSE(w.action(QStringLiteral("mnuFilePrintColors"))->isChecked());
+  print();
+  EXPECT_GT(dark_chart_pixels(page_image(1)), 300);
+  enable_print_colors(w);
+  print();
+  EXPECT_GT(dark_chart_pixels(page_image(1)), 300);
+  platform::qt::testing::save_screenshot(w);
+}
+
 TEST_F(PrintTest, BlackSymbolsAndErrorColourWithPrintColors) {
   auto doc = signals_doc(2, 6);
   // Expected 1, Actual 0: a wrong result.
@@ -188,8 +227,7 @@ TEST_F(PrintTest, BlackSymbolsAndErrorColourWithPrintColors) {
   EXPECT_GT(pixels_like(black, Qt::black), 200);
   EXPECT_EQ(pixels_like(black, QColor(255, 0, 0)), 0);
 
-  w.action(QStringLiteral("mnuFilePrintColors"))->trigger();
-  ASSERT_TRUE(w.PrintColors());
+  enable_print_colors(w);
   print();
   const QImage colours = page_image(1);
   EXPECT_GT(pixels_like(colours, QColor(255, 0, 0)), 50);   // the ERROR colour

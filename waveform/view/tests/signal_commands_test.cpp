@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "waveform/document/si_reader.hpp"
 #include "waveform/document/si_writer.hpp"
 #include "waveform/view/tests/document_text.hpp"
 
@@ -13,7 +14,6 @@ namespace signal_commands_test {
 using testing::letters;
 using wavedoc::cSignal;
 using wavedoc::Document;
-
 
 std::string order(const Document& doc) {
   std::string out;
@@ -206,15 +206,54 @@ TEST(SignalCommands, Rename) {
       {"A", "X..Y", kBadNameMessage, "A,Q"},
       {"A", "X/*", kBadNameMessage, "A,Q"},
       {"A", "", "", "A,Q"},
-      {"Q", "DATA", "", "A,DATA"},
+      {"Q", "DATA", "", "A,DATA"},  // a field of the design with as many members
+      {"Q", "R", "", "A,R"},        // R1 and R0 are signals of the design
+      // Names the design's signal file does not hold: the saved file would not read back.
+      {"A", "rst", "The design has no signal named rst.", "A,Q"},
+      {"A", "DATA", "The design has no signal named DATA.", "A,Q"},  // a signal as a field
+      {"Q", "B", "The design has no signal named B.", "A,Q"},        // a bus as a signal
+      {"Q", "WIDE", "The design has no signal named WIDE.", "A,Q"},  // a field of three
+      {"Q", "S", "The design has no signal named S.", "A,Q"},        // S0 is missing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + "->" + c.to);
     Document doc = three_vectors();
-    EXPECT_EQ(RenameSignal(doc, c.from, c.to), c.message);
+    wavedoc::cSignals d = design();
+    d.AddBus("DATA", "D1,D0");
+    d.AddBus("WIDE", "D2,D1,D0");
+    for (const char* n : {"R1", "R0", "S1"}) d.Add(n, false);
+    EXPECT_EQ(RenameSignal(doc, d, c.from, c.to), c.message);
     EXPECT_EQ(order(doc), c.order);
     EXPECT_EQ(wavedoc::CheckInvariants(doc), "");
   }
+}
+
+// A renamed signal keeps its polarity, spacing and comment, a renamed bus its cells under
+// the members the design gives it, and the saved file reads back with the new names.
+TEST(SignalCommands, RenameKeepsTheOrderEntryAndReadsBack) {
+  Document doc = three_vectors();
+  cSignal& a = doc.collSignals.Item("A");
+  a.Polarity = 1;
+  a.Spacing = 2;
+  a.Comment = "/* reset */";
+  wavedoc::cSignals d = design();
+  d.Item("A").Displayed = true;
+  d.AddBus("DATA", "D1,D0");
+  ASSERT_EQ(RenameSignal(doc, d, "A", "B"), "");
+  ASSERT_EQ(RenameSignal(doc, d, "Q", "DATA"), "");
+  const cSignal& b = doc.collSignals.Item("B");
+  EXPECT_EQ(b.Polarity, 1);
+  EXPECT_EQ(b.Spacing, 2);
+  EXPECT_EQ(b.Comment, "/* reset */");
+  EXPECT_EQ(letters(b), "1HL");
+  EXPECT_EQ(doc.collSignals.Item("DATA").BusMembers.Item(2).Name, "D0");
+  EXPECT_FALSE(d.Item("A").Displayed);  // offered again by Add Signal
+  EXPECT_TRUE(d.Item("B").Displayed);
+  const std::string text = wavedoc::WriteSIText(doc, d);
+  EXPECT_NE(text.find("ORDER: !B, %2,   /* reset */\n       DATA; \n"), std::string::npos) << text;
+  Document back;
+  ASSERT_EQ(wavedoc::ReadSIText(back, d, "x.si", text).outcome, wavedoc::ReadOutcome::Read);
+  EXPECT_EQ(wavedoc::WriteSIText(back, d), text);
 }
 
 TEST(SignalCommands, BusMembersToggle) {

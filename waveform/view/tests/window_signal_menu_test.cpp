@@ -22,6 +22,8 @@ class SignalMenuTest : public ::testing::Test {
     frame_.design.Clear();
     frame_.design.Add("A", false).Displayed = true;
     frame_.design.AddBus("Q", "Q1,Q0").Displayed = true;
+    frame_.design.Add("B", false).Displayed = true;
+    frame_.design.Add("C", false);
     auto doc = std::make_unique<wavedoc::Document>();
     doc->nVectors = 3;
     doc->collSignals.Add("A", true);
@@ -76,6 +78,11 @@ TEST_F(SignalMenuTest, Commands) {
        {std::optional<QString>("C D"), Answer::Ok},
        "A,Q,B",
        "A signal name cannot hold blanks, \",\", \";\", \"!\", \"..\", \"*\" or comment marks."},
+      {"mnuSignalsRenameSignal",
+       3,
+       {std::optional<QString>("rst"), Answer::Ok},
+       "A,Q,B",
+       "The design has no signal named rst."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.command << " row " << c.row);

@@ -1,4 +1,4 @@
-#include "compiler/common/atomic_output.hpp"
+#include "platform/atomic_output.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,13 +6,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <vector>
 
-namespace drom::common {
+namespace drom::platform {
 namespace {
 
 // Names tried before giving up: a clash needs another process with the same pid and
 // counter, so more than one attempt is rare.
 constexpr int kAttempts = 100;
+
+// Links followed before a chain counts as a loop (the system's own limit for a path).
+constexpr int kMaxLinks = 40;
 
 std::string candidate_name(const std::string& path) {
   static std::atomic<unsigned> counter{0};
@@ -77,6 +82,23 @@ bool AtomicOutput::open() {
   return true;
 }
 
+int AtomicOutput::open_for_save() {
+  discard();
+  int error = 0;
+  std::optional<std::string> target = save_target(path_, error);
+  if (!target) return error;
+  // The rename would replace a file that the user may not write: refused, as opening it
+  // for writing would be.
+  struct stat info {};
+  const bool existing = ::stat(target->c_str(), &info) == 0;
+  if (existing && ::access(target->c_str(), W_OK) != 0) return errno;
+  path_ = std::move(*target);
+  errno = 0;
+  if (!open()) return errno != 0 ? errno : EIO;
+  if (existing) ::fchmod(::fileno(file_.get()), info.st_mode & 0777);
+  return 0;
+}
+
 void AtomicOutput::append(std::string_view bytes) {
   if (file_) std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
 }
@@ -114,4 +136,47 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
   return out.open() && out.write(bytes) && out.commit();
 }
 
-}  // namespace drom::common
+std::optional<std::string> save_target(const std::string& path, int& error) {
+  std::string current = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      // No file: a new one is made there (a missing folder fails when it is made).
+      error = errno == ENOENT ? 0 : errno;
+      if (error != 0) return std::nullopt;
+      return current;
+    }
+    if (S_ISREG(info.st_mode)) {
+      error = 0;
+      return current;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      error = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+      return std::nullopt;
+    }
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0) {
+      error = errno;
+      return std::nullopt;
+    }
+    std::string next(buffer.data(), static_cast<std::size_t>(length));
+    // A relative link leads from the folder that holds it.
+    const std::size_t slash = current.rfind('/');
+    if (!next.empty() && next.front() != '/' && slash != std::string::npos)
+      next = current.substr(0, slash + 1) + next;
+    current = std::move(next);
+  }
+  error = ELOOP;
+  return std::nullopt;
+}
+
+int save_file(const std::string& path, std::string_view bytes) {
+  AtomicOutput out(path);
+  if (const int error = out.open_for_save(); error != 0) return error;
+  errno = 0;
+  if (out.write(bytes) && out.commit()) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+}  // namespace drom::platform

@@ -1,8 +1,8 @@
-#include "ide/build/message_code.hpp"
+#include "platform/gui/message_code.hpp"
 
 #include <cctype>
 
-namespace drom::ide {
+namespace drom::gui {
 
 std::optional<std::string> numbered_message_code(std::string_view line) {
   if (line.size() < 8 || line[0] != '[' || line[7] != ']') return std::nullopt;
@@ -11,4 +11,4 @@ std::optional<std::string> numbered_message_code(std::string_view line) {
   return std::string(line.substr(1, 6));
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

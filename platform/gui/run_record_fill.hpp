@@ -7,7 +7,7 @@
 
 #include "compiler/common/entries.h"
 
-namespace drom::ide {
+namespace drom::gui {
 
 // The four runs of the Run menu.
 enum class RunKind : int { DepCompile = 1, IndepCompile = 2, DepSimulate = 3, IndepSimulate = 4 };
@@ -45,4 +45,4 @@ struct RunFields {
 
 run_record make_run_record(const RunFields& fields);
 
-}  // namespace drom::ide
+}  // namespace drom::gui

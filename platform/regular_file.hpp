@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
-namespace drom::common {
+#include "platform/export.hpp"
+
+namespace drom::platform {
 
 // The whole file's bytes; none when `path` is not a regular file or cannot be opened or
 // read. The file is opened without waiting, so a named pipe is refused, never waited on.
-std::optional<std::string> read_regular_file(const std::string& path);
+DROM_PLATFORM_API std::optional<std::string> read_regular_file(const std::string& path);
 
-}  // namespace drom::common
+}  // namespace drom::platform

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace drom::ide {
+namespace drom::gui {
 
 // The six-character code of a numbered line ("0105da"), nothing for any other line.
 std::optional<std::string> numbered_message_code(std::string_view line);
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,11 +1,21 @@
-#include "ide/shell/help_index.hpp"
+#include "platform/gui/help_index.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "ide/shell/shell_helpers.hpp"
+namespace drom::gui {
 
-namespace drom::ide {
+namespace {
+
+std::string to_upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+}  // namespace
 
 HelpIndex HelpIndex::load(const std::string& help_dir) {
   std::string dir = help_dir;
@@ -38,4 +48,4 @@ std::optional<std::string> HelpIndex::page(const std::string& keyword) const {
   return it->second;
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,21 +1,24 @@
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "ide/build/kernel_libraries.hpp"
+#include "platform/gui/kernel_libraries.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 namespace run_record_fill_test {
 
 TEST(RunInputs, FirstMissingInputIsReported) {
   struct Case {
     std::string library, catalogue, project, message;
   } cases[] = {
-      {"", "", "", "No library specified.  You must select a library with the Library tab from the Options, Compiler menu."},
-      {"lib.dl", "", "", "No device catalog specified.  You must select a device catalog with the compiler Options."},
+      {"", "", "",
+       "No library specified.  You must select a library with the Library tab from the Options, Compiler "
+       "menu."},
+      {"lib.dl", "", "",
+       "No device catalog specified.  You must select a device catalog with the compiler Options."},
       {"lib.dl", "Devices.ref", "", "No Design File Specified."},
       {"lib.dl", "Devices.ref", "/p/counter", ""},
   };
@@ -87,8 +90,9 @@ TEST(KernelLibraries, MissingLibraryNamesTheSharedDirectory) {
   KernelLibraries libraries;
   std::string message;
   EXPECT_FALSE(libraries.load(RunKind::DepSimulate, "/nowhere/Shared/", message));
-  EXPECT_EQ(message,
-            "Unable to load libtvaxa.so.  Make sure the file libtvaxa.so is in the /nowhere/Shared/ directory.");
+  EXPECT_EQ(
+      message,
+      "Unable to load libtvaxa.so.  Make sure the file libtvaxa.so is in the /nowhere/Shared/ directory.");
   EXPECT_TRUE(libraries.load(static_cast<RunKind>(0), "/nowhere/", message));
 }
 
@@ -103,4 +107,4 @@ TEST(KernelLibraries, RealGroupsLoadAndFree) {
 }
 
 }  // namespace run_record_fill_test
-}  // namespace drom::ide
+}  // namespace drom::gui

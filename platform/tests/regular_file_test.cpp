@@ -1,6 +1,6 @@
 // Input files are read only when they are regular files: a directory, a device or a named
 // pipe in their place is refused at once, never read without end or waited on.
-#include "compiler/common/regular_file.hpp"
+#include "platform/regular_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "tests/support/scratch_dir_test.hpp"
 
-namespace drom::common {
+namespace drom::platform {
 namespace regular_file_test {
 
 namespace fs = std::filesystem;
@@ -38,4 +38,4 @@ TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
 }
 
 }  // namespace regular_file_test
-}  // namespace drom::common
+}  // namespace drom::platform

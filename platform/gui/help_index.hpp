@@ -1,5 +1,5 @@
 #pragma once
-// The help pages of the IDE: HTML pages in the "help" directory beside the program, and
+// The help pages of a program: HTML pages in the "help" directory beside the program, and
 // the keyword index "keywords.txt" in it (one "keyword<TAB>page" a line, '#' starts a
 // comment) that the dialogs' help keys are looked up in, without regard to case.
 #include <map>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace drom::ide {
+namespace drom::gui {
 
 inline constexpr char kHelpContentsPage[] = "contents.html";
 inline constexpr char kHelpSearchPage[] = "search.html";
@@ -31,4 +31,4 @@ class HelpIndex {
   std::vector<std::pair<std::string, std::string>> topics_;
 };
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,8 +1,8 @@
-#include "ide/build/message_code.hpp"
+#include "platform/gui/message_code.hpp"
 
 #include <gtest/gtest.h>
 
-namespace drom::ide {
+namespace drom::gui {
 namespace message_code_test {
 
 TEST(MessageCode, NumberedLinesGiveTheirCode) {
@@ -29,4 +29,4 @@ TEST(MessageCode, NumberedLinesGiveTheirCode) {
 }
 
 }  // namespace message_code_test
-}  // namespace drom::ide
+}  // namespace drom::gui

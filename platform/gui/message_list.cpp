@@ -1,16 +1,19 @@
-#include "ide/build/message_list.hpp"
+#include "platform/gui/message_list.hpp"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 
-#include "ide/build/message_code.hpp"
+#include "platform/gui/message_code.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 
 MessageList::MessageList(QListWidget& list, Explain explain) : list_(list), explain_(std::move(explain)) {
   id_ = platform::register_window([this](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
     return receive(message, wparam, lparam);
   });
+  reset_font({}, false, false);
   list_.installEventFilter(this);
   list_.viewport()->installEventFilter(this);
   connect(&list_, &QListWidget::itemClicked, this, [this] { explain_selected(); });
@@ -23,12 +26,26 @@ MessageList::MessageList(QListWidget& list, Explain explain) : list_(list), expl
 
 MessageList::~MessageList() { platform::unregister_window(id_); }
 
-void MessageList::reset_font(const FontSetting& font) {
-  QFont f = list_.font();
-  f.setFamily(QString::fromStdString(font.name));
-  f.setBold(font.bold);
-  f.setItalic(font.italic);
-  list_.setFont(f);
+namespace {
+
+// The font of the list for a face: the face itself when it has a fixed pitch, else the
+// system's fixed-pitch face; the size is the list's.
+QFont fixed_pitch_font(const QFont& current, const QString& face, bool bold, bool italic) {
+  QFont f = current;
+  f.setFamily(face);
+  f.setStyleHint(QFont::TypeWriter);
+  if (face.isEmpty() || !QFontInfo(f).fixedPitch()) {
+    f.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  }
+  f.setBold(bold);
+  f.setItalic(italic);
+  return f;
+}
+
+}  // namespace
+
+void MessageList::reset_font(const QString& face, bool bold, bool italic) {
+  list_.setFont(fixed_pitch_font(list_.font(), face, bold, italic));
 }
 
 void MessageList::explain_selected() {
@@ -74,4 +91,4 @@ bool MessageList::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ide/build/run_record_fill.hpp"
 #include "platform/dynamic_library.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 
 // The libraries of a run kind in load order, and in free order; empty for other kinds.
 const std::vector<std::string>& kernel_load_order(RunKind kind);
@@ -40,4 +40,4 @@ class KernelLibraries {
   std::vector<Held> held_;
 };
 
-}  // namespace drom::ide
+}  // namespace drom::gui

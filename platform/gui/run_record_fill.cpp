@@ -1,14 +1,15 @@
-#include "ide/build/run_record_fill.hpp"
+#include "platform/gui/run_record_fill.hpp"
 
 #include <cctype>
 #include <cstring>
 
-namespace drom::ide {
+namespace drom::gui {
 
 std::string check_run_inputs(const std::string& library, const std::string& catalogue,
                              const std::string& project) {
   if (library.empty())
-    return "No library specified.  You must select a library with the Library tab from the Options, Compiler menu.";
+    return "No library specified.  You must select a library with the Library tab from the Options, Compiler "
+           "menu.";
   if (catalogue.empty())
     return "No device catalog specified.  You must select a device catalog with the compiler Options.";
   if (project.empty()) return "No Design File Specified.";
@@ -64,4 +65,4 @@ run_record make_run_record(const RunFields& fields) {
   return record;
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

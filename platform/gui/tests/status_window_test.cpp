@@ -1,15 +1,19 @@
-#include "ide/build/status_window.hpp"
+#include "platform/gui/status_window.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
-#include "ide/build/message_list.hpp"
+#include "platform/gui/message_list.hpp"
 #include "platform/qt/answering_dialogs.hpp"
+#include "platform/qt/tests/scratch.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 namespace status_window_test {
 
 using platform::send_message;
@@ -35,6 +39,24 @@ TEST(StatusWindow, MessagesChangeTheirLabelsOnly) {
   EXPECT_TRUE(dialogs.log().isEmpty());
   send_message(window.id(), 384, text("A"), static_cast<std::intptr_t>(text("B")));
   EXPECT_EQ(dialogs.messages(), QStringList({"B A"}));
+}
+
+// The kernel's result: a failure with no counted error shows that one error; a success
+// or a failure with counted errors keeps the count the kernel sent.
+TEST(StatusWindow, FailedRunShowsAtLeastOneError) {
+  struct Case {
+    int counted;
+    std::int32_t result;
+    const char* shown;
+  } cases[] = {{0, 0, "0"}, {0, 1, "1"}, {2, 1, "2"}, {2, 0, "2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.counted << " counted, result " << c.result);
+    platform::qt::AnsweringDialogs dialogs;
+    StatusWindow window(dialogs);
+    for (int i = 0; i < c.counted; ++i) send_message(window.id(), platform::kNotifyError, 1, 0);
+    window.kernel_returned(c.result);
+    EXPECT_EQ(window.errors(), c.shown);
+  }
 }
 
 TEST(StatusWindow, GoneWindowReceivesNothing) {
@@ -86,21 +108,40 @@ TEST_F(MessageListTest, UserPicksExplainNumberedLinesOnly) {
   EXPECT_EQ(explained_.size(), 3);
 }
 
+// A proportional face gives way to a fixed-pitch one, so a marker line's '^' stands under
+// the column it marks; a fixed-pitch face is kept.
+TEST_F(MessageListTest, LinesShowInAFixedPitchFace) {
+  EXPECT_TRUE(QFontInfo(widget_.font()).fixedPitch());
+  const QString proportional = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  ASSERT_FALSE(QFontInfo(QFont(proportional)).fixedPitch()) << proportional.toStdString();
+  list_.reset_font(proportional, false, false);
+  EXPECT_TRUE(QFontInfo(widget_.font()).fixedPitch()) << widget_.font().family().toStdString();
+  const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  list_.reset_font(fixed, true, false);
+  EXPECT_EQ(widget_.font().family(), fixed);
+  EXPECT_TRUE(widget_.font().bold());
+
+  const QString source = "   2: PIN [2..3] = [a,b]; PIN 23 = q; PIN 22 = y";
+  const QString marker = "                                      ^";
+  widget_.addItem(source);
+  widget_.addItem(marker);
+  widget_.addItem("[0010da] syntax error:  ;");
+  widget_.resize(520, 120);
+  widget_.show();
+  platform::qt::testing::save_screenshot(widget_);
+  const QFontMetrics metrics(widget_.font());
+  EXPECT_EQ(metrics.horizontalAdvance(marker.left(38)), metrics.horizontalAdvance(source.left(38)));
+}
+
 TEST_F(MessageListTest, ResetFontKeepsTheSize) {
   QFont start = widget_.font();
   start.setPointSize(9);
   widget_.setFont(start);
-  FontSetting font;
-  font.name = "Serif";
-  font.size = 20;
-  font.bold = true;
-  font.italic = true;
-  list_.reset_font(font);
-  EXPECT_EQ(widget_.font().family(), "Serif");
+  list_.reset_font("Serif", true, true);
   EXPECT_TRUE(widget_.font().bold());
   EXPECT_TRUE(widget_.font().italic());
   EXPECT_EQ(widget_.font().pointSize(), 9);
 }
 
 }  // namespace status_window_test
-}  // namespace drom::ide
+}  // namespace drom::gui

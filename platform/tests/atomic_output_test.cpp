@@ -1,6 +1,7 @@
 // Outputs appear whole or not at all, never through a link, and a failed write leaves the
-// earlier file of the target's name as it was and no temporary behind.
-#include "compiler/common/atomic_output.hpp"
+// earlier file of the target's name as it was and no temporary behind. A user's file is
+// saved through its link, but only over a regular file or where no file is.
+#include "platform/atomic_output.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/special_files.hpp"
+#include "tests/support/without_file_rights.hpp"
 
-namespace drom::common {
+namespace drom::platform {
 namespace atomic_output_test {
 
 namespace fs = std::filesystem;
@@ -149,5 +152,72 @@ TEST(AtomicOutput, AppendingNeverGoesThroughALinkOrToAnotherFile) {
   EXPECT_EQ(contents(dir / "new.lst"), "mapping\n");
 }
 
+// A user's file that is, or links to, anything but a regular file is refused and left as it
+// was: a device node (a pipe where mknod is not allowed), a pipe, a directory, a socket.
+TEST(SaveFile, RefusesEveryOtherKindOfFileAndLeavesItAlone) {
+  using test_support::SpecialKind;
+  for (const SpecialKind wanted : test_support::all_special_kinds()) {
+    for (const bool through_link : {true, false}) {
+      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) +
+                   (through_link ? " behind a link" : ""));
+      test_support::ScratchDir dir;
+      bool made = false;
+      const SpecialKind kind = test_support::make_special_file(dir / "node", wanted, made);
+      ASSERT_TRUE(made);
+      const fs::path saved = through_link ? dir / "5.0.ini" : dir / "node";
+      if (through_link) fs::create_symlink("node", saved);
+      const int error = save_file(saved.string(), "[Settings]\n");
+      EXPECT_EQ(error, kind == SpecialKind::Directory ? EISDIR : EACCES);
+      EXPECT_TRUE(test_support::is_special_file(dir / "node", kind));
+      EXPECT_EQ(fs::is_symlink(saved), through_link);
+      EXPECT_EQ(names_in(dir.path()).size(), through_link ? 2u : 1u);  // no temporary left
+    }
+  }
+}
+
+// Through a link (relative, absolute, a chain, or one whose file is not there yet) the file
+// the link leads to is replaced whole with its permissions, and the link stays a link.
+TEST(SaveFile, WritesTheFileALinkLeadsToAndKeepsTheLink) {
+  test_support::ScratchDir dir;
+  fs::create_directory(dir / "keep");
+  std::ofstream(dir / "keep" / "a.pld") << "old";
+  fs::permissions(dir / "keep" / "a.pld", fs::perms(0640));
+  fs::create_symlink("keep/a.pld", dir / "relative.pld");
+  fs::create_symlink(dir / "relative.pld", dir / "chain.pld");
+  fs::create_symlink(dir / "keep" / "new.pld", dir / "dangling.pld");
+  struct Case {
+    const char* link;
+    const char* target;
+  } cases[] = {{"relative.pld", "keep/a.pld"}, {"chain.pld", "keep/a.pld"}, {"dangling.pld", "keep/new.pld"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_EQ(save_file((dir / c.link).string(), std::string("saved through ") + c.link), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / c.link));
+    EXPECT_EQ(contents(dir / c.target), std::string("saved through ") + c.link);
+  }
+  EXPECT_EQ(fs::status(dir / "keep" / "a.pld").permissions(), fs::perms(0640));
+  EXPECT_EQ(names_in(dir / "keep"), (std::vector<std::string>{"a.pld", "new.pld"}));
+  EXPECT_EQ(names_in(dir.path()),
+            (std::vector<std::string>{"chain.pld", "dangling.pld", "keep", "relative.pld"}));
+}
+
+// A loop of links, a read-only file and a missing folder are refused with their error
+// numbers, and nothing is left behind.
+TEST(SaveFile, RefusesALoopAReadOnlyFileAndAMissingFolder) {
+  test_support::ScratchDir dir;
+  fs::create_symlink("b.ini", dir / "a.ini");
+  fs::create_symlink("a.ini", dir / "b.ini");
+  EXPECT_EQ(save_file((dir / "a.ini").string(), "x"), ELOOP);
+  std::ofstream(dir / "locked.ini") << "old";
+  fs::permissions(dir / "locked.ini", fs::perms(0444));
+  {
+    test_support::WithoutFileRights without;
+    EXPECT_EQ(save_file((dir / "locked.ini").string(), "new"), EACCES);
+  }
+  EXPECT_EQ(contents(dir / "locked.ini"), "old");
+  EXPECT_EQ(save_file((dir / "missing" / "a.ini").string(), "x"), ENOENT);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.ini", "b.ini", "locked.ini"}));
+}
+
 }  // namespace atomic_output_test
-}  // namespace drom::common
+}  // namespace drom::platform

@@ -13,7 +13,7 @@ namespace drom::platform::qt {
 class DialogService;
 }
 
-namespace drom::ide {
+namespace drom::gui {
 
 class StatusWindow : public QDialog {
  public:
@@ -28,6 +28,11 @@ class StatusWindow : public QDialog {
   QString errors() const;
   QString warnings() const;
   QPushButton& ok_button() { return *ok_; }
+
+  // The kernel's entry has returned `result`. A failed run whose kernel announced no error
+  // ended on a fatal message that the simulator engines do not count (they print it and
+  // stop): the window counts that message as the run's one error.
+  void kernel_returned(std::int32_t result);
 
   // What the window does with one message; 0 for every message.
   std::intptr_t receive(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -45,4 +50,4 @@ class StatusWindow : public QDialog {
   platform::WindowId id_ = 0;
 };
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,8 +1,8 @@
-#include "ide/build/kernel_libraries.hpp"
+#include "platform/gui/kernel_libraries.hpp"
 
 #include <algorithm>
 
-namespace drom::ide {
+namespace drom::gui {
 
 namespace {
 
@@ -30,8 +30,9 @@ std::vector<std::string> kernel_first(std::vector<std::string> order) {
 }  // namespace
 
 const std::vector<std::string>& kernel_load_order(RunKind kind) {
-  static const std::vector<std::string> compile = {"libdromx.so", "libdroma.so", "libdromb.so", "libdromm.so",
-                                                   "libdromc.so", "libtvaxa.so", "libkvaxa.so", "libdromk.so"};
+  static const std::vector<std::string> compile = {"libdromx.so", "libdroma.so", "libdromb.so",
+                                                   "libdromm.so", "libdromc.so", "libtvaxa.so",
+                                                   "libkvaxa.so", "libdromk.so"};
   static const std::vector<std::string> simulate = {"libtvaxa.so", "libkvaxa.so", "libtvaxk.so"};
   return pick(kind, compile, simulate);
 }
@@ -43,7 +44,8 @@ const std::vector<std::string>& kernel_free_order(RunKind kind) {
 }
 
 std::string library_load_message(const std::string& file, const std::string& shared_dir) {
-  return "Unable to load " + file + ".  Make sure the file " + file + " is in the " + shared_dir + " directory.";
+  return "Unable to load " + file + ".  Make sure the file " + file + " is in the " + shared_dir +
+         " directory.";
 }
 
 bool KernelLibraries::load(RunKind kind, const std::string& shared_dir, std::string& message) {
@@ -77,4 +79,4 @@ void* KernelLibraries::entry(const std::string& file, const char* name) const {
   return nullptr;
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui

@@ -1,4 +1,4 @@
-#include "compiler/common/regular_file.hpp"
+#include "platform/regular_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace drom::common {
+namespace drom::platform {
 namespace {
 
 class Descriptor {
@@ -43,4 +43,4 @@ std::optional<std::string> read_regular_file(const std::string& path) {
   }
 }
 
-}  // namespace drom::common
+}  // namespace drom::platform

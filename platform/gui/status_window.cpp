@@ -1,13 +1,13 @@
-#include "ide/build/status_window.hpp"
+#include "platform/gui/status_window.hpp"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
-#include "ide/shell/app_title.hpp"
 #include "platform/qt/dialog_service.hpp"
 
-namespace drom::ide {
+namespace drom::gui {
 
 namespace {
 
@@ -29,7 +29,9 @@ QLabel* add_row(QGridLayout* grid, int row, const QString& caption, const QStrin
 }  // namespace
 
 StatusWindow::StatusWindow(platform::qt::DialogService& dialogs, QWidget* parent, QString title)
-    : QDialog(parent), dialogs_(dialogs), title_(title.isEmpty() ? app_title() : std::move(title)) {
+    : QDialog(parent),
+      dialogs_(dialogs),
+      title_(title.isEmpty() ? QGuiApplication::applicationDisplayName() : std::move(title)) {
   setObjectName("frmStatus");
   setWindowTitle("Compilation Results");
   auto* grid = new QGridLayout(this);
@@ -60,6 +62,10 @@ void StatusWindow::count_one(QLabel* label) {
   label->repaint();
 }
 
+void StatusWindow::kernel_returned(std::int32_t result) {
+  if (result != 0 && errors_->text().toInt() == 0) count_one(errors_);
+}
+
 std::intptr_t StatusWindow::receive(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   switch (message) {
     case platform::kNotifyStatus:
@@ -85,4 +91,4 @@ std::intptr_t StatusWindow::receive(std::uint32_t message, std::uintptr_t wparam
   return 0;
 }
 
-}  // namespace drom::ide
+}  // namespace drom::gui
