@@ -65,6 +65,20 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_file})
 endfunction()
 
+# drom_test_unity(<target>): the test sources of a binary are compiled as unity sources of
+# a few files each. A sanitized test source costs seconds even when empty (the precompiled
+# GoogleTest header, GoogleTest's own templates, the sanitizers), and the same templates are
+# instantiated again in every source; batched, each unity source pays that once. A test file
+# therefore keeps its helpers in a namespace named after the file, never an anonymous one,
+# which would meet the other files' in the same unity source. The product libraries are
+# compiled file by file, so each of their files is still checked to include what it uses.
+set(DROM_TEST_UNITY_BATCH_SIZE 8)
+function(drom_test_unity target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ON
+    UNITY_BUILD_BATCH_SIZE ${DROM_TEST_UNITY_BATCH_SIZE})
+endfunction()
+
 # drom_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary registered with CTest.
 function(drom_test target)
   if(NOT DROM_TESTS)
@@ -72,11 +86,12 @@ function(drom_test target)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${A_LINK} drom_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
   target_precompile_headers(${target} REUSE_FROM drom_gtest_pch)
+  drom_test_unity(${target})
   drom_add_test_suites(${target} "DROM_SHARED_DIR=${DROM_SHARED_DIR}")
 endfunction()
 
@@ -91,13 +106,14 @@ function(drom_qt_test target)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE ${A_LINK} drom_qt_test_main Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${A_LINK} drom_qt_test_main drom_test_support Qt6::Test GTest::gtest GTest::gmock)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${target} PRIVATE
     DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DROM_BINARY_DIR="${CMAKE_BINARY_DIR}"
     DROM_SHARED_DIR="${DROM_SHARED_DIR}")
   target_precompile_headers(${target} REUSE_FROM drom_qt_gtest_pch)
+  drom_test_unity(${target})
   drom_add_test_suites(${target}
     "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
 endfunction()

@@ -12,7 +12,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::devices {
-namespace {
+namespace device_description_test {
 
 TEST(RecordLayout, FieldsFitTheirEntryAndDoNotOverlap) {
   std::vector<const RecordKind*> kinds = {&info_kind()};
@@ -170,5 +170,5 @@ TEST(DeviceDescription, RecordHasInformationBlockRightAfterTheSectionTable) {
   EXPECT_EQ(record[260 + 152 + 7], 3);
 }
 
-}  // namespace
+}  // namespace device_description_test
 }  // namespace drom::devices

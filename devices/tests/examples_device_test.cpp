@@ -8,7 +8,7 @@
 #include "devices/tests/device_check.hpp"
 
 namespace drom::devices {
-namespace {
+namespace examples_device_test {
 
 TEST_F(DeviceDesignTest, ExamplesCompileForTheirDevices) {
   if (!check({"p16l8",
@@ -48,5 +48,5 @@ TEST_F(DeviceDesignTest, ExamplesCompileForTheirDevices) {
   }
 }
 
-}  // namespace
+}  // namespace examples_device_test
 }  // namespace drom::devices

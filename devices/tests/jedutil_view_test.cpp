@@ -12,7 +12,7 @@
 #include "devices/tests/device_check.hpp"
 
 namespace drom::devices {
-namespace {
+namespace jedutil_view_test {
 
 std::string pal16l8_jedec() {
   std::vector<int> fuses(2048, 0);
@@ -67,5 +67,5 @@ TEST_F(DeviceDesignTest, JedutilEquationsBecomeANetwork) {
   EXPECT_NE(error, "");
 }
 
-}  // namespace
+}  // namespace jedutil_view_test
 }  // namespace drom::devices

@@ -13,7 +13,7 @@
 #include "devices/tests/device_check.hpp"
 
 namespace drom::devices {
-namespace {
+namespace pal16_device_test {
 
 class Pal16DeviceTest : public DeviceDesignTest {};
 
@@ -221,5 +221,5 @@ TEST_F(Pal16DeviceTest, RegistersNameTheirClockAndEnablePins) {
   }
 }
 
-}  // namespace
+}  // namespace pal16_device_test
 }  // namespace drom::devices

@@ -12,7 +12,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::devices {
-namespace {
+namespace prom_device_test {
 
 using test_support::numbered;
 
@@ -124,5 +124,5 @@ TEST_F(DeviceDesignTest, PromRefusesJedec) {
   EXPECT_FALSE(fs::exists(dir_ / "decoder.jed"));
 }
 
-}  // namespace
+}  // namespace prom_device_test
 }  // namespace drom::devices

@@ -11,7 +11,7 @@
 #include "compiler/common/device_library.hpp"
 
 namespace drom::devices {
-namespace {
+namespace shipped_library_test {
 
 using common::ByteView;
 using common::DeviceLibrary;
@@ -246,5 +246,5 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
   }
 }
 
-}  // namespace
+}  // namespace shipped_library_test
 }  // namespace drom::devices

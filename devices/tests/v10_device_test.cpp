@@ -15,7 +15,7 @@
 #include "devices/tests/device_check.hpp"
 
 namespace drom::devices {
-namespace {
+namespace v10_device_test {
 
 constexpr int kWidth = 44;         // fuses of one AND row
 constexpr int kPresetRow = 131;    // the synchronous preset row; row 0 is the reset
@@ -239,5 +239,5 @@ TEST_F(V10DeviceTest, SeventeenTermsAreRefused) {
   EXPECT_NE(run.out.find("excessive number of product terms:  p17"), std::string::npos) << run.out << run.err;
 }
 
-}  // namespace
+}  // namespace v10_device_test
 }  // namespace drom::devices

@@ -15,7 +15,7 @@
 #include "devices/tests/gal_check.hpp"
 
 namespace drom::devices {
-namespace {
+namespace v20_device_test {
 
 // The GAL20V8: OLMC k drives pin 22 - k; 2706 fuses.
 const GalLayout kLayout{"GAL20V8", 2706, 40, 22, 2560, 2568, 2632, 2640, 2704, 2705};
@@ -236,5 +236,5 @@ TEST_F(V20DeviceTest, WhatAModeCannotDoIsRefused) {
   });
 }
 
-}  // namespace
+}  // namespace v20_device_test
 }  // namespace drom::devices

@@ -15,7 +15,7 @@
 #include "devices/tests/gal_check.hpp"
 
 namespace drom::devices {
-namespace {
+namespace v8_device_test {
 
 // The GAL16V8: OLMC k drives pin 19 - k; 2194 fuses.
 const GalLayout kLayout{"GAL16V8", 2194, 32, 19, 2048, 2056, 2120, 2128, 2192, 2193};
@@ -254,5 +254,5 @@ TEST_F(V8DeviceTest, WhatAModeCannotDoIsRefused) {
   });
 }
 
-}  // namespace
+}  // namespace v8_device_test
 }  // namespace drom::devices

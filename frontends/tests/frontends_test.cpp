@@ -12,7 +12,7 @@
 #include "frontends/simulator_cli.hpp"
 
 namespace drom::frontends {
-namespace {
+namespace frontends_test {
 
 using Words = std::vector<std::string>;
 
@@ -107,7 +107,7 @@ TEST(CompilerFlags, CollectsLettersAndReportsRefusedOnes) {
       {{""}, "", "", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.words));
+    SCOPED_TRACE(::testing::PrintToString(c.words));
     CompilerCommand command;
     for (const std::string& w : c.words) cli_parse_flags(w, command);
     EXPECT_EQ(command.letters, c.letters);
@@ -135,7 +135,7 @@ TEST(CompilerArgs, PlacesLibraryDeviceAndSource) {
       {{"-u", "lib.dl", "-x", "g22v10", "x.pld"}, std::nullopt, "lib.dl", "g22v10"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.words));
+    SCOPED_TRACE(::testing::PrintToString(c.words));
     CompilerCommand command = cli_parse_args(c.words);
     EXPECT_EQ(command.library, c.library);
     EXPECT_EQ(command.device_given, c.device != nullptr);
@@ -206,7 +206,7 @@ TEST(CompilerMain, RunsTheKernelWithTheVectorAndReportsItsResult) {
        1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     Outcome o = run_drom(c.args, c.libdrom, c.result);
     ASSERT_TRUE(o.kernel_called);
     EXPECT_EQ(o.argc, c.argc);
@@ -236,7 +236,7 @@ TEST(CompilerMain, RefusesToRunWithoutLibraryOrSource) {
       {{"drom", "-u"}, nullptr, missing_input, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     Outcome o = run_drom(c.args, c.libdrom);
     EXPECT_FALSE(o.kernel_called);
     EXPECT_EQ(o.out, c.out);
@@ -274,7 +274,7 @@ TEST(SimulatorArgs, CollectsLettersAndPlacesLibraryAndSource) {
       {{"-u", "lib.dl", "-j", "x"}, "j", "", true, std::nullopt, ""},  // u taken back
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.words));
+    SCOPED_TRACE(::testing::PrintToString(c.words));
     SimulatorCommand command = sim_cli_parse_args(c.words);
     EXPECT_EQ(command.letters, c.letters);
     EXPECT_EQ(command.messages, c.messages);
@@ -306,7 +306,7 @@ TEST(SimulatorMain, RunsTheKernelAndExitsWithItsResult) {
        "Unknown flag x\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args) + " result " + std::to_string(c.result));
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " result " + std::to_string(c.result));
     Outcome o = run_tvax(c.args, c.libdrom, c.result);
     ASSERT_TRUE(o.kernel_called);
     EXPECT_EQ(o.argc, 7);
@@ -336,12 +336,12 @@ TEST(SimulatorMain, FailuresAreNotSuccess) {
       {{"tvax", "-j", "x"}, "env.dl", std::nullopt, "", 1},  // kernel not loadable
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     Outcome o = run_tvax(c.args, c.libdrom, c.result);
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.status, c.status);
   }
 }
 
-}  // namespace
+}  // namespace frontends_test
 }  // namespace drom::frontends

@@ -24,7 +24,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::frontends {
-namespace {
+namespace program_test {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -84,7 +84,7 @@ using test_support::read_text;
 using test_support::ScopedEnv;
 
 // Each test works in a fresh directory of its own, which is also its current directory.
-class ProgramTest : public testing::Test {
+class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = testing::TempDir() + "drom_frontends_XXXXXX";
@@ -155,7 +155,7 @@ TEST_F(ProgramTest, RefusalsBeforeTheKernelFail) {
       {"tvax", {"a", "b"}, "env.dl", kTvaxUsage},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.program + (" " + testing::PrintToString(c.words)));
+    SCOPED_TRACE(c.program + (" " + ::testing::PrintToString(c.words)));
     ScopedEnv env("LIBDROM", c.libdrom);
     ProgramRun r = run(kShared + "/" + c.program, c.words);
     EXPECT_EQ(r.out, c.out);
@@ -194,7 +194,8 @@ TEST_F(ProgramTest, KernelGetsTheVectorAndItsResultIsTheExitStatus) {
   };
   for (const Case& c : cases) {
     for (int result : {0, 1}) {
-      SCOPED_TRACE(c.program + (" " + testing::PrintToString(c.words)) + " result " + std::to_string(result));
+      SCOPED_TRACE(c.program + (" " + ::testing::PrintToString(c.words)) + " result " +
+                   std::to_string(result));
       ScopedEnv env("LIBDROM", c.libdrom);
       ScopedEnv result_env("DROM_FAKE_KERNEL_RESULT", std::to_string(result).c_str());
       fs::remove(log);
@@ -282,5 +283,5 @@ TEST_F(DromEndToEnd, InvalidKernelFlag) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
 }
 
-}  // namespace
+}  // namespace program_test
 }  // namespace drom::frontends

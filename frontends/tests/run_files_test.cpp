@@ -14,7 +14,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::frontends {
-namespace {
+namespace run_files_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -253,5 +253,5 @@ TEST_F(RunFilesTest, SourcesThatAreNoRegularFilesAreRefused) {
   }
 }
 
-}  // namespace
+}  // namespace run_files_test
 }  // namespace drom::frontends

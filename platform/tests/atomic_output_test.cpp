@@ -17,7 +17,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform {
-namespace {
+namespace atomic_output_test {
 
 namespace fs = std::filesystem;
 
@@ -219,5 +219,5 @@ TEST(SaveFile, RefusesALoopAReadOnlyFileAndAMissingFolder) {
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.ini", "b.ini", "locked.ini"}));
 }
 
-}  // namespace
+}  // namespace atomic_output_test
 }  // namespace drom::platform

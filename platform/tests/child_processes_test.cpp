@@ -13,7 +13,7 @@
 extern char** environ;
 
 namespace drom::platform {
-namespace {
+namespace child_processes_test {
 
 bool wait_until_gone(ChildProcesses& children, int pid) {
   for (int i = 0; i < 200; ++i) {
@@ -65,5 +65,5 @@ TEST(ChildProcesses, AMissingProgramIsNotStarted) {
   EXPECT_FALSE(children.request_close(0));
 }
 
-}  // namespace
+}  // namespace child_processes_test
 }  // namespace drom::platform

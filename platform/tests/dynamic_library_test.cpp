@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace drom::platform {
-namespace {
+namespace dynamic_library_test {
 
 TEST(DynamicLibrary, LoadsLibraryAndFindsEntry) {
   std::string error;
@@ -23,11 +23,11 @@ TEST(DynamicLibrary, MissingLibraryGivesError) {
   EXPECT_FALSE(error.empty());
 }
 
-}  // namespace
+}  // namespace dynamic_library_test
 }  // namespace drom::platform
 
 namespace drom::platform {
-namespace {
+namespace dynamic_library_test {
 
 TEST(DynamicLibrary, TellsTheDirectoryOfALoadedFunction) {
   // open() lives in the platform library, which sits in the shared directory.
@@ -35,5 +35,5 @@ TEST(DynamicLibrary, TellsTheDirectoryOfALoadedFunction) {
   EXPECT_EQ(dir, std::string(DROM_SHARED_DIR) + "/");
 }
 
-}  // namespace
+}  // namespace dynamic_library_test
 }  // namespace drom::platform

@@ -9,7 +9,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::platform {
-namespace {
+namespace process_test {
 
 TEST(Process, RunsProgramWithExactArgumentsAndReportsExitStatus) {
   const test_support::ScratchDir dir;
@@ -113,5 +113,5 @@ TEST(Process, KnowsItsOwnExecutable) {
   EXPECT_EQ(executable_path().rfind(dir, 0), 0u);
 }
 
-}  // namespace
+}  // namespace process_test
 }  // namespace drom::platform

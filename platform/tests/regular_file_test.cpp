@@ -11,7 +11,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::platform {
-namespace {
+namespace regular_file_test {
 
 namespace fs = std::filesystem;
 
@@ -37,5 +37,5 @@ TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
   }
 }
 
-}  // namespace
+}  // namespace regular_file_test
 }  // namespace drom::platform

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace drom::platform {
-namespace {
+namespace window_messages_test {
 
 TEST(WindowMessages, DeliversToRegisteredReceiverAndNowhereElse) {
   std::vector<std::string> seen;
@@ -49,5 +49,5 @@ TEST(WindowMessages, IdsAreDistinct) {
   unregister_window(b);
 }
 
-}  // namespace
+}  // namespace window_messages_test
 }  // namespace drom::platform

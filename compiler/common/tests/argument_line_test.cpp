@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace drom::common {
-namespace {
+namespace argument_line_test {
 
 using Words = std::vector<std::string>;
 
@@ -73,5 +73,5 @@ TEST(ArgumentLine, SplitsAtWhiteSpaceOutsideQuotes) {
   }
 }
 
-}  // namespace
+}  // namespace argument_line_test
 }  // namespace drom::common

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace drom::common {
-namespace {
+namespace byte_codec_test {
 
 using namespace std::string_literals;
 
@@ -99,5 +99,5 @@ TEST(ByteCodec, WritesWhatItReads) {
   EXPECT_EQ(appended, "\x01\x02\x03\x04\x05\x06\x07\xFE\xFF\x08\x09\x0A\x0B"s);
 }
 
-}  // namespace
+}  // namespace byte_codec_test
 }  // namespace drom::common

@@ -15,7 +15,7 @@
 #include "platform/window_messages.hpp"
 
 namespace drom::common {
-namespace {
+namespace device_library_test {
 
 using testing::build_library;
 using testing::BuiltLibrary;
@@ -590,5 +590,5 @@ TEST(DeviceLibraryTest, AccessorsStayInsideTheRecord) {
   EXPECT_FALSE(record.well_formed());
 }
 
-}  // namespace
+}  // namespace device_library_test
 }  // namespace drom::common

@@ -12,7 +12,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 
 namespace drom::common {
-namespace {
+namespace engine_choice_test {
 
 // Two kernels' message sets, the second's numbers 100 above the first's: the first names
 // the library's read failure, the second turns any other result into an undefined error.
@@ -90,5 +90,5 @@ TEST(EngineChoice, DamagedLibraryIsABadLibraryFile) {
   }
 }
 
-}  // namespace
+}  // namespace engine_choice_test
 }  // namespace drom::common

@@ -10,7 +10,7 @@
 #include "compiler/common/work_files.hpp"
 
 namespace drom::common {
-namespace {
+namespace file_names_test {
 
 TEST(FileNamesTest, MakeOutName) {
   struct Case {
@@ -227,5 +227,5 @@ TEST(FileNamesTest, NextPathItem) {
   EXPECT_EQ(item, "B");
 }
 
-}  // namespace
+}  // namespace file_names_test
 }  // namespace drom::common

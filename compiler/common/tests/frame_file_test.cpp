@@ -11,10 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/common/tests/file_bytes.hpp"
 #include "tests/support/design_group_builder.hpp"
 
 namespace drom::common {
-namespace {
+namespace frame_file_test {
+
+using testing::set_u16;
+using testing::u16_at;
 
 using Lit = test_support::Literal;
 
@@ -51,7 +55,7 @@ FrameGroup make_group(const std::string& name, std::size_t symbols) {
 
 // Three groups: 17 variables (W = 3), an XOR split, constant rows, a created symbol with
 // its indices, a list frame, a frame without rows; a group without frames or texts.
-FrameFile sample_file() {
+FrameFile sample_frame_file() {
   FrameGroup g0 = make_group("first", 17);
   g0.texts = {"first", "p1", "", "xxxxxx"};
   g0.symbols[4].ext = "d";
@@ -92,17 +96,8 @@ std::size_t group_size(const FrameGroup& g) {
   return size;
 }
 
-std::uint16_t u16_at(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-void set_u16(std::string& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-
 TEST(FrameFile, RoundTripOfSeveralGroups) {
-  const FrameFile file = sample_file();
+  const FrameFile file = sample_frame_file();
   const std::string bytes = write_frame_file(file);
   const FrameFile back = read_frame_file(bytes, kDmMagic);
   EXPECT_EQ(back, with_counts(file));
@@ -114,7 +109,7 @@ TEST(FrameFile, RoundTripOfSeveralGroups) {
 // The absolute file: its own magic, version 5, the u16 at offset 2 of a frame and the
 // list flag 0x80 survive.
 TEST(FrameFile, RoundTripOfAnAbsoluteFile) {
-  FrameFile file = sample_file();
+  FrameFile file = sample_frame_file();
   for (FrameGroup& g : file.groups) {
     g.header.magic = kAbsMagic;
     g.header.version = 5;
@@ -128,7 +123,7 @@ TEST(FrameFile, RoundTripOfAnAbsoluteFile) {
 
 // End marks: 0x20 after every group but the last, 0x10 right after the last group's frames.
 TEST(FrameFile, EndMarksStandBetweenGroupsAndAtTheEnd) {
-  const FrameFile three = sample_file();
+  const FrameFile three = sample_frame_file();
   const FrameFile one{{three.groups[0]}};
   for (const FrameFile* file : {&one, &three}) {
     SCOPED_TRACE(file->groups.size());
@@ -276,7 +271,7 @@ TEST(FrameFile, WriterRefusesInconsistentGroups) {
   };
   for (const WriterRefusal& c : cases) {
     SCOPED_TRACE(c.label);
-    FrameFile file = sample_file();
+    FrameFile file = sample_frame_file();
     c.spoil(file);
     try {
       write_frame_file(file);
@@ -344,7 +339,7 @@ TEST(FrameFile, ReaderRefusesMalformedFiles) {
 // Every cut of a valid file is refused, and no change of a single byte crashes the
 // reader or escapes as anything but an IntermediateFileError.
 TEST(FrameFile, CutAndDamagedFilesNeverCrash) {
-  const std::string bytes = write_frame_file(sample_file());
+  const std::string bytes = write_frame_file(sample_frame_file());
   for (std::size_t size = 0; size < bytes.size(); ++size)
     EXPECT_THROW(read_frame_file(std::string_view(bytes).substr(0, size), kDmMagic), IntermediateFileError)
         << size;
@@ -360,5 +355,5 @@ TEST(FrameFile, CutAndDamagedFilesNeverCrash) {
   }
 }
 
-}  // namespace
+}  // namespace frame_file_test
 }  // namespace drom::common

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "compiler/common/tests/file_bytes.hpp"
 #include "tests/support/design_group_builder.hpp"
 
 namespace drom::common {
-namespace {
+namespace intermediate_file_test {
+
+using testing::set_u16;
+using testing::u16_at;
+using testing::u32_at;
 
 DirectoryEntry device_entry(const std::string& name, std::uint8_t flags, std::uint32_t size,
                             std::uint32_t offset) {
@@ -42,7 +47,7 @@ DbEquation equation(std::uint16_t ord, std::vector<ExprOp> body) {
 
 // Three groups: texts, pins, nodes, extensions, constants, a field list, negations, and a
 // last group without any equation or text.
-DbFile sample_file() {
+DbFile sample_db_file() {
   DbFile file;
   DbGroup g0;
   g0.header.text = ":";
@@ -90,22 +95,8 @@ DbFile with_counts(DbFile file) {
   return file;
 }
 
-std::uint16_t u16_at(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-std::uint32_t u32_at(const std::string& b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-void set_u16(std::string& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-
 TEST(IntermediateFile, RoundTripOfSeveralGroups) {
-  const DbFile file = sample_file();
+  const DbFile file = sample_db_file();
   const std::string bytes = write_db_file(file);
   const DbFile back = read_db_file(bytes);
   EXPECT_EQ(back, with_counts(file));
@@ -118,7 +109,7 @@ TEST(IntermediateFile, RoundTripOfSeveralGroups) {
 }
 
 TEST(IntermediateFile, FileIsTheSumOfItsRecords) {
-  const DbFile file = sample_file();
+  const DbFile file = sample_db_file();
   const std::string bytes = write_db_file(file);
   std::size_t expected = 0;
   for (const DbGroup& g : file.groups) {
@@ -208,7 +199,7 @@ TEST(IntermediateFile, OnePinAndNoEquations) {
 }
 
 TEST(IntermediateFile, EquationsEndWithPendAndGroupsWithTheirSeparators) {
-  const std::string b = write_db_file(sample_file());
+  const std::string b = write_db_file(sample_db_file());
   // Walk the groups by their header counts and look at the record codes.
   std::size_t at = 0;
   std::vector<std::uint8_t> separators;
@@ -259,7 +250,7 @@ TEST(IntermediateFile, WriterRefusesWhatDoesNotFit) {
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.label);
-    DbFile file = sample_file();
+    DbFile file = sample_db_file();
     c.damage(file);
     try {
       write_db_file(file);
@@ -277,7 +268,7 @@ struct ReadCase {
   const char* message;  // part of the error text
 };
 
-// Offsets in the bytes of sample_file(): group 0's header, its text block, its table.
+// Offsets in the bytes of sample_db_file(): group 0's header, its text block, its table.
 constexpr std::size_t kG0Text = 131;
 std::size_t g0_table(const std::string& b) { return kG0Text + u16_at(b, 129); }
 std::size_t g0_code(const std::string& b) { return g0_table(b) + u16_at(b, 4) * kDbSymbolSize; }
@@ -330,7 +321,7 @@ TEST(IntermediateFile, ReaderRefusesMalformedFiles) {
       {"bytes after the end", [](std::string& b) { b += "junk"; }, IfileErrorKind::TrailingBytes,
        "4 bytes after the end-of-file record"},
   };
-  const std::string good = write_db_file(sample_file());
+  const std::string good = write_db_file(sample_db_file());
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.label);
     std::string bytes = good;
@@ -348,7 +339,7 @@ TEST(IntermediateFile, ReaderRefusesMalformedFiles) {
 // Every cut of a good file is refused cleanly (the sanitizers watch the reads), and no
 // single damaged byte makes the reader fail in any way but its own error.
 TEST(IntermediateFile, EveryPrefixAndEveryByteFlipIsHandled) {
-  const std::string good = write_db_file(sample_file());
+  const std::string good = write_db_file(sample_db_file());
   for (std::size_t n = 0; n < good.size(); ++n) {
     SCOPED_TRACE(n);
     EXPECT_THROW(read_db_file(std::string_view(good).substr(0, n)), IntermediateFileError);
@@ -366,5 +357,5 @@ TEST(IntermediateFile, EveryPrefixAndEveryByteFlipIsHandled) {
   }
 }
 
-}  // namespace
+}  // namespace intermediate_file_test
 }  // namespace drom::common

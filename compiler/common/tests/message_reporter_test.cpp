@@ -12,7 +12,7 @@
 #include "compiler/common/tests/window_spies.hpp"
 
 namespace drom::common {
-namespace {
+namespace message_reporter_test {
 
 using testing::contents_of;
 using testing::ListBoxSpy;
@@ -572,5 +572,5 @@ TEST_F(KeepAliveTest, DialectWithoutKeepAlivePrintsNoMarks) {
   EXPECT_TRUE(notify.sent.empty());
 }
 
-}  // namespace
+}  // namespace message_reporter_test
 }  // namespace drom::common

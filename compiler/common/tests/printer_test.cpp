@@ -9,7 +9,7 @@
 #include "compiler/common/tests/window_spies.hpp"
 
 namespace drom::common {
-namespace {
+namespace printer_test {
 
 using testing::contents_of;
 using testing::ListBoxSpy;
@@ -188,5 +188,5 @@ TEST_F(PrinterTest, NotifyCallerSendsTheCodeWithWParamOne) {
   EXPECT_TRUE(box.lines.empty()) << "nothing goes to the list box";
 }
 
-}  // namespace
+}  // namespace printer_test
 }  // namespace drom::common

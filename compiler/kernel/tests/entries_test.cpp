@@ -6,14 +6,14 @@
 
 #include <cstring>
 #include <fstream>
-#include <regex>
 
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/window_messages.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::kernel {
-namespace {
+namespace entries_test {
 
 using testing_support::chain;
 
@@ -36,7 +36,7 @@ class Host {
           if (m == platform::kNotifyTime) {
             // The seconds depend on the clock; the form does not.
             std::string text = reinterpret_cast<const char*>(w);
-            events_.push_back("103 " + std::regex_replace(text, std::regex("[0-9]+"), "N"));
+            events_.push_back("103 " + test_support::TextPattern("[0-9]+").replace_all(text, "N"));
           } else if (m == platform::kNotifyStatus || m == platform::kNotifyMemory) {
             events_.push_back(std::to_string(m) + " " + reinterpret_cast<const char*>(w));
           } else {
@@ -179,11 +179,11 @@ TEST(KernelEntries, CallerWithoutReservedEntriesHasNoSharedDirectory) {
   EXPECT_EQ(chain().calls[0], "dromx||drom.dl|000007|&|x.pld|&|&");
 }
 
-}  // namespace
+}  // namespace entries_test
 }  // namespace drom::kernel
 
 namespace drom::kernel {
-namespace {
+namespace entries_test {
 
 TEST(KernelEntries, ExportedPrinterAddsLinesWithoutTouchingTheCallersText) {
   std::string error;
@@ -221,5 +221,5 @@ TEST(KernelEntries, ExportedPrinterAddsLinesWithoutTouchingTheCallersText) {
   platform::unregister_window(box);
 }
 
-}  // namespace
+}  // namespace entries_test
 }  // namespace drom::kernel

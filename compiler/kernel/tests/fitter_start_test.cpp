@@ -9,7 +9,7 @@
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 
 namespace drom::kernel {
-namespace {
+namespace fitter_start_test {
 
 using testing_support::chain;
 using testing_support::run_command_line;
@@ -172,5 +172,5 @@ TEST(FitterStart, ParsesTheCommandFileLines) {
   EXPECT_FALSE(parse_fitter_command("x d p ~", "", command));
 }
 
-}  // namespace
+}  // namespace fitter_start_test
 }  // namespace drom::kernel

@@ -5,7 +5,7 @@
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 
 namespace drom::kernel {
-namespace {
+namespace options_test {
 
 using testing_support::chain;
 using testing_support::run_command_line;
@@ -134,5 +134,5 @@ TEST(KernelOptions, BannerOpensEveryRun) {
   EXPECT_EQ(run.out.rfind("DROM(WM): DROM Logic Compiler\nVersion 5.0a\n", 0), 0u) << run.out;
 }
 
-}  // namespace
+}  // namespace options_test
 }  // namespace drom::kernel

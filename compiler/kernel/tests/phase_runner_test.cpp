@@ -6,7 +6,7 @@
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 
 namespace drom::kernel {
-namespace {
+namespace phase_runner_test {
 
 using testing_support::chain;
 using testing_support::run_command_line;
@@ -176,5 +176,5 @@ TEST(PhaseRunner, EngineFollowsTheDevicesArchitectureKind) {
   }
 }
 
-}  // namespace
+}  // namespace phase_runner_test
 }  // namespace drom::kernel

@@ -11,7 +11,7 @@
 #include "compiler/kernel/tests/kernel_test_support.hpp"
 
 namespace drom::kernel {
-namespace {
+namespace run_reservation_test {
 
 namespace fs = std::filesystem;
 using common::WorkFile;
@@ -110,5 +110,5 @@ TEST(RunReservation, TheRunsEndRemovesItsWorkFiles) {
   }
 }
 
-}  // namespace
+}  // namespace run_reservation_test
 }  // namespace drom::kernel

@@ -14,7 +14,7 @@
 #include "fitters/small/tests/fitter_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace adder_fit_test {
 
 namespace fs = std::filesystem;
 using testing::drom_run;
@@ -155,5 +155,5 @@ TEST_F(FitterTest, AMultiplierBeyondTheDeviceIsRefused) {
   EXPECT_FALSE(fs::exists(dir_ / "mult4.jed"));
 }
 
-}  // namespace
+}  // namespace adder_fit_test
 }  // namespace drom::small

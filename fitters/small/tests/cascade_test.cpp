@@ -12,7 +12,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
-namespace {
+namespace cascade_test {
 
 using testing::Signals;
 
@@ -88,5 +88,5 @@ TEST(CascadeTest, LaterSubPassesDropTheFirstChains) {
   }
 }
 
-}  // namespace
+}  // namespace cascade_test
 }  // namespace drom::small

@@ -10,7 +10,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace cell_config_test {
 
 using testing::Signals;
 
@@ -99,5 +99,5 @@ TEST(CellConfigTest, InvertedTermBesideAPlacedExpander) {
   }
 }
 
-}  // namespace
+}  // namespace cell_config_test
 }  // namespace drom::small

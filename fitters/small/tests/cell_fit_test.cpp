@@ -7,7 +7,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace cell_fit_test {
 
 using testing::Signals;
 
@@ -138,5 +138,5 @@ TEST(CellFitTest, ControlTermsInTheBudget) {
   }
 }
 
-}  // namespace
+}  // namespace cell_fit_test
 }  // namespace drom::small

@@ -9,7 +9,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace cell_pattern_test {
 
 using testing::Signals;
 
@@ -73,5 +73,5 @@ TEST(CellPatternTest, BlankUnusedRows) {
   }
 }
 
-}  // namespace
+}  // namespace cell_pattern_test
 }  // namespace drom::small

@@ -11,7 +11,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace cell_program_test {
 
 using testing::Logged;
 using testing::Signals;
@@ -239,5 +239,5 @@ TEST(CellProgramTest, XorRefusalsLeaveTheCellUnprogrammed) {
     EXPECT_NE(rows[4], std::string(152, '1'));
   }
 }
-}  // namespace
+}  // namespace cell_program_test
 }  // namespace drom::small

@@ -9,7 +9,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace cell_test {
 
 using testing::Signals;
 
@@ -223,5 +223,5 @@ TEST(CellTest, ControlTermsOfARegister) {
   EXPECT_EQ(cell.ff_use, use::kFree);
 }
 
-}  // namespace
+}  // namespace cell_test
 }  // namespace drom::small

@@ -7,7 +7,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
-namespace {
+namespace clock_claim_test {
 
 using testing::build;
 using testing::Built;
@@ -127,5 +127,5 @@ TEST(ClockClaimTest, SwapClockEnableOfTheDesign) {
   }
 }
 
-}  // namespace
+}  // namespace clock_claim_test
 }  // namespace drom::small

@@ -11,7 +11,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace cluster_logic_test {
 
 using testing::build;
 using testing::Built;
@@ -166,5 +166,5 @@ TEST(XorDecisionTest, WhenTheSplitIsKept) {
   }
 }
 
-}  // namespace
+}  // namespace cluster_logic_test
 }  // namespace drom::small

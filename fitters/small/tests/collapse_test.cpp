@@ -11,7 +11,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace collapse_test {
 
 namespace fs = std::filesystem;
 using testing::build;
@@ -117,5 +117,5 @@ TEST_F(CollapseTest, SoftBufferAndListsKeepNodes) {
   }
 }
 
-}  // namespace
+}  // namespace collapse_test
 }  // namespace drom::small

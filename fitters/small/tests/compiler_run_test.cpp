@@ -13,7 +13,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace compiler_run_test {
 
 namespace fs = std::filesystem;
 using testing::FitterTest;
@@ -174,5 +174,5 @@ TEST_F(FitterTest, EveryCompilerFitterPlaComesBackEquivalent) {
   EXPECT_GE(checked, 8);
 }
 
-}  // namespace
+}  // namespace compiler_run_test
 }  // namespace drom::small

@@ -12,7 +12,7 @@
 #include "fitters/small/tests/truth_table.hpp"
 
 namespace drom::small {
-namespace {
+namespace cube_term_test {
 
 using Texts = std::vector<std::string>;
 
@@ -167,5 +167,5 @@ TEST(CubeTermTest, WideCubesGiveTheSameResults) {
   }
 }
 
-}  // namespace
+}  // namespace cube_term_test
 }  // namespace drom::small

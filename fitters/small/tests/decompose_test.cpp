@@ -8,7 +8,7 @@
 #include "fitters/small/tests/truth_table.hpp"
 
 namespace drom::small {
-namespace {
+namespace decompose_test {
 
 using Texts = std::vector<std::string>;
 
@@ -83,5 +83,5 @@ TEST(DecomposeTest, FunctionsWithoutATwoColumnChartOrOutsideTheBoundsGiveNone) {
   EXPECT_FALSE(DecomposeFunction(wide_on, with_zero, {}));
 }
 
-}  // namespace
+}  // namespace decompose_test
 }  // namespace drom::small

@@ -9,7 +9,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace dedicated_test {
 
 using testing::build;
 using testing::Built;
@@ -76,5 +76,5 @@ TEST(DedicatedInputsTest, Assignments) {
   }
 }
 
-}  // namespace
+}  // namespace dedicated_test
 }  // namespace drom::small

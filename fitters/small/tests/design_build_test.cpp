@@ -13,7 +13,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace design_build_test {
 
 namespace fs = std::filesystem;
 using testing::FitterTest;
@@ -163,5 +163,5 @@ TEST(DesignBuildTest, EdgeCasesOfBuilding) {
   }
 }
 
-}  // namespace
+}  // namespace design_build_test
 }  // namespace drom::small

@@ -15,7 +15,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace device_test {
 
 using testing::Logged;
 using testing::Signals;
@@ -534,5 +534,5 @@ TEST(DeviceTest, ProgramCells) {
   }
 }
 
-}  // namespace
+}  // namespace device_test
 }  // namespace drom::small

@@ -13,7 +13,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::small {
-namespace {
+namespace drc_test {
 
 namespace fs = std::filesystem;
 using testing::build;
@@ -193,5 +193,5 @@ TEST(DrcControls, ControlFunctionsForcedToProductTerms) {
   }
 }
 
-}  // namespace
+}  // namespace drc_test
 }  // namespace drom::small

@@ -11,7 +11,7 @@
 #include "fitters/small/tests/truth_table.hpp"
 
 namespace drom::small {
-namespace {
+namespace equation_test {
 
 using Texts = std::vector<std::string>;
 
@@ -275,5 +275,5 @@ TEST_F(EquationTest, SetChanges) {
   EXPECT_EQ(flags, (std::vector<int>{1, 0, 1}));
 }
 
-}  // namespace
+}  // namespace equation_test
 }  // namespace drom::small

@@ -9,7 +9,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace expand_test {
 
 using testing::Logged;
 using testing::Signals;
@@ -144,5 +144,5 @@ TEST(ExpandTest, SignalStrategies) {
   }
 }
 
-}  // namespace
+}  // namespace expand_test
 }  // namespace drom::small

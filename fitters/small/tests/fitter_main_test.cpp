@@ -9,7 +9,7 @@
 #include "fitters/small/tests/fitter_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace fitter_main_test {
 
 using testing::FitterTest;
 namespace fs = std::filesystem;
@@ -328,5 +328,5 @@ TEST_F(FitterTest, ProgramExitStatus) {
   EXPECT_EQ(read(dir_ / "design.err"), "Please see design.fit for detail\n");
 }
 
-}  // namespace
+}  // namespace fitter_main_test
 }  // namespace drom::small

@@ -14,7 +14,7 @@
 #include "fitters/small/tests/model_against_tvax.hpp"
 
 namespace drom::small {
-namespace {
+namespace fitting_run_test {
 
 namespace fs = std::filesystem;
 using testing::drom_run;
@@ -385,5 +385,5 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
   }
 }
 
-}  // namespace
+}  // namespace fitting_run_test
 }  // namespace drom::small

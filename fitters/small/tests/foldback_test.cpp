@@ -13,7 +13,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace foldback_test {
 
 namespace fs = std::filesystem;
 using testing::build;
@@ -79,5 +79,5 @@ TEST_F(FoldbackTest, BenchmarksKeepTheirFunction) {
   EXPECT_GT(made, 0);
 }
 
-}  // namespace
+}  // namespace foldback_test
 }  // namespace drom::small

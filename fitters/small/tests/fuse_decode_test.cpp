@@ -24,7 +24,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace fuse_decode_test {
 
 using testing::build;
 using testing::Built;
@@ -264,11 +264,11 @@ TEST_F(FuseDecodeTest, Designs) {
   EXPECT_GT(split_, 0);
 }
 
-}  // namespace
+}  // namespace fuse_decode_test
 }  // namespace drom::small
 
 namespace drom::small {
-namespace {
+namespace fuse_decode_test {
 
 // A counter of D registers: q_i.D = q_i XOR (q_0 ... q_i-1), as sums of products.
 std::string counter(int bits) {
@@ -334,5 +334,5 @@ TEST_F(FuseDecodeTest, AfterTheLogicSteps) {
   EXPECT_GT(halves_, 0);
 }
 
-}  // namespace
+}  // namespace fuse_decode_test
 }  // namespace drom::small

@@ -11,7 +11,7 @@
 #include "fitters/small/fitter_settings.hpp"
 
 namespace drom::small {
-namespace {
+namespace geometry_test {
 
 std::array<int, 4> sorted(std::array<int, 4> pins) {
   std::sort(pins.begin(), pins.end());
@@ -103,5 +103,5 @@ TEST(GeometryTest, LabsAndBlocksOfEight) {
   EXPECT_NE(BlockOfEight(8), BlockOfEight(9));  // no cascade chain spans MC8 and MC9
 }
 
-}  // namespace
+}  // namespace geometry_test
 }  // namespace drom::small

@@ -20,7 +20,7 @@
 #include "fitters/small/tests/jedec_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace jedec_file_test {
 
 namespace fs = std::filesystem;
 using testing::Logged;
@@ -339,5 +339,5 @@ TEST_F(JedecFileTest, WriteJedecFile) {
   }
 }
 
-}  // namespace
+}  // namespace jedec_file_test
 }  // namespace drom::small

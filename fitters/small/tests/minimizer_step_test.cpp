@@ -7,7 +7,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace minimizer_step_test {
 
 namespace fs = std::filesystem;
 using testing::FitterTest;
@@ -62,5 +62,5 @@ TEST_F(FitterTest, FatalMinimizerErrorEndsTheFitter) {
   EXPECT_EQ(missing.code, 1);
 }
 
-}  // namespace
+}  // namespace minimizer_step_test
 }  // namespace drom::small

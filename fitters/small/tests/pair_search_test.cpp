@@ -13,7 +13,7 @@
 #include "fitters/small/tests/pairwise_reference.hpp"
 
 namespace drom::small {
-namespace {
+namespace pair_search_test {
 
 using Texts = std::vector<std::string>;
 
@@ -145,5 +145,5 @@ TEST(PairSearchTest, GroupPairsMatchesPairwise) {
   EXPECT_GT(found, 200);
 }
 
-}  // namespace
+}  // namespace pair_search_test
 }  // namespace drom::small

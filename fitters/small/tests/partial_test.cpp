@@ -7,7 +7,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
-namespace {
+namespace partial_test {
 
 using testing::Signals;
 
@@ -138,5 +138,5 @@ TEST(PartialTest, ExpanderCandidateClass) {
   }
 }
 
-}  // namespace
+}  // namespace partial_test
 }  // namespace drom::small

@@ -11,7 +11,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace patch_test {
 
 using testing::build;
 using testing::Built;
@@ -78,5 +78,5 @@ TEST_F(PatchTest, SameClocksShareOneNode) {
   }
 }
 
-}  // namespace
+}  // namespace patch_test
 }  // namespace drom::small

@@ -13,7 +13,7 @@
 #include "fitters/small/pin_drawing_tables.hpp"
 
 namespace drom::small {
-namespace {
+namespace pin_drawing_test {
 
 std::vector<std::string> draw(int package, const PinNames& names) {
   return package == package::kTqfp ? DrawTqfpPinout(names) : DrawPlccPinout(names);
@@ -170,5 +170,5 @@ TEST(PinDrawingTest, NamesBesideTheirPins) {
   }
 }
 
-}  // namespace
+}  // namespace pin_drawing_test
 }  // namespace drom::small

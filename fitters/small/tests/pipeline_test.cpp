@@ -17,7 +17,7 @@
 #include "fitters/small/tests/pla_abc.hpp"
 
 namespace drom::small {
-namespace {
+namespace pipeline_test {
 
 namespace fs = std::filesystem;
 using testing::build;
@@ -227,5 +227,5 @@ TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
             << ", XOR pairs synthesized " << synthesized_ << "\n";
 }
 
-}  // namespace
+}  // namespace pipeline_test
 }  // namespace drom::small

@@ -7,7 +7,7 @@
 #include "fitters/small/pla_file.hpp"
 
 namespace drom::small {
-namespace {
+namespace pla_read_test {
 
 struct Read {
   int result = -1;
@@ -173,5 +173,5 @@ TEST(PlaRead, CrLfAndNulEnd) {
   EXPECT_EQ(r.out, "product term spans more than one line\n");
 }
 
-}  // namespace
+}  // namespace pla_read_test
 }  // namespace drom::small

@@ -13,7 +13,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::small {
-namespace {
+namespace pla_roundtrip_test {
 
 namespace fs = std::filesystem;
 
@@ -61,5 +61,5 @@ TEST_F(PlaRoundTrip, BenchmarkPlasComeBackEquivalent) {
   EXPECT_GE(checked, 30);
 }
 
-}  // namespace
+}  // namespace pla_roundtrip_test
 }  // namespace drom::small

@@ -9,7 +9,7 @@
 #include "fitters/small/tests/truth_table.hpp"
 
 namespace drom::small {
-namespace {
+namespace pla_write_test {
 
 template <typename Pla = PlaFile>
 Pla read_pla(const std::string& text) {
@@ -140,5 +140,5 @@ TEST(PlaWrite, SetupAndTheViewOperations) {
   EXPECT_EQ(pla.InputRows().size(), 1u);
 }
 
-}  // namespace
+}  // namespace pla_write_test
 }  // namespace drom::small

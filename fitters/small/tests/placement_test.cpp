@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,10 +23,11 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/text_pattern.hpp"
 #include "tools/padsync/placement_reader.hpp"
 
 namespace drom::small {
-namespace {
+namespace placement_test {
 
 namespace fs = std::filesystem;
 using testing::build;
@@ -320,14 +321,14 @@ int plcc_pin(int tqfp) { return tqfp <= kPinCount - 6 ? tqfp + 6 : tqfp - (kPinC
 
 // The pin numbers of a PLA's PINS line (":12") renumbered; node numbers stay.
 std::string renumbered(const std::string& text, int (*pin)(int)) {
-  const std::regex number(":([0-9]+)");
+  const test_support::TextPattern number(":([0-9]+)");
   std::string out;
   std::size_t at = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-    const int n = std::stoi((*it)[1]);
-    out += text.substr(at, static_cast<std::size_t>(it->position()) - at);
+  for (const test_support::TextMatch& m : number.find_all(text)) {
+    const int n = std::stoi(m[1]);
+    out += text.substr(at, m.position - at);
     out += ":" + std::to_string(n <= kPinCount ? pin(n) : n);
-    at = static_cast<std::size_t>(it->position() + it->length());
+    at = m.position + m.length;
   }
   return out + text.substr(at);
 }
@@ -338,23 +339,23 @@ int tqfp_pin(int plcc) { return TqfpPin(plcc); }
 // TQFP44 number: after "pin ", "Pin " and "assigned to ", and the pin column of the
 // resource table.
 std::string plcc_report_as_tqfp(const std::string& report) {
-  const std::regex named("(pin |Pin |assigned to )([0-9]+)");
-  const std::regex usage("^(MC[0-9]+ +)([0-9]+)( *)");
+  const test_support::TextPattern named("(pin |Pin |assigned to )([0-9]+)");
+  const test_support::TextPattern usage("^(MC[0-9]+ +)([0-9]+)( *)");
   std::string out;
   for (const std::string& line : lines_of(report)) {
     std::string mapped;
-    std::smatch m;
     std::string rest = line;
-    while (std::regex_search(rest, m, named)) {
-      const int n = std::stoi(m[2]);
-      mapped += m.prefix().str() + m[1].str() + std::to_string(n <= kPinCount ? TqfpPin(n) : n);
-      rest = m.suffix().str();
+    while (const std::optional<test_support::TextMatch> m = named.search(rest)) {
+      const int n = std::stoi((*m)[2]);
+      mapped += rest.substr(0, m->position) + (*m)[1] + std::to_string(n <= kPinCount ? TqfpPin(n) : n);
+      rest = rest.substr(m->position + m->length);
     }
     mapped += rest;
-    if (std::regex_search(mapped, m, usage)) {  // the column keeps its width
-      std::string pin = std::to_string(TqfpPin(std::stoi(m[2])));
-      pin.resize(std::max(pin.size() + 1, static_cast<std::size_t>(m[2].length() + m[3].length())), ' ');
-      mapped = m[1].str() + pin + m.suffix().str();
+    if (const std::optional<test_support::TextMatch> m =
+            usage.search(mapped)) {  // the column keeps its width
+      std::string pin = std::to_string(TqfpPin(std::stoi((*m)[2])));
+      pin.resize(std::max(pin.size() + 1, (*m)[2].size() + (*m)[3].size()), ' ');
+      mapped = (*m)[1] + pin + mapped.substr(m->position + m->length);
     }
     out += mapped + "\n";
   }
@@ -406,5 +407,5 @@ TEST(PlacementMessagesTest, TqfpNumbersInEveryMessage) {
   }
 }
 
-}  // namespace
+}  // namespace placement_test
 }  // namespace drom::small

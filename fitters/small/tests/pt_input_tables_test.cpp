@@ -8,7 +8,7 @@
 #include "fitters/small/pt_input_tables.hpp"
 
 namespace drom::small {
-namespace {
+namespace pt_input_tables_test {
 
 TEST(PtInputTablesTest, Lookups) {
   struct Case {
@@ -54,5 +54,5 @@ TEST(PtInputTablesTest, Shape) {
   EXPECT_EQ(pin_columns.size(), 72u);
 }
 
-}  // namespace
+}  // namespace pt_input_tables_test
 }  // namespace drom::small

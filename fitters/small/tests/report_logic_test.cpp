@@ -9,7 +9,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace report_logic_test {
 
 using testing::build;
 using testing::Built;
@@ -87,5 +87,5 @@ TEST(ReportLogicTest, XorHalvesNumberedForTheRun) {
   EXPECT_EQ(eq, 5);
 }
 
-}  // namespace
+}  // namespace report_logic_test
 }  // namespace drom::small

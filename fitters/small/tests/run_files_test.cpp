@@ -13,7 +13,7 @@
 #include "fitters/small/tests/fitter_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace run_files_test {
 
 namespace fs = std::filesystem;
 using testing::FitterTest;
@@ -221,5 +221,5 @@ TEST_F(RunFiles, TimingDataOfTheEnvironmentThatIsNotARegularFileIsRefused) {
             std::string::npos);
 }
 
-}  // namespace
+}  // namespace run_files_test
 }  // namespace drom::small

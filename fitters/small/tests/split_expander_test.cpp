@@ -11,7 +11,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace split_expander_test {
 
 using testing::Logged;
 using testing::Signals;
@@ -109,5 +109,5 @@ TEST(SplitExpanderTest, OverflowBecomesOneExpander) {
   }
 }
 
-}  // namespace
+}  // namespace split_expander_test
 }  // namespace drom::small

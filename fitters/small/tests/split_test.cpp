@@ -16,7 +16,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
-namespace {
+namespace split_test {
 
 namespace fs = std::filesystem;
 using testing::build;
@@ -191,5 +191,5 @@ TEST_F(SplitFunctionTest, CompilerDesignsAndBenchmarksKeepTheirFunction) {
   EXPECT_LT(full_, 9);  // most designs fit with expanders too
 }
 
-}  // namespace
+}  // namespace split_test
 }  // namespace drom::small

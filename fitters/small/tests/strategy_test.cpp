@@ -12,7 +12,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::small {
-namespace {
+namespace strategy_test {
 
 class StrategyTest : public ::testing::Test {
  protected:
@@ -155,5 +155,5 @@ TEST(GetEnvSettingTest, DuzadaEnvWhenTheEnvironmentHasNone) {
   EXPECT_EQ(s.package, package::kPlcc);
 }
 
-}  // namespace
+}  // namespace strategy_test
 }  // namespace drom::small

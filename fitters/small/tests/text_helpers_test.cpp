@@ -11,7 +11,7 @@
 #include "fitters/small/name_table.hpp"
 
 namespace drom::small {
-namespace {
+namespace text_helpers_test {
 
 TEST(TextHelpers, CaseInsensitiveComparisons) {
   struct Case {
@@ -134,5 +134,5 @@ TEST(FitterPaths, SplitAtEitherSeparatorJoinWithSlash) {
   EXPECT_EQ(TimingFilePath("/opt/quarn"), "/opt/quarn/qrn7100.tim");
 }
 
-}  // namespace
+}  // namespace text_helpers_test
 }  // namespace drom::small

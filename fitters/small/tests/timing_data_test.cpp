@@ -13,7 +13,7 @@
 #include "fitters/small/fitter_paths.hpp"
 
 namespace drom::small {
-namespace {
+namespace timing_data_test {
 
 struct Expected {
   const char* key;
@@ -120,5 +120,5 @@ TEST(TimingData, SampleFileHoldsEveryKey) {
   EXPECT_EQ(ReadTimingFile(data, path), 1);
 }
 
-}  // namespace
+}  // namespace timing_data_test
 }  // namespace drom::small

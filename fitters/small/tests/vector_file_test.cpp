@@ -14,7 +14,7 @@
 #include "fitters/small/tests/design_support.hpp"
 
 namespace drom::small {
-namespace {
+namespace vector_file_test {
 
 using testing::Logged;
 
@@ -127,5 +127,5 @@ TEST(VectorFileTest, MissingFile) {
   }
 }
 
-}  // namespace
+}  // namespace vector_file_test
 }  // namespace drom::small

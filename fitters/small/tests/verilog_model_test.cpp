@@ -24,7 +24,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::small {
-namespace {
+namespace verilog_model_test {
 
 namespace fs = std::filesystem;
 using testing::Placed;
@@ -414,5 +414,5 @@ TEST_F(VerilogModelTest, HandBuiltCases) {
   }
 }
 
-}  // namespace
+}  // namespace verilog_model_test
 }  // namespace drom::small

@@ -27,7 +27,7 @@
 #include "tests/support/vector_bench.hpp"
 
 namespace drom::small {
-namespace {
+namespace verilog_sim_test {
 
 namespace fs = std::filesystem;
 using test_support::SimVector;
@@ -275,5 +275,5 @@ TEST_F(VerilogSimTest, CompilerDesignModelsCompile) {
   EXPECT_GE(compiled, 6) << "too few of the compiler's designs were placed";
 }
 
-}  // namespace
+}  // namespace verilog_sim_test
 }  // namespace drom::small

@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "ide/build/tests/run_fixture.hpp"
 #include "platform/gui/status_window.hpp"
 #include "platform/host_hooks.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::ide {
-namespace {
+namespace compile_runs_test {
 
 namespace fs = std::filesystem;
 
@@ -206,13 +206,13 @@ TEST_F(Runs, CompilationReplacesOutputsSimulationKeepsThem) {
 std::string without_dates(std::string text) {
   const std::size_t etx = text.find('\x03');
   if (etx != std::string::npos) text.resize(etx + 1);
-  static const std::regex date(
+  static const test_support::TextPattern date(
       R"(\b(19|20)\d\d\b|\d\d:\d\d:\d\d|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b)");
   std::string out, line;
   for (char c : text) {
     line += c;
     if (c != '\n') continue;
-    if (!std::regex_search(line, date) && line.find("Transmit Checksum") == std::string::npos) out += line;
+    if (!date.search(line) && line.find("Transmit Checksum") == std::string::npos) out += line;
     line.clear();
   }
   return out + line;
@@ -294,18 +294,18 @@ TEST_F(Runs, BrokenDesignCountsItsNumberedErrorLines) {
 
   ASSERT_TRUE(run(gui::RunKind::DepCompile, "Runs.BrokenDesign"));
   EXPECT_EQ(status_[0], "Errors encountered");
-  const std::regex numbered(R"(\[\d{4}da\] .*)");
+  const test_support::TextPattern numbered(R"(\[\d{4}da\] .*)");
   int numbered_lines = 0;
   QStringList lines;
   for (int i = 0; i < host_.widget_.count(); ++i) {
     const std::string line = host_.widget_.item(i)->text().toStdString();
     lines << QString::fromStdString(line);
-    if (std::regex_search(line, numbered)) ++numbered_lines;
+    if (numbered.search(line)) ++numbered_lines;
   }
   EXPECT_EQ(numbered_lines, 2) << lines.join("\n").toStdString();
   EXPECT_EQ(status_[2], QString::number(numbered_lines)) << lines.join("\n").toStdString();
   EXPECT_FALSE(fs::exists(ide / "broken.jed"));
 }
 
-}  // namespace
+}  // namespace compile_runs_test
 }  // namespace drom::ide

@@ -7,7 +7,7 @@
 #include <fstream>
 
 namespace drom::ide {
-namespace {
+namespace design_outputs_test {
 
 namespace fs = std::filesystem;
 
@@ -50,5 +50,5 @@ TEST_F(DesignOutputs, MissingDirectoryIsNoError) {
   EXPECT_TRUE(delete_design_outputs((dir_ / "none" / "ctr").string()).empty());
 }
 
-}  // namespace
+}  // namespace design_outputs_test
 }  // namespace drom::ide

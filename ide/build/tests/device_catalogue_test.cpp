@@ -15,7 +15,7 @@
 #include "ide/build/tests/library_listing.hpp"
 
 namespace drom::ide {
-namespace {
+namespace device_catalogue_test {
 
 const std::string kShared = std::string(DROM_SHARED_DIR) + "/";
 
@@ -113,5 +113,5 @@ TEST(CatalogueQueries, ClosedOrBrokenCatalogueAnswersNothing) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace device_catalogue_test
 }  // namespace drom::ide

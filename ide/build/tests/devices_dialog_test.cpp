@@ -22,7 +22,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace devices_dialog_test {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -122,5 +122,5 @@ TEST(DeviceSelection, MissingCatalogueSaysSoAndKeepsTheChoice) {
   EXPECT_EQ(device, "g16v8");
 }
 
-}  // namespace
+}  // namespace devices_dialog_test
 }  // namespace drom::ide

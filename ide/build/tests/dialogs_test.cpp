@@ -15,7 +15,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace dialogs_test {
 
 using platform::qt::Answer;
 
@@ -218,5 +218,5 @@ TEST(VhdlDialog, SpinnersApplyAndPinnodes) {
   EXPECT_EQ(options, "-a-h-p99-s8-z3-g-x1");  // Cancel keeps an earlier Apply
 }
 
-}  // namespace
+}  // namespace dialogs_test
 }  // namespace drom::ide

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "ide/build/error_file_builder.hpp"
 #include "ide/build/error_messages.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::ide {
-namespace {
+namespace error_file_test {
 
 namespace fs = std::filesystem;
 
@@ -153,11 +153,9 @@ TEST(ErrorFile, EachCodeOfTheParserFailureCorpusHasItsOwnExplanation) {
   const ErrorMessageTable table = parse_error_messages(read_file(DROM_ERROR_FILE));
   const std::string expected =
       read_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/fail/expected.txt");
-  const std::regex code_pattern(R"(\[([0-9]{4}da)\])");
+  const test_support::TextPattern code_pattern(R"(\[([0-9]{4}da)\])");
   std::set<std::string> codes;
-  for (auto it = std::sregex_iterator(expected.begin(), expected.end(), code_pattern);
-       it != std::sregex_iterator(); ++it)
-    codes.insert((*it)[1].str());
+  for (const test_support::TextMatch& m : code_pattern.find_all(expected)) codes.insert(m[1]);
   EXPECT_GE(codes.size(), 20u);  // the corpus holds more than 40 files over some 30 codes
   for (const std::string& code : codes) {
     std::size_t own = 0;
@@ -166,5 +164,5 @@ TEST(ErrorFile, EachCodeOfTheParserFailureCorpusHasItsOwnExplanation) {
   }
 }
 
-}  // namespace
+}  // namespace error_file_test
 }  // namespace drom::ide

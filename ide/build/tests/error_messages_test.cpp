@@ -9,7 +9,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::ide {
-namespace {
+namespace error_messages_test {
 
 namespace fs = std::filesystem;
 
@@ -97,5 +97,5 @@ TEST(ErrorMessages, WhatIsNotARegularFileIsMissing) {
   }
 }
 
-}  // namespace
+}  // namespace error_messages_test
 }  // namespace drom::ide

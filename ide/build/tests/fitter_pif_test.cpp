@@ -11,7 +11,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::ide {
-namespace {
+namespace fitter_pif_test {
 
 namespace fs = std::filesystem;
 
@@ -69,5 +69,5 @@ TEST_F(FitterPif, MissingTinyOrReadOnlyFilesAreLeftAlone) {
   EXPECT_EQ(read(), std::string(100, 'y'));
 }
 
-}  // namespace
+}  // namespace fitter_pif_test
 }  // namespace drom::ide

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace option_letters_test {
 
 TEST(CompilerOptions, StringToFlagsToString) {
   struct Case {
@@ -95,5 +95,5 @@ TEST(VhdlOptions, SpinnersAndBoxes) {
   EXPECT_EQ(box_number("7x", 16), 16);
 }
 
-}  // namespace
+}  // namespace option_letters_test
 }  // namespace drom::ide

@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::ide {
-namespace {
+namespace partition_core_test {
 
 std::string all_parts(const PartitionControls& c) {
   return fitting_part(c) + files_part(c) + priority_part(c);
@@ -201,5 +201,5 @@ TEST(PartitionLibrary, DamagedFiles) {
   }
 }
 
-}  // namespace
+}  // namespace partition_core_test
 }  // namespace drom::ide

@@ -25,7 +25,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace partition_windows_test {
 
 using platform::qt::AnsweringDialogs;
 namespace fs = std::filesystem;
@@ -273,5 +273,5 @@ TEST_F(Partitioning, LibraryViewerListsTheFixture) {
   EXPECT_EQ(missing.list().count(), 0);
 }
 
-}  // namespace
+}  // namespace partition_windows_test
 }  // namespace drom::ide

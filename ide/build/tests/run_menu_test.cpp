@@ -19,7 +19,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace run_menu_test {
 
 namespace fs = std::filesystem;
 using platform::qt::Answer;
@@ -135,5 +135,5 @@ TEST_F(RunMenu, SaveAndProjectChecks) {
   EXPECT_TRUE(dialogs_.log()[1].startsWith("message Save File Error")) << dialogs_.log()[1].toStdString();
 }
 
-}  // namespace
+}  // namespace run_menu_test
 }  // namespace drom::ide

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace design_template_test {
 
 const DesignHeader kHeader{"adder", "00", "12/14/26", "01", "Engineer", "", "None", "None", "virtual"};
 
@@ -47,5 +47,5 @@ TEST(DesignTemplate, NamesAndCounts) {
   for (const auto& c : counts) EXPECT_EQ(leading_count(c.answer), c.count) << c.answer;
 }
 
-}  // namespace
+}  // namespace design_template_test
 }  // namespace drom::ide

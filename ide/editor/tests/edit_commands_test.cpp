@@ -19,7 +19,7 @@
 #include "tests/support/checkers.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace edit_commands_test {
 
 using platform::qt::Answer;
 using platform::qt::PrintRange;
@@ -549,5 +549,5 @@ TEST_F(EditCommands, NewDesignWritesTheTemplate) {
   EXPECT_EQ(shell_->closed_projects, 1);
 }
 
-}  // namespace
+}  // namespace edit_commands_test
 }  // namespace drom::ide::testing

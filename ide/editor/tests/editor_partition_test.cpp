@@ -26,7 +26,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace editor_partition_test {
 
 namespace fs = std::filesystem;
 
@@ -134,5 +134,5 @@ TEST_F(EditorChipsplit, SetupRunAndDatabase) {
   });
 }
 
-}  // namespace
+}  // namespace editor_partition_test
 }  // namespace drom::ide

@@ -9,7 +9,7 @@
 #include "ide/editor/text_search.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace find_replace_test {
 
 using platform::qt::Answer;
 
@@ -138,5 +138,5 @@ TEST_F(FindCommands, HelpKeys) {
   EXPECT_EQ(shell_->help_keywords, (QStringList{"Find", "Replace"}));
 }
 
-}  // namespace
+}  // namespace find_replace_test
 }  // namespace drom::ide::testing

@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::ide {
-namespace {
+namespace gates_library_test {
 
 namespace fs = std::filesystem;
 
@@ -91,5 +91,5 @@ TEST_F(GatesLibrary, EveryDefinitionIsCalledAndCompiles) {
   }
 }
 
-}  // namespace
+}  // namespace gates_library_test
 }  // namespace drom::ide

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 
 namespace drom::ide {
-namespace {
+namespace highlight_apply_test {
 
 QTextCharFormat format_at(QTextDocument& document, int position) {
   QTextCursor cursor(&document);
@@ -62,5 +62,5 @@ TEST(HighlightApply, SpansPastTheEndAreCut) {
   EXPECT_EQ(document.toPlainText(), "PIN");
 }
 
-}  // namespace
+}  // namespace highlight_apply_test
 }  // namespace drom::ide

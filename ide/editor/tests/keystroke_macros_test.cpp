@@ -8,7 +8,7 @@
 #include <QTextEdit>
 
 namespace drom::ide {
-namespace {
+namespace keystroke_macros_test {
 
 RecordedEvent key_event(int key) {
   RecordedEvent e;
@@ -118,5 +118,5 @@ TEST(KeystrokeMacros, MouseEventsGoBackToTheirWidget) {
   EXPECT_EQ(edit.cursorPosition(), 0);  // the replayed click put the cursor at the start
 }
 
-}  // namespace
+}  // namespace keystroke_macros_test
 }  // namespace drom::ide

@@ -19,7 +19,7 @@
 #include "tests/support/jedutil_view.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace macro_dialogs_test {
 
 using platform::qt::Answer;
 
@@ -420,5 +420,5 @@ TEST_F(MacroDialogs, SkeletonColoursFollowTheSyntaxSetting) {
   }
 }
 
-}  // namespace
+}  // namespace macro_dialogs_test
 }  // namespace drom::ide::testing

@@ -5,7 +5,7 @@
 #include <map>
 
 namespace drom::ide {
-namespace {
+namespace macro_library_test {
 
 using Defs = std::vector<MacroDefinition>;
 
@@ -89,5 +89,5 @@ TEST(SourceMacros, IncludesFirstNestedOnceThenTheSource) {
   EXPECT_EQ(got.missing, std::vector<std::string>{"/w/missing.mac"});
 }
 
-}  // namespace
+}  // namespace macro_library_test
 }  // namespace drom::ide

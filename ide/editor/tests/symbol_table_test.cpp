@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace symbol_table_test {
 
 using Names = std::vector<std::string>;
 
@@ -88,5 +88,5 @@ TEST(SymbolTable, PositionsAndNc) {
   EXPECT_TRUE(table.names().empty());
 }
 
-}  // namespace
+}  // namespace symbol_table_test
 }  // namespace drom::ide

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace drom::ide {
-namespace {
+namespace syntax_highlighter_test {
 
 // Keyword indices of the default table used below.
 constexpr int kDefine = 0, kElse = 21, kPin = 37, kSequence = 42, kSequenced = 43, kComments = 14;
@@ -212,5 +212,5 @@ TEST(HighlightWhileTyping, ACommentClosedBeforeItsStartColoursNothing) {
   EXPECT_FALSE(state.in_comment);
 }
 
-}  // namespace
+}  // namespace syntax_highlighter_test
 }  // namespace drom::ide

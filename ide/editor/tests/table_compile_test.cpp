@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::ide {
-namespace {
+namespace table_compile_test {
 
 namespace fs = std::filesystem;
 
@@ -119,5 +119,5 @@ TEST_F(TableCompile, EveryFillModeWithEditsCompilesToTheTable) {
   }
 }
 
-}  // namespace
+}  // namespace table_compile_test
 }  // namespace drom::ide

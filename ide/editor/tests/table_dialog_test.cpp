@@ -26,7 +26,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace table_dialog_test {
 
 using platform::qt::AnsweringDialogs;
 namespace fs = std::filesystem;
@@ -220,5 +220,5 @@ TEST(InsertTable, EditorPastesTheStatementAtTheCaret) {
   fs::remove_all(root);
 }
 
-}  // namespace
+}  // namespace table_dialog_test
 }  // namespace drom::ide

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace table_geometry_test {
 
 const TextMetrics kMetrics{[](std::string_view text) { return 100.0 * static_cast<double>(text.size()); },
                            240};
@@ -87,5 +87,5 @@ TEST(TableGeometry, ScrollRanges) {
   EXPECT_EQ(small.maximum, 0);
 }
 
-}  // namespace
+}  // namespace table_geometry_test
 }  // namespace drom::ide

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace drom::ide {
-namespace {
+namespace truth_table_test {
 
 TruthTable make_table(const std::string& in_width, const std::string& out_width, const std::string& rows,
                       FillMode mode = FillMode::Increasing, const std::string& from = "0") {
@@ -231,5 +231,5 @@ TEST(TruthTable, PatternHex) {
   EXPECT_EQ(pattern_hex("1" + std::string(31, '0')), "80000000h");
 }
 
-}  // namespace
+}  // namespace truth_table_test
 }  // namespace drom::ide

@@ -9,7 +9,7 @@
 #include <set>
 
 namespace drom::ide {
-namespace {
+namespace help_index_test {
 
 const std::string kHelpDir = DROM_SOURCE_DIR "/data/help";
 
@@ -53,5 +53,5 @@ TEST(HelpIndex, EveryKeywordTheCodeUsesHasAPage) {
   for (const std::string& keyword : keywords) EXPECT_TRUE(index.page(keyword).has_value()) << keyword;
 }
 
-}  // namespace
+}  // namespace help_index_test
 }  // namespace drom::ide

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace importers_test {
 
 TEST(Importers, ArgumentVectorsKeepPathsWhole) {
   InstallLayout layout;
@@ -38,5 +38,5 @@ TEST(Importers, ArgumentVectorsKeepPathsWhole) {
   EXPECT_EQ(find_importer("mnuImportVerilog"), nullptr);
 }
 
-}  // namespace
+}  // namespace importers_test
 }  // namespace drom::ide

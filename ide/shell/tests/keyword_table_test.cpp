@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace keyword_table_test {
 
 TEST(KeywordTable, DefaultTable) {
   const KeywordTable table = default_keywords();
@@ -39,5 +39,5 @@ TEST(KeywordTable, KeysAndDelimiters) {
   EXPECT_NE(d.find('$'), std::string::npos);
 }
 
-}  // namespace
+}  // namespace keyword_table_test
 }  // namespace drom::ide

@@ -41,7 +41,7 @@
 #include "tests/support/special_files.hpp"
 
 namespace drom::ide {
-namespace {
+namespace main_window_test {
 
 using platform::qt::Answer;
 using platform::qt::AnsweringDialogs;
@@ -711,5 +711,5 @@ TEST_F(Frame, NewDesignOpensItsTemplate) {
   EXPECT_EQ(open("blink.pld")->symbols().names(), std::vector<std::string>{"led"});
 }
 
-}  // namespace
+}  // namespace main_window_test
 }  // namespace drom::ide

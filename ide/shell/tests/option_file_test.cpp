@@ -7,7 +7,7 @@
 #include <iterator>
 
 namespace drom::ide {
-namespace {
+namespace option_file_test {
 
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -138,5 +138,5 @@ TEST_F(OptionFileOnDisk, ADirectoryInItsPlaceIsInvalid) {
   EXPECT_FALSE(save_option_file(dir_.string(), default_option_content()));
 }
 
-}  // namespace
+}  // namespace option_file_test
 }  // namespace drom::ide

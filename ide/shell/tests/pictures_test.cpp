@@ -11,7 +11,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace pictures_test {
 
 QStringList picture_names() {
   QStringList names;
@@ -45,5 +45,5 @@ TEST(Pictures, EachIsSixteenBySixteenAndDrawn) {
   platform::qt::testing::save_screenshot(sheet, "Pictures.Sheet");
 }
 
-}  // namespace
+}  // namespace pictures_test
 }  // namespace drom::ide

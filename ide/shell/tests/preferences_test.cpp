@@ -14,7 +14,7 @@
 #include "ide/shell/preferences_dialog.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace preferences_test {
 
 using platform::qt::Answer;
 
@@ -274,5 +274,5 @@ TEST_F(PreferencesTest, PagesForReview) {
   EXPECT_TRUE(window_->help_window()->source().toString().endsWith("dromstudio.html"));
 }
 
-}  // namespace
+}  // namespace preferences_test
 }  // namespace drom::ide::testing

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace project_tree_test {
 
 TEST(ProjectTree, GroupsChildrenKeysAndCaption) {
   const std::vector<std::string> names = {"COUNTER.SO",   "COUNTER.JED", "OTHER.PLD",    "COUNTER.PLD",
@@ -51,5 +51,5 @@ TEST(ProjectTree, ProjectFilesAreThoseOfTheDesignBase) {
   EXPECT_FALSE(is_project_file("/w/A.PLD", ""));
 }
 
-}  // namespace
+}  // namespace project_tree_test
 }  // namespace drom::ide

@@ -11,7 +11,7 @@
 #include "platform/qt/command_channel.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace project_window_test {
 
 using platform::qt::Answer;
 
@@ -173,5 +173,5 @@ TEST_F(ProjectTest, ClosingClosesOnlyTheProjectsOwnWindowsAndMayBeRefused) {
   EXPECT_TRUE(open.contains(longer));
 }
 
-}  // namespace
+}  // namespace project_window_test
 }  // namespace drom::ide::testing

@@ -5,7 +5,7 @@
 #include "ide/shell/window_arrangement.hpp"
 
 namespace drom::ide {
-namespace {
+namespace recent_files_test {
 
 TEST(RecentFiles, MostRecentFirstWithoutDuplicates) {
   RecentFiles files;
@@ -50,5 +50,5 @@ TEST(WindowArrangement, MessageWindowAlongTheBottom) {
   EXPECT_EQ(*a.project, (TwipsRect{6765, 0, 9000 - 6750 - 225, 5000 - 15}));
 }
 
-}  // namespace
+}  // namespace recent_files_test
 }  // namespace drom::ide

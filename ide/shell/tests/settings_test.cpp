@@ -12,7 +12,7 @@
 #include "platform/qt/tool_window_position.hpp"
 
 namespace drom::ide {
-namespace {
+namespace settings_test {
 
 using platform::qt::AnsweringDialogs;
 using platform::qt::RegistryKey;
@@ -231,5 +231,5 @@ TEST(InstallLayout, MissingDirectoriesAreTested) {
   std::filesystem::remove_all(root);
 }
 
-}  // namespace
+}  // namespace settings_test
 }  // namespace drom::ide

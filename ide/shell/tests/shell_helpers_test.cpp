@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace shell_helpers_test {
 
 TEST(ShellHelpers, Numbers) {
   EXPECT_EQ(hi_word(131071), 1);
@@ -91,5 +91,5 @@ TEST(ShellHelpers, Paths) {
   }
 }
 
-}  // namespace
+}  // namespace shell_helpers_test
 }  // namespace drom::ide

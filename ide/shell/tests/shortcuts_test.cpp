@@ -15,7 +15,7 @@
 #include "ide/shell/tests/frame_fixture.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace shortcuts_test {
 
 QStringList g_warnings;
 
@@ -137,5 +137,5 @@ TEST_F(Shortcuts, EditorWindow) {
   EXPECT_EQ(editor->text(), "PIN 1 = a;\n");
 }
 
-}  // namespace
+}  // namespace shortcuts_test
 }  // namespace drom::ide::testing

@@ -32,7 +32,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace small_dialogs_test {
 
 using platform::qt::AnsweringDialogs;
 namespace fs = std::filesystem;
@@ -122,11 +122,11 @@ TEST(DdeOpenFile, StartsTheToolWhenNoneAnswers) {
   fs::remove_all(root);
 }
 
-}  // namespace
+}  // namespace small_dialogs_test
 }  // namespace drom::ide
 
 namespace drom::ide {
-namespace {
+namespace small_dialogs_test {
 
 // Every dialog of the IDE is sized to its content at the system's font when it is shown
 // over the main window: at least its size hints, every tab shown whole, its title with
@@ -218,5 +218,5 @@ TEST_F(DialogSizes, EveryDialogShowsItsWholeContent) {
   }
 }
 
-}  // namespace
+}  // namespace small_dialogs_test
 }  // namespace drom::ide

@@ -15,7 +15,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::ide {
-namespace {
+namespace startup_test {
 
 using platform::qt::AnsweringDialogs;
 
@@ -185,5 +185,5 @@ TEST_F(Startup, ASecondProcessActivatesTheFirstAndEnds) {
   ide->window->close();
 }
 
-}  // namespace
+}  // namespace startup_test
 }  // namespace drom::ide

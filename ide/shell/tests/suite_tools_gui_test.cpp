@@ -11,7 +11,7 @@
 #include "platform/qt/command_channel.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace suite_tools_gui_test {
 
 class ToolsTest : public FrameTest {
  protected:
@@ -134,5 +134,5 @@ TEST_F(ToolsTest, DisplayReachesAUtilityThatServesItsTopic) {
   platform::qt::send_command(QString::fromStdString(calc) + "|frmMain", "Quit", 500);
 }
 
-}  // namespace
+}  // namespace suite_tools_gui_test
 }  // namespace drom::ide::testing

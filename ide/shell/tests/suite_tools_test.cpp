@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::ide {
-namespace {
+namespace suite_tools_test {
 
 TEST(SuiteTools, BasicStrWritesNumbersAsBasicDoes) {
   const struct {
@@ -47,5 +47,5 @@ TEST(SuiteTools, TileAndOpenTextsOfEachTool) {
   EXPECT_STREQ(find_suite_tool("Schematic")->topic, "Schematic/PCB|frmMain");
 }
 
-}  // namespace
+}  // namespace suite_tools_test
 }  // namespace drom::ide

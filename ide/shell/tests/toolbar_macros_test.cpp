@@ -18,7 +18,7 @@
 #include "ide/shell/project_window.hpp"
 
 namespace drom::ide::testing {
-namespace {
+namespace toolbar_macros_test {
 
 using platform::qt::Answer;
 
@@ -395,5 +395,5 @@ TEST_F(ToolbarTest, ImporterRunsItsConverterWithAnArgumentVectorThenOpensTheDesi
   EXPECT_EQ(window_->documents().size(), 1);
 }
 
-}  // namespace
+}  // namespace toolbar_macros_test
 }  // namespace drom::ide::testing

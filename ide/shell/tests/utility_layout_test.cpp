@@ -5,7 +5,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::ide {
-namespace {
+namespace utility_layout_test {
 
 std::array<UtilityEntry, 7> standard_rows(bool menu, bool toolbar) {
   std::array<UtilityEntry, 7> rows;
@@ -182,5 +182,5 @@ TEST(UtilityLayout, TimerStatesByActiveWindow) {
   EXPECT_EQ(last, 9);
 }
 
-}  // namespace
+}  // namespace utility_layout_test
 }  // namespace drom::ide

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::gui {
-namespace {
+namespace mdi_arrangement_test {
 
 // Every rectangle lies inside the area, none overlaps another, and together they cover it.
 void expect_partition(PixelSize area, const std::vector<PixelRect>& rects) {
@@ -89,5 +89,5 @@ TEST(MdiArrangement, NewWindowsStepDownInsideTheArea) {
   EXPECT_EQ(new_window_rect(area, 6, 20), (PixelRect{0, 0, 600, 300}));  // room for 6 steps
 }
 
-}  // namespace
+}  // namespace mdi_arrangement_test
 }  // namespace drom::gui

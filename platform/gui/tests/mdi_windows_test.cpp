@@ -13,7 +13,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::gui {
-namespace {
+namespace mdi_windows_test {
 
 // A frame with an MDI area of known size and three child windows, opened the way the
 // programs open theirs.
@@ -135,5 +135,5 @@ TEST_F(MdiWindowsTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
   EXPECT_EQ(texts, QStringList({"&Cascade", "&1 FIRST.PLD", "&2 THIRD.PLD"}));
 }
 
-}  // namespace
+}  // namespace mdi_windows_test
 }  // namespace drom::gui

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::gui {
-namespace {
+namespace message_code_test {
 
 TEST(MessageCode, NumberedLinesGiveTheirCode) {
   struct Case {
@@ -28,5 +28,5 @@ TEST(MessageCode, NumberedLinesGiveTheirCode) {
   }
 }
 
-}  // namespace
+}  // namespace message_code_test
 }  // namespace drom::gui

@@ -8,7 +8,7 @@
 #include "platform/gui/kernel_libraries.hpp"
 
 namespace drom::gui {
-namespace {
+namespace run_record_fill_test {
 
 TEST(RunInputs, FirstMissingInputIsReported) {
   struct Case {
@@ -106,5 +106,5 @@ TEST(KernelLibraries, RealGroupsLoadAndFree) {
   EXPECT_FALSE(libraries.held("libdromx.so"));
 }
 
-}  // namespace
+}  // namespace run_record_fill_test
 }  // namespace drom::gui

@@ -14,7 +14,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::gui {
-namespace {
+namespace status_window_test {
 
 using platform::send_message;
 
@@ -143,5 +143,5 @@ TEST_F(MessageListTest, ResetFontKeepsTheSize) {
   EXPECT_EQ(widget_.font().pointSize(), 9);
 }
 
-}  // namespace
+}  // namespace status_window_test
 }  // namespace drom::gui

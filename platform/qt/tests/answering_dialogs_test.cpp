@@ -5,7 +5,7 @@
 #include <QPrinter>
 
 namespace drom::platform::qt {
-namespace {
+namespace answering_dialogs_test {
 
 TEST(AnsweringDialogs, AnswersInOrderAndLogsWhatWasAsked) {
   AnsweringDialogs dialogs;
@@ -53,5 +53,5 @@ TEST(AnsweringDialogs, PrintDialogChoices) {
   EXPECT_EQ(dialogs.log(), (QStringList{"print selection", "print", "print selection", "print"}));
 }
 
-}  // namespace
+}  // namespace answering_dialogs_test
 }  // namespace drom::platform::qt

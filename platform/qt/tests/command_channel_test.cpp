@@ -11,7 +11,7 @@
 #include <thread>
 
 namespace drom::platform::qt {
-namespace {
+namespace command_channel_test {
 
 // Sends from another thread (the client blocks) while this thread runs the server's
 // event loop until the answer is there.
@@ -120,5 +120,5 @@ TEST(CommandChannel, ASocketLeftBehindIsTakenOver) {
   EXPECT_EQ(send_while_serving("Left|frmMain", "Display"), CommandResult::Acknowledged);
 }
 
-}  // namespace
+}  // namespace command_channel_test
 }  // namespace drom::platform::qt

@@ -15,7 +15,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform::qt {
-namespace {
+namespace registry_key_test {
 
 const std::string kIdeKey = "Software\\Merovant\\DromStudio\\5.0\\Settings";
 
@@ -176,5 +176,5 @@ TEST(RegistryKey, ALinkedKeyFileIsWrittenThroughItsLinkWhileItLeadsToARegularFil
   EXPECT_TRUE(std::filesystem::is_symlink(file));
 }
 
-}  // namespace
+}  // namespace registry_key_test
 }  // namespace drom::platform::qt

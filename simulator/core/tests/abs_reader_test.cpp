@@ -16,7 +16,7 @@
 #include "simulator/core/tests/abs_fixture.hpp"
 
 namespace drom::sim {
-namespace {
+namespace abs_reader_test {
 
 using testing::compiled_abs;
 using testing::fatal_of;
@@ -302,5 +302,5 @@ TEST(NextSetBit, FindsTheFirstBitAtOrAfterTheStartBelowTheCount) {
   EXPECT_EQ(next_set_bit(0, 100, std::span<const std::uint16_t>(bits.data(), 1)), -1);
 }
 
-}  // namespace
+}  // namespace abs_reader_test
 }  // namespace drom::sim

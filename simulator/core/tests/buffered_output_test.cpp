@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace buffered_output_test {
 
 // Limits the size of the files this process writes for the life of the object; a write
 // past it fails instead of ending the process.
@@ -123,5 +123,5 @@ TEST(BufferedOutput, ChunksAndTheCommitKeepEveryByte) {
   EXPECT_EQ(read_text("x.wo"), "");
 }
 
-}  // namespace
+}  // namespace buffered_output_test
 }  // namespace drom::sim

@@ -13,7 +13,7 @@
 #include "simulator/core/tests/abs_fixture.hpp"
 
 namespace drom::sim {
-namespace {
+namespace device_model_test {
 
 using common::testing::build_library;
 using common::testing::make_device;
@@ -386,5 +386,5 @@ TEST(ShippedDevices, DamagedRecordsNeverReadOutOfRange) {
   EXPECT_GT(refused, 0);
 }
 
-}  // namespace
+}  // namespace device_model_test
 }  // namespace drom::sim

@@ -9,7 +9,7 @@
 #include "simulator/core/sim_messages.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_utils_test {
 
 struct Harness {
   common::MessageReporter reporter{sim_dialect()};
@@ -183,5 +183,5 @@ TEST(EngineUtilsTest, WriteBanner) {
   EXPECT_EQ(run.console.text(), "[0024sa] could not write file:  x.so\n");
 }
 
-}  // namespace
+}  // namespace engine_utils_test
 }  // namespace drom::sim

@@ -18,7 +18,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace jedec_vectors_test {
 
 namespace fs = std::filesystem;
 
@@ -497,5 +497,5 @@ TEST(JedecVectorsRunTest, DeviceWithoutPowerPinsIsReported) {
       << bytes;
 }
 
-}  // namespace
+}  // namespace jedec_vectors_test
 }  // namespace drom::sim

@@ -12,7 +12,7 @@
 #include "simulator/core/sim_messages.hpp"
 
 namespace drom::sim {
-namespace {
+namespace message_queue_test {
 
 // Records the one-word notifications the queue sends to the caller's window.
 class NotifyRecorder {
@@ -403,5 +403,5 @@ TEST(MessageQueueTest, ConsoleStreamPutsEachLineIntoTheListBox) {
   EXPECT_EQ(lines, (std::vector<std::string>{"   1: ab", "       ^", "[0009sa] invalid syntax:  x", ""}));
 }
 
-}  // namespace
+}  // namespace message_queue_test
 }  // namespace drom::sim

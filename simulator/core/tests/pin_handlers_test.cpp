@@ -11,7 +11,7 @@
 #include "simulator/core/tests/fixtures/sim_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace pin_handlers_test {
 
 using testing::SimRun;
 
@@ -243,5 +243,5 @@ TEST(HandlerFeedback, ClockPinsAndFeedbackVariables) {
   }
 }
 
-}  // namespace
+}  // namespace pin_handlers_test
 }  // namespace drom::sim

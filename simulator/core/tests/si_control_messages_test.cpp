@@ -9,7 +9,7 @@
 #include "simulator/core/tests/si_control_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace si_control_messages_test {
 
 using testing::ControlRun;
 
@@ -142,5 +142,5 @@ TEST(SiControlMessagesTest, InternalErrorsFromInput) {
   }
 }
 
-}  // namespace
+}  // namespace si_control_messages_test
 }  // namespace drom::sim

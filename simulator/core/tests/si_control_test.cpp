@@ -8,7 +8,7 @@
 #include "simulator/core/tests/si_control_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace si_control_test {
 
 using testing::ControlRun;
 using Lines = std::vector<std::string>;
@@ -205,5 +205,5 @@ TEST(SiControlTest, CompWritesHighLowOnOutputs) {
   EXPECT_EQ(run.sink.simulated, (Lines{"1:000", "2:10H"}));
 }
 
-}  // namespace
+}  // namespace si_control_test
 }  // namespace drom::sim

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace drom::sim {
-namespace {
+namespace si_expressions_test {
 
 // ---- the independent evaluator ------------------------------------------------------
 
@@ -272,5 +272,5 @@ TEST(SiExpressionsTest, TreeSizeIsBounded) {
   EXPECT_EQ(tree.evaluate().status, ExprStatus::Malformed);  // the last "+" has no right side
 }
 
-}  // namespace
+}  // namespace si_expressions_test
 }  // namespace drom::sim

@@ -12,7 +12,7 @@
 #include "simulator/core/tests/si_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace si_plain_lines_test {
 
 using testing::SiRun;
 using Lines = std::vector<std::string>;
@@ -206,5 +206,5 @@ TEST(SiPlainLines, TestProgramsAndTheirDamagedCopiesReadTheSameBothWays) {
   }
 }
 
-}  // namespace
+}  // namespace si_plain_lines_test
 }  // namespace drom::sim

@@ -12,7 +12,7 @@
 #include "simulator/core/tests/si_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace si_reader_test {
 
 using testing::SiRun;
 using Lines = std::vector<std::string>;
@@ -318,11 +318,11 @@ TEST(SiReaderTest, EmptyFileGivesNothing) {
   EXPECT_EQ(run.console.text(), "");
 }
 
-}  // namespace
+}  // namespace si_reader_test
 }  // namespace drom::sim
 
 namespace drom::sim {
-namespace {
+namespace si_reader_test {
 
 // A whole file against a compiled design: header items equal to the design's, the
 // design's FIELD named in ORDER, columns bound to the device pins.
@@ -363,5 +363,5 @@ TEST(SiReaderDesignTest, CounterTestProgramAgainstItsAbsoluteFile) {
   EXPECT_EQ(run.sink.simulated, (Lines{"1:C0100L", "2:C1001L", "3:C10***", "4:C10***", "5:C10HHH"}));
 }
 
-}  // namespace
+}  // namespace si_reader_test
 }  // namespace drom::sim

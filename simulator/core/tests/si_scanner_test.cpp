@@ -11,7 +11,7 @@
 #include "simulator/core/sim_messages.hpp"
 
 namespace drom::sim {
-namespace {
+namespace si_scanner_test {
 
 struct ScanHarness {
   SimMessages reporter;
@@ -192,5 +192,5 @@ TEST(SiScannerTest, TablesAnswerTokenTexts) {
   EXPECT_EQ(find_punctuation('&')->code, 98);
 }
 
-}  // namespace
+}  // namespace si_scanner_test
 }  // namespace drom::sim

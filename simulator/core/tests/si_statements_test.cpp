@@ -8,7 +8,7 @@
 #include "simulator/core/tests/si_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace si_statements_test {
 
 using testing::SiRun;
 using Lines = std::vector<std::string>;
@@ -226,5 +226,5 @@ TEST(SiStatementsTest, HeaderItemsComparedIgnoringBlanks) {
   EXPECT_EQ(missing.message_lines(), Lines{"[0026sa] Please note: missing header item(s)"});
 }
 
-}  // namespace
+}  // namespace si_statements_test
 }  // namespace drom::sim

@@ -11,7 +11,7 @@
 #include "simulator/core/sim_value.hpp"
 
 namespace drom::sim {
-namespace {
+namespace sim_listing_test {
 
 struct Harness {
   explicit Harness(bool verbose = false) : writer(queue, verbose) { queue.set_listing(&listing, &waveform); }
@@ -388,5 +388,5 @@ TEST(SimListingTest, VectorHeaderStopsAtFifteenLines) {
   EXPECT_EQ(lines[14], "      AB   ");
 }
 
-}  // namespace
+}  // namespace sim_listing_test
 }  // namespace drom::sim

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace drom::sim {
-namespace {
+namespace sim_value_test {
 
 TEST(SimValue, LettersByCode) {
   std::string letters;
@@ -13,5 +13,5 @@ TEST(SimValue, LettersByCode) {
   EXPECT_EQ(letters, "??01C?XZ??");
 }
 
-}  // namespace
+}  // namespace sim_value_test
 }  // namespace drom::sim

@@ -10,7 +10,7 @@
 #include "simulator/core/sim_messages.hpp"
 
 namespace drom::sim {
-namespace {
+namespace token_list_test {
 
 constexpr std::uint8_t kZero = 47;  // the reader's "0" and "1" test values
 constexpr std::uint8_t kOne = 48;
@@ -240,5 +240,5 @@ TEST(OperandStackTest, PopReturnsTheTopListAndUnderflowIs1014) {
   EXPECT_EQ(run.console.text(), "[1014sa] program error:  \n");
 }
 
-}  // namespace
+}  // namespace token_list_test
 }  // namespace drom::sim

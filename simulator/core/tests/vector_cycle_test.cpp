@@ -13,7 +13,7 @@
 #include "simulator/core/tests/fixtures/sim_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace vector_cycle_test {
 
 using testing::BlifNet;
 using testing::expect_letter;
@@ -318,5 +318,5 @@ TEST(VectorCycle, EverySingleByteDamageGivesResultsOrMessages) {
   EXPECT_GT(simulated, 0);
 }
 
-}  // namespace
+}  // namespace vector_cycle_test
 }  // namespace drom::sim

@@ -16,7 +16,7 @@
 #include "simulator/core/tests/fixtures/sim_harness.hpp"
 
 namespace drom::sim {
-namespace {
+namespace vector_memo_state_test {
 
 using testing::SimRun;
 
@@ -82,5 +82,5 @@ TEST(VectorMemo, RecallsLeaveTheStateTheCycleLeaves) {
   EXPECT_GT(memo.hits(), memo.followed_hits());
 }
 
-}  // namespace
+}  // namespace vector_memo_state_test
 }  // namespace drom::sim

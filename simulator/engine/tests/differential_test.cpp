@@ -21,7 +21,7 @@
 #include "tests/support/vector_bench.hpp"
 
 namespace drom::sim {
-namespace {
+namespace differential_test {
 
 namespace fs = std::filesystem;
 
@@ -269,5 +269,5 @@ TEST_F(DifferentialTest, EngineAAgreesWithIverilog) {
   }
 }
 
-}  // namespace
+}  // namespace differential_test
 }  // namespace drom::sim

@@ -18,7 +18,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_run_test {
 
 namespace fs = std::filesystem;
 
@@ -87,17 +87,17 @@ TEST(EngineRun, ShortVectorReadsNotGivenSlots) {
   EXPECT_STREQ(run.arg(5), "&");
   EXPECT_STREQ(run.arg(6), "&");
   // No source given: the run ends at the absolute file it cannot open.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(engine_proc(0, 0, 3, argv), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[0001sa] could not open:  &.abs\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[0001sa] could not open:  &.abs\n");
 }
 
 TEST(EngineRun, TooFewArgumentsFailWithoutOutput) {
   EngineCall call("x", "l");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(engine_proc(0, 0, 2, call.argv()), 1);
   EXPECT_EQ(engine_proc(0, 0, 9, nullptr), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 // Without a list box the engine's text reaches the console; with one, the list box.
@@ -107,25 +107,25 @@ TEST(EngineRun, NullListBoxMeansConsole) {
   {
     common::wp_set_console(0);  // as a list-box caller left it
     EngineCall call(source, "l");
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(engine_proc(0, 0, 9, call.argv()), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), message + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), message + "\n");
   }
   {
     common::testing::ListBoxSpy listbox;
     EngineCall call(source, "l");
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(engine_proc(listbox.id, 0, 9, call.argv()), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(listbox.lines, std::vector<std::string>{message});
   }
   {
     // Option v sends the text to the console even with a list box.
     common::testing::ListBoxSpy listbox;
     EngineCall call(source, "lv");
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(engine_proc(listbox.id, 0, 9, call.argv()), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), message + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), message + "\n");
     EXPECT_TRUE(listbox.lines.empty());
   }
   common::wp_set_console(1);
@@ -145,9 +145,9 @@ TEST(EngineRun, SharedLibraryWritesToTheConsoleWithoutAListBox) {
   EXPECT_EQ(proc(listbox.id, 0, 9, first.argv()), 1);
   EXPECT_EQ(listbox.lines, std::vector<std::string>{message});
   EngineCall second("/no/such/dir/x", "l");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(proc(0, 0, 9, second.argv()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), message + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), message + "\n");
   EXPECT_EQ(listbox.lines.size(), 1u);
 }
 
@@ -164,9 +164,9 @@ TEST(EngineRun, ClosesOnlyItsOwnStreams) {
     SCOPED_TRACE(letters);
     for (const char* ext : {".so", ".wo"}) fs::remove(dir.path() / (std::string("x") + ext));
     EngineCall call((dir.path() / "x.pld").string(), letters);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(engine_proc(0, 0, 9, call.argv()), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("x.abs"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("x.abs"), std::string::npos);
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
       left.push_back(entry.path().filename());
@@ -187,9 +187,9 @@ TEST(EngineRun, ErrorsCountedDuringTheRunMakeItFail) {
   EngineCall call((dir.path() / "x").string(), "l");
   EngineRun run(call.argv());
   run.messages.msg_error(9, "q");  // as the input reader reports a line's error
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_THROW(simulate_main(run), common::FatalError);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   // The files were opened and are dropped again by the fatal path (the run ended at the
   // missing absolute file).
   EXPECT_FALSE(run.listing.is_open());
@@ -197,5 +197,5 @@ TEST(EngineRun, ErrorsCountedDuringTheRunMakeItFail) {
   EXPECT_FALSE(fs::exists(dir.path() / "x.so"));
 }
 
-}  // namespace
+}  // namespace engine_run_test
 }  // namespace drom::sim

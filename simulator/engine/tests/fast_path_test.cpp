@@ -19,7 +19,7 @@
 #include "simulator/engine/tests/whole_run.hpp"
 
 namespace drom::sim {
-namespace {
+namespace fast_path_test {
 
 using namespace whole_run;
 
@@ -123,5 +123,5 @@ TEST(EngineAFastPath, RunsWriteTheSameWithAndWithoutIt) {
   }
 }
 
-}  // namespace
+}  // namespace fast_path_test
 }  // namespace drom::sim

@@ -21,7 +21,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::sim {
-namespace {
+namespace run_files_test {
 
 using namespace whole_run;
 using test_support::read_text;
@@ -264,5 +264,5 @@ TEST(RunFiles, AFailedWriteLeavesTheOlderFilesAsTheyWere) {
   }
 }
 
-}  // namespace
+}  // namespace run_files_test
 }  // namespace drom::sim

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +18,10 @@
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::sim {
-namespace {
+namespace simulation_run_test {
 
 using namespace whole_run;
 using test_support::read_text;
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The listing's creation time is the only line that changes from run to run.
 std::string without_date(const std::string& text) {
-  return std::regex_replace(text, std::regex("CREATED [^\n]*\n"), "CREATED <date>\n");
+  return test_support::TextPattern("CREATED [^\n]*\n").replace_all(text, "CREATED <date>\n");
 }
 
 // The listing and the waveform file of whole runs, checked by reading and frozen. The
@@ -260,5 +260,5 @@ TEST(SimulationRun, TraceLinesGoToTheListing) {
   EXPECT_LT(so.find("0001: C01  LL  L"), before);
 }
 
-}  // namespace
+}  // namespace simulation_run_test
 }  // namespace drom::sim

@@ -19,7 +19,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::sim {
-namespace {
+namespace vector_memo_test {
 
 using namespace whole_run;
 using test_support::read_text;
@@ -132,5 +132,5 @@ TEST(VectorMemo, RunsWriteTheSameWithAndWithoutIt) {
   }
 }
 
-}  // namespace
+}  // namespace vector_memo_test
 }  // namespace drom::sim

@@ -65,7 +65,7 @@ EngineFiles run_engine_in_process(const Scratch& dir, const std::string& engine,
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   EngineFiles out;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   {
     EngineRun run(argv.data());
     run.clock = [] { return std::time_t{86400}; };
@@ -77,7 +77,7 @@ EngineFiles run_engine_in_process(const Scratch& dir, const std::string& engine,
     }
     done(run);
   }
-  out.console = testing::internal::GetCapturedStdout();
+  out.console = ::testing::internal::GetCapturedStdout();
   out.so = test_support::read_text(dir / "x.so");
   out.wo = test_support::read_text(dir / "x.wo");
   out.jed = test_support::read_text(dir / "x.jed");

@@ -23,7 +23,7 @@
 #include "simulator/engine/tests/whole_run.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_v_fast_test {
 
 using namespace whole_run;
 
@@ -236,5 +236,5 @@ TEST_P(FastPath, WritesWhatTheGeneralCycleWrites) {
 INSTANTIATE_TEST_SUITE_P(Designs, FastPath, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace engine_v_fast_test
 }  // namespace drom::sim

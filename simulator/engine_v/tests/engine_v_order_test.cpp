@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_v_order_test {
 
 namespace fs = std::filesystem;
 
@@ -199,5 +199,5 @@ TEST_F(EngineVOrder, ColumnsMovedByASecondOrderApplyTheirOwnLetters) {
   }
 }
 
-}  // namespace
+}  // namespace engine_v_order_test
 }  // namespace drom::sim

@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_v_run_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -286,5 +286,5 @@ TEST(EngineVFrameTable, SlotCountCoversEveryFrameSlot) {
   EXPECT_EQ(slotted, framed);
 }
 
-}  // namespace
+}  // namespace engine_v_run_test
 }  // namespace drom::sim

@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_v_settle_test {
 
 namespace fs = std::filesystem;
 using test_support::read_text;
@@ -127,5 +127,5 @@ TEST_P(SkippedSettlings, ChangeNoLetter) {
 INSTANTIATE_TEST_SUITE_P(Designs, SkippedSettlings, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace engine_v_settle_test
 }  // namespace drom::sim

@@ -18,7 +18,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::sim {
-namespace {
+namespace engine_v_wide_sum_test {
 
 using test_support::read_text;
 using test_support::run_captured_in;
@@ -100,5 +100,5 @@ TEST(EngineVWideSums, EveryLetterIsTheParity) {
     EXPECT_EQ(letters[n], expected[n]) << "vector " << n + 1 << ": " << vectors.substr(n * 24, 23);
 }
 
-}  // namespace
+}  // namespace engine_v_wide_sum_test
 }  // namespace drom::sim

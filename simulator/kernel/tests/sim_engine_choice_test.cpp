@@ -15,7 +15,7 @@
 #include "simulator/kernel/tests/sim_kernel_test_support.hpp"
 
 namespace drom::sim_kernel {
-namespace {
+namespace sim_engine_choice_test {
 
 using testing_support::engines;
 using testing_support::run_command_line;
@@ -137,5 +137,5 @@ TEST(SimEngineChoice, FromAbsReportsItsResults) {
   EXPECT_EQ(common::sim_engine_from_abs("a.abs", "none.dl", device), common::kDlCannotOpen);
 }
 
-}  // namespace
+}  // namespace sim_engine_choice_test
 }  // namespace drom::sim_kernel

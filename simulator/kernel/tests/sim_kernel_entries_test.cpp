@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,10 @@
 #include "platform/dynamic_library.hpp"
 #include "simulator/kernel/sim_kernel_run.hpp"
 #include "simulator/kernel/tests/sim_kernel_test_support.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::sim_kernel {
-namespace {
+namespace sim_kernel_entries_test {
 
 using common::testing::ListBoxSpy;
 using testing_support::engines;
@@ -30,7 +30,7 @@ class NotifyRecorder {
     id = platform::register_window([this](std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
       if (m >= platform::kNotifyStatus && m <= platform::kNotifyTime) {
         std::string text = reinterpret_cast<const char*>(w);
-        if (m != platform::kNotifyStatus) text = std::regex_replace(text, std::regex("[0-9]+"), "N");
+        if (m != platform::kNotifyStatus) text = test_support::TextPattern("[0-9]+").replace_all(text, "N");
         events.push_back(std::to_string(m) + " " + text);
       } else {
         events.push_back(std::to_string(m));
@@ -50,7 +50,7 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class SimKernelRecordTest : public testing::Test {
+class SimKernelRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     library_ = testing_support::write_test_library(dir_.path());
@@ -91,11 +91,11 @@ TEST_F(SimKernelRecordTest, StatusTextsAndModuleLineInOrder) {
   EXPECT_EQ(engines().calls,
             std::vector<std::string>{"tvaxa|/opt/drom/Shared/|" + library_ + "|000042|&|x|l|&|9"});
   const auto& lines = listbox_.lines;
-  ASSERT_GE(lines.size(), 4u) << testing::PrintToString(lines);
+  ASSERT_GE(lines.size(), 4u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0], "TVAX(WM): DROM Simulation Program - Version 5.0a");
   EXPECT_EQ(lines[1], "tvaxa");
   EXPECT_EQ(lines[2], "Module: tvaxa");  // the status list box is the record's list box
-  EXPECT_TRUE(std::regex_match(lines.back(), std::regex("total time: [0-9]+ secs"))) << lines.back();
+  EXPECT_TRUE(test_support::TextPattern("total time: [0-9]+ secs").matches(lines.back())) << lines.back();
 }
 
 TEST_F(SimKernelRecordTest, OptionTextWithDashIsCheckedAndLowered) {
@@ -127,7 +127,7 @@ TEST_F(SimKernelRecordTest, OptionTextWithDashIsCheckedAndLowered) {
       EXPECT_EQ(notify_.events, (std::vector<std::string>{"104", "101 Simulation Errors encountered"}));
     }
     if (*c.line != '\0') {
-      EXPECT_TRUE(has_line(listbox_.lines, c.line)) << testing::PrintToString(listbox_.lines);
+      EXPECT_TRUE(has_line(listbox_.lines, c.line)) << ::testing::PrintToString(listbox_.lines);
     }
   }
 }
@@ -142,7 +142,7 @@ TEST_F(SimKernelRecordTest, EngineErrorEndsOnTheFatalPath) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "101 Simulation successful!"), 0);
   EXPECT_EQ(std::count(events.begin(), events.end(), "104"), 0);  // the kernel adds no message
   ASSERT_FALSE(listbox_.lines.empty());
-  EXPECT_TRUE(std::regex_match(listbox_.lines.back(), std::regex("Total time: [0-9]+ secs")));
+  EXPECT_TRUE(test_support::TextPattern("Total time: [0-9]+ secs").matches(listbox_.lines.back()));
 }
 
 TEST_F(SimKernelRecordTest, MissingLibraryWithAGivenDeviceLeavesItToEngineA) {
@@ -201,12 +201,13 @@ TEST(SimKernelCommandLine, ConsoleFormWritesToStandardOutput) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   int result = kernel_proc(testing_support::fake_entries(), 0, listbox.id, notify.id, 7, argv.data());
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(std::regex_match(out, std::regex("TVAX\\(WM\\): DROM Simulation Program - Version 5\\.0a\n"
-                                               "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")))
+  EXPECT_TRUE(test_support::TextPattern("TVAX\\(WM\\): DROM Simulation Program - Version 5\\.0a\n"
+                                        "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")
+                  .matches(out))
       << out;
   EXPECT_TRUE(listbox.lines.empty());
   // No "Module: " line in the command-line form: no status list box.
@@ -216,5 +217,5 @@ TEST(SimKernelCommandLine, ConsoleFormWritesToStandardOutput) {
   EXPECT_EQ(std::string(argv[6]), "-lvu");
 }
 
-}  // namespace
+}  // namespace sim_kernel_entries_test
 }  // namespace drom::sim_kernel

@@ -4,20 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "simulator/kernel/tests/sim_kernel_test_support.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::sim_kernel {
-namespace {
+namespace sim_kernel_program_test {
 
 namespace fs = std::filesystem;
 
 const std::string kShared = DROM_SHARED_DIR;
 
-class SimProgramTest : public testing::Test {
+class SimProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(dir_.path() / "tools"); }
 
@@ -37,8 +37,10 @@ TEST_F(SimProgramTest, CompiledDesignRunsEngineA) {
   test_support::ScopedEnv env("LIBDROM", nullptr);
   test_support::ProgramRun r = run("tvax", {"-lu", library_, "x"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("TVAX\\(WM\\): DROM Simulation Program - Version 5\\.0a\n"
-                                                  "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")))
+  EXPECT_TRUE(test_support::TextPattern("TVAX\\(WM\\): DROM Simulation Program - Version 5\\.0a\n"
+                                        "tvaxa\ntime: [0-9]+ secs\ntotal time: [0-9]+ secs\n")
+                  .search(r.out)
+                  .has_value())
       << r.out;
   // The engine received option l: its listing and waveform files are there.
   EXPECT_TRUE(fs::exists("x.so"));
@@ -77,5 +79,5 @@ TEST_F(SimProgramTest, FailuresGiveTheirMessagesAndExitStatus1) {
   }
 }
 
-}  // namespace
+}  // namespace sim_kernel_program_test
 }  // namespace drom::sim_kernel

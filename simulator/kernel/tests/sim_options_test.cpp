@@ -11,7 +11,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::sim_kernel {
-namespace {
+namespace sim_options_test {
 
 using testing_support::engines;
 using testing_support::run_command_line;
@@ -127,5 +127,5 @@ TEST(SimOptions, UsageListsTheFlagsTwoToALine) {
             "  -u   use specified library           \n");
 }
 
-}  // namespace
+}  // namespace sim_options_test
 }  // namespace drom::sim_kernel

@@ -8,7 +8,7 @@
 #include "tools/devlib/library_names.hpp"
 
 namespace drom::devlib {
-namespace {
+namespace build_lexer_test {
 
 struct Seen {
   TokenKind kind;
@@ -128,5 +128,5 @@ TEST(LibraryNames, DirectoryIsStrippedBeforeTheCutAtTheFirstDot) {
   EXPECT_EQ(library_file_name("drom"), "drom.dl");
 }
 
-}  // namespace
+}  // namespace build_lexer_test
 }  // namespace drom::devlib

@@ -9,7 +9,7 @@
 #include "tools/devlib/tests/devlib_test_support.hpp"
 
 namespace drom::devlib {
-namespace {
+namespace command_line_test {
 
 using testing::Capture;
 using testing::kBanner;
@@ -152,5 +152,5 @@ TEST_F(DromlibRunTest, UsageBannerAndTheDefaultLibraryCheck) {
   }
 }
 
-}  // namespace
+}  // namespace command_line_test
 }  // namespace drom::devlib

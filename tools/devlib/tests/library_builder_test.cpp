@@ -12,7 +12,7 @@
 #include "tools/devlib/tests/devlib_test_support.hpp"
 
 namespace drom::devlib {
-namespace {
+namespace library_builder_test {
 
 using namespace testing;
 using Words = std::vector<std::string>;
@@ -349,5 +349,5 @@ TEST_F(BuilderTest, AWriteErrorKeepsFinishedTargetsAndDropsThePendingOne) {
   EXPECT_EQ(file_names(dir_), (Words{"big.dl", "build.txt", "first.dl", "large.dl", "out.txt", "small.dl"}));
 }
 
-}  // namespace
+}  // namespace library_builder_test
 }  // namespace drom::devlib

@@ -10,7 +10,7 @@
 #include "tools/devlib/tests/devlib_test_support.hpp"
 
 namespace drom::devlib {
-namespace {
+namespace listings_test {
 
 using namespace testing;
 using Words = std::vector<std::string>;
@@ -222,5 +222,5 @@ TEST_F(ListingsTest, ThroughTheCommandLine) {
                          "\n[0007ba] Please note: device not in library:  zz\n");
 }
 
-}  // namespace
+}  // namespace listings_test
 }  // namespace drom::devlib

@@ -13,7 +13,7 @@
 #include "tools/devlib/tests/devlib_test_support.hpp"
 
 namespace drom::devlib {
-namespace {
+namespace program_test {
 
 using namespace testing;
 using Words = std::vector<std::string>;
@@ -125,5 +125,5 @@ TEST_F(ProgramTest, BuildingALibraryFromItselfLeavesItIntact) {
   EXPECT_EQ(l.out, kBanner + "copy.dl  rev:rev-test\n\nd3            \n");
 }
 
-}  // namespace
+}  // namespace program_test
 }  // namespace drom::devlib

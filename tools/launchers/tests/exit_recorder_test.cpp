@@ -16,7 +16,7 @@
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::launchers {
-namespace {
+namespace exit_recorder_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -171,5 +171,5 @@ TEST_F(ExitcapProgram, TheStatusFileNeverHoldsAnEarlierStatus) {
   }
 }
 
-}  // namespace
+}  // namespace exit_recorder_test
 }  // namespace drom::launchers

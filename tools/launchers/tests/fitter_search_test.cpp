@@ -12,7 +12,7 @@
 #include "tools/launchers/launcher_messages.hpp"
 
 namespace drom::launchers {
-namespace {
+namespace fitter_search_test {
 
 struct Case {
   const char* name;
@@ -67,5 +67,5 @@ TEST(FitterSearch, MessageTexts) {
   EXPECT_EQ(launcher_message(kNoPath, ""), "[0006xl] could not find PATH in ENVIRONMENT\n");
 }
 
-}  // namespace
+}  // namespace fitter_search_test
 }  // namespace drom::launchers

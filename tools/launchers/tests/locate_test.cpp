@@ -14,7 +14,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::launchers {
-namespace {
+namespace locate_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -324,5 +324,5 @@ TEST_F(LocateProgram, Locate7100NeverRunsAFitterOfTheDesignDirectory) {
   EXPECT_FALSE(fs::exists(dir_ / "work" / "proj" / "fake_fitter.log"));
 }
 
-}  // namespace
+}  // namespace locate_test
 }  // namespace drom::launchers

@@ -19,7 +19,7 @@
 #include "tools/padsync/padsync_options.hpp"
 
 namespace drom::padsync {
-namespace {
+namespace padsync_failure_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -281,5 +281,5 @@ TEST_F(PadsyncFailure, ReadOnlySourceIsRefused) {
   fs::permissions(dir_ / "ctr.pld", fs::perms::owner_all);
 }
 
-}  // namespace
+}  // namespace padsync_failure_test
 }  // namespace drom::padsync

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,9 +23,10 @@
 #include "fitters/small/tests/model_against_tvax.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
+#include "tests/support/text_pattern.hpp"
 
 namespace drom::padsync {
-namespace {
+namespace padsync_fit_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -107,22 +108,20 @@ int number_of(const std::map<std::string, int>& numbers, const std::string& name
 // `pins_only` (padsync -p) a PINNODE statement stays without its number.
 std::string placed_source(const std::string& source, const std::map<std::string, int>& numbers,
                           bool pins_only = false) {
-  static const std::regex single(R"((PIN|PINNODE)   = (!?)(\w+);)");
-  static const std::regex list(kList);
+  static const test_support::TextPattern single(R"((PIN|PINNODE)   = (!?)(\w+);)");
+  static const test_support::TextPattern list(kList);
   std::string result;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_match(line, m, single)) {
-      const int n = pins_only && m[1] == "PINNODE" ? 0 : number_of(numbers, m[3]);
-      line = m[1].str() + (n == 0 ? "   " : " " + std::to_string(n) + " ") + "= " + m[2].str() + m[3].str() +
-             ";";
-    } else if (std::regex_match(line, m, list)) {
+    if (const std::optional<test_support::TextMatch> m = single.match(line)) {
+      const int n = pins_only && (*m)[1] == "PINNODE" ? 0 : number_of(numbers, (*m)[3]);
+      line = (*m)[1] + (n == 0 ? "   " : " " + std::to_string(n) + " ") + "= " + (*m)[2] + (*m)[3] + ";";
+    } else if (const std::optional<test_support::TextMatch> m = list.match(line)) {
       std::string placed;
-      for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i)
+      for (int i = std::stoi((*m)[2]); i <= std::stoi((*m)[3]); ++i)
         placed +=
-            (placed.empty() ? "" : ",") + std::to_string(number_of(numbers, m[1].str() + std::to_string(i)));
-      line = "PIN [" + placed + "] = [" + m[1].str() + m[2].str() + ".." + m[3].str() + "];";
+            (placed.empty() ? "" : ",") + std::to_string(number_of(numbers, (*m)[1] + std::to_string(i)));
+      line = "PIN [" + placed + "] = [" + (*m)[1] + (*m)[2] + ".." + (*m)[3] + "];";
     }
     result += line + "\n";
   }
@@ -132,15 +131,14 @@ std::string placed_source(const std::string& source, const std::map<std::string,
 // The source as padsync -f leaves it: single forms without numbers, lists with 0 for each
 // member.
 std::string floated_source(const std::string& source) {
-  static const std::regex list(kList);
+  static const test_support::TextPattern list(kList);
   std::string result;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_match(line, m, list)) {
+    if (const std::optional<test_support::TextMatch> m = list.match(line)) {
       std::string zeros;
-      for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i) zeros += zeros.empty() ? "0" : ",0";
-      line = "PIN [" + zeros + "] = [" + m[1].str() + m[2].str() + ".." + m[3].str() + "];";
+      for (int i = std::stoi((*m)[2]); i <= std::stoi((*m)[3]); ++i) zeros += zeros.empty() ? "0" : ",0";
+      line = "PIN [" + zeros + "] = [" + (*m)[1] + (*m)[2] + ".." + (*m)[3] + "];";
     }
     result += line + "\n";
   }
@@ -149,16 +147,15 @@ std::string floated_source(const std::string& source) {
 
 // The names of the signals a source declares (both forms, list members expanded).
 std::vector<std::string> declared(const std::string& source) {
-  static const std::regex single(R"((PIN|PINNODE)   = !?(\w+);)");
-  static const std::regex list(kList);
+  static const test_support::TextPattern single(R"((PIN|PINNODE)   = !?(\w+);)");
+  static const test_support::TextPattern list(kList);
   std::vector<std::string> names;
   std::istringstream in(source);
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_match(line, m, single)) names.push_back(m[2]);
-    if (std::regex_match(line, m, list))
-      for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i)
-        names.push_back(m[1].str() + std::to_string(i));
+    if (const std::optional<test_support::TextMatch> m = single.match(line)) names.push_back((*m)[2]);
+    if (const std::optional<test_support::TextMatch> m = list.match(line))
+      for (int i = std::stoi((*m)[2]); i <= std::stoi((*m)[3]); ++i)
+        names.push_back((*m)[1] + std::to_string(i));
   }
   return names;
 }
@@ -297,5 +294,5 @@ TEST_F(PadsyncFit, NumbersTheFitterMovedAreReplaced) {
                 std::to_string(number_of(numbers, "y")) + "= y;\ny = a & b;\n");
 }
 
-}  // namespace
+}  // namespace padsync_fit_test
 }  // namespace drom::padsync

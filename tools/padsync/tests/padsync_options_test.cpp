@@ -8,7 +8,7 @@
 #include "tools/padsync/tests/padsync_test_support.hpp"
 
 namespace drom::padsync {
-namespace {
+namespace padsync_options_test {
 
 using Words = std::vector<std::string>;
 
@@ -143,5 +143,5 @@ TEST(PadsyncMessages, EveryMessage) {
   }
 }
 
-}  // namespace
+}  // namespace padsync_options_test
 }  // namespace drom::padsync

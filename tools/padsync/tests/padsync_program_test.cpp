@@ -12,7 +12,7 @@
 #include "tools/padsync/padsync_options.hpp"
 
 namespace drom::padsync {
-namespace {
+namespace padsync_program_test {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -243,5 +243,5 @@ TEST_F(PadsyncProgram, ASourceThroughALinkIsRewrittenWhereTheLinkLeads) {
   }
 }
 
-}  // namespace
+}  // namespace padsync_program_test
 }  // namespace drom::padsync

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace drom::padsync {
-namespace {
+namespace pin_lexer_test {
 
 using Tokens = std::vector<std::pair<int, std::string>>;
 
@@ -92,5 +92,5 @@ TEST(PinLexer, DigitsValue) {
   EXPECT_EQ(digits_value("99999999999999999999"), 1000000000);
 }
 
-}  // namespace
+}  // namespace pin_lexer_test
 }  // namespace drom::padsync

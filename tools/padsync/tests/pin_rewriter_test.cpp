@@ -9,7 +9,7 @@
 #include "tools/padsync/tests/padsync_test_support.hpp"
 
 namespace drom::padsync {
-namespace {
+namespace pin_rewriter_test {
 
 PinTable sample_table() {
   PinTable table;
@@ -119,11 +119,11 @@ TEST(PinRewriter, LongNamesAndLines) {
   EXPECT_EQ(rewritten, "PIN [" + numbers + "] = [" + name + "0..299];\n");
 }
 
-}  // namespace
+}  // namespace pin_rewriter_test
 }  // namespace drom::padsync
 
 namespace drom::padsync {
-namespace {
+namespace pin_rewriter_test {
 
 // Random sources built from the tokens that matter: every run either finishes or ends
 // with a numbered error (never a crash, under the sanitizers), and a finished rewrite
@@ -157,5 +157,5 @@ TEST(PinRewriter, RandomSourcesFinishOrFailCleanly) {
   EXPECT_GT(finished, 300);
 }
 
-}  // namespace
+}  // namespace pin_rewriter_test
 }  // namespace drom::padsync

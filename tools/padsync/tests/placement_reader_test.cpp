@@ -10,7 +10,7 @@
 #include "tools/padsync/tests/padsync_test_support.hpp"
 
 namespace drom::padsync {
-namespace {
+namespace placement_reader_test {
 
 using Placed = std::map<int, std::string>;
 
@@ -98,5 +98,5 @@ TEST(PlacementReader, Errors) {
   }
 }
 
-}  // namespace
+}  // namespace placement_reader_test
 }  // namespace drom::padsync

@@ -5,7 +5,7 @@
 #include "waveform/document/signal_ops.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace document_test {
 
 TEST(DocumentTest, ANewDocumentIsEmpty) {
   Document doc;
@@ -94,5 +94,5 @@ TEST(DocumentTest, MayWriteProtectsTheFileOfABadRead) {
   EXPECT_FALSE(doc.MayWrite("/nonexistent/dir/y.si", &why));
 }
 
-}  // namespace
+}  // namespace document_test
 }  // namespace drom::wavedoc

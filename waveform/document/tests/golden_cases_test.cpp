@@ -17,7 +17,7 @@
 #include "waveform/document/wo_reader.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace golden_cases_test {
 
 const std::string kTable = std::string(DROM_SOURCE_DIR) + "/tests/fixtures/waveform/edge_cases.golden";
 
@@ -87,5 +87,5 @@ TEST(GoldenCasesTest, EveryCaseGivesItsDump) {
   if (update) testing::write_table(kTable, table);
 }
 
-}  // namespace
+}  // namespace golden_cases_test
 }  // namespace drom::wavedoc

@@ -17,7 +17,7 @@
 #include "waveform/document/text_file.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace read_errors_test {
 
 namespace fs = std::filesystem;
 
@@ -161,5 +161,5 @@ TEST(ReadErrorsTest, FormatErrorWindowsHoldTheirTexts) {
             "ORDER: Num7..0,  Rslt4..0\r\n\r\nVECTORS:\r\n'00' \"00\"\r\n'A1' \"13\" \r\n");
 }
 
-}  // namespace
+}  // namespace read_errors_test
 }  // namespace drom::wavedoc

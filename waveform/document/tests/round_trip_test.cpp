@@ -22,7 +22,7 @@
 #include "waveform/document/wo_reader.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace round_trip_test {
 
 namespace fs = std::filesystem;
 
@@ -192,5 +192,5 @@ INSTANTIATE_TEST_SUITE_P(
         Design{"simulator/engine/tests/fixtures/counter.pld", "simulator/engine/tests/fixtures/statements.si",
                "syn16a", Expect::ReadOnly}));
 
-}  // namespace
+}  // namespace round_trip_test
 }  // namespace drom::wavedoc

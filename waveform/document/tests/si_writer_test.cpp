@@ -15,7 +15,7 @@
 #include "waveform/document/text_file.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace si_writer_test {
 
 namespace fs = std::filesystem;
 
@@ -180,5 +180,5 @@ TEST_F(SiFileTest, DerivedNamesAreLowerCaseAndFoundInAnyCase) {
   EXPECT_FALSE(FindFileAnyCase((dir_ / "D.WO").string()));  // a directory is not a file
 }
 
-}  // namespace
+}  // namespace si_writer_test
 }  // namespace drom::wavedoc

@@ -7,7 +7,7 @@
 #include "waveform/document/document_dump.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace signal_ops_test {
 
 std::string member_names(const cSignal& bus) {
   std::string out;
@@ -99,5 +99,5 @@ TEST(SignalOpsTest, IsTestedAndIsBus) {
   EXPECT_FALSE(IsBus(doc, "clk"));
 }
 
-}  // namespace
+}  // namespace signal_ops_test
 }  // namespace drom::wavedoc

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace drom::wavedoc {
-namespace {
+namespace signals_test {
 
 cSignals make(std::initializer_list<const char*> names) {
   cSignals signals;
@@ -128,5 +128,5 @@ TEST(SignalsTest, AddBusSplitsTheMemberList) {
   EXPECT_THROW(list.AddBus("d", "x"), Failure);
 }
 
-}  // namespace
+}  // namespace signals_test
 }  // namespace drom::wavedoc

@@ -8,7 +8,7 @@
 #include "waveform/document/signal_ops.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace sim_reader_test {
 
 TEST(SimReaderTest, SignalsFieldsAndEquations) {
   const char* text =
@@ -111,5 +111,5 @@ TEST(SimReaderTest, AMissingFileIsNotRead) {
   EXPECT_FALSE(ReadSIMFile(doc, sim, "/nonexistent/x.sim"));
 }
 
-}  // namespace
+}  // namespace sim_reader_test
 }  // namespace drom::wavedoc

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace drom::wavedoc {
-namespace {
+namespace text_utils_test {
 
 TEST(TextUtilsTest, CharacterAndStringTests) {
   struct Case {
@@ -135,5 +135,5 @@ TEST(TextUtilsTest, ByteBuffers) {
   EXPECT_EQ(text.size(), 256u);
 }
 
-}  // namespace
+}  // namespace text_utils_test
 }  // namespace drom::wavedoc

@@ -9,7 +9,7 @@
 #include "waveform/document/sim_reader.hpp"
 
 namespace drom::wavedoc {
-namespace {
+namespace wo_reader_test {
 
 // A document of three signals and a bus of two members from a simulation input.
 void read(Document& doc, cSignals& sim, const std::string& vectors) {
@@ -116,5 +116,5 @@ TEST(WoReaderTest, AssignCopiesActualToExpected) {
   EXPECT_EQ(DumpDocument(doc), before);
 }
 
-}  // namespace
+}  // namespace wo_reader_test
 }  // namespace drom::wavedoc

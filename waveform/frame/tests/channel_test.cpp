@@ -16,7 +16,7 @@
 #include "waveform/frame/wave_startup.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace channel_test {
 
 using platform::qt::Answer;
 using platform::qt::CommandResult;
@@ -229,5 +229,5 @@ TEST_F(WavoriaChannel, StartOpensCommandLineFileMaximized) {
   EXPECT_EQ(again->frame->ChildCount(), 0);
 }
 
-}  // namespace
+}  // namespace channel_test
 }  // namespace drom::wavoria

@@ -12,7 +12,7 @@
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace dialogs_test {
 
 class WavoriaDialogs : public testing::FrameTest {};
 
@@ -129,5 +129,5 @@ TEST_F(WavoriaDialogs, SplashNamesTheProgram) {
   platform::qt::testing::save_screenshot(splash);
 }
 
-}  // namespace
+}  // namespace dialogs_test
 }  // namespace drom::wavoria

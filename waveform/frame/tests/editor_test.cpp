@@ -13,7 +13,7 @@
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace editor_test {
 
 using platform::qt::Answer;
 
@@ -233,5 +233,5 @@ TEST_F(WavoriaEditor, MissingFileAndTemporaryCopy) {
   EXPECT_TRUE(dialogs_.log().isEmpty());
 }
 
-}  // namespace
+}  // namespace editor_test
 }  // namespace drom::wavoria

@@ -8,7 +8,7 @@
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace examples_test {
 
 using platform::qt::Answer;
 
@@ -59,5 +59,5 @@ TEST_P(WavoriaExamples, OpensAndSimulatesWithoutMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WavoriaExamples, ::testing::Values("counter", "decoder", "traffic"));
 
-}  // namespace
+}  // namespace examples_test
 }  // namespace drom::wavoria

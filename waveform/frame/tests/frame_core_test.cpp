@@ -13,7 +13,7 @@
 #include "waveform/frame/wave_run_setup.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace frame_core_test {
 
 using Kind = FrameCommand::Kind;
 
@@ -235,5 +235,5 @@ TEST(DesignHeader, NameChecks) {
   EXPECT_EQ(check_design_name(""), "A design name is required.");
 }
 
-}  // namespace
+}  // namespace frame_core_test
 }  // namespace drom::wavoria

@@ -25,7 +25,7 @@
 #include "waveform/view/tests/menu_shortcuts.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace frame_test {
 
 using platform::qt::Answer;
 using testing::settle;
@@ -545,5 +545,5 @@ TEST_F(WavoriaFrame, ReturnToDromStudio) {
   EXPECT_EQ(started.size(), 1U);
 }
 
-}  // namespace
+}  // namespace frame_test
 }  // namespace drom::wavoria

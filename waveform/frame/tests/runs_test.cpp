@@ -22,7 +22,7 @@
 #include "waveform/view/chart_view.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace runs_test {
 
 using platform::qt::Answer;
 using testing::settle;
@@ -492,5 +492,5 @@ TEST_F(WavoriaRuns, CommandsWaitForTheRun) {
   EXPECT_EQ(f.wave_settings().window.width, 3000);
 }
 
-}  // namespace
+}  // namespace runs_test
 }  // namespace drom::wavoria

@@ -6,7 +6,7 @@
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
-namespace {
+namespace settings_test {
 
 class WavoriaSettings : public testing::FrameTest {
  protected:
@@ -106,5 +106,5 @@ TEST_F(WavoriaSettings, InitializedZeroIsAFirstRunAgain) {
   EXPECT_EQ(f.wave_settings().recent.last_pathway, "/x/");  // only the last directory survives
 }
 
-}  // namespace
+}  // namespace settings_test
 }  // namespace drom::wavoria

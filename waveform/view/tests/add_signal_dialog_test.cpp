@@ -21,7 +21,7 @@
 #include "waveform/view/tests/fake_frame.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace add_signal_dialog_test {
 
 namespace fs = std::filesystem;
 using platform::qt::AnsweringDialogs;
@@ -285,5 +285,5 @@ TEST_F(AddSignalCommandTest, SaveReadBack) {
   EXPECT_EQ(back.collSignals.Item("Q").BusMembers.count(), 3);
 }
 
-}  // namespace
+}  // namespace add_signal_dialog_test
 }  // namespace drom::waveview

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::waveview {
-namespace {
+namespace cell_edits_test {
 
 using wavedoc::cSignal;
 using wavedoc::Document;
@@ -42,7 +42,7 @@ TEST(CellEdits, PressLetters) {
                {300, 320, none, 'L'},       {300, 319, none, 'Z'},    {300, 319, shift, 'X'},
                {300, 319, shift_ctrl, '*'}, {300, 319, ctrl_alt, 'P'}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     Document doc = sample();
     const auto rows = DisplayRows(doc.collSignals);
     DownState down;
@@ -105,7 +105,7 @@ TEST(CellEdits, DragFill) {
     bool repaint;
   } moves[] = {{2, 4, true}, {2, 5, true}, {2, 3, false}, {3, 2, false}, {1, 1, false}, {2, 2, true}};
   for (const auto& m : moves) {
-    SCOPED_TRACE(testing::Message() << m.row << "," << m.vector);
+    SCOPED_TRACE(::testing::Message() << m.row << "," << m.vector);
     const EditResult r = DragFill(doc, rows, g, static_cast<float>(m.vector - 1) * 400 + 200,
                                   static_cast<float>(m.row - 1) * 400 + 200, down);
     EXPECT_EQ(r.row != 0, m.repaint);
@@ -130,7 +130,7 @@ TEST(CellEdits, MenuCommands) {
       {3, true, 'L', "Q", "Q0", "LLLLL", true}, {4, true, '0', "R", "", "BBBBB", false},  // "BUS" cells stay
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.row << " " << c.letter);
+    SCOPED_TRACE(::testing::Message() << c.row << " " << c.letter);
     Document doc = sample();
     const auto rows = DisplayRows(doc.collSignals);
     const bool changed =
@@ -149,5 +149,5 @@ TEST(CellEdits, MenuCommands) {
   }
 }
 
-}  // namespace
+}  // namespace cell_edits_test
 }  // namespace drom::waveview

@@ -11,7 +11,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace chart_view_test {
 
 using wavedoc::cSignal;
 using wavedoc::Document;
@@ -188,7 +188,7 @@ TEST(ChartView, GridAndSelection) {
       {false, 2, 60, MakeRgb(0, 0, 64)},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.grid << " " << c.sel << " " << c.x);
+    SCOPED_TRACE(::testing::Message() << c.grid << " " << c.sel << " " << c.x);
     Chart chart({"....", "...."});
     chart.settings.colors = &colors;
     chart.settings.show_grid = c.grid;
@@ -264,5 +264,5 @@ TEST(ChartView, CellRectsAndTwips) {
   EXPECT_EQ(chart.view->visible_rows(), 5);
 }
 
-}  // namespace
+}  // namespace chart_view_test
 }  // namespace drom::waveview

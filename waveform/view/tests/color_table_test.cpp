@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::waveview {
-namespace {
+namespace color_table_test {
 
 TEST(ColorTable, Defaults) {
   const ColorTable t = InitSignalColors();
@@ -59,5 +59,5 @@ TEST(ColorTable, NamedEntriesAreIndependent) {
   EXPECT_EQ(t[2].Color, MakeRgb(0, 255, 64));
 }
 
-}  // namespace
+}  // namespace color_table_test
 }  // namespace drom::waveview

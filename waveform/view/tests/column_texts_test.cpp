@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::waveview {
-namespace {
+namespace column_texts_test {
 
 using wavedoc::cSignal;
 using wavedoc::Document;
@@ -115,7 +115,7 @@ TEST(ColumnTexts, RulerPresses) {
       {-1, 1, 1, 0, -1, 1},  // no vectors
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.selected << " " << c.press);
+    SCOPED_TRACE(::testing::Message() << c.selected << " " << c.press);
     const VectorSelection s = PressRuler({c.selected, c.shown}, c.press, c.vectors);
     EXPECT_EQ(s.selected, c.want_selected);
     EXPECT_EQ(s.shown, c.want_shown);
@@ -145,7 +145,7 @@ TEST(ColumnTexts, DragSwaps) {
       {false, 1, 5, {"A", "B", "DATA", "C"}, 1, false},  // below the last row: nothing
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.members_shown << " " << c.selected << "->" << c.target);
+    SCOPED_TRACE(::testing::Message() << c.members_shown << " " << c.selected << "->" << c.target);
     Document doc = sample(c.members_shown);
     const DragStep step = DragName(doc.collSignals, DisplayRows(doc.collSignals), c.selected, c.target);
     EXPECT_EQ(order(doc.collSignals), c.order);
@@ -154,5 +154,5 @@ TEST(ColumnTexts, DragSwaps) {
   }
 }
 
-}  // namespace
+}  // namespace column_texts_test
 }  // namespace drom::waveview

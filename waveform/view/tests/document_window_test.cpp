@@ -24,7 +24,7 @@
 #include "waveform/view/tests/menu_shortcuts.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace document_window_test {
 
 namespace fs = std::filesystem;
 using platform::qt::Answer;
@@ -389,5 +389,5 @@ TEST_F(DocumentWindowTest, StatusText) {
   EXPECT_EQ(frame_.calls.size(), calls);
 }
 
-}  // namespace
+}  // namespace document_window_test
 }  // namespace drom::waveview

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace drom::waveview {
-namespace {
+namespace geometry_test {
 
 TEST(Geometry, RoundsHalvesToEven) {
   const struct {
@@ -56,7 +56,7 @@ TEST(Geometry, CellUnderPoint) {
     CellPos cell;
   } cases[] = {{0, 0, {1, 1}}, {299, 299, {1, 1}}, {300, 0, {1, 2}}, {0, 300, {2, 1}}, {1499, 600, {3, 5}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(CellAt(g, c.x, c.y), c.cell);
   }
 }
@@ -93,7 +93,7 @@ TEST(Geometry, ZoneTable) {
       {800, 450, shift_alt, 'P'},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(CellAt(g, c.x, c.y), (CellPos{2, 3}));
     EXPECT_EQ(ZoneLetter(g, 2, 3, c.x, c.y, c.keys), c.letter);
   }
@@ -206,5 +206,5 @@ TEST(Geometry, VisibleCells) {
   }
 }
 
-}  // namespace
+}  // namespace geometry_test
 }  // namespace drom::waveview

@@ -15,7 +15,7 @@
 #include "waveform/view/vector_dialogs.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace pane_menus_test {
 
 using platform::qt::Answer;
 using wavedoc::cSignal;
@@ -179,5 +179,5 @@ TEST_F(PaneMenusTest, RulerMenu) {
   EXPECT_EQ(wavedoc::CheckInvariants(doc()), "");
 }
 
-}  // namespace
+}  // namespace pane_menus_test
 }  // namespace drom::waveview

@@ -11,7 +11,7 @@
 #include "platform/qt/tests/scratch.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace panes_test {
 
 using wavedoc::cSignal;
 
@@ -90,7 +90,7 @@ TEST(Panes, NameSelectionAndDrags) {
       {true, 65, 5, "A,B,DATA,C", 4, 1},   // members cannot be dragged
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from_y << "->" << c.to_y);
+    SCOPED_TRACE(::testing::Message() << c.from_y << "->" << c.to_y);
     Panes p(c.members_shown);
     NameColumn names(p.doc, p.state);
     names.resize(120, 200);
@@ -171,5 +171,5 @@ TEST(Panes, ValueColumnStatus) {
   EXPECT_EQ(cleared.count(), 1);
 }
 
-}  // namespace
+}  // namespace panes_test
 }  // namespace drom::waveview

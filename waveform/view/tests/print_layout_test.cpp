@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::waveview {
-namespace {
+namespace print_layout_test {
 
 std::string ranges(const PrintPlan& plan) {
   std::string out;
@@ -87,5 +87,5 @@ TEST(PrintLayout, RowLabels) {
   EXPECT_FALSE(PrintRowLabel(rows[1]).member);
 }
 
-}  // namespace
+}  // namespace print_layout_test
 }  // namespace drom::waveview

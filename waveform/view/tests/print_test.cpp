@@ -10,7 +10,7 @@
 #include <QPrinterInfo>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 
 #include "platform/process.hpp"
 #include "platform/qt/answering_dialogs.hpp"
@@ -18,12 +18,13 @@
 #include "tests/support/checkers.hpp"
 #include "tests/support/numbered_name.hpp"
 #include "tests/support/program_runner.hpp"
+#include "tests/support/text_pattern.hpp"
 #include "waveform/view/document_window.hpp"
 #include "waveform/view/print_chart.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace print_test {
 
 namespace fs = std::filesystem;
 using platform::qt::Answer;
@@ -73,9 +74,10 @@ class PrintTest : public ::testing::Test {
   }
   int pages() {
     const std::string info = run("pdfinfo", {(dir_ / "chart.pdf").string()});
-    std::smatch m;
-    if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
-    return std::stoi(m[1]);
+    const std::optional<test_support::TextMatch> m =
+        test_support::TextPattern("Pages:\\s+(\\d+)").search(info);
+    if (!m) return -1;
+    return std::stoi((*m)[1]);
   }
   std::string page_text(int page) {
     const std::string n = std::to_string(page);
@@ -119,9 +121,10 @@ TEST_F(PrintTest, TwentyFiveVectorsOnThreePagesAcross) {
     std::string numbers;
     for (int v = shown[p - 1].first; v <= shown[p - 1].second; ++v)
       numbers += (numbers.empty() ? "" : " ") + std::to_string(v);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("Signal\\s+([0-9 ]+)")));
-    std::string found = std::regex_replace(m[1].str(), std::regex("\\s+"), " ");
+    const std::optional<test_support::TextMatch> m =
+        test_support::TextPattern("Signal\\s+([0-9 ]+)").search(text);
+    ASSERT_TRUE(m.has_value());
+    std::string found = test_support::TextPattern("\\s+").replace_all((*m)[1], " ");
     while (!found.empty() && found.back() == ' ') found.pop_back();
     EXPECT_EQ(found, numbers);
   }
@@ -260,5 +263,5 @@ TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {
   EXPECT_EQ(frame_.status, "");
 }
 
-}  // namespace
+}  // namespace print_test
 }  // namespace drom::waveview

@@ -9,7 +9,7 @@
 #include "waveform/view/tests/document_text.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace signal_commands_test {
 
 using testing::letters;
 using wavedoc::cSignal;
@@ -339,5 +339,5 @@ TEST(SignalCommands, BusValues) {
   EXPECT_EQ(wide.BusMembers.Item(40).Vector[0].Expected.ch(), '1');
 }
 
-}  // namespace
+}  // namespace signal_commands_test
 }  // namespace drom::waveview

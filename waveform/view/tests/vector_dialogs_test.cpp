@@ -22,7 +22,7 @@
 #include "waveform/view/tests/document_text.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace vector_dialogs_test {
 
 namespace fs = std::filesystem;
 using platform::qt::AnsweringDialogs;
@@ -287,5 +287,5 @@ TEST_F(VectorCommandsTest, SaveReadBack) {
   EXPECT_EQ(bus_letters(2), "HHLL");
 }
 
-}  // namespace
+}  // namespace vector_dialogs_test
 }  // namespace drom::waveview

@@ -17,7 +17,7 @@
 #include "waveform/view/tests/fake_frame.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace view_dialogs_test {
 
 using platform::qt::AnsweringDialogs;
 
@@ -140,5 +140,5 @@ TEST(ViewMenuDialogs, GridSizeAndColorsThroughTheWindow) {
   EXPECT_EQ(frame.calls, std::vector<std::string>{});
 }
 
-}  // namespace
+}  // namespace view_dialogs_test
 }  // namespace drom::waveview

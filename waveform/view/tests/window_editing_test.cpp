@@ -18,7 +18,7 @@
 #include "waveform/view/tests/document_text.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace window_editing_test {
 
 namespace fs = std::filesystem;
 using testing::letters;
@@ -175,5 +175,5 @@ TEST_F(WindowEditingTest, EditSaveReadBack) {
   EXPECT_NE(before.find("OE:XXXXXL"), std::string::npos) << before;
 }
 
-}  // namespace
+}  // namespace window_editing_test
 }  // namespace drom::waveview

@@ -6,7 +6,7 @@
 #include "waveform/view/status_text.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace window_layout_test {
 
 TEST(WindowLayout, Panes) {
   const PaneLayout l = LayoutPanes(12000, 8000, 255, 255, false);
@@ -72,5 +72,5 @@ TEST(StatusText, Descriptions) {
             "Q0{7} :  Expected: Test Output High   Actual: Test Output Low");
 }
 
-}  // namespace
+}  // namespace window_layout_test
 }  // namespace drom::waveview

@@ -10,7 +10,7 @@
 #include "waveform/view/tests/fake_frame.hpp"
 
 namespace drom::waveview {
-namespace {
+namespace window_signal_menu_test {
 
 using platform::qt::Answer;
 using wavedoc::cSignal;
@@ -142,5 +142,5 @@ TEST_F(SignalMenuTest, VectorsMessagesAndBusMembers) {
   EXPECT_EQ(dialogs_.messages().back(), "There are no vectors defined.");
 }
 
-}  // namespace
+}  // namespace window_signal_menu_test
 }  // namespace drom::waveview

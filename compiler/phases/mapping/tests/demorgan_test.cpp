@@ -13,7 +13,7 @@
 #include "tests/support/captured_output.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace demorgan_test {
 
 using common::ExprOp;
 
@@ -419,5 +419,5 @@ TEST(DemorganExpand, RandomExpressionsBecomeEquivalentSumsOfProducts) {
   EXPECT_GT(kept_xors, 50);  // the kept-XOR path was exercised
 }
 
-}  // namespace
+}  // namespace demorgan_test
 }  // namespace drom::mapping

@@ -17,7 +17,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace dmdump_test {
 
 namespace fs = std::filesystem;
 using common::Frame;
@@ -286,5 +286,5 @@ TEST_F(DmdumpTest, ReadsAnAbsoluteFile) {
   EXPECT_EQ(dmdump({path}).status, 2);
 }
 
-}  // namespace
+}  // namespace dmdump_test
 }  // namespace drom::mapping

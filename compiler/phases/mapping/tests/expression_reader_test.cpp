@@ -10,7 +10,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace expression_reader_test {
 
 using common::ExprOp;
 using test_support::numbered;
@@ -244,5 +244,5 @@ TEST(ExpressionReader, LongBodiesNeedNoCallStack) {
   }
 }
 
-}  // namespace
+}  // namespace expression_reader_test
 }  // namespace drom::mapping

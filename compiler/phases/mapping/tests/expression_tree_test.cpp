@@ -6,7 +6,7 @@
 #include <string>
 
 namespace drom::mapping {
-namespace {
+namespace expression_tree_test {
 
 std::string side_text(const Operand& operand) {
   switch (operand.kind) {
@@ -243,5 +243,5 @@ TEST(TreeCopy, DeepChainsNeedNoCallStack) {
   EXPECT_EQ(pool.in_use(), 0u);
 }
 
-}  // namespace
+}  // namespace expression_tree_test
 }  // namespace drom::mapping

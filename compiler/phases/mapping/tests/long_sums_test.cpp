@@ -21,7 +21,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace long_sums_test {
 
 namespace fs = std::filesystem;
 
@@ -147,5 +147,5 @@ TEST_F(LongSums, FramesStayTheGoldenCopies) {
   }
 }
 
-}  // namespace
+}  // namespace long_sums_test
 }  // namespace drom::mapping

@@ -9,7 +9,7 @@
 #include "compiler/phases/mapping/tests/nodemap_device_builder.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace mapping_device_test {
 
 using testing::build_record;
 using testing::cell;
@@ -185,5 +185,5 @@ TEST(MappingDevice, ShippedDevice) {
   EXPECT_EQ(device.cell_lookup(2, 0), -1);
 }
 
-}  // namespace
+}  // namespace mapping_device_test
 }  // namespace drom::mapping

@@ -24,7 +24,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace mapping_run_test {
 
 namespace fs = std::filesystem;
 using test_support::GroupBuilder;
@@ -443,5 +443,5 @@ TEST(MappingOptions, LettersAndTheLettersTheyTake) {
   }
 }
 
-}  // namespace
+}  // namespace mapping_run_test
 }  // namespace drom::mapping

@@ -11,7 +11,7 @@
 #include "compiler/phases/mapping/usage_checks.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace node_map_test {
 
 using namespace testing;
 using common::FatalError;
@@ -561,5 +561,5 @@ TEST(NodeMap, ShippedSyn16a) {
   EXPECT_EQ(messages.text(), "");
 }
 
-}  // namespace
+}  // namespace node_map_test
 }  // namespace drom::mapping

@@ -11,7 +11,7 @@
 #include "compiler/phases/mapping/product_list.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace product_absorption_test {
 
 bool within(const Product& inner, const Product& outer) {
   return std::all_of(inner.literals.begin(), inner.literals.end(), [&](const Literal& literal) {
@@ -59,7 +59,7 @@ TEST(ProductAbsorption, DropsWhatComparingByPairsDrops) {
   std::mt19937 rng(20261215);
   for (const int variables : {1, 2, 3, 5, 8}) {
     for (int list = 0; list < 200; ++list) {
-      SCOPED_TRACE(testing::Message() << variables << " variables, list " << list);
+      SCOPED_TRACE(::testing::Message() << variables << " variables, list " << list);
       ProductList products;
       const int size = 1 + list % 60;
       for (int i = 0; i < size; ++i) {
@@ -79,5 +79,5 @@ TEST(ProductAbsorption, DropsWhatComparingByPairsDrops) {
   }
 }
 
-}  // namespace
+}  // namespace product_absorption_test
 }  // namespace drom::mapping

@@ -25,7 +25,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace product_bound_test {
 
 namespace fs = std::filesystem;
 using common::ExprOp;
@@ -229,5 +229,5 @@ TEST_F(ProductBoundRun, XorPastTheBoundIsRefusedWithoutAnOutputFile) {
   EXPECT_FALSE(fs::exists(dir_ / "work" / "DM000012"));
 }
 
-}  // namespace
+}  // namespace product_bound_test
 }  // namespace drom::mapping

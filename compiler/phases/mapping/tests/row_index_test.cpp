@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace drom::mapping {
-namespace {
+namespace row_index_test {
 
 using common::Frame;
 using common::kPlaneB;
@@ -117,5 +117,5 @@ TEST(RowIndex, FindsTheLowestRowThatMerges) {
   }
 }
 
-}  // namespace
+}  // namespace row_index_test
 }  // namespace drom::mapping

@@ -7,7 +7,7 @@
 #include "compiler/phases/mapping/tests/nodemap_device_builder.hpp"
 
 namespace drom::mapping {
-namespace {
+namespace usage_checks_test {
 
 using namespace testing;
 using common::kSymDpol;
@@ -312,5 +312,5 @@ TEST(UsageChecks, Exclusion) {
   }
 }
 
-}  // namespace
+}  // namespace usage_checks_test
 }  // namespace drom::mapping

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace drom::minimizer {
-namespace {
+namespace minimizer_options_test {
 
 TEST(MinimizerOptions, LettersAndTheLettersTheyTake) {
   struct Case {
@@ -39,5 +39,5 @@ TEST(MinimizerOptions, LettersAndTheLettersTheyTake) {
   }
 }
 
-}  // namespace
+}  // namespace minimizer_options_test
 }  // namespace drom::minimizer

@@ -22,7 +22,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::minimizer {
-namespace {
+namespace minimizer_run_test {
 
 namespace fs = std::filesystem;
 using common::Frame;
@@ -443,5 +443,5 @@ TEST_F(MinimizerRun, ListingAndTheIdeForm) {
   expect_no_temporary();
 }
 
-}  // namespace
+}  // namespace minimizer_run_test
 }  // namespace drom::minimizer

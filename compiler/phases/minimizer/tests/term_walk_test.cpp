@@ -14,7 +14,7 @@
 #include "compiler/phases/minimizer/pla.hpp"
 
 namespace drom::minimizer {
-namespace {
+namespace term_walk_test {
 
 using common::Frame;
 using common::FrameHeader;
@@ -309,5 +309,5 @@ TEST(WriteBack, ASharedTermBecomesARowOfEveryFrameItDrives) {
   EXPECT_TRUE(z.test(1, kPlaneA, 7));
 }
 
-}  // namespace
+}  // namespace term_walk_test
 }  // namespace drom::minimizer

@@ -25,7 +25,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace absolute_file_test {
 
 namespace fs = std::filesystem;
 
@@ -354,5 +354,5 @@ TEST(AbsoluteGroupTest, OtherKindsWriteOneFramePerOrArrayChain) {
   EXPECT_EQ(read.groups[0].symbols[2].pin_index, 0);
 }
 
-}  // namespace
+}  // namespace absolute_file_test
 }  // namespace drom::output

@@ -18,7 +18,7 @@
 #include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
-namespace {
+namespace cell_polarity_test {
 
 namespace dl = common::testing;
 namespace cf = output_cell_field;
@@ -701,5 +701,5 @@ TEST_F(CellPolarityTest, SwapSymbolNamesMovesOnlyNamesAndMarks) {
   EXPECT_EQ(a.pin, 3);
 }
 
-}  // namespace
+}  // namespace cell_polarity_test
 }  // namespace drom::output

@@ -10,7 +10,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::output {
-namespace {
+namespace chip_diagram_test {
 
 using test_support::numbered;
 
@@ -141,5 +141,5 @@ TEST(ChipDiagramTest, SignalLabels) {
   EXPECT_EQ(chip_pin_label_signal(s), std::string(20, 'n'));
 }
 
-}  // namespace
+}  // namespace chip_diagram_test
 }  // namespace drom::output

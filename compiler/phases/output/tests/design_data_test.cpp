@@ -15,7 +15,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::output {
-namespace {
+namespace design_data_test {
 
 using common::Frame;
 using common::FrameFile;
@@ -314,5 +314,5 @@ TEST(DesignData, FrameFirstVarOfAnEmptyFrame) {
   EXPECT_EQ(frame_first_var(none), 0);
 }
 
-}  // namespace
+}  // namespace design_data_test
 }  // namespace drom::output

@@ -11,7 +11,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 
 namespace drom::output {
-namespace {
+namespace device_data_test {
 
 namespace dl = common::testing;
 
@@ -166,5 +166,5 @@ TEST(OutputDevice, AccessIsBoundsChecked) {
   EXPECT_THROW(bad.xref_lookup(&s, 20, 9), std::out_of_range);
 }
 
-}  // namespace
+}  // namespace device_data_test
 }  // namespace drom::output

@@ -11,7 +11,7 @@
 #include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
-namespace {
+namespace documentation_file_test {
 
 const std::string kEq(79, '=');
 
@@ -233,5 +233,5 @@ TEST_F(DocumentationRunTest, TotalsAndFusePlotAfterTheDesign) {
   EXPECT_NE(doc.find("\n\nLEGEND    single fuse\n"), std::string::npos) << doc;
 }
 
-}  // namespace
+}  // namespace documentation_file_test
 }  // namespace drom::output

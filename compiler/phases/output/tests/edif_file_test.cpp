@@ -20,7 +20,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace edif_file_test {
 
 namespace fs = std::filesystem;
 using netlist_test::Node;
@@ -351,5 +351,5 @@ TEST_F(EdifRunTest, FileThatCannotBeWrittenIsFatal) {
   EXPECT_NE(run.out.find("could not open:  gates.edf"), std::string::npos) << run.out;
 }
 
-}  // namespace
+}  // namespace edif_file_test
 }  // namespace drom::output

@@ -18,7 +18,7 @@
 #include "compiler/phases/output/tests/list_box_messages.hpp"
 
 namespace drom::output {
-namespace {
+namespace expander_pool_test {
 
 namespace dl = common::testing;
 
@@ -272,5 +272,5 @@ TEST_F(ExpanderPoolTest, ResetRestoresTheTable) {
   EXPECT_EQ(pool.pool(), 64);
 }
 
-}  // namespace
+}  // namespace expander_pool_test
 }  // namespace drom::output

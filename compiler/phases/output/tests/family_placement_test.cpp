@@ -8,7 +8,7 @@
 #include "compiler/phases/output/tests/family_test_support.hpp"
 
 namespace drom::output::fuse_test {
-namespace {
+namespace family_placement_test {
 
 // ---- family B: "xl78c800" -----------------------------------------------------------------------
 
@@ -296,5 +296,5 @@ TEST_F(FamilyRuleTest, LookupsOutsideTheTablesAreReported) {
   }
 }
 
-}  // namespace
+}  // namespace family_placement_test
 }  // namespace drom::output::fuse_test

@@ -14,7 +14,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace family_run_test {
 
 namespace fs = std::filesystem;
 
@@ -76,5 +76,5 @@ TEST(FamilyRuleRun, BorrowedBlocksCarryTheTermsOfAWideOutput) {
   EXPECT_EQ(fuses.substr(13641, 4), "0000");
 }
 
-}  // namespace
+}  // namespace family_run_test
 }  // namespace drom::output

@@ -14,7 +14,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::output::fuse_test {
-namespace {
+namespace family_tables_test {
 
 using test_support::numbered;
 
@@ -313,5 +313,5 @@ TEST_F(FamilyRuleTest, LccOverlayRenumbersTheRows) {
   EXPECT_EQ(pristine_or_table(FamilyTable::V2500b)[0].right, 0);
 }
 
-}  // namespace
+}  // namespace family_tables_test
 }  // namespace drom::output::fuse_test

@@ -12,7 +12,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::output {
-namespace {
+namespace format_programs_test {
 
 using test_support::numbered;
 
@@ -320,5 +320,5 @@ TEST_F(FormatProgramRunTest, HlRefusedByTheDownloadCode) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "outputs.hl"));
 }
 
-}  // namespace
+}  // namespace format_programs_test
 }  // namespace drom::output

@@ -10,7 +10,7 @@
 #include "compiler/phases/output/tests/fuse_map_test_support.hpp"
 
 namespace drom::output::fuse_test {
-namespace {
+namespace fuse_map_build_test {
 
 TEST_F(FuseMapBuildTest, DefaultValueFillsTheMap) {
   struct Case {
@@ -311,5 +311,5 @@ TEST_F(FuseMapBuildTest, NoMapForArchitectureKinds8And9) {
   }
 }
 
-}  // namespace
+}  // namespace fuse_map_build_test
 }  // namespace drom::output::fuse_test

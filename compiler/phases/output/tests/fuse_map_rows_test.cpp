@@ -10,7 +10,7 @@
 #include "compiler/phases/output/tests/fuse_map_test_support.hpp"
 
 namespace drom::output::fuse_test {
-namespace {
+namespace fuse_map_rows_test {
 
 using common::kPlaneB;
 using common::kPlaneC;
@@ -600,5 +600,5 @@ TEST_F(FuseMapBuildTest, ExhaustedExpanderPoolIsFatal) {
   EXPECT_TRUE(saw("exceeded number of expander product terms"));
 }
 
-}  // namespace
+}  // namespace fuse_map_rows_test
 }  // namespace drom::output::fuse_test

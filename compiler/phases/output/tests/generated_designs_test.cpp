@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace generated_designs_test {
 
 namespace fs = std::filesystem;
 
@@ -100,5 +100,5 @@ TEST_F(GeneratedDesigns, SignalAndAbsoluteFilesStayTheGoldenCopies) {
   }
 }
 
-}  // namespace
+}  // namespace generated_designs_test
 }  // namespace drom::output

@@ -12,7 +12,7 @@
 #include "tests/support/captured_output.hpp"
 
 namespace drom::output {
-namespace {
+namespace hex_file_test {
 
 PromWords words_of(std::vector<std::uint16_t> words, unsigned width) {
   PromWords prom;
@@ -108,5 +108,5 @@ TEST_F(HexFileWrite, NamesAndMissingWords) {
   }
 }
 
-}  // namespace
+}  // namespace hex_file_test
 }  // namespace drom::output

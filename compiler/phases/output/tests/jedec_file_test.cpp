@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace jedec_file_test {
 
 JedecTitle sample_title() {
   JedecTitle t;
@@ -289,5 +289,5 @@ TEST(JedecFileWrite, LeavesNoTemporaryAndFailsOnBadPath) {
   EXPECT_FALSE(write_jedec_file((dir / "missing" / "b.jed").string(), r));
 }
 
-}  // namespace
+}  // namespace jedec_file_test
 }  // namespace drom::output

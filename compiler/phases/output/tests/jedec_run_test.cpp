@@ -18,7 +18,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace jedec_run_test {
 
 namespace fs = std::filesystem;
 
@@ -280,5 +280,5 @@ TEST_F(JedecRunTest, VirtualDeviceWritesNoFuseMap) {
   EXPECT_FALSE(fs::exists(dir_ / "gates.jed"));
 }
 
-}  // namespace
+}  // namespace jedec_run_test
 }  // namespace drom::output

@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace local_feedback_test {
 
 namespace fs = std::filesystem;
 using namespace fuse_test;
@@ -166,5 +166,5 @@ TEST(LocalFeedbackRun, FaultsStopTheDeviceFile) {
   }
 }
 
-}  // namespace
+}  // namespace local_feedback_test
 }  // namespace drom::output

@@ -10,7 +10,7 @@
 #include "tests/support/captured_output.hpp"
 
 namespace drom::output {
-namespace {
+namespace output_driver_test {
 
 TEST(DeviceFamily, FirstMatchingTestDecides) {
   struct Case {
@@ -128,5 +128,5 @@ TEST(AttachFrames, LaterFrameReplacesEarlierAndFrameWithoutOutputIsFatal) {
   EXPECT_NE(out.text().find("[1011dc] program error:"), std::string::npos) << out.text();
 }
 
-}  // namespace
+}  // namespace output_driver_test
 }  // namespace drom::output

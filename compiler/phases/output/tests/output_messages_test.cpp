@@ -11,7 +11,7 @@
 #include "platform/window_messages.hpp"
 
 namespace drom::output {
-namespace {
+namespace output_messages_test {
 
 using common::testing::contents_of;
 using common::testing::ListBoxSpy;
@@ -225,5 +225,5 @@ TEST_F(OutputMessagesTest, FatalReportsThenThrowsAndANegativeCodePrintsNothing) 
   EXPECT_EQ(box.lines.size(), 1u);
 }
 
-}  // namespace
+}  // namespace output_messages_test
 }  // namespace drom::output

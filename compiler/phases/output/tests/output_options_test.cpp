@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace drom::output {
-namespace {
+namespace output_options_test {
 
 struct Case {
   std::string_view letters;
@@ -123,5 +123,5 @@ TEST(OutputOptionsTest, FormatTextAddsOnlyTheDownloadLetters) {
   }
 }
 
-}  // namespace
+}  // namespace output_options_test
 }  // namespace drom::output

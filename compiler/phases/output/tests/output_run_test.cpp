@@ -13,7 +13,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace output_run_test {
 
 namespace fs = std::filesystem;
 using test_support::PhaseRun;
@@ -103,5 +103,5 @@ TEST_F(OutputRunTest, MissingOrDamagedDcFileFailsTheRun) {
   }
 }
 
-}  // namespace
+}  // namespace output_run_test
 }  // namespace drom::output

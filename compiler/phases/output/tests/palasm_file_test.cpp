@@ -21,7 +21,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace palasm_file_test {
 
 namespace fs = std::filesystem;
 using namespace fuse_test;
@@ -401,5 +401,5 @@ TEST_F(PalasmRunTest, FileSitsBesideTheSource) {
   EXPECT_FALSE(fs::exists(dir_ / "palasm_simple.pds"));
 }
 
-}  // namespace
+}  // namespace palasm_file_test
 }  // namespace drom::output

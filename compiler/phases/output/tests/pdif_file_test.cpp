@@ -18,7 +18,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace pdif_file_test {
 
 namespace fs = std::filesystem;
 using netlist_test::Node;
@@ -305,5 +305,5 @@ TEST_F(PdifRunTest, SymbolsReadBackWithTheDesignsPins) {
   }
 }
 
-}  // namespace
+}  // namespace pdif_file_test
 }  // namespace drom::output

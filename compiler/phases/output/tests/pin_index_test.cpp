@@ -18,7 +18,7 @@
 #include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
-namespace {
+namespace pin_index_test {
 
 namespace dl = common::testing;
 using common::Frame;
@@ -462,5 +462,5 @@ TEST(PinIndexRows, RowsEqualIgnoresFlagsAndSkipsDeletedRows) {
   EXPECT_TRUE(is_expander_family("max5032"));
 }
 
-}  // namespace
+}  // namespace pin_index_test
 }  // namespace drom::output

@@ -13,7 +13,7 @@
 #include "tests/support/design_group_builder.hpp"
 
 namespace drom::output {
-namespace {
+namespace pla_file_test {
 
 namespace dl = common::testing;
 
@@ -343,7 +343,7 @@ TEST_F(PlaFileTest, TwoXorSplitsOnFitter10AreFatal) {
   DeviceShape shape;
   shape.fitter = 10;
   EXPECT_THROW(fitter_text(group, shape), common::FatalError);
-  EXPECT_TRUE(saw("too many XOR gates defined for output: q")) << testing::PrintToString(box.lines);
+  EXPECT_TRUE(saw("too many XOR gates defined for output: q")) << ::testing::PrintToString(box.lines);
 }
 
 TEST_F(PlaFileTest, OutputPolarityMarks) {
@@ -380,7 +380,7 @@ TEST_F(PlaFileTest, ExtensionMapLookup) {
   EXPECT_EQ(messages.warning_count(), 0);
   EXPECT_EQ(ext_map_lookup(device, "ck", messages), "ck");
   EXPECT_EQ(messages.warning_count(), 1);
-  EXPECT_TRUE(saw("unknown extension encountered:  ck")) << testing::PrintToString(box.lines);
+  EXPECT_TRUE(saw("unknown extension encountered:  ck")) << ::testing::PrintToString(box.lines);
 }
 
 TEST_F(PlaFileTest, GroupLines) {
@@ -567,5 +567,5 @@ TEST_F(PlaFileTest, PlainForm) {
             ".end\n");
 }
 
-}  // namespace
+}  // namespace pla_file_test
 }  // namespace drom::output

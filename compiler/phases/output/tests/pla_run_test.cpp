@@ -19,7 +19,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace pla_run_test {
 
 namespace fs = std::filesystem;
 
@@ -344,5 +344,5 @@ TEST_F(PlaFitterRunTest, OptionBWritesTheFitterFormWithoutAFitterRun) {
   EXPECT_FALSE(fs::exists(dir_ / "runfit.$$$"));
 }
 
-}  // namespace
+}  // namespace pla_run_test
 }  // namespace drom::output

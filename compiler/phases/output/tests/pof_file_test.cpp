@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace pof_file_test {
 
 namespace fs = std::filesystem;
 
@@ -238,5 +238,5 @@ TEST_F(PofRunTest, DesignTermsAppearInTheirMacrocells) {
   EXPECT_TRUE(crc_residue_holds(file_g));
 }
 
-}  // namespace
+}  // namespace pof_file_test
 }  // namespace drom::output

@@ -20,7 +20,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace property_lines_test {
 
 using test_support::numbered;
 
@@ -99,16 +99,16 @@ TEST_F(PropertyLinesTest, VectorWithOtherNameCountWarnsAndIsWritten) {
   EXPECT_EQ(out.text, "#$ PROPERTY ENT vec [A B C ]INIT_TO(1)\n");
   EXPECT_EQ(messages.warning_count(), 1);
   EXPECT_TRUE(saw("incorrect number of variables in DECLARE statement: vec"))
-      << testing::PrintToString(box.lines);
+      << ::testing::PrintToString(box.lines);
 }
 
 TEST_F(PropertyLinesTest, UnexpectedTokenIsErrorWithBothTokens) {
   const PropertyLines out = translate("PROPERTY 5 x ;\n");
   EXPECT_EQ(messages.error_count(), 1);
-  EXPECT_TRUE(saw("Error found in OED file  syntax error")) << testing::PrintToString(box.lines);
+  EXPECT_TRUE(saw("Error found in OED file  syntax error")) << ::testing::PrintToString(box.lines);
   // The token texts are printed as a text of their own (a line once the next text comes).
   EXPECT_TRUE(saw("(PROPERTY)(5)") || common::wp_pending_line().find("(PROPERTY)(5)") != std::string::npos)
-      << testing::PrintToString(box.lines);
+      << ::testing::PrintToString(box.lines);
   EXPECT_EQ(out.text, "#$ PROPERTY 5 x ;\n");
 }
 
@@ -157,10 +157,10 @@ TEST_F(PropertyLinesTest, CutStatementsEndAtTheEndOfTheFile) {
     EXPECT_FALSE(out.device_line_given);
     EXPECT_EQ(messages.error_count() - errors_before, c.errors);
     EXPECT_EQ(count_lines("Error found in OED file  syntax error"), c.errors)
-        << testing::PrintToString(box.lines);
+        << ::testing::PrintToString(box.lines);
     if (c.errors > 0) {
       EXPECT_TRUE(saw(c.shown) || common::wp_pending_line().find(c.shown) != std::string::npos)
-          << testing::PrintToString(box.lines);
+          << ::testing::PrintToString(box.lines);
     }
     EXPECT_EQ(asked, c.asked);
   }
@@ -214,8 +214,9 @@ TEST_F(PropertyLinesTest, DeclarationsFileOfTheSharedDirectory) {
   EXPECT_NE(table.lookup("ENT", "plain"), nullptr);
   fs::remove(dir / "declare.def");
   EXPECT_THROW(read_declarations(dir.string() + "/", messages), common::FatalError);
-  EXPECT_TRUE(saw("could not open:  " + (dir / "declare.def").string())) << testing::PrintToString(box.lines);
+  EXPECT_TRUE(saw("could not open:  " + (dir / "declare.def").string()))
+      << ::testing::PrintToString(box.lines);
 }
 
-}  // namespace
+}  // namespace property_lines_test
 }  // namespace drom::output

@@ -12,7 +12,7 @@
 #include "compiler/common/tests/library_builder.hpp"
 
 namespace drom::output {
-namespace {
+namespace runfit_file_test {
 
 namespace dl = common::testing;
 
@@ -94,5 +94,5 @@ TEST(RunfitFile, PathsWithBlanksStayOneArgument) {
                                       "/opt/drom suite/Shared/"}));
 }
 
-}  // namespace
+}  // namespace runfit_file_test
 }  // namespace drom::output

@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::output {
-namespace {
+namespace signal_file_test {
 
 namespace fs = std::filesystem;
 
@@ -163,5 +163,5 @@ TEST(SignalFileTest, RunListsPinsFieldsAndEquations) {
             "y2 =>\n    !a2\n  # b\n\n%END\n");
 }
 
-}  // namespace
+}  // namespace signal_file_test
 }  // namespace drom::output

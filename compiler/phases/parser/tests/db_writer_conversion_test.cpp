@@ -22,7 +22,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
-namespace {
+namespace db_writer_conversion_test {
 
 namespace fs = std::filesystem;
 
@@ -508,11 +508,11 @@ TEST(DbWriterDemorgan, TwinNamesNeverCollide) {
   }
 }
 
-}  // namespace
+}  // namespace db_writer_conversion_test
 }  // namespace drom::parser
 
 namespace drom::parser {
-namespace {
+namespace db_writer_conversion_test {
 
 // The virtual device answers 0 to every extension lookup, but its extension list is
 // complete: every register type it lists can be selected.
@@ -539,5 +539,5 @@ TEST(DeviceRegisterLevels, FollowTheExtensionListOnEveryArchitecture) {
   }
 }
 
-}  // namespace
+}  // namespace db_writer_conversion_test
 }  // namespace drom::parser

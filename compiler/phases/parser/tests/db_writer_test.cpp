@@ -19,7 +19,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
-namespace {
+namespace db_writer_test {
 
 namespace fs = std::filesystem;
 using common::ExprOp;
@@ -550,5 +550,5 @@ TEST_F(DbWriterNetwork, ExpandedIntermediatesKeepTheirMeaning) {
   EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+}  // namespace db_writer_test
 }  // namespace drom::parser

@@ -14,7 +14,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
-namespace {
+namespace dbdump_blif_test {
 
 namespace fs = std::filesystem;
 using common::DbEquation;
@@ -218,5 +218,5 @@ TEST_F(DbdumpTest, RefusesBrokenEquationsAndFiles) {
   EXPECT_NE(run.err.find("usage: dbdump"), std::string::npos) << run.err;
 }
 
-}  // namespace
+}  // namespace dbdump_blif_test
 }  // namespace drom::parser

@@ -15,7 +15,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::parser {
-namespace {
+namespace declarations_file_test {
 
 namespace fs = std::filesystem;
 using test_support::numbered;
@@ -184,5 +184,5 @@ TEST_F(DeclarationsRead, MissingFileIsFatalOneWithItsPath) {
   EXPECT_NE(out_.text().find((dir_ / "declare.def").string()), std::string::npos) << out_.text();
 }
 
-}  // namespace
+}  // namespace declarations_file_test
 }  // namespace drom::parser

@@ -8,7 +8,7 @@
 #include "compiler/phases/parser/tests/grammar_fakes.hpp"
 
 namespace drom::parser {
-namespace {
+namespace grammar_interpreter_test {
 
 using testing::ParseRun;
 using testing::QueuedError;
@@ -322,5 +322,5 @@ TEST(GrammarInterpreter, ActorInternalErrorStopsTheParse) {
   EXPECT_EQ(p.actors.texts_of(A::EquationEnd).size(), 1u);
 }
 
-}  // namespace
+}  // namespace grammar_interpreter_test
 }  // namespace drom::parser

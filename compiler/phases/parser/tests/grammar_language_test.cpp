@@ -8,7 +8,7 @@
 #include "compiler/phases/parser/tests/grammar_fakes.hpp"
 
 namespace drom::parser {
-namespace {
+namespace grammar_language_test {
 
 using testing::ActorCall;
 using testing::ParseRun;
@@ -433,5 +433,5 @@ TEST(GrammarLanguage, DeepNestingIsTheSourcesError) {
   EXPECT_EQ(shallow.sink.errors, std::vector<QueuedError>{});
 }
 
-}  // namespace
+}  // namespace grammar_language_test
 }  // namespace drom::parser

@@ -10,7 +10,7 @@
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
-namespace {
+namespace lexer_test {
 
 using testing::CapturedOutput;
 
@@ -238,5 +238,5 @@ TEST(LexerTest, FatalInputs) {
   EXPECT_EQ(lexer.fetch().text, "x");
 }
 
-}  // namespace
+}  // namespace lexer_test
 }  // namespace drom::parser

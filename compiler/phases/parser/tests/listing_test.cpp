@@ -15,7 +15,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::parser {
-namespace {
+namespace listing_test {
 
 constexpr std::time_t kCreated = 1709647629;  // Tue Mar 05 14:07:09 2024 UTC
 
@@ -165,5 +165,5 @@ TEST_F(ListingTest, FileWriter) {
   EXPECT_FALSE(nowhere.is_open());
 }
 
-}  // namespace
+}  // namespace listing_test
 }  // namespace drom::parser

@@ -8,7 +8,7 @@
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
-namespace {
+namespace number_literals_test {
 
 using testing::CapturedOutput;
 
@@ -196,5 +196,5 @@ TEST(NumberLiteralsTest, WrittenNumbersReadBackToTheSameValue) {
   }
 }
 
-}  // namespace
+}  // namespace number_literals_test
 }  // namespace drom::parser

@@ -18,7 +18,7 @@
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_actors_functions_test {
 
 using testing::CapturedOutput;
 
@@ -302,5 +302,5 @@ TEST(ParserFunctions, RecursiveFunctionsStopAtTheExpansionLimit) {
   }
 }
 
-}  // namespace
+}  // namespace parser_actors_functions_test
 }  // namespace drom::parser

@@ -16,7 +16,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_actors_sequences_test {
 
 using test_support::numbered;
 using testing::Evaluator;
@@ -415,5 +415,5 @@ TEST(ParserSequences, BadInputEndsInMessagesNotInternalErrors) {
   }
 }
 
-}  // namespace
+}  // namespace parser_actors_sequences_test
 }  // namespace drom::parser

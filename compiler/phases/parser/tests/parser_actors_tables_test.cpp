@@ -20,7 +20,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_actors_tables_test {
 
 using test_support::numbered;
 using testing::CapturedOutput;
@@ -226,5 +226,5 @@ TEST(ParserTables, BadInputEndsInMessagesNotInternalErrors) {
   }
 }
 
-}  // namespace
+}  // namespace parser_actors_tables_test
 }  // namespace drom::parser

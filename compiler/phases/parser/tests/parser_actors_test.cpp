@@ -15,7 +15,7 @@
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_actors_test {
 
 using testing::CapturedOutput;
 
@@ -430,5 +430,5 @@ TEST(ParserActors, CellLookupComparesWholePinNumbers) {
   EXPECT_EQ(cell_index(device, 514, 1, false), 0);
 }
 
-}  // namespace
+}  // namespace parser_actors_test
 }  // namespace drom::parser

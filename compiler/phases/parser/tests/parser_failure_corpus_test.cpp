@@ -20,7 +20,7 @@
 #include "tests/support/phase_call.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
-namespace {
+namespace parser_failure_corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -100,4 +100,4 @@ TEST(ParserFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
   }
 }
 
-}  // namespace
+}  // namespace parser_failure_corpus_test

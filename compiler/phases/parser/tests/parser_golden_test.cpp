@@ -22,7 +22,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_golden_test {
 
 namespace fs = std::filesystem;
 
@@ -222,5 +222,5 @@ TEST_F(ParserGolden, ListingDumpAndNetworkOfEveryDesign) {
   if (abc_missing) GTEST_SKIP() << "berkeley-abc is not installed: the networks were not compared";
 }
 
-}  // namespace
+}  // namespace parser_golden_test
 }  // namespace drom::parser

@@ -12,7 +12,7 @@
 #include "platform/window_messages.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_messages_test {
 
 using testing::CapturedOutput;
 
@@ -227,5 +227,5 @@ TEST(ParserMessagesTest, ListingGetsThePlainFormAndTurnsTheQFormOff) {
   EXPECT_EQ(listing.added_lines(), 2) << "only queued messages and their marker line count";
 }
 
-}  // namespace
+}  // namespace parser_messages_test
 }  // namespace drom::parser

@@ -19,7 +19,7 @@
 #include "tests/support/program_runner.hpp"
 
 namespace drom::parser {
-namespace {
+namespace parser_run_test {
 
 namespace fs = std::filesystem;
 
@@ -219,5 +219,5 @@ TEST(ParserOptions, LettersAreReadLeftToRight) {
   }
 }
 
-}  // namespace
+}  // namespace parser_run_test
 }  // namespace drom::parser

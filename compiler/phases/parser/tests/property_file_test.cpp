@@ -22,7 +22,7 @@
 #include "platform/dynamic_library.hpp"
 
 namespace drom::parser {
-namespace {
+namespace property_file_test {
 
 namespace fs = std::filesystem;
 using testing::CapturedOutput;
@@ -297,5 +297,5 @@ TEST(PropertyFile, ConsoleRunUsesTheInstallationsDeclarations) {
   fs::current_path(old);
 }
 
-}  // namespace
+}  // namespace property_file_test
 }  // namespace drom::parser

@@ -9,7 +9,7 @@
 #include "compiler/phases/parser/tests/parser_test_support.hpp"
 
 namespace drom::parser {
-namespace {
+namespace symbol_table_test {
 
 using testing::CapturedOutput;
 
@@ -219,5 +219,5 @@ TEST(SymbolNamesTest, FileOrder) {
   EXPECT_LT(compare_extensions("z", "ab"), 0) << "one-letter extensions before longer ones";
 }
 
-}  // namespace
+}  // namespace symbol_table_test
 }  // namespace drom::parser

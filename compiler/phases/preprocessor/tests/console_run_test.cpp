@@ -8,7 +8,7 @@
 
 #include "tests/support/scratch_dir_test.hpp"
 
-namespace {
+namespace console_run_test {
 
 namespace fs = std::filesystem;
 
@@ -33,4 +33,4 @@ TEST(PreprocessorConsole, OptionEKeepsTheExpansionBesideTheSource) {
   }
 }
 
-}  // namespace
+}  // namespace console_run_test

@@ -13,7 +13,7 @@
 #include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
-namespace {
+namespace failure_corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -64,4 +64,4 @@ TEST(PreprocessorFailureCorpus, EveryMessageIsReachedAndLeavesNothingBehind) {
   }
 }
 
-}  // namespace
+}  // namespace failure_corpus_test

@@ -12,7 +12,7 @@
 #include "compiler/phases/preprocessor/tests/dromx_entry.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
-namespace {
+namespace golden_run_test {
 
 namespace fs = std::filesystem;
 
@@ -77,4 +77,4 @@ TEST(PreprocessorGolden, ExpansionAndHandOverFilesOfEveryConstruct) {
   EXPECT_EQ(designs, 5);
 }
 
-}  // namespace
+}  // namespace golden_run_test

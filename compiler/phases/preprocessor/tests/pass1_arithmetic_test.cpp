@@ -7,7 +7,7 @@
 #include "compiler/phases/preprocessor/tests/pass1_harness.hpp"
 
 namespace drom::preprocessor {
-namespace {
+namespace pass1_arithmetic_test {
 
 using pass1_testing::run_pass1_on;
 
@@ -80,5 +80,5 @@ TEST(Pass1Arithmetic, BraceValues) {
   }
 }
 
-}  // namespace
+}  // namespace pass1_arithmetic_test
 }  // namespace drom::preprocessor

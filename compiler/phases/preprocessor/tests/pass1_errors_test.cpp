@@ -10,7 +10,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::preprocessor {
-namespace {
+namespace pass1_errors_test {
 
 using pass1_testing::FileMap;
 using pass1_testing::run_pass1_on;
@@ -197,5 +197,5 @@ TEST(Pass1Errors, RunawayExpansionsEndWithAMessage) {
   }
 }
 
-}  // namespace
+}  // namespace pass1_errors_test
 }  // namespace drom::preprocessor

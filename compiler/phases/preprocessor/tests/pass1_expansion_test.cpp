@@ -8,7 +8,7 @@
 #include "compiler/phases/preprocessor/tests/pass1_harness.hpp"
 
 namespace drom::preprocessor {
-namespace {
+namespace pass1_expansion_test {
 
 using namespace std::string_literals;
 using pass1_testing::FileMap;
@@ -149,5 +149,5 @@ TEST(Pass1Expansion, EveryCallStartsAfresh) {
   EXPECT_EQ(third.printed, "[0021dx] line(3) expression contains undefined symbol: i\n");
 }
 
-}  // namespace
+}  // namespace pass1_expansion_test
 }  // namespace drom::preprocessor

@@ -9,7 +9,7 @@
 #include "compiler/phases/preprocessor/tests/pass2_harness.hpp"
 
 namespace drom::preprocessor {
-namespace {
+namespace pass2_messages_test {
 
 using testing::MemoryFiles;
 using testing::run_pass2_on;
@@ -200,5 +200,5 @@ TEST(Pass2Messages, EachMissingEndifIsReportedAtTheEndOfItsOwnFile) {
             "\nx\n\n\n$endif\nend\n\n");
 }
 
-}  // namespace
+}  // namespace pass2_messages_test
 }  // namespace drom::preprocessor

@@ -8,7 +8,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::preprocessor {
-namespace {
+namespace pass2_text_test {
 
 using test_support::numbered;
 using testing::MemoryFiles;
@@ -184,5 +184,5 @@ TEST(Pass2Text, LongNamesAndValuesHaveNoLimit) {
   EXPECT_TRUE(result.text.ends_with("\n" + value + ";499;7\n\n"));
 }
 
-}  // namespace
+}  // namespace pass2_text_test
 }  // namespace drom::preprocessor

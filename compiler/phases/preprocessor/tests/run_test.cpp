@@ -14,7 +14,7 @@
 #include "platform/dynamic_library.hpp"
 
 namespace drom::preprocessor {
-namespace {
+namespace run_test {
 
 namespace fs = std::filesystem;
 
@@ -159,5 +159,5 @@ TEST(PreprocessorRun, IncludeNamesResolveBackslashesAndLetterCase) {
   EXPECT_FALSE(files.read("missing.inc", "", found).has_value());
 }
 
-}  // namespace
+}  // namespace run_test
 }  // namespace drom::preprocessor

@@ -10,7 +10,7 @@
 #include "fitters/minimizer/cube/tests/cube_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace containment_test {
 
 using testing::family_from;
 using testing::rows_of;
@@ -191,5 +191,5 @@ TEST(Containment, Orderings) {
   EXPECT_EQ(set_size_key(f->set_at(0)), 4);
 }
 
-}  // namespace
+}  // namespace containment_test
 }  // namespace drom::cube

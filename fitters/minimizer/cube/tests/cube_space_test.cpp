@@ -6,7 +6,7 @@
 #include "fitters/minimizer/cube/tests/cube_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace cube_space_test {
 
 using testing::set_bits;
 using testing::set_from_text;
@@ -129,5 +129,5 @@ TEST_F(Distance, ConsensusForceLowerAndShareVariable) {
   EXPECT_TRUE(cubes_share_variable(cs, set_from_text("1111100").data(), set_from_text("1111011").data()));
 }
 
-}  // namespace
+}  // namespace cube_space_test
 }  // namespace drom::cube

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace drom::cube {
-namespace {
+namespace part_set_test {
 
 TEST(PartSet, WordCounts) {
   struct Case {
@@ -125,5 +125,5 @@ TEST(PartSet, HexBreaksTheLineAfterEightWords) {
   EXPECT_EQ(set_write_hex(small.data()), "7 0 0 0 0 0 0 0 \n");
 }
 
-}  // namespace
+}  // namespace part_set_test
 }  // namespace drom::cube

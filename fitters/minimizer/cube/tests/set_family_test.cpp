@@ -6,7 +6,7 @@
 #include "fitters/minimizer/cube/tests/cube_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace set_family_test {
 
 using testing::family_from;
 using testing::rows_of;
@@ -229,5 +229,5 @@ TEST(SetFamily, TextForms) {
   EXPECT_EQ(sf_write_hex(*f), "2 3\n1 5 \n1 2 \n");
 }
 
-}  // namespace
+}  // namespace set_family_test
 }  // namespace drom::cube

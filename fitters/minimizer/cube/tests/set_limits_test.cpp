@@ -9,7 +9,7 @@
 #include "fitters/minimizer/cube/tests/cube_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace set_limits_test {
 
 struct Raised {
   int code;
@@ -86,5 +86,5 @@ TEST(SetLimits, EmptyFamiliesPassThroughEveryOperation) {
   EXPECT_EQ(testing::rows_of(*u), (std::vector<std::string>{"0011", "1100"}));
 }
 
-}  // namespace
+}  // namespace set_limits_test
 }  // namespace drom::cube

@@ -8,7 +8,7 @@
 #include "fitters/minimizer/cube/tests/cube_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace sort_test {
 
 using testing::set_from_text;
 
@@ -153,5 +153,5 @@ TEST(Comparators, SortArrayOrdersRandomSetsByEveryComparator) {
   }
 }
 
-}  // namespace
+}  // namespace sort_test
 }  // namespace drom::cube

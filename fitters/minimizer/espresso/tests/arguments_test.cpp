@@ -10,7 +10,7 @@
 #include "fitters/minimizer/espresso/subcommands.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace arguments_test {
 
 TEST(Arguments, CountWordsAndSplit) {
   struct Case {
@@ -225,5 +225,5 @@ TEST(Arguments, OptionNamesWrapAtColumn76) {
   EXPECT_TRUE(joined.ends_with("lexsort,test")) << joined;  // "test" starts the last line
 }
 
-}  // namespace
+}  // namespace arguments_test
 }  // namespace drom::espresso

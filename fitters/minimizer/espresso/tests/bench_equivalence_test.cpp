@@ -18,7 +18,7 @@
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
-namespace {
+namespace bench_equivalence_test {
 
 namespace fs = std::filesystem;
 
@@ -238,4 +238,4 @@ TEST(BenchEquivalenceChecker, SeesAMissingMinterm) {
   EXPECT_EQ(compare_on_care_set(minterms_of(in), minterms_of(out)), "");
 }
 
-}  // namespace
+}  // namespace bench_equivalence_test

@@ -16,7 +16,7 @@
 #include "fitters/minimizer/espresso/verify.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace bench_quality_test {
 
 using cube::Family;
 using cube::SetFamily;
@@ -139,5 +139,5 @@ TEST(BenchQuality, ManyOutputResultsArePrime) {
   }
 }
 
-}  // namespace
+}  // namespace bench_quality_test
 }  // namespace drom::espresso

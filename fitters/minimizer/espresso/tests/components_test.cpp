@@ -7,7 +7,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace components_test {
 
 using testing::CapturedRun;
 
@@ -56,5 +56,5 @@ TEST(SplitComponents, Cases) {
   }
 }
 
-}  // namespace
+}  // namespace components_test
 }  // namespace drom::espresso

@@ -15,7 +15,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace cover_ops_test {
 
 using cube::Family;
 using cube::testing::cover_from_text;
@@ -104,5 +104,5 @@ TEST(UnateTraceOfTheRun, FollowsTheDebugBits) {
   EXPECT_NE(f.out.str().find("exit TAUTOLOGY[0]: TRUE\n"), std::string::npos) << f.out.str();
 }
 
-}  // namespace
+}  // namespace cover_ops_test
 }  // namespace drom::espresso

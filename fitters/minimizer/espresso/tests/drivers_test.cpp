@@ -12,7 +12,7 @@
 #include "fitters/minimizer/steps/tests/brute_force.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace drivers_test {
 
 using cube::Family;
 using cube::testing::Function;
@@ -166,5 +166,5 @@ TEST(ExactMinimize, RestoresTheSettingsItChanges) {
   EXPECT_EQ(c.run.stats.rows[kStatPrimes].calls, 1);
 }
 
-}  // namespace
+}  // namespace drivers_test
 }  // namespace drom::espresso

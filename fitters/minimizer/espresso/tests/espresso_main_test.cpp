@@ -21,7 +21,7 @@
 extern char** environ;
 
 namespace drom::espresso {
-namespace {
+namespace espresso_main_test {
 
 namespace fs = std::filesystem;
 
@@ -432,5 +432,5 @@ TEST_F(EspressoMain, DriverProgram) {
   EXPECT_EQ(read_text(path("prog.tt3")), kSmallComments);
 }
 
-}  // namespace
+}  // namespace espresso_main_test
 }  // namespace drom::espresso

@@ -9,7 +9,7 @@
 #include "fitters/minimizer/espresso/expand_steps.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace expand_test {
 
 using namespace testing;
 
@@ -144,5 +144,5 @@ TEST(EspressoExpand, AllPrimesOfEveryCube) {
   });
 }
 
-}  // namespace
+}  // namespace expand_test
 }  // namespace drom::espresso

@@ -15,7 +15,7 @@
 #include "fitters/minimizer/espresso/statistics.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace gasp_test {
 
 using namespace testing;
 
@@ -165,5 +165,5 @@ TEST(EspressoGasp, LoopComesCloseToTheExactMinimum) {
   std::cout << "heuristic " << heuristic_total << " cubes, exact " << exact_total << "\n";
 }
 
-}  // namespace
+}  // namespace gasp_test
 }  // namespace drom::espresso

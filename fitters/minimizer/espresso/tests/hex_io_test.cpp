@@ -11,7 +11,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace hex_io_test {
 
 using cube::Family;
 using cube::Word;
@@ -161,5 +161,5 @@ TEST(SetFamilyLimits, SizeMismatchTexts) {
   }
 }
 
-}  // namespace
+}  // namespace hex_io_test
 }  // namespace drom::espresso

@@ -13,7 +13,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace irredundant_test {
 
 using namespace testing;
 
@@ -149,5 +149,5 @@ TEST(EspressoEssentialPrimes, AreThePrimesOnlyThemselvesCover) {
   });
 }
 
-}  // namespace
+}  // namespace irredundant_test
 }  // namespace drom::espresso

@@ -5,7 +5,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace mincov_all_test {
 
 using testing::CapturedRun;
 using testing::Rows;
@@ -104,5 +104,5 @@ TEST(PairwiseIntersections, BlocksAndLargestOnly) {
   EXPECT_EQ(sf_pairwise_intersections(ctx, *none, *other, false)->count, 0);
 }
 
-}  // namespace
+}  // namespace mincov_all_test
 }  // namespace drom::espresso

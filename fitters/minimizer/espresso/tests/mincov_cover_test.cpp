@@ -6,7 +6,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace mincov_cover_test {
 
 using testing::CapturedRun;
 using testing::Rows;
@@ -227,5 +227,5 @@ TEST(MincovReductions, TableOperations) {
   EXPECT_THROW(abs_select_restricted(r.run, *w, none.data()), EspressoFatal);
 }
 
-}  // namespace
+}  // namespace mincov_cover_test
 }  // namespace drom::espresso

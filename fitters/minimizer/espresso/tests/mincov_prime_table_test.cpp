@@ -14,7 +14,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace mincov_prime_table_test {
 
 using testing::CapturedRun;
 
@@ -168,5 +168,5 @@ TEST(MinimumCoverOfPrimeTables, ReachesTheRecordedMinimum) {
   }
 }
 
-}  // namespace
+}  // namespace mincov_prime_table_test
 }  // namespace drom::espresso

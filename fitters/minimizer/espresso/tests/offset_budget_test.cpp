@@ -24,7 +24,7 @@
 #include "fitters/minimizer/unate/complement.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace offset_budget_test {
 
 // x0 x1 + x2 x3 + x4 x5 written with cubes inside others and a repeated cube: unate, its
 // complement has 8 cubes.
@@ -266,5 +266,5 @@ TEST(OffsetBudget, O64WithTheOffsetInTheOutputIsFatal) {
   EXPECT_EQ(r.out, "");
 }
 
-}  // namespace
+}  // namespace offset_budget_test
 }  // namespace drom::espresso

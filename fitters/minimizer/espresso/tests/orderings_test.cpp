@@ -6,7 +6,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace orderings_test {
 
 using testing::CapturedRun;
 using testing::Rows;
@@ -84,5 +84,5 @@ TEST(SortByColumnWeight, HeaviestFirstOrLast) {
   EXPECT_EQ(in_order(*a), (Rows{{0}, {0, 1}, {0, 1, 2}}));
 }
 
-}  // namespace
+}  // namespace orderings_test
 }  // namespace drom::espresso

@@ -12,7 +12,7 @@
 #include "fitters/minimizer/espresso/verify.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace output_phase_test {
 
 // A PLA read with its DC-set and OFF-set, and copies of the ON-set and DC-set as read.
 struct Loaded : pla_test::RunFixture {
@@ -117,5 +117,5 @@ TEST(EquivalentOutputs, OneOutputHasNoPair) {
   EXPECT_EQ(l.out.str(), "# No outputs are equivalent\n");
 }
 
-}  // namespace
+}  // namespace output_phase_test
 }  // namespace drom::espresso

@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace pairing_test {
 
 std::string pairs_text(const PairRecord& p) {
   std::string text;
@@ -345,5 +345,5 @@ TEST(PairedPla, CheckSeesAWrongSolution) {
   EXPECT_EQ(abc_answer(input, swapped, dir.path()), 1);
 }
 
-}  // namespace
+}  // namespace pairing_test
 }  // namespace drom::espresso

@@ -7,7 +7,7 @@
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace pla_hostile_test {
 
 using pla_test::RunFixture;
 using test_support::numbered;
@@ -194,5 +194,5 @@ TEST(PlaHostile, SymbolicOutputGroupsThatGrowWithoutEndAreRefused) {
   EXPECT_EQ(fatal.rfind("symbolic-output too large: ", 0), 0u) << fatal;
 }
 
-}  // namespace
+}  // namespace pla_hostile_test
 }  // namespace drom::espresso

@@ -4,7 +4,7 @@
 #include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace pla_read_test {
 
 using pla_test::covers;
 using pla_test::cube_texts;
@@ -224,5 +224,5 @@ TEST(PlaRead, KissMergesNextStateAndOutputs) {
   EXPECT_EQ(f.pla->label(5), "s1");
 }
 
-}  // namespace
+}  // namespace pla_read_test
 }  // namespace drom::espresso

@@ -13,7 +13,7 @@
 #include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace pla_write_test {
 
 namespace fs = std::filesystem;
 using pla_test::cube_texts;
@@ -179,5 +179,5 @@ TEST(PlaWrite, BenchRoundTrips) {
   }
 }
 
-}  // namespace
+}  // namespace pla_write_test
 }  // namespace drom::espresso

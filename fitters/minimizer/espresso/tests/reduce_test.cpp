@@ -12,7 +12,7 @@
 #include "fitters/minimizer/unate/cube_list.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace reduce_test {
 
 using namespace testing;
 
@@ -159,5 +159,5 @@ TEST(EspressoReduce, EmptyGaspReductionIsFatal) {
   }
 }
 
-}  // namespace
+}  // namespace reduce_test
 }  // namespace drom::espresso

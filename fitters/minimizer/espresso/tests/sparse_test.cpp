@@ -8,7 +8,7 @@
 #include "fitters/minimizer/espresso/sparse_steps.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace sparse_test {
 
 using namespace testing;
 
@@ -93,5 +93,5 @@ TEST(EspressoSparse, StopsWhenTheCostStaysAndRunsOnceWithoutRepeat) {
   }
 }
 
-}  // namespace
+}  // namespace sparse_test
 }  // namespace drom::espresso

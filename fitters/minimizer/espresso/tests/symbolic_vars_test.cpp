@@ -9,7 +9,7 @@
 #include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace symbolic_vars_test {
 
 using pla_test::covers;
 using pla_test::cube_texts;
@@ -127,5 +127,5 @@ TEST(MintermMap, HugeSpacesAreRefused) {
   EXPECT_THROW(minterm_map_build(f.run, *f.pla->F), EspressoFatal);
 }
 
-}  // namespace
+}  // namespace symbolic_vars_test
 }  // namespace drom::espresso

@@ -9,7 +9,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace unate_complement_test {
 
 using cube::testing::cover_from_text;
 using cube::testing::cube_from_text;
@@ -125,5 +125,5 @@ TEST(UnateComplement, ComplementOfRandomBinateCovers) {
   }
 }
 
-}  // namespace
+}  // namespace unate_complement_test
 }  // namespace drom::espresso

@@ -6,7 +6,7 @@
 #include "mincov_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace unravel_cover_test {
 
 using testing::CapturedRun;
 
@@ -110,5 +110,5 @@ TEST(UnravelCover, AboveAMillionCubesIsFatal) {
   }
 }
 
-}  // namespace
+}  // namespace unravel_cover_test
 }  // namespace drom::espresso

@@ -8,7 +8,7 @@
 #include "fitters/minimizer/espresso/tests/pla_test_util.hpp"
 
 namespace drom::espresso {
-namespace {
+namespace verify_test {
 
 // A PLA read with its DC-set and OFF-set.
 struct Read : pla_test::RunFixture {
@@ -78,5 +78,5 @@ TEST(PlaVerify, ColumnsArePermutedByTheirLabels) {
   EXPECT_EQ(PLA_verify(a.run, *a.pla, *b), 0) << a.out.str() << a.err.str();
 }
 
-}  // namespace
+}  // namespace verify_test
 }  // namespace drom::espresso

@@ -9,7 +9,7 @@
 #include "fitters/minimizer/steps/levels.hpp"
 
 namespace drom::cube {
-namespace {
+namespace espresso_test {
 
 using testing::Function;
 
@@ -231,5 +231,5 @@ TEST(ReduceOutputParts, DropsAnOutputOtherTermsCover) {
   EXPECT_EQ(F->count, 2);
 }
 
-}  // namespace
+}  // namespace espresso_test
 }  // namespace drom::cube

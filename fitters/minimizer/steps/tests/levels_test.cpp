@@ -10,7 +10,7 @@
 #include "fitters/minimizer/steps/presto.hpp"
 
 namespace drom::cube {
-namespace {
+namespace levels_test {
 
 using testing::Function;
 
@@ -154,5 +154,5 @@ TEST(MinimizeLevel, UnknownLevelIsFatal1021) {
   EXPECT_EQ(seen, kFatalUnknownLevel);
 }
 
-}  // namespace
+}  // namespace levels_test
 }  // namespace drom::cube

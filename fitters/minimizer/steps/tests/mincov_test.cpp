@@ -9,7 +9,7 @@
 #include "fitters/minimizer/steps/min_state.hpp"
 
 namespace drom::cube {
-namespace {
+namespace mincov_test {
 
 Family table_of(CubeContext& ctx, int columns, const std::vector<std::vector<int>>& rows) {
   Family t = sf_create(ctx, 1, columns);
@@ -120,5 +120,5 @@ TEST(MinimumCover, RandomTablesAreCoveredIrredundantAndBounded) {
   }
 }
 
-}  // namespace
+}  // namespace mincov_test
 }  // namespace drom::cube

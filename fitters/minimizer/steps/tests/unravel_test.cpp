@@ -6,7 +6,7 @@
 #include "brute_force.hpp"
 
 namespace drom::cube {
-namespace {
+namespace unravel_test {
 
 TEST(Unravel, ThreeOutputPartsGiveThreeCubesInPartOrder) {
   CubeContext ctx(testing::throwing_policy());
@@ -43,5 +43,5 @@ TEST(Unravel, ExpansionAboveTheLimitIsFatal1008) {
   EXPECT_EQ(seen, kFatalUnravelLimit);
 }
 
-}  // namespace
+}  // namespace unravel_test
 }  // namespace drom::cube

@@ -5,7 +5,7 @@
 #include "fitters/minimizer/steps/levels.hpp"
 
 namespace drom::cube {
-namespace {
+namespace verify_test {
 
 using Cubes = std::vector<std::pair<std::string, std::string>>;
 
@@ -99,5 +99,5 @@ INSTANTIATE_TEST_SUITE_P(
                         true}),
     [](const ::testing::TestParamInfo<ConsistencyCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace verify_test
 }  // namespace drom::cube

@@ -6,7 +6,7 @@
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace complement_test {
 
 using testing::cover_from_text;
 using testing::cover_text;
@@ -107,5 +107,5 @@ TEST(ComplementSingleCube, OneCubePerConstrainedVariable) {
   EXPECT_EQ(cover_text(ctx, *r), (std::vector<std::string>{"1- 111", "-- 011"}));
 }
 
-}  // namespace
+}  // namespace complement_test
 }  // namespace drom::cube

@@ -6,7 +6,7 @@
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace cube_list_test {
 
 using testing::cover_from_text;
 using testing::cube_from_text;
@@ -168,5 +168,5 @@ TEST(SingleConflictVar, OnlyOneVariableNotFull) {
   EXPECT_EQ(cube_single_conflict_var(ctx.cube, cube_from_text(ctx, "1- 101").data()), -1);
 }
 
-}  // namespace
+}  // namespace cube_list_test
 }  // namespace drom::cube

@@ -9,7 +9,7 @@
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace disjoint_sharp_test {
 
 using testing::cover_from_text;
 using testing::cover_text;
@@ -231,5 +231,5 @@ TEST(CubeSharpCover, TracesCombinationsBelowLevelFour) {
   EXPECT_EQ(lines[0].rfind("# SHARP[1]: ", 0), 0u);
 }
 
-}  // namespace
+}  // namespace disjoint_sharp_test
 }  // namespace drom::cube

@@ -10,7 +10,7 @@
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace sharp_test {
 
 using testing::cover_from_text;
 using testing::cover_text;
@@ -232,5 +232,5 @@ TEST(SmallestCubeContainingComplement, SingleCubeAndMergeHelpers) {
   EXPECT_EQ(cube_text(ctx, left.data()), "-1 111");
 }
 
-}  // namespace
+}  // namespace sharp_test
 }  // namespace drom::cube

@@ -11,7 +11,7 @@
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace simplify_test {
 
 using testing::cover_from_text;
 using testing::cover_text;
@@ -162,5 +162,5 @@ TEST(UnateTraces, NothingPrintedWhenOff) {
   EXPECT_TRUE(log.lines.empty());
 }
 
-}  // namespace
+}  // namespace simplify_test
 }  // namespace drom::cube

@@ -6,7 +6,7 @@
 #include "fitters/minimizer/unate/tests/unate_test_util.hpp"
 
 namespace drom::cube {
-namespace {
+namespace tautology_test {
 
 using testing::cover_from_text;
 using testing::cube_from_text;
@@ -196,5 +196,5 @@ TEST(CubeCoverWitness, RowsDescribeEveryCoveringSubset) {
   }
 }
 
-}  // namespace
+}  // namespace tautology_test
 }  // namespace drom::cube
