@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/scratch_dir_test.hpp"
-#include "tests/support/special_files.hpp"
+#include "tests/support/non_regular_files.hpp"
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform {
@@ -155,20 +155,20 @@ TEST(AtomicOutput, AppendingNeverGoesThroughALinkOrToAnotherFile) {
 // A user's file that is, or links to, anything but a regular file is refused and left as it
 // was: a device node (a pipe where mknod is not allowed), a pipe, a directory, a socket.
 TEST(SaveFile, RefusesEveryOtherKindOfFileAndLeavesItAlone) {
-  using test_support::SpecialKind;
-  for (const SpecialKind wanted : test_support::all_special_kinds()) {
+  using test_support::NonRegularKind;
+  for (const NonRegularKind wanted : test_support::all_non_regular_kinds()) {
     for (const bool through_link : {true, false}) {
-      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) +
+      SCOPED_TRACE(std::string(test_support::non_regular_kind_name(wanted)) +
                    (through_link ? " behind a link" : ""));
       test_support::ScratchDir dir;
       bool made = false;
-      const SpecialKind kind = test_support::make_special_file(dir / "node", wanted, made);
+      const NonRegularKind kind = test_support::make_non_regular_file(dir / "node", wanted, made);
       ASSERT_TRUE(made);
       const fs::path saved = through_link ? dir / "5.0.ini" : dir / "node";
       if (through_link) fs::create_symlink("node", saved);
       const int error = save_file(saved.string(), "[Settings]\n");
-      EXPECT_EQ(error, kind == SpecialKind::Directory ? EISDIR : EACCES);
-      EXPECT_TRUE(test_support::is_special_file(dir / "node", kind));
+      EXPECT_EQ(error, kind == NonRegularKind::Directory ? EISDIR : EACCES);
+      EXPECT_TRUE(test_support::is_non_regular_file(dir / "node", kind));
       EXPECT_EQ(fs::is_symlink(saved), through_link);
       EXPECT_EQ(names_in(dir.path()).size(), through_link ? 2u : 1u);  // no temporary left
     }

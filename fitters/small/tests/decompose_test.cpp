@@ -65,7 +65,7 @@ TEST(DecomposeTest, FunctionsWithoutATwoColumnChartOrOutsideTheBoundsGiveNone) {
   // distinct columns (the count of ones among the others matters, not one bit of it).
   const auto majority = [](std::uint32_t p) { return ones(p, 0x1f) >= 3; };
   EXPECT_FALSE(DecomposeFunction(minterms(5, majority, true), minterms(5, majority, false), {}));
-  // Not completely specified: a point is in neither set.
+  // Left open: a point is in neither set.
   Texts off = minterms(7, sum_bit, false);
   off.pop_back();
   EXPECT_FALSE(DecomposeFunction(minterms(7, sum_bit, true), off, {}));

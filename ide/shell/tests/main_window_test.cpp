@@ -38,7 +38,7 @@
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/program_loop.hpp"
 #include "platform/qt/tests/scratch.hpp"
-#include "tests/support/special_files.hpp"
+#include "tests/support/non_regular_files.hpp"
 
 namespace drom::ide {
 namespace main_window_test {
@@ -245,12 +245,12 @@ TEST_F(Frame, SaveThroughALinkWritesOnlyARegularFile) {
   editor->text_control().setPlainText("new\n");
   fs::remove(file("l.pld"));
   bool made = false;
-  const auto kind = test_support::make_special_file(file("node"), test_support::SpecialKind::Device, made);
+  const auto kind = test_support::make_non_regular_file(file("node"), test_support::NonRegularKind::Device, made);
   ASSERT_TRUE(made);
   fs::create_symlink("node", file("l.pld"));
   EXPECT_FALSE(editor->save_file());
   EXPECT_EQ(dialogs_.messages(), QStringList{"Cannot save file, it is in use by another application"});
-  EXPECT_TRUE(test_support::is_special_file(file("node"), kind));
+  EXPECT_TRUE(test_support::is_non_regular_file(file("node"), kind));
   EXPECT_TRUE(fs::is_symlink(file("l.pld")));
   EXPECT_TRUE(editor->dirty());
 
@@ -272,25 +272,25 @@ class LinkedSettings : public testing::FrameTest {
     fs::create_directories(settings.parent_path());
     node_ = fs::path(work_) / "zero";
     bool made = false;
-    kind_ = test_support::make_special_file(node_, test_support::SpecialKind::Device, made);
+    kind_ = test_support::make_non_regular_file(node_, test_support::NonRegularKind::Device, made);
     ASSERT_TRUE(made);
     fs::create_symlink(node_, settings);
   }
   fs::path node_;
-  test_support::SpecialKind kind_ = test_support::SpecialKind::Device;
+  test_support::NonRegularKind kind_ = test_support::NonRegularKind::Device;
 };
 
 TEST_F(LinkedSettings, AreNeverWrittenOverWhatTheLinkLeadsTo) {
   const QString message = "Unable to create registration database entries for DromStudio!";
   EXPECT_TRUE(dialogs_.messages().contains(message)) << dialogs_.log().join("\n").toStdString();
-  EXPECT_TRUE(test_support::is_special_file(node_, kind_));
+  EXPECT_TRUE(test_support::is_non_regular_file(node_, kind_));
   EXPECT_TRUE(fs::is_symlink(platform::qt::key_file(kIdeSettingsKey)));
   state_.settings.work_dir = work_;
   dialogs_.clear_log();
   window_->save_settings();
   EXPECT_EQ(dialogs_.messages(), QStringList{message});
   EXPECT_EQ(state_.settings.work_dir, work_);
-  EXPECT_TRUE(test_support::is_special_file(node_, kind_));
+  EXPECT_TRUE(test_support::is_non_regular_file(node_, kind_));
 }
 
 TEST_F(Frame, SaveAllSavesUntitledTextsThroughSaveAs) {

@@ -11,7 +11,7 @@
 
 #include "platform/qt/tests/scratch.hpp"
 #include "platform/qt/tool_window_position.hpp"
-#include "tests/support/special_files.hpp"
+#include "tests/support/non_regular_files.hpp"
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform::qt {
@@ -119,26 +119,26 @@ TEST(ToolWindowPosition, WrittenUnderTheToolsOwnKey) {
 // a pipe, a directory or a socket: the key can neither be opened nor created, nothing is
 // written, and the node and the link stay what they were.
 TEST(RegistryKey, AKeyFileOfAnotherKindIsNeverWritten) {
-  using test_support::SpecialKind;
+  using test_support::NonRegularKind;
   int round = 0;
-  for (const SpecialKind wanted : test_support::all_special_kinds()) {
+  for (const NonRegularKind wanted : test_support::all_non_regular_kinds()) {
     for (const bool through_link : {true, false}) {
-      SCOPED_TRACE(std::string(test_support::special_kind_name(wanted)) +
+      SCOPED_TRACE(std::string(test_support::non_regular_kind_name(wanted)) +
                    (through_link ? " behind a link" : ""));
-      const std::string tool = "Special" + std::to_string(round++);
+      const std::string tool = "NonRegular" + std::to_string(round++);
       const std::string path = tool_key_path(tool);
       const std::filesystem::path file = key_file(path);
       ASSERT_TRUE(QDir().mkpath(QString::fromStdString(key_directory(path))));
       const std::filesystem::path node = through_link ? file.parent_path() / "node" : file;
       bool made = false;
-      const SpecialKind kind = test_support::make_special_file(node, wanted, made);
+      const NonRegularKind kind = test_support::make_non_regular_file(node, wanted, made);
       ASSERT_TRUE(made);
       if (through_link) std::filesystem::create_symlink(node, file);
       EXPECT_EQ(RegistryKey::open(path, RegistryKey::Access::Read), nullptr);
       EXPECT_EQ(RegistryKey::open(path, RegistryKey::Access::Write), nullptr);
       EXPECT_EQ(RegistryKey::create(path), nullptr);
       EXPECT_FALSE(write_tool_window_position(tool, {1, 2, 3, 4}));
-      EXPECT_TRUE(test_support::is_special_file(node, kind));
+      EXPECT_TRUE(test_support::is_non_regular_file(node, kind));
       EXPECT_EQ(std::filesystem::is_symlink(file), through_link);
     }
   }
@@ -165,14 +165,14 @@ TEST(RegistryKey, ALinkedKeyFileIsWrittenThroughItsLinkWhileItLeadsToARegularFil
   ASSERT_NE(key, nullptr);
   std::filesystem::remove(kept);
   bool made = false;
-  const test_support::SpecialKind kind =
-      test_support::make_special_file(kept, test_support::SpecialKind::Device, made);
+  const test_support::NonRegularKind kind =
+      test_support::make_non_regular_file(kept, test_support::NonRegularKind::Device, made);
   ASSERT_TRUE(made);
   key->write_dword("MainLeft", 99);
   EXPECT_FALSE(key->flush());
   EXPECT_EQ(key->read_dword("MainLeft"), 99);  // kept in memory
   key.reset();
-  EXPECT_TRUE(test_support::is_special_file(kept, kind));
+  EXPECT_TRUE(test_support::is_non_regular_file(kept, kind));
   EXPECT_TRUE(std::filesystem::is_symlink(file));
 }
 

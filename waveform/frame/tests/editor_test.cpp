@@ -9,7 +9,7 @@
 #include "platform/process.hpp"
 #include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
-#include "tests/support/special_files.hpp"
+#include "tests/support/non_regular_files.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -156,11 +156,11 @@ TEST_F(WavoriaEditor, SaveThroughALinkWritesOnlyARegularFile) {
   e.text().setPlainText("new\n");
   fs::remove(file);
   bool made = false;
-  const auto kind = test_support::make_special_file(work_ / "node", test_support::SpecialKind::Device, made);
+  const auto kind = test_support::make_non_regular_file(work_ / "node", test_support::NonRegularKind::Device, made);
   ASSERT_TRUE(made);
   fs::create_symlink("node", file);
   EXPECT_FALSE(e.FileSave());
-  EXPECT_TRUE(test_support::is_special_file(work_ / "node", kind));
+  EXPECT_TRUE(test_support::is_non_regular_file(work_ / "node", kind));
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_TRUE(e.dirty());
   ASSERT_EQ(dialogs_.messages().size(), 1);

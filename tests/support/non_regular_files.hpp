@@ -16,17 +16,17 @@
 
 namespace drom::test_support {
 
-enum class SpecialKind { Device, Fifo, Directory, Socket };
+enum class NonRegularKind { Device, Fifo, Directory, Socket };
 
-inline const char* special_kind_name(SpecialKind kind) {
+inline const char* non_regular_kind_name(NonRegularKind kind) {
   switch (kind) {
-    case SpecialKind::Device:
+    case NonRegularKind::Device:
       return "device node";
-    case SpecialKind::Fifo:
+    case NonRegularKind::Fifo:
       return "named pipe";
-    case SpecialKind::Directory:
+    case NonRegularKind::Directory:
       return "directory";
-    case SpecialKind::Socket:
+    case NonRegularKind::Socket:
       return "socket";
   }
   return "?";
@@ -34,19 +34,19 @@ inline const char* special_kind_name(SpecialKind kind) {
 
 // Makes a file of `kind` at `path`; returns the kind made (a device falls back to a pipe),
 // or false through `made` when nothing could be made.
-inline SpecialKind make_special_file(const std::filesystem::path& path, SpecialKind kind, bool& made) {
+inline NonRegularKind make_non_regular_file(const std::filesystem::path& path, NonRegularKind kind, bool& made) {
   made = true;
   switch (kind) {
-    case SpecialKind::Device:
-      if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0) return SpecialKind::Device;
+    case NonRegularKind::Device:
+      if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0) return NonRegularKind::Device;
       [[fallthrough]];
-    case SpecialKind::Fifo:
+    case NonRegularKind::Fifo:
       made = ::mkfifo(path.c_str(), 0666) == 0;
-      return SpecialKind::Fifo;
-    case SpecialKind::Directory:
+      return NonRegularKind::Fifo;
+    case NonRegularKind::Directory:
       made = ::mkdir(path.c_str(), 0755) == 0;
       return kind;
-    case SpecialKind::Socket: {
+    case NonRegularKind::Socket: {
       // A bound socket leaves its node in the folder once the descriptor is closed.
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
@@ -67,24 +67,24 @@ inline SpecialKind make_special_file(const std::filesystem::path& path, SpecialK
 }
 
 // Whether `path` (not followed) is still a file of `kind`.
-inline bool is_special_file(const std::filesystem::path& path, SpecialKind kind) {
+inline bool is_non_regular_file(const std::filesystem::path& path, NonRegularKind kind) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return false;
   switch (kind) {
-    case SpecialKind::Device:
+    case NonRegularKind::Device:
       return S_ISCHR(info.st_mode) && info.st_rdev == ::makedev(1, 5);
-    case SpecialKind::Fifo:
+    case NonRegularKind::Fifo:
       return S_ISFIFO(info.st_mode);
-    case SpecialKind::Directory:
+    case NonRegularKind::Directory:
       return S_ISDIR(info.st_mode);
-    case SpecialKind::Socket:
+    case NonRegularKind::Socket:
       return S_ISSOCK(info.st_mode);
   }
   return false;
 }
 
-inline std::vector<SpecialKind> all_special_kinds() {
-  return {SpecialKind::Device, SpecialKind::Fifo, SpecialKind::Directory, SpecialKind::Socket};
+inline std::vector<NonRegularKind> all_non_regular_kinds() {
+  return {NonRegularKind::Device, NonRegularKind::Fifo, NonRegularKind::Directory, NonRegularKind::Socket};
 }
 
 }  // namespace drom::test_support
