@@ -4,88 +4,31 @@
 // entry without a warning about an ambiguous key.
 #include <QAction>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMenuBar>
-#include <QSignalSpy>
-#include <QTest>
 #include <QTextEdit>
 #include <map>
 
 #include "ide/shell/project_window.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
+#include "platform/qt/tests/menu_keys.hpp"
 
 namespace drom::ide::testing {
 namespace shortcuts_test {
 
-QStringList g_warnings;
-
-void collect_warning(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  if (type == QtWarningMsg || type == QtCriticalMsg) g_warnings << text;
-}
-
-void collect_entries(const QMenu& menu, QList<QAction*>& entries) {
-  for (QAction* entry : menu.actions()) {
-    if (entry->menu() != nullptr) {
-      collect_entries(*entry->menu(), entries);
-    } else if (!entry->shortcuts().isEmpty()) {
-      entries << entry;
-    }
-  }
-}
-
-// The entries with keys of the menus the main window shows, by their keys.
-std::map<QString, QAction*> menu_keys(QMainWindow& window) {
-  QList<QAction*> entries;
-  for (QAction* top : window.menuBar()->actions()) {
-    if (top->menu() != nullptr) collect_entries(*top->menu(), entries);
-  }
-  std::map<QString, QAction*> keys;
-  for (QAction* entry : entries) {
-    for (const QKeySequence& key : entry->shortcuts()) {
-      const auto [at, fresh] = keys.emplace(key.toString(), entry);
-      EXPECT_TRUE(fresh) << key.toString().toStdString() << " is the key of "
-                         << at->second->objectName().toStdString() << " and "
-                         << entry->objectName().toStdString();
-    }
-  }
-  return keys;
-}
-
-// Checks the keys of the menus shown against `expected` (key, entry), then presses each key
-// of an enabled entry in `focus` and checks that the entry, and only it, ran. The entries'
-// commands are disconnected first: this checks the keys, not the commands.
+// Checks the keys of the menus the main window shows against `expected` (key, entry), then
+// presses each key of an enabled entry in `focus` with the entries' commands disconnected:
+// this checks the keys, not the commands.
 void check_keys(QMainWindow& window, QWidget& focus, const std::map<std::string, std::string>& expected) {
-  const std::map<QString, QAction*> keys = menu_keys(window);
   std::map<std::string, std::string> names;
-  for (const auto& [key, entry] : keys) names.emplace(key.toStdString(), entry->objectName().toStdString());
+  for (const auto& [key, entry] : platform::qt::testing::menu_keys(*window.menuBar()))
+    names.emplace(key.toStdString(), entry->objectName().toStdString());
   EXPECT_EQ(names, expected);
-  focus.activateWindow();
-  focus.setFocus();
-  QCoreApplication::processEvents();
-  for (const auto& [key, entry] : keys) {
-    SCOPED_TRACE(key.toStdString());
-    if (!entry->isEnabled()) continue;  // a disabled entry runs nothing
-    QObject::disconnect(entry, &QAction::triggered, nullptr, nullptr);
-    QSignalSpy fired(entry, &QAction::triggered);
-    g_warnings.clear();
-    QTest::keySequence(&focus, QKeySequence(key));
-    EXPECT_EQ(fired.count(), 1) << entry->objectName().toStdString();
-    EXPECT_TRUE(g_warnings.filter("Ambiguous").isEmpty()) << g_warnings.join("\n").toStdString();
-  }
+  platform::qt::testing::MenuKeyPresses presses;
+  presses.disconnect_commands = true;
+  platform::qt::testing::expect_menu_keys_reach_their_entries(window, focus, *window.menuBar(), presses);
 }
 
-class Shortcuts : public FrameTest {
- protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    previous_ = qInstallMessageHandler(collect_warning);
-  }
-  void TearDown() override {
-    qInstallMessageHandler(previous_);
-    FrameTest::TearDown();
-  }
-  QtMessageHandler previous_ = nullptr;
-};
+using Shortcuts = FrameTest;
 
 // The main window's menus: File, Open and File, Print.
 const std::map<std::string, std::string> kFrameKeys = {{"Ctrl+O", "mnuFileOpen"}, {"Ctrl+P", "mnuFilePrint"}};

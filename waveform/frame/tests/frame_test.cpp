@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
@@ -22,7 +23,7 @@
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 #include "waveform/view/add_signal_dialog.hpp"
-#include "waveform/view/tests/menu_shortcuts.hpp"
+#include "platform/qt/tests/menu_keys.hpp"
 
 namespace drom::wavoria {
 namespace frame_test {
@@ -103,8 +104,8 @@ TEST_F(WavoriaFrame, MenuShortcutsAreUniqueAndReachTheirCommands) {
     SCOPED_TRACE(c.window);
     QWidget& focus = c.open();
     settle();
-    waveview::testing::expect_menu_shortcuts_unique_and_reaching(f, focus, *f.active_menu_bar(),
-                                                                 c.answered_by_focus);
+    platform::qt::testing::expect_menu_keys_reach_their_entries(f, focus, *f.active_menu_bar(),
+                                                                {c.answered_by_focus});
     platform::qt::testing::save_screenshot(f, std::string("WavoriaFrame.Shortcuts ") + c.window);
   }
   // The text box's own keys do the commands of those entries.

@@ -21,7 +21,7 @@
 #include "tests/support/without_file_rights.hpp"
 #include "waveform/document/si_reader.hpp"
 #include "waveform/view/tests/fake_frame.hpp"
-#include "waveform/view/tests/menu_shortcuts.hpp"
+#include "platform/qt/tests/menu_keys.hpp"
 
 namespace drom::waveview {
 namespace document_window_test {
@@ -99,7 +99,7 @@ TEST_F(DocumentWindowTest, LayoutAndScrolling) {
 // Open reach the frame, Save and Print their dialogs (cancelled here).
 TEST_F(DocumentWindowTest, MenuShortcutsAreUniqueAndReachTheirCommands) {
   DocumentWindow& w = open(3, 4);
-  testing::expect_menu_shortcuts_unique_and_reaching(w, w.chart(), *w.menu_bar());
+  platform::qt::testing::expect_menu_keys_reach_their_entries(w, w.chart(), *w.menu_bar());
   EXPECT_NE(std::find(frame_.calls.begin(), frame_.calls.end(), "New"), frame_.calls.end());
   EXPECT_NE(std::find(frame_.calls.begin(), frame_.calls.end(), "Open"), frame_.calls.end());
   w.document().bModified = false;
