@@ -132,7 +132,8 @@ ProgramResult run_program(const std::string& path, const std::vector<std::string
                           const ProgramStart& start) {
   std::string output;
   const OutputSink collect = [&output](const char* data, std::size_t size) { output.append(data, size); };
-  ProgramResult result = spawn_and_wait(path, args, start.environment, start.collect_output ? &collect : nullptr);
+  ProgramResult result =
+      spawn_and_wait(path, args, start.environment, start.collect_output ? &collect : nullptr);
   result.output = std::move(output);
   return result;
 }
@@ -166,6 +167,25 @@ std::string current_directory() {
   std::error_code ec;
   auto p = std::filesystem::current_path(ec);
   return ec ? std::string(".") : p.string();
+}
+
+bool change_directory(const std::string& dir) {
+  if (dir.empty()) return false;
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  return !ec;
+}
+
+SavedDirectory::SavedDirectory() {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::current_path(ec);
+  if (!ec) path_ = p.string();
+}
+
+SavedDirectory::~SavedDirectory() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::current_path(path_, ignored);
 }
 
 std::vector<std::string> split_search_path(std::string_view list) {

@@ -46,6 +46,22 @@ DROM_PLATFORM_API bool file_exists(const std::string& path);
 DROM_PLATFORM_API bool is_executable_file(const std::string& path);
 DROM_PLATFORM_API std::string current_directory();
 
+// Makes `dir` the current directory; false when it is empty or cannot be entered.
+DROM_PLATFORM_API bool change_directory(const std::string& dir);
+
+// Keeps the current directory of its start and makes it current again at its end, however
+// the code between changes it.
+class DROM_PLATFORM_API SavedDirectory {
+ public:
+  SavedDirectory();
+  ~SavedDirectory();
+  SavedDirectory(const SavedDirectory&) = delete;
+  SavedDirectory& operator=(const SavedDirectory&) = delete;
+
+ private:
+  std::string path_;  // empty when the current directory could not be read
+};
+
 // The items of a PATH-like list separated by ':' (empty items kept: they stand for the
 // current directory).
 DROM_PLATFORM_API std::vector<std::string> split_search_path(std::string_view list);

@@ -6,39 +6,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <filesystem>
 #include <memory>
 
 #include "platform/gui/message_list.hpp"
 #include "platform/gui/status_window.hpp"
 #include "platform/host_hooks.hpp"
+#include "platform/process.hpp"
 #include "platform/qt/dialog_service.hpp"
 
 namespace drom::gui {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The given directory is the current one while the kernel runs, so that the hand-over
-// files land beside the design; the old one comes back afterwards.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& directory) {
-    std::error_code error;
-    old_ = fs::current_path(error);
-    if (!directory.empty()) fs::current_path(directory, error);
-  }
-  ~CurrentDirectory() {
-    std::error_code error;
-    if (!old_.empty()) fs::current_path(old_, error);
-  }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
- private:
-  fs::path old_;
-};
 
 // During the kernel call the windows repaint, but no key or click reaches the program, so
 // no menu can start a second run inside the first. The hooks in place before come back.
@@ -108,7 +86,10 @@ bool KernelRun::run(const KernelCall& call, platform::qt::DialogService& dialogs
     const bool compile = is_compile(call.kind);
     auto entry = reinterpret_cast<drom_record_proc>(
         libraries_.entry(compile ? "libdromk.so" : "libtvaxk.so", compile ? "DromkVB" : "TvaxkVB"));
-    CurrentDirectory directory(call.directory);
+    // The run's directory is current while the kernel works, so that the hand-over files
+    // land beside the design; the caller's comes back afterwards.
+    platform::SavedDirectory saved;
+    platform::change_directory(call.directory);
     KernelCallHooks hooks;
     // The kernel reports the run in the status window; a failure it counted no error for
     // still shows one there.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/scratch_dir_test.hpp"
@@ -111,6 +112,22 @@ TEST(Process, KnowsItsOwnExecutable) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_EQ(executable_path().rfind(dir, 0), 0u);
+}
+
+// A saved directory comes back however the code in between changed it; a directory that
+// cannot be entered leaves the current one as it was.
+TEST(Process, SavedDirectoryComesBackAfterAChange) {
+  const std::string before = current_directory();
+  const test_support::ScratchDir scratch;
+  {
+    SavedDirectory saved;
+    EXPECT_TRUE(change_directory(scratch.path().string()));
+    EXPECT_EQ(current_directory(), std::filesystem::canonical(scratch.path()).string());
+    EXPECT_FALSE(change_directory((scratch.path() / "missing").string()));
+    EXPECT_FALSE(change_directory(""));
+    EXPECT_EQ(current_directory(), std::filesystem::canonical(scratch.path()).string());
+  }
+  EXPECT_EQ(current_directory(), before);
 }
 
 }  // namespace process_test

@@ -1,8 +1,6 @@
 #include "tools/launchers/locate.hpp"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "compiler/common/file_names.hpp"
 #include "platform/process.hpp"
@@ -13,32 +11,6 @@ namespace drom::launchers {
 namespace {
 
 constexpr const char* kNotice = "Starts a fitter of the DROM suite and reports its status.";
-
-// Changes the current directory; false when it cannot.
-bool change_directory(const std::string& dir) {
-  if (dir.empty()) return false;
-  std::error_code ec;
-  std::filesystem::current_path(dir, ec);
-  return !ec;
-}
-
-// Restores the caller's directory when the launcher ends normally.
-class SavedDirectory {
- public:
-  SavedDirectory() : path_(std::filesystem::current_path(ec_)) {}
-  ~SavedDirectory() {
-    if (!ec_) {
-      std::error_code ignored;
-      std::filesystem::current_path(path_, ignored);
-    }
-  }
-  SavedDirectory(const SavedDirectory&) = delete;
-  SavedDirectory& operator=(const SavedDirectory&) = delete;
-
- private:
-  std::error_code ec_;
-  std::filesystem::path path_;
-};
 
 // Starts the fitter and maps its outcome to the launcher's exit code.
 int run_fitter(const std::string& program, const std::vector<std::string>& child_args, const char* name,
@@ -51,10 +23,10 @@ int run_fitter(const std::string& program, const std::vector<std::string>& child
 int locate_searched(Launcher launcher, const std::vector<std::string>& args, std::FILE* out) {
   const char* name = fitter_name(launcher);
   const std::string found = find_program(name, this_process_places(), platform::file_exists);
-  SavedDirectory saved;
+  platform::SavedDirectory saved;
   // Started by its plain name in the directory where it was found.
   const std::string program =
-      change_directory(found) ? std::string("./") + name : common::make_file_name(found, name, "");
+      platform::change_directory(found) ? std::string("./") + name : common::make_file_name(found, name, "");
   const std::vector<std::string> child_args(args.begin() + 1, args.end());
   return run_fitter(program, child_args, name, out);
 }
@@ -63,7 +35,7 @@ int locate_beside_design(const std::vector<std::string>& args, std::FILE* out) {
   const char* name = fitter_name(Launcher::Locate7100);
   // The fitter is the one installed beside the launcher, never one in the design's directory.
   const std::string program = platform::executable_dir() + name;
-  SavedDirectory saved;
+  platform::SavedDirectory saved;
   const std::string& design = args[1];
   const std::string design_dir = common::dir_part(design);
   std::vector<std::string> child_args{name};
@@ -72,7 +44,7 @@ int locate_beside_design(const std::vector<std::string>& args, std::FILE* out) {
   } else {
     // The fitter must never fit a file of the caller's directory that only shares the
     // design's name.
-    if (!change_directory(design_dir)) launcher_fatal(kCannotChangeDir, design_dir, out);
+    if (!platform::change_directory(design_dir)) launcher_fatal(kCannotChangeDir, design_dir, out);
     child_args.push_back(design.substr(design_dir.size()));
   }
   child_args.insert(child_args.end(), args.begin() + 2, args.end());
