@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/qt/window_fit.hpp"
+
 namespace drom::gui {
 
 namespace {
@@ -77,11 +79,9 @@ void place_window(QMdiArea& area, QMdiSubWindow& window, const PixelRect& rect) 
 }
 
 void place_window_within(const PixelSize& space, QMdiSubWindow& window, const PixelRect& rect) {
-  const int width = std::clamp(rect.width, 1, std::max(1, space.width));
-  const int height = std::clamp(rect.height, 1, std::max(1, space.height));
-  const int x = std::clamp(rect.x, 0, std::max(0, space.width - width));
-  const int y = std::clamp(rect.y, 0, std::max(0, space.height - height));
-  window.setGeometry(x, y, width, height);
+  const QRect client(0, 0, std::max(1, space.width), std::max(1, space.height));
+  window.setGeometry(platform::qt::fit_inside(
+      QRect(rect.x, rect.y, std::max(1, rect.width), std::max(1, rect.height)), client));
 }
 
 void place_new_window(QMdiArea& area, QMdiSubWindow& window) {
