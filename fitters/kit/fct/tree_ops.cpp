@@ -188,16 +188,18 @@ int FctTreeReplaceVar(FctTree* tree, int id, long value, char selector) {
 }
 
 int FctTreeReplaceVarNot(FctTree* tree, int id, long value, char selector) {
-  int count = 0;
-  ForEachNode(tree, [&](FctTree& node) {
-    if (!IsLeafOf(node, id)) return;
+  if (tree == nullptr) return 0;
+  if (IsLeafOf(*tree, id)) {
+    // The new son is not visited: it may be a leaf of id itself.
     auto son = NewNode(selector);
     son->value = value;
-    node.selector = kNot;
-    node.value = 0;
-    node.sons.add(std::move(son));
-    ++count;
-  });
+    tree->selector = kNot;
+    tree->value = 0;
+    tree->sons.add(std::move(son));
+    return 1;
+  }
+  int count = 0;
+  for (auto& son : tree->sons) count += FctTreeReplaceVarNot(son.get(), id, value, selector);
   return count;
 }
 
