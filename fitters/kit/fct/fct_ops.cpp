@@ -105,17 +105,15 @@ FctTree* FctTreeOfVar(const Fct& fct, int id) {
 }
 
 SingleFctPtr FctRemoveSingleFct(Fct& fct, const SingleFct* sf) {
-  if (sf == nullptr) return nullptr;
+  auto& eqs = fct.Eqs.items();
+  const auto it = std::find_if(eqs.begin(), eqs.end(), [&](const SingleFctPtr& eq) { return eq.get() == sf; });
+  if (sf == nullptr || it == eqs.end()) return nullptr;
   const bool local = FctIsLocal(fct, sf->Id);
   VarList& vars = local ? fct.Local : fct.Out;
   if (const int pos = VarPosOfId(&vars, sf->Id); pos > 0) {
     vars.items().erase(vars.items().begin() + (pos - 1));
     --(local ? fct.nLocal : fct.nOut);
   }
-  auto& eqs = fct.Eqs.items();
-  const auto it =
-      std::find_if(eqs.begin(), eqs.end(), [&](const SingleFctPtr& eq) { return eq.get() == sf; });
-  if (it == eqs.end()) return nullptr;
   SingleFctPtr removed = std::move(*it);
   eqs.erase(it);
   return removed;
