@@ -9,9 +9,7 @@
 
 namespace drom::fitkit {
 
-void MsgPrint(KitRun& run, std::string_view text) {
-  run.console->write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+void MsgPrint(KitRun& run, std::string_view text) { run.console->write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 void MsgPrintCode(KitRun& run, int code, std::string_view text) {
   const KitMessage* message = FindKitMessage(code);
