@@ -20,8 +20,8 @@ std::string Format(const char* pattern, int value) {
   return text;
 }
 
-// Creates the first free name of `name_of`(0), `name_of`(1), ... exclusively and registers it
-// in `names`; at most kNameValues names are tried. When none can be made (all taken, or a
+// Creates the first free name of `name_of`(0), `name_of`(1), ... exclusively and returns it;
+// at most kNameValues names are tried. When none can be made (all taken, or a
 // directory that cannot take files) the command ends as a file that cannot be opened.
 std::string CreateFirstFree(KitRun& run, const std::function<std::string(int)>& name_of) {
   const std::string first = name_of(0);
