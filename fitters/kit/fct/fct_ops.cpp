@@ -106,7 +106,8 @@ FctTree* FctTreeOfVar(const Fct& fct, int id) {
 
 SingleFctPtr FctRemoveSingleFct(Fct& fct, const SingleFct* sf) {
   auto& eqs = fct.Eqs.items();
-  const auto it = std::find_if(eqs.begin(), eqs.end(), [&](const SingleFctPtr& eq) { return eq.get() == sf; });
+  const auto it =
+      std::find_if(eqs.begin(), eqs.end(), [&](const SingleFctPtr& eq) { return eq.get() == sf; });
   if (sf == nullptr || it == eqs.end()) return nullptr;
   const bool local = FctIsLocal(fct, sf->Id);
   VarList& vars = local ? fct.Local : fct.Out;
