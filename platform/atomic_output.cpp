@@ -46,6 +46,13 @@ std::optional<ExclusiveFile> create_exclusive(const std::string& path) {
   return std::nullopt;
 }
 
+int create_new_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
 FilePtr create_replacing(const std::string& path) {
   std::optional<ExclusiveFile> made = create_exclusive(path);
   if (!made) return nullptr;

@@ -31,6 +31,13 @@ struct ExclusiveFile {
 };
 DROM_PLATFORM_API std::optional<ExclusiveFile> create_exclusive(const std::string& path);
 
+// Creates a new empty file at exactly `path`, exclusively: never over an existing name (a
+// dangling link included) and never through a link, with the usual permissions. For names
+// a caller numbers itself (temporary files of a fixed form): it tries the next number when
+// the name is taken. 0 when the file was made (it is left closed), else the error number,
+// EEXIST when the name is taken.
+DROM_PLATFORM_API int create_new_file(const std::string& path);
+
 // For a file that grows while a run goes on and is read as it grows (a listing): a new
 // empty file made as create_exclusive makes one and renamed over `path` at once, so it
 // replaces whatever was there (a link included, never written through) and every later

@@ -23,12 +23,24 @@ class Descriptor {
   int fd_;
 };
 
+// A descriptor open for reading on the regular file at `path` (without waiting on a pipe),
+// with its status; -1 for anything else.
+int open_regular(const std::string& path, struct stat& status) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::optional<std::string> read_regular_file(const std::string& path) {
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const Descriptor file(open_regular(path, status));
+  if (file.get() < 0) return std::nullopt;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(status.st_size));
   char chunk[65536];
@@ -41,6 +53,15 @@ std::optional<std::string> read_regular_file(const std::string& path) {
     }
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
+}
+
+FilePtr open_regular_file(const std::string& path) {
+  struct stat status {};
+  const int fd = open_regular(path, status);
+  if (fd < 0) return nullptr;
+  FilePtr file(::fdopen(fd, "rb"));
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace drom::platform

@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_dir_test.hpp"
 #include "tests/support/non_regular_files.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 #include "tests/support/without_file_rights.hpp"
 
 namespace drom::platform {
@@ -104,6 +105,30 @@ TEST(AtomicOutput, ExclusiveFilesNeverTakeAnExistingNameAndHaveTheUsualPermissio
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+// A name a caller numbers itself is made only where no name is: never over a file, a link
+// (dangling or not), a directory or a pipe, which all stay as they were.
+TEST(AtomicOutput, ANewFileIsMadeOnlyWhereNoNameIs) {
+  test_support::ScratchDir dir;
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir / "link.tmp");
+  fs::create_symlink(dir / "nowhere", dir / "dangling.tmp");
+  fs::create_directory(dir / "dir.tmp");
+  ::mkfifo((dir / "pipe.tmp").c_str(), 0644);
+  for (const char* name : {"victim.txt", "link.tmp", "dangling.tmp", "dir.tmp", "pipe.tmp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(create_new_file((dir / name).string()), EEXIST);
+  }
+  EXPECT_EQ(contents(victim), "keep me");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+  EXPECT_EQ(create_new_file((dir / "a0001000.tmp").string()), 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "a0001000.tmp"));
+  EXPECT_EQ(fs::file_size(dir / "a0001000.tmp"), 0u);
+  EXPECT_EQ(create_new_file((dir / "a0001000.tmp").string()), EEXIST);
+  EXPECT_EQ(create_new_file((dir / "missing" / "a.tmp").string()), ENOENT);
 }
 
 // A file that grows during a run (a listing) is the run's own from its first byte: it

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +35,13 @@ TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(read_regular_file((dir / c.name).string()), c.bytes);
+    // The same rule for a file read as a stream.
+    FilePtr file = open_regular_file((dir / c.name).string());
+    ASSERT_EQ(file != nullptr, c.bytes.has_value());
+    if (!file) continue;
+    std::string streamed(64, '\0');
+    streamed.resize(std::fread(streamed.data(), 1, streamed.size(), file.get()));
+    EXPECT_EQ(streamed, *c.bytes);
   }
 }
 

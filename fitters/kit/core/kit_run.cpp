@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/kit_file.hpp"
+#include "fitters/kit/fct/entity_table.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -16,10 +18,13 @@ KitHost& NeutralHost() {
 
 KitRun::KitRun() : KitRun(std::cout) {}
 
-KitRun::KitRun(std::ostream& stream) : console(&stream), host(&NeutralHost()) {
-  for (int i = 0; i < kEntitySlots; ++i) entities[static_cast<std::size_t>(i)].slot = i < 4 ? i : 0;
-}
+KitRun::KitRun(std::ostream& stream) : console(&stream), host(&NeutralHost()) { EntityTableInit(*this); }
 
-KitRun::~KitRun() = default;
+// Whatever the run leaves open or undeleted goes with it: an output not closed is
+// discarded, and the temporary files the run created are deleted.
+KitRun::~KitRun() {
+  open_files.clear();
+  FileRemoveRunTemporaries(*this);
+}
 
 }  // namespace drom::fitkit

@@ -82,12 +82,14 @@ struct KitRun {
   int error_number = 0;  // the program's exit status in the making
 
   // Files: open streams, the temporary names this run created, the temporary directory
-  // (FITTERDIR followed by a separator; see FileTempName), run number and counter.
+  // (ending in '/'; see TempDirectoryFromEnvironment), run number and counter, and the
+  // rename file once this run made it.
   std::vector<std::unique_ptr<KitFile>> open_files;
   std::vector<std::string> temp_names;
   std::optional<std::string> temp_directory;
   std::optional<int> run_number;
   int temp_counter = 0;
+  std::optional<std::string> rename_name;
 
   // Timers (seconds): command CPU, command elapsed, accumulated CPU, accumulated elapsed,
   // and the elapsed base of TimerInit.
