@@ -137,7 +137,7 @@ int Uses(const Fct& fct, int id) {
 }
 
 // The reader of the declarations and the equations.
-class EqnSpec : public EqnReader {
+class EqnTextReader : public EqnReader {
  public:
   using EqnReader::EqnReader;
 
@@ -154,7 +154,7 @@ class EqnSpec : public EqnReader {
   bool ReadSection(std::string_view section, VarList& target);
 };
 
-bool EqnSpec::EqnCheckVar(Var& var) {
+bool EqnTextReader::EqnCheckVar(Var& var) {
   bool ok = true;
   if (var.element_texts) {
     var.elements.emplace();
@@ -183,7 +183,7 @@ bool EqnSpec::EqnCheckVar(Var& var) {
   return ok;
 }
 
-void EqnSpec::EqnAssignIds(std::vector<VarPtr>& vars, VarList& target) {
+void EqnTextReader::EqnAssignIds(std::vector<VarPtr>& vars, VarList& target) {
   for (std::size_t i = 0; i < vars.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (EqnSameText(vars[i]->name, vars[j]->name))
@@ -203,7 +203,7 @@ void EqnSpec::EqnAssignIds(std::vector<VarPtr>& vars, VarList& target) {
   }
 }
 
-void EqnSpec::EqnReadVarList(VarList& target) {
+void EqnTextReader::EqnReadVarList(VarList& target) {
   std::vector<VarPtr> vars;
   while (lex.token_type() != lex_token::kSemicolon && lex.token_type() != lex_token::kEnd) {
     VarPtr var = LexParseVar(lex);
@@ -213,7 +213,7 @@ void EqnSpec::EqnReadVarList(VarList& target) {
   EqnAssignIds(vars, target);
 }
 
-bool EqnSpec::ReadSection(std::string_view section, VarList& target) {
+bool EqnTextReader::ReadSection(std::string_view section, VarList& target) {
   if (!AtWord(section)) {
     lex.LexError(std::string(section) + " expected - compilation aborted", "");
     return false;
@@ -224,7 +224,7 @@ bool EqnSpec::ReadSection(std::string_view section, VarList& target) {
   return true;
 }
 
-std::vector<int> EqnSpec::EqnVarIds(const Var& var) {
+std::vector<int> EqnTextReader::EqnVarIds(const Var& var) {
   for (const VarList* list : {&fct->In, &fct->Out, &fct->Local}) {
     if (const Var* known = FindVar(*list, var.name)) return {known->id};
   }
@@ -240,7 +240,7 @@ std::vector<int> EqnSpec::EqnVarIds(const Var& var) {
   return {fct->Local.at(fct->Local.count())->id};
 }
 
-bool EqnSpec::EqnCheckExpr(FctTree& tree) {
+bool EqnTextReader::EqnCheckExpr(FctTree& tree) {
   switch (tree.selector) {
     case kNot:
     case kAnd:
@@ -283,7 +283,7 @@ bool EqnSpec::EqnCheckExpr(FctTree& tree) {
   }
 }
 
-void EqnSpec::EqnReadEquation() {
+void EqnTextReader::EqnReadEquation() {
   VarPtr left = LexParseVar(lex);
   std::vector<int> ids;
   if (left) ids = EqnVarIds(*left);
@@ -323,7 +323,7 @@ void EqnSpec::EqnReadEquation() {
   lex.LexExpect(lex_token::kSemicolon);
 }
 
-bool EqnSpec::EqnCheckEquations() {
+bool EqnTextReader::EqnCheckEquations() {
   bool accepted = true;
   for (int i = 1; i <= fct->Out.count();) {
     const Var& out = *fct->Out.at(i);
@@ -354,7 +354,7 @@ bool EqnSpec::EqnCheckEquations() {
   return accepted;
 }
 
-int EqnSpec::Read(std::string input) {
+int EqnTextReader::Read(std::string input) {
   EqnSetLexTables(lex);
   lex.LexSetStreams(std::move(input), *run.console);
   lex.LexStart();
@@ -386,7 +386,7 @@ int EqnSpec::Read(std::string input) {
 }  // namespace
 
 int EqnReadSpec(KitRun& run, std::string input, FctPtr& fct) {
-  EqnSpec reader(run);
+  EqnTextReader reader(run);
   fct.reset();
   if (reader.Read(std::move(input)) == 0) return 0;
   fct = std::move(reader.fct);
