@@ -1,0 +1,30 @@
+#pragma once
+// The equation specification (EQN) reader: the kit's own text format for a boolean function
+// system and its extra wiring.
+//
+//   [NAME = word ;]
+//   INORDER = variables ;          the inputs
+//   OUTORDER = variables ;         the outputs
+//   { variable = [ "{" TRUE|FALSE|DC "}" ] expression ; }
+//   [EXTRA_WIRING = { gate-entry } [CONNECTORS = { signal alias }]]
+//
+// Section names are plain words compared ignoring case; '#' starts a comment to the end of
+// the line. Variable Ids are handed out from 1 in reading order; a name that is used but
+// neither declared nor defined becomes a local. Syntax errors are reported through the
+// lexer on the run's console stream; the reader keeps reading to report further errors but
+// then gives no Fct.
+#include <string>
+
+#include "fitters/kit/core/kit_run.hpp"
+#include "fitters/kit/fct/fct.hpp"
+#include "fitters/kit/readers/lexer.hpp"
+
+namespace drom::fitkit {
+
+// Sets the EQN keyword, delimiter, extra-character and comment tables.
+void EqnSetLexTables(Lexer& lex);
+
+// Reads a specification from `input`: 1 with a new Fct, or 0 with fct null.
+int EqnReadSpec(KitRun& run, std::string input, FctPtr& fct);
+
+}  // namespace drom::fitkit

@@ -1,0 +1,201 @@
+// The equation specification reader: the sections, sets, locals and every wiring kind of
+// fixtures/eqn/*.eqn, and the failure corpus fixtures/eqn/fail/*.eqn with the exact
+// messages of each file (every file has a row and every row's file exists).
+#include "fitters/kit/readers/eqn_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/regular_file.hpp"
+
+namespace drom::fitkit {
+namespace eqn_reader_test {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/eqn";
+
+struct Read {
+  int result;
+  FctPtr fct;
+  std::string console;
+};
+
+Read ReadText(const std::string& text, bool verbose = false) {
+  std::ostringstream console;
+  KitRun run(console);
+  run.FitVerbose = verbose;
+  Read r;
+  r.result = EqnReadSpec(run, text, r.fct);
+  r.console = console.str();
+  return r;
+}
+
+Read ReadFixture(const fs::path& path) {
+  const std::optional<std::string> text = platform::read_regular_file(path.string());
+  EXPECT_TRUE(text.has_value()) << path;
+  return ReadText(text.value_or(""));
+}
+
+// Twenty-four lines "y = ;": a pair of lines reports the missing factor and the missing ';'
+// (the look-ahead has read the next line by then), and the resynchronisation skips the
+// second line. The 20th error prints the too-many-errors line and later ones nothing.
+std::string TooManyErrors() {
+  std::string out;
+  for (int line = 4; line <= 20; line += 2) {
+    out += "Error on line " + std::to_string(line) + " : (, ! or variable expected\n";
+    out += "Error on line " + std::to_string(line) + " : ; expected\n";
+  }
+  return out + "Error on line 22 : (, ! or variable expected\nError on line 22 (too many errors)\n";
+}
+
+// Every failure file and the exact console output it gives.
+const std::map<std::string, std::string>& FailureTable() {
+  static const std::map<std::string, std::string> table = {
+      {"bad_buffer", "Error on line 5 : Illegal Buffer Type : X_BUF\n"},
+      {"bad_clock", "Error on line 5 : Illegal Clock Type : EDGE\n"},
+      {"bad_name", "Error on line 2 : Incorrect variable near 9b\n"},
+      {"bad_set", "Error on line 3 : TRUE/FALSE/DC expected\n"},
+      {"constant_two", "Error on line 4 : Incorrect constant (must be 0 or 1) in expression\n"},
+      {"duplicate_input", "Error on line 2 : Incorrect variable list (variable duplication)\n"},
+      {"equal_operator", "Error on line 4 : EQUAL operator not allowed in expressions\n"},
+      {"input_and_output", "Error on line 3 : Incorrect declarations (multiply defined variables)\n"},
+      {"missing_factor", "Error on line 3 : (, ! or variable expected\nError on line 4 : ; expected\n"},
+      {"missing_parenthesis", "Error on line 4 : ) expected\n"},
+      {"missing_semicolon", "Error on line 4 : ; expected\n"},
+      {"no_inorder", "Error on line 1 : INORDER expected - compilation aborted\n"},
+      {"no_left_side",
+       "Error on line 3 : Variable expected\nError on line 3 : = expected\nError on line 4 : ; expected\n"},
+      {"no_outorder", "Error on line 2 : OUTORDER expected - compilation aborted\n"},
+      {"second_dc_set", "Error on line 6 : Multiple definition of the DC Set of variable y\n"},
+      {"second_off_set", "Error on line 5 : Multiple definition of the OFF Set of variable y\n"},
+      {"second_on_set", "Error on line 5 : Multiple definition of the ON Set of variable y\n"},
+      {"too_many_errors", TooManyErrors()},
+      {"undefined_local", "No equation associated with local variable : t will be deleted.\n"},
+  };
+  return table;
+}
+
+TEST(KitEqnReader, FailureCorpus) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(kFixtures / "fail"))
+    files.insert(entry.path().stem().string());
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    Read r = ReadFixture(kFixtures / "fail" / (name + ".eqn"));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.fct, nullptr);
+    EXPECT_TRUE(FailureTable().count(name)) << "no row for " << name;
+    if (!FailureTable().count(name)) continue;
+    EXPECT_EQ(r.console, FailureTable().at(name));
+  }
+  for (const auto& [name, output] : FailureTable()) EXPECT_TRUE(files.count(name)) << "no file for " << name;
+}
+
+std::string Names(const VarList& list) {
+  std::string out;
+  for (const VarPtr& v : list) out += (out.empty() ? "" : " ") + v->name + "=" + std::to_string(v->id);
+  return out;
+}
+
+TEST(KitEqnReader, TwoInputAnd) {
+  Read r = ReadFixture(kFixtures / "and2.eqn");
+  ASSERT_EQ(r.result, 1);
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(Names(r.fct->In), "a=1 b=2");
+  EXPECT_EQ(Names(r.fct->Out), "y=3");
+  EXPECT_EQ(r.fct->nIn, 2);
+  EXPECT_EQ(r.fct->nOut, 1);
+  ASSERT_EQ(r.fct->Eqs.count(), 1);
+  const FctTree& on = *r.fct->Eqs.at(1)->On;
+  EXPECT_EQ(on.selector, kAnd);
+  EXPECT_EQ(on.sons.at(1)->value, 1);
+  EXPECT_EQ(on.sons.at(2)->value, 2);
+}
+
+TEST(KitEqnReader, EverySectionAndWiringKind) {
+  Read r = ReadFixture(kFixtures / "full.eqn");
+  ASSERT_EQ(r.result, 1) << r.console;
+  const Fct& fct = *r.fct;
+  EXPECT_EQ(fct.name, "full");
+  EXPECT_EQ(Names(fct.In), "a=1 b=2 clk=3 datain=4 rst=5");
+  // "unused" has no equation and no use: it goes, the last output taking its place.
+  EXPECT_EQ(Names(fct.Out), "q=6 y=7 z=8 w=9");
+  EXPECT_EQ(Names(fct.Local), "t=11");
+  EXPECT_EQ(r.console,
+            "No equation associated with output variable q.\n"
+            "No equation associated with output variable unused.\n");
+  ASSERT_EQ(fct.Eqs.count(), 4);
+  const SingleFct& y = *fct.Eqs.at(2);
+  EXPECT_EQ(y.Id, 7);
+  EXPECT_TRUE(y.On && y.Dc && !y.Off);
+  EXPECT_EQ(y.On->selector, kOr);
+  EXPECT_EQ(y.On->sons.at(2)->sons.at(2)->sons.at(2)->selector, kConst);  // the 1 of b * 1
+  const SingleFct& z = *fct.Eqs.at(3);
+  EXPECT_TRUE(z.Off && !z.On);
+  const SingleFct& w = *fct.Eqs.at(4);
+  EXPECT_EQ(w.On->selector, kConst);
+  EXPECT_EQ(w.On->value, 1);
+
+  const ExtraWiring& wiring = *fct.Wiring;
+  ASSERT_EQ(wiring.Gates.count(), 13);
+  const std::vector<int> kinds = {T_GATE,   D_GATE,  L_GATE,    JK_GATE,  DMUX_GATE, LMUX_GATE,   TH_GATE,
+                                  ITH_GATE, RS_GATE, WIRE_GATE, BUF_GATE, BUF_GATE,  UNKNOWN_GATE};
+  for (int i = 1; i <= 13; ++i)
+    EXPECT_EQ(wiring.Gates.at(i)->kind, kinds[static_cast<std::size_t>(i - 1)]) << i;
+  const Gate& t = *wiring.Gates.at(1)->gate();
+  EXPECT_EQ(t.clockKind, kClockFECK);
+  EXPECT_EQ(t.reset, "rst");
+  EXPECT_EQ(t.resetPhase, -1);
+  EXPECT_EQ(t.data, "datain");
+  const Gate& d = *wiring.Gates.at(2)->gate();
+  EXPECT_EQ(d.nameA, "q1");
+  EXPECT_EQ(d.nameB, "q");
+  EXPECT_EQ(d.clock, "clk");
+  EXPECT_EQ(d.clockKind, kClockRECK);
+  EXPECT_EQ(d.data, "d");
+  EXPECT_EQ(d.out, "q");
+  for (int phase : {d.resetPhase, d.presetPhase, d.enablePhase, d.oePhase, d.inJPhase, d.inKPhase})
+    EXPECT_EQ(phase, 0);
+  EXPECT_EQ(wiring.Gates.at(3)->gate()->clockKind, kClockL0);
+  EXPECT_EQ(wiring.Gates.at(3)->gate()->presetPhase, 1);
+  EXPECT_EQ(wiring.Gates.at(4)->gate()->inKPhase, -1);
+  EXPECT_EQ(wiring.Gates.at(7)->gate()->oePhase, -1);
+  const Buffer& b = *wiring.Gates.at(12)->buffer();
+  EXPECT_EQ(b.bufKind, TS_BUF);
+  EXPECT_EQ(b.en, "a");
+  EXPECT_EQ(b.enPhase, -1);
+  EXPECT_EQ(b.pad, "ypad");
+  EXPECT_EQ(b.out, "y");
+  const UnknownGate& box = *wiring.Gates.at(13)->unknown();
+  EXPECT_EQ(box.nameA, "box");
+  ASSERT_EQ(box.Pins.count(), 3);
+  EXPECT_EQ(box.Pins.at(3).isInput, 0);
+  EXPECT_EQ(box.Pins.at(3).signal, "w");
+  ASSERT_EQ(wiring.Aliases.count(), 2);
+  EXPECT_EQ(wiring.Aliases.at(1).alias, "qpin");
+  EXPECT_EQ(wiring.Aliases.at(2).alias, "");
+}
+
+TEST(KitEqnReader, EdgeCasesOfText) {
+  // The left side may be a declared input; the gate list may run to the end of input.
+  Read r = ReadText(
+      "INORDER = a b; OUTORDER = y; a = b; y = a; EXTRA_WIRING = D_GATE g q a RECK * * * * b * * * * * y * "
+      "*");
+  ASSERT_EQ(r.result, 1) << r.console;
+  EXPECT_EQ(r.fct->Eqs.at(1)->Id, 1);
+  EXPECT_EQ(r.fct->Wiring->Gates.count(), 1);
+  // A minus sign is dropped with a warning printed only in verbose mode.
+  Read quiet = ReadText("INORDER = data-in; OUTORDER = y; y = datain;");
+  EXPECT_EQ(quiet.result, 1);
+  EXPECT_EQ(quiet.console, "");
+  Read verbose = ReadText("INORDER = data-in; OUTORDER = y; y = datain;", true);
+  EXPECT_EQ(verbose.console, "Warning on line 1 : Skipping not allowed character near \"-\"\n");
+}
+
+}  // namespace eqn_reader_test
+}  // namespace drom::fitkit
