@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace drom::small::testing {
+namespace drom::test_support {
 
 using Points = std::vector<bool>;  // one entry per point of the input space
 
@@ -62,4 +62,4 @@ inline std::vector<std::string> random_cover(std::mt19937& rng, int inputs, int 
   return cover;
 }
 
-}  // namespace drom::small::testing
+}  // namespace drom::test_support
