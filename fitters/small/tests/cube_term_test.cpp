@@ -139,7 +139,8 @@ TEST(CubeTermTest, LongSubtrahends) {
   for (int round = 0; round < 6; ++round) {
     const int inputs = 10 + round % 3;
     const Texts f = test_support::random_cover(rng, inputs, 30 + 5 * round, 0.5);
-    EXPECT_EQ(test_support::points_of(ComplementTexts(f), inputs), test_support::invert(test_support::points_of(f, inputs)));
+    EXPECT_EQ(test_support::points_of(ComplementTexts(f), inputs),
+              test_support::invert(test_support::points_of(f, inputs)));
     EXPECT_EQ(test_support::points_of(CubeTexts(Minimize(MakeCubeList(f))), inputs),
               test_support::points_of(f, inputs));
   }
@@ -156,14 +157,16 @@ TEST(CubeTermTest, WideCubesGiveTheSameResults) {
   };
   for (int round = 0; round < 40; ++round) {
     const int inputs = 3 + round % 8;
-    const Texts f = test_support::random_cover(rng, inputs, 4 + static_cast<int>(rng() % 12), 0.3 + 0.1 * (round % 4));
+    const Texts f =
+        test_support::random_cover(rng, inputs, 4 + static_cast<int>(rng() % 12), 0.3 + 0.1 * (round % 4));
     const Texts g = test_support::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 6), 0.4);
     SCOPED_TRACE(::testing::PrintToString(f) + " / " + ::testing::PrintToString(g));
     EXPECT_EQ(CubeTexts(Minimize(MakeCubeList(widened(f)))), widened(CubeTexts(Minimize(MakeCubeList(f)))));
     EXPECT_EQ(ComplementTexts(widened(f)), widened(ComplementTexts(f)));
     EXPECT_EQ(CubeTexts(Sharp(MakeCubeList(widened(f)), MakeCubeList(widened(g)))),
               widened(CubeTexts(Sharp(MakeCubeList(f), MakeCubeList(g)))));
-    EXPECT_EQ(CubeTexts(ParityCover(MakeCubeList(widened(f)))), widened(CubeTexts(ParityCover(MakeCubeList(f)))));
+    EXPECT_EQ(CubeTexts(ParityCover(MakeCubeList(widened(f)))),
+              widened(CubeTexts(ParityCover(MakeCubeList(f)))));
   }
 }
 

@@ -186,7 +186,8 @@ TEST_F(EquationTest, XorSplitGivesTXorR) {
     const int inputs = 2 + round % 7;
     // Every other cover is the sum of products of an exclusive-or of a few cubes.
     Texts f = test_support::random_cover(rng, inputs, 2 + static_cast<int>(rng() % 6), 0.4);
-    if (round % 2 == 1) f = CubeTexts(ParityCover(MakeCubeList(test_support::random_cover(rng, inputs, 3, 0.5))));
+    if (round % 2 == 1)
+      f = CubeTexts(ParityCover(MakeCubeList(test_support::random_cover(rng, inputs, 3, 0.5))));
     if (f.empty()) continue;
     Equation e = equation(f, ComplementTexts(f));
     std::unique_ptr<Equation> x1, x2;
@@ -250,7 +251,8 @@ TEST_F(EquationTest, PrintEquation) {
 TEST_F(EquationTest, SetChanges) {
   Equation e = equation({"1-", "1-", "01"}, {});
   e.EnsureBothSets();
-  EXPECT_EQ(test_support::points_of(CoverTexts(e.off), 2), test_support::invert(test_support::points_of({"1-", "01"}, 2)));
+  EXPECT_EQ(test_support::points_of(CoverTexts(e.off), 2),
+            test_support::invert(test_support::points_of({"1-", "01"}, 2)));
   Equation d = equation({"1-", "01", "1-"}, {});
   d.MergeDuplicates(1);
   EXPECT_EQ(CoverTexts(d.on), (Texts{"11", "01"}));

@@ -114,7 +114,8 @@ TEST(PlaWrite, BuildTermListsComplementsEachOutput) {
         if (c == '1') on.push_back(pla.InputRows()[r]);
         if (c == '0') off.push_back(pla.InputRows()[r]);
       }
-      EXPECT_EQ(test_support::points_of(off, inputs), test_support::invert(test_support::points_of(on, inputs)))
+      EXPECT_EQ(test_support::points_of(off, inputs),
+                test_support::invert(test_support::points_of(on, inputs)))
           << "output " << j;
     }
   }
