@@ -1,0 +1,181 @@
+#include "fitters/kit/driver/script_commands.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "fitters/kit/core/files.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/fct/entity_table.hpp"
+#include "fitters/kit/fct/names.hpp"
+#include "fitters/kit/readers/eqn_reader.hpp"
+#include "fitters/kit/simplify/compact.hpp"
+#include "fitters/kit/simplify/cycles.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
+
+namespace drom::fitkit {
+
+namespace {
+
+// The parameter i (the first bare word); none after "Illegal command usage" with `usage`.
+std::optional<std::string> Required(KitRun& run, const ParamList* params, std::string_view usage) {
+  std::optional<std::string> value = ParamGet(params, "i");
+  if (!value || value->empty()) {
+    MsgPrintCode(run, 3, usage);
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The parameter `key` as a whole number from `low` to `high`; none after "Illegal command
+// usage" with `usage` when it is absent or no such number.
+std::optional<long> Number(KitRun& run, const ParamList* params, const char* key, long low, long high,
+                           std::string_view usage) {
+  const std::optional<std::string> text = ParamGet(params, key);
+  long value = 0;
+  if (text) {
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error == std::errc() && stop == end && value >= low && value <= high) return value;
+  }
+  MsgPrintCode(run, 3, usage);
+  return std::nullopt;
+}
+
+// The function system the command works on: the entity named by d, else the current one.
+Fct* TargetFct(KitRun& run, const ParamList* params) {
+  const std::optional<std::string> name = ParamGet(params, "d");
+  int type = 0;
+  int slot = 0;
+  EntityObject* object = nullptr;
+  if (EntityGet(run, name ? name->c_str() : nullptr, kEntityFct, type, object, slot) == 0) return nullptr;
+  FctPtr* fct = std::get_if<FctPtr>(object);
+  return fct != nullptr ? fct->get() : nullptr;
+}
+
+// Reads an EQN design into the current function system: compacted, checked for cycles.
+int ReadEqnDesign(KitRun& run, const ParamList* params) {
+  const std::optional<std::string> input = Required(run, params, "read <file>");
+  if (!input) return 0;
+  std::optional<std::string> text = platform::read_regular_file(*input);
+  if (!text) {
+    MsgPrintCode(run, 4, *input);
+    run.error_number = kit_error::kInputNotFound;
+    return 0;
+  }
+  FctPtr fct;
+  if (EqnReadSpec(run, std::move(*text), fct) == 0) {
+    run.error_number = kit_error::kInputNotRead;
+    return 0;
+  }
+  for (SingleFctPtr& eq : fct->Eqs) {
+    if (eq->On) FctCompactFctTree(run, eq->On);
+  }
+  std::string cycle;
+  if (FctCheckCycles(run, fct.get(), cycle) == 0) {
+    MsgPrint(run, "Illegal Specification, The following cycle exists in your specification :\n");
+    MsgPrint(run, "   " + cycle + ".\n");
+    return 0;
+  }
+  EntitySet(run, kCurrentFctSlot, "", *input, kEntityFct, std::move(fct));
+  return 1;
+}
+
+int Read(KitScript& script, const ParamList* params) { return ReadEqnDesign(script.run, params); }
+
+int WriteEqn(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  const std::optional<std::string> output = Required(run, params, "write_eqn <file>");
+  if (!output) return 0;
+  const Fct* fct = TargetFct(run, params);
+  if (fct == nullptr) return 0;
+  const std::optional<std::string> text = EqnText(*fct);
+  if (!text) {
+    MsgPrintCode(run, 12, "the system holds a tree without an EQN form");
+    return 0;
+  }
+  if (!platform::write_file_atomically(*output, *text)) {
+    MsgPrintCode(run, 26, *output);
+    KitAbort(run, kit_error::kFileOpen);
+  }
+  return 1;
+}
+
+// Test commands: each failure path of the command runner, and the run's temporary files.
+
+int Abort(KitScript& script, const ParamList* params) {
+  const std::optional<long> code = Number(script.run, params, "i", -2147483647, 2147483647, "abort <number>");
+  if (!code) return 0;
+  KitAbort(script.run, static_cast<int>(*code));
+}
+
+int MemoryFull(KitScript&, const ParamList*) { throw std::bad_alloc(); }
+
+// Opens a file that must open; it stays on the open-file list until the run ends.
+int Open(KitScript& script, const ParamList* params) {
+  const std::optional<std::string> name = Required(script.run, params, "open <file>");
+  if (!name) return 0;
+  FileOpen(script.run, *name, "r");
+  return 1;
+}
+
+std::string ProcessIdText() { return std::to_string(static_cast<long>(::getpid())) + "\n"; }
+
+// Makes n temporary files, by turns through FileTempName and FileTempNameExt, and writes
+// this process's id into each.
+int Temp(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  const std::optional<long> count = Number(run, params, "i", 1, 1000, "temp <count from 1 to 1000>");
+  if (!count) return 0;
+  for (long k = 0; k < *count; ++k) {
+    const std::string name = k % 2 == 0 ? FileTempName(run) : FileTempNameExt(run, "pid");
+    script.temp_files.push_back(name);
+    KitFile* file = FileOpen(run, name, "a");
+    const std::string id = ProcessIdText();
+    std::fwrite(id.data(), 1, id.size(), file->stream());
+    if (FileClose(run, file) != 0) return 0;
+  }
+  return 1;
+}
+
+// Every temporary file of the temp command still holds this process's id.
+int Check(KitScript& script, const ParamList*) {
+  const std::string id = ProcessIdText();
+  for (const std::string& name : script.temp_files) {
+    if (platform::read_regular_file(name) != id) {
+      MsgPrintCode(script.run, 0, "temporary file " + name + " does not hold this run's process id");
+      return 0;
+    }
+  }
+  return 1;
+}
+
+struct NamedCommand {
+  std::string_view name;
+  ScriptCommandFn command;
+};
+
+constexpr std::array kCommands{
+    NamedCommand{"read", Read},          NamedCommand{"write_eqn", WriteEqn}, NamedCommand{"abort", Abort},
+    NamedCommand{"memfull", MemoryFull}, NamedCommand{"open", Open},          NamedCommand{"temp", Temp},
+    NamedCommand{"check", Check},
+};
+
+}  // namespace
+
+ScriptCommandFn FindScriptCommand(std::string_view name) {
+  for (const NamedCommand& entry : kCommands) {
+    if (SameName(entry.name, name)) return entry.command;
+  }
+  return nullptr;
+}
+
+}  // namespace drom::fitkit
