@@ -1,0 +1,247 @@
+// The EQN writer: its text for each operator, constant and set (a table), the systems it
+// refuses, and its meaning, checked by berkeley-abc on random expression systems that
+// kit_run reads, transforms and writes.
+#include "fitters/kit/writers/eqn_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/readers/eqn_reader.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace eqn_text_test {
+
+namespace fs = std::filesystem;
+using drom::fitkit::EqnReadSpec;
+using drom::fitkit::EqnText;
+using drom::fitkit::FctPtr;
+using drom::fitkit::KitRun;
+
+constexpr const char* kHeader = "INORDER = a b c;\nOUTORDER = y;\n";
+
+FctPtr Read(const std::string& text) {
+  std::ostringstream console;
+  KitRun run(console);
+  FctPtr fct;
+  EXPECT_EQ(EqnReadSpec(run, text, fct), 1) << console.str();
+  return fct;
+}
+
+struct TextCase {
+  const char* equations;  // read after kHeader
+  const char* written;    // the writer's equations after kHeader
+};
+
+class KitEqnText : public ::testing::TestWithParam<TextCase> {};
+
+// Each case's text is also read back and written again unchanged.
+TEST_P(KitEqnText, WritesTheSubsetBothReadersTake) {
+  const TextCase& c = GetParam();
+  const FctPtr fct = Read(std::string(kHeader) + c.equations);
+  ASSERT_TRUE(fct);
+  const std::optional<std::string> text = EqnText(*fct);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, std::string(kHeader) + c.written);
+  const FctPtr again = Read(*text);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(EqnText(*again), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, KitEqnText,
+    ::testing::Values(
+        // Brackets only where '!' binds before '*' and '*' before '+'.
+        TextCase{"y = (a + b) . !c + !(a * b) + !(!a);", "y = (a + b) * !c + !(a * b) + a;\n"},
+        TextCase{"y = ((a * b)) + (c);", "y = a * b + c;\n"},
+        // Constants fold away; a constant equation is written as 0 or 1.
+        TextCase{"y = a * 1 + 0;", "y = a;\n"}, TextCase{"y = a * 0;", "y = 0;\n"},
+        TextCase{"y = !(a + 1) + b . 0;", "y = 0;\n"}, TextCase{"y = 1;", "y = 1;\n"},
+        // XOR as a sum of products; an operand that is more than a name gets a local.
+        TextCase{"y = a ^ !b;", "y = a * b + !a * !b;\n"}, TextCase{"y = a ^ 1;", "y = !a;\n"},
+        TextCase{"y = a ^ b . c;", "y = (a * !b + !a * b) * c;\n"},
+        TextCase{"y = a ^ (b + c);", "y = a * !xor_1 + !a * xor_1;\nxor_1 = b + c;\n"},
+        TextCase{"y = XOR_1 ^ (b * c); xor_1 = a;",
+                 "y = XOR_1 * !xor_2 + !XOR_1 * xor_2;\nXOR_1 = a;\nxor_2 = b * c;\n"},
+        // Locals keep their equations; OFF alone is written as its complement; DC is left out.
+        TextCase{"y = t + c; t = a . b;", "y = t + c;\nt = a * b;\n"},
+        TextCase{"y = {FALSE} a * b;", "y = !(a * b);\n"}, TextCase{"y = {DC} c; y = a;", "y = a;\n"}));
+
+// A leaf of an undeclared variable or a structured leaf has no EQN form.
+TEST(KitEqnTextRefuses, TreesWithoutAnEqnForm) {
+  for (const char selector : {drom::fitkit::kVarLeaf, drom::fitkit::kStructured}) {
+    SCOPED_TRACE(selector);
+    FctPtr fct = Read(std::string(kHeader) + "y = a;");
+    ASSERT_TRUE(fct);
+    drom::fitkit::FctTree& leaf = *fct->Eqs.at(1)->On;
+    leaf.selector = selector;
+    leaf.value = 99;
+    EXPECT_FALSE(EqnText(*fct));
+  }
+}
+
+// Random expression systems, printed twice: in the kit's EQN with the fewest brackets
+// (every operator, constants, locals) for kit_run, and fully bracketed in berkeley-abc's
+// subset as the reference.
+struct Expr {
+  char op = 'I';  // 'I' name, 'C' constant, '!', '^', '.', '*', '+'
+  std::string name;
+  int constant = 0;
+  std::vector<Expr> sons;
+};
+
+class SystemMaker {
+ public:
+  explicit SystemMaker(unsigned seed) : random_(seed) {}
+
+  // A system of 3 to 5 inputs, up to 3 locals and 1 to 3 outputs, in both prints.
+  void Make(std::string& kit, std::string& reference) {
+    const int inputs = Pick(3, 5);
+    const int locals = Pick(0, 3);
+    const int outputs = Pick(1, 3);
+    names_.clear();
+    std::string in_list;
+    for (int i = 0; i < inputs; ++i) {
+      names_.push_back(std::string(1, static_cast<char>('a' + i)));
+      in_list += " " + names_.back();
+    }
+    std::string out_list;
+    for (int i = 1; i <= outputs; ++i) out_list += " y" + std::to_string(i);
+    kit = "INORDER =" + in_list + ";\nOUTORDER =" + out_list + ";\n";
+    reference = kit;
+    std::vector<std::pair<std::string, Expr>> equations;
+    for (int i = 1; i <= locals; ++i) {
+      equations.emplace_back("t" + std::to_string(i), Make(3));
+      names_.push_back(equations.back().first);  // later equations may use it
+    }
+    for (int i = 1; i <= outputs; ++i) equations.emplace_back("y" + std::to_string(i), Make(4));
+    for (const auto& [name, expr] : equations) {
+      kit += name + " = " + Kit(expr).first + ";\n";
+      reference += name + " = " + Reference(expr) + ";\n";
+    }
+  }
+
+ private:
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  Expr Make(int depth) {
+    Expr e;
+    const int choice = depth == 0 ? Pick(0, 9) : Pick(0, 14);
+    if (choice <= 8) {
+      e.name = names_[static_cast<std::size_t>(Pick(0, static_cast<int>(names_.size()) - 1))];
+      return e;
+    }
+    if (choice == 9) {
+      e.op = 'C';
+      e.constant = Pick(0, 1);
+      return e;
+    }
+    e.op = "!^.*+"[choice - 10];
+    const int sons = e.op == '!' ? 1 : e.op == '^' ? 2 : Pick(2, 3);
+    for (int i = 0; i < sons; ++i) e.sons.push_back(Make(depth - 1));
+    return e;
+  }
+
+  // Text and binding (1 OR, 2 AND, 3 XOR, 4 atom) in the kit's EQN: '!' before '^' (which
+  // groups to the right) before '.' and '*' before '+'.
+  static std::pair<std::string, int> Kit(const Expr& e) {
+    auto at_least = [](const Expr& son, int binding) {
+      const auto [text, level] = Kit(son);
+      return level < binding ? "(" + text + ")" : text;
+    };
+    switch (e.op) {
+      case 'I':
+        return {e.name, 4};
+      case 'C':
+        return {std::to_string(e.constant), 4};
+      case '!':
+        return {"!" + at_least(e.sons[0], 4), 4};
+      case '^':
+        return {at_least(e.sons[0], 4) + " ^ " + at_least(e.sons[1], 3), 3};
+      default: {
+        const bool is_and = e.op != '+';
+        std::string text;
+        for (const Expr& son : e.sons) {
+          if (!text.empty()) text += std::string(" ") + e.op + " ";
+          text += at_least(son, is_and ? 2 : 1);
+        }
+        return {text, is_and ? 2 : 1};
+      }
+    }
+  }
+
+  // Every operation in brackets, XOR written out and constants as a + !a or a * !a: the
+  // subset berkeley-abc's read_eqn takes.
+  static std::string Reference(const Expr& e) {
+    switch (e.op) {
+      case 'I':
+        return e.name;
+      case 'C':
+        return e.constant == 1 ? "(a + !a)" : "(a * !a)";
+      case '!':
+        return "(!" + Reference(e.sons[0]) + ")";
+      case '^': {
+        const std::string x = Reference(e.sons[0]);
+        const std::string y = Reference(e.sons[1]);
+        return "((" + x + " * (!" + y + ")) + ((!" + x + ") * " + y + "))";
+      }
+      default: {
+        std::string text;
+        for (const Expr& son : e.sons)
+          text += (text.empty() ? "" : e.op == '+' ? " + " : " * ") + Reference(son);
+        return "(" + text + ")";
+      }
+    }
+  }
+
+  std::mt19937 random_;
+  std::vector<std::string> names_;
+};
+
+// The passes kit_run applies between reading a system and writing it.
+constexpr const char* kPasses = "";
+
+TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
+  drom::test_support::ScratchDir dir;
+  constexpr int kSystems = 30;
+  std::string script;
+  for (int k = 1; k <= kSystems; ++k) {
+    std::string kit;
+    std::string reference;
+    SystemMaker(static_cast<unsigned>(k)).Make(kit, reference);
+    const std::string n = std::to_string(k);
+    std::ofstream(dir / ("s" + n + ".eqn")) << kit;
+    std::ofstream(dir / ("r" + n + ".eqn")) << reference;
+    script += "read s" + n + ".eqn\n" + kPasses + "write_eqn o" + n + ".eqn\n";
+  }
+  std::ofstream(dir / "script.txt") << script;
+  drom::test_support::ScratchDir capture;
+  const drom::test_support::ProgramRun run =
+      drom::test_support::run_captured_in(dir.path(), DROM_KIT_RUN, {"script.txt"}, capture.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  for (int k = 1; k <= kSystems; ++k) {
+    const std::string n = std::to_string(k);
+    SCOPED_TRACE(drom::test_support::read_text(dir / ("s" + n + ".eqn")));
+    const int same = drom::test_support::abc_equivalent(dir / ("o" + n + ".eqn"), dir / ("r" + n + ".eqn"),
+                                                        capture.path());
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << drom::test_support::read_text(dir / ("o" + n + ".eqn"));
+  }
+  // The check sees a difference: the reference with its first output inverted.
+  std::string inverted = drom::test_support::read_text(dir / "r1.eqn");
+  const std::size_t y1 = inverted.find("\ny1 = ");
+  ASSERT_NE(y1, std::string::npos);
+  inverted.insert(y1 + 6, "!");
+  std::ofstream(dir / "inverted.eqn") << inverted;
+  EXPECT_EQ(drom::test_support::abc_equivalent(dir / "o1.eqn", dir / "inverted.eqn", capture.path()), 1);
+}
+
+}  // namespace eqn_text_test
