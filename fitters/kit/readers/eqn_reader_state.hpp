@@ -20,7 +20,7 @@ struct EqnReader {
   int next_id = 1;
 
   // True when the current token is the word `word` (ignoring case).
-  bool AtWord(std::string_view word) const;
+  bool AtWord(const char* word) const;
 
   void EqnReadWiring();
   void EqnReadGates();
@@ -32,7 +32,5 @@ struct EqnReader {
   int EqnReadClockKind();
   int EqnReadBufferKind();
 };
-
-bool EqnSameText(std::string_view a, std::string_view b);
 
 }  // namespace drom::fitkit
