@@ -2,7 +2,6 @@
 // The equation reader's working state, shared by its two halves: the declarations and
 // equations (eqn_reader.cpp) and the extra wiring (eqn_wiring.cpp).
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "fitters/kit/core/kit_run.hpp"
