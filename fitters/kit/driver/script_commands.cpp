@@ -12,11 +12,9 @@
 
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
-#include "fitters/kit/fct/names.hpp"
-#include "fitters/kit/readers/eqn_reader.hpp"
-#include "fitters/kit/simplify/compact.hpp"
-#include "fitters/kit/simplify/cycles.hpp"
+#include "fitters/kit/readers/read_command.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/regular_file.hpp"
@@ -61,35 +59,7 @@ Fct* TargetFct(KitRun& run, const ParamList* params) {
   return fct != nullptr ? fct->get() : nullptr;
 }
 
-// Reads an EQN design into the current function system: compacted, checked for cycles.
-int ReadEqnDesign(KitRun& run, const ParamList* params) {
-  const std::optional<std::string> input = Required(run, params, "read <file>");
-  if (!input) return 0;
-  std::optional<std::string> text = platform::read_regular_file(*input);
-  if (!text) {
-    MsgPrintCode(run, 4, *input);
-    run.error_number = kit_error::kInputNotFound;
-    return 0;
-  }
-  FctPtr fct;
-  if (EqnReadSpec(run, std::move(*text), fct) == 0) {
-    run.error_number = kit_error::kInputNotRead;
-    return 0;
-  }
-  for (SingleFctPtr& eq : fct->Eqs) {
-    if (eq->On) FctCompactFctTree(run, eq->On);
-  }
-  std::string cycle;
-  if (FctCheckCycles(run, fct.get(), cycle) == 0) {
-    MsgPrint(run, "Illegal Specification, The following cycle exists in your specification :\n");
-    MsgPrint(run, "   " + cycle + ".\n");
-    return 0;
-  }
-  EntitySet(run, kCurrentFctSlot, "", *input, kEntityFct, std::move(fct));
-  return 1;
-}
-
-int Read(KitScript& script, const ParamList* params) { return ReadEqnDesign(script.run, params); }
+int Read(KitScript& script, const ParamList* params) { return ReadCommand(script.run, params); }
 
 int WriteEqn(KitScript& script, const ParamList* params) {
   KitRun& run = script.run;
@@ -173,7 +143,7 @@ constexpr std::array kCommands{
 
 ScriptCommandFn FindScriptCommand(std::string_view name) {
   for (const NamedCommand& entry : kCommands) {
-    if (SameName(entry.name, name)) return entry.command;
+    if (StrEqual(std::string(entry.name).c_str(), std::string(name).c_str())) return entry.command;
   }
   return nullptr;
 }
