@@ -98,19 +98,20 @@ class Truth {
   std::map<int, Table> memo_;  // empty while being worked out
 };
 
-// A random tree over the inputs 1 .. n: leaves, NOTs, ANDs and ORs of two or three sons, and
-// now and then a constant.
-inline TreePtr RandomTree(std::mt19937& rng, int n, int depth) {
+// A random tree over the inputs 1 .. n (or over the given Ids): leaves, NOTs, ANDs and ORs of
+// two or three sons, and now and then a constant.
+inline TreePtr RandomTree(std::mt19937& rng, int n, int depth, const std::vector<int>* ids = nullptr) {
   const unsigned pick = rng() % 10;
   if (depth == 0 || pick < 3) {
     if (rng() % 25 == 0) return FctTreeNewConst(static_cast<long>(rng() % 2));
+    if (ids != nullptr) return FctTreeNewVar((*ids)[rng() % ids->size()]);
     return FctTreeNewVar(1 + static_cast<int>(rng() % static_cast<unsigned>(n)));
   }
-  if (pick < 4) return FctTreeNewNot(RandomTree(rng, n, depth - 1));
+  if (pick < 4) return FctTreeNewNot(RandomTree(rng, n, depth - 1, ids));
   TreePtr node = FctTreeNew();
   node->selector = pick < 7 ? kAnd : kOr;
   const int sons = 2 + static_cast<int>(rng() % 2);
-  for (int i = 0; i < sons; ++i) node->sons.add(RandomTree(rng, n, depth - 1));
+  for (int i = 0; i < sons; ++i) node->sons.add(RandomTree(rng, n, depth - 1, ids));
   return node;
 }
 
