@@ -30,8 +30,8 @@ std::optional<DomList> FctTreeToLPTerm(KitRun& run, const FctTree* tree, const V
   return FctTreeToLPTerm(run, tree, VarOrderOf(vars));
 }
 
-std::optional<DomList> FctTreeToLPTermOf(KitRun& run, const FctTree* tree, const VarList* l1, const VarList* l2,
-                                         const VarList* l3) {
+std::optional<DomList> FctTreeToLPTermOf(KitRun& run, const FctTree* tree, const VarList* l1,
+                                         const VarList* l2, const VarList* l3) {
   return FctTreeToLPTerm(run, tree, VarOrderOf(l1, l2, l3));
 }
 

@@ -32,8 +32,8 @@ VarOrder VarOrderOf(const VarList* l1, const VarList* l2 = nullptr, const VarLis
 std::optional<DomList> FctTreeToLPTerm(KitRun& run, const FctTree* tree, const VarOrder& order);
 std::optional<DomList> FctTreeToLPTerm(KitRun& run, const FctTree* tree, const VarList* vars);
 // The same over the concatenation of three variable lists.
-std::optional<DomList> FctTreeToLPTermOf(KitRun& run, const FctTree* tree, const VarList* l1, const VarList* l2,
-                                         const VarList* l3);
+std::optional<DomList> FctTreeToLPTermOf(KitRun& run, const FctTree* tree, const VarList* l1,
+                                         const VarList* l2, const VarList* l3);
 
 // The AND tree of one term over the order: the constant 1 when every position is '-',
 // otherwise a leaf per '1', a NOT over a leaf per '0', in position order, and a lone son in
@@ -59,9 +59,9 @@ std::optional<CubeList> PLAFromFctNoSubstitute(KitRun& run, const Fct& fct, int 
 void FctSetEqsFromPLA(KitRun& run, const CubeList* cubes, Fct& fct);
 
 // Combination statuses.
-inline constexpr int kPlaOnDcIntersect = 1;     // warning
-inline constexpr int kPlaOffDcIntersect = 2;    // warning
-inline constexpr int kPlaOnOffError = 100;      // the input is refused
+inline constexpr int kPlaOnDcIntersect = 1;   // warning
+inline constexpr int kPlaOffDcIntersect = 2;  // warning
+inline constexpr int kPlaOnOffError = 100;    // the input is refused
 inline constexpr int kPlaOffDcError = 101;
 inline constexpr int kPlaOnDcError = 102;
 

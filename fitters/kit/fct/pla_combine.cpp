@@ -50,7 +50,8 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
   status = 0;
   CubeList result;
   for (int i = 1; i <= n_out; ++i) {
-    const char type = static_cast<std::size_t>(i) <= types.size() ? types[static_cast<std::size_t>(i - 1)] : ' ';
+    const char type =
+        static_cast<std::size_t>(i) <= types.size() ? types[static_cast<std::size_t>(i - 1)] : ' ';
     const DomList on = InputsWith(cubes, i - 1, '1');
     const DomList off = InputsWith(cubes, i - 1, '0');
     const DomList dc = InputsWith(cubes, i - 1, '-');
@@ -83,9 +84,12 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
         keep_dc = dc;
         break;
       case '5':
-        if (Intersect(off, dc, w_in)) status = kPlaOffDcError;
-        else if (Intersect(on, off, w_in)) status = kPlaOnOffError;
-        else if (Intersect(on, dc, w_in)) status = kPlaOnDcError;
+        if (Intersect(off, dc, w_in))
+          status = kPlaOffDcError;
+        else if (Intersect(on, off, w_in))
+          status = kPlaOnOffError;
+        else if (Intersect(on, dc, w_in))
+          status = kPlaOnDcError;
         if (status >= kPlaOnOffError) return std::nullopt;
         keep_on = on;
         keep_off = off;

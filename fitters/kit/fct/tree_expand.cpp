@@ -91,7 +91,8 @@ class Expander {
   // Re-synthesis reduces a running cover that is small, or small in variables, and gives up
   // when it still passes the cap.
   std::optional<DomList> ResynthReduce(DomList cover) {
-    if (cover.count() < cap_ || Support(cover) <= kSmallSupport) cover = CoverMinimize(std::move(cover), nullptr, n_, 254);
+    if (cover.count() < cap_ || Support(cover) <= kSmallSupport)
+      cover = CoverMinimize(std::move(cover), nullptr, n_, 254);
     if (cover.count() > cap_) return Fail(ExpandOutcome::GaveUp);
     return cover;
   }

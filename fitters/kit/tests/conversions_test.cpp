@@ -65,10 +65,10 @@ TEST(KitConversions, TreeToTermsEdgeCases) {
       {"not of zero", [] { return Not(Const(0)); }, "--", ""},
       {"or", [] { return Op('+', Leaf(b), Not(Leaf(a))); }, "-1 0-", ""},
       {"and stops when empty", [] { return Op('*', Leaf(a), Not(Leaf(a)), Leaf(b)); }, "", ""},
-      {"true", [] { return Op(kTrue); },
-       "--", "In FctTreeToLPTerm (TRUE found).\nResult of the command will be correct.\n"},
-      {"false", [] { return Op(kFalse); },
-       "", "In FctTreeToLPTerm (FALSE found).\nResult of the command will be correct.\n"},
+      {"true", [] { return Op(kTrue); }, "--",
+       "In FctTreeToLPTerm (TRUE found).\nResult of the command will be correct.\n"},
+      {"false", [] { return Op(kFalse); }, "",
+       "In FctTreeToLPTerm (FALSE found).\nResult of the command will be correct.\n"},
       {"complex constant", [] { return Op('+', Leaf(a), Const(2)); }, "null",
        "In FctTreeToLPTerm (Complex constant).\nResult of the command will be incorrect - delete it.\n"
        "Replace complex variables by 0/1 and run the command again.\n"},
@@ -111,7 +111,8 @@ TEST(KitConversions, TermsToTrees) {
     const char* term;
     const char* tree;
   } cases[] = {{"---", "1"}, {"1--", "a"}, {"-0-", "!b"}, {"10-", "(a*!b)"}, {"011", "(!a*b*c)"}};
-  for (const auto& row : cases) EXPECT_EQ(Text(FctTreeFromPTerm(run, Term(run, row.term), order)), row.tree) << row.term;
+  for (const auto& row : cases)
+    EXPECT_EQ(Text(FctTreeFromPTerm(run, Term(run, row.term), order)), row.tree) << row.term;
   EXPECT_EQ(console.out.str(), "");
 
   EXPECT_EQ(Text(FctTreeFromPTerm(run, Term(run, "1?0"), order)), "(a*!c)");

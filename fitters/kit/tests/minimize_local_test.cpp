@@ -110,9 +110,10 @@ TEST(KitMinimizeLocal, SplitProductsGroupsBySize) {
   AddVar(*fct, Role::Out, "y", 13);
   // Sons of estimate 1 stay first; the others are sorted by estimate (3 before the 2s) and
   // packed into groups of product at most 4.
-  SingleFct& y = AddEq(*fct, 13,
-                       Op('*', Op('+', Leaf(a), Leaf(b)), Leaf(12), Op('+', Leaf(c), Leaf(d), Op('*', Leaf(5), Leaf(6))),
-                          Op('+', Leaf(7), Leaf(8)), Not(Leaf(9)), Op('+', Leaf(10), Leaf(11))));
+  SingleFct& y =
+      AddEq(*fct, 13,
+            Op('*', Op('+', Leaf(a), Leaf(b)), Leaf(12), Op('+', Leaf(c), Leaf(d), Op('*', Leaf(5), Leaf(6))),
+               Op('+', Leaf(7), Leaf(8)), Not(Leaf(9)), Op('+', Leaf(10), Leaf(11))));
   FctTreeSplitProducts(run, *fct, *y.On);
   EXPECT_EQ(Text(y.On), "(l*!i*(c+d+(e*f))*n*o)");
   EXPECT_EQ(y.On->user, 3);
@@ -212,7 +213,8 @@ TEST(KitMinimizeLocal, SystemWithinTheCapIsOnlyPropagatedMinimizedAndCompacted) 
   AddVar(*fct, Role::Out, "y", 4);
   AddVar(*fct, Role::Local, "l", 5);
   AddVar(*fct, Role::Out, "z", 6);
-  AddEq(*fct, 4, Op('+', Op('*', Leaf(a), Leaf(b)), Op('*', Leaf(a), Not(Leaf(b))), Op('*', Leaf(c), Const(1))));
+  AddEq(*fct, 4,
+        Op('+', Op('*', Leaf(a), Leaf(b)), Op('*', Leaf(a), Not(Leaf(b))), Op('*', Leaf(c), Const(1))));
   AddEq(*fct, 5, Not(Op('+', Leaf(a), Leaf(b))));
   AddEq(*fct, 6, Op('*', Leaf(4), Leaf(5), Op('+', Leaf(c), Const(0))));
   const std::string before = Text(FctTreeOfVar(*fct, 6));
@@ -320,7 +322,8 @@ FctPtr RandomSystem(std::mt19937& rng, int n) {
       tree->selector = kAnd;
       const int factors = 4 + static_cast<int>(rng() % 4);
       for (int k = 0; k < factors; ++k)
-        tree->sons.add(Op('+', tree_truth::RandomTree(rng, n, 1, &known), tree_truth::RandomTree(rng, n, 1, &known),
+        tree->sons.add(Op('+', tree_truth::RandomTree(rng, n, 1, &known),
+                          tree_truth::RandomTree(rng, n, 1, &known),
                           tree_truth::RandomTree(rng, n, 0, &known)));
     } else {
       tree = tree_truth::RandomTree(rng, n, 1 + static_cast<int>(rng() % 3), &known);
