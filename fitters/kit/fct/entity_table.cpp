@@ -1,19 +1,10 @@
 #include "fitters/kit/fct/entity_table.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <string_view>
-
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
 
 namespace drom::fitkit {
 namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 EntitySlot& SlotAt(KitRun& run, int slot) { return run.entities[static_cast<std::size_t>(slot)]; }
 
@@ -33,7 +24,7 @@ void EntityTableInit(KitRun& run) {
 int EntityFindByName(KitRun& run, const char* name, int& type) {
   if (name != nullptr) {
     for (int i = kFirstNamedEntity; i < kEntitySlots; ++i) {
-      if (SameNameIgnoringCase(SlotAt(run, i).symbolic_name, name)) {
+      if (StrCmp(SlotAt(run, i).symbolic_name.c_str(), name) == 0) {
         type = SlotAt(run, i).type;
         return i;
       }

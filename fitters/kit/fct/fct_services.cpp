@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
-#include "fitters/kit/fct/names.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 
@@ -15,8 +15,9 @@ namespace {
 
 AliasPair* FindAlias(const Fct& fct, std::string_view name) {
   if (!fct.Wiring || name.empty()) return nullptr;
+  const std::string key(name);
   for (auto& pair : fct.Wiring->Aliases) {
-    if (SameName(pair.signal, name)) return &pair;
+    if (StrEqual(pair.signal.c_str(), key.c_str())) return &pair;
   }
   return nullptr;
 }
@@ -28,10 +29,11 @@ bool IsRegisterKind(int kind) {
 // The register whose out or outBar is the signal.
 Gate* FindRegisterByOutput(const Fct& fct, std::string_view name) {
   if (!fct.Wiring || name.empty()) return nullptr;
+  const std::string key(name);
   for (auto& entry : fct.Wiring->Gates) {
     Gate* gate = entry->gate();
     if (gate == nullptr || !IsRegisterKind(entry->kind)) continue;
-    if (SameName(gate->out, name) || SameName(gate->outBar, name)) return gate;
+    if (StrEqual(gate->out.c_str(), key.c_str()) || StrEqual(gate->outBar.c_str(), key.c_str())) return gate;
   }
   return nullptr;
 }
@@ -148,6 +150,7 @@ bool FctVarIsBuried(KitRun& run, const Fct& fct, const Var& var) {
 
 WiringEntry* WiringFindGateEntryByInput(KitRun& run, const Fct& fct, std::string_view name) {
   if (!fct.Wiring) return nullptr;
+  const std::string key(name);
   for (auto& entry : fct.Wiring->Gates) {
     switch (entry->kind) {
       case UNKNOWN_GATE:
@@ -166,7 +169,8 @@ WiringEntry* WiringFindGateEntryByInput(KitRun& run, const Fct& fct, std::string
     }
     const Gate* gate = entry->gate();
     if (gate == nullptr || name.empty()) continue;
-    if (SameName(gate->data, name) || SameName(gate->inJ, name) || SameName(gate->inK, name))
+    if (StrEqual(gate->data.c_str(), key.c_str()) || StrEqual(gate->inJ.c_str(), key.c_str()) ||
+        StrEqual(gate->inK.c_str(), key.c_str()))
       return entry.get();
   }
   return nullptr;

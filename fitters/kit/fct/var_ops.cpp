@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "fitters/kit/fct/names.hpp"
+#include "fitters/kit/core/str.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -47,8 +47,9 @@ int FctVarIdFromName(const Fct& fct, std::string_view name) {
 
 Var* VarFromNameInList(const VarList* list, std::string_view name) {
   if (list == nullptr) return nullptr;
+  const std::string key(name);
   for (const auto& var : *list) {
-    if (SameName(var->name, name)) return var.get();
+    if (StrEqual(var->name.c_str(), key.c_str())) return var.get();
   }
   return nullptr;
 }
@@ -73,7 +74,7 @@ int VarPosOfId(const VarList* list, int id) {
 
 bool VarNameEqual(const Var* a, const Var* b) {
   if (a == nullptr || b == nullptr) return a == b;
-  return SameName(a->name, b->name);
+  return StrEqual(a->name.c_str(), b->name.c_str()) == 1;
 }
 
 int FctNextVarId(const Fct& fct) {
@@ -90,14 +91,14 @@ std::string FctVarName(const Fct* fct, int id) {
       if (const Var* var = VarFromId(list, id)) return var->name;
     }
   }
-  return GeneratedVarName(2, id);
+  return VarGenName(2, id);
 }
 
 VarPtr FctNewFreshVar(const Fct& fct) {
   auto var = VarNew(kVarSimple);
   var->id = FctNextVarId(fct);
-  for (long n = var->id;; ++n) {
-    std::string name = GeneratedVarName(2, n);
+  for (int n = var->id;; ++n) {
+    std::string name = VarGenName(2, n);
     if (!FctBearsName(fct, name)) {
       var->name = std::move(name);
       return var;
@@ -120,8 +121,8 @@ void VarSetUniqueName(const Fct& fct, Var& var, std::string_view base, std::stri
 
 VarList VarListNewNamed(int n, int& next_id, int kind, int start, const VarList* existing) {
   VarList vars;
-  for (long k = start; vars.count() < n; ++k) {
-    std::string name = GeneratedVarName(kind, k);
+  for (int k = start; vars.count() < n; ++k) {
+    std::string name = VarGenName(kind, k);
     if (!name.empty() && VarFromNameInList(existing, name) != nullptr) continue;
     auto var = VarNew(kVarSimple);
     var->name = std::move(name);

@@ -40,7 +40,7 @@ VarPtr FctNewFreshVar(const Fct& fct);
 std::string FctUniqueName(const Fct& fct, std::string_view base);
 // Names var FctUniqueName(fct, base + suffix), cut to 255 characters.
 void VarSetUniqueName(const Fct& fct, Var& var, std::string_view base, std::string_view suffix);
-// n new simple variables named GeneratedVarName(kind, k) for k = start, start + 1, ...,
+// n new simple variables named VarGenName(kind, k) for k = start, start + 1, ...,
 // skipping names present in existing; their Ids are taken from next_id, which advances.
 VarList VarListNewNamed(int n, int& next_id, int kind, int start, const VarList* existing);
 

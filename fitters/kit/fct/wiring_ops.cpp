@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "fitters/kit/fct/names.hpp"
+#include "fitters/kit/core/str.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -25,8 +25,8 @@ void ForEachSignal(Entry& entry, const Visit& visit) {
   }
 }
 
-bool NamesSignal(const std::string& field, std::string_view name) {
-  return !name.empty() && SameName(field, name);
+bool NamesSignal(const std::string& field, const std::string& name) {
+  return !name.empty() && StrEqual(field.c_str(), name.c_str()) == 1;
 }
 
 }  // namespace
@@ -56,11 +56,12 @@ UnknownGatePin UnknownGatePinNew() { return UnknownGatePin{}; }
 
 int WiringSignalCount(const Fct& fct, std::string_view name) {
   if (!fct.Wiring) return 0;
+  const std::string key(name);
   int count = 0;
   for (const auto& entry : fct.Wiring->Gates) {
     if (!HasSignalFields(*entry)) continue;
     ForEachSignal(std::as_const(*entry),
-                  [&](const std::string& field) { count += NamesSignal(field, name) ? 1 : 0; });
+                  [&](const std::string& field) { count += NamesSignal(field, key) ? 1 : 0; });
   }
   return count;
 }

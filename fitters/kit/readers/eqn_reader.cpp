@@ -1,26 +1,21 @@
 #include "fitters/kit/readers/eqn_reader.hpp"
 
-#include <cctype>
 #include <optional>
 #include <vector>
 
+#include "fitters/kit/core/bit_vector.hpp"
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/readers/eqn_reader_state.hpp"
 #include "fitters/kit/readers/expr_parser.hpp"
 
 namespace drom::fitkit {
 
-bool EqnSameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-bool EqnReader::AtWord(std::string_view word) const {
-  return lex.token_type() == lex_token::kWord && EqnSameText(lex.token_text(), word);
+bool EqnReader::AtWord(const char* word) const {
+  return lex.token_type() == lex_token::kWord && StrEqual(lex.token_text().c_str(), word) == 1;
 }
 
 void EqnSetLexTables(Lexer& lex) {
@@ -32,107 +27,24 @@ void EqnSetLexTables(Lexer& lex) {
 
 namespace {
 
-bool IsUnsigned(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
+bool IsUnsigned(const std::string& text) { return !text.empty() && StrIsDec(text); }
 
-// The value of a name that reads as a number: decimal digits, or '%' followed by B, D, H or
-// O and digits of that base. None for any other name; a value too large for a long reads
-// as 2 (it is no single binary digit either way).
-std::optional<long> NumberValue(const std::string& name) {
-  int base = 10;
-  std::size_t first = 0;
-  if (!name.empty() && name[0] == '%') {
-    if (name.size() < 3) return std::nullopt;
-    switch (std::toupper(static_cast<unsigned char>(name[1]))) {
-      case 'B':
-        base = 2;
-        break;
-      case 'D':
-        base = 10;
-        break;
-      case 'H':
-        base = 16;
-        break;
-      case 'O':
-        base = 8;
-        break;
-      default:
-        return std::nullopt;
-    }
-    first = 2;
+// The value of a name that reads as a number (decimal digits, or '%' followed by B, D, H or
+// O and digits of that radix): 0 or 1 for a single binary digit, 2 for any larger number.
+// None for any other name.
+std::optional<int> NumberValue(const std::string& name) {
+  std::vector<Word> words;
+  int w = 0;
+  if (StrToBitVector(name, words, w, 0) == 0) return std::nullopt;
+  for (int i = 1; i < w; ++i) {
+    if (words[static_cast<std::size_t>(i)] != 0) return 2;
   }
-  if (first >= name.size()) return std::nullopt;
-  long value = 0;
-  for (std::size_t i = first; i < name.size(); ++i) {
-    const int c = std::toupper(static_cast<unsigned char>(name[i]));
-    const int digit = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-    if (digit >= base) return std::nullopt;
-    value = value > 1 ? 2 : value * base + digit;
-  }
-  return value;
-}
-
-const Var* FindVar(const VarList& list, std::string_view name) {
-  for (const VarPtr& var : list) {
-    if (EqnSameText(var->name, name)) return var.get();
-  }
-  return nullptr;
-}
-
-std::string NameOf(const Fct& fct, int id) {
-  for (const VarList* list : {&fct.In, &fct.Out, &fct.Local}) {
-    for (const VarPtr& var : *list) {
-      if (var->id == id) return var->name;
-    }
-  }
-  return "XXL_" + std::to_string(id);
+  return words[0] > 1 ? 2 : static_cast<int>(words[0]);
 }
 
 int EquationCount(const Fct& fct, int id) {
   int n = 0;
   for (const SingleFctPtr& eq : fct.Eqs) n += eq->Id == id ? 1 : 0;
-  return n;
-}
-
-SingleFct* EquationOf(Fct& fct, int id) {
-  for (SingleFctPtr& eq : fct.Eqs) {
-    if (eq->Id == id) return eq.get();
-  }
-  return nullptr;
-}
-
-int LeafCount(const FctTree* tree, int id) {
-  if (tree == nullptr) return 0;
-  int n = tree->selector == kVarLeaf && tree->value == id ? 1 : 0;
-  for (const TreePtr& son : tree->sons) n += LeafCount(son.get(), id);
-  return n;
-}
-
-// The uses of a variable: its leaves in the ON trees and the wiring's signal fields that
-// carry its name.
-int Uses(const Fct& fct, int id) {
-  int n = 0;
-  for (const SingleFctPtr& eq : fct.Eqs) n += LeafCount(eq->On.get(), id);
-  const std::string name = NameOf(fct, id);
-  auto count = [&](const std::string& signal) { n += EqnSameText(signal, name) ? 1 : 0; };
-  for (const auto& entry : fct.Wiring->Gates) {
-    if (entry->kind < T_GATE || entry->kind > BUF_GATE) continue;
-    if (const Gate* g = entry->gate()) {
-      for (const std::string* s :
-           {&g->clock, &g->reset, &g->preset, &g->enable, &g->oe, &g->data, &g->inJ, &g->inK, &g->extra1,
-            &g->extra2, &g->extra3, &g->out, &g->outBar, &g->outZ})
-        count(*s);
-    } else if (const Buffer* b = entry->buffer()) {
-      for (const std::string* s : {&b->in, &b->out, &b->pad, &b->en}) count(*s);
-    } else if (const UnknownGate* u = entry->unknown()) {
-      for (const UnknownGatePin& pin : u->Pins) count(pin.signal);
-    }
-  }
   return n;
 }
 
@@ -151,7 +63,7 @@ class EqnTextReader : public EqnReader {
   bool EqnCheckExpr(FctTree& tree);
   void EqnReadEquation();
   bool EqnCheckEquations();
-  bool ReadSection(std::string_view section, VarList& target);
+  bool ReadSection(const char* section, VarList& target);
 };
 
 bool EqnTextReader::EqnCheckVar(Var& var) {
@@ -167,8 +79,8 @@ bool EqnTextReader::EqnCheckVar(Var& var) {
       }
     }
   }
-  const unsigned char first = var.name.empty() ? 0 : static_cast<unsigned char>(var.name[0]);
-  if (!(std::isalpha(first) || first == '$' || first == '&' || first == '_' || first == '~')) {
+  const char first = var.name.empty() ? '\0' : var.name[0];
+  if (!(StrStartsWithLetter(var.name) || first == '$' || first == '&' || first == '_' || first == '~')) {
     lex.LexError("Incorrect variable near ", var.name);
     ok = false;
   }
@@ -186,7 +98,7 @@ bool EqnTextReader::EqnCheckVar(Var& var) {
 void EqnTextReader::EqnAssignIds(std::vector<VarPtr>& vars, VarList& target) {
   for (std::size_t i = 0; i < vars.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (EqnSameText(vars[i]->name, vars[j]->name))
+      if (StrEqual(vars[i]->name.c_str(), vars[j]->name.c_str()) == 1)
         lex.LexError("Incorrect variable list (variable duplication)", "");
     }
   }
@@ -213,7 +125,7 @@ void EqnTextReader::EqnReadVarList(VarList& target) {
   EqnAssignIds(vars, target);
 }
 
-bool EqnTextReader::ReadSection(std::string_view section, VarList& target) {
+bool EqnTextReader::ReadSection(const char* section, VarList& target) {
   if (!AtWord(section)) {
     lex.LexError(std::string(section) + " expected - compilation aborted", "");
     return false;
@@ -226,7 +138,7 @@ bool EqnTextReader::ReadSection(std::string_view section, VarList& target) {
 
 std::vector<int> EqnTextReader::EqnVarIds(const Var& var) {
   for (const VarList* list : {&fct->In, &fct->Out, &fct->Local}) {
-    if (const Var* known = FindVar(*list, var.name)) return {known->id};
+    if (const Var* known = VarFromNameInList(list, var.name)) return {known->id};
   }
   if (var.kind != kVarSimple) {
     lex.LexError("Incorrect sub-function (must be simple)", "");
@@ -255,7 +167,7 @@ bool EqnTextReader::EqnCheckExpr(FctTree& tree) {
       return false;
     case kParsedVar: {
       Var& var = *tree.var;
-      if (const std::optional<long> number = NumberValue(var.name)) {
+      if (const std::optional<int> number = NumberValue(var.name)) {
         if (*number > 1) {
           lex.LexError("Incorrect constant (must be 0 or 1) in expression", "");
           return false;
@@ -303,7 +215,7 @@ void EqnTextReader::EqnReadEquation() {
   const bool valid = tree && EqnCheckExpr(*tree) && ids.size() == 1;
   if (valid) {
     const int id = ids.front();
-    SingleFct* eq = EquationOf(*fct, id);
+    SingleFct* eq = SingleFctOfVar(*fct, id);
     SingleFctPtr fresh;
     if (eq == nullptr) {
       fresh = std::make_unique<SingleFct>();
@@ -314,7 +226,7 @@ void EqnTextReader::EqnReadEquation() {
     TreePtr& target = slot == 0 ? eq->On : slot == 1 ? eq->Off : eq->Dc;
     if (target) {
       lex.LexError(std::string("Multiple definition of the ") + kSetNames[slot] + " Set of variable ",
-                   NameOf(*fct, id));
+                   FctVarName(fct.get(), id));
     } else {
       target = std::move(tree);
     }
@@ -330,7 +242,7 @@ bool EqnTextReader::EqnCheckEquations() {
     const int n = EquationCount(*fct, out.id);
     if (n == 0) {
       MsgPrint(run, "No equation associated with output variable " + out.name + ".\n");
-      if (Uses(*fct, out.id) == 0) {
+      if (FctNbUses(*fct, out.id) == 0) {
         fct->Out.at(i) = std::move(fct->Out.at(fct->Out.count()));
         fct->Out.items().pop_back();
         continue;
@@ -370,7 +282,7 @@ int EqnTextReader::Read(std::string input) {
   }
   if (!ReadSection("INORDER", fct->In) || !ReadSection("OUTORDER", fct->Out)) return 0;
   for (const VarPtr& out : fct->Out) {
-    if (FindVar(fct->In, out->name) != nullptr)
+    if (VarFromNameInList(&fct->In, out->name) != nullptr)
       lex.LexError("Incorrect declarations (multiply defined variables)", "");
   }
   while (lex.token_type() != lex_token::kEnd && !AtWord("EXTRA_WIRING")) EqnReadEquation();

@@ -2,7 +2,6 @@
 // The equation reader's working state, shared by its two halves: the declarations and
 // equations (eqn_reader.cpp) and the extra wiring (eqn_wiring.cpp).
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "fitters/kit/core/kit_run.hpp"
@@ -20,7 +19,7 @@ struct EqnReader {
   int next_id = 1;
 
   // True when the current token is the word `word` (ignoring case).
-  bool AtWord(std::string_view word) const;
+  bool AtWord(const char* word) const;
 
   void EqnReadWiring();
   void EqnReadGates();
@@ -32,7 +31,5 @@ struct EqnReader {
   int EqnReadClockKind();
   int EqnReadBufferKind();
 };
-
-bool EqnSameText(std::string_view a, std::string_view b);
 
 }  // namespace drom::fitkit

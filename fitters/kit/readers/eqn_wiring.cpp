@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "fitters/kit/core/str.hpp"
 #include "fitters/kit/readers/eqn_reader_state.hpp"
 
 namespace drom::fitkit {
@@ -43,7 +44,7 @@ template <std::size_t N>
 int Lookup(const Lexer& lex, const std::array<std::pair<const char*, int>, N>& table, int none) {
   if (lex.token_type() != lex_token::kWord) return none;
   for (const auto& [word, code] : table) {
-    if (EqnSameText(lex.token_text(), word)) return code;
+    if (StrEqual(lex.token_text().c_str(), word) == 1) return code;
   }
   return none;
 }

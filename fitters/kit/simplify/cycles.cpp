@@ -3,29 +3,13 @@
 #include <algorithm>
 
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
 
 namespace drom::fitkit {
 namespace {
 
 const char kAborted[] = "Cycle detection aborted - Results may be incorrect.\n";
-
-// The name of the variable `id` (inputs, outputs, then locals), or the generated name of an
-// Id that is no variable.
-std::string VarNameOf(const Fct& fct, int id) {
-  for (const VarList* list : {&fct.In, &fct.Out, &fct.Local}) {
-    for (const VarPtr& var : *list) {
-      if (var->id == id) return var->name;
-    }
-  }
-  return "XXL_" + std::to_string(id);
-}
-
-SingleFct* EquationOf(Fct& fct, int id) {
-  for (SingleFctPtr& eq : fct.Eqs) {
-    if (eq->Id == id) return eq.get();
-  }
-  return nullptr;
-}
 
 const FctTree* SearchedTree(const SingleFct& eq) { return eq.On ? eq.On.get() : eq.Off.get(); }
 
@@ -38,13 +22,13 @@ void AddUnique(std::vector<int>& ids, int id) {
 }
 
 std::string NoEquationText(const Fct& fct, int id) {
-  return "Incorrect Fct structure (variable " + VarNameOf(fct, id) + ") has no  associated equation.\n";
+  return "Incorrect Fct structure (variable " + FctVarName(&fct, id) + ") has no  associated equation.\n";
 }
 
 // The search from the equation of a variable leaf.
 bool SearchVariable(KitRun& run, Fct& fct, CycleSearch& search, int id, const std::vector<int>& path,
                     std::vector<int>& visited, std::string& text) {
-  SingleFct* eq = EquationOf(fct, id);
+  SingleFct* eq = SingleFctOfVar(fct, id);
   if (eq == nullptr) return false;  // an input
   const FctTree* tree = SearchedTree(*eq);
   if (tree == nullptr) {
@@ -84,7 +68,7 @@ bool SearchVariable(KitRun& run, Fct& fct, CycleSearch& search, int id, const st
 
 std::string FctCycleText(const Fct& fct, const std::vector<int>& ids) {
   std::string text;
-  for (std::size_t i = 0; i < ids.size(); ++i) text += (i == 0 ? "" : " -> ") + VarNameOf(fct, ids[i]);
+  for (std::size_t i = 0; i < ids.size(); ++i) text += (i == 0 ? "" : " -> ") + FctVarName(&fct, ids[i]);
   return text;
 }
 

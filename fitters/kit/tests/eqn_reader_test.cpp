@@ -197,5 +197,42 @@ TEST(KitEqnReader, EdgeCasesOfText) {
   EXPECT_EQ(verbose.console, "Warning on line 1 : Skipping not allowed character near \"-\"\n");
 }
 
+// An operand that reads as a number (decimal, or '%' with B, O, D or H and digits of that
+// radix) is a constant when its value is 0 or 1; any other number is refused, and a word
+// that is no number of its radix is a name.
+TEST(KitEqnReader, NumberOperands) {
+  const std::string wide_one = "%b" + std::string(33, '0') + "1";  // two words, value 1
+  const struct {
+    std::string operand;
+    std::string console;  // empty: a constant of the value
+    long value;
+  } cases[] = {
+      {"0", "", 0},
+      {"1", "", 1},
+      {"%b1", "", 1},
+      {"%O0", "", 0},
+      {"%d1", "", 1},
+      {"%h1", "", 1},
+      {wide_one, "", 1},
+      {"2", "Error on line 2 : Incorrect constant (must be 0 or 1) in expression\n", 0},
+      {"%b10", "Error on line 2 : Incorrect constant (must be 0 or 1) in expression\n", 0},
+      {"%HF", "Error on line 2 : Incorrect constant (must be 0 or 1) in expression\n", 0},
+      {"%b12", "Error on line 2 : Incorrect variable near %b12\n", 0},
+      {"%x1", "Error on line 2 : Incorrect variable near %x1\n", 0},
+      {"%b", "Error on line 2 : Incorrect variable near %b\n", 0},
+      {"1a", "Error on line 2 : Incorrect variable near 1a\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operand);
+    Read r = ReadText("INORDER = a; OUTORDER = y;\ny = " + c.operand + ";");
+    EXPECT_EQ(r.console, c.console);
+    if (!c.console.empty()) continue;
+    ASSERT_EQ(r.result, 1);
+    const FctTree& on = *r.fct->Eqs.at(1)->On;
+    EXPECT_EQ(on.selector, kConst);
+    EXPECT_EQ(on.value, c.value);
+  }
+}
+
 }  // namespace eqn_reader_test
 }  // namespace drom::fitkit

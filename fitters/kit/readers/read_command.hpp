@@ -1,0 +1,29 @@
+#pragma once
+// The read command: the kit's door for designs. It takes a command's parameter list, reads
+// the input file with the reader of its format, compacts every ON tree, rejects a design
+// with a combinational cycle and stores the Fct in the entity table.
+//
+//   first parameter's value   the input file (the fitter names it i)
+//   ifmt                      EQN (default), PALASM, EDIF, TT, ABEL, LDF or NSR, any case
+//   d                         the symbolic name of the entity that receives the design
+//                             (default: the current-Fct slot, unnamed)
+//
+// Only EQN has a reader so far. Every other accepted format fails as an input that cannot be
+// read: "Error -  input format <ifmt> has no reader" (message 0) and error number 301.
+#include "fitters/kit/core/kit_run.hpp"
+#include "fitters/kit/core/param.hpp"
+
+namespace drom::fitkit {
+
+// 1 with the design stored, or 0:
+// - a format outside the list: message 8, error number 101;
+// - an input that is not a regular file that can be opened: message 4 with its name, error
+//   number 201;
+// - a reader's failure, or a format without a reader: error number 301;
+// - a combinational cycle: the two lines of the cycle text; a structure error found by the
+//   cycle check: its own messages (the error number is not changed in either case);
+// - d names no entity and the table has no free slot (nothing printed).
+// The statistics line follows a stored design in verbose mode.
+int ReadCommand(KitRun& run, const ParamList* params);
+
+}  // namespace drom::fitkit
