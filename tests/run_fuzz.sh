@@ -1,7 +1,8 @@
 #!/bin/sh
 # The fuzz targets (device library reader, preprocessor, parser, the PLA readers of the
 # minimizer and of the QZV7100 fitter, the IDE's option file reader, the waveform editor's
-# readers of test programs, signal files and waveform files), built with clang and
+# readers of test programs, signal files and waveform files, the synthesis kit's parameter
+# reader), built with clang and
 # libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
 #                                                  (the fuzz-only tree of tests/fuzz/CMakeLists.txt)
@@ -38,7 +39,7 @@ if [ "$what" = build ]; then
     -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_EXE_LINKER_FLAGS="$linker" \
     -DCMAKE_SHARED_LINKER_FLAGS="$linker" -DCMAKE_MODULE_LINKER_FLAGS="$linker" >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
-    small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz >/dev/null
+    small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz kit_param_fuzz >/dev/null
   exit 0
 fi
 
@@ -106,6 +107,13 @@ case "$what" in
     cp "$source_dir"/ide/shell/fuzz/seeds/* "$corpus/"
     "$(find_target option_file_fuzz)" -runs=200000 -max_len=2048 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the option file reader found no fault"
+    ;;
+  kit_param)
+    # The synthesis kit's reader of command parameter texts, from command lines of the
+    # fitter's kit commands. A hang fails the run.
+    cp "$source_dir"/fitters/kit/fuzz/seeds/* "$corpus/"
+    "$(find_target kit_param_fuzz)" -runs=100000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    echo "fuzzing the kit's parameter reader found no fault"
     ;;
   si | sim | wo)
     # The waveform editor's readers of test programs (.si, read against a fixed design,

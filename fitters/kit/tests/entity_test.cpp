@@ -105,7 +105,9 @@ TEST(KitEntity, ReadingAnEntityChecksItsNameAndType) {
     EXPECT_EQ(slot, c.slot);
     EXPECT_EQ(console.str(), c.printed);
     EXPECT_EQ(object != nullptr, c.result == 1);
-    if (object != nullptr) EXPECT_EQ(object, &run.entities[static_cast<std::size_t>(slot)].object);
+    if (object != nullptr) {
+      EXPECT_EQ(object, &run.entities[static_cast<std::size_t>(slot)].object);
+    }
   }
   int found_type = 0, slot = 0;
   EntityObject* object = nullptr;

@@ -73,7 +73,9 @@ TEST(KitFiles, InputsAreOpenedOnlyAsRegularFilesInAKnownMode) {
     SCOPED_TRACE(std::string(c.name) + " " + c.mode);
     KitFile* file = FileOpenTry(t.run, (dir / c.name).string(), c.mode);
     EXPECT_EQ(file != nullptr, c.opens);
-    if (file != nullptr) EXPECT_EQ(FileClose(t.run, file), 0);
+    if (file != nullptr) {
+      EXPECT_EQ(FileClose(t.run, file), 0);
+    }
   }
   EXPECT_TRUE(t.run.open_files.empty());
   EXPECT_EQ(t.console.str(), "");

@@ -9,7 +9,7 @@
 
 #include "fitters/small/cover.hpp"
 #include "fitters/small/log.hpp"
-#include "fitters/small/tests/truth_table.hpp"
+#include "tests/support/truth_table.hpp"
 
 namespace drom::small {
 namespace cube_term_test {
@@ -110,26 +110,26 @@ TEST(CubeTermTest, RandomCoversAgainstTheTruthTable) {
     const int inputs = 1 + round % 12;
     const int cubes = 1 + static_cast<int>(rng() % 9);
     const double dashes = 0.3 + 0.1 * (round % 5);
-    const Texts f = testing::random_cover(rng, inputs, cubes, dashes);
-    const Texts g = testing::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 5), dashes);
+    const Texts f = test_support::random_cover(rng, inputs, cubes, dashes);
+    const Texts g = test_support::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 5), dashes);
     SCOPED_TRACE(::testing::PrintToString(f) + " / " + ::testing::PrintToString(g));
-    const testing::Points pf = testing::points_of(f, inputs);
-    const testing::Points pg = testing::points_of(g, inputs);
+    const test_support::Points pf = test_support::points_of(f, inputs);
+    const test_support::Points pg = test_support::points_of(g, inputs);
 
-    EXPECT_EQ(testing::points_of(CubeTexts(Minimize(MakeCubeList(f))), inputs), pf) << "minimize";
+    EXPECT_EQ(test_support::points_of(CubeTexts(Minimize(MakeCubeList(f))), inputs), pf) << "minimize";
     EXPECT_LE(Minimize(MakeCubeList(f)).size(), f.size());
-    EXPECT_EQ(testing::points_of(ComplementTexts(f), inputs), testing::invert(pf)) << "complement";
-    testing::Points difference(pf.size());
+    EXPECT_EQ(test_support::points_of(ComplementTexts(f), inputs), test_support::invert(pf)) << "complement";
+    test_support::Points difference(pf.size());
     for (std::size_t i = 0; i < pf.size(); ++i) difference[i] = pf[i] && !pg[i];
-    EXPECT_EQ(testing::points_of(CubeTexts(Sharp(MakeCubeList(f), MakeCubeList(g))), inputs), difference)
+    EXPECT_EQ(test_support::points_of(CubeTexts(Sharp(MakeCubeList(f), MakeCubeList(g))), inputs), difference)
         << "sharp";
 
-    const testing::Points odd = testing::points_of(f, inputs, true);
-    EXPECT_EQ(testing::points_of(CubeTexts(ParityCover(MakeCubeList(f))), inputs), odd) << "parity";
+    const test_support::Points odd = test_support::points_of(f, inputs, true);
+    EXPECT_EQ(test_support::points_of(CubeTexts(ParityCover(MakeCubeList(f))), inputs), odd) << "parity";
     const std::optional<CubeList> esop = EsopFromCover(f);
     ASSERT_TRUE(esop) << "esop gave up";
-    EXPECT_EQ(testing::points_of(CubeTexts(*esop), inputs, true), pf) << "esop";
-    EXPECT_EQ(testing::points_of(CubeTexts(ParityCover(*esop)), inputs), pf) << "parity of esop";
+    EXPECT_EQ(test_support::points_of(CubeTexts(*esop), inputs, true), pf) << "esop";
+    EXPECT_EQ(test_support::points_of(CubeTexts(ParityCover(*esop)), inputs), pf) << "parity of esop";
   }
 }
 
@@ -138,10 +138,11 @@ TEST(CubeTermTest, LongSubtrahends) {
   std::mt19937 rng(99);
   for (int round = 0; round < 6; ++round) {
     const int inputs = 10 + round % 3;
-    const Texts f = testing::random_cover(rng, inputs, 30 + 5 * round, 0.5);
-    EXPECT_EQ(testing::points_of(ComplementTexts(f), inputs), testing::invert(testing::points_of(f, inputs)));
-    EXPECT_EQ(testing::points_of(CubeTexts(Minimize(MakeCubeList(f))), inputs),
-              testing::points_of(f, inputs));
+    const Texts f = test_support::random_cover(rng, inputs, 30 + 5 * round, 0.5);
+    EXPECT_EQ(test_support::points_of(ComplementTexts(f), inputs),
+              test_support::invert(test_support::points_of(f, inputs)));
+    EXPECT_EQ(test_support::points_of(CubeTexts(Minimize(MakeCubeList(f))), inputs),
+              test_support::points_of(f, inputs));
   }
 }
 
@@ -156,14 +157,16 @@ TEST(CubeTermTest, WideCubesGiveTheSameResults) {
   };
   for (int round = 0; round < 40; ++round) {
     const int inputs = 3 + round % 8;
-    const Texts f = testing::random_cover(rng, inputs, 4 + static_cast<int>(rng() % 12), 0.3 + 0.1 * (round % 4));
-    const Texts g = testing::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 6), 0.4);
+    const Texts f =
+        test_support::random_cover(rng, inputs, 4 + static_cast<int>(rng() % 12), 0.3 + 0.1 * (round % 4));
+    const Texts g = test_support::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 6), 0.4);
     SCOPED_TRACE(::testing::PrintToString(f) + " / " + ::testing::PrintToString(g));
     EXPECT_EQ(CubeTexts(Minimize(MakeCubeList(widened(f)))), widened(CubeTexts(Minimize(MakeCubeList(f)))));
     EXPECT_EQ(ComplementTexts(widened(f)), widened(ComplementTexts(f)));
     EXPECT_EQ(CubeTexts(Sharp(MakeCubeList(widened(f)), MakeCubeList(widened(g)))),
               widened(CubeTexts(Sharp(MakeCubeList(f), MakeCubeList(g)))));
-    EXPECT_EQ(CubeTexts(ParityCover(MakeCubeList(widened(f)))), widened(CubeTexts(ParityCover(MakeCubeList(f)))));
+    EXPECT_EQ(CubeTexts(ParityCover(MakeCubeList(widened(f)))),
+              widened(CubeTexts(ParityCover(MakeCubeList(f)))));
   }
 }
 

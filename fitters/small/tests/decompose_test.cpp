@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fitters/small/tests/truth_table.hpp"
+#include "tests/support/truth_table.hpp"
 
 namespace drom::small {
 namespace decompose_test {
@@ -44,17 +44,17 @@ TEST(DecomposeTest, ASumOfARippleAdderIsRebuiltThroughItsCarry) {
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(d->free_columns, (std::vector<int>{0, 1}));
   // h is the carry (or its complement) of five inputs: a1 b1 # (a1 # b1) maj(a0, b0, cin).
-  const testing::Points h = testing::points_of(d->h_on, n);
-  EXPECT_EQ(testing::points_of(d->h_off, n), testing::invert(h));
+  const test_support::Points h = test_support::points_of(d->h_on, n);
+  EXPECT_EQ(test_support::points_of(d->h_off, n), test_support::invert(h));
   EXPECT_EQ(std::min(d->h_on.size(), d->h_off.size()), 7u);
   // g over the inputs and h in column n: put back together, it is f.
   const Texts g_on = GCubes(*d, n + 1, n, '1');
-  const testing::Points g = testing::points_of(g_on, n + 1);
+  const test_support::Points g = test_support::points_of(g_on, n + 1);
   for (std::uint32_t p = 0; p < (1u << n); ++p) {
     const std::uint32_t with_h = p | (h[p] ? 1u << n : 0u);
     ASSERT_EQ(g[with_h], sum_bit(p)) << p;
   }
-  EXPECT_EQ(testing::points_of(GCubes(*d, n + 1, n, '0'), n + 1), testing::invert(g));
+  EXPECT_EQ(test_support::points_of(GCubes(*d, n + 1, n, '0'), n + 1), test_support::invert(g));
   EXPECT_EQ(GTerms(*d), 4);  // a three-way XOR
   // A node made before for the complement of h is known: its key matches.
   EXPECT_NE(d->h_key, d->h_complement_key);

@@ -8,7 +8,7 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
-#include "fitters/small/tests/truth_table.hpp"
+#include "tests/support/truth_table.hpp"
 
 namespace drom::small {
 namespace equation_test {
@@ -140,27 +140,27 @@ TEST_F(EquationTest, CollapseNodeEqualsSubstitution) {
   const std::size_t n_col = 6;
   std::mt19937 rng(11);
   for (int round = 0; round < 80; ++round) {
-    Texts fn = testing::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 4), 0.6);
+    Texts fn = test_support::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 4), 0.6);
     for (std::string& c : fn) c[n_col] = '-';
     fn = CubeTexts(Minimize(MakeCubeList(fn)));
     node->main = std::make_unique<Equation>(node);
     node->main->on = MakeCoverSet(fn);
     node->main->off = MakeCoverSet(ComplementTexts(fn));
-    Texts fy = testing::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 5), 0.5);
+    Texts fy = test_support::random_cover(rng, inputs, 1 + static_cast<int>(rng() % 5), 0.5);
     if (round % 3 == 0) fy.back()[n_col] = '1';
     Equation y = equation(fy, ComplementTexts(fy));
     SCOPED_TRACE(::testing::PrintToString(fn) + " into " + ::testing::PrintToString(fy));
     ASSERT_EQ(y.CollapseNode(*node, design, log), 0);
 
-    const testing::Points pn = testing::points_of(fn, inputs);
-    const testing::Points py = testing::points_of(fy, inputs);
-    testing::Points substituted(py.size());
+    const test_support::Points pn = test_support::points_of(fn, inputs);
+    const test_support::Points py = test_support::points_of(fy, inputs);
+    test_support::Points substituted(py.size());
     for (std::uint32_t p = 0; p < py.size(); ++p) {
       const std::uint32_t bit = 1u << n_col;
       substituted[p] = py[pn[p] ? (p | bit) : (p & ~bit)];
     }
-    EXPECT_EQ(testing::points_of(CoverTexts(y.on), inputs), substituted);
-    EXPECT_EQ(testing::points_of(CoverTexts(y.off), inputs), testing::invert(substituted));
+    EXPECT_EQ(test_support::points_of(CoverTexts(y.on), inputs), substituted);
+    EXPECT_EQ(test_support::points_of(CoverTexts(y.off), inputs), test_support::invert(substituted));
     for (const Cover& c : y.on) EXPECT_EQ(c.text[n_col], '-');
   }
 }
@@ -185,8 +185,9 @@ TEST_F(EquationTest, XorSplitGivesTXorR) {
   for (int round = 0; round < 80; ++round) {
     const int inputs = 2 + round % 7;
     // Every other cover is the sum of products of an exclusive-or of a few cubes.
-    Texts f = testing::random_cover(rng, inputs, 2 + static_cast<int>(rng() % 6), 0.4);
-    if (round % 2 == 1) f = CubeTexts(ParityCover(MakeCubeList(testing::random_cover(rng, inputs, 3, 0.5))));
+    Texts f = test_support::random_cover(rng, inputs, 2 + static_cast<int>(rng() % 6), 0.4);
+    if (round % 2 == 1)
+      f = CubeTexts(ParityCover(MakeCubeList(test_support::random_cover(rng, inputs, 3, 0.5))));
     if (f.empty()) continue;
     Equation e = equation(f, ComplementTexts(f));
     std::unique_ptr<Equation> x1, x2;
@@ -199,9 +200,9 @@ TEST_F(EquationTest, XorSplitGivesTXorR) {
     EXPECT_EQ(x1->x_part, 1);
     EXPECT_EQ(x2->x_part, 2);
     EXPECT_EQ(x1->extension, 0);
-    const testing::Points t = testing::points_of(CoverTexts(x1->on), inputs);
-    const testing::Points r = testing::points_of(CoverTexts(x2->on), inputs);
-    EXPECT_EQ(testing::exclusive_or(t, r), testing::points_of(f, inputs));
+    const test_support::Points t = test_support::points_of(CoverTexts(x1->on), inputs);
+    const test_support::Points r = test_support::points_of(CoverTexts(x2->on), inputs);
+    EXPECT_EQ(test_support::exclusive_or(t, r), test_support::points_of(f, inputs));
   }
   EXPECT_GT(splits, 10);
   // Two cubes of the XOR pattern whose exclusive sum has two cubes, with two cubes in each
@@ -250,7 +251,8 @@ TEST_F(EquationTest, PrintEquation) {
 TEST_F(EquationTest, SetChanges) {
   Equation e = equation({"1-", "1-", "01"}, {});
   e.EnsureBothSets();
-  EXPECT_EQ(testing::points_of(CoverTexts(e.off), 2), testing::invert(testing::points_of({"1-", "01"}, 2)));
+  EXPECT_EQ(test_support::points_of(CoverTexts(e.off), 2),
+            test_support::invert(test_support::points_of({"1-", "01"}, 2)));
   Equation d = equation({"1-", "01", "1-"}, {});
   d.MergeDuplicates(1);
   EXPECT_EQ(CoverTexts(d.on), (Texts{"11", "01"}));

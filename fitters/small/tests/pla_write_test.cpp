@@ -6,7 +6,7 @@
 
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
-#include "fitters/small/tests/truth_table.hpp"
+#include "tests/support/truth_table.hpp"
 
 namespace drom::small {
 namespace pla_write_test {
@@ -102,7 +102,7 @@ TEST(PlaWrite, BuildTermListsComplementsEachOutput) {
     for (int r = 0; r < rows; ++r) {
       std::string out;
       for (int j = 0; j < outputs; ++j) out += rng() % 2 == 0 ? '1' : '0';
-      text += testing::random_cube(rng, inputs, 0.5) + " " + out + "\n";
+      text += test_support::random_cube(rng, inputs, 0.5) + " " + out + "\n";
     }
     PlaFile pla = read_pla(text);
     pla.BuildTermLists(false);
@@ -114,7 +114,8 @@ TEST(PlaWrite, BuildTermListsComplementsEachOutput) {
         if (c == '1') on.push_back(pla.InputRows()[r]);
         if (c == '0') off.push_back(pla.InputRows()[r]);
       }
-      EXPECT_EQ(testing::points_of(off, inputs), testing::invert(testing::points_of(on, inputs)))
+      EXPECT_EQ(test_support::points_of(off, inputs),
+                test_support::invert(test_support::points_of(on, inputs)))
           << "output " << j;
     }
   }

@@ -218,8 +218,12 @@ TEST_F(EditCommands, EveryEditUndoesAndRedoesWithoutTheColours) {
     c.edit(*editor);
     const QString after = editor->text();
     EXPECT_EQ(after, c.result);
-    if (c.keeps_colours) EXPECT_EQ(color_at(text, after.indexOf("PIN 1 ")), blue);
-    if (!c.keyword.isEmpty()) EXPECT_EQ(color_at(text, after.indexOf(c.keyword)), blue);
+    if (c.keeps_colours) {
+      EXPECT_EQ(color_at(text, after.indexOf("PIN 1 ")), blue);
+    }
+    if (!c.keyword.isEmpty()) {
+      EXPECT_EQ(color_at(text, after.indexOf(c.keyword)), blue);
+    }
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE(round);
       QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);

@@ -125,7 +125,9 @@ TEST_F(Startup, AMissingOrDamagedErrorFileGivesItsMessageAndStartUpGoesOn) {
     std::filesystem::remove_all(path);
     if (c.kind == Kind::File) std::ofstream(path, std::ios::binary) << c.bytes;
     if (c.kind == Kind::Directory) std::filesystem::create_directories(path + "/entries");
-    if (c.kind == Kind::Fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
     AnsweringDialogs dialogs;
     auto ide = start_ide(program(), dialogs);
     ASSERT_NE(ide, nullptr);

@@ -241,7 +241,9 @@ TEST_F(PadsyncFailure, WhatIsNotARegularFileIsRefused) {
     const fs::path special = dir_ / c.file;
     if (c.kind == Kind::Directory) fs::create_directory(special);
     if (c.kind == Kind::LinkToDevice) fs::create_symlink("/dev/zero", special);
-    if (c.kind == Kind::Fifo) ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+    }
 
     const ProgramRun r = run({"-u", kLibrary, "pad44", "ctr.pld"});
     EXPECT_EQ(r.status, 1);

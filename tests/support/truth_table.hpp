@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace drom::small::testing {
+namespace drom::test_support {
 
 using Points = std::vector<bool>;  // one entry per point of the input space
 
@@ -19,13 +19,28 @@ inline bool cube_holds(const std::string& cube, std::uint32_t point) {
   return true;
 }
 
-// The points in at least one cube (OR), or in an odd number of cubes (exclusive-or).
+// The points in at least one cube (OR), or in an odd number of cubes (exclusive-or). Each
+// cube is first read into the mask of its literal columns and their values, so a point is
+// tested with one comparison.
 inline Points points_of(const std::vector<std::string>& cubes, int inputs, bool exclusive = false) {
+  struct Literals {
+    std::uint32_t care = 0, value = 0;
+  };
+  std::vector<Literals> literals;
+  for (const std::string& c : cubes) {
+    Literals l;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      if (c[i] != '0' && c[i] != '1') continue;
+      l.care |= 1u << i;
+      if (c[i] == '1') l.value |= 1u << i;
+    }
+    literals.push_back(l);
+  }
   Points points(std::size_t{1} << inputs, false);
   for (std::uint32_t p = 0; p < points.size(); ++p) {
     bool value = false;
-    for (const std::string& c : cubes) {
-      if (!cube_holds(c, p)) continue;
+    for (const Literals& l : literals) {
+      if ((p & l.care) != l.value) continue;
       if (!exclusive) {
         value = true;
         break;
@@ -62,4 +77,4 @@ inline std::vector<std::string> random_cover(std::mt19937& rng, int inputs, int 
   return cover;
 }
 
-}  // namespace drom::small::testing
+}  // namespace drom::test_support
