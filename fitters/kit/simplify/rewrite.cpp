@@ -6,11 +6,10 @@
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/wiring_ops.hpp"
+#include "fitters/kit/simplify/const_propagate.hpp"
 
 namespace drom::fitkit {
 namespace {
-
-bool IsConst(const TreePtr& tree) { return tree && tree->selector == kConst; }
 
 int Replace(FctTree* tree, int id, long value, char selector, bool negate) {
   return negate ? FctTreeReplaceVarNot(tree, id, value, selector)
@@ -18,37 +17,6 @@ int Replace(FctTree* tree, int id, long value, char selector, bool negate) {
 }
 
 }  // namespace
-
-void FoldConstants(TreePtr& tree) {
-  if (!tree) return;
-  for (auto& son : tree->sons) FoldConstants(son);
-  if (tree->selector == kNot) {
-    if (!tree->sons.empty() && IsConst(tree->sons.at(1)))
-      tree = FctTreeNewConst(tree->sons.at(1)->value == 1 ? 0 : 1);
-    return;
-  }
-  if (tree->selector != kAnd && tree->selector != kOr) return;
-  const bool is_and = tree->selector == kAnd;
-  auto& sons = tree->sons.items();
-  for (std::size_t i = 0; i < sons.size();) {
-    if (!IsConst(sons[i])) {
-      ++i;
-      continue;
-    }
-    const bool neutral = is_and ? sons[i]->value == 1 : sons[i]->value == 0;
-    if (!neutral) {
-      tree = FctTreeNewConst(is_and ? 0 : 1);
-      return;
-    }
-    sons.erase(sons.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  if (sons.empty()) {
-    tree = FctTreeNewConst(is_and ? 1 : 0);
-  } else if (sons.size() == 1) {
-    TreePtr son = std::move(sons.front());
-    tree = std::move(son);
-  }
-}
 
 void ReplaceLeaves(Fct& fct, int from, int to, bool negate) {
   for (auto& sf : fct.Eqs) {
@@ -71,7 +39,7 @@ void ReplaceVarEverywhere(Fct& fct, int from, int to, bool negate) {
 void ReplaceVarByConst(Fct& fct, int id, long value, bool negate) {
   for (auto& sf : fct.Eqs) {
     for (TreePtr* tree : {&sf->On, &sf->Off, &sf->Dc}) {
-      if (Replace(tree->get(), id, value, kConst, negate) > 0) FoldConstants(*tree);
+      if (Replace(tree->get(), id, value, kConst, negate) > 0) FctConstPropagate(*tree);
     }
   }
 }

@@ -1,10 +1,13 @@
 #include "fitters/kit/simplify/simplify.hpp"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "fitters/kit/core/list_ops.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/simplify/const_propagate.hpp"
 #include "fitters/kit/simplify/depth.hpp"
 #include "fitters/kit/simplify/rewrite.hpp"
 
@@ -12,7 +15,7 @@ namespace drom::fitkit {
 namespace {
 
 void FoldAllOnTrees(Fct& fct) {
-  for (auto& sf : fct.Eqs) FoldConstants(sf->On);
+  for (auto& sf : fct.Eqs) FctConstPropagate(sf->On);
 }
 
 int PositionOf(const Fct& fct, const SingleFct* sf) {
@@ -24,14 +27,11 @@ int PositionOf(const Fct& fct, const SingleFct* sf) {
 
 void SortByDepth(Fct& fct) {
   const std::vector<int> depths = FctEquationDepths(fct);
-  std::vector<std::pair<int, SingleFctPtr>> keyed;
-  keyed.reserve(fct.Eqs.items().size());
-  for (std::size_t i = 0; i < fct.Eqs.items().size(); ++i) {
-    keyed.emplace_back(depths[i], std::move(fct.Eqs.items()[i]));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) fct.Eqs.items()[i] = std::move(keyed[i].second);
+  std::map<const SingleFct*, int> depth_of;
+  for (std::size_t i = 0; i < depths.size(); ++i) depth_of[fct.Eqs.items()[i].get()] = depths[i];
+  ListSort(fct.Eqs, 1, [&](const SingleFctPtr& a, const SingleFctPtr& b) {
+    return depth_of[a.get()] - depth_of[b.get()];
+  });
 }
 
 // One equation of the trivial-equation removal; true when the equation at pos is to be

@@ -51,7 +51,8 @@ TreePtr LocalOfGroup(Fct& fct, Group& group) {
 void RegroupAnd(Fct& fct, FctTree& node, int cap) {
   std::vector<TreePtr> sons;
   for (auto& son : node.sons) sons.push_back(std::move(son));
-  std::stable_sort(sons.begin(), sons.end(), [](const TreePtr& x, const TreePtr& y) { return x->user > y->user; });
+  std::stable_sort(sons.begin(), sons.end(),
+                   [](const TreePtr& x, const TreePtr& y) { return x->user > y->user; });
 
   Group group0;
   std::vector<Group> groups;  // group 1 onward

@@ -170,10 +170,11 @@ inline testing::AssertionResult SameOutputFunctions(const Fct& before, const Fct
 // A random acyclic system: up to max_inputs inputs, some locals and outputs whose trees use
 // inputs and the variables defined before them, with trivial equations (a leaf, the NOT of a
 // leaf, a constant) and repeated small trees mixed in so that every simplification has work.
-// The equations are listed in a shuffled order.
+// The equations are listed in a shuffled order. Without XOR the trees use only NOT, AND and
+// OR, as a netlist's gates arrive before XOR detection (the cover conversions take no XOR).
 class RandomSystem {
  public:
-  explicit RandomSystem(unsigned seed) : rng_(seed) {}
+  explicit RandomSystem(unsigned seed, bool with_xor = true) : rng_(seed), with_xor_(with_xor) {}
 
   FctPtr Make(int max_inputs) {
     auto fct = std::make_unique<Fct>();
@@ -264,15 +265,16 @@ class RandomSystem {
       return Leaf(usable[Pick(0, usable.size() - 1)]);
     }
     if (kind == 2) return Node(kNot, Random(usable, depth - 1));
-    static constexpr char kOps[] = {kAnd, kOr, kAnd, kOr, kXor, kAnd, kOr};
+    static constexpr char kOps[] = {kAnd, kOr, kAnd, kOr, kAnd, kOr, kXor};
     auto node = std::make_unique<FctTree>();
-    node->selector = kOps[Pick(0, sizeof kOps - 1)];
+    node->selector = kOps[Pick(0, sizeof kOps - (with_xor_ ? 1 : 2))];
     const int sons = Pick(1, 3);
     for (int s = 0; s < sons; ++s) node->sons.add(Random(usable, depth - 1));
     return node;
   }
 
   std::mt19937 rng_;
+  bool with_xor_;
 };
 
 }  // namespace fct_eval

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fitters/kit/core/kit_host.hpp"
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
@@ -18,6 +19,7 @@
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_ops.hpp"
 #include "fitters/kit/simplify/collapse_cheap.hpp"
+#include "fitters/kit/simplify/collapse_device.hpp"
 #include "fitters/kit/simplify/unused_cycles.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 #include "fitters/kit/tests/fct_eval.hpp"
@@ -517,6 +519,61 @@ TEST(KitCollapse, UnusedCyclesOfLocalsAreRemovedOnceTheWiringIsPrepared) {
   }
 }
 
+// ---- FctCollapseForDevice ----
+
+// A host that keeps the local named "keep" as a signal, as the fitter's property lists do.
+class KeepingHost : public KitHost {
+ public:
+  void FctKeepPropertyNodes(Fct& fct, int flag) override {
+    flags.push_back(flag);
+    if (Var* var = VarFromNameInList(&fct.Local, "keep")) fct.In.add(VarCopy(*var));
+    fct.nIn = fct.In.count();
+  }
+  std::vector<int> flags;
+};
+
+// A netlist of small gates: o = x + c, x = keep * d, keep = a * b, p = !keep.
+FctPtr SmallGates() {
+  auto fct = WithInputs();
+  AddVar(*fct, Role::Out, "o", 10);
+  AddVar(*fct, Role::Out, "p", 11);
+  AddVar(*fct, Role::Local, "x", 20);
+  AddVar(*fct, Role::Local, "keep", 21);
+  AddEq(*fct, 10, Op('+', Leaf(20), Leaf(3)));
+  AddEq(*fct, 11, Not(Leaf(21)));
+  AddEq(*fct, 20, Op('*', Leaf(21), Leaf(4)));
+  AddEq(*fct, 21, Op('*', Leaf(1), Leaf(2)));
+  return fct;
+}
+
+TEST(KitCollapse, ForDeviceMergesSmallGatesAndKeepsWhatTheHostKeeps) {
+  struct Row {
+    const char* name;
+    bool keep;
+    const char* locals;
+  };
+  const Row rows[] = {
+      {"everything merges into the outputs", false, ""},
+      {"the kept local stays a signal", true, "keep"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::ostringstream console;
+    KitRun run(console);
+    KeepingHost host;
+    if (row.keep) run.host = &host;
+    FctPtr fct = SmallGates();
+    const std::string before = Equations(*fct);
+    FctPtr result = FctCollapseForDevice(run, *fct, 0, 0);
+    EXPECT_EQ(Equations(*fct), before) << "the argument changed";
+    EXPECT_EQ(Names(result->Local), row.locals);
+    EXPECT_EQ(Names(result->In), "a,b,c,d,e");
+    EXPECT_EQ(result->nIn, 5);
+    EXPECT_TRUE(fct_eval::SameOutputFunctions(*fct, *result)) << Equations(*result);
+    if (row.keep) EXPECT_EQ(host.flags, std::vector<int>{1});
+  }
+}
+
 // ---- Every pass keeps every output's function ----
 
 using Pass = void (*)(KitRun&, FctPtr&);
@@ -526,6 +583,7 @@ struct PassCase {
   Pass pass;
   bool protect;     // protect a random third of the locals
   bool keeps_them;  // and check that none of them is removed
+  bool with_xor = true;
 };
 
 void Simplify(KitRun& run, FctPtr& fct) { fct = FctSimplify(run, *fct); }
@@ -535,6 +593,9 @@ void TrivialAndMerge(KitRun& run, FctPtr& fct) {
   while (FctMergeEqualTrees(run, *fct)) {
   }
 }
+void CollapseForDevice(KitRun& run, FctPtr& fct) { fct = FctCollapseForDevice(run, *fct, 0, 0); }
+// Cells of 2 product terms and 3 inputs: most merges cost more and are refused.
+void CollapseForSmallCells(KitRun& run, FctPtr& fct) { fct = FctCollapseForDevice(run, *fct, 2, 3); }
 void CollapseCheap0(KitRun& run, FctPtr& fct) { FctCollapseCheapLocals(run, *fct, 0); }
 void CollapseCheap1(KitRun& run, FctPtr& fct) { FctCollapseCheapLocals(run, *fct, 1); }
 
@@ -544,6 +605,8 @@ const PassCase kPasses[] = {
     {"TrivialAndMergeProtected", TrivialAndMerge, true, true},
     {"CollapseCheapThreshold0", CollapseCheap0, false, false},
     {"CollapseCheapThreshold1", CollapseCheap1, false, false},
+    {"CollapseForDevice", CollapseForDevice, false, false, false},
+    {"CollapseForSmallCells", CollapseForSmallCells, false, false, false},
 };
 
 class KitSimplifyKeepsFunctions : public testing::TestWithParam<PassCase> {};
@@ -552,7 +615,7 @@ TEST_P(KitSimplifyKeepsFunctions, OnRandomSystems) {
   const PassCase& c = GetParam();
   for (unsigned seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE(seed);
-    fct_eval::RandomSystem random(seed);
+    fct_eval::RandomSystem random(seed, c.with_xor);
     FctPtr original = random.Make(10);
     std::ostringstream console;
     KitRun run(console);
