@@ -55,6 +55,22 @@ std::string Named(const Fct& fct, const FctTree* tree) {
   return text + ")";
 }
 
+// Builds a system over the inputs a to e, one variable and its equation per call; each role's
+// variables and the equations follow the order of the calls.
+struct Sys {
+  FctPtr fct = WithInputs();
+  Sys& Out(const std::string& name, int id, TreePtr on) { return Add(Role::Out, name, id, std::move(on)); }
+  Sys& Local(const std::string& name, int id, TreePtr on) {
+    return Add(Role::Local, name, id, std::move(on));
+  }
+  Sys& Add(Role role, const std::string& name, int id, TreePtr on) {
+    AddVar(*fct, role, name, id);
+    AddEq(*fct, id, std::move(on));
+    return *this;
+  }
+  FctPtr Done() { return std::move(fct); }
+};
+
 std::string Equations(const Fct& fct) {
   std::string text;
   for (const auto& sf : fct.Eqs) {
@@ -70,6 +86,16 @@ std::string Names(const VarList& list) {
   return text;
 }
 
+// A test name made of the letters and digits of a case's name.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  }
+  return name;
+}
+
 // ---- FctSimplify on small systems ----
 
 struct SimplifyCase {
@@ -83,181 +109,125 @@ struct SimplifyCase {
 // Ids: inputs 1-5 (a-e); outputs from 10; locals from 20.
 const SimplifyCase kSimplifyCases[] = {
     {"output equal to a local takes its tree",
-     [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "y", 10);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 10, Leaf(20));
-       AddEq(*fct, 20, Op('*', Leaf(1), Leaf(2)));
-       return fct;
-     },
+     [] { return Sys().Out("y", 10, Leaf(20)).Local("x", 20, Op('*', Leaf(1), Leaf(2))).Done(); },
      {},
      "y=(a*b)",
      ""},
     {"NOT of a local takes the inverted tree",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "y", 10);
-       AddVar(*fct, Role::Out, "z", 11);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Op('*', Leaf(1), Leaf(2)));
-       AddEq(*fct, 10, Not(Leaf(20)));
-       AddEq(*fct, 11, Op('+', Leaf(20), Leaf(3)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('*', Leaf(1), Leaf(2)))
+           .Out("y", 10, Not(Leaf(20)))
+           .Out("z", 11, Op('+', Leaf(20), Leaf(3)))
+           .Done();
      },
      {},
      "y=(!a+!b) z=(!y+c)",
      ""},
     {"a protected local stays and the local equal to it goes",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "y", 20);
-       AddVar(*fct, Role::Local, "x", 21);
-       AddEq(*fct, 20, Leaf(21));
-       AddEq(*fct, 21, Op('*', Leaf(1), Leaf(2)));
-       AddEq(*fct, 10, Op('*', Leaf(20), Leaf(3)));
-       return fct;
+       return Sys()
+           .Local("y", 20, Leaf(21))
+           .Local("x", 21, Op('*', Leaf(1), Leaf(2)))
+           .Out("o", 10, Op('*', Leaf(20), Leaf(3)))
+           .Done();
      },
      {21},
      "x=(a*b) o=(x*c)",
      "x"},
     {"both protected: nothing goes",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "y", 20);
-       AddVar(*fct, Role::Local, "x", 21);
-       AddEq(*fct, 20, Leaf(21));
-       AddEq(*fct, 21, Op('*', Leaf(1), Leaf(2)));
-       AddEq(*fct, 10, Op('*', Leaf(20), Leaf(3)));
-       return fct;
+       return Sys()
+           .Local("y", 20, Leaf(21))
+           .Local("x", 21, Op('*', Leaf(1), Leaf(2)))
+           .Out("o", 10, Op('*', Leaf(20), Leaf(3)))
+           .Done();
      },
      {20, 21},
      "y=x x=(a*b) o=(y*c)",
      "y,x"},
     {"a local equal to an input is replaced by it",
-     [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Not(Leaf(1)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(2)));
-       return fct;
-     },
+     [] { return Sys().Local("x", 20, Not(Leaf(1))).Out("o", 10, Op('+', Leaf(20), Leaf(2))).Done(); },
      {},
      "o=(!a+b)",
      ""},
     {"a protected local equal to an input stays",
-     [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Not(Leaf(1)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(2)));
-       return fct;
-     },
+     [] { return Sys().Local("x", 20, Not(Leaf(1))).Out("o", 10, Op('+', Leaf(20), Leaf(2))).Done(); },
      {20},
      "x=!a o=(x+b)",
      "x"},
     {"constants fold into the users",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Not(Const(1)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(2)));
-       AddEq(*fct, 11, Op('*', Not(Leaf(20)), Leaf(3)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Not(Const(1)))
+           .Out("o", 10, Op('+', Leaf(20), Leaf(2)))
+           .Out("p", 11, Op('*', Not(Leaf(20)), Leaf(3)))
+           .Done();
      },
      {},
      "o=b p=c",
      ""},
     {"equal locals of 3 variables merge",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddVar(*fct, Role::Local, "w", 21);
-       AddEq(*fct, 20, Op('*', Leaf(1), Leaf(2), Leaf(3)));
-       AddEq(*fct, 21, Op('*', Leaf(1), Leaf(2), Leaf(3)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(4)));
-       AddEq(*fct, 11, Op('*', Leaf(21), Leaf(5)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('*', Leaf(1), Leaf(2), Leaf(3)))
+           .Local("w", 21, Op('*', Leaf(1), Leaf(2), Leaf(3)))
+           .Out("o", 10, Op('+', Leaf(20), Leaf(4)))
+           .Out("p", 11, Op('*', Leaf(21), Leaf(5)))
+           .Done();
      },
      {},
      "x=(a*b*c) o=(x+d) p=(x*e)",
      "x"},
     {"equal locals of 4 variables stay apart",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddVar(*fct, Role::Local, "w", 21);
-       AddEq(*fct, 20, Op('*', Leaf(1), Leaf(2), Leaf(3), Leaf(4)));
-       AddEq(*fct, 21, Op('*', Leaf(1), Leaf(2), Leaf(3), Leaf(4)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(4)));
-       AddEq(*fct, 11, Op('*', Leaf(21), Leaf(5)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('*', Leaf(1), Leaf(2), Leaf(3), Leaf(4)))
+           .Local("w", 21, Op('*', Leaf(1), Leaf(2), Leaf(3), Leaf(4)))
+           .Out("o", 10, Op('+', Leaf(20), Leaf(4)))
+           .Out("p", 11, Op('*', Leaf(21), Leaf(5)))
+           .Done();
      },
      {},
      "x=(a*b*c*d) w=(a*b*c*d) o=(x+d) p=(w*e)",
      "x,w"},
     {"a protected later local keeps its name in the merge",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddVar(*fct, Role::Local, "w", 21);
-       AddEq(*fct, 20, Op('+', Leaf(1), Leaf(2)));
-       AddEq(*fct, 21, Op('+', Leaf(1), Leaf(2)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(4)));
-       AddEq(*fct, 11, Op('*', Leaf(21), Leaf(5)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('+', Leaf(1), Leaf(2)))
+           .Local("w", 21, Op('+', Leaf(1), Leaf(2)))
+           .Out("o", 10, Op('+', Leaf(20), Leaf(4)))
+           .Out("p", 11, Op('*', Leaf(21), Leaf(5)))
+           .Done();
      },
      {21},
      "w=(a+b) o=(w+d) p=(w*e)",
      "w"},
     {"an output equal to a local's tree absorbs the local",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Op('+', Leaf(1), Leaf(2)));
-       AddEq(*fct, 10, Op('+', Leaf(1), Leaf(2)));
-       AddEq(*fct, 11, Op('*', Leaf(20), Leaf(5)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('+', Leaf(1), Leaf(2)))
+           .Out("o", 10, Op('+', Leaf(1), Leaf(2)))
+           .Out("p", 11, Op('*', Leaf(20), Leaf(5)))
+           .Done();
      },
      {},
      "o=(a+b) p=(o*e)",
      ""},
     {"two protected outputs with equal trees both stay",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddEq(*fct, 10, Op('+', Leaf(1), Leaf(2)));
-       AddEq(*fct, 11, Op('+', Leaf(1), Leaf(2)));
-       return fct;
+       return Sys().Out("o", 10, Op('+', Leaf(1), Leaf(2))).Out("p", 11, Op('+', Leaf(1), Leaf(2))).Done();
      },
      {10, 11},
      "o=(a+b) p=(a+b)",
      ""},
     {"a local that nothing uses goes",
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddVar(*fct, Role::Local, "w", 21);
-       AddEq(*fct, 20, Op('*', Leaf(1), Leaf(2)));
-       AddEq(*fct, 21, Op('*', Leaf(20), Leaf(3)));
-       AddEq(*fct, 10, Op('^', Leaf(1), Leaf(2)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('*', Leaf(1), Leaf(2)))
+           .Local("w", 21, Op('*', Leaf(20), Leaf(3)))
+           .Out("o", 10, Op('^', Leaf(1), Leaf(2)))
+           .Done();
      },
      {},
      "o=(a^b)",
@@ -286,14 +256,7 @@ TEST_P(KitSimplifyCase, Result) {
   EXPECT_EQ(console.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KitSimplifyCase, testing::ValuesIn(kSimplifyCases),
-                         [](const testing::TestParamInfo<SimplifyCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, KitSimplifyCase, testing::ValuesIn(kSimplifyCases), CaseName<SimplifyCase>);
 
 TEST(KitSimplify, ArgumentKeepsItsEquationsButItsLocalCountIsSet) {
   FctPtr fct = WithInputs();
@@ -393,35 +356,24 @@ FctPtr SharedLocal() {
 const CollapseCase kCollapseCases[] = {
     {"a local used once goes", 0,
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Op('*', Leaf(1), Leaf(2), Leaf(3)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Leaf(4)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Op('*', Leaf(1), Leaf(2), Leaf(3)))
+           .Out("o", 10, Op('+', Leaf(20), Leaf(4)))
+           .Done();
      },
      "o=((a*b*c)+d)", 0},
     {"a one-leaf local used three times goes", 0,
      [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Local, "x", 20);
-       AddEq(*fct, 20, Not(Leaf(1)));
-       AddEq(*fct, 10, Op('+', Leaf(20), Op('*', Leaf(20), Leaf(2)), Leaf(20)));
-       return fct;
+       return Sys()
+           .Local("x", 20, Not(Leaf(1)))
+           .Out("o", 10, Op('+', Leaf(20), Op('*', Leaf(20), Leaf(2)), Leaf(20)))
+           .Done();
      },
      "o=(!a+(!a*b)+!a)", 0},
     {"threshold 0 keeps a local of cost 0", 0, SharedLocal, "x=(a*b) o=(x+c) p=(x+d)", 5},
     {"threshold 1 takes it", 1, SharedLocal, "o=((a*b)+c) p=((a*b)+d)", 0},
     {"an output that is a constant is put into its users and stays", 0,
-     [] {
-       auto fct = WithInputs();
-       AddVar(*fct, Role::Out, "o", 10);
-       AddVar(*fct, Role::Out, "p", 11);
-       AddEq(*fct, 10, Not(Const(0)));
-       AddEq(*fct, 11, Op('*', Leaf(10), Leaf(2)));
-       return fct;
-     },
+     [] { return Sys().Out("o", 10, Not(Const(0))).Out("p", 11, Op('*', Leaf(10), Leaf(2))).Done(); },
      "o=!0 p=(!0*b)", 0},
     {"chains of locals collapse in order", 0,
      [] {
@@ -452,14 +404,7 @@ TEST_P(KitCollapseCase, Result) {
   EXPECT_TRUE(fct_eval::SameOutputFunctions(*before, *fct));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KitCollapseCase, testing::ValuesIn(kCollapseCases),
-                         [](const testing::TestParamInfo<CollapseCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, KitCollapseCase, testing::ValuesIn(kCollapseCases), CaseName<CollapseCase>);
 
 // ---- FctRemoveUnusedCycles ----
 
