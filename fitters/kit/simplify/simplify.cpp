@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "fitters/kit/core/list_ops.hpp"
@@ -53,7 +54,10 @@ bool RemoveTrivial(KitRun& run, Fct& fct, int pos) {
     SingleFct* source = SingleFctOfVar(fct, w);
     if (source == nullptr || !source->On) return false;
     if (!FctVarIsProtected(run, w)) {
-      eq.On = FctTreePropagateInv(run, source->On.get(), negated ? 1 : 0);
+      // A tree that cannot be inverted (a complex constant) leaves E as it is.
+      TreePtr taken = FctTreePropagateInv(run, source->On.get(), negated ? 1 : 0);
+      if (!taken) return false;
+      eq.On = std::move(taken);
       ReplaceVarEverywhere(fct, w, v, negated);
       FctRemoveSingleFct(fct, source);
       return true;
