@@ -331,6 +331,15 @@ TEST(KitSimplify, TrivialEquationsAreTakenShallowestFirst) {
   EXPECT_EQ(fct->nLocal, 0);
 }
 
+TEST(KitSimplify, AnEquationEqualToATreeThatCannotBeInvertedStays) {
+  FctPtr fct = Sys().Out("y", 10, Not(Leaf(20))).Local("x", 20, Op('*', Leaf(1), Const(2))).Done();
+  std::ostringstream console;
+  KitRun run(console);
+  FctRemoveTrivialEquations(run, *fct);
+  EXPECT_EQ(Equations(*fct), "y=!x x=(a*2)");
+  EXPECT_NE(console.str(), "");  // the complex constant is reported
+}
+
 // ---- FctCollapseCheapLocals ----
 
 struct CollapseCase {
