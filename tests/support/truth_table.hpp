@@ -63,6 +63,32 @@ inline Points exclusive_or(const Points& a, const Points& b) {
   return r;
 }
 
+// Variants of a cover that change its function, for checking that a check notices a wrong
+// cover: the first cube whose removal changes it, and the first literal whose flip does (two
+// flips when no removal does).
+inline std::vector<std::vector<std::string>> mutants_of(const std::vector<std::string>& cover, int inputs) {
+  std::vector<std::vector<std::string>> result;
+  const Points original = points_of(cover, inputs);
+  for (std::size_t i = 0; i < cover.size(); ++i) {
+    std::vector<std::string> dropped = cover;
+    dropped.erase(dropped.begin() + static_cast<std::ptrdiff_t>(i));
+    if (points_of(dropped, inputs) == original) continue;
+    result.push_back(dropped);
+    break;
+  }
+  for (std::size_t i = 0; i < cover.size() && result.size() < 2; ++i) {
+    for (std::size_t j = 0; j < cover[i].size(); ++j) {
+      if (cover[i][j] == '-') continue;
+      std::vector<std::string> flipped = cover;
+      flipped[i][j] = cover[i][j] == '0' ? '1' : '0';
+      if (points_of(flipped, inputs) == original) continue;
+      result.push_back(flipped);
+      break;
+    }
+  }
+  return result;
+}
+
 // A random cube of `inputs` columns: each column '-' with the given chance, else a literal.
 inline std::string random_cube(std::mt19937& rng, int inputs, double dash_chance) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);

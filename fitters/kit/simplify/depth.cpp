@@ -69,4 +69,12 @@ int FctDepth(const Fct& fct, int& depth) {
   return table.cycle() ? 0 : 1;
 }
 
+std::vector<int> FctEquationDepths(const Fct& fct) {
+  DepthTable table(fct);
+  std::vector<int> depths;
+  depths.reserve(fct.Eqs.items().size());
+  for (const auto& sf : fct.Eqs) depths.push_back(table.TreeDepth(sf->On.get(), 0));
+  return depths;
+}
+
 }  // namespace drom::fitkit

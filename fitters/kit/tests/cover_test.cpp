@@ -19,6 +19,7 @@ namespace drom::fitkit {
 namespace cover_test {
 
 using test_support::invert;
+using test_support::mutants_of;
 using test_support::Points;
 using test_support::points_of;
 using Texts = std::vector<std::string>;
@@ -38,31 +39,6 @@ bool Subset(const Points& a, const Points& b) {
 Points Union(Points a, const Points& b) {
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = a[i] || b[i];
   return a;
-}
-
-// Variants of a cover that change its function: the first cube whose removal does, and the
-// first literal whose flip does.
-std::vector<Texts> Mutants(const Texts& cover, int n) {
-  std::vector<Texts> mutants;
-  const Points original = points_of(cover, n);
-  for (std::size_t i = 0; i < cover.size(); ++i) {
-    Texts dropped = cover;
-    dropped.erase(dropped.begin() + static_cast<std::ptrdiff_t>(i));
-    if (points_of(dropped, n) == original) continue;
-    mutants.push_back(dropped);
-    break;
-  }
-  for (std::size_t i = 0; i < cover.size() && mutants.size() < 2; ++i) {
-    for (std::size_t j = 0; j < cover[i].size(); ++j) {
-      if (cover[i][j] == '-') continue;
-      Texts flipped = cover;
-      flipped[i][j] = cover[i][j] == '0' ? '1' : '0';
-      if (points_of(flipped, n) == original) continue;
-      mutants.push_back(flipped);
-      break;
-    }
-  }
-  return mutants;
 }
 
 ::testing::AssertionResult IsComplement(const Texts& f, const Texts& c, int n) {
@@ -312,11 +288,11 @@ TEST_F(KitCover, ComplementAndTautologyOnRandomCovers) {
     all.insert(all.end(), c.begin(), c.end());
     EXPECT_EQ(Tautology(all, n), 1);
     if (trial % kMutationEvery != 0) continue;
-    for (const Texts& m : Mutants(c, n)) {
+    for (const Texts& m : mutants_of(c, n)) {
       ++mutants;
       EXPECT_FALSE(IsComplement(f, m, n));
     }
-    for (const Texts& m : Mutants(all, n)) {
+    for (const Texts& m : mutants_of(all, n)) {
       ++mutants;
       EXPECT_EQ(Tautology(m, n), 0) << ::testing::PrintToString(m);
     }
@@ -335,7 +311,7 @@ TEST_F(KitCover, ComplementOfUnionOnRandomCovers) {
     both.insert(both.end(), g.begin(), g.end());
     ASSERT_TRUE(IsComplement(both, c, n));
     if (trial % kMutationEvery != 0) continue;
-    for (const Texts& m : Mutants(c, n)) EXPECT_FALSE(IsComplement(both, m, n));
+    for (const Texts& m : mutants_of(c, n)) EXPECT_FALSE(IsComplement(both, m, n));
   }
 }
 
@@ -349,7 +325,7 @@ TEST_F(KitCover, ContainsCubeOnRandomCovers) {
     };
     EXPECT_EQ(CoverContainsCube(Cover(f), Term(cube), PTermWords(n)), contains(f));
     if (trial % kMutationEvery != 0) continue;
-    for (const Texts& m : Mutants(f, n))
+    for (const Texts& m : mutants_of(f, n))
       EXPECT_EQ(CoverContainsCube(Cover(m), Term(cube), PTermWords(n)), contains(m));
   }
 }
@@ -384,7 +360,7 @@ TEST_F(KitCover, MinimizeKeepsTheFunctionOnRandomCovers) {
       const Texts r = Minimize(f, d, n, flags);
       ASSERT_TRUE(KeepsFunction(f, d, r, n)) << ::testing::PrintToString(r);
       if (!d.empty() || trial % kMutationEvery != 0) continue;
-      for (const Texts& m : Mutants(r, n)) {
+      for (const Texts& m : mutants_of(r, n)) {
         ++mutants;
         EXPECT_FALSE(KeepsFunction(f, d, m, n));
       }
