@@ -13,8 +13,13 @@
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/cover/tree_minimize.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/readers/read_command.hpp"
+#include "fitters/kit/simplify/collapse_cheap.hpp"
+#include "fitters/kit/simplify/collapse_device.hpp"
+#include "fitters/kit/simplify/minimize_local.hpp"
+#include "fitters/kit/simplify/simplify.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/regular_file.hpp"
@@ -49,14 +54,34 @@ std::optional<long> Number(KitRun& run, const ParamList* params, const char* key
 }
 
 // The function system the command works on: the entity named by d, else the current one.
-Fct* TargetFct(KitRun& run, const ParamList* params) {
+FctPtr* TargetFct(KitRun& run, const ParamList* params) {
   const std::optional<std::string> name = ParamGet(params, "d");
   int type = 0;
   int slot = 0;
   EntityObject* object = nullptr;
   if (EntityGet(run, name ? name->c_str() : nullptr, kEntityFct, type, object, slot) == 0) return nullptr;
   FctPtr* fct = std::get_if<FctPtr>(object);
-  return fct != nullptr ? fct->get() : nullptr;
+  return fct != nullptr && *fct ? fct : nullptr;
+}
+
+// Replaces the target system by what `pass` makes of it (a pass that gives none fails).
+template <class Pass>
+int Replace(KitRun& run, const ParamList* params, const Pass& pass) {
+  FctPtr* fct = TargetFct(run, params);
+  if (fct == nullptr) return 0;
+  FctPtr result = pass(**fct);
+  if (!result) return 0;
+  *fct = std::move(result);
+  return 1;
+}
+
+// Changes the target system in place.
+template <class Pass>
+int Change(KitRun& run, const ParamList* params, const Pass& pass) {
+  FctPtr* fct = TargetFct(run, params);
+  if (fct == nullptr) return 0;
+  pass(**fct);
+  return 1;
 }
 
 int Read(KitScript& script, const ParamList* params) { return ReadCommand(script.run, params); }
@@ -65,9 +90,9 @@ int WriteEqn(KitScript& script, const ParamList* params) {
   KitRun& run = script.run;
   const std::optional<std::string> output = Required(run, params, "write_eqn <file>");
   if (!output) return 0;
-  const Fct* fct = TargetFct(run, params);
+  const FctPtr* fct = TargetFct(run, params);
   if (fct == nullptr) return 0;
-  const std::optional<std::string> text = EqnText(*fct);
+  const std::optional<std::string> text = EqnText(**fct);
   if (!text) {
     MsgPrintCode(run, 12, "the system holds a tree without an EQN form");
     return 0;
@@ -77,6 +102,44 @@ int WriteEqn(KitScript& script, const ParamList* params) {
     KitAbort(run, kit_error::kFileOpen);
   }
   return 1;
+}
+
+int Simplify(KitScript& script, const ParamList* params) {
+  return Replace(script.run, params, [&](Fct& fct) { return FctSimplify(script.run, fct); });
+}
+
+// Mode 1 and the run's product-term cap, as the fitter calls it.
+int MinimizeLocal(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  return Replace(run, params, [&](Fct& fct) { return FctMinimizeLocal(run, fct, 1, run.TermCap); });
+}
+
+int CollapseCheap(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  const std::optional<long> threshold =
+      Number(run, params, "i", -1000000, 1000000, "collapse_cheap <threshold>");
+  if (!threshold) return 0;
+  return Change(run, params,
+                [&](Fct& fct) { FctCollapseCheapLocals(run, fct, static_cast<int>(*threshold)); });
+}
+
+// Product terms and inputs of a cell; 0 or absent: the defaults.
+int CollapseDevice(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  constexpr std::string_view usage = "collapse_device [terms] [inputs]";
+  std::optional<long> limits[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const char* key = k == 0 ? "i" : "o";
+    if (ParamGet(params, key)) limits[k] = Number(run, params, key, 0, 1000000, usage);
+    if (!limits[k]) return 0;
+  }
+  return Replace(run, params, [&](Fct& fct) {
+    return FctCollapseForDevice(run, fct, static_cast<int>(*limits[0]), static_cast<int>(*limits[1]));
+  });
+}
+
+int MinimizeTrees(KitScript& script, const ParamList* params) {
+  return Change(script.run, params, [&](Fct& fct) { FctMinimizeTrees(script.run, fct); });
 }
 
 // Test commands: each failure path of the command runner, and the run's temporary files.
@@ -134,9 +197,18 @@ struct NamedCommand {
 };
 
 constexpr std::array kCommands{
-    NamedCommand{"read", Read},          NamedCommand{"write_eqn", WriteEqn}, NamedCommand{"abort", Abort},
-    NamedCommand{"memfull", MemoryFull}, NamedCommand{"open", Open},          NamedCommand{"temp", Temp},
+    NamedCommand{"read", Read},
+    NamedCommand{"write_eqn", WriteEqn},
+    NamedCommand{"abort", Abort},
+    NamedCommand{"memfull", MemoryFull},
+    NamedCommand{"open", Open},
+    NamedCommand{"temp", Temp},
     NamedCommand{"check", Check},
+    NamedCommand{"simplify", Simplify},
+    NamedCommand{"minimize_local", MinimizeLocal},
+    NamedCommand{"collapse_cheap", CollapseCheap},
+    NamedCommand{"collapse_device", CollapseDevice},
+    NamedCommand{"minimize_trees", MinimizeTrees},
 };
 
 }  // namespace

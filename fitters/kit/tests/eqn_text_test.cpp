@@ -207,7 +207,8 @@ class SystemMaker {
 };
 
 // The passes kit_run applies between reading a system and writing it.
-constexpr const char* kPasses = "";
+constexpr const char* kPasses =
+    "simplify\nminimize_local\ncollapse_cheap 1\ncollapse_device\nminimize_trees\n";
 
 TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
   drom::test_support::ScratchDir dir;
