@@ -72,17 +72,21 @@ TEST_P(KitRunStatus, ExitStatusOfTheFirstFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, KitRunStatus,
-    ::testing::Values(StatusCase{"read design.eqn; write_eqn out.eqn", 0, ""}, StatusCase{"abort 5", 5, ""},
-                      StatusCase{"abort 0", 6, ""}, StatusCase{"abort 301", 301 % 256, ""},
-                      StatusCase{"abort 256", 1, ""}, StatusCase{"memfull", 3, "\nMemory Full\n"},
-                      StatusCase{"open missing.txt", 5, "\nCan not Open File : missing.txt !\n"},
-                      StatusCase{"read missing.eqn", 201 % 256, "Error - File not found : missing.eqn\n"},
-                      StatusCase{"read broken.eqn", 301 % 256, "OUTORDER expected"},
-                      StatusCase{"bogus 1", 1, "Error - Undefined command  ('Help' for help): bogus\n"},
-                      StatusCase{"temp 0", 1, "Error - Illegal command usage : temp"},
-                      StatusCase{"abort five", 1, "Error - Illegal command usage : abort"},
-                      StatusCase{"write_eqn out.eqn", 1, "Error - Entity type mismatch"},
-                      StatusCase{"abort 9; abort 7", 9, ""}));
+    ::testing::Values(
+        StatusCase{"read design.eqn; write_eqn out.eqn", 0, ""}, StatusCase{"abort 5", 5, ""},
+        StatusCase{"abort 0", 6, ""}, StatusCase{"abort 301", 301 % 256, ""}, StatusCase{"abort 256", 1, ""},
+        StatusCase{"memfull", 3, "\nMemory Full\n"},
+        StatusCase{"open missing.txt", 5, "\nCan not Open File : missing.txt !\n"},
+        StatusCase{"read missing.eqn", 201 % 256, "Error - File not found : missing.eqn\n"},
+        StatusCase{"read broken.eqn", 301 % 256, "OUTORDER expected"},
+        StatusCase{"bogus 1", 1, "Error - Undefined command  ('Help' for help): bogus\n"},
+        StatusCase{"temp 0", 1, "Error - Illegal command usage : temp"},
+        StatusCase{"abort five", 1, "Error - Illegal command usage : abort"},
+        StatusCase{"write_eqn out.eqn", 1, "Error - Entity type mismatch"},
+        StatusCase{"abort 9; abort 7", 9, ""},
+        StatusCase{"read design.eqn; collapse_cheap x", 1, "Error - Illegal command usage : collapse_cheap"},
+        StatusCase{"read design.eqn; collapse_device 5 x", 1, "Illegal command usage : collapse_device"},
+        StatusCase{"simplify", 1, "Error - Entity type mismatch"}));
 
 TEST(KitRunExit, ErrorNumberToExitStatus) {
   const std::vector<std::pair<int, int>> cases = {{3, 3},   {6, 6},   {99, 99},  {0, 1},
