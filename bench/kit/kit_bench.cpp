@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   std::vector<double> minimize;
   for (int r = 0; r < repeat; ++r) {
     simplify.push_back(Time(run, *system, [&](Fct& fct) { return FctSimplify(run, fct); }));
-    minimize.push_back(Time(run, *system, [&](Fct& fct) { return FctMinimizeLocal(run, fct, 1, run.TermCap); }));
+    minimize.push_back(
+        Time(run, *system, [&](Fct& fct) { return FctMinimizeLocal(run, fct, 1, run.TermCap); }));
   }
   std::printf("| pass | equations | median of %d runs (s) |\n|---|---|---|\n", repeat);
   std::printf("| FctSimplify | %d | %.3f |\n", system->Eqs.count(), Median(simplify));

@@ -33,7 +33,9 @@ std::string Bracketed(const Piece& piece, Binding needed) {
 Piece MakeNot(const Piece& son) {
   if (son.constant >= 0) return Constant(son.constant == 0);
   if (son.is_name && son.text[0] == '!') return NamePiece(son.text.substr(1));
-  return Piece{"!" + Bracketed(son, Binding::Atom), Binding::Atom, -1, son.is_name};
+  std::string text(1, '!');
+  text += Bracketed(son, Binding::Atom);
+  return Piece{std::move(text), Binding::Atom, -1, son.is_name};
 }
 
 // AND (is_and) or OR of the pieces: the absorbing constant decides the whole, the neutral
