@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"abort 9; abort 7", 9, ""},
         StatusCase{"read design.eqn; collapse_cheap x", 1, "Error - Illegal command usage : collapse_cheap"},
         StatusCase{"read design.eqn; collapse_device 5 x", 1, "Illegal command usage : collapse_device"},
-        StatusCase{"simplify", 1, "Error - Entity type mismatch"}));
+        StatusCase{"simplify", 1, "Error - Entity type mismatch"},
+        StatusCase{"read design.eqn; write_eqn no/out.eqn", 5, "\nCan not Open File : no/out.eqn !\n"}));
 
 TEST(KitRunExit, ErrorNumberToExitStatus) {
   const std::vector<std::pair<int, int>> cases = {{3, 3},   {6, 6},   {99, 99},  {0, 1},
