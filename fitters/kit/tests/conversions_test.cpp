@@ -1,6 +1,6 @@
 // Conversions between trees and product terms, a function system and its cube list, and the
 // combination of a PLA's ON, OFF and don't-care cubes; tree minimisation. The expansions are
-// checked against the truth table of random trees (tree_truth.hpp).
+// checked against the truth table of random trees (fct_truth.hpp).
 #include "fitters/kit/fct/conversions.hpp"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,9 @@
 #include "fitters/kit/fct/pterm_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/tests/fct_random.hpp"
+#include "fitters/kit/tests/fct_truth.hpp"
 #include "fitters/kit/tests/tree_text.hpp"
-#include "fitters/kit/tests/tree_truth.hpp"
 #include "tests/support/truth_table.hpp"
 
 namespace conversions_test {
@@ -264,9 +265,9 @@ TEST(KitConversions, CombineStatusTexts) {
 }
 
 // The cover of the tree over the inputs 1 .. n has the tree's truth table.
-::testing::AssertionResult CoverMatches(const Texts& cover, const tree_truth::Table& table, int n) {
-  tree_truth::Truth truth(n);
-  if (drom::test_support::points_of(cover, n) == truth.Points(table)) return ::testing::AssertionSuccess();
+::testing::AssertionResult CoverMatches(const Texts& cover, const fct_truth::Table& table, int n) {
+  if (drom::test_support::points_of(cover, n) == fct_truth::Points(table, n))
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << ::testing::PrintToString(cover) << " is not the tree's function";
 }
 
@@ -276,14 +277,14 @@ TEST(KitConversions, TreeToTermsAgreesWithTruthTable) {
   for (int trial = 0; trial < 1500; ++trial) {
     const int n = 1 + trial % 12;
     KitRun run;
-    const TreePtr tree = tree_truth::RandomTree(rng, n, 1 + trial % 4);
+    const TreePtr tree = fct_random::RandomTree(rng, n, 1 + trial % 4);
     VarOrder order;
     for (int id = 1; id <= n; ++id) order.push_back(id);
     const std::optional<DomList> cover = FctTreeToLPTerm(run, tree.get(), order);
     ASSERT_TRUE(cover) << Text(tree);
-    tree_truth::Truth truth(n);
-    const tree_truth::Table table = truth.Of(tree.get());
-    const Texts texts = tree_truth::CoverText(run, *cover, n);
+    fct_truth::Truth truth(n);
+    const fct_truth::Table table = truth.Of(tree.get());
+    const Texts texts = fct_truth::CoverText(*cover, n);
     ASSERT_TRUE(CoverMatches(texts, table, n)) << Text(tree);
     for (const Texts& mutant : drom::test_support::mutants_of(texts, n)) {
       EXPECT_FALSE(CoverMatches(mutant, table, n));
@@ -301,13 +302,14 @@ TEST(KitConversions, TreeMinimizeKeepsFunction) {
     KitRun run;
     FctPtr fct = FctNew();
     for (int id = 1; id <= n; ++id) AddVar(*fct, Role::In, "i" + std::to_string(id), id);
-    const TreePtr tree = tree_truth::RandomTree(rng, n, 1 + trial % 4);
+    const TreePtr tree = fct_random::RandomTree(rng, n, 1 + trial % 4);
     const TreePtr minimal = FctTreeMinimize(run, *fct, tree.get());
-    tree_truth::Truth truth(n);
-    const tree_truth::Table table = truth.Of(tree.get());
-    ASSERT_EQ(truth.Of(minimal.get()), table) << Text(tree) << " became " << Text(minimal);
-    for (const TreePtr& mutant : tree_truth::TreeMutants(run, *minimal, truth)) {
-      EXPECT_NE(truth.Of(mutant.get()), table);
+    fct_truth::Truth truth(n);
+    const fct_truth::Table table = truth.Of(tree.get());
+    ASSERT_TRUE(fct_truth::Computes(truth, minimal.get(), table))
+        << Text(tree) << " became " << Text(minimal);
+    for (const TreePtr& mutant : fct_random::TreeMutants(*minimal, truth)) {
+      EXPECT_FALSE(fct_truth::Computes(truth, mutant.get(), table));
       ++mutated;
     }
   }

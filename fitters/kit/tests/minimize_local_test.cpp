@@ -1,6 +1,6 @@
 // Local minimisation: constant propagation, splitting of large products, merging of equal
 // equations and dropping of alias locals, the capped expansions, and whole systems checked
-// output by output against their truth tables over the inputs (tree_truth.hpp).
+// output by output against their truth tables over the inputs (fct_truth.hpp).
 #include "fitters/kit/simplify/minimize_local.hpp"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,9 @@
 #include "fitters/kit/simplify/resynth_capped.hpp"
 #include "fitters/kit/simplify/split_products.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/tests/fct_random.hpp"
+#include "fitters/kit/tests/fct_truth.hpp"
 #include "fitters/kit/tests/tree_text.hpp"
-#include "fitters/kit/tests/tree_truth.hpp"
 
 namespace minimize_local_test {
 
@@ -294,17 +295,6 @@ TEST(KitMinimizeLocal, GlobalMinimizationNoteOncePerCall) {
   }
 }
 
-// Each output of `result` computes over the inputs 1 .. n what it computes in `original`.
-::testing::AssertionResult SameOutputs(const Fct& original, const Fct& result, int n) {
-  tree_truth::Truth before(n, &original);
-  tree_truth::Truth after(n, &result);
-  for (const auto& output : original.Out) {
-    if (before.OfVar(output->id) != after.OfVar(output->id))
-      return ::testing::AssertionFailure() << "output " << output->name << " changed";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 // A random acyclic system over n inputs: each equation reads inputs and the variables defined
 // before it; now and then one is a product of sums that passes the cap.
 FctPtr RandomSystem(std::mt19937& rng, int n) {
@@ -322,11 +312,11 @@ FctPtr RandomSystem(std::mt19937& rng, int n) {
       tree->selector = kAnd;
       const int factors = 4 + static_cast<int>(rng() % 4);
       for (int k = 0; k < factors; ++k)
-        tree->sons.add(Op('+', tree_truth::RandomTree(rng, n, 1, &known),
-                          tree_truth::RandomTree(rng, n, 1, &known),
-                          tree_truth::RandomTree(rng, n, 0, &known)));
+        tree->sons.add(Op('+', fct_random::RandomTree(rng, n, 1, &known),
+                          fct_random::RandomTree(rng, n, 1, &known),
+                          fct_random::RandomTree(rng, n, 0, &known)));
     } else {
-      tree = tree_truth::RandomTree(rng, n, 1 + static_cast<int>(rng() % 3), &known);
+      tree = fct_random::RandomTree(rng, n, 1 + static_cast<int>(rng() % 3), &known);
     }
     AddEq(*fct, id, std::move(tree));
     known.push_back(id);
@@ -344,16 +334,16 @@ TEST(KitMinimizeLocal, RandomSystemsKeepTheirOutputs) {
     console.run.SplitModeFlag = trial % 5 == 0 ? 1 : 0;
     FctPtr fct = RandomSystem(rng, n);
     FctPtr result = FctMinimizeLocal(console.run, *fct, 1, 50);
-    ASSERT_TRUE(SameOutputs(*fct, *result, n)) << "trial " << trial;
+    ASSERT_TRUE(fct_truth::SameOutputFunctions(*fct, *result)) << "trial " << trial;
     if (result->nLocal > fct->nLocal) ++split;
     // A wrong output tree is reported.
-    tree_truth::Truth truth(n, result.get());
+    fct_truth::Truth truth(n, result.get());
     for (auto& sf : result->Eqs) {
       if (!FctIsOutput(*result, sf->Id) || !sf->On) continue;
-      for (TreePtr& mutant : tree_truth::TreeMutants(console.run, *sf->On, truth)) {
+      for (TreePtr& mutant : fct_random::TreeMutants(*sf->On, truth)) {
         FctPtr wrong = FctCopy(console.run, result.get());
         SingleFctOfVar(*wrong, sf->Id)->On = std::move(mutant);
-        EXPECT_FALSE(SameOutputs(*fct, *wrong, n));
+        EXPECT_FALSE(fct_truth::SameOutputFunctions(*fct, *wrong));
         ++mutated;
       }
       break;
@@ -374,9 +364,9 @@ TEST(KitMinimizeLocal, CappedExpansionsAgreeWithTruthTable) {
     KitRun& run = console.run;
     FctPtr fct = InputSystem(n);
     VarOrder order = VarOrderOf(&fct->In);
-    const TreePtr tree = tree_truth::RandomTree(rng, n, 1 + trial % 5);
-    tree_truth::Truth truth(n);
-    const tree_truth::Table table = truth.Of(tree.get());
+    const TreePtr tree = fct_random::RandomTree(rng, n, 1 + trial % 5);
+    fct_truth::Truth truth(n);
+    const fct_truth::Table table = truth.Of(tree.get());
 
     const int cap = 4 + trial % 40;
     run.TermCap = cap;
@@ -385,19 +375,20 @@ TEST(KitMinimizeLocal, CappedExpansionsAgreeWithTruthTable) {
     if (capped.outcome == ExpandOutcome::GaveUp) {
       ++gave_up;
     } else {
-      const auto texts = tree_truth::CoverText(run, capped.cover, n);
-      ASSERT_EQ(drom::test_support::points_of(texts, n), truth.Points(table)) << Text(tree);
+      const auto texts = fct_truth::CoverText(capped.cover, n);
+      ASSERT_EQ(drom::test_support::points_of(texts, n), fct_truth::Points(table, n)) << Text(tree);
       for (const auto& mutant : drom::test_support::mutants_of(texts, n))
-        EXPECT_NE(drom::test_support::points_of(mutant, n), truth.Points(table));
+        EXPECT_NE(drom::test_support::points_of(mutant, n), fct_truth::Points(table, n));
     }
 
     std::optional<TreePtr> resynth = FctTreeResynthCapped(run, tree.get(), *fct, cap);
     EXPECT_EQ(run.TermCap, cap);
     if (!resynth) continue;
     ++resynthesized;
-    ASSERT_EQ(truth.Of(resynth->get()), table) << Text(tree) << " became " << Text(*resynth);
-    for (const TreePtr& mutant : tree_truth::TreeMutants(run, **resynth, truth)) {
-      EXPECT_NE(truth.Of(mutant.get()), table);
+    ASSERT_TRUE(fct_truth::Computes(truth, resynth->get(), table))
+        << Text(tree) << " became " << Text(*resynth);
+    for (const TreePtr& mutant : fct_random::TreeMutants(**resynth, truth)) {
+      EXPECT_FALSE(fct_truth::Computes(truth, mutant.get(), table));
       ++mutated;
     }
   }

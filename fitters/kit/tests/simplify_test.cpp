@@ -22,7 +22,8 @@
 #include "fitters/kit/simplify/collapse_device.hpp"
 #include "fitters/kit/simplify/unused_cycles.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
-#include "fitters/kit/tests/fct_eval.hpp"
+#include "fitters/kit/tests/fct_random.hpp"
+#include "fitters/kit/tests/fct_truth.hpp"
 #include "fitters/kit/tests/tree_text.hpp"
 
 namespace simplify_test {
@@ -252,7 +253,7 @@ TEST_P(KitSimplifyCase, Result) {
   EXPECT_EQ(result->nLocal, result->Local.count());
   EXPECT_EQ(Equations(*fct), before) << "the argument changed";
   for (const int id : c.protected_ids) EXPECT_NE(FctVarById(*result, id), nullptr) << "protected Id " << id;
-  EXPECT_TRUE(fct_eval::SameOutputFunctions(*fct, *result));
+  EXPECT_TRUE(fct_truth::SameOutputFunctions(*fct, *result));
   EXPECT_EQ(console.str(), "");
 }
 
@@ -410,7 +411,7 @@ TEST_P(KitCollapseCase, Result) {
   EXPECT_EQ(Equations(*fct), c.equations);
   EXPECT_EQ(fct->kind, c.kind);
   EXPECT_EQ(fct->nLocal, fct->Local.count());
-  EXPECT_TRUE(fct_eval::SameOutputFunctions(*before, *fct));
+  EXPECT_TRUE(fct_truth::SameOutputFunctions(*before, *fct));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KitCollapseCase, testing::ValuesIn(kCollapseCases), CaseName<CollapseCase>);
@@ -523,8 +524,10 @@ TEST(KitCollapse, ForDeviceMergesSmallGatesAndKeepsWhatTheHostKeeps) {
     EXPECT_EQ(Names(result->Local), row.locals);
     EXPECT_EQ(Names(result->In), "a,b,c,d,e");
     EXPECT_EQ(result->nIn, 5);
-    EXPECT_TRUE(fct_eval::SameOutputFunctions(*fct, *result)) << Equations(*result);
-    if (row.keep) EXPECT_EQ(host.flags, std::vector<int>{1});
+    EXPECT_TRUE(fct_truth::SameOutputFunctions(*fct, *result)) << Equations(*result);
+    if (row.keep) {
+      EXPECT_EQ(host.flags, std::vector<int>{1});
+    }
   }
 }
 
@@ -569,7 +572,7 @@ TEST_P(KitSimplifyKeepsFunctions, OnRandomSystems) {
   const PassCase& c = GetParam();
   for (unsigned seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE(seed);
-    fct_eval::RandomSystem random(seed, c.with_xor);
+    fct_random::RandomSystem random(seed, c.with_xor);
     FctPtr original = random.Make(10);
     std::ostringstream console;
     KitRun run(console);
@@ -581,7 +584,7 @@ TEST_P(KitSimplifyKeepsFunctions, OnRandomSystems) {
     }
     FctPtr fct = FctCopy(run, original.get());
     c.pass(run, fct);
-    ASSERT_TRUE(fct_eval::SameOutputFunctions(*original, *fct))
+    ASSERT_TRUE(fct_truth::SameOutputFunctions(*original, *fct))
         << Equations(*original) << "\n=> " << Equations(*fct);
     if (c.keeps_them) {
       for (const int id : run.ProtectedVars->items()) ASSERT_NE(FctVarById(*fct, id), nullptr) << id;
@@ -615,10 +618,48 @@ TEST(KitSimplify, FunctionCheckReportsMutations) {
     FctPtr fct = SharedLocal();
     KitRun run;
     FctPtr mutated = FctCopy(run, fct.get());
-    ASSERT_TRUE(fct_eval::SameOutputFunctions(*fct, *mutated));
+    ASSERT_TRUE(fct_truth::SameOutputFunctions(*fct, *mutated));
     row.mutate(*mutated);
-    const testing::AssertionResult result = fct_eval::SameOutputFunctions(*fct, *mutated);
+    const testing::AssertionResult result = fct_truth::SameOutputFunctions(*fct, *mutated);
     EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find(row.message), std::string::npos) << result.message();
+  }
+}
+
+// The check matches inputs by name, so a renumbered system compares; an input it cannot
+// match, a cycle and an operator without sons are each reported.
+TEST(KitSimplify, FunctionCheckMatchesInputsByName) {
+  struct Row {
+    const char* name;
+    void (*change)(Fct&);
+    const char* message;  // empty: the outputs are the same
+  };
+  const Row rows[] = {
+      {"renumbered inputs in another order, o by its OFF set",
+       [](Fct& fct) {
+         fct = Fct{};
+         for (const char* name : {"e", "d", "c", "b", "a"})
+           AddVar(fct, Role::In, name, 10 * (name[0] - 'a' + 1));
+         AddVar(fct, Role::Out, "p", 8);
+         AddVar(fct, Role::Out, "o", 7);
+         AddVar(fct, Role::Local, "x", 9);
+         AddEq(fct, 8, Op('+', Leaf(9), Leaf(40)));
+         AddEq(fct, 7, nullptr).Off = Op('*', Not(Leaf(9)), Not(Leaf(30)));
+         AddEq(fct, 9, Op('*', Leaf(20), Leaf(10)));
+       },
+       ""},
+      {"an input the original has not", [](Fct& fct) { fct.In.at(1)->name = "z"; }, "input z has no value"},
+      {"a cycle", [](Fct& fct) { fct.Eqs.at(1)->On = Leaf(10); }, "cycle through Id"},
+      {"an operator without sons", [](Fct& fct) { fct.Eqs.at(1)->On = Op('*'); }, "operator without sons"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FctPtr fct = SharedLocal();
+    KitRun run;
+    FctPtr changed = FctCopy(run, fct.get());
+    row.change(*changed);
+    const testing::AssertionResult result = fct_truth::SameOutputFunctions(*fct, *changed);
+    EXPECT_EQ(static_cast<bool>(result), *row.message == '\0') << result.message();
     EXPECT_NE(std::string(result.message()).find(row.message), std::string::npos) << result.message();
   }
 }
