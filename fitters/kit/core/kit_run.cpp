@@ -7,18 +7,10 @@
 #include "fitters/kit/fct/entity_table.hpp"
 
 namespace drom::fitkit {
-namespace {
-
-KitHost& NeutralHost() {
-  static KitHost host;
-  return host;
-}
-
-}  // namespace
 
 KitRun::KitRun() : KitRun(std::cout) {}
 
-KitRun::KitRun(std::ostream& stream) : console(&stream), host(&NeutralHost()) { EntityTableInit(*this); }
+KitRun::KitRun(std::ostream& stream) : console(&stream) { EntityTableInit(*this); }
 
 // Whatever the run leaves open or undeleted goes with it: an output not closed is
 // discarded, and the temporary files the run created are deleted.

@@ -112,7 +112,10 @@ struct KitRun {
   bool FitVerbose = false;
   int TermCap = 50;  // the product-term cap of local minimisation
 
-  KitHost* host = nullptr;  // never null: a neutral host when the caller gives none
+  // What the kit asks of the fitter. Never null: the run's own neutral host unless the
+  // fitter sets its own (its data, such as the run settings, then belong to this run).
+  KitHost neutral_host;
+  KitHost* host = &neutral_host;
 };
 
 }  // namespace drom::fitkit
