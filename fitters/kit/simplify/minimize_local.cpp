@@ -15,10 +15,8 @@
 #include "fitters/kit/simplify/split_products.hpp"
 
 namespace drom::fitkit {
-namespace {
 
-// Outputs that some equation reads become inputs too (copies, same Id).
-void AddUsedOutputsToInputs(Fct& fct) {
+void FctAddUsedOutputsToInputs(Fct& fct) {
   const int outputs = fct.Out.count();
   for (int pos = 1; pos <= outputs; ++pos) {
     const Var& output = *fct.Out.at(pos);
@@ -28,7 +26,7 @@ void AddUsedOutputsToInputs(Fct& fct) {
   }
 }
 
-void RemoveInputsNamedAsOutputs(Fct& fct) {
+void FctRemoveInputsNamedAsOutputs(Fct& fct) {
   auto& inputs = fct.In.items();
   for (auto it = inputs.begin(); it != inputs.end();) {
     if (VarFromNameInList(&fct.Out, (*it)->name) != nullptr) {
@@ -39,6 +37,8 @@ void RemoveInputsNamedAsOutputs(Fct& fct) {
     }
   }
 }
+
+namespace {
 
 // Splits every equation whose expansion passes the cap; true when one was split.
 bool SplitLargeEquations(KitRun& run, Fct& fct) {
@@ -70,11 +70,11 @@ FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap) {
   pushed.reset();
   FctCompactAll(run, *work);
 
-  AddUsedOutputsToInputs(*work);
+  FctAddUsedOutputsToInputs(*work);
   if (SplitLargeEquations(run, *work)) {
     while (FctMergeEqualEquations(run, *work)) FctDropAliasLocals(*work);
   }
-  RemoveInputsNamedAsOutputs(*work);
+  FctRemoveInputsNamedAsOutputs(*work);
 
   FctMinimizeTrees(run, *work);
   for (auto& sf : work->Eqs) {

@@ -26,4 +26,10 @@ namespace drom::fitkit {
 //    "La on aurait utilise la min globale\n" (the fitter's callers always pass mode 1).
 FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap);
 
+// Step 2 and step 5 on their own, for the passes that expand equations the same way: outputs
+// that some equation reads are appended, as copies (same Id), to the inputs; inputs that bear
+// an output's name leave the input list.
+void FctAddUsedOutputsToInputs(Fct& fct);
+void FctRemoveInputsNamedAsOutputs(Fct& fct);
+
 }  // namespace drom::fitkit
