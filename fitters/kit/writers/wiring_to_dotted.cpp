@@ -263,6 +263,11 @@ void CleanVariables(KitRun& run, Fct& fct, const Fct& reference, const std::set<
   for (const auto& [id, name] : ids_of(fct.In)) {
     if (!UsedByEquation(fct, id)) FctDropVar(fct, VarRole::In, id);
   }
+  // A node's own variable (its equation went to the node's register) is left with neither
+  // equation nor use: it is gone.
+  for (const auto& [id, name] : ids_of(fct.Local)) {
+    if (SingleFctOfVar(fct, id) == nullptr && !UsedByEquation(fct, id)) FctDropVar(fct, VarRole::Local, id);
+  }
 }
 
 }  // namespace
