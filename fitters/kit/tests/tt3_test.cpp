@@ -78,22 +78,46 @@ std::vector<PlaCase> PlaCases() {
   const std::string reg_meaning = "INORDER = CLK A B X_Q;\nOUTORDER = X_D X_C;\nX_D = A*B + !X_Q;\n";
   const std::string reg_body = ".type fr\n.i 4\n.o 2\n.ilb CLK A B X.Q\n.ob X.D X.C\n.p 3\n";
   return {
-      {"rising_clock", Replace(kRegister, "%K", "RECK"), false, {},
-       reg_body + "-11-\t1~\n---0\t1~\n1---\t~1\n.end\n", reg_meaning + "X_C = CLK;\n"},
-      {"falling_clock", Replace(kRegister, "%K", "FECK"), false, {},
-       reg_body + "-11-\t1~\n---0\t1~\n0---\t~1\n.end\n", reg_meaning + "X_C = !CLK;\n"},
-      {"inverted_output", Replace(kRegister, "%K", "RECK"), false, {"XD"},
-       reg_body + "-11-\t0~\n---0\t0~\n1---\t~1\n.end\n", reg_meaning + "X_C = CLK;\n"},
-      {"latch_drom", kLatch, true, {},
+      {"rising_clock",
+       Replace(kRegister, "%K", "RECK"),
+       false,
+       {},
+       reg_body + "-11-\t1~\n---0\t1~\n1---\t~1\n.end\n",
+       reg_meaning + "X_C = CLK;\n"},
+      {"falling_clock",
+       Replace(kRegister, "%K", "FECK"),
+       false,
+       {},
+       reg_body + "-11-\t1~\n---0\t1~\n0---\t~1\n.end\n",
+       reg_meaning + "X_C = !CLK;\n"},
+      {"inverted_output",
+       Replace(kRegister, "%K", "RECK"),
+       false,
+       {"XD"},
+       reg_body + "-11-\t0~\n---0\t0~\n1---\t~1\n.end\n",
+       reg_meaning + "X_C = CLK;\n"},
+      {"latch_drom",
+       kLatch,
+       true,
+       {},
        ".type fr\n.i 2\n.o 2\n.ilb G A\n.ob C.L C.LE\n.p 2\n-1\t1~\n1-\t~1\n.end\n",
        "INORDER = G A;\nOUTORDER = C_L C_LE;\nC_L = A;\nC_LE = G;\n"},
-      {"latch_other_tool", kLatch, false, {},
+      {"latch_other_tool",
+       kLatch,
+       false,
+       {},
        ".type fr\n.i 2\n.o 2\n.ilb G A\n.ob C.L C.LH\n.p 2\n-1\t1~\n1-\t~1\n.end\n",
        "INORDER = G A;\nOUTORDER = C_L C_LH;\nC_L = A;\nC_LH = G;\n"},
-      {"tristate", kTristate, false, {},
+      {"tristate",
+       kTristate,
+       false,
+       {},
        ".type fr\n.i 2\n.o 2\n.ilb E A\n.ob Y Y.OE\n.p 2\n-1\t1~\n1-\t~1\n.end\n",
        "INORDER = E A;\nOUTORDER = Y Y_OE;\nY = A;\nY_OE = E;\n"},
-      {"buried_node", kNode, false, {},
+      {"buried_node",
+       kNode,
+       false,
+       {},
        ".type fr\n.i 2\n.o 2\n.ilb CLK A\n.ob N.D N.C\n.p 2\n-1\t1~\n1-\t~1\n.end\n",
        "INORDER = CLK A;\nOUTORDER = N_D N_C;\nN_D = A;\nN_C = CLK;\n"},
   };
@@ -132,7 +156,8 @@ TEST_P(KitTt3Pla, WritesDottedNames) {
   drom::test_support::ScratchDir dir;
   std::ofstream(dir.path() / "top.pla") << ForAbc(*text);
   std::ofstream(dir.path() / "meaning.eqn") << c.meaning;
-  const int same = drom::test_support::abc_equivalent(dir.path() / "top.pla", dir.path() / "meaning.eqn", dir.path());
+  const int same =
+      drom::test_support::abc_equivalent(dir.path() / "top.pla", dir.path() / "meaning.eqn", dir.path());
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(same, 0) << ForAbc(*text);
   // The check sees a difference: the meaning with its first output inverted.
@@ -140,7 +165,8 @@ TEST_P(KitTt3Pla, WritesDottedNames) {
   inverted.insert(inverted.find(" = ", inverted.find("OUTORDER") + 10) + 3, "!(");
   inverted.insert(inverted.find(";", inverted.find("!(")), ")");
   std::ofstream(dir.path() / "inverted.eqn") << inverted;
-  EXPECT_EQ(drom::test_support::abc_equivalent(dir.path() / "top.pla", dir.path() / "inverted.eqn", dir.path()), 1)
+  EXPECT_EQ(
+      drom::test_support::abc_equivalent(dir.path() / "top.pla", dir.path() / "inverted.eqn", dir.path()), 1)
       << inverted;
 }
 
@@ -196,7 +222,8 @@ TEST(KitTt3Header, NamesPinsAndNodesFromTheFit) {
   run.host->RunSettings().drom_tool = true;
   const std::optional<std::string> bare = Tt3Text(run, "top", *fct, true);
   ASSERT_TRUE(bare);
-  EXPECT_EQ(bare->substr(0, bare->find(".type")), "#$ TOOL DROM Quarn P7100 2.1\n#$ MODULE top\n#$ JEDECFILE top\n");
+  EXPECT_EQ(bare->substr(0, bare->find(".type")),
+            "#$ TOOL DROM Quarn P7100 2.1\n#$ MODULE top\n#$ JEDECFILE top\n");
 }
 
 // The file name's own extension decides, never a ".tt" met elsewhere in the path.
@@ -205,8 +232,12 @@ TEST(KitTt3Write, FileNameFollowsTheNamesOwnExtension) {
     const char* design;
     const char* file;
   } cases[] = {
-      {"top", "top.tt3"},          {"top.tt2", "top.tt3"},      {"top.TT3", "top.TT3"},
-      {"rel.tt/top", "rel.tt/top.tt3"}, {"rel.tt\\top", "rel.tt\\top.tt3"}, {"a.ttx.b/top.eqn", "a.ttx.b/top.eqn.tt3"},
+      {"top", "top.tt3"},
+      {"top.tt2", "top.tt3"},
+      {"top.TT3", "top.TT3"},
+      {"rel.tt/top", "rel.tt/top.tt3"},
+      {"rel.tt\\top", "rel.tt\\top.tt3"},
+      {"a.ttx.b/top.eqn", "a.ttx.b/top.eqn.tt3"},
       {"dir/top.tt", "dir/top.tt3"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tt3FileName(c.design), c.file) << c.design;
@@ -246,7 +277,8 @@ TEST(KitTt3Write, AFileThatCannotBeWrittenLeavesTheOlderOne) {
   int result = 0;
   {
     const drom::test_support::WithoutFileRights unprivileged;  // root writes into any directory
-    result = KitRunCommand(run, [&] { return Tt3Write(run, (dir.path() / "top").string(), *fct, 0) == 0 ? 1 : 0; });
+    result = KitRunCommand(
+        run, [&] { return Tt3Write(run, (dir.path() / "top").string(), *fct, 0) == 0 ? 1 : 0; });
   }
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_EQ(result, 0);
@@ -263,10 +295,11 @@ TEST(KitTt3Listing, PrintsTheDottedEquations) {
   std::ostringstream console;
   KitRun run(console);
   run.host->RunSettings().device_name = "QZV7100";
-  const FctPtr fct = Read(run, "INORDER = CLK A B XQ;\nOUTORDER = X XD Y;\nX = XQ;\nXD = A * B + !XQ;\n"
-                                   "Y = A * !B + !A * B;\n"
-                                   "EXTRA_WIRING =\nD_GATE r X CLK FECK * * * * XD * * * * * XQ * *\n"
-                                   "CONNECTORS =\nXQ X\nXD *\n");
+  const FctPtr fct = Read(run,
+                          "INORDER = CLK A B XQ;\nOUTORDER = X XD Y;\nX = XQ;\nXD = A * B + !XQ;\n"
+                          "Y = A * !B + !A * B;\n"
+                          "EXTRA_WIRING =\nD_GATE r X CLK FECK * * * * XD * * * * * XQ * *\n"
+                          "CONNECTORS =\nXQ X\nXD *\n");
   ASSERT_TRUE(fct);
   FctVarFromName(*fct, "XD")->polarity = -1;
   std::ostringstream plain;
