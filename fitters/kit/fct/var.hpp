@@ -19,7 +19,7 @@ struct Var {
   int kind = kVarSimple;
   std::string name;  // at most kVarNameMax characters
   int word = 0;
-  int id = 0;        // for a range: the first of its consecutive Ids
+  int id = 0;  // for a range: the first of its consecutive Ids
   int polarity = 1;  // -1: the fitter implements this output inverted
   // Kinds 1 and 2: the index texts as the expression parser read them, then their numbers
   // once the equation reader has checked them (first and last for a range). Kind 0: none.
