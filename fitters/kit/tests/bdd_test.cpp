@@ -16,6 +16,7 @@
 #include "fitters/kit/bdd/bdd_context.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
+#include "fitters/kit/tests/fct_build.hpp"
 #include "fitters/kit/tests/fct_random.hpp"
 #include "fitters/kit/tests/fct_truth.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
@@ -26,13 +27,7 @@ namespace bdd_test {
 
 using namespace drom::fitkit;
 
-FctPtr Read(const std::string& text) {
-  std::ostringstream console;
-  KitRun run(console);
-  FctPtr fct;
-  EXPECT_EQ(EqnReadSpec(run, text, fct), 1) << console.str();
-  return fct;
-}
+FctPtr Read(const std::string& text) { return fct_build::FromEqn(text); }
 
 struct Built {
   BddGraph graph;

@@ -26,13 +26,7 @@ namespace equiv_test {
 
 using namespace drom::fitkit;
 
-FctPtr Read(const std::string& text) {
-  std::ostringstream console;
-  KitRun run(console);
-  FctPtr fct;
-  EXPECT_EQ(EqnReadSpec(run, text, fct), 1) << console.str();
-  return fct;
-}
+FctPtr Read(const std::string& text) { return fct_build::FromEqn(text); }
 
 constexpr const char* kAnd2 = "INORDER = x y; OUTORDER = f; f = x * y;";
 constexpr const char* kHeader = "Verifying equivalence ...\n";
