@@ -247,8 +247,10 @@ int EquivFct(KitRun& run, Fct& a, Fct& b, int group) {
   FctCollapseCheapLocals(run, b, 0);
   ReorderByNames(a.Out, b.Out);
 
-  // A group below 1 would never advance.
-  const int g = std::max(group, 1);
+  // A group below 1 would never advance. A group holds at most two outputs (the first and
+  // the one after it), so a step past 2 would leave outputs between the groups unchecked
+  // and report them equivalent: groups are capped at 2.
+  const int g = std::clamp(group, 1, 2);
   List<std::string> differ;
   bool unchecked = false;
   for (int c = 0; c < a.Out.count(); c += g) {

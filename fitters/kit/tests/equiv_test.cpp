@@ -63,6 +63,10 @@ const EquivCase kEquivCases[] = {
      "INORDER = a b; OUTORDER = f g; f = a; g = a + b;", 0, 0,
      "Non equivalent systems !!!\nThe following functions are not equivalent :\ng \n\n"},
     {"negative_group_counts_as_one", kAnd2, kAnd2, -3, 1, ""},
+    // A group of three would step over the third output; groups hold two at the most.
+    {"group_above_two_checks_every_output", "INORDER = a b; OUTORDER = f g h; f = a; g = b; h = a * b;",
+     "INORDER = a b; OUTORDER = f g h; f = a; g = b; h = a + b;", 3, 0,
+     "Non equivalent systems !!!\nThe following functions are not equivalent :\nh \n\n"},
     {"xor_cannot_be_checked", "INORDER = a b; OUTORDER = f g; f = a ^ b; g = a;",
      "INORDER = a b; OUTORDER = f g; f = a * !b + !a * b; g = a;", 1, 1,
      "Bad Operator (operators are +,*,!).\n-> Can't verify functions f.\n\n"
