@@ -14,6 +14,7 @@
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/cover/fct_complement.hpp"
 #include "fitters/kit/cover/tree_minimize.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
@@ -140,6 +141,11 @@ int CollapseDevice(KitScript& script, const ParamList* params) {
   });
 }
 
+int Complement(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  return Replace(run, params, [&](Fct& fct) { return FctComplement(run, fct); });
+}
+
 int MinimizeTrees(KitScript& script, const ParamList* params) {
   return Change(script.run, params, [&](Fct& fct) { FctMinimizeTrees(script.run, fct); });
 }
@@ -236,6 +242,7 @@ constexpr std::array kCommands{
     NamedCommand{"collapse_device", CollapseDevice},
     NamedCommand{"minimize_trees", MinimizeTrees},
     NamedCommand{"equiv", Equiv},
+    NamedCommand{"complement", Complement},
 };
 
 }  // namespace
