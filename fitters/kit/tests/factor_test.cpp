@@ -13,6 +13,7 @@
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/synth/factor_command.hpp"
 #include "fitters/kit/synth/factor_divide.hpp"
+#include "fitters/kit/synth/factor_graph.hpp"
 #include "fitters/kit/synth/factor_pass.hpp"
 #include "fitters/kit/synth/factor_work.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
@@ -226,11 +227,15 @@ TEST(KitFactor, Messages) {
   }
 }
 
-// Random systems through every target, criterion and mode: the outputs keep their functions
-// and the literal count never grows.
+// Random systems through every target, criterion and mode (and the graph rewrite on its own):
+// the outputs keep their functions and the literal count never grows.
 TEST(KitFactor, RandomSystemsKeepTheirFunctions) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     FctPtr fct = fct_random::RandomSystem(seed, false).Make(8);
+    {
+      Console console;
+      EXPECT_TRUE(fct_truth::SameOutputFunctions(*fct, *FactorByGraph(console.run, *fct))) << seed;
+    }
     for (int target : {1, 3, 4, 10, 0}) {
       for (int criterion : {0, 1}) {
         for (int mode : {0, 1}) {
