@@ -23,6 +23,8 @@
 #include "fitters/kit/simplify/collapse_device.hpp"
 #include "fitters/kit/simplify/minimize_local.hpp"
 #include "fitters/kit/simplify/simplify.hpp"
+#include "fitters/kit/synth/factor_command.hpp"
+#include "fitters/kit/synth/xor_detect.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/regular_file.hpp"
@@ -174,6 +176,33 @@ int Equiv(KitScript& script, const ParamList* params) {
   return result;
 }
 
+// factor <target> <criterion> [-mode m] [-limit l]: the factorisation (silent), mode 0 and
+// the limit -1 (6000) unless given.
+int Factor(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  constexpr std::string_view usage = "factor <target> <criterion> [-mode 0|1] [-limit n]";
+  const std::optional<long> target = Number(run, params, "i", -1000000, 1000000, usage);
+  if (!target) return 0;
+  const std::optional<long> criterion = Number(run, params, "o", 0, 1, usage);
+  if (!criterion) return 0;
+  std::optional<long> mode = 0, limit = -1;
+  if (ParamGet(params, "mode")) mode = Number(run, params, "mode", 0, 1, usage);
+  if (!mode) return 0;
+  if (ParamGet(params, "limit")) limit = Number(run, params, "limit", -1, 1000000, usage);
+  if (!limit) return 0;
+  return Replace(run, params, [&](Fct& fct) {
+    return FactorCommand(run, {&fct, static_cast<int>(*target), static_cast<int>(*criterion),
+                               static_cast<int>(*mode), static_cast<int>(*limit), 0});
+  });
+}
+
+int Xor(KitScript& script, const ParamList* params) {
+  FctPtr* fct = TargetFct(script.run, params);
+  if (fct == nullptr) return 0;
+  XorDetect(script.run, *fct);
+  return 1;
+}
+
 // Test commands: each failure path of the command runner, and the run's temporary files.
 
 int Abort(KitScript& script, const ParamList* params) {
@@ -241,6 +270,8 @@ constexpr std::array kCommands{
     NamedCommand{"collapse_cheap", CollapseCheap},
     NamedCommand{"collapse_device", CollapseDevice},
     NamedCommand{"minimize_trees", MinimizeTrees},
+    NamedCommand{"factor", Factor},
+    NamedCommand{"xor_detect", Xor},
     NamedCommand{"equiv", Equiv},
     NamedCommand{"complement", Complement},
 };

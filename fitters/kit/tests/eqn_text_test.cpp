@@ -240,4 +240,39 @@ TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
   EXPECT_EQ(drom::test_support::abc_equivalent(dir / "o1.eqn", dir / "inverted.eqn", capture.path()), 1);
 }
 
+// The factorisation through kit_run, a target, criterion and mode per system, against
+// berkeley-abc.
+TEST(KitEqnAbc, FactorKeepsTheMeaningOfRandomSystems) {
+  drom::test_support::ScratchDir dir;
+  constexpr int kSystems = 16;
+  constexpr const char* kFactor[] = {"factor 1 1",         "factor 1 0",          "factor 3 1",
+                                     "factor 3 0 -mode 1", "factor 10 1 -mode 1", "factor 4 1",
+                                     "factor 9 0",         "factor 2 1 -limit 3"};
+  std::string script;
+  for (int k = 1; k <= kSystems; ++k) {
+    std::string kit;
+    std::string reference;
+    SystemMaker(static_cast<unsigned>(100 + k)).Make(kit, reference);
+    const std::string n = std::to_string(k);
+    std::ofstream(dir / ("s" + n + ".eqn")) << kit;
+    std::ofstream(dir / ("r" + n + ".eqn")) << reference;
+    script +=
+        "read s" + n + ".eqn\nsimplify\nminimize_local\n" + kFactor[k % 8] + "\nwrite_eqn o" + n + ".eqn\n";
+  }
+  std::ofstream(dir / "script.txt") << script;
+  drom::test_support::ScratchDir capture;
+  const drom::test_support::ProgramRun run =
+      drom::test_support::run_captured_in(dir.path(), DROM_KIT_RUN, {"script.txt"}, capture.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  for (int k = 1; k <= kSystems; ++k) {
+    const std::string n = std::to_string(k);
+    SCOPED_TRACE(std::string(kFactor[k % 8]) + "\n" +
+                 drom::test_support::read_text(dir / ("s" + n + ".eqn")));
+    const int same = drom::test_support::abc_equivalent(dir / ("o" + n + ".eqn"), dir / ("r" + n + ".eqn"),
+                                                        capture.path());
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << drom::test_support::read_text(dir / ("o" + n + ".eqn"));
+  }
+}
+
 }  // namespace eqn_text_test

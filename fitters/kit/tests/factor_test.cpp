@@ -230,6 +230,7 @@ TEST(KitFactor, Messages) {
 // Random systems through every target, criterion and mode (and the graph rewrite on its own):
 // the outputs keep their functions and the literal count never grows.
 TEST(KitFactor, RandomSystemsKeepTheirFunctions) {
+  int improved = 0, runs = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     FctPtr fct = fct_random::RandomSystem(seed, false).Make(8);
     {
@@ -246,10 +247,14 @@ TEST(KitFactor, RandomSystemsKeepTheirFunctions) {
           ASSERT_TRUE(result);
           EXPECT_TRUE(fct_truth::SameOutputFunctions(*fct, *result));
           EXPECT_LE(FctNbLeaves(*result), FctNbLeaves(*fct));
+          ++runs;
+          if (FctNbLeaves(*result) < FctNbLeaves(*fct)) ++improved;
         }
       }
     }
   }
+  // The runs do factorise: most systems come back smaller.
+  EXPECT_GT(improved, runs / 2) << improved << " of " << runs;
 }
 
 }  // namespace factor_test

@@ -120,6 +120,9 @@ TEST(KitXorDetect, OutputOfTwoInputs) {
   EXPECT_EQ(fct->Wiring->Aliases.at(1).signal, "QRN_4");
   EXPECT_EQ(fct->Wiring->Aliases.at(1).alias, "x");
   EXPECT_TRUE(SameFunctions(*original, *fct));
+  // The check sees a wrong box input: P = !a.
+  SingleFctOfVar(*fct, 5)->On = Not(Leaf(1));
+  EXPECT_FALSE(SameFunctions(*original, *fct));
 }
 
 // A local XOR drives its users through the box: the local becomes the box's output (an input
