@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -205,32 +206,42 @@ class SystemMaker {
 constexpr const char* kPasses =
     "simplify\nminimize_local\ncollapse_cheap 1\ncollapse_device\nminimize_trees\n";
 
-TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
-  drom::test_support::ScratchDir dir;
-  constexpr int kSystems = 30;
+// Writes `systems` random systems (seeds first_seed + 1 on) into dir, runs kit_run with the
+// passes(k) between reading and writing system k, and asks berkeley-abc about each result;
+// false when berkeley-abc is not installed.
+bool KitRunKeepsTheirMeaning(const std::filesystem::path& dir, const std::filesystem::path& capture,
+                             int systems, unsigned first_seed,
+                             const std::function<std::string(int)>& passes) {
   std::string script;
-  for (int k = 1; k <= kSystems; ++k) {
+  for (int k = 1; k <= systems; ++k) {
     std::string kit;
     std::string reference;
-    SystemMaker(static_cast<unsigned>(k)).Make(kit, reference);
+    SystemMaker(first_seed + static_cast<unsigned>(k)).Make(kit, reference);
     const std::string n = std::to_string(k);
     std::ofstream(dir / ("s" + n + ".eqn")) << kit;
     std::ofstream(dir / ("r" + n + ".eqn")) << reference;
-    script += "read s" + n + ".eqn\n" + kPasses + "write_eqn o" + n + ".eqn\n";
+    script += "read s" + n + ".eqn\n" + passes(k) + "write_eqn o" + n + ".eqn\n";
   }
   std::ofstream(dir / "script.txt") << script;
-  drom::test_support::ScratchDir capture;
   const drom::test_support::ProgramRun run =
-      drom::test_support::run_captured_in(dir.path(), DROM_KIT_RUN, {"script.txt"}, capture.path());
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  for (int k = 1; k <= kSystems; ++k) {
+      drom::test_support::run_captured_in(dir, DROM_KIT_RUN, {"script.txt"}, capture);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  for (int k = 1; k <= systems; ++k) {
     const std::string n = std::to_string(k);
-    SCOPED_TRACE(drom::test_support::read_text(dir / ("s" + n + ".eqn")));
-    const int same = drom::test_support::abc_equivalent(dir / ("o" + n + ".eqn"), dir / ("r" + n + ".eqn"),
-                                                        capture.path());
-    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    SCOPED_TRACE(passes(k) + drom::test_support::read_text(dir / ("s" + n + ".eqn")));
+    const int same =
+        drom::test_support::abc_equivalent(dir / ("o" + n + ".eqn"), dir / ("r" + n + ".eqn"), capture);
+    if (same == 77) return false;
     EXPECT_EQ(same, 0) << drom::test_support::read_text(dir / ("o" + n + ".eqn"));
   }
+  return true;
+}
+
+TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
+  drom::test_support::ScratchDir dir;
+  drom::test_support::ScratchDir capture;
+  if (!KitRunKeepsTheirMeaning(dir.path(), capture.path(), 30, 0, [](int) { return std::string(kPasses); }))
+    GTEST_SKIP() << "berkeley-abc is not installed";
   // The check sees a difference: the reference with its first output inverted.
   std::string inverted = drom::test_support::read_text(dir / "r1.eqn");
   const std::size_t y1 = inverted.find("\ny1 = ");
@@ -243,36 +254,15 @@ TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
 // The factorisation through kit_run, a target, criterion and mode per system, against
 // berkeley-abc.
 TEST(KitEqnAbc, FactorKeepsTheMeaningOfRandomSystems) {
-  drom::test_support::ScratchDir dir;
-  constexpr int kSystems = 16;
   constexpr const char* kFactor[] = {"factor 1 1",         "factor 1 0",          "factor 3 1",
                                      "factor 3 0 -mode 1", "factor 10 1 -mode 1", "factor 4 1",
                                      "factor 9 0",         "factor 2 1 -limit 3"};
-  std::string script;
-  for (int k = 1; k <= kSystems; ++k) {
-    std::string kit;
-    std::string reference;
-    SystemMaker(static_cast<unsigned>(100 + k)).Make(kit, reference);
-    const std::string n = std::to_string(k);
-    std::ofstream(dir / ("s" + n + ".eqn")) << kit;
-    std::ofstream(dir / ("r" + n + ".eqn")) << reference;
-    script +=
-        "read s" + n + ".eqn\nsimplify\nminimize_local\n" + kFactor[k % 8] + "\nwrite_eqn o" + n + ".eqn\n";
-  }
-  std::ofstream(dir / "script.txt") << script;
+  drom::test_support::ScratchDir dir;
   drom::test_support::ScratchDir capture;
-  const drom::test_support::ProgramRun run =
-      drom::test_support::run_captured_in(dir.path(), DROM_KIT_RUN, {"script.txt"}, capture.path());
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  for (int k = 1; k <= kSystems; ++k) {
-    const std::string n = std::to_string(k);
-    SCOPED_TRACE(std::string(kFactor[k % 8]) + "\n" +
-                 drom::test_support::read_text(dir / ("s" + n + ".eqn")));
-    const int same = drom::test_support::abc_equivalent(dir / ("o" + n + ".eqn"), dir / ("r" + n + ".eqn"),
-                                                        capture.path());
-    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
-    EXPECT_EQ(same, 0) << drom::test_support::read_text(dir / ("o" + n + ".eqn"));
-  }
+  if (!KitRunKeepsTheirMeaning(dir.path(), capture.path(), 16, 100, [&](int k) {
+        return std::string("simplify\nminimize_local\n") + kFactor[k % 8] + "\n";
+      }))
+    GTEST_SKIP() << "berkeley-abc is not installed";
 }
 
 }  // namespace eqn_text_test
