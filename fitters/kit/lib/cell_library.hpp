@@ -90,26 +90,26 @@ struct LibGate {
   TreePtr function;
 };
 
-// Flip-flops, latches and tri-state gates (kinds 2 to 9, 11, 14). A phase is 1, or -1 for
-// a pin written with '!'.
+// Flip-flops, latches and tri-state gates (kinds 2 to 9, 11, 14). A phase is 1, -1 for a
+// pin written with '!', and 0 for an absent pin.
 struct LibPrimitive {
   std::string name;
   double area = 0;
   std::string clock;
   int clock_kind = 0;  // 1 RECK, 2 FECK, 3 L0, 4 L1
   std::string reset;
-  int reset_phase = 1;
+  int reset_phase = 0;
   std::string set;
-  int set_phase = 1;
+  int set_phase = 0;
   std::string enable;  // clock enable
-  int enable_phase = 1;
+  int enable_phase = 0;
   std::string oe;
-  int oe_phase = 1;
+  int oe_phase = 0;
   std::string data;  // T, D or latch input; the input of a tri-state gate
   std::string j;
-  int j_phase = 1;
+  int j_phase = 0;
   std::string k;
-  int k_phase = 1;
+  int k_phase = 0;
   std::string a, b, select;  // DMUXG, LMUXG
   std::string out, out_bar, out_z;
   List<LibRelatedOutput> related;  // 8 parameters per pin
@@ -120,7 +120,7 @@ struct LibBuffer {
   double area = 0;
   std::string name;
   std::string in, out, pad, en;
-  int en_phase = 1;
+  int en_phase = 0;
   List<LibRelatedOutput> related;  // 6 parameters per pin
 };
 
