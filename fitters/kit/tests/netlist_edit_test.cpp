@@ -1,8 +1,9 @@
 // Netlist editing: new variables, moves between the lists with the alias table in step,
 // renaming in trees, and the wiring searches and structural comparison.
+#include "fitters/kit/fct/netlist_edit.hpp"
+
 #include <gtest/gtest.h>
 
-#include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 
@@ -59,9 +60,9 @@ TEST(KitNetlistEdit, AliasesAreSetAndDeletedByTheirFirstPair) {
 
 TEST(KitNetlistEdit, InputToDrivenFollowsAliasesAndWiringUse) {
   Fct fct;
-  AddVar(fct, Role::In, "q", 1);   // register output, pin pair, no longer used: becomes a local
-  AddVar(fct, Role::In, "r", 2);   // register output still used by the wiring: becomes an output
-  AddVar(fct, Role::In, "s", 3);   // no pair: becomes an output
+  AddVar(fct, Role::In, "q", 1);  // register output, pin pair, no longer used: becomes a local
+  AddVar(fct, Role::In, "r", 2);  // register output still used by the wiring: becomes an output
+  AddVar(fct, Role::In, "s", 3);  // no pair: becomes an output
   AddAlias(fct, "q", "");
   AddAlias(fct, "r", "");
   Gate g = GateNew();
@@ -184,7 +185,8 @@ TEST_P(KitNetlistWiringEqual, ComparesStructureNotNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KitNetlistWiringEqual,
-    ::testing::Values(EqualCase{"other names", [](Gate& g) { g.clock = "k", g.data = "x", g.out = "y"; }, true},
+    ::testing::Values(EqualCase{"other names", [](Gate& g) { g.clock = "k", g.data = "x", g.out = "y"; },
+                                true},
                       EqualCase{"reset phase", [](Gate& g) { g.resetPhase = -1; }, false},
                       EqualCase{"clock kind", [](Gate& g) { g.clockKind = kClockFECK; }, false},
                       EqualCase{"a preset more", [](Gate& g) { g.preset = "p"; }, false},
