@@ -1,8 +1,14 @@
 #pragma once
 // What the kit asks of the fitter that drives it. The fitter overrides what it has; the
 // defaults are neutral, so the kit runs on its own (tests, kit_run) with no fitter behind it.
+// Data the fitter hands the kit are reached through virtuals whose defaults return storage
+// of this object, so a run without a fitter still has its own.
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "fitters/kit/core/fitter_data.hpp"
 
 namespace drom::fitkit {
 
@@ -10,7 +16,10 @@ struct Fct;
 
 class KitHost {
  public:
+  KitHost() { report_.stream = &report_text_; }
   virtual ~KitHost() = default;
+  KitHost(const KitHost&) = delete;
+  KitHost& operator=(const KitHost&) = delete;
 
   // Adds the signals named by the fitter's foldback, XOR, soft-buffer and node-keeping
   // properties to the Fct's inputs, so that collapsing keeps them as signals.
@@ -23,6 +32,25 @@ class KitHost {
     const char* dir = std::getenv("FITTERDIR");
     return std::string(dir != nullptr ? dir : "") + "/";
   }
+
+  virtual FitRunSettings& RunSettings() { return settings_; }
+  virtual FitterLists& Lists() { return lists_; }
+  // The device resource table: all macrocells in order, then the dedicated inputs.
+  virtual std::vector<McSite>& McSites() { return sites_; }
+  // The fitting report; by default its stream is a text held here.
+  virtual FitReport& Report() { return report_; }
+  // The variable's 1-based position on the fast input-latch list, 0 when none.
+  virtual int FastInlatchIndex(int /*id*/) { return 0; }
+
+  // The default report's text so far.
+  std::string ReportText() const { return report_text_.str(); }
+
+ private:
+  FitRunSettings settings_;
+  FitterLists lists_;
+  std::vector<McSite> sites_;
+  std::ostringstream report_text_;
+  FitReport report_;
 };
 
 }  // namespace drom::fitkit

@@ -10,7 +10,9 @@ namespace drom::fitkit {
 
 KitRun::KitRun() : KitRun(std::cout) {}
 
-KitRun::KitRun(std::ostream& stream) : console(&stream) { EntityTableInit(*this); }
+KitRun::KitRun(std::ostream& stream) : console(&stream), standard_error(&std::cerr) {
+  EntityTableInit(*this);
+}
 
 // Whatever the run leaves open or undeleted goes with it: an output not closed is
 // discarded, and the temporary files the run created are deleted.

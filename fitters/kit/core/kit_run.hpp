@@ -29,6 +29,7 @@ namespace drom::fitkit {
 
 // Error numbers the kit stores.
 namespace kit_error {
+inline constexpr int kMinimizerFatal = 1;  // a fatal error of the Espresso-style minimizer
 inline constexpr int kMemoryFull = 3;
 inline constexpr int kFileOpen = 5;
 inline constexpr int kInternal = 6;  // KitAbort(0)
@@ -80,6 +81,10 @@ struct KitRun {
   std::vector<std::ostream*> console_stack;
 
   int error_number = 0;  // the program's exit status in the making
+
+  // Standard error: where the minimizer's fatal messages go (std::cerr unless a test
+  // captures them).
+  std::ostream* standard_error = nullptr;
 
   // Files: open streams, the temporary names this run created, the temporary directory
   // (ending in '/'; see TempDirectoryFromEnvironment), run number and counter, and the

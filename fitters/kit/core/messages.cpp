@@ -6,10 +6,13 @@
 
 #include "fitters/kit/core/message_table.hpp"
 #include "fitters/kit/core/timers.hpp"
+#include "fitters/minimizer/cube/cube_policy.hpp"
 
 namespace drom::fitkit {
 
-void MsgPrint(KitRun& run, std::string_view text) { run.console->write(text.data(), static_cast<std::streamsize>(text.size())); }
+void MsgPrint(KitRun& run, std::string_view text) {
+  run.console->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 void MsgPrintCode(KitRun& run, int code, std::string_view text) {
   const KitMessage* message = FindKitMessage(code);
@@ -35,6 +38,22 @@ void KitMemoryFull(KitRun& run) {
   KitAbort(run, kit_error::kMemoryFull);
 }
 
+namespace {
+
+void MinimizerFatal(KitRun& run, const cube::CubeFatal& fatal) {
+  run.console->flush();
+  std::ostream& err = *run.standard_error;
+  if (fatal.code() == cube::kFatalOutOfMemory) {
+    err << "\nout of memory allocating " << static_cast<long>(fatal.bytes()) << " bytes\n";
+  } else {
+    err << "espresso: " << cube::cube_fatal_text(fatal.code(), fatal.item()) << '\n';
+  }
+  err.flush();
+  run.error_number = kit_error::kMinimizerFatal;
+}
+
+}  // namespace
+
 int KitRunCommand(KitRun& run, const std::function<int()>& command) {
   TimerUpdate(run);
   int result = 0;
@@ -45,6 +64,9 @@ int KitRunCommand(KitRun& run, const std::function<int()>& command) {
       KitMemoryFull(run);
     }
   } catch (const KitAbortSignal&) {
+    result = 0;
+  } catch (const cube::CubeFatal& fatal) {
+    MinimizerFatal(run, fatal);
     result = 0;
   }
   TimerUpdate(run);

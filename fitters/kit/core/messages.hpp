@@ -26,7 +26,10 @@ void MsgPrint(KitRun& run, std::string_view text);
 
 // Runs one command. Its result, or 0 when it was ended by KitAbort, the memory-full path
 // (std::bad_alloc included) or a file that had to open; the error number is then the one
-// stored on the way. The timers are updated before and after the command.
+// stored on the way. A fatal error of the minimizer's cube calculus (cube::CubeFatal) ends
+// the command too: "espresso: %s\n", or for a failed allocation "\nout of memory allocating
+// %ld bytes\n", on the run's standard error (after flushing the console stream), and error
+// number 1, as the minimizer ends on it. The timers are updated before and after the command.
 int KitRunCommand(KitRun& run, const std::function<int()>& command);
 
 }  // namespace drom::fitkit

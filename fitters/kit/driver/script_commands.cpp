@@ -10,11 +10,14 @@
 #include <string>
 #include <variant>
 
+#include "fitters/kit/bdd/equiv.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/cover/fct_complement.hpp"
 #include "fitters/kit/cover/tree_minimize.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/lib/cell_reader.hpp"
 #include "fitters/kit/readers/read_command.hpp"
 #include "fitters/kit/simplify/collapse_cheap.hpp"
@@ -150,8 +153,37 @@ int CollapseDevice(KitScript& script, const ParamList* params) {
   });
 }
 
+int Complement(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  return Replace(run, params, [&](Fct& fct) { return FctComplement(run, fct); });
+}
+
 int MinimizeTrees(KitScript& script, const ParamList* params) {
   return Change(script.run, params, [&](Fct& fct) { FctMinimizeTrees(script.run, fct); });
+}
+
+// Checks the target system against the system of the named entity, on copies (the check
+// collapses cheap locals and reorders outputs), with the check's messages shown; fails when
+// they are not equivalent.
+int Equiv(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  const std::optional<std::string> other_name = Required(run, params, "equiv <entity>");
+  if (!other_name) return 0;
+  const FctPtr* fct = TargetFct(run, params);
+  if (fct == nullptr) return 0;
+  int type = 0;
+  int slot = 0;
+  EntityObject* object = nullptr;
+  if (EntityGet(run, other_name->c_str(), kEntityFct, type, object, slot) == 0) return 0;
+  const FctPtr* other = std::get_if<FctPtr>(object);
+  if (other == nullptr || !*other) return 0;
+  FctPtr a = FctCopy(run, fct->get());
+  FctPtr b = FctCopy(run, other->get());
+  const int verbose = run.EquivVerbose;
+  run.EquivVerbose = 1;
+  const int result = EquivFct(run, *a, *b, 1);
+  run.EquivVerbose = verbose;
+  return result;
 }
 
 // Test commands: each failure path of the command runner, and the run's temporary files.
@@ -222,6 +254,8 @@ constexpr std::array kCommands{
     NamedCommand{"collapse_cheap", CollapseCheap},
     NamedCommand{"collapse_device", CollapseDevice},
     NamedCommand{"minimize_trees", MinimizeTrees},
+    NamedCommand{"equiv", Equiv},
+    NamedCommand{"complement", Complement},
 };
 
 }  // namespace

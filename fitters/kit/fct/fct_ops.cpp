@@ -13,12 +13,6 @@
 namespace drom::fitkit {
 namespace {
 
-VarList CopyVars(const VarList& vars) {
-  VarList copy(vars.capacity());
-  for (const auto& var : vars) copy.add(VarCopy(*var));
-  return copy;
-}
-
 bool InList(const VarList& vars, int id) { return VarFromId(&vars, id) != nullptr; }
 
 }  // namespace
@@ -37,9 +31,9 @@ FctPtr FctCopy(KitRun& run, const Fct* fct) {
   copy->nIn = fct->nIn;
   copy->nOut = fct->nOut;
   copy->nLocal = fct->nLocal;
-  copy->In = CopyVars(fct->In);
-  copy->Out = CopyVars(fct->Out);
-  copy->Local = CopyVars(fct->Local);
+  copy->In = VarListCopy(fct->In);
+  copy->Out = VarListCopy(fct->Out);
+  copy->Local = VarListCopy(fct->Local);
   copy->Eqs.set_capacity(fct->Eqs.capacity());
   for (const auto& sf : fct->Eqs) copy->Eqs.add(SingleFctCopy(run, *sf));
   copy->Wiring = WiringCopy(fct->Wiring.get());

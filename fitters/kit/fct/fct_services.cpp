@@ -26,18 +26,6 @@ bool IsRegisterKind(int kind) {
   return kind == T_GATE || kind == D_GATE || kind == L_GATE || kind == JK_GATE || kind == RS_GATE;
 }
 
-// The register whose out or outBar is the signal.
-Gate* FindRegisterByOutput(const Fct& fct, std::string_view name) {
-  if (!fct.Wiring || name.empty()) return nullptr;
-  const std::string key(name);
-  for (auto& entry : fct.Wiring->Gates) {
-    Gate* gate = entry->gate();
-    if (gate == nullptr || !IsRegisterKind(entry->kind)) continue;
-    if (StrEqual(gate->out.c_str(), key.c_str()) || StrEqual(gate->outBar.c_str(), key.c_str())) return gate;
-  }
-  return nullptr;
-}
-
 bool IsLeafOf(const FctTree* node, int id) {
   return node != nullptr && node->selector == kVarLeaf && node->value == id;
 }
@@ -60,11 +48,11 @@ bool MergeTristate(Fct& fct, const Gate& driver) {
   if (const Var* output = VarFromNameInList(&fct.Out, driver.data)) {
     const SingleFct* sf = SingleFctOfVar(fct, output->id);
     if (sf != nullptr && sf->On && sf->On->selector == kVarLeaf) {
-      reg = FindRegisterByOutput(fct, FctVarName(&fct, static_cast<int>(sf->On->value)));
+      reg = WiringFindRegByOutput(fct, FctVarName(&fct, static_cast<int>(sf->On->value)));
       if (reg != nullptr) copy_eq = sf;
     }
   }
-  if (reg == nullptr && FindAlias(fct, driver.data) != nullptr) reg = FindRegisterByOutput(fct, driver.data);
+  if (reg == nullptr && FindAlias(fct, driver.data) != nullptr) reg = WiringFindRegByOutput(fct, driver.data);
   if (reg == nullptr || !reg->oe.empty() || reg->clock.empty()) return false;
   if (!reg->preset.empty() && VarFromNameInList(&fct.In, driver.oe) == nullptr) return false;
 
@@ -146,6 +134,17 @@ bool FctVarIsBuried(KitRun& run, const Fct& fct, const Var& var) {
                                                    : gate->outBar;
   const AliasPair* driven_pair = FindAlias(fct, driven);
   return driven_pair != nullptr && driven_pair->alias.empty();
+}
+
+Gate* WiringFindRegByOutput(const Fct& fct, std::string_view name) {
+  if (!fct.Wiring || name.empty()) return nullptr;
+  const std::string key(name);
+  for (auto& entry : fct.Wiring->Gates) {
+    Gate* gate = entry->gate();
+    if (gate == nullptr || !IsRegisterKind(entry->kind)) continue;
+    if (StrEqual(gate->out.c_str(), key.c_str()) || StrEqual(gate->outBar.c_str(), key.c_str())) return gate;
+  }
+  return nullptr;
 }
 
 WiringEntry* WiringFindGateEntryByInput(KitRun& run, const Fct& fct, std::string_view name) {

@@ -40,6 +40,9 @@ void FctInvertVar(Fct& fct, int id);
 // has no alias. False without wiring or without an alias pair of the variable.
 bool FctVarIsBuried(KitRun& run, const Fct& fct, const Var& var);
 
+// The register or latch (T, D, L, JK or RS gate) whose out or outBar is the signal, or none.
+Gate* WiringFindRegByOutput(const Fct& fct, std::string_view name);
+
 // The first gate entry (not a buffer) whose data, inJ or inK is the signal. On the way,
 // entries of kind UNKNOWN_GATE, DMUX_GATE and LMUX_GATE print "UNKNOWN_GATE in NetList\n",
 // "DMUX_GATE not supported\n" and "LMUX_GATE not supported\n" and the walk goes on.

@@ -182,21 +182,6 @@ void UnknownGatePinAdd(List<UnknownGatePin>& pins, const char* signal, const cha
   pins.add(UnknownGatePin{is_input, port != nullptr ? port : "", signal, 0});
 }
 
-WiringEntry* WiringFindRegByOutput(const Fct& fct, std::string_view name) {
-  if (!fct.Wiring) return nullptr;
-  const std::string wanted(name);
-  for (const std::unique_ptr<WiringEntry>& entry : fct.Wiring->Gates) {
-    const int kind = entry->kind;
-    if (kind == 1 || kind == DMUX_GATE || kind == LMUX_GATE || kind == UNKNOWN_GATE || kind == BUF_GATE)
-      continue;
-    const Gate* gate = entry->gate();
-    if (gate == nullptr) continue;
-    if (SameText(OrNull(gate->out), wanted.c_str()) || SameText(OrNull(gate->outBar), wanted.c_str()))
-      return entry.get();
-  }
-  return nullptr;
-}
-
 int WiringFirstWire(const ExtraWiring* wiring) {
   for (int pos = 1; pos <= GateCount(wiring); ++pos) {
     if (wiring->Gates.at(pos)->kind == WIRE_GATE) return pos;

@@ -60,10 +60,6 @@ void FctTreesReplaceVar(List<SingleFctPtr>& equations, int old_id, int new_id);
 // Appends a black-box pin {is_input, port, signal} when `signal` is given.
 void UnknownGatePinAdd(List<UnknownGatePin>& pins, const char* signal, const char* port, int is_input);
 
-// The first register or latch entry (any gate but kinds 1, 6, 7, 10 and 13) whose out or
-// outBar is `name`; none without wiring.
-WiringEntry* WiringFindRegByOutput(const Fct& fct, std::string_view name);
-
 // Position of the first WIRE_GATE entry, 0 when none or without wiring.
 int WiringFirstWire(const ExtraWiring* wiring);
 

@@ -31,6 +31,12 @@ VarPtr VarCopy(const Var& var) {
   return copy;
 }
 
+VarList VarListCopy(const VarList& vars) {
+  VarList copy(vars.capacity());
+  for (const auto& var : vars) copy.add(VarCopy(*var));
+  return copy;
+}
+
 void VarFree(VarPtr& var) { var.reset(); }
 
 Var* FctVarFromName(const Fct& fct, std::string_view name) {

@@ -13,6 +13,8 @@ namespace drom::fitkit {
 // kinds 1 and 2 get empty element lists.
 VarPtr VarNew(int kind);
 VarPtr VarCopy(const Var& var);
+// Copies of every variable of the list, in order.
+VarList VarListCopy(const VarList& vars);
 void VarFree(VarPtr& var);
 
 // The variable of that name in In, then Out, then Local; none when no variable bears it.

@@ -15,6 +15,7 @@
 
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
+#include "fitters/kit/tests/fct_build.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -28,13 +29,7 @@ using drom::fitkit::KitRun;
 
 constexpr const char* kHeader = "INORDER = a b c;\nOUTORDER = y;\n";
 
-FctPtr Read(const std::string& text) {
-  std::ostringstream console;
-  KitRun run(console);
-  FctPtr fct;
-  EXPECT_EQ(EqnReadSpec(run, text, fct), 1) << console.str();
-  return fct;
-}
+FctPtr Read(const std::string& text) { return fct_build::FromEqn(text); }
 
 struct TextCase {
   const char* equations;  // read after kHeader

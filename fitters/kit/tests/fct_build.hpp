@@ -1,5 +1,8 @@
 #pragma once
 // Test helpers: build small function systems by hand (variables, equations, gates, aliases).
+#include <gtest/gtest.h>
+
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -7,6 +10,7 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_ops.hpp"
+#include "fitters/kit/readers/eqn_reader.hpp"
 
 namespace fct_build {
 
@@ -48,6 +52,15 @@ inline Gate& AddGate(Fct& fct, int kind, Gate gate = GateNew()) {
 
 inline void AddAlias(Fct& fct, const std::string& signal, const std::string& alias) {
   Wiring(fct).Aliases.add(AliasPair{signal, alias});
+}
+
+// A system read from EQN text by the kit's reader (a test failure when it does not read).
+inline FctPtr FromEqn(const std::string& text) {
+  std::ostringstream console;
+  KitRun run(console);
+  FctPtr fct;
+  EXPECT_EQ(EqnReadSpec(run, text, fct), 1) << console.str();
+  return fct;
 }
 
 }  // namespace fct_build

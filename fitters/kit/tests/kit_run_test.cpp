@@ -64,10 +64,12 @@ TEST_P(KitRunStatus, ExitStatusOfTheFirstFailure) {
   ScratchDir dir;
   WriteFile(dir / "design.eqn", kDesign);
   WriteFile(dir / "broken.eqn", "INORDER = a;\ny = a;\n");
+  WriteFile(dir / "other.eqn", "INORDER = c b a;\nOUTORDER = y;\ny = a * (b + c);\n");
   const ProgramRun run = KitRun(dir, {"-c", c.script});
   EXPECT_EQ(run.status, c.status) << run.out << run.err;
   EXPECT_NE(run.out.find(c.output), std::string::npos) << run.out;
-  EXPECT_EQ(OtherFiles(dir, {"design.eqn", "broken.eqn", "out.eqn"}), std::vector<std::string>());
+  EXPECT_EQ(OtherFiles(dir, {"design.eqn", "broken.eqn", "other.eqn", "out.eqn"}),
+            std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"read design.eqn; collapse_cheap x", 1, "Error - Illegal command usage : collapse_cheap"},
         StatusCase{"read design.eqn; collapse_device 5 x", 1, "Illegal command usage : collapse_device"},
         StatusCase{"simplify", 1, "Error - Entity type mismatch"},
-        StatusCase{"read design.eqn; write_eqn no/out.eqn", 5, "\nCan not Open File : no/out.eqn !\n"}));
+        StatusCase{"read design.eqn; write_eqn no/out.eqn", 5, "\nCan not Open File : no/out.eqn !\n"},
+        StatusCase{"read design.eqn -d ref; read design.eqn; simplify; equiv ref", 0,
+                   "Verifying equivalence ...\n"},
+        StatusCase{"read design.eqn -d ref; read other.eqn; equiv ref", 1,
+                   "Non equivalent systems !!!\nThe following functions are not equivalent :\ny \n"},
+        StatusCase{"read design.eqn; equiv", 1, "Error - Illegal command usage : equiv <entity>"}));
 
 TEST(KitRunExit, ErrorNumberToExitStatus) {
   const std::vector<std::pair<int, int>> cases = {{3, 3},   {6, 6},   {99, 99},  {0, 1},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 
@@ -140,7 +141,7 @@ TEST(KitNetlistEdit, SearchesOfTheWiring) {
   reg.outBar = "Q";
   AddGate(fct, T_GATE, reg);
   AddGate(fct, WIRE_GATE);
-  EXPECT_EQ(WiringFindRegByOutput(fct, "q"), fct.Wiring->Gates.at(2).get());
+  EXPECT_EQ(WiringFindRegByOutput(fct, "q"), fct.Wiring->Gates.at(2)->gate());
   EXPECT_EQ(WiringFirstWire(fct.Wiring.get()), 3);
   List<UnknownGatePin> pins;
   UnknownGatePinAdd(pins, nullptr, "A", 1);

@@ -11,12 +11,12 @@ namespace drom::cube {
 namespace {
 
 SetList new_list(CubeContext& ctx, std::size_t reserve) {
-  ctx.policy.on_alloc();
   SetList list;
   try {
+    ctx.policy.on_alloc();
     list.reserve(reserve);
   } catch (const std::bad_alloc&) {
-    ctx.policy.fail(kFatalOutOfMemory, "set list");
+    ctx.policy.fail_out_of_memory("set list", reserve * sizeof(Word*));
   }
   return list;
 }

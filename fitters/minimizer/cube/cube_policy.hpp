@@ -5,6 +5,7 @@
 // and the stand-alone Espresso-style minimizer. They differ only in how families grow,
 // in what happens on every allocation and on a fatal error, and in the unravel limit.
 // Everything else (layouts, set operations, sort order, containment) is common.
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -40,20 +41,35 @@ inline constexpr int kFatalUnravelLimit = 1008;     // unravelling one cube give
 inline constexpr int kFatalText = -1;
 
 // Thrown when the fatal hook returns (or is not set): fatal errors never return and never
-// end the process.
+// end the process. An allocation that failed (kFatalOutOfMemory) carries its size in bytes.
 class CubeFatal : public std::runtime_error {
  public:
-  CubeFatal(int code, std::string item)
+  CubeFatal(int code, std::string item, std::size_t bytes = 0)
       : std::runtime_error("cube fatal " + std::to_string(code) + ": " + item),
         code_(code),
-        item_(std::move(item)) {}
+        item_(std::move(item)),
+        bytes_(bytes) {}
   int code() const { return code_; }
   const std::string& item() const { return item_; }
+  std::size_t bytes() const { return bytes_; }
 
  private:
   int code_;
   std::string item_;
+  std::size_t bytes_;
 };
+
+// The text of a fatal error as the Espresso-style minimizer prints it after "espresso: ".
+inline std::string cube_fatal_text(int code, std::string_view item) {
+  switch (code) {
+    case kFatalText:
+      return std::string(item);
+    case kFatalOutOfMemory:
+      return "out of memory allocating " + std::string(item);
+    default:
+      return "internal error " + std::to_string(code) + (item.empty() ? "" : ": " + std::string(item));
+  }
+}
 
 // Thrown when a family would need room for more sets than CubePolicy::family_limit allows.
 // Not a fatal error: the caller that set the limit catches it and decides what to do. The
@@ -89,6 +105,12 @@ struct CubePolicy {
   [[noreturn]] void fail(int code, std::string_view item) const {
     if (fatal) fatal(code, item);
     throw CubeFatal(code, std::string(item));
+  }
+  // An allocation of `bytes` bytes for `item` failed: kFatalOutOfMemory, with the size in
+  // the CubeFatal thrown when the hook returns or is not set.
+  [[noreturn]] void fail_out_of_memory(std::string_view item, std::size_t bytes) const {
+    if (fatal) fatal(kFatalOutOfMemory, item);
+    throw CubeFatal(kFatalOutOfMemory, std::string(item), bytes);
   }
 };
 

@@ -59,9 +59,9 @@ void cube_structure_init(CubeContext& ctx, int num_vars, int num_binary_vars,
     total += v < num_binary_vars ? 2 : std::labs(static_cast<long>(part_size[static_cast<std::size_t>(v)]));
   if (total > kMaxSetParts) ctx.policy.fail(kFatalText, "cube size is silly, error in .i/.o or .mv");
 
-  ctx.policy.on_alloc();
   CubeStructure cs;
   try {
+    ctx.policy.on_alloc();
     cs.num_vars = num_vars;
     cs.num_binary_vars = num_binary_vars;
     cs.num_mv_vars = num_vars - num_binary_vars;
@@ -108,7 +108,12 @@ void cube_structure_init(CubeContext& ctx, int num_vars, int num_binary_vars,
     counters.is_unate.assign(nv, 0);
     ctx.counters = std::move(counters);
   } catch (const std::bad_alloc&) {
-    ctx.policy.fail(kFatalOutOfMemory, "cube structure");
+    // The sets of the cube space: a mask per variable, the two group masks, the scratch sets,
+    // the full and the empty set.
+    const std::size_t sets = static_cast<std::size_t>(num_vars) + 14;
+    ctx.policy.fail_out_of_memory(
+        "cube structure",
+        sets * static_cast<std::size_t>(set_word_size(static_cast<int>(total))) * sizeof(Word));
   }
   ctx.cube = std::move(cs);
 }

@@ -16,17 +16,44 @@ namespace {
 void resize_data(CubeContext& ctx, SetFamily& a, int sets) {
   if (ctx.policy.family_limit > 0 && sets > ctx.policy.family_limit)
     throw FamilyLimitExceeded(ctx.policy.family_limit);
-  ctx.policy.on_alloc();
+  const std::size_t words = static_cast<std::size_t>(sets) * static_cast<std::size_t>(a.wsize);
   try {
-    a.data.resize(static_cast<std::size_t>(sets) * static_cast<std::size_t>(a.wsize), 0);
+    ctx.policy.on_alloc();
+    a.data.resize(words, 0);
   } catch (const std::bad_alloc&) {
-    ctx.policy.fail(kFatalOutOfMemory, "set family");
+    ctx.policy.fail_out_of_memory("set family", words * sizeof(Word));
   }
   a.capacity = sets;
 }
 
 void copy_sets(Word* dst, const Word* src, int count, int wsize) {
   std::copy(src, src + static_cast<std::size_t>(count) * wsize, dst);
+}
+
+Family create_family(CubeContext& ctx, int capacity, int sf_size, bool from_pool) {
+  // The header holds the data word count in 10 bits: a longer set cannot be represented.
+  if (sf_size > kMaxSetParts)
+    ctx.policy.fail(kFatalText, "set family: a set of " + std::to_string(sf_size) +
+                                    " parts needs more than 1023 data words");
+  Family a;
+  if (from_pool && !ctx.pool.empty()) {
+    a = std::move(ctx.pool.back());
+    ctx.pool.pop_back();
+  } else {
+    try {
+      ctx.policy.on_alloc();
+      a = std::make_unique<SetFamily>();
+    } catch (const std::bad_alloc&) {
+      ctx.policy.fail_out_of_memory("set family", sizeof(SetFamily));
+    }
+  }
+  a->sf_size = sf_size;
+  a->wsize = set_word_size(sf_size);
+  a->count = 0;
+  a->active_count = 0;
+  a->data.clear();
+  resize_data(ctx, *a, std::max(capacity, 0));
+  return a;
 }
 
 }  // namespace
@@ -38,29 +65,11 @@ void CubeContext::reset() {
 }
 
 Family sf_create(CubeContext& ctx, int capacity, int sf_size) {
-  // The header holds the data word count in 10 bits: a longer set cannot be represented.
-  if (sf_size > kMaxSetParts)
-    ctx.policy.fail(kFatalText, "set family: a set of " + std::to_string(sf_size) +
-                                    " parts needs more than 1023 data words");
-  Family a;
-  if (!ctx.pool.empty()) {
-    a = std::move(ctx.pool.back());
-    ctx.pool.pop_back();
-  } else {
-    ctx.policy.on_alloc();
-    try {
-      a = std::make_unique<SetFamily>();
-    } catch (const std::bad_alloc&) {
-      ctx.policy.fail(kFatalOutOfMemory, "set family");
-    }
-  }
-  a->sf_size = sf_size;
-  a->wsize = set_word_size(sf_size);
-  a->count = 0;
-  a->active_count = 0;
-  a->data.clear();
-  resize_data(ctx, *a, std::max(capacity, 0));
-  return a;
+  return create_family(ctx, capacity, sf_size, true);
+}
+
+Family sf_create_unpooled(CubeContext& ctx, int capacity, int sf_size) {
+  return create_family(ctx, capacity, sf_size, false);
 }
 
 void sf_release(CubeContext& ctx, Family family) {

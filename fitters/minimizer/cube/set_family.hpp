@@ -40,6 +40,9 @@ using Family = std::unique_ptr<SetFamily>;
 
 // New family of the given capacity, data zero-filled, count = active_count = 0.
 Family sf_create(CubeContext& ctx, int capacity, int sf_size);
+// The same with a new record, leaving the pool's records waiting (the synthesis kit's
+// cover of text cubes is made this way).
+Family sf_create_unpooled(CubeContext& ctx, int capacity, int sf_size);
 // Frees the data and puts the record on the pool (null does nothing).
 void sf_release(CubeContext& ctx, Family family);
 // Frees every pooled record.

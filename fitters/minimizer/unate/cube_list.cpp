@@ -11,11 +11,12 @@ namespace {
 CubeList list_with_room(CubeContext& ctx, int cubes) {
   CubeList list;
   list.cofactor = cube_new_set(ctx);
-  ctx.policy.on_alloc();
+  const std::size_t entries = static_cast<std::size_t>(cubes) + 1;
   try {
-    list.cubes.reserve(static_cast<std::size_t>(cubes) + 1);
+    ctx.policy.on_alloc();
+    list.cubes.reserve(entries);
   } catch (const std::bad_alloc&) {
-    ctx.policy.fail(kFatalOutOfMemory, "cube list");
+    ctx.policy.fail_out_of_memory("cube list", entries * sizeof(Word*));
   }
   return list;
 }
@@ -33,11 +34,12 @@ void finish(CubeList& list) { list.cubes.push_back(nullptr); }
 }  // namespace
 
 PartSetBuffer cube_new_set(CubeContext& ctx) {
-  ctx.policy.on_alloc();
   try {
+    ctx.policy.on_alloc();
     return set_new(ctx.cube.size);
   } catch (const std::bad_alloc&) {
-    ctx.policy.fail(kFatalOutOfMemory, "cube set");
+    ctx.policy.fail_out_of_memory("cube set",
+                                  static_cast<std::size_t>(set_word_size(ctx.cube.size)) * sizeof(Word));
   }
 }
 

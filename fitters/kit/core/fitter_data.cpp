@@ -1,0 +1,16 @@
+#include "fitters/kit/core/fitter_data.hpp"
+
+#include "fitters/kit/core/str.hpp"
+
+namespace drom::fitkit {
+
+List<const McSite*> BlockMcsOfSignal(const std::vector<McSite>& table, const McSite& site) {
+  const std::string& signal = site.pin_signal != "--" ? site.pin_signal : site.node_name;
+  List<const McSite*> sites;
+  for (const McSite& other : table) {
+    if (other.block == site.block && StrEqual(other.pterm_owner.c_str(), signal.c_str())) sites.add(&other);
+  }
+  return sites;
+}
+
+}  // namespace drom::fitkit

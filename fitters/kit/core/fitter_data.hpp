@@ -1,0 +1,64 @@
+#pragma once
+// What the fitter hands the kit's writers after a fit: its run settings that the writers
+// print, its device resource table (one McSite per macrocell, then the dedicated inputs),
+// its lists of signals implemented in special ways, and its fitting report (the stream the
+// equation listing goes to, and the figures the fitted PLA writer leaves for it).
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fitters/kit/core/list.hpp"
+
+namespace drom::fitkit {
+
+struct Gate;
+
+// The run settings the writers read.
+struct FitRunSettings {
+  std::string device_name;     // "#$ DEVICE"
+  std::string device_number;   // the device number text
+  std::string fitter_version;  // the fitter's version text
+  bool drom_tool = false;      // the DROM tool flag ("#$ TOOL DROM" or the command-line option)
+};
+
+// One macrocell (or dedicated input) of the device as the fit left it. "--" marks an empty
+// name field.
+struct McSite {
+  std::string pin_signal = "--";   // the signal assigned to the pin
+  int pin_var_id = 0;              // its variable Id, 0 when none
+  int block = 0;                   // logic block number
+  int macrocell = 0;               // 1-based
+  int pin = 0;                     // pin number
+  std::string pterm_owner = "--";  // the signal that takes this macrocell's product terms
+  std::string node_name = "--";    // the buried node placed here
+  std::string foldback = "--";     // the foldback signal ("--" or "NA" when none)
+  std::string reg_mark;            // "reg" when the macrocell's register is used
+  int polarity = 1;                // -1: the output is inverted
+  int oe_source = 0;               // 6: a product term
+  int oe_select = 0;               // 11 to 16 a global OE pin, 17 always, 18 never enabled
+  const Gate* reg_gate = nullptr;  // the register's gate, when the macrocell has one
+};
+
+// The fitter's lists that the writers read.
+struct FitterLists {
+  List<int> complemented_locals;         // variable Ids implemented inverted
+  List<int> xor_list;                    // variable Ids implemented with the macrocell XOR
+  List<std::string> global_inputs;       // signals routed on dedicated global inputs
+  List<std::string> bidirectional_bufs;  // filled by WiringBuffersToTristates
+  bool open_collector = false;
+  bool has_open_collector_list = false;  // false: every signal may be open collector
+  List<std::string> open_collector_list;
+  bool xor_synthesis = false;
+};
+
+// The fitting report: its stream, and the figures of the fitted PLA.
+struct FitReport {
+  std::ostream* stream = nullptr;
+  int inputs = 0, outputs = 0, pins = 0, nodes = 0, product_terms = 0;
+};
+
+// The sites of site's logic block whose product-term owner is site's signal (its pin signal
+// when it has one, else its node name), in table order.
+List<const McSite*> BlockMcsOfSignal(const std::vector<McSite>& table, const McSite& site);
+
+}  // namespace drom::fitkit

@@ -1,0 +1,31 @@
+#pragma once
+// The complement of a whole function system by the Espresso-style minimizer's complement:
+// the ON sets become one multiple-output cover in the minimizer's cube space, the shared
+// cube and unate libraries complement it (unate lists through the minimizer's unate
+// complement), and the result comes back as a new system.
+//
+// The minimizer's fatal errors are not the kit's: they leave as cube::CubeFatal, which the
+// command runner turns into "espresso: ..." (or "\nout of memory allocating %ld bytes\n") on
+// the run's standard error and error number 1.
+#include "fitters/kit/core/kit_run.hpp"
+#include "fitters/kit/fct/fct.hpp"
+#include "fitters/kit/fct/pterm.hpp"
+#include "fitters/minimizer/cube/cube_policy.hpp"
+
+namespace drom::fitkit {
+
+// A new system (no name) with fct's counts and copies of its inputs, outputs and locals,
+// whose equations are built from the cubes (FctSetEqsFromPLA); cycles made only of locals are
+// then removed (FctRemoveUnusedCycles).
+FctPtr FctFromPTerms(KitRun& run, const Fct& fct, const CubeList& cubes);
+
+// A new system whose equations are the complements of fct's ON sets (each over its own
+// variables: inputs, outputs and locals alike), locally minimised (FctMinimizeLocal, mode 1,
+// the run's product-term cap). Steps: PLAFromFctNoSubstitute, PTermsToCubeStrings,
+// FctCubeSetup, CubeStringsToCover, cube_list_from_cover and complement_cover,
+// CoverToCubeStrings, CubeStringsToPTerms, FctFromPTerms. None when the ON sets cannot be
+// expanded (the reason is printed). `policy` is the cube calculus policy of the run (the
+// Espresso-style minimizer's by default; tests set its hooks).
+FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy = cube::espresso_policy());
+
+}  // namespace drom::fitkit

@@ -1,0 +1,25 @@
+#pragma once
+// Rewrites of the extra wiring that prepare a read function system for placement: tri-state
+// and bidirectional buffers become tri-state gates, and wire gates are dissolved into plain
+// equations. Both work in place; a caller that needs the unchanged system keeps a copy.
+#include "fitters/kit/core/kit_run.hpp"
+#include "fitters/kit/fct/fct.hpp"
+
+namespace drom::fitkit {
+
+// Every BI_BUF and TS_BUF buffer becomes a TH_GATE entry (a new gate, every phase 0, with the
+// buffer's nameB; data = in, out = out, oe = en, oePhase = enPhase). A BI_BUF's nameB also
+// joins the fitter's bidirectional-buffer list (started empty by each call), its pad signal
+// leaves the inputs, every leaf of the pad becomes a leaf of out, and the pad's alias pair
+// goes. Other buffers stay. Nothing happens without wiring.
+void WiringBuffersToTristates(KitRun& run, Fct& fct);
+
+// Dissolves every WIRE_GATE entry, in list order: the variable p named by the pin name of the
+// wire's out (FctPinName) gets the data's equation and polarity (an equation it had goes);
+// when that name differs from out, out's leaves become leaves of p and out leaves the inputs,
+// otherwise out moves from the inputs to the locals (and a p of polarity -1 becomes 1 with
+// every leaf of it complemented). The alias pairs of out and data go, data leaves the outputs
+// and the entry is deleted.
+void WiringRemoveWires(KitRun& run, Fct& fct);
+
+}  // namespace drom::fitkit
