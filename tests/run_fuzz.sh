@@ -2,7 +2,7 @@
 # The fuzz targets (device library reader, preprocessor, parser, the PLA readers of the
 # minimizer and of the QZV7100 fitter, the IDE's option file reader, the waveform editor's
 # readers of test programs, signal files and waveform files, the synthesis kit's parameter
-# reader and equation reader), built with clang and
+# reader, equation reader and cell library readers), built with clang and
 # libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
 #                                                  (the fuzz-only tree of tests/fuzz/CMakeLists.txt)
@@ -39,7 +39,8 @@ if [ "$what" = build ]; then
     -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_EXE_LINKER_FLAGS="$linker" \
     -DCMAKE_SHARED_LINKER_FLAGS="$linker" -DCMAKE_MODULE_LINKER_FLAGS="$linker" >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
-    small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz kit_param_fuzz kit_eqn_fuzz >/dev/null
+    small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz kit_param_fuzz kit_eqn_fuzz \
+    kit_cells_fuzz >/dev/null
   exit 0
 fi
 
@@ -122,6 +123,14 @@ case "$what" in
     cp "$source_dir"/fitters/kit/fuzz/eqn_seeds/* "$corpus/"
     "$(find_target kit_eqn_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's equation reader found no fault"
+    ;;
+  kit_cells)
+    # The synthesis kit's cell library readers, from text libraries with every kind of
+    # record and their compiled forms; a text library must read back equal from its
+    # compiled form. A hang fails the run.
+    cp "$source_dir"/fitters/kit/fuzz/cell_seeds/* "$corpus/"
+    "$(find_target kit_cells_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    echo "fuzzing the kit's cell library readers found no fault"
     ;;
   si | sim | wo)
     # The waveform editor's readers of test programs (.si, read against a fixed design,

@@ -3,7 +3,9 @@
 // defaults are neutral, so the kit runs on its own (tests, kit_run) with no fitter behind it.
 // Data the fitter hands the kit are reached through virtuals whose defaults return storage
 // of this object, so a run without a fitter still has its own.
+#include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "fitters/kit/core/fitter_data.hpp"
@@ -22,6 +24,14 @@ class KitHost {
   // Adds the signals named by the fitter's foldback, XOR, soft-buffer and node-keeping
   // properties to the Fct's inputs, so that collapsing keeps them as signals.
   virtual void FctKeepPropertyNodes(Fct& /*fct*/, int /*flag*/) {}
+
+  // The fitter's library directory, ending in a separator: the second place where the
+  // library load command looks for a library file. By default FITTERDIR followed by '/'
+  // (a lone '/' when FITTERDIR is unset).
+  virtual std::string FitLibraryDirectory() {
+    const char* dir = std::getenv("FITTERDIR");
+    return std::string(dir != nullptr ? dir : "") + "/";
+  }
 
   virtual FitRunSettings& RunSettings() { return settings_; }
   virtual FitterLists& Lists() { return lists_; }

@@ -18,6 +18,7 @@
 #include "fitters/kit/cover/tree_minimize.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/lib/cell_reader.hpp"
 #include "fitters/kit/readers/read_command.hpp"
 #include "fitters/kit/simplify/collapse_cheap.hpp"
 #include "fitters/kit/simplify/collapse_device.hpp"
@@ -107,6 +108,17 @@ int WriteEqn(KitScript& script, const ParamList* params) {
     KitAbort(run, kit_error::kFileOpen);
   }
   return 1;
+}
+
+// Loads a cell library: read_lib <file> [-d name] [-ofmt format].
+int ReadLib(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  const std::optional<std::string> file = Required(run, params, "read_lib <file> [-d name] [-ofmt format]");
+  if (!file) return 0;
+  const std::optional<std::string> name = ParamGet(params, "d");
+  const std::optional<std::string> format = ParamGet(params, "ofmt");
+  return LibInterfReadLib(run, *file, name ? name->c_str() : nullptr, format ? format->c_str() : nullptr,
+                          nullptr);
 }
 
 int Simplify(KitScript& script, const ParamList* params) {
@@ -260,6 +272,7 @@ struct NamedCommand {
 constexpr std::array kCommands{
     NamedCommand{"read", Read},
     NamedCommand{"write_eqn", WriteEqn},
+    NamedCommand{"read_lib", ReadLib},
     NamedCommand{"abort", Abort},
     NamedCommand{"memfull", MemoryFull},
     NamedCommand{"open", Open},

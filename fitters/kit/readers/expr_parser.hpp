@@ -11,11 +11,16 @@
 // A variable becomes a parsed-variable leaf ('U') holding a Var named by the word with Id -1;
 // its index texts are kept as they were read (the reader converts them). Once the lexer's
 // error flag is set the parser keeps consuming tokens but builds nothing and gives null.
+// Nesting (parentheses, NOTs, XOR chains) is bounded by kMaxExprDepth levels: a deeper
+// expression is refused with "Expression nested too deeply (more than 1000 levels)" and the
+// statement skipped to its ';'.
 #include "fitters/kit/fct/fct_tree.hpp"
 #include "fitters/kit/fct/var.hpp"
 #include "fitters/kit/readers/lexer.hpp"
 
 namespace drom::fitkit {
+
+inline constexpr int kMaxExprDepth = 1000;
 
 // Parses an expression starting at the current token; the tree, or null.
 TreePtr LexParseExpr(Lexer& lex);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "fitters/kit/readers/expr_parser.hpp"
 #include "platform/regular_file.hpp"
 
 namespace drom::fitkit {
@@ -53,6 +54,9 @@ std::string TooManyErrors() {
   return out + "Error on line 22 : (, ! or variable expected\nError on line 22 (too many errors)\n";
 }
 
+// An expression nested past the parser's bound (parentheses, NOTs or a chain of XORs).
+constexpr const char* kTooDeep = "Error on line 3 : Expression nested too deeply (more than 1000 levels)\n";
+
 // Every failure file and the exact console output it gives.
 const std::map<std::string, std::string>& FailureTable() {
   static const std::map<std::string, std::string> table = {
@@ -61,8 +65,11 @@ const std::map<std::string, std::string>& FailureTable() {
       {"bad_name", "Error on line 2 : Incorrect variable near 9b\n"},
       {"bad_set", "Error on line 3 : TRUE/FALSE/DC expected\n"},
       {"constant_two", "Error on line 4 : Incorrect constant (must be 0 or 1) in expression\n"},
+      {"deep_not", kTooDeep},
+      {"deep_parentheses", kTooDeep},
       {"duplicate_input", "Error on line 2 : Incorrect variable list (variable duplication)\n"},
       {"equal_operator", "Error on line 4 : EQUAL operator not allowed in expressions\n"},
+      {"long_xor_chain", kTooDeep},
       {"input_and_output", "Error on line 3 : Incorrect declarations (multiply defined variables)\n"},
       {"missing_factor", "Error on line 3 : (, ! or variable expected\nError on line 4 : ; expected\n"},
       {"missing_parenthesis", "Error on line 4 : ) expected\n"},
@@ -78,6 +85,20 @@ const std::map<std::string, std::string>& FailureTable() {
       {"undefined_local", "No equation associated with local variable : t will be deleted.\n"},
   };
   return table;
+}
+
+// The nesting bound lets an expression of exactly kMaxExprDepth levels through, in each of
+// the three ways of nesting.
+TEST(KitEqnReader, ExpressionsUpToTheNestingBoundRead) {
+  const int n = kMaxExprDepth;
+  std::string xor_chain = "a";
+  for (int i = 0; i < n; ++i) xor_chain += (i % 2 == 0) ? " ^ b" : " ^ a";
+  for (const std::string& expression :
+       {std::string(n, '(') + "a" + std::string(n, ')'), std::string(n, '!') + "a", xor_chain}) {
+    Read r = ReadText("INORDER = a b;\nOUTORDER = y;\ny = " + expression + ";\n");
+    EXPECT_EQ(r.result, 1) << r.console;
+    EXPECT_EQ(r.console, "");
+  }
 }
 
 TEST(KitEqnReader, FailureCorpus) {
