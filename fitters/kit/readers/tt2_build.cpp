@@ -69,9 +69,10 @@ void EnsureAlias(Fct& fct, const std::string& signal) {
 void RemoveAlias(Fct& fct, const std::string& signal) {
   if (!fct.Wiring) return;
   auto& items = fct.Wiring->Aliases.items();
-  items.erase(std::remove_if(items.begin(), items.end(),
-                             [&](const AliasPair& p) { return StrEqual(p.signal.c_str(), signal.c_str()) == 1; }),
-              items.end());
+  items.erase(
+      std::remove_if(items.begin(), items.end(),
+                     [&](const AliasPair& p) { return StrEqual(p.signal.c_str(), signal.c_str()) == 1; }),
+      items.end());
 }
 
 std::string Undotted(std::string name) {
@@ -102,7 +103,9 @@ std::vector<DottedName> CollectDotted(const Fct& fct) {
   return names;
 }
 
-bool IsSibling(const DottedName& a, const DottedName& b) { return &a != &b && a.base == b.base && a.ext != b.ext; }
+bool IsSibling(const DottedName& a, const DottedName& b) {
+  return &a != &b && a.base == b.base && a.ext != b.ext;
+}
 
 void RenameVar(Fct& fct, int id, const std::string& name) {
   if (Var* var = VarFromId(tt2::ListOf(fct, id), id)) var->name = name;
@@ -110,8 +113,7 @@ void RenameVar(Fct& fct, int id, const std::string& name) {
 
 }  // namespace
 
-Tt2Reader::Tt2Reader(KitRun& r, std::string input)
-    : run(r), settings(r.host->fit_run_settings()), lex(r) {
+Tt2Reader::Tt2Reader(KitRun& r, std::string input) : run(r), settings(r.host->fit_run_settings()), lex(r) {
   lex.LexSetStreams(std::move(input), *run.console);
   Tt2SetKeywords(lex);
   lex.LexStart();

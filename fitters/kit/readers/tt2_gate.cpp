@@ -20,16 +20,18 @@ struct ExtCode {
 };
 
 constexpr std::array kExtCodes{
-    ExtCode{".AP", 1},  ExtCode{".AR", 2},  ExtCode{".CE", 3},  ExtCode{".CLK", 4}, ExtCode{".C", 4},
-    ExtCode{".CP", 5},  ExtCode{".D", 6},   ExtCode{".FB", 7},  ExtCode{".FC", 8},  ExtCode{".J", 9},
-    ExtCode{".K", 10},  ExtCode{".LD", 11}, ExtCode{".LE", 12}, ExtCode{".LH", 13}, ExtCode{".OE", 14},
+    ExtCode{".AP", 1},   ExtCode{".AR", 2},  ExtCode{".CE", 3},  ExtCode{".CLK", 4}, ExtCode{".C", 4},
+    ExtCode{".CP", 5},   ExtCode{".D", 6},   ExtCode{".FB", 7},  ExtCode{".FC", 8},  ExtCode{".J", 9},
+    ExtCode{".K", 10},   ExtCode{".LD", 11}, ExtCode{".LE", 12}, ExtCode{".LH", 13}, ExtCode{".OE", 14},
     ExtCode{".PIN", 15}, ExtCode{".PR", 16}, ExtCode{".Q", 17},  ExtCode{".R", 18},  ExtCode{".RE", 19},
     ExtCode{".REG", 20}, ExtCode{".S", 21},  ExtCode{".SP", 22}, ExtCode{".SR", 23}, ExtCode{".T", 24},
-    ExtCode{".L", 25},  ExtCode{".G", 25},
+    ExtCode{".L", 25},   ExtCode{".G", 25},
 };
 
 bool IsInput(const Fct& fct, const std::string& name) { return VarFromNameInList(&fct.In, name) != nullptr; }
-bool IsOutput(const Fct& fct, const std::string& name) { return VarFromNameInList(&fct.Out, name) != nullptr; }
+bool IsOutput(const Fct& fct, const std::string& name) {
+  return VarFromNameInList(&fct.Out, name) != nullptr;
+}
 
 // The member's new name: its dots as '_', and while a variable already bears it one more '_'
 // before the text after the last '_' (Q_D becomes Q__D).
@@ -71,15 +73,37 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     std::string* field = nullptr;
     bool signal_in = true;  // a field the gate reads (not out or outZ)
     switch (code) {
-      case 1: field = &gate.preset; break;
-      case 2: field = &gate.reset; break;
-      case 3: field = &gate.enable; break;
-      case 4: case 5: field = &gate.clock; break;
-      case 6: field = &gate.data; set_kind(D_GATE, true); break;
-      case 7: field = &gate.out; signal_in = false; break;
-      case 9: field = &gate.inJ; set_kind(JK_GATE, false); break;
-      case 10: field = &gate.inK; set_kind(JK_GATE, false); break;
-      case 8: case 11:
+      case 1:
+        field = &gate.preset;
+        break;
+      case 2:
+        field = &gate.reset;
+        break;
+      case 3:
+        field = &gate.enable;
+        break;
+      case 4:
+      case 5:
+        field = &gate.clock;
+        break;
+      case 6:
+        field = &gate.data;
+        set_kind(D_GATE, true);
+        break;
+      case 7:
+        field = &gate.out;
+        signal_in = false;
+        break;
+      case 9:
+        field = &gate.inJ;
+        set_kind(JK_GATE, false);
+        break;
+      case 10:
+        field = &gate.inK;
+        set_kind(JK_GATE, false);
+        break;
+      case 8:
+      case 11:
         MsgPrint(run, "Warning - " + m.ext + " extension unknown\n");
         break;
       case 12:
@@ -87,24 +111,55 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
         gate.clockKind = settings.drom_tool ? kClockL1 : kClockL0;
         set_kind(L_GATE, false);
         break;
-      case 13: field = &gate.clock; gate.clockKind = kClockL1; set_kind(L_GATE, false); break;
-      case 14: field = &gate.oe; break;
-      case 15: field = &gate.outZ; signal_in = false; break;
-      case 16: case 22:
+      case 13:
+        field = &gate.clock;
+        gate.clockKind = kClockL1;
+        set_kind(L_GATE, false);
+        break;
+      case 14:
+        field = &gate.oe;
+        break;
+      case 15:
+        field = &gate.outZ;
+        signal_in = false;
+        break;
+      case 16:
+      case 22:
         MsgPrint(run, "Warning -  PRESET " + m.name + " will be used as asynchronous PRESET\n");
         field = &gate.preset;
         break;
-      case 17: field = &gate.out; signal_in = false; set_kind(D_GATE, false); break;
-      case 18: field = &gate.inJ; set_kind(RS_GATE, false); break;
-      case 19: case 23:
+      case 17:
+        field = &gate.out;
+        signal_in = false;
+        set_kind(D_GATE, false);
+        break;
+      case 18:
+        field = &gate.inJ;
+        set_kind(RS_GATE, false);
+        break;
+      case 19:
+      case 23:
         MsgPrint(run, "Warning -  RESET " + m.name + " will be used as asynchronous RESET\n");
         field = &gate.reset;
         break;
-      case 20: field = &gate.data; set_kind(D_GATE, true); break;
-      case 21: field = &gate.inK; set_kind(RS_GATE, false); break;
-      case 24: field = &gate.data; set_kind(T_GATE, false); break;
-      case 25: field = &gate.data; set_kind(L_GATE, true); break;
-      default: break;
+      case 20:
+        field = &gate.data;
+        set_kind(D_GATE, true);
+        break;
+      case 21:
+        field = &gate.inK;
+        set_kind(RS_GATE, false);
+        break;
+      case 24:
+        field = &gate.data;
+        set_kind(T_GATE, false);
+        break;
+      case 25:
+        field = &gate.data;
+        set_kind(L_GATE, true);
+        break;
+      default:
+        break;
     }
     if (field == nullptr) continue;
     *field = name;
@@ -229,7 +284,8 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     eq->Id = out_id;
     eq->On = FctTreeNewVar(FctVarIdFromName(fct, gate.data));
     fct.Eqs.add(std::move(eq));
-    if (Var* data = VarFromNameInList(&fct.Out, gate.data); data != nullptr && !WiringUsesSignal(fct, gate.data)) {
+    if (Var* data = VarFromNameInList(&fct.Out, gate.data);
+        data != nullptr && !WiringUsesSignal(fct, gate.data)) {
       tt2::RemoveAlias(fct, gate.data);
       tt2::MoveVar(fct, data->id, fct.Local);
     }

@@ -12,11 +12,25 @@ namespace {
 
 // Keyword indices.
 enum : int {
-  kI = 1, kO, kType, kIlb, kOb, kP, kE, kPhase, kHash, kHashDollar,
-  kPins, kNodes, kEnd, kProperty, kDevice, kTool,
+  kI = 1,
+  kO,
+  kType,
+  kIlb,
+  kOb,
+  kP,
+  kE,
+  kPhase,
+  kHash,
+  kHashDollar,
+  kPins,
+  kNodes,
+  kEnd,
+  kProperty,
+  kDevice,
+  kTool,
 };
 
-const std::vector<int> kHeaderDelimiters = {'[', ']', '{', '}', '+', '^', ')', '(', ':', ';', '!',
+const std::vector<int> kHeaderDelimiters = {'[', ']', '{', '}', '+', '^', ')', '(',  ':', ';', '!',
                                             '?', '=', '<', '>', '*', ',', '"', '\'', '/', '-'};
 
 bool IsDirective(int type) { return type >= kI && type <= kHashDollar; }
@@ -37,10 +51,22 @@ struct ListedName {
 }  // namespace
 
 void Tt2SetKeywords(Lexer& lex) {
-  lex.LexSetKeyWordTable({{kI, ".i"}, {kO, ".o"}, {kType, ".type"}, {kIlb, ".ilb"}, {kOb, ".ob"},
-                          {kP, ".p"}, {kE, ".e"}, {kPhase, ".phase"}, {kHash, "#"}, {kHashDollar, "#$"},
-                          {kPins, "PINS"}, {kNodes, "NODES"}, {kEnd, ".end"}, {kProperty, "PROPERTY"},
-                          {kDevice, "DEVICE"}, {kTool, "TOOL"}});
+  lex.LexSetKeyWordTable({{kI, ".i"},
+                          {kO, ".o"},
+                          {kType, ".type"},
+                          {kIlb, ".ilb"},
+                          {kOb, ".ob"},
+                          {kP, ".p"},
+                          {kE, ".e"},
+                          {kPhase, ".phase"},
+                          {kHash, "#"},
+                          {kHashDollar, "#$"},
+                          {kPins, "PINS"},
+                          {kNodes, "NODES"},
+                          {kEnd, ".end"},
+                          {kProperty, "PROPERTY"},
+                          {kDevice, "DEVICE"},
+                          {kTool, "TOOL"}});
   lex.LexSetSeparatorTable({' ', '\t', '\n', 255});
   lex.LexSetDelimitorTable(kHeaderDelimiters);
   lex.LexSetExtraCharTable({'%', '_', 255, '#', '$', '&', '.', '~'});
@@ -136,6 +162,9 @@ bool Tt2Reader::ReadNameList(std::optional<std::vector<std::string>>& names) {
   std::vector<ListedName> listed;
   do {
     ListedName entry{lex.token_text(), {}, 0};
+    // A mark stands right after its name: a row that starts with '-' on the next line is
+    // not taken for one.
+    bool adjacent = lex.current_char() == '+' || lex.current_char() == '-';
     lex.LexNextToken();
     if (lex.token_type() == lex_token::kLBracket) {
       lex.LexNextToken();
@@ -147,9 +176,10 @@ bool Tt2Reader::ReadNameList(std::optional<std::vector<std::string>>& names) {
         entry.indices.push_back(lex.token_text());
         lex.LexNextToken();
       }
+      adjacent = lex.current_char() == '+' || lex.current_char() == '-';
       if (lex.LexExpect(lex_token::kRBracket) == 0) return false;
     }
-    if (lex.token_type() == lex_token::kPlus || lex.token_type() == lex_token::kMinus) {
+    if (adjacent && (lex.token_type() == lex_token::kPlus || lex.token_type() == lex_token::kMinus)) {
       PinNodeDecl& decl = Declare(entry.name);
       if (lex.token_type() == lex_token::kMinus) decl.polarity = 2;
       lex.LexNextToken();

@@ -94,11 +94,14 @@ void Tt2Reader::Tt2ReadProperty() {
       AddWords(lex, value, s.xor_synthesis.signals);
     }
   } else if (k("soft_buffer") || k("global_fold") || k("Global_OE")) {
-    List<std::string>& list = k("soft_buffer") ? s.soft_buffer : k("global_fold") ? s.global_fold : s.global_oe;
+    List<std::string>& list = k("soft_buffer")   ? s.soft_buffer
+                              : k("global_fold") ? s.global_fold
+                                                 : s.global_oe;
     if (!v("off") && !v("on")) AddWords(lex, value, list);
   } else if (k("preassign")) {
     const int mode = StrIndexInArgs(value.c_str(), {"ignore", "keep", "try"});
-    if (mode != 0) s.preassign_mode = mode == 1 ? kPreassignIgnore : mode == 2 ? kPreassignKeep : kPreassignTry;
+    if (mode != 0)
+      s.preassign_mode = mode == 1 ? kPreassignIgnore : mode == 2 ? kPreassignKeep : kPreassignTry;
   } else if (k("twoclock")) {
     if (!Contains(s.twoclock, value)) s.twoclock.add(value);
   } else if (k("push_gate") || k("optimize")) {
