@@ -17,8 +17,11 @@ import tempfile
 import time
 
 
-def named(path):
-    """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files."""
+def named(path, drop_bars=False, output_two_as_dash=False, add_end=False):
+    """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files.
+
+    The options rewrite the copy for a reader that takes only the fitter's form: rows without
+    the '|' between their parts, output '2' (don't care) as '-', and a closing ".e"."""
     ni = no = 0
     body, ref, pending, rows = [], [], "", 0
     with open(path, encoding="latin-1") as f:
@@ -30,6 +33,20 @@ def named(path):
             return None
         if first in (".ilb", ".ob", ".phase"):
             continue
+        if add_end and first in (".e", ".end"):
+            continue
+        if first and first[0] in "01-~2" and (drop_bars or output_two_as_dash):
+            kept, column = "", 0
+            for c in line:
+                if c == "|" and drop_bars:
+                    kept += " "
+                    continue
+                if c not in " \t\r":
+                    if column >= ni and c == "2" and output_two_as_dash:
+                        c = "-"
+                    column += 1
+                kept += c
+            line = kept
         if first == ".i":
             ni = int(words[1])
         if first == ".o":
@@ -48,6 +65,8 @@ def named(path):
                       ".ob " + " ".join("o%d" % j for j in range(no))]
             body += labels
             ref += labels
+    if add_end:
+        body.append(".e")
     names = ["i%d" % i for i in range(ni)] + ["o%d" % j for j in range(no)]
     head = "#$ PINS %d %s" % (len(names), " ".join(names))
     return head + "\n" + "\n".join(body) + "\n", "\n".join(ref) + "\n", ni, no, rows
