@@ -17,11 +17,12 @@ import tempfile
 import time
 
 
-def named(path, drop_bars=False, output_two_as_dash=False, add_end=False):
+def named(path, drop_bars=False, output_two_as_dash=False, add_end=False, drop_comments=False):
     """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files.
 
     The options rewrite the copy for a reader that takes only the fitter's form: rows without
-    the '|' between their parts, output '2' (don't care) as '-', and a closing ".e"."""
+    the '|' between their parts, output '2' (don't care) as '-', a closing ".e", and no "#"
+    comment lines (the reader takes comments only in the header)."""
     ni = no = 0
     body, ref, pending, rows = [], [], "", 0
     with open(path, encoding="latin-1") as f:
@@ -35,8 +36,10 @@ def named(path, drop_bars=False, output_two_as_dash=False, add_end=False):
             continue
         if add_end and first in (".e", ".end"):
             continue
+        if drop_comments and first.startswith("#") and not first.startswith("#$"):
+            continue
         if first and first[0] in "01-~2" and (drop_bars or output_two_as_dash):
-            kept, column = "", 0
+            kept, column = "", len(pending)  # a row may run over several lines
             for c in line:
                 if c == "|" and drop_bars:
                     kept += " "

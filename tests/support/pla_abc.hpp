@@ -274,13 +274,15 @@ struct NamedPla {
 };
 
 // Rewrites of the copy for a reader that takes only the fitter's form: rows without the '|'
-// between their parts, output '2' (don't care) as '-', and a closing ".e".
+// between their parts, output '2' (don't care) as '-', a closing ".e", and no "#" comment
+// lines (the kit's reader takes comments only in the header).
 struct PlaRewrites {
   bool drop_bars = false;
   bool output_two_as_dash = false;
   bool add_end = false;
+  bool drop_comments = false;
 };
-inline constexpr PlaRewrites kTt2Rewrites{true, true, true};
+inline constexpr PlaRewrites kTt2Rewrites{true, true, true, true};
 
 inline NamedPla with_pin_names(const std::string& original, const PlaRewrites& rewrites = {}) {
   std::istringstream in(original);
@@ -299,14 +301,14 @@ inline NamedPla with_pin_names(const std::string& original, const PlaRewrites& r
         !first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == '-' || first[0] == '~');
     if (row && (rewrites.drop_bars || rewrites.output_two_as_dash)) {
       std::string kept;
-      int column = 0;  // characters of the row so far (one line holds a whole row here)
+      std::size_t column = pending.size();  // characters of the row so far: a row may run over lines
       for (char c : line) {
         if (c == '|' && rewrites.drop_bars) {
           kept += ' ';
           continue;
         }
         if (c != ' ' && c != '\t' && c != '\r') {
-          if (column >= inputs && c == '2' && rewrites.output_two_as_dash) c = '-';
+          if (column >= static_cast<std::size_t>(inputs) && c == '2' && rewrites.output_two_as_dash) c = '-';
           ++column;
         }
         kept += c;
@@ -314,6 +316,7 @@ inline NamedPla with_pin_names(const std::string& original, const PlaRewrites& r
       line = kept;
     }
     if (rewrites.add_end && (first == ".e" || first == ".end")) continue;
+    if (rewrites.drop_comments && first.rfind('#', 0) == 0 && first.rfind("#$", 0) != 0) continue;
     body += line + "\n";
     if (row) {
       for (char c : line)
