@@ -384,6 +384,11 @@ bool Tt2Reader::ReadRows() {
       lex.LexError(".e expected", "");
       return false;
     }
+    if (n_in + n_out == 0) {
+      // A row of no characters: the token can belong to no row.
+      lex.LexError("Separator expected", "");
+      return false;
+    }
     if (!ReadPart(static_cast<std::size_t>(n_in), "01-", in_part)) return false;
     if (!ReadPart(static_cast<std::size_t>(n_out), "01-~", out_part)) return false;
     Cube cube = PTermPairNew(PTermWords(n_out + n_in), PTermWords(n_out));

@@ -229,6 +229,7 @@ const std::map<std::string, std::string>& FailureTable() {
       {"bad_name_start", "Error on line 4 : Incorrect variable near 9a\n"},
       {"cut_row", "Error on line 5 : Unexpected EOF\n"},
       {"duplicate_name", "Error on line 4 : Incorrect variable list (variable duplication)\n"},
+      {"empty_row", "Error on line 3 : Separator expected\n"},
       {"feedback_is_output", "Error -  Dot extension Q_Q can not be output\n"},
       {"huge_unnamed_i", "Error on line 4 : .i without names above 65536 - Compilation aborted\n"},
       {"huge_unnamed_o", "Error on line 5 : .o without names above 65536 - Compilation aborted\n"},
