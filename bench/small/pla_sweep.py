@@ -17,12 +17,12 @@ import tempfile
 import time
 
 
-def named(path, drop_bars=False, output_two_as_dash=False, add_end=False, drop_comments=False):
+def named(path, drop_bars=False, two_as_dash=False, add_end=False, drop_comments=False):
     """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files.
 
     The options rewrite the copy for a reader that takes only the fitter's form: rows without
-    the '|' between their parts, output '2' (don't care) as '-', a closing ".e", and no "#"
-    comment lines (the reader takes comments only in the header)."""
+    the '|' between their parts, '2' (don't care) as '-', a closing ".e", and no "#" comments
+    (neither lines nor the ends of rows: the reader takes comments only in the header)."""
     ni = no = 0
     body, ref, pending, rows = [], [], "", 0
     with open(path, encoding="latin-1") as f:
@@ -38,18 +38,13 @@ def named(path, drop_bars=False, output_two_as_dash=False, add_end=False, drop_c
             continue
         if drop_comments and first.startswith("#") and not first.startswith("#$"):
             continue
-        if first and first[0] in "01-~2" and (drop_bars or output_two_as_dash):
-            kept, column = "", len(pending)  # a row may run over several lines
-            for c in line:
-                if c == "|" and drop_bars:
-                    kept += " "
-                    continue
-                if c not in " \t\r":
-                    if column >= ni and c == "2" and output_two_as_dash:
-                        c = "-"
-                    column += 1
-                kept += c
-            line = kept
+        if first and first[0] in "01-~2" and drop_comments:
+            line = line.split("#", 1)[0]
+        if first and first[0] in "01-~2":
+            if drop_bars:
+                line = line.replace("|", " ")
+            if two_as_dash:
+                line = line.replace("2", "-")
         if first == ".i":
             ni = int(words[1])
         if first == ".o":

@@ -274,11 +274,11 @@ struct NamedPla {
 };
 
 // Rewrites of the copy for a reader that takes only the fitter's form: rows without the '|'
-// between their parts, output '2' (don't care) as '-', a closing ".e", and no "#" comment
-// lines (the kit's reader takes comments only in the header).
+// between their parts, '2' (don't care) as '-', a closing ".e", and no "#" comments (neither
+// lines nor the ends of rows: the kit's reader takes comments only in the header).
 struct PlaRewrites {
   bool drop_bars = false;
-  bool output_two_as_dash = false;
+  bool two_as_dash = false;
   bool add_end = false;
   bool drop_comments = false;
 };
@@ -299,21 +299,12 @@ inline NamedPla with_pin_names(const std::string& original, const PlaRewrites& r
     if (first == ".o") words >> outputs;
     const bool row =
         !first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == '-' || first[0] == '~');
-    if (row && (rewrites.drop_bars || rewrites.output_two_as_dash)) {
-      std::string kept;
-      std::size_t column = pending.size();  // characters of the row so far: a row may run over lines
-      for (char c : line) {
-        if (c == '|' && rewrites.drop_bars) {
-          kept += ' ';
-          continue;
-        }
-        if (c != ' ' && c != '\t' && c != '\r') {
-          if (column >= static_cast<std::size_t>(inputs) && c == '2' && rewrites.output_two_as_dash) c = '-';
-          ++column;
-        }
-        kept += c;
+    if (row && rewrites.drop_comments) line = line.substr(0, line.find('#'));
+    if (row) {
+      for (char& c : line) {
+        if (c == '|' && rewrites.drop_bars) c = ' ';
+        if (c == '2' && rewrites.two_as_dash) c = '-';
       }
-      line = kept;
     }
     if (rewrites.add_end && (first == ".e" || first == ".end")) continue;
     if (rewrites.drop_comments && first.rfind('#', 0) == 0 && first.rfind("#$", 0) != 0) continue;
