@@ -17,8 +17,12 @@ import tempfile
 import time
 
 
-def named(path):
-    """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files."""
+def named(path, drop_bars=False, two_as_dash=False, add_end=False, drop_comments=False):
+    """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files.
+
+    The options rewrite the copy for a reader that takes only the fitter's form: rows without
+    the '|' between their parts, '2' (don't care) as '-', a closing ".e", and no "#" comments
+    (neither lines nor the ends of rows: the reader takes comments only in the header)."""
     ni = no = 0
     body, ref, pending, rows = [], [], "", 0
     with open(path, encoding="latin-1") as f:
@@ -30,6 +34,17 @@ def named(path):
             return None
         if first in (".ilb", ".ob", ".phase"):
             continue
+        if add_end and first in (".e", ".end"):
+            continue
+        if drop_comments and first.startswith("#") and not first.startswith("#$"):
+            continue
+        if first and first[0] in "01-~2" and drop_comments:
+            line = line.split("#", 1)[0]
+        if first and first[0] in "01-~2":
+            if drop_bars:
+                line = line.replace("|", " ")
+            if two_as_dash:
+                line = line.replace("2", "-")
         if first == ".i":
             ni = int(words[1])
         if first == ".o":
@@ -48,6 +63,8 @@ def named(path):
                       ".ob " + " ".join("o%d" % j for j in range(no))]
             body += labels
             ref += labels
+    if add_end:
+        body.append(".e")
     names = ["i%d" % i for i in range(ni)] + ["o%d" % j for j in range(no)]
     head = "#$ PINS %d %s" % (len(names), " ".join(names))
     return head + "\n" + "\n".join(body) + "\n", "\n".join(ref) + "\n", ni, no, rows

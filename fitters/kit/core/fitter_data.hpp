@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fitters/kit/core/fit_run_settings.hpp"
 #include "fitters/kit/core/list.hpp"
 
 namespace drom::fitkit {
 
 struct Gate;
-
-// The run settings the writers read.
-struct FitRunSettings {
-  std::string device_name;     // "#$ DEVICE"
-  std::string device_number;   // the device number text
-  std::string fitter_version;  // the fitter's version text
-  bool drom_tool = false;      // the DROM tool flag ("#$ TOOL DROM" or the command-line option)
-};
 
 // One macrocell (or dedicated input) of the device as the fit left it. "--" marks an empty
 // name field.

@@ -102,6 +102,9 @@ class Lexer {
 
   int token_type() const { return token_type_; }
   const std::string& token_text() const { return token_text_; }
+  // The whole text of the last word (up to kWordMax characters), where the token text keeps
+  // only kTokenMax.
+  const std::string& word_text() const { return word_; }
   int line() const { return line_; }
   int current_char() const { return current_; }
   bool at_end() const { return end_flag_; }

@@ -11,6 +11,7 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
+#include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/simplify/cycles.hpp"
 
 namespace drom::fitkit {
@@ -45,6 +46,8 @@ FctPtr ReadDesign(KitRun& run, int format, const std::string& ifmt, std::string 
   FctPtr fct;
   if (format == kEqn) {
     EqnReadSpec(run, std::move(text), fct);
+  } else if (format == kTt) {
+    Tt2Read(run, std::move(text), fct);
   } else {
     MsgPrintCode(run, 0, "input format " + ifmt + " has no reader");
   }

@@ -8,8 +8,9 @@
 //   d                         the symbolic name of the entity that receives the design
 //                             (default: the current-Fct slot, unnamed)
 //
-// Only EQN has a reader so far. Every other accepted format fails as an input that cannot be
-// read: "Error -  input format <ifmt> has no reader" (message 0) and error number 301.
+// EQN and TT (the fitter's ".tt2" PLA) have readers. Every other accepted format fails as an
+// input that cannot be read: "Error -  input format <ifmt> has no reader" (message 0) and
+// error number 301.
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/core/param.hpp"
 

@@ -69,7 +69,7 @@ TEST(KitReadCommand, FormatList) {
       {"-ifmt EqN", 1, 0, ""},
       {"-ifmt PALASM", 0, 301, NoReader("PALASM")},
       {"-ifmt edif", 0, 301, NoReader("edif")},
-      {"-ifmt TT", 0, 301, NoReader("TT")},
+      {"-ifmt TT", 0, 301, "Error on line 1 : .i and .o sections are required\n"},
       {"-ifmt ABEL", 0, 301, NoReader("ABEL")},
       {"-ifmt abel", 0, 301, NoReader("abel")},
       {"-ifmt LDF", 0, 301, NoReader("LDF")},

@@ -8,7 +8,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace cluster_logic_test {
@@ -112,8 +112,8 @@ TEST_F(XorSynthesisTest, OwnOutputXorFBecomesATRegister) {
     EXPECT_EQ(q.main->extension, ext::kT);
     EXPECT_EQ(b.design->CheckInvariants(), std::vector<std::string>{});
     // The next state Q XOR T (T complemented when the signal is marked inverted).
-    const testing::PlaCovers fitted =
-        testing::named_covers_of(write(b.design->BuildOutputPla("x.tt4", b.log)));
+    const test_support::PlaCovers fitted =
+        test_support::named_covers_of(write(b.design->BuildOutputPla("x.tt4", b.log)));
     std::string t_rows;
     const auto column =
         std::find(fitted.outputs.begin(), fitted.outputs.end(), "o_Q_T") - fitted.outputs.begin();

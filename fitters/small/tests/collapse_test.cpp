@@ -8,7 +8,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace collapse_test {
@@ -37,7 +37,7 @@ class CollapseTest : public testing::FitterTest {
     const std::string steps = report.str();
     const std::string after = write(b.design->BuildOutputPla("x.tt4", b.log));
     for (const char value : {'1', '0'}) {
-      const int same = testing::abc_same_composed(before, after, value, dir_ / "tools");
+      const int same = test_support::abc_same_composed(before, after, value, dir_ / "tools");
       if (same != 77) {
         EXPECT_EQ(same, 0) << "rows with " << value << "\n" << before << after;
       }

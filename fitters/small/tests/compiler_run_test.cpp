@@ -10,7 +10,7 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace compiler_run_test {
@@ -89,7 +89,7 @@ TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
     EXPECT_EQ(read(dir_ / "register.rpt"), testing::head_and_last_pass(report));
     EXPECT_FALSE(fs::exists(dir_ / "register.err"));
     const int same =
-        testing::abc_same_plas(read(dir_ / "register.tt2"), read(dir_ / "register.tt3"), dir_ / "tools");
+        test_support::abc_same_plas(read(dir_ / "register.tt2"), read(dir_ / "register.tt3"), dir_ / "tools");
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << "the minimized PLA";
     EXPECT_EQ(testing::abc_fitted_equivalent(read(dir_ / "register.tt2"), read(dir_ / "register.tt4"),
@@ -161,11 +161,11 @@ TEST_F(FitterTest, EveryCompilerFitterPlaComesBackEquivalent) {
       std::ostringstream written;
       pla.WriteHeader(written);
       EXPECT_NE(written.str().find(view ? ".type fr\n" : ".type f\n"), std::string::npos);
-      const int same = testing::abc_same_plas(original, written.str(), dir_ / "tools");
+      const int same = test_support::abc_same_plas(original, written.str(), dir_ / "tools");
       if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
       EXPECT_EQ(same, 0) << written.str();
       if (view) {
-        EXPECT_EQ(testing::abc_complementary(testing::covers_of(written.str()), '0', '1', dir_ / "tools"), 0)
+        EXPECT_EQ(test_support::abc_complementary(test_support::covers_of(written.str()), '0', '1', dir_ / "tools"), 0)
             << written.str();
       }
     }

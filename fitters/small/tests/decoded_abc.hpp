@@ -21,8 +21,8 @@
 
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fuse_decoder.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
 #include "platform/process.hpp"
+#include "tests/support/pla_abc.hpp"
 #include "tests/support/program_runner.hpp"
 
 namespace drom::small::testing {
@@ -124,7 +124,7 @@ inline DecodedPair decoded_pair(const std::string& given, const std::vector<bool
   DecodedPair p;
   const std::vector<PlacementLine> placed = read_placement(placement);
   p.decoded = FuseDecoder(fuses, placed, tqfp).Blif();
-  p.reference = composed_blif(joined_lists(given), '1');
+  p.reference = test_support::composed_blif(joined_lists(given), '1');
   std::vector<std::string> decoded_outputs = names_of(p.decoded, ".outputs");
   std::vector<std::string> outputs = names_of(p.reference, ".outputs");
   std::vector<std::string> inputs = names_of(p.reference, ".inputs");
@@ -162,7 +162,7 @@ inline DecodedPair decoded_pair(const std::string& given, const std::vector<bool
     }
   for (const std::string& o : outputs)
     if (!has(decoded_outputs, o)) p.problem += o + " is not decoded\n";
-  const std::vector<std::string> columns = named_covers_of(joined_lists(given)).inputs;
+  const std::vector<std::string> columns = test_support::named_covers_of(joined_lists(given)).inputs;
   std::vector<std::string> kept;
   for (const std::string& o : decoded_outputs) {
     if (has(outputs, o)) {
@@ -195,7 +195,7 @@ inline DecodedPair decoded_pair(const std::string& given, const std::vector<bool
   // An output the PLA gives by ON and OFF rows leaves the rest free: the device may give
   // either value there. The decoded output counts only where the rows care (ON or OFF),
   // and is 0 elsewhere, as the ON cover is.
-  const PlaCovers covers = named_covers_of(joined_lists(given));
+  const test_support::PlaCovers covers = test_support::named_covers_of(joined_lists(given));
   std::string care;
   for (std::size_t j = 0; j < covers.outputs.size(); ++j) {
     const std::string& o = covers.outputs[j];
@@ -209,8 +209,8 @@ inline DecodedPair decoded_pair(const std::string& given, const std::vector<bool
   if (!care.empty()) {
     set_names(p.decoded, ".outputs", kept);  // the renaming touched the outputs line too
     p.decoded.insert(p.decoded.rfind(".end"),
-                     prefixed_body(composed_blif(joined_lists(given), '1'), "on_") +
-                         prefixed_body(composed_blif(joined_lists(given), '0'), "off_") + care);
+                     prefixed_body(test_support::composed_blif(joined_lists(given), '1'), "on_") +
+                         prefixed_body(test_support::composed_blif(joined_lists(given), '0'), "off_") + care);
   }
   return p;
 }

@@ -10,7 +10,7 @@
 #include "fitters/small/pla_file.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace design_build_test {
@@ -28,7 +28,7 @@ void expect_written_back(Built& b, const fs::path& scratch, const std::string& w
   const std::string view = write(b.pla);
   const std::string fitted = write(b.design->BuildOutputPla("x.tt4", b.log));
   for (const char value : {'1', '0'}) {
-    const int same = testing::abc_same_named_covers(view, fitted, value, scratch);
+    const int same = test_support::abc_same_named_covers(view, fitted, value, scratch);
     if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
     EXPECT_EQ(same, 0) << what << ": the rows with " << value << "\n" << view << "\n" << fitted;
   }
@@ -63,7 +63,7 @@ TEST_F(DesignTest, BenchmarkPlasAreWrittenBackEquivalent) {
     for (const auto& entry : fs::directory_iterator(root / folder)) {
       if (entry.path().extension() != ".pla") continue;
       SCOPED_TRACE(entry.path().string());
-      const testing::NamedPla named = testing::with_pin_names(test_support::read_text(entry.path()));
+      const test_support::NamedPla named = test_support::with_pin_names(test_support::read_text(entry.path()));
       Built probe;
       std::istringstream in(named.text);
       if (probe.pla.ReadPla(in, probe.log) != 0 || probe.pla.inputs > 16) continue;  // complement too large
@@ -108,7 +108,7 @@ TEST_F(DesignTest, ColumnsAddedAndRemovedKeepTheInvariant) {
   EXPECT_EQ(d.CheckInvariants(), std::vector<std::string>{});
   const std::string fitted = write(d.BuildOutputPla("x.tt4", b.log));
   EXPECT_NE(fitted.find(".ilb a b c\n"), std::string::npos) << fitted;
-  const int same = testing::abc_same_named_covers(".ilb a b c\n.ob y n\n11- 10\n--1 10\n0-- 01\n", fitted,
+  const int same = test_support::abc_same_named_covers(".ilb a b c\n.ob y n\n11- 10\n--1 10\n0-- 01\n", fitted,
                                                   '1', dir_ / "tools");
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(same, 0) << fitted;

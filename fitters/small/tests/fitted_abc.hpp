@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small::testing {
 
@@ -58,8 +58,9 @@ inline std::string joined_lists(const std::string& pla) {
 // '_' (a '-' polarity mark) is a signal stored complemented.
 inline std::string fitted_blif(const std::string& fitted, const std::string& source) {
   using namespace fitted_detail;
-  std::string text = composed_blif(fitted, '1');
-  const std::vector<std::string> source_outputs = words_after(composed_blif(source, '1'), ".outputs");
+  std::string text = test_support::composed_blif(fitted, '1');
+  const std::vector<std::string> source_outputs =
+      words_after(test_support::composed_blif(source, '1'), ".outputs");
   const std::vector<std::string> inputs = words_after(text, ".inputs");
   std::vector<std::string> outputs = words_after(text, ".outputs");
   std::string gates;
@@ -100,9 +101,9 @@ inline std::string fitted_blif(const std::string& fitted, const std::string& sou
 // the complement of its ON network, for the outputs that have OFF rows.
 inline std::pair<std::string, std::string> fitted_off_and_on(const std::string& fitted) {
   using namespace fitted_detail;
-  const PlaCovers covers = named_covers_of(fitted);
-  std::string off = composed_blif(fitted, '0');
-  std::string on = composed_blif(fitted, '1');
+  const test_support::PlaCovers covers = test_support::named_covers_of(fitted);
+  std::string off = test_support::composed_blif(fitted, '0');
+  std::string on = test_support::composed_blif(fitted, '1');
   const std::vector<std::string> all = words_after(off, ".outputs");
   std::vector<std::string> kept;
   for (const std::string& o : all) {
@@ -133,7 +134,7 @@ inline int abc_fitted_equivalent(const std::string& given, const std::string& fi
   const std::string source = joined_lists(given);
   const std::filesystem::path a = scratch / "source.blif";
   const std::filesystem::path b = scratch / "fitted.blif";
-  std::ofstream(a) << composed_blif(source, '1');
+  std::ofstream(a) << test_support::composed_blif(source, '1');
   std::ofstream(b) << fitted_blif(fitted, source);
   int result = test_support::abc_equivalent(a, b, scratch);
   if (result == 0) {

@@ -10,7 +10,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace foldback_test {
@@ -36,7 +36,7 @@ class FoldbackTest : public testing::FitterTest {
     EXPECT_EQ(b.design->CheckInvariants(), std::vector<std::string>{});
     const std::string after = write(b.design->BuildOutputPla("x.tt4", b.log));
     for (const char value : {'1', '0'}) {
-      const int same = testing::abc_same_composed(before, after, value, dir_ / "tools");
+      const int same = test_support::abc_same_composed(before, after, value, dir_ / "tools");
       if (same != 77) {
         EXPECT_EQ(same, 0) << "rows with " << value << "\n" << before << after;
       }
@@ -74,7 +74,7 @@ TEST_F(FoldbackTest, BenchmarksKeepTheirFunction) {
   for (const char* name : {"berkeley/alu1.pla", "berkeley/m1.pla", "berkeley/sqr6.pla", "lgsynth91/rd53.pla",
                            "lgsynth91/5xp1.pla", "lgsynth91/con1.pla", "lgsynth91/misex1.pla"}) {
     SCOPED_TRACE(name);
-    made += fold_and_check(testing::with_pin_names(test_support::read_text(root / name)).text, 1);
+    made += fold_and_check(test_support::with_pin_names(test_support::read_text(root / name)).text, 1);
   }
   EXPECT_GT(made, 0);
 }

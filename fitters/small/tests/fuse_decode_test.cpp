@@ -21,7 +21,7 @@
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/fuse_decoder.hpp"
 #include "fitters/small/tests/jedec_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace fuse_decode_test {
@@ -100,7 +100,7 @@ class FuseDecodeTest : public testing::FitterTest {
     std::string decoded =
         testing::FuseDecoder(*fuses, testing::read_placement(placement), package == package::kTqfp).Blif();
     // Combinational nodes composed into their readers, as the device composes them.
-    std::string reference = testing::composed_blif(pla, '1');
+    std::string reference = test_support::composed_blif(pla, '1');
     // Both networks read the same inputs; a control the design leaves out has its default.
     std::vector<std::string> inputs = names_of(reference, ".inputs");
     for (const std::string& i : names_of(decoded, ".inputs"))
@@ -113,7 +113,7 @@ class FuseDecodeTest : public testing::FitterTest {
       EXPECT_NE(std::find(decoded_outputs.begin(), decoded_outputs.end(), o), decoded_outputs.end())
           << o << " is not decoded\n"
           << placement << decoded;
-    const std::vector<std::string> columns = testing::named_covers_of(pla).inputs;
+    const std::vector<std::string> columns = test_support::named_covers_of(pla).inputs;
     std::string defaults;
     std::vector<std::string> kept;
     for (const std::string& o : decoded_outputs) {
@@ -325,7 +325,7 @@ TEST_F(FuseDecodeTest, AfterTheLogicSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.cascades ? " with cascades" : " with foldback expanders"));
     const std::string name = c.name;
-    check(name == "counter" ? counter(5) : testing::with_pin_names(test_support::read_text(root / name)).text,
+    check(name == "counter" ? counter(5) : test_support::with_pin_names(test_support::read_text(root / name)).text,
           {}, true, c.cascades);
   }
   EXPECT_EQ(checked_, 10);

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace minimizer_step_test {
@@ -32,7 +32,7 @@ TEST_F(FitterTest, MinimizesADromDesignInPlace) {
   const std::string minimized = read(dir_ / "with blank/x.tt3");
   EXPECT_NE(minimized.find(".type fr\n"), std::string::npos);
   EXPECT_NE(minimized.find("#$ PINS   4 a+:2 b+:3 c+:4 y+:12"), std::string::npos);  // the directives stay
-  const int same = testing::abc_same_plas(read(dir_ / "with blank/x.tt2"), minimized, dir_ / "tools");
+  const int same = test_support::abc_same_plas(read(dir_ / "with blank/x.tt2"), minimized, dir_ / "tools");
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(same, 0);
 }

@@ -8,7 +8,7 @@
 #include "fitters/small/design.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace patch_test {
@@ -66,7 +66,7 @@ TEST_F(PatchTest, SameClocksShareOneNode) {
     EXPECT_EQ(b.design->CheckInvariants(), std::vector<std::string>{});
     const std::string after = write(b.design->BuildOutputPla("x.tt4", b.log));
     for (const char value : {'1', '0'}) {
-      const int same = testing::abc_same_composed(before, after, value, dir_ / "tools");
+      const int same = test_support::abc_same_composed(before, after, value, dir_ / "tools");
       if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
       EXPECT_EQ(same, 0) << "rows with " << value << "\n" << before << after;
     }

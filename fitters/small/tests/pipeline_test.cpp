@@ -14,7 +14,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
 namespace pipeline_test {
@@ -26,13 +26,13 @@ using testing::write;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return testing::blif_name(s);
+  return test_support::blif_name(s);
 }
 
 // The ON network of the fitted PLA with the XOR halves joined and the T registers turned
 // back into their D functions, so that it has the outputs of the input's network.
 std::string joined_blif(const std::string& fitted, const Design& d, const PlaFile& source) {
-  std::string text = testing::composed_blif(fitted, '1');
+  std::string text = test_support::composed_blif(fitted, '1');
   const std::size_t line = text.find("\n.outputs");
   const std::size_t line_end = text.find('\n', line + 1);
   std::istringstream outputs(text.substr(line + 10, line_end - line - 10));
@@ -103,7 +103,7 @@ class PipelineTest : public testing::FitterTest {
     build(b, text);
     ASSERT_EQ(b.result, 0) << b.err.str();
     const std::string before = write(b.pla);
-    std::ofstream(dir_ / "before.blif") << testing::composed_blif(before, '1');
+    std::ofstream(dir_ / "before.blif") << test_support::composed_blif(before, '1');
     FitterSettings s;
     s.supporter = Supporter::Drom;
     s.xor_synthesis.value = 1;
@@ -212,7 +212,7 @@ TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
                            "lgsynth91/xor5.pla", "lgsynth91/5xp1.pla", "lgsynth91/con1.pla"}) {
     SCOPED_TRACE(name);
     for (const bool cascades : {true, false})
-      run_steps(testing::with_pin_names(test_support::read_text(root / name)).text, cascades);
+      run_steps(test_support::with_pin_names(test_support::read_text(root / name)).text, cascades);
   }
   SCOPED_TRACE("five-bit counter");
   for (const bool cascades : {true, false}) run_steps(counter(5), cascades);

@@ -9,7 +9,7 @@
 
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_file.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::small {
@@ -41,19 +41,19 @@ TEST_F(PlaRoundTrip, BenchmarkPlasComeBackEquivalent) {
     for (const auto& entry : fs::directory_iterator(root / folder)) {
       if (entry.path().extension() != ".pla") continue;
       SCOPED_TRACE(entry.path().string());
-      const testing::NamedPla named = testing::with_pin_names(test_support::read_text(entry.path()));
+      const test_support::NamedPla named = test_support::with_pin_names(test_support::read_text(entry.path()));
       const std::string& text = named.text;
       PlaBase base;
       const std::string written = read_and_write(text, base, false);
-      int same = testing::abc_same_plas(named.reference, written, dir_ / "tools");
+      int same = test_support::abc_same_plas(named.reference, written, dir_ / "tools");
       if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
       EXPECT_EQ(same, 0) << written;
       if (base.inputs > 16) continue;  // the complement of o64's 130 inputs is beyond any fit
       PlaFile view;
       const std::string fr = read_and_write(text, view, true);
       EXPECT_NE(fr.find(".type fr\n"), std::string::npos);
-      EXPECT_EQ(testing::abc_same_plas(named.reference, fr, dir_ / "tools"), 0) << "ON rows of the view";
-      EXPECT_EQ(testing::abc_complementary(testing::covers_of(fr), '0', '1', dir_ / "tools"), 0)
+      EXPECT_EQ(test_support::abc_same_plas(named.reference, fr, dir_ / "tools"), 0) << "ON rows of the view";
+      EXPECT_EQ(test_support::abc_complementary(test_support::covers_of(fr), '0', '1', dir_ / "tools"), 0)
           << "OFF rows";
       ++checked;
     }

@@ -12,7 +12,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/pla_abc.hpp"
+#include "tests/support/pla_abc.hpp"
 #include "tests/support/numbered_name.hpp"
 
 namespace drom::small {
@@ -164,7 +164,7 @@ class SplitFunctionTest : public testing::FitterTest {
     EXPECT_EQ(b.design->CheckInvariants(), std::vector<std::string>{});
     const std::string after = write(b.design->BuildOutputPla("x.tt4", b.log));
     for (const char value : {'1', '0'}) {
-      const int same = testing::abc_same_composed(before, after, value, dir_ / "tools");
+      const int same = test_support::abc_same_composed(before, after, value, dir_ / "tools");
       if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
       EXPECT_EQ(same, 0) << "rows with " << value << "\n" << before << after;
     }
@@ -184,7 +184,7 @@ TEST_F(SplitFunctionTest, CompilerDesignsAndBenchmarksKeepTheirFunction) {
                            "lgsynth91/rd53.pla", "lgsynth91/5xp1.pla", "lgsynth91/misex1.pla"}) {
     if (!fs::exists(root / name)) continue;
     SCOPED_TRACE(name);
-    split_and_check(testing::with_pin_names(test_support::read_text(root / name)).text);
+    split_and_check(test_support::with_pin_names(test_support::read_text(root / name)).text);
     ++checked;
   }
   EXPECT_EQ(checked, 9);

@@ -1,5 +1,5 @@
 #pragma once
-// PLA files as berkeley-abc sees them, for the fitter's tests: abc's own PLA reader on both
+// PLA files as berkeley-abc sees them, for the fitters' tests: abc's own PLA reader on both
 // sides (cec), or a cover of one output value written as a BLIF network by the test itself
 // (the OFF rows of a type fr PLA, which abc's reader leaves out).
 #include <algorithm>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_runner.hpp"
 #include "tests/support/numbered_name.hpp"
+#include "tests/support/program_runner.hpp"
 
-namespace drom::small::testing {
+namespace drom::test_support {
 
 // abc reads no ".phase" line (the fitter's PLAs have only '1's there).
 inline std::string without_phase(const std::string& pla) {
@@ -69,7 +69,7 @@ inline int abc_same_plas(const std::string& a, const std::string& b, const std::
   const std::filesystem::path pb = scratch / "abc_b.pla";
   std::ofstream(pa) << positional(without_phase(a));
   std::ofstream(pb) << positional(without_phase(b));
-  const int result = test_support::abc_equivalent(pa, pb, scratch);
+  const int result = abc_equivalent(pa, pb, scratch);
   std::filesystem::remove(pa);
   std::filesystem::remove(pb);
   return result;
@@ -140,7 +140,7 @@ inline int abc_complementary(const PlaCovers& c, char value, char other,
   const std::filesystem::path b = scratch / "abc_b.blif";
   std::ofstream(a) << cover_blif(c, value, false);
   std::ofstream(b) << cover_blif(c, other, true);
-  const int result = test_support::abc_equivalent(a, b, scratch);
+  const int result = abc_equivalent(a, b, scratch);
   std::filesystem::remove(a);
   std::filesystem::remove(b);
   return result;
@@ -197,7 +197,7 @@ inline int abc_same_named_covers(const std::string& a, const std::string& b, cha
   const std::filesystem::path pb = scratch / "abc_b.blif";
   std::ofstream(pa) << cover_blif(named_covers_of(a), value, false);
   std::ofstream(pb) << cover_blif(named_covers_of(b), value, false);
-  const int result = test_support::abc_equivalent(pa, pb, scratch);
+  const int result = abc_equivalent(pa, pb, scratch);
   std::filesystem::remove(pa);
   std::filesystem::remove(pb);
   return result;
@@ -258,7 +258,7 @@ inline int abc_same_composed(const std::string& a, const std::string& b, char va
   const std::filesystem::path pb = scratch / "abc_b.blif";
   std::ofstream(pa) << composed_blif(a, value);
   std::ofstream(pb) << composed_blif(b, value);
-  const int result = test_support::abc_equivalent(pa, pb, scratch);
+  const int result = abc_equivalent(pa, pb, scratch);
   std::filesystem::remove(pa);
   std::filesystem::remove(pb);
   return result;
@@ -273,7 +273,18 @@ struct NamedPla {
   std::string reference;
 };
 
-inline NamedPla with_pin_names(const std::string& original) {
+// Rewrites of the copy for a reader that takes only the fitter's form: rows without the '|'
+// between their parts, '2' (don't care) as '-', a closing ".e", and no "#" comments (neither
+// lines nor the ends of rows: the kit's reader takes comments only in the header).
+struct PlaRewrites {
+  bool drop_bars = false;
+  bool two_as_dash = false;
+  bool add_end = false;
+  bool drop_comments = false;
+};
+inline constexpr PlaRewrites kTt2Rewrites{true, true, true, true};
+
+inline NamedPla with_pin_names(const std::string& original, const PlaRewrites& rewrites = {}) {
   std::istringstream in(original);
   std::string body, reference;
   int inputs = 0, outputs = 0;
@@ -286,8 +297,19 @@ inline NamedPla with_pin_names(const std::string& original) {
     if (first == ".ilb" || first == ".ob") continue;
     if (first == ".i") words >> inputs;
     if (first == ".o") words >> outputs;
+    const bool row =
+        !first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == '-' || first[0] == '~');
+    if (row && rewrites.drop_comments) line = line.substr(0, line.find('#'));
+    if (row) {
+      for (char& c : line) {
+        if (c == '|' && rewrites.drop_bars) c = ' ';
+        if (c == '2' && rewrites.two_as_dash) c = '-';
+      }
+    }
+    if (rewrites.add_end && (first == ".e" || first == ".end")) continue;
+    if (rewrites.drop_comments && first.rfind('#', 0) == 0 && first.rfind("#$", 0) != 0) continue;
     body += line + "\n";
-    if (!first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == '-' || first[0] == '~')) {
+    if (row) {
       for (char c : line)
         if (c != ' ' && c != '\t' && c != '|' && c != '\r') pending += c;
       const auto width = static_cast<std::size_t>(inputs + outputs);
@@ -302,19 +324,18 @@ inline NamedPla with_pin_names(const std::string& original) {
     }
     if (first == ".o") {
       std::string labels = ".ilb";
-      for (int i = 0; i < inputs; ++i)
-        labels += " i" + std::to_string(i), names.push_back(test_support::numbered("i", i));
+      for (int i = 0; i < inputs; ++i) labels += " i" + std::to_string(i), names.push_back(numbered("i", i));
       labels += "\n.ob";
-      for (int j = 0; j < outputs; ++j)
-        labels += " o" + std::to_string(j), names.push_back(test_support::numbered("o", j));
+      for (int j = 0; j < outputs; ++j) labels += " o" + std::to_string(j), names.push_back(numbered("o", j));
       labels += "\n";
       body += labels;
       reference += labels;
     }
   }
+  if (rewrites.add_end) body += ".e\n";
   std::string head = "#$ PINS " + std::to_string(names.size());
   for (const std::string& n : names) head += " " + n;
   return {head + "\n" + body, reference};
 }
 
-}  // namespace drom::small::testing
+}  // namespace drom::test_support

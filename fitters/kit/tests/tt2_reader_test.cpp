@@ -1,0 +1,323 @@
+// The ".tt2" PLA reader: the edge cases of its header and rows, one fixture per register
+// kind (fixtures/tt2/*.tt2) with the gate each gives, the "#$" settings handed to the host,
+// the failure corpus fixtures/tt2/fail/*.tt2 with the exact messages of each file (every file
+// has a row and every row's file exists), and the benchmark PLAs of tests/fixtures/pla read
+// and written as EQN, checked by berkeley-abc against its own reading of the same text.
+#include "fitters/kit/readers/tt2_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
+#include "platform/regular_file.hpp"
+#include "tests/support/pla_abc.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::fitkit {
+namespace tt2_reader_test {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/tt2";
+
+struct Read {
+  int result = 0;
+  FctPtr fct;
+  std::string console;
+  std::string report;
+  FitRunSettings settings;
+};
+
+Read ReadText(const std::string& text) {
+  std::ostringstream console;
+  KitRun run(console);
+  Read r;
+  r.result = Tt2Read(run, text, r.fct);
+  r.console = console.str();
+  r.report = run.neutral_host.ReportText();
+  r.settings = run.host->RunSettings();
+  return r;
+}
+
+std::string FileText(const fs::path& path) {
+  const std::optional<std::string> text = platform::read_regular_file(path.string());
+  EXPECT_TRUE(text.has_value()) << path;
+  return text.value_or("");
+}
+
+std::string Names(const VarList& list) {
+  std::string out;
+  for (const VarPtr& v : list) out += (out.empty() ? "" : " ") + v->name;
+  return out;
+}
+
+std::string Eqn(const Fct& fct) { return EqnText(fct).value_or("<no EQN form>"); }
+
+TEST(KitTt2Reader, EdgeCases) {
+  const struct {
+    const char* text;
+    const char* ins;
+    const char* outs;
+    const char* equations;  // substring of the EQN text
+  } cases[] = {
+      // .i 0: every row is its output part only.
+      {".i 0\n.o 1\n.ob y\n1\n.e\n", "", "y", "y = 1;"},
+      // 01, - and 1 join to four characters.
+      {".i 4\n.o 2\n.ilb a b c d\n.ob y z\n01-1 10\n.e\n", "a b c d", "y z", "y = !a * b * d;"},
+      // A comment swallows the rows up to the next directive keyword.
+      {".i 1\n.o 1\n.ilb a\n.ob y\n# note\n1 1\n.e\n", "a", "y", "y = 0;"},
+      // .type digits type each output; type 1 (r) makes the ON set the complement of OFF rows.
+      {".i 1\n.o 2\n.ilb a\n.ob y z\n.type 01\n1 10\n.e\n", "a", "y z", "y = a;"},
+      {".i 1\n.o 2\n.ilb a\n.ob y z\n.type 01\n1 10\n.e\n", "a", "y z", "z = !a;"},
+      // A row that starts with '-' right after a name list is no polarity mark.
+      {".i 2\n.o 1\n.ilb a b\n.ob y\n-1 1\n.e\n", "a b", "y", "y = b;"},
+      // .phase 10 complements the second output only.
+      {".i 1\n.o 2\n.ilb a\n.ob y z\n.phase 10\n1 11\n.e\n", "a", "y z", "z = !a;"},
+      // Generated names; with .ilb given and .ob missing the outputs follow the inputs.
+      {".i 2\n.o 1\n11 1\n.end\n", "XXI_1 XXI_2", "XXO_1", "XXO_1 = XXI_1 * XXI_2;"},
+      // Keywords ignore case; rows may be split over lines.
+      {".I 2\n.O 1\n.ILB a b\n.OB y\n.P 1\n1\n1\n1\n.E\n", "a b", "y", "y = a * b;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Read r = ReadText(c.text);
+    ASSERT_EQ(r.result, 1) << r.console;
+    EXPECT_EQ(Names(r.fct->In), c.ins);
+    EXPECT_EQ(Names(r.fct->Out), c.outs);
+    EXPECT_NE(Eqn(*r.fct).find(c.equations), std::string::npos) << Eqn(*r.fct);
+  }
+  Read ids = ReadText(".i 2\n.o 1\n.ilb a b\n11 1\n.e\n");
+  ASSERT_EQ(ids.result, 1);
+  EXPECT_EQ(ids.fct->Out.at(1)->id, 3);
+}
+
+// One gate per register kind, with the fields each dotted name fills.
+TEST(KitTt2Reader, RegisterKinds) {
+  const struct {
+    const char* file;
+    int kind;
+    int clock_kind;
+    const char* fields;  // clock data out outZ oe inJ inK reset preset enable
+    const char* outs;
+    const char* locals;
+  } cases[] = {
+      {"d_register", D_GATE, kClockRECK, "A_CLK A_D A_Q - - - - A_AR A_AP A_CE", "A_D A_CLK A_AR A_AP A_CE",
+       "A"},
+      {"t_register", T_GATE, kClockRECK, "T_C T_T T_Q - - - - - - -", "T_T T_C T", ""},
+      {"latch", L_GATE, kClockL0, "L_LE L_L L_Q - - - - - - -", "L_L L_LE L", ""},
+      {"latch_high", L_GATE, kClockL1, "G_LH G_G G_Q - - - - - - -", "G_G G_LH G", ""},
+      {"jk_register", JK_GATE, kClockRECK, "J_CLK - J_Q - - J_J J_K - - -", "J_J J_K J_CLK J", ""},
+      {"rs_register", RS_GATE, kClockRECK, "S_CLK - S_Q - - S_R S_S S_SR S_SP -", "S_R S_S S_CLK S_SR S_SP S",
+       ""},
+      {"reg_alias_ext", D_GATE, kClockRECK, "R_CLK R_REG XXL_8 - - - - R_RE R_PR -",
+       "R_REG R_CLK R_RE R_PR R", ""},
+      {"register_oe", D_GATE, kClockRECK, "Q_CLK Q_D - XXL_7 Q_OE - - - - -", "Q_D Q_CLK Q_OE Q", ""},
+      {"tristate", TH_GATE, kClockNone, "- XXL_6 Z_PIN Z_PIN Z_OE - - - - -", "Z Z_OE XXL_6", ""},
+      {"xor_register", D_GATE, kClockRECK, "X_CLK X_D XXL_8 - - - - - - -", "X_CLK X_D X", "X_X1 X_X2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Read r = ReadText(FileText(kFixtures / (std::string(c.file) + ".tt2")));
+    ASSERT_EQ(r.result, 1) << r.console;
+    ASSERT_TRUE(r.fct->Wiring);
+    ASSERT_EQ(r.fct->Wiring->Gates.count(), 1);
+    const WiringEntry& entry = *r.fct->Wiring->Gates.at(1);
+    EXPECT_EQ(entry.kind, c.kind);
+    const Gate& g = *entry.gate();
+    EXPECT_EQ(g.clockKind, c.clock_kind);
+    std::string fields;
+    for (const std::string* f :
+         {&g.clock, &g.data, &g.out, &g.outZ, &g.oe, &g.inJ, &g.inK, &g.reset, &g.preset, &g.enable})
+      fields += (fields.empty() ? "" : " ") + (f->empty() ? std::string("-") : *f);
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(Names(r.fct->Out), c.outs);
+    EXPECT_EQ(Names(r.fct->Local), c.locals);
+    // The feedback is the base's pin.
+    const std::string& feedback = g.outZ.empty() ? g.out : g.outZ;
+    bool aliased = false;
+    for (const AliasPair& p : r.fct->Wiring->Aliases)
+      aliased = aliased || (p.signal == feedback && p.alias == g.nameB);
+    EXPECT_TRUE(aliased) << feedback;
+  }
+}
+
+TEST(KitTt2Reader, XorPinFeedbackAndInvertedPins) {
+  Read x = ReadText(FileText(kFixtures / "xor_output.tt2"));
+  ASSERT_EQ(x.result, 1) << x.console;
+  EXPECT_EQ(Names(x.fct->Out), "y");
+  EXPECT_EQ(Names(x.fct->Local), "y_X1 y_X2");
+  Read p = ReadText(FileText(kFixtures / "pin_feedback.tt2"));
+  ASSERT_EQ(p.result, 1) << p.console;
+  EXPECT_EQ(Names(p.fct->In), "a");
+  EXPECT_NE(Eqn(*p.fct).find("y = a * y;"), std::string::npos) << Eqn(*p.fct);
+  Read i = ReadText(FileText(kFixtures / "inverted_pins.tt2"));
+  ASSERT_EQ(i.result, 1) << i.console;
+  EXPECT_NE(Eqn(*i.fct).find("y = !(XXL_5 * b);"), std::string::npos) << Eqn(*i.fct);
+  EXPECT_NE(Eqn(*i.fct).find("XXL_5 = !a;"), std::string::npos) << Eqn(*i.fct);
+  Read bad = ReadText("#$ PINS 1 y\n.i 1\n.o 1\n.ilb a\n.ob y.X1\n1 1\n.e\n");
+  ASSERT_EQ(bad.result, 1) << bad.console;
+  EXPECT_EQ(bad.console, "Warning - XOR y.X1 with bad number of entry not created\n");
+  EXPECT_EQ(Names(bad.fct->Out), "y_X1");
+}
+
+// The "#$" lines and the PROPERTY QUARN keys change the host's settings as written,
+// also through the compiler's trailing ';'.
+TEST(KitTt2Reader, DirectiveLinesSetTheHostSettings) {
+  const std::string rows = ".i 1\n.o 1\n.ilb a\n.ob y\n1 1\n.e\n";
+  Read r = ReadText(
+      "#$ TOOL DROM 2.1\n#$ DEVICE QZV7128\n#$ PINS 2 a+:12 y-:0\n#$ NODES 1 n+:601\n"
+      "#$ PROPERTY QUARN optimize off;\n#$ PROPERTY QUARN security = ON ;\n"
+      "#$ PROPERTY QUARN output_fast x1 x2 ;\n#$ PROPERTY QUARN output_fast x3 ;\n"
+      "#$ PROPERTY QUARN open_collector o1 ;\n#$ PROPERTY QUARN open_collector o2 ;\n"
+      "#$ PROPERTY QUARN GCK_ITD GCK1 ;\n#$ PROPERTY QUARN preassign try ;\n"
+      "#$ PROPERTY QUARN twoclock c ;\n#$ PROPERTY QUARN twoclock C ;\n"
+      "#$ PROPERTY QUARN xor_synthesis on ;\n#$ PROPERTY QUARN pin_keep OFF ;\n"
+      "#$ PROPERTY QUARN bogus on ;\n#$ PROPERTY OTHER security on ;\n" +
+      rows);
+  ASSERT_EQ(r.result, 1) << r.console;
+  const FitRunSettings& s = r.settings;
+  EXPECT_TRUE(s.drom_tool);
+  EXPECT_EQ(s.device_name, "QZV7128");
+  ASSERT_EQ(s.preassignments.count(), 2);
+  EXPECT_EQ(s.preassignments.at(1).name, "a");
+  EXPECT_EQ(s.preassignments.at(1).number, 12);
+  EXPECT_EQ(s.preassignments.at(1).is_pin, 1);
+  EXPECT_EQ(s.preassignments.at(2).name, "n");
+  EXPECT_EQ(s.preassignments.at(2).number, 601);
+  EXPECT_EQ(s.preassignments.at(2).is_pin, 0);
+  EXPECT_FALSE(s.optimize);
+  EXPECT_TRUE(s.security);
+  EXPECT_TRUE(s.output_fast.on);
+  ASSERT_EQ(s.output_fast.signals.count(), 1);  // a later line replaces the list
+  EXPECT_EQ(s.output_fast.signals.at(1), "x3");
+  EXPECT_EQ(s.open_collector.signals.count(), 2);  // a later line adds to it
+  EXPECT_TRUE(s.gck_itd[1]);
+  EXPECT_FALSE(s.gck_itd[0]);
+  EXPECT_FALSE(s.gck_itd[2]);
+  EXPECT_EQ(s.preassign_mode, kPreassignTry);
+  EXPECT_EQ(s.twoclock.count(), 1);
+  EXPECT_TRUE(s.xor_synthesis.on);
+  EXPECT_FALSE(s.pin_keep);
+  EXPECT_TRUE(s.jtag);
+  EXPECT_EQ(r.report, "Warning : PROPERTY bogus is invalid and ignored\n");
+  // y- inverts the output.
+  EXPECT_NE(Eqn(*r.fct).find("y = !a;"), std::string::npos) << Eqn(*r.fct);
+  // The settings stay when the read fails.
+  Read failed = ReadText("#$ DEVICE D1\n#$ PROPERTY QUARN optimize off;\n.i 1\n");
+  EXPECT_EQ(failed.result, 0);
+  EXPECT_EQ(failed.settings.device_name, "D1");
+  EXPECT_FALSE(failed.settings.optimize);
+  // A latch's .LE is L1 after the DROM tool line, L0 without.
+  Read latch = ReadText("#$ TOOL drom\n" + FileText(kFixtures / "latch.tt2"));
+  ASSERT_EQ(latch.result, 1) << latch.console;
+  EXPECT_EQ(latch.fct->Wiring->Gates.at(1)->gate()->clockKind, kClockL1);
+}
+
+// Every failure file and the exact console output it gives.
+const std::map<std::string, std::string>& FailureTable() {
+  static const std::map<std::string, std::string> table = {
+      {"after_end", "Error on line 5 : EOF expected\n"},
+      {"bad_index", "Error on line 4 : Incorrect Index\n"},
+      {"bad_name_start", "Error on line 4 : Incorrect variable near 9a\n"},
+      {"cut_row", "Error on line 5 : Unexpected EOF\n"},
+      {"duplicate_name", "Error on line 4 : Incorrect variable list (variable duplication)\n"},
+      {"empty_row", "Error on line 3 : Separator expected\n"},
+      {"feedback_is_output", "Error -  Dot extension Q_Q can not be output\n"},
+      {"huge_unnamed_i", "Error on line 4 : .i without names above 65536 - Compilation aborted\n"},
+      {"huge_unnamed_o", "Error on line 5 : .o without names above 65536 - Compilation aborted\n"},
+      {"i_not_number",
+       "Not an unsigned integer : x\nError on line 2 : Integer expected after .i - Compilation aborted\n"},
+      {"ilb_mismatch", "Error on line 5 : Mismatch between .i and .ilb sections\n"},
+      {"ilb_no_name", "Error on line 3 : Variable expected\n"},
+      {"illegal_input_digit", "Error on line 3 : Illegal digit\n"},
+      {"illegal_output_digit", "Error on line 4 : Illegal digit\n"},
+      {"jk_no_j", "Error - Node J is on a JK flip flop and there is no .J in .olb\n"},
+      {"jk_no_k", "Error - Node J is on a JK flip flop and there is no .K in .olb\n"},
+      {"latch_no_enable", "Error - Node C is latched and there is no .LE or .LH in .olb\n"},
+      {"missing_bracket", "Error on line 4 : ] expected\n"},
+      {"no_clock", "Error - Node B is registered and there is no .CLK in .olb\n"},
+      {"no_counts", "Error on line 2 : .i and .o sections are required\n"},
+      {"no_data", "Error - Node B is registered and there is no .D or .T in .olb\n"},
+      {"no_end", "Error on line 5 : .e expected\n"},
+      {"node_without_equation", "Error : Node n Has no equation\n"},
+      {"o_overflow",
+       "Overflow unsigned integer : 99999999999\nError on line 3 : Integer expected after .o - Compilation "
+       "aborted\n"},
+      {"ob_mismatch", "Error on line 5 : Mismatch between .o and .ob sections\n"},
+      {"oe_without_output", "Error -  no output assciated with the node or pin Z\n"},
+      {"on_off_intersect",
+       "Error: ON-SET and OFF-SET intersect\nError on line 7 : Unable to convert to the default .type\n"},
+      {"p_not_number",
+       "Not an unsigned integer : -\nError on line 4 : Integer expected after .p - Compilation aborted\n"},
+      {"phase_before_o", "Error on line 2 : .o is required before .phase\n"},
+      {"phase_length", "Error on line 4 : Bad number of characteres after .phase\n"},
+      {"pin_name_taken", "Error - Variable y can not be in .ilb and .olb\n"},
+      {"pins_bad_count", "Not an unsigned integer : x\n"},
+      {"pins_bad_entry", ""},
+      {"range_index", "Error on line 4 : Incorrect variable list (complex variables not supported)\n"},
+      {"repeated_i", "Error on line 2 : .i section must appear only once - Compilation aborted\n"},
+      {"row_count",
+       "Error on line 7 : Mismatch between the .p and the number of cubes\nError -  Found 2 product terms "
+       "instead of 3\n"},
+      {"rs_no_r", "Error - Node R is on a RS flip flop and there is no .R in .olb\n"},
+      {"rs_no_s", "Error - Node R is on a RS flip flop and there is no .S in .olb\n"},
+      {"separator", "Error on line 4 : Separator expected\n"},
+      {"type_bad_digit", "Error on line 4 : Illegal digits in the .type section\n"},
+      {"type_digits_count", "Error on line 4 : Incorrect number of digits in the .type section\n"},
+      {"undeclared_base", "Syntax error ...\n"},
+  };
+  return table;
+}
+
+TEST(KitTt2Reader, FailureCorpus) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(kFixtures / "fail"))
+    files.insert(entry.path().stem().string());
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    Read r = ReadText(FileText(kFixtures / "fail" / (name + ".tt2")));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.fct, nullptr);
+    EXPECT_TRUE(FailureTable().count(name)) << "no row for " << name;
+    if (!FailureTable().count(name)) continue;
+    EXPECT_EQ(r.console, FailureTable().at(name));
+  }
+  for (const auto& [name, output] : FailureTable()) EXPECT_TRUE(files.count(name)) << "no file for " << name;
+}
+
+class KitTt2Bench : public test_support::ScratchDirTest {};
+
+// The benchmark PLAs, given names, a "#$ PINS" line and the rewrites the reader needs, read
+// and written as EQN: berkeley-abc finds the EQN equivalent to its own reading of the copy.
+TEST_F(KitTt2Bench, BenchmarkPlasReadEquivalent) {
+  const fs::path root = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/pla";
+  int checked = 0;
+  for (const char* folder : {"lgsynth91", "berkeley"}) {
+    for (const auto& entry : fs::directory_iterator(root / folder)) {
+      if (entry.path().extension() != ".pla") continue;
+      SCOPED_TRACE(entry.path().string());
+      const test_support::NamedPla named =
+          test_support::with_pin_names(test_support::read_text(entry.path()), test_support::kTt2Rewrites);
+      Read r = ReadText(named.text);
+      ASSERT_EQ(r.result, 1) << r.console;
+      std::ofstream(dir_ / "kit.eqn") << Eqn(*r.fct);
+      std::ofstream(dir_ / "copy.pla") << named.reference;  // the copy with one row a line
+      const int same = test_support::abc_equivalent(dir_ / "copy.pla", dir_ / "kit.eqn", dir_);
+      if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+      EXPECT_EQ(same, 0);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 30);
+}
+
+}  // namespace tt2_reader_test
+}  // namespace drom::fitkit
