@@ -76,7 +76,9 @@ TEST(KitFactor, DivideTable) {
     const FactorQuotient result = FactorDivide(console.run, f, d, 1, false);
     SCOPED_TRACE(row.f.front());
     ASSERT_EQ(result.quotient.has_value(), row.has_quotient);
-    if (result.quotient) EXPECT_EQ(fct_truth::CoverText(*result.quotient, 5), row.q);
+    if (result.quotient) {
+      EXPECT_EQ(fct_truth::CoverText(*result.quotient, 5), row.q);
+    }
     ASSERT_TRUE(result.remainder.has_value());
     EXPECT_EQ(fct_truth::CoverText(*result.remainder, 5), row.r);
     EXPECT_EQ(console.out.str(), "");
