@@ -1,7 +1,7 @@
 #pragma once
 // What the fitter hands the kit's writers after a fit: its run settings that the writers
 // print, its device resource table (one McSite per macrocell, then the dedicated inputs),
-// its lists of signals implemented in special ways, and its fitting report (the stream the
+// its lists of signals implemented in their own ways, and its fitting report (the stream the
 // equation listing goes to, and the figures the fitted PLA writer leaves for it).
 #include <ostream>
 #include <string>

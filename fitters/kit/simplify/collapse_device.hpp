@@ -1,6 +1,6 @@
 #pragma once
 // The collapse pass for netlist input: a netlist arrives as many small gates, so its logic is
-// regrouped level by level into pieces that fit a device cell. Each equation either absorbs
+// regrouped level by level into groups that fit a device cell. Each equation either absorbs
 // the small equations it reads (when re-minimising the merged tree costs no more cells) or
 // those equations are pushed into all their users; what nothing uses any more disappears.
 #include "fitters/kit/core/kit_run.hpp"

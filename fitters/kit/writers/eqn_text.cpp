@@ -16,42 +16,42 @@ namespace {
 enum class Binding { Or, And, Atom };
 
 // A written expression, or a constant that is still to be folded into its parent.
-struct Piece {
+struct Fragment {
   std::string text;
   Binding binding = Binding::Atom;
   int constant = -1;     // 0 or 1 while the expression is a constant
   bool is_name = false;  // a name, or '!' before a name
 };
 
-Piece Constant(bool value) { return Piece{{}, Binding::Atom, value ? 1 : 0}; }
-Piece NamePiece(std::string name) { return Piece{std::move(name), Binding::Atom, -1, true}; }
+Fragment Constant(bool value) { return Fragment{{}, Binding::Atom, value ? 1 : 0}; }
+Fragment NameFragment(std::string name) { return Fragment{std::move(name), Binding::Atom, -1, true}; }
 
-std::string Bracketed(const Piece& piece, Binding needed) {
-  return piece.binding < needed ? "(" + piece.text + ")" : piece.text;
+std::string Bracketed(const Fragment& fragment, Binding needed) {
+  return fragment.binding < needed ? "(" + fragment.text + ")" : fragment.text;
 }
 
-Piece MakeNot(const Piece& son) {
+Fragment MakeNot(const Fragment& son) {
   if (son.constant >= 0) return Constant(son.constant == 0);
-  if (son.is_name && son.text[0] == '!') return NamePiece(son.text.substr(1));
+  if (son.is_name && son.text[0] == '!') return NameFragment(son.text.substr(1));
   std::string text(1, '!');
   text += Bracketed(son, Binding::Atom);
-  return Piece{std::move(text), Binding::Atom, -1, son.is_name};
+  return Fragment{std::move(text), Binding::Atom, -1, son.is_name};
 }
 
-// AND (is_and) or OR of the pieces: the absorbing constant decides the whole, the neutral
+// AND (is_and) or OR of the fragments: the absorbing constant decides the whole, the neutral
 // one drops out.
-Piece MakeJunction(bool is_and, const std::vector<Piece>& sons) {
+Fragment MakeJunction(bool is_and, const std::vector<Fragment>& sons) {
   const int absorbing = is_and ? 0 : 1;
-  std::vector<const Piece*> kept;
-  for (const Piece& son : sons) {
+  std::vector<const Fragment*> kept;
+  for (const Fragment& son : sons) {
     if (son.constant == absorbing) return Constant(absorbing == 1);
     if (son.constant < 0) kept.push_back(&son);
   }
   if (kept.empty()) return Constant(is_and);
   if (kept.size() == 1) return *kept.front();
   const Binding binding = is_and ? Binding::And : Binding::Or;
-  Piece result{{}, binding};
-  for (const Piece* son : kept) {
+  Fragment result{{}, binding};
+  for (const Fragment* son : kept) {
     if (!result.text.empty()) result.text += is_and ? " * " : " + ";
     result.text += Bracketed(*son, binding);
   }
@@ -78,46 +78,46 @@ class EqnWriter {
   // The equations of the locals that XOR operands were given, for the text's end.
   const std::string& xor_locals() const { return xor_locals_; }
 
-  // The tree as a piece; false when it has no EQN form.
-  bool Write(const FctTree& tree, Piece& piece) {
+  // The tree as a fragment; false when it has no EQN form.
+  bool Write(const FctTree& tree, Fragment& fragment) {
     switch (tree.selector) {
       case kConst:
-        piece = Constant(tree.value != 0);  // a value other than 0 or 1 counts as true
+        fragment = Constant(tree.value != 0);  // a value other than 0 or 1 counts as true
         return true;
       case kTrue:
       case kFalse:
-        piece = Constant(tree.selector == kTrue);
+        fragment = Constant(tree.selector == kTrue);
         return true;
       case kVarLeaf: {
         const auto found = names_.find(static_cast<int>(tree.value));
         if (found == names_.end()) return false;
-        piece = NamePiece(found->second);
+        fragment = NameFragment(found->second);
         return true;
       }
       case kParsedVar:
         if (!tree.var) return false;
-        piece = NamePiece(tree.var->name);
+        fragment = NameFragment(tree.var->name);
         return true;
       default:
         break;
     }
     if (!tree.is_operator() || tree.sons.empty()) return false;
-    std::vector<Piece> sons(static_cast<std::size_t>(tree.sons.count()));
+    std::vector<Fragment> sons(static_cast<std::size_t>(tree.sons.count()));
     for (int i = 1; i <= tree.sons.count(); ++i) {
       if (!tree.sons.at(i) || !Write(*tree.sons.at(i), sons[static_cast<std::size_t>(i - 1)])) return false;
     }
     switch (tree.selector) {
       case kNot:
-        piece = MakeNot(sons.front());
+        fragment = MakeNot(sons.front());
         return true;
       case kAnd:
       case kOr:
-        piece = MakeJunction(tree.selector == kAnd, sons);
+        fragment = MakeJunction(tree.selector == kAnd, sons);
         return true;
       default: {  // XOR, or XNOR as its complement
-        Piece result = sons.front();
+        Fragment result = sons.front();
         for (std::size_t i = 1; i < sons.size(); ++i) result = MakeXor(result, sons[i]);
-        piece = tree.selector == kXor ? std::move(result) : MakeNot(result);
+        fragment = tree.selector == kXor ? std::move(result) : MakeNot(result);
         return true;
       }
     }
@@ -134,7 +134,7 @@ class EqnWriter {
   // a ^ b as a * !b + !a * b; a constant operand leaves the other one or its complement.
   // Each operand is written twice, so one that is more than a name is first given a local of
   // its own: nested XORs then grow the text linearly, not exponentially.
-  Piece MakeXor(Piece a, Piece b) {
+  Fragment MakeXor(Fragment a, Fragment b) {
     if (a.constant >= 0) return a.constant == 0 ? b : MakeNot(b);
     if (b.constant >= 0) return b.constant == 0 ? a : MakeNot(a);
     a = AsName(std::move(a));
@@ -142,14 +142,14 @@ class EqnWriter {
     return MakeJunction(false, {MakeJunction(true, {a, MakeNot(b)}), MakeJunction(true, {MakeNot(a), b})});
   }
 
-  Piece AsName(Piece piece) {
-    if (piece.is_name) return piece;
+  Fragment AsName(Fragment fragment) {
+    if (fragment.is_name) return fragment;
     std::string name;
     do {
       name = "xor_" + std::to_string(++xor_count_);
     } while (!taken_.insert(Lower(name)).second);
-    xor_locals_ += name + " = " + piece.text + ";\n";
-    return NamePiece(name);
+    xor_locals_ += name + " = " + fragment.text + ";\n";
+    return NameFragment(name);
   }
 
   std::unordered_map<int, std::string> names_;
@@ -174,10 +174,11 @@ std::optional<std::string> EqnText(const Fct& fct) {
     const FctTree* tree = eq->On ? eq->On.get() : eq->Off.get();
     if (tree == nullptr) continue;  // a don't-care set alone says nothing to write
     std::string name;
-    Piece piece;
-    if (!writer.Name(eq->Id, name) || !writer.Write(*tree, piece)) return std::nullopt;
-    if (!eq->On) piece = MakeNot(piece);
-    text += name + " = " + (piece.constant >= 0 ? std::to_string(piece.constant) : piece.text) + ";\n";
+    Fragment fragment;
+    if (!writer.Name(eq->Id, name) || !writer.Write(*tree, fragment)) return std::nullopt;
+    if (!eq->On) fragment = MakeNot(fragment);
+    text +=
+        name + " = " + (fragment.constant >= 0 ? std::to_string(fragment.constant) : fragment.text) + ";\n";
   }
   return text + writer.xor_locals();
 }
