@@ -1,23 +1,28 @@
 // The ".tt2" PLA reader: the edge cases of its header and rows, one fixture per register
 // kind (fixtures/tt2/*.tt2) with the gate each gives, the "#$" settings handed to the host,
 // the failure corpus fixtures/tt2/fail/*.tt2 with the exact messages of each file (every file
-// has a row and every row's file exists), and the benchmark PLAs of tests/fixtures/pla read
-// and written as EQN, checked by berkeley-abc against its own reading of the same text.
+// has a row and every row's file exists), the benchmark PLAs of tests/fixtures/pla read
+// and written as EQN, checked by berkeley-abc against its own reading of the same text, and
+// the ".tt2" files the compiler writes for its own test designs.
 #include "fitters/kit/readers/tt2_reader.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/regular_file.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/pla_abc.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -317,6 +322,162 @@ TEST_F(KitTt2Bench, BenchmarkPlasReadEquivalent) {
     }
   }
   EXPECT_GE(checked, 30);
+}
+
+// A strategy setting as a text: "on", "off" or the signals it names.
+std::string Switch(bool on) { return on ? "on" : "off"; }
+std::string Signals(const List<std::string>& list) {
+  std::string out;
+  for (const std::string& s : list) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+std::string Option(const SignalOption& o) {
+  return !o.on ? "off" : o.signals.count() == 0 ? "on" : Signals(o.signals);
+}
+
+// The settings that the compiler's designs may set, each read back as text. A key that
+// a design sets and that is missing here fails the test, so the table grows with them.
+const std::map<std::string, std::string (*)(const FitRunSettings&)>& SettingViews() {
+  static const std::map<std::string, std::string (*)(const FitRunSettings&)> views = {
+      {"optimize", [](const FitRunSettings& s) { return Switch(s.optimize); }},
+      {"push_gate", [](const FitRunSettings& s) { return Switch(s.push_gate); }},
+      {"security", [](const FitRunSettings& s) { return Switch(s.security); }},
+      {"pin_keep", [](const FitRunSettings& s) { return Switch(s.pin_keep); }},
+      {"jtag", [](const FitRunSettings& s) { return Switch(s.jtag); }},
+      {"output_fast", [](const FitRunSettings& s) { return Option(s.output_fast); }},
+      {"open_collector", [](const FitRunSettings& s) { return Option(s.open_collector); }},
+      {"xor_synthesis", [](const FitRunSettings& s) { return Option(s.xor_synthesis); }},
+      {"twoclock", [](const FitRunSettings& s) { return Signals(s.twoclock); }},
+  };
+  return views;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The "#$ PROPERTY QUARN key [=] value ..." lines of a file as written: key (lower case) to
+// its words, the compiler's ';' and an '=' dropped. Switches are compared in lower case.
+std::map<std::string, std::string> QuarnLines(const std::string& text, int& ended_by_semicolon) {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::string head = "#$ PROPERTY QUARN ";
+    if (!line.starts_with(head)) continue;
+    if (line.ends_with(";") && !line.ends_with(" ;")) ++ended_by_semicolon;
+    std::replace(line.begin(), line.end(), ';', ' ');
+    std::istringstream words(line.substr(head.size()));
+    std::string key, word, value;
+    words >> key;
+    while (words >> word) {
+      if (word != "=") value += (value.empty() ? "" : " ") + word;
+    }
+    const std::string lower = Lower(value);
+    lines[Lower(key)] = lower == "on" || lower == "off" ? lower : value;
+  }
+  return lines;
+}
+
+// The column names of the ".ilb" and ".ob" lists (each may go on over lines that start
+// with a blank).
+std::vector<std::string> ColumnNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::istringstream in(text);
+  bool in_list = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool starts = line.starts_with(".ilb") || line.starts_with(".ob");
+    if (!starts && !(in_list && line.starts_with(" "))) {
+      in_list = false;
+      continue;
+    }
+    in_list = true;
+    std::istringstream words(
+        starts ? line.substr(line.find(' ') == std::string::npos ? line.size() : line.find(' ')) : line);
+    for (std::string word; words >> word;) names.push_back(word);
+  }
+  return names;
+}
+
+// What the reader must print for a compiled design: the compiler writes a column for each
+// equation it was given, and a design written for a PAL's dedicated clock pin gives D or T
+// registers without a clock column, which a CPLD fitter cannot take (the read fails with
+// the first such register's message; `unclocked` lists the candidates). ".cmp" columns of
+// comparisons have no meaning for the fitter: one warning each.
+struct Expected {
+  std::set<std::string> unclocked;
+  std::string warnings;
+};
+Expected ExpectedMessages(const std::string& text) {
+  std::map<std::string, std::set<std::string>> extensions;  // base -> upper-case extensions
+  Expected e;
+  for (std::string name : ColumnNames(text)) {
+    if (!name.empty() && (name.back() == '+' || name.back() == '-')) name.pop_back();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) continue;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    extensions[name.substr(0, dot)].insert(ext);
+    if (ext == "CMP") e.warnings += "Warning - .CMP extension unknown\n";
+  }
+  for (const auto& [base, exts] : extensions) {
+    const bool registered = exts.count("D") || exts.count("T");
+    const bool clocked = exts.count("C") || exts.count("CLK") || exts.count("CP");
+    if (registered && !clocked) e.unclocked.insert(base);
+  }
+  return e;
+}
+
+class KitTt2Compiled : public test_support::ScratchDirTest {};
+
+// The ".tt2" file the compiler writes for each of its test designs that compiles for the
+// QZV7100: its "#$ PROPERTY QUARN" lines, with the compiler's trailing ';', set the host's
+// settings as written (also when the read fails), the settings no line names keep their
+// defaults, and a design whose registers name their clocks reads with no message beyond
+// the ".cmp" warnings.
+TEST_F(KitTt2Compiled, CompilerDesignsReadWithTheirSettings) {
+  const FitRunSettings defaults;
+  int designs = 0, silent = 0, registered_silent = 0, optimize_off = 0, ended_by_semicolon = 0;
+  for (const test_support::CompiledDesign& design : test_support::compiled_designs(dir_)) {
+    SCOPED_TRACE(design.name);
+    const std::string tt2 = FileText(dir_ / fs::path(design.name).replace_extension(".tt2"));
+    EXPECT_EQ(tt2, design.pla) << "the .tt2 file is the fitter PLA";
+    const std::map<std::string, std::string> lines = QuarnLines(tt2, ended_by_semicolon);
+    const Expected expected = ExpectedMessages(tt2);
+    Read r = ReadText(tt2);
+    if (expected.unclocked.empty()) {
+      EXPECT_EQ(r.result, 1) << r.console;
+      EXPECT_NE(r.fct, nullptr);
+      EXPECT_EQ(r.console, expected.warnings);
+      silent += r.result == 1 && r.console.empty() ? 1 : 0;
+      registered_silent +=
+          r.result == 1 && r.console.empty() && r.fct->Wiring != nullptr && r.fct->Wiring->Gates.count() > 0
+              ? 1
+              : 0;
+    } else {
+      EXPECT_EQ(r.result, 0);
+      EXPECT_EQ(r.fct, nullptr);
+      const std::string head = "Error - Node ", tail = " is registered and there is no .CLK in .olb\n";
+      ASSERT_TRUE(r.console.starts_with(head) && r.console.ends_with(tail)) << r.console;
+      const std::string base = r.console.substr(head.size(), r.console.size() - head.size() - tail.size());
+      EXPECT_TRUE(expected.unclocked.count(base)) << base;
+    }
+    EXPECT_EQ(r.report, "");
+    EXPECT_TRUE(r.settings.drom_tool);
+    EXPECT_EQ(r.settings.device_name, "P7100");
+    for (const auto& [key, value] : lines) EXPECT_TRUE(SettingViews().count(key)) << "no view of " << key;
+    for (const auto& [key, view] : SettingViews()) {
+      const auto line = lines.find(key);
+      EXPECT_EQ(view(r.settings), line == lines.end() ? view(defaults) : line->second) << key;
+    }
+    optimize_off += lines.count("optimize") && lines.at("optimize") == "off" ? 1 : 0;
+    ++designs;
+  }
+  EXPECT_GE(designs, 12);
+  EXPECT_GE(silent, 6);
+  EXPECT_GE(registered_silent, 2) << "a JK design and one whose register names its clock";
+  EXPECT_GE(optimize_off, 1) << "no design sets optimize off";
+  EXPECT_GE(ended_by_semicolon, 1);
 }
 
 }  // namespace tt2_reader_test

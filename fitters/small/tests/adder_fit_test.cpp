@@ -12,12 +12,13 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/compiled_designs.hpp"
 
 namespace drom::small {
 namespace adder_fit_test {
 
 namespace fs = std::filesystem;
-using testing::drom_run;
+using test_support::drom_run;
 using testing::FitterTest;
 
 // An n-bit adder: s_i = a_i $ b_i $ c_i, c_(i+1) the majority of a_i, b_i and c_i, c_0 = cin.

@@ -10,6 +10,7 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
@@ -18,15 +19,15 @@ namespace compiler_run_test {
 namespace fs = std::filesystem;
 using testing::FitterTest;
 
-using testing::drom_run;
-using testing::kDesigns;
+using test_support::drom_run;
+using test_support::kCompilerDesigns;
 
 TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
   // A fitter of that name in the current directory comes first in the kernel's search.
   std::ofstream(dir_ / "zorn7100") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 0\n";
   fs::permissions(dir_ / "zorn7100", fs::perms::owner_all);
   fs::create_directories(dir_ / "sub");
-  fs::copy_file(kDesigns / "register.pld", dir_ / "sub/register.pld");
+  fs::copy_file(kCompilerDesigns / "register.pld", dir_ / "sub/register.pld");
   const test_support::ProgramRun run = drom_run(dir_, "j", "qzv7100", "sub/register.pld");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(read(dir_ / "args.txt"), "sub/register.tt2\n-drom\n");
@@ -145,7 +146,7 @@ TEST_F(FitterTest, ADesignInADirectoryWithBlanksIsFitted) {
 // QZV7100, read and written back by the fitter.
 TEST_F(FitterTest, EveryCompilerFitterPlaComesBackEquivalent) {
   int checked = 0;
-  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+  for (const test_support::CompiledDesign& design : test_support::compiled_designs(dir_)) {
     SCOPED_TRACE(design.name);
     const std::string original = design.pla;
     std::ostringstream out, err;

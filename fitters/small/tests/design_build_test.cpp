@@ -10,6 +10,7 @@
 #include "fitters/small/pla_file.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
@@ -38,7 +39,7 @@ class DesignTest : public FitterTest {};
 
 TEST_F(DesignTest, CompilerDesignsAreWrittenBackEquivalent) {
   int checked = 0;
-  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+  for (const test_support::CompiledDesign& design : test_support::compiled_designs(dir_)) {
     SCOPED_TRACE(design.name);
     Built b;
     const std::string pla = design.pla;

@@ -69,35 +69,4 @@ inline std::string head_and_last_pass(const std::string& report) {
   return report.substr(0, first + 1) + report.substr(last + 1);
 }
 
-// The compiler of the installation tree: drom -<letters>u <library> <device> <source>, run
-// in dir.
-inline test_support::ProgramRun drom_run(const fs::path& dir, const std::string& letters,
-                                         const std::string& device, const std::string& source) {
-  const fs::path shared = DROM_SHARED_DIR;
-  return test_support::run_captured_in(dir, (shared / "drom").string(),
-                                       {"-" + letters + "u", (shared / "drom.dl").string(), device, source},
-                                       dir / "tools");
-}
-
-// The compiler's test designs.
-inline const fs::path kDesigns = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
-
-// The compiler's test designs that compile for the QZV7100 (drom -b, run in dir), each as
-// its file name and the fitter PLA the compiler wrote.
-struct CompiledDesign {
-  std::string name;
-  std::string pla;
-};
-inline std::vector<CompiledDesign> compiled_designs(const fs::path& dir) {
-  std::vector<CompiledDesign> designs;
-  for (const auto& entry : fs::directory_iterator(kDesigns)) {
-    if (entry.path().extension() != ".pld") continue;
-    const std::string name = entry.path().filename().string();
-    fs::copy_file(entry.path(), dir / name, fs::copy_options::overwrite_existing);
-    if (drom_run(dir, "b", "qzv7100", name).status != 0) continue;
-    designs.push_back({name, test_support::read_text(dir / (entry.path().stem().string() + ".pla"))});
-  }
-  return designs;
-}
-
 }  // namespace drom::small::testing

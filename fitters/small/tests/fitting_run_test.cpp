@@ -12,12 +12,13 @@
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/model_against_tvax.hpp"
+#include "tests/support/compiled_designs.hpp"
 
 namespace drom::small {
 namespace fitting_run_test {
 
 namespace fs = std::filesystem;
-using testing::drom_run;
+using test_support::drom_run;
 using testing::FitterTest;
 
 const char* const kHeader =

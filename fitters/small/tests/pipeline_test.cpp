@@ -14,6 +14,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/pla_abc.hpp"
 
 namespace drom::small {
@@ -198,7 +199,7 @@ TEST_F(PipelineTest, XorPairsOfEveryPattern) {
 
 TEST_F(PipelineTest, EveryStepKeepsTheFunction) {
   int designs = 0;
-  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+  for (const test_support::CompiledDesign& design : test_support::compiled_designs(dir_)) {
     SCOPED_TRACE(design.name);
     const std::string pla = design.pla;
     if (pla.find(".J ") != std::string::npos) continue;  // refused: no J-K flip-flop

@@ -12,6 +12,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/tests/design_support.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/pla_abc.hpp"
 #include "tests/support/numbered_name.hpp"
 
@@ -172,7 +173,7 @@ class SplitFunctionTest : public testing::FitterTest {
 };
 
 TEST_F(SplitFunctionTest, CompilerDesignsAndBenchmarksKeepTheirFunction) {
-  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+  for (const test_support::CompiledDesign& design : test_support::compiled_designs(dir_)) {
     SCOPED_TRACE(design.name);
     const std::string pla = design.pla;
     if (pla.find(".J ") == std::string::npos) split_and_check(pla);

@@ -24,6 +24,7 @@
 #include "fitters/small/tests/placed_support.hpp"
 #include "fitters/small/timing_data.hpp"
 #include "fitters/small/verilog_model.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/vector_bench.hpp"
 
 namespace drom::small {
@@ -179,7 +180,7 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     fs::copy_file(source, dir_ / file, fs::copy_options::overwrite_existing);
 
     // The fitter's view of the design: its fitter-form PLA, placed.
-    ASSERT_EQ(testing::drom_run(dir_, "b", "qzv7100", file).status, 0);
+    ASSERT_EQ(test_support::drom_run(dir_, "b", "qzv7100", file).status, 0);
     testing::Placed p;
     p.ignore_numbers = d.ignore_numbers;
     p.settings.sleep = d.sleep ? 1 : 0;
@@ -211,7 +212,7 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
     };
     std::ofstream(dir_ / (base + ".si"))
         << test_support::si_text(d.header, d.clock, signals(d.inputs), signals(d.outputs), vectors);
-    ASSERT_EQ(testing::drom_run(dir_, "a", "qzv7100", file).status, 0);
+    ASSERT_EQ(test_support::drom_run(dir_, "a", "qzv7100", file).status, 0);
     const test_support::ProgramRun simulated = test_support::run_captured(
         (shared / "tvax").string(), {"-lu", (shared / "drom.dl").string(), base}, dir_ / "tools");
     const std::vector<std::string> ours =
@@ -251,7 +252,7 @@ TEST_F(VerilogSimTest, CompilerDesignModelsCompile) {
   for (const auto& entry : fs::directory_iterator(shared / "verilog"))
     primitives += " " + entry.path().string();
   int compiled = 0;
-  for (const testing::CompiledDesign& design : testing::compiled_designs(dir_)) {
+  for (const test_support::CompiledDesign& design : test_support::compiled_designs(dir_)) {
     for (const bool sleep : {false, true}) {
       SCOPED_TRACE(design.name + (sleep ? " with sleep" : ""));
       testing::Placed p;

@@ -21,6 +21,7 @@
 #include "fitters/small/tests/fuse_decoder.hpp"
 #include "fitters/small/tests/jedec_support.hpp"
 #include "fitters/small/tests/model_against_tvax.hpp"
+#include "tests/support/compiled_designs.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 #include "tests/support/text_pattern.hpp"
@@ -189,7 +190,7 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     std::ofstream(dir_ / pld) << source;
 
     // The first fit, every signal floating; its Verilog model against tvax.
-    const ProgramRun first = small::testing::drom_run(dir_, "ja", d.device, pld);
+    const ProgramRun first = test_support::drom_run(dir_, "ja", d.device, pld);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_NE(first.out.find("End fitter, Design FITS"), std::string::npos) << first.out;
     if (!d.drive.inputs.empty()) {
@@ -219,7 +220,7 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
 
     // The second fit keeps every number the source now gives.
     std::ofstream(dir_ / pld, std::ios::app) << kKeep;
-    const ProgramRun second = small::testing::drom_run(dir_, "j", d.device, pld);
+    const ProgramRun second = test_support::drom_run(dir_, "j", d.device, pld);
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_NE(second.out.find("Preassign = KEEP"), std::string::npos) << second.out;
     ASSERT_NE(second.out.find("End fitter, Design FITS"), std::string::npos) << second.out;
@@ -252,7 +253,7 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
 
     // The floated source is a source without numbers again: a list of zeros is a list of
     // floating members, and the fit preassigns nothing.
-    const ProgramRun third = small::testing::drom_run(dir_, "j", d.device, pld);
+    const ProgramRun third = test_support::drom_run(dir_, "j", d.device, pld);
     ASSERT_EQ(third.status, 0) << third.out << third.err;
     EXPECT_NE(third.out.find("Preassign = NONE"), std::string::npos) << third.out;
     const std::map<std::string, int> third_numbers = numbers_of(read_text(dir_ / (name + ".plc")));
@@ -277,7 +278,7 @@ TEST_F(PadsyncFit, NumbersTheFitterMovedAreReplaced) {
   const std::string source =
       std::string("NAME moved;\n") + kHeader + "PIN 3 = a;\nPIN   = b;\nPIN 5= y;\ny = a & b;\n";
   std::ofstream(dir_ / "moved.pld") << source;
-  const ProgramRun fit = small::testing::drom_run(dir_, "j", "qzv7100", "moved.pld");
+  const ProgramRun fit = test_support::drom_run(dir_, "j", "qzv7100", "moved.pld");
   ASSERT_EQ(fit.status, 0) << fit.out << fit.err;
   EXPECT_NE(fit.out.find("Preassign = IGNORE"), std::string::npos) << fit.out;
   const std::map<std::string, int> numbers = numbers_of(read_text(dir_ / "moved.plc"));
