@@ -18,6 +18,13 @@ namespace drom::fitkit {
 // order.
 int EquivFct(KitRun& run, Fct& a, Fct& b, int group);
 
+// 1 when the two trees over fct's variables compute the same function, else 0. Each tree
+// becomes a one-output system whose output "SF<n>" (n = FctNextVarId of fct, the same in
+// both) has a copy of the tree as its equation and whose inputs are the variables the tree
+// uses, in order of first use; the two are compared by EquivFct with groups of one, so trees
+// over different variables are never equivalent. A missing tree counts as the constant 0.
+int FctTreesEquivalent(KitRun& run, const Fct& fct, const FctTree* tree1, const FctTree* tree2);
+
 // A new Fct with copies of all inputs, of the output at position p (1-based) and, when group
 // is not 1 and q is a position of an output, of the output at q, with their equations; every
 // local or output reached from those equations (through NOT, AND and OR nodes) becomes a

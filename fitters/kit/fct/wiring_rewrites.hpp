@@ -1,7 +1,8 @@
 #pragma once
 // Rewrites of the extra wiring that prepare a read function system for placement: tri-state
-// and bidirectional buffers become tri-state gates, and wire gates are dissolved into plain
-// equations. Both work in place; a caller that needs the unchanged system keeps a copy.
+// and bidirectional buffers become tri-state gates, wire loops that hold their value while an
+// enable is off become latches, and the remaining wire gates are dissolved into plain
+// equations. All work in place; a caller that needs the unchanged system keeps a copy.
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/fct/fct.hpp"
 
@@ -13,6 +14,16 @@ namespace drom::fitkit {
 // leaves the inputs, every leaf of the pad becomes a leaf of out, and the pad's alias pair
 // goes. Other buffers stay. Nothing happens without wiring.
 void WiringBuffersToTristates(KitRun& run, Fct& fct);
+
+// Turns each WIRE_GATE entry (in list order) whose loop behaves as a latch into an L_GATE.
+// The ON tree T of the wire's data, minimised, must be an OR with hold terms: ANDs of exactly
+// the feedback (the wire's out) and one literal. G is the AND of the negated hold literals,
+// D the minimised T with each hold literal made false. When T equals (out * !G) + (G * D)
+// (FctTreesEquivalent), the data's equation becomes D, a new output XXL_<n> (with an alias
+// pair without alias) gets the equation G and becomes the latch's enable (clock kind L1),
+// out takes its pin name as alias when that differs, and "LATCH FOUND ... " is printed.
+// Any other entry stays as it was.
+void WiringFindLatches(KitRun& run, Fct& fct);
 
 // Dissolves every WIRE_GATE entry, in list order: the variable p named by the pin name of the
 // wire's out (FctPinName) gets the data's equation and polarity (an equation it had goes);

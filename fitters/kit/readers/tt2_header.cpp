@@ -110,18 +110,22 @@ bool Tt2Reader::ReadPinsNodes(int is_pin) {
     PinNodeDecl& decl = Declare(lex.token_text());
     decl.is_pin = is_pin;
     lex.LexNextToken();
-    if (lex.token_type() == lex_token::kPlus || lex.token_type() == lex_token::kMinus) {
+    const bool marked = lex.token_type() == lex_token::kPlus || lex.token_type() == lex_token::kMinus;
+    if (marked) {
       if (lex.token_type() == lex_token::kMinus) decl.polarity = 2;
       lex.LexNextToken();
-      if (lex.token_type() == lex_token::kColon) {
-        lex.LexNextToken();
-        const std::string number = lex.token_text();
-        if (number != "0") {
-          settings.preassignments.add(
-              {decl.name, static_cast<int>(std::strtol(number.c_str(), nullptr, 10)), is_pin});
-        }
-        lex.LexNextToken();
+    }
+    // The number may also follow the name directly, as the fitted PLA writes it ("a:12");
+    // there it must be a word.
+    if (lex.token_type() == lex_token::kColon) {
+      lex.LexNextToken();
+      if (!marked && lex.token_type() != lex_token::kWord) return false;
+      const std::string number = lex.token_text();
+      if (number != "0") {
+        settings.preassignments.add(
+            {decl.name, static_cast<int>(std::strtol(number.c_str(), nullptr, 10)), is_pin});
       }
+      lex.LexNextToken();
     }
   }
   return true;

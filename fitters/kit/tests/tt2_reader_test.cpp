@@ -282,6 +282,18 @@ const std::map<std::string, std::string>& FailureTable() {
   return table;
 }
 
+// The fitted PLA writes pin and node numbers without a polarity mark ("a:12"); they read.
+TEST(KitTt2Reader, PinNumbersWithoutPolarityMark) {
+  Read r = ReadText("#$ PINS 2 a:12 y:0 \n#$ NODES 1 n-:601 \n.i 1\n.o 1\n.ilb a\n.ob y\n1 1\n.e\n");
+  ASSERT_EQ(r.result, 1) << r.console;
+  ASSERT_EQ(r.settings.preassignments.count(), 2);
+  EXPECT_EQ(r.settings.preassignments.at(1).name, "a");
+  EXPECT_EQ(r.settings.preassignments.at(1).number, 12);
+  EXPECT_EQ(r.settings.preassignments.at(2).name, "n");
+  EXPECT_EQ(r.settings.preassignments.at(2).number, 601);
+  EXPECT_EQ(r.settings.preassignments.at(2).is_pin, 0);
+}
+
 TEST(KitTt2Reader, FailureCorpus) {
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(kFixtures / "fail"))

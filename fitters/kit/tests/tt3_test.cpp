@@ -4,6 +4,7 @@
 // and the safe save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,12 +12,15 @@
 #include <vector>
 
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
+#include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "fitters/kit/writers/programmed_logic.hpp"
 #include "fitters/kit/writers/tt3_text.hpp"
 #include "fitters/kit/writers/wiring_to_dotted.hpp"
+#include "tests/support/pla_abc.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 #include "tests/support/without_file_rights.hpp"
@@ -313,5 +317,139 @@ TEST(KitTt3Listing, PrintsTheDottedEquations) {
   EXPECT_NE(xors.str().find("Y = A $ B;\n"), std::string::npos) << xors.str();
   EXPECT_EQ(FctVarFromName(*fct, "XD")->name, "XD");  // the caller's system is unchanged
 }
+
+}  // namespace tt3_test
+
+namespace tt3_test {
+
+// The names of a "#$ PINS" or "#$ NODES" line of a PLA text, marks and numbers left out.
+std::vector<std::string> Declared(const std::string& pla, const std::string& keyword) {
+  std::vector<std::string> names;
+  const std::size_t at = pla.find("#$ " + keyword + " ");
+  if (at == std::string::npos) return names;
+  std::istringstream line(pla.substr(at, pla.find('\n', at) - at));
+  std::string word;
+  line >> word >> word >> word;  // "#$", the keyword, the count
+  while (line >> word) names.push_back(word.substr(0, word.find_first_of("+-:")));
+  return names;
+}
+
+// The fitted PLA of fct on the fake fit of the pins and nodes the design declares.
+std::string FittedPla(KitRun& run, const Fct& fct, const std::string& design) {
+  run.host->McSites() = FakeFit(Declared(design, "PINS"), Declared(design, "NODES"));
+  return Tt3Text(run, "top", fct, false).value_or("");
+}
+
+// The marks of each output column of a PLA's rows (a set of characters per column).
+std::vector<std::string> ColumnMarks(const std::string& pla) {
+  std::vector<std::string> marks;
+  std::istringstream in(Body(pla));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string outputs = line.substr(tab + 1);
+    marks.resize(std::max(marks.size(), outputs.size()));
+    for (std::size_t c = 0; c < outputs.size(); ++c) {
+      if (marks[c].find(outputs[c]) == std::string::npos) marks[c] += outputs[c];
+    }
+  }
+  for (std::string& m : marks) std::sort(m.begin(), m.end());
+  return marks;
+}
+
+// berkeley-abc's verdict on two fitted PLAs, "0" marks read as members of their cubes and
+// node columns composed into their users (0 equivalent, 1 not, 77 abc missing).
+int AbcSamePlas(const std::string& a, const std::string& b) {
+  drom::test_support::ScratchDir dir;
+  return drom::test_support::abc_same_composed(ForAbc(a), ForAbc(b), '1', dir.path());
+}
+
+struct RoundTripCase {
+  const char* file;
+  // The fitted form writes a latch enabled low as one enabled high on the complemented
+  // enable, so its wiring reads back with the other clock kind (and then stays).
+  bool latch_enabled_low = false;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.file; }
+
+class KitTt3RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+// A ".tt2" design, read and written as a fitted PLA on a fake fit, reads back with the same
+// wiring and equations that berkeley-abc finds equal; written again it gives the same PLA.
+// With its outputs implemented inverted, their columns hold "0" marks for the same cubes.
+TEST_P(KitTt3RoundTrip, ReadsBackWhatItWrote) {
+  const std::string design = drom::test_support::read_text(
+      fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/tt2" / GetParam().file);
+  std::ostringstream console;
+  KitRun run(console);
+  FctPtr first;
+  ASSERT_EQ(Tt2Read(run, design, first), 1) << console.str();
+  const std::string written = FittedPla(run, *first, design);
+  ASSERT_FALSE(written.empty()) << console.str();
+
+  std::ostringstream console_back;
+  KitRun back(console_back);
+  FctPtr second;
+  ASSERT_EQ(Tt2Read(back, written, second), 1) << console_back.str() << written;
+  EXPECT_EQ(console_back.str(), "");
+  const std::string again = FittedPla(back, *second, design);
+  if (GetParam().latch_enabled_low) {
+    ASSERT_EQ(first->Wiring->Gates.at(1)->gate()->clockKind, kClockL0);
+    ASSERT_EQ(second->Wiring->Gates.at(1)->gate()->clockKind, kClockL1);
+    FctPtr third;
+    ASSERT_EQ(Tt2Read(back, again, third), 1) << console_back.str() << again;
+    EXPECT_TRUE(WiringEqual(second->Wiring.get(), third->Wiring.get())) << again;
+  } else {
+    EXPECT_TRUE(WiringEqual(first->Wiring.get(), second->Wiring.get())) << written;
+  }
+  const int same = AbcSamePlas(written, again);
+  if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(same, 0) << written << again;
+  // The check notices a lost cube (a PLA of one cube feeds only its own pin back).
+  const std::size_t end = written.rfind(".end");
+  const std::size_t last_row = written.rfind('\n', end - 2) + 1;
+  if (std::count(written.begin(), written.end(), '\t') > 1) {
+    const std::string short_of_a_row = written.substr(0, last_row) + written.substr(end);
+    EXPECT_EQ(AbcSamePlas(written, short_of_a_row), 1) << short_of_a_row;
+  }
+
+  // Every output the fitter implements inverted: the same cubes, marked "0" in its column.
+  std::vector<std::string> inverted;
+  for (const auto& var : first->Out) {
+    var->polarity = -1;
+    inverted.push_back(var->name);
+  }
+  const std::string written_inverted = FittedPla(run, *first, design);
+  std::vector<std::string> marks = ColumnMarks(written);
+  const std::vector<std::string> marks_inverted = ColumnMarks(written_inverted);
+  ASSERT_EQ(marks.size(), marks_inverted.size());
+  int flipped = 0;
+  for (std::size_t c = 0; c < marks.size(); ++c) {
+    if (marks[c] == marks_inverted[c]) continue;
+    std::replace(marks[c].begin(), marks[c].end(), '1', '0');
+    std::sort(marks[c].begin(), marks[c].end());
+    EXPECT_EQ(marks_inverted[c], marks[c]) << "column " << c << "\n" << written_inverted;
+    ++flipped;
+  }
+  EXPECT_GE(flipped, 1) << written_inverted;
+  EXPECT_EQ(AbcSamePlas(written, written_inverted), 0) << written_inverted;
+}
+
+// Every register kind the macrocell has, tri-state drivers, XOR outputs and plain logic. JK
+// and RS registers are left out: the dotted form has no J, K, R or S column, so mapping
+// turns them into D registers before a fit.
+INSTANTIATE_TEST_SUITE_P(Fixtures, KitTt3RoundTrip,
+                         ::testing::Values(RoundTripCase{"d_register.tt2"}, RoundTripCase{"t_register.tt2"},
+                                           RoundTripCase{"latch.tt2", true}, RoundTripCase{"latch_high.tt2"},
+                                           RoundTripCase{"register_oe.tt2"},
+                                           RoundTripCase{"reg_alias_ext.tt2"}, RoundTripCase{"tristate.tt2"},
+                                           RoundTripCase{"xor_output.tt2"}, RoundTripCase{"xor_register.tt2"},
+                                           RoundTripCase{"inverted_pins.tt2"},
+                                           RoundTripCase{"pin_feedback.tt2"}),
+                         [](const auto& info) {
+                           const std::string file = info.param.file;
+                           return file.substr(0, file.find('.'));
+                         });
 
 }  // namespace tt3_test
