@@ -109,14 +109,14 @@ struct GoldenCase {
 //   sequence  plain SEQUENCE taking its registers from the device (syn16a)
 //   onehot    option o: a state per bit, state 0 as every bit low (virtual)
 //   strategy  PROPERTY statements of a fitter's strategy, kept in the property file; a
-//             register with its clock equation (virtual)
+//             register with its clock equation (syn16a)
 // A design with a property file has <name>.oed.golden; the others must write none.
 const std::vector<GoldenCase> kCases = {
     {"gates", "syn16a", "l", 0},    {"polarity", "syn16p", "lm3", 0}, {"fields", "syn16a", "l", 0},
     {"register", "syn16a", "l", 0}, {"virtual", "&", "l", 0},         {"errors", "syn16a", "l", 1},
     {"compare", "&", "l", 0},       {"moore", "&", "l", 0},           {"mealy", "&", "l", 0},
     {"toggle", "&", "l", 0},        {"sequence", "syn16a", "l", 0},   {"onehot", "&", "lo", 0},
-    {"strategy", "&", "l", 0},
+    {"strategy", "syn16a", "l", 0},
 };
 
 class ParserGolden : public ::testing::Test {
