@@ -76,6 +76,52 @@ def flip_one_literal(text):
     return pattern.sub(lambda m: "%s%s%s = %s;" % (m.group(1), m.group(2), name, flipped), text, count=1)
 
 
+def sop(cubes):
+    terms = [" * ".join(("!" if c == "0" else "") + "i%d" % k for k, c in enumerate(cube) if c in "01") or "1"
+             for cube in cubes]
+    return " + ".join(terms) or "0"
+
+
+def care_check(reference, written, work, abc):
+    """For a PLA of type fd whose outputs have don't-cares ('-'): abc cec of result AND NOT DC
+    against ON AND NOT DC, per output (any result between ON and ON + DC is right); None for
+    every other PLA (plain cec)."""
+    ni, no, rows, kind = 0, 0, [], "fd"
+    for line in reference.splitlines():
+        words = line.split()
+        if not words or words[0].startswith("#"):
+            continue
+        if words[0] == ".i":
+            ni = int(words[1])
+        elif words[0] == ".o":
+            no = int(words[1])
+        elif words[0] == ".type":
+            kind = words[1].lower()
+        elif not words[0].startswith(".") and len(words) >= 2:
+            rows.append((words[0], words[1]))
+    if kind != "fd" or not any("-" in out for _, out in rows):
+        return None
+    inputs = ["i%d" % k for k in range(ni)]
+    outputs = ["o%d" % j for j in range(no)]
+    head = "INORDER = %s;\nOUTORDER = %s;\n" % (" ".join(inputs), " ".join(outputs))
+    dc = "".join("dc_%d = %s;\n" % (j, sop(c for c, o in rows if o[j] == "-")) for j in range(no))
+    ref = head + dc + "".join("on_%d = %s;\no%d = on_%d * !dc_%d;\n" % (j, sop(c for c, o in rows if o[j] == "1"), j, j, j)
+                              for j in range(no))
+    keep = set(inputs)
+    ours = head + dc
+    for lhs, rhs in equations(written)[1]:
+        ours += "r_%s = %s;\n" % (lhs, IDENT.sub(lambda m: m.group(0) if m.group(0) in keep else "r_" + m.group(0), rhs))
+    ours += "".join("o%d = r_o%d * !dc_%d;\n" % (j, j, j) for j in range(no))
+    pa, pb = os.path.join(work, "care_a.eqn"), os.path.join(work, "care_b.eqn")
+    for path, text in ((pa, ref), (pb, ours)):
+        with open(path, "w") as f:
+            f.write(text)
+    out = subprocess.run([abc, "-c", "cec %s %s" % (pa, pb)], capture_output=True, text=True, timeout=600).stdout
+    if "Networks are equivalent" in out:
+        return "ok (care set)"
+    return "NOT EQUIVALENT" if "NOT EQUIVALENT" in out else "abc could not decide"
+
+
 def abc_literals(reference, work, abc):
     path = os.path.join(work, "fx.pla")
     with open(path, "w") as f:
@@ -90,10 +136,12 @@ def run_steps(kit_bench, script, timeout):
     """{step: seconds}, {step: literals}, stderr, exit status; None on a timeout."""
     try:
         run = subprocess.run([kit_bench, "--steps", script], capture_output=True, text=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
+        stdout, stderr, status = run.stdout, run.stderr, run.returncode
+    except subprocess.TimeoutExpired as stop:
+        stdout = stop.stdout.decode() if isinstance(stop.stdout, bytes) else (stop.stdout or "")
+        stderr, status = "", None
     seconds, literals, seen = {}, {}, set()
-    for line in run.stdout.splitlines():
+    for line in stdout.splitlines():
         fields = line.split("\t")
         if len(fields) != 5 or fields[0] != "step":
             continue
@@ -105,7 +153,7 @@ def run_steps(kit_bench, script, timeout):
         literals[word] = None if fields[4] == "-" else int(fields[4])
         if fields[2] != "1":
             seconds.setdefault("failed", word)
-    return seconds, literals, run.stderr, run.returncode
+    return seconds, literals, stderr, status
 
 
 def bench(path, args):
@@ -121,9 +169,6 @@ def bench(path, args):
         runs = []
         for _ in range(args.repeat):
             result = run_steps(args.kit_bench, SCRIPT.format(src=source, eqn=eqn), args.timeout)
-            if result is None:
-                row["error"] = "timeout"
-                return row
             runs.append(result)
             if result[3] != 0:
                 break
@@ -133,6 +178,10 @@ def bench(path, args):
             row[step] = statistics.median(times) if times else None
         row["unchecked"] = stderr.count("Can't verify functions")
         row["kit_equiv"] = "ok" if status == 0 else "failed"
+        if status is None:
+            row["error"] = "timeout (%g s) after %s" % (args.timeout, ", ".join(
+                "%s %.3f" % (step, seconds[step]) for step in STEPS if step in seconds))
+            return row
         if status != 0:
             row["error"] = "step %s failed: %s" % (seconds.get("failed", "?"), (stderr.strip().splitlines() or [""])[-1])
             return row
@@ -144,7 +193,7 @@ def bench(path, args):
         row["abc"] = abc_literals(reference, work, args.abc)
         if args.self_test:
             written = flip_one_literal(written)
-        row["cec"] = cec_pair(reference, written, work, args.abc)
+        row["cec"] = care_check(reference, written, work, args.abc) or cec_pair(reference, written, work, args.abc)
     return row
 
 
@@ -155,7 +204,7 @@ def cell(value, form="%.3f"):
 def good(row, self_test):
     if "error" in row:
         return False
-    return row["cec"] == "NOT EQUIVALENT" if self_test else row["cec"] == "ok"
+    return row["cec"] == "NOT EQUIVALENT" if self_test else row["cec"].startswith("ok")
 
 
 def table(folder, files, results, self_test):
