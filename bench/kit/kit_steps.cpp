@@ -49,7 +49,8 @@ int XorFold(KitRun& run) {
   std::vector<std::string> outputs;
   for (const auto& entry : gates) {
     const UnknownGate* box = entry->unknown();
-    if (entry->kind != UNKNOWN_GATE || box == nullptr || box->nameA != "XOR" || box->Pins.count() != 3) continue;
+    if (entry->kind != UNKNOWN_GATE || box == nullptr || box->nameA != "XOR" || box->Pins.count() != 3)
+      continue;
     const int i1 = FctVarIdFromName(*fct, box->Pins.at(1).signal);
     const int i2 = FctVarIdFromName(*fct, box->Pins.at(2).signal);
     const int o = FctVarIdFromName(*fct, box->Pins.at(3).signal);
@@ -69,7 +70,8 @@ int XorFold(KitRun& run) {
   auto& aliases = fct->Wiring->Aliases.items();
   aliases.erase(std::remove_if(aliases.begin(), aliases.end(),
                                [&](const AliasPair& pair) {
-                                 return std::find(outputs.begin(), outputs.end(), pair.signal) != outputs.end();
+                                 return std::find(outputs.begin(), outputs.end(), pair.signal) !=
+                                        outputs.end();
                                }),
                 aliases.end());
   fct->nIn = fct->In.count();

@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "small"))
 from pla_sweep import named  # noqa: E402
-from tt2_sweep import cec_pair  # noqa: E402
+from tt2_sweep import abc_cec, cec_pair  # noqa: E402
 
 STEPS = ["read", "simplify", "minimize_local", "xor_detect", "factor", "equiv"]
 FLOW = STEPS[:-1]  # the synthesis flow; equiv is the check
@@ -116,10 +116,8 @@ def care_check(reference, written, work, abc):
     for path, text in ((pa, ref), (pb, ours)):
         with open(path, "w") as f:
             f.write(text)
-    out = subprocess.run([abc, "-c", "cec %s %s" % (pa, pb)], capture_output=True, text=True, timeout=600).stdout
-    if "Networks are equivalent" in out:
-        return "ok (care set)"
-    return "NOT EQUIVALENT" if "NOT EQUIVALENT" in out else "abc could not decide"
+    verdict = abc_cec(pa, pb, abc)
+    return "ok (care set)" if verdict == "ok" else verdict
 
 
 def abc_literals(reference, work, abc):
