@@ -181,7 +181,9 @@ def bench(path, args):
                 "%s %.3f" % (step, seconds[step]) for step in STEPS if step in seconds))
             return row
         if status != 0:
-            row["error"] = "step %s failed: %s" % (seconds.get("failed", "?"), (stderr.strip().splitlines() or [""])[-1])
+            lines = stderr.strip().splitlines() or [""]
+            first_error = next((line for line in lines if line.startswith("Error")), lines[-1])
+            row["error"] = "step %s failed: %s" % (seconds.get("failed", "?"), first_error)
             return row
         row["before_factor"] = literals.get("xor_detect")
         row["after_factor"] = literals.get("factor")
