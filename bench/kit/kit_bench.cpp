@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/kit/kit_steps.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/simplify/compact.hpp"
@@ -96,6 +97,7 @@ double Time(KitRun& run, const Fct& system, const Pass& pass) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--steps") return KitSteps(argv[2]);
   int equations = 10000;
   int repeat = 3;
   unsigned seed = 1;

@@ -45,6 +45,11 @@ def cec_pair(reference, written, work, abc):
         f.write(reference)
     with open(pb, "w") as f:
         f.write(written)
+    return abc_cec(pa, pb, abc)
+
+
+def abc_cec(pa, pb, abc):
+    """berkeley-abc's verdict on two files: ok, NOT EQUIVALENT or abc could not decide."""
     out = subprocess.run([abc, "-c", "cec %s %s" % (pa, pb)], capture_output=True, text=True, timeout=600).stdout
     if "Networks are equivalent" in out:
         return "ok"
