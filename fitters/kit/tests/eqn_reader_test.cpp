@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fitters/kit/readers/expr_parser.hpp"
+#include "fitters/kit/tests/failure_corpus.hpp"
 #include "platform/regular_file.hpp"
 
 namespace drom::fitkit {
@@ -102,19 +103,9 @@ TEST(KitEqnReader, ExpressionsUpToTheNestingBoundRead) {
 }
 
 TEST(KitEqnReader, FailureCorpus) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(kFixtures / "fail"))
-    files.insert(entry.path().stem().string());
-  for (const std::string& name : files) {
-    SCOPED_TRACE(name);
-    Read r = ReadFixture(kFixtures / "fail" / (name + ".eqn"));
-    EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(r.fct, nullptr);
-    EXPECT_TRUE(FailureTable().count(name)) << "no row for " << name;
-    if (!FailureTable().count(name)) continue;
-    EXPECT_EQ(r.console, FailureTable().at(name));
-  }
-  for (const auto& [name, output] : FailureTable()) EXPECT_TRUE(files.count(name)) << "no file for " << name;
+  failure_corpus::ExpectFailureCorpus(kFixtures / "fail", FailureTable(), [](const fs::path& stem) {
+    return ReadFixture(stem.string() + ".eqn");
+  });
 }
 
 std::string Names(const VarList& list) {

@@ -20,6 +20,7 @@
 
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/tests/failure_corpus.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/regular_file.hpp"
 #include "tests/support/compiled_designs.hpp"
@@ -295,19 +296,9 @@ TEST(KitTt2Reader, PinNumbersWithoutPolarityMark) {
 }
 
 TEST(KitTt2Reader, FailureCorpus) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(kFixtures / "fail"))
-    files.insert(entry.path().stem().string());
-  for (const std::string& name : files) {
-    SCOPED_TRACE(name);
-    Read r = ReadText(FileText(kFixtures / "fail" / (name + ".tt2")));
-    EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(r.fct, nullptr);
-    EXPECT_TRUE(FailureTable().count(name)) << "no row for " << name;
-    if (!FailureTable().count(name)) continue;
-    EXPECT_EQ(r.console, FailureTable().at(name));
-  }
-  for (const auto& [name, output] : FailureTable()) EXPECT_TRUE(files.count(name)) << "no file for " << name;
+  failure_corpus::ExpectFailureCorpus(kFixtures / "fail", FailureTable(), [](const fs::path& stem) {
+    return ReadText(FileText(stem.string() + ".tt2"));
+  });
 }
 
 class KitTt2Bench : public test_support::ScratchDirTest {};
