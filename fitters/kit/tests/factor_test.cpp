@@ -350,8 +350,8 @@ TEST(KitFactor, PassLoopStopsBelowOnePercent) {
     bool second_pass;
   } cases[] = {
       {20, true},    // 32 to 25
-      {695, true},   // 707 to 700: exactly 1 %
-      {696, false},  // 708 to 701: 0.999 %
+      {695, true},   // 707 to 700: 707 = 1.01 x 700
+      {696, false},  // 708 to 701: 708 < 1.01 x 701
       {900, false},
   };
   for (const auto& row : cases) {
@@ -428,10 +428,6 @@ TEST(KitFactor, StandardCellsAreaChoosesBetweenItsRuns) {
     EXPECT_EQ(run.literals, row.result);
   }
 }
-
-}  // namespace factor_test
-
-namespace factor_test {
 
 namespace fs = std::filesystem;
 
