@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 
@@ -30,11 +31,9 @@ VarPtr FctTakeVar(Fct& fct, VarRole from, int id) {
 }
 
 bool FctMoveVar(Fct& fct, int id, VarRole from, VarRole to) {
-  VarPtr var = FctTakeVar(fct, from, id);
-  if (!var) return false;
-  FctVarList(fct, to).add(std::move(var));
+  const bool moved = VarListMove(id, FctVarList(fct, from), FctVarList(fct, to)) != 0;
   FctSyncCounts(fct);
-  return true;
+  return moved;
 }
 
 bool FctDropVar(Fct& fct, VarRole from, int id) { return FctTakeVar(fct, from, id) != nullptr; }
