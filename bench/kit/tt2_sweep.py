@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "small"))
-from pla_sweep import named  # noqa: E402
+from pla_sweep import named, pla_files  # noqa: E402
 
 
 def check(path, kit_run, abc, timeout):
@@ -63,10 +63,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=300.0)
     parser.add_argument("folders", nargs="+")
     args = parser.parse_args()
-    files = []
-    for folder in args.folders:
-        for root, _, names in os.walk(folder):
-            files += [os.path.join(root, n) for n in sorted(names) if n.endswith(".pla")]
+    files = pla_files(args.folders)
     print("| pla | in | out | rows | seconds | EQN against abc |")
     print("|---|---|---|---|---|---|")
     good = bad = skipped = 0

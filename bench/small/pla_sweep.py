@@ -177,6 +177,15 @@ def check(path, program, abc, timeout):
         return ni, no, rows, "%.2f" % seconds, back, on, off
 
 
+def pla_files(folders):
+    """The ".pla" files below the folders, each folder's names in sorted order."""
+    files = []
+    for folder in folders:
+        for root, _, names in os.walk(folder):
+            files += [os.path.join(root, n) for n in sorted(names) if n.endswith(".pla")]
+    return files
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -184,10 +193,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=120.0)
     parser.add_argument("folders", nargs="+")
     args = parser.parse_args()
-    files = []
-    for folder in args.folders:
-        for root, _, names in os.walk(folder):
-            files += [os.path.join(root, n) for n in sorted(names) if n.endswith(".pla")]
+    files = pla_files(args.folders)
     print("| pla | in | out | rows | seconds | written back | view ON | view OFF = NOT ON |")
     print("|---|---|---|---|---|---|---|---|")
     good = bad = skipped = 0
