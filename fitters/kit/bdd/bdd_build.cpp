@@ -18,6 +18,11 @@ constexpr int kNodesBeforeCollect = 30;
 constexpr int kMemoListLength = 5;
 // Identities step like the addresses of nine-word records, so the hash spreads them alike.
 constexpr std::uint32_t kIdentStep = 36;
+// The unique table is sized from the function, but a graph can outgrow any such size by far
+// (an order that makes it exponential): once it holds this many nodes per bucket on average
+// it is rebuilt with twice the buckets, so a lookup stays short and the step limit bounds the
+// build's time, not only its steps.
+constexpr int kNodesPerBucket = 4;
 
 // The cofactor of an edge for its node's input at 1 (first) or 0 (second).
 BddEdge Cofactor(BddEdge edge, bool first) {
@@ -46,6 +51,7 @@ BddContext::BddContext(KitRun& run, const Fct& fct, int node_limit, long step_li
   terminal->mark = kBddCounted;
   graph_.terminal = terminal;
   graph_.unique.at(1).nodes.add(terminal);
+  unique_nodes_ = 1;
 
   int level = 0;
   for (const auto& var : fct.In) {
@@ -60,6 +66,7 @@ BddContext::BddContext(KitRun& run, const Fct& fct, int node_limit, long step_li
         graph_.unique.at(static_cast<int>(Bucket(terminal, terminal, buckets)) + 1).nodes;
     node->slot = bucket.count();
     bucket.add(node);
+    ++unique_nodes_;
     input_nodes_.push_back(node);
     input_by_id_.emplace(var->id, node);
   }
@@ -115,7 +122,35 @@ BddEdge BddContext::FindOrAdd(int level, BddEdge first, BddEdge second) {
   node->son2 = second.node;
   node->slot = bucket.count();
   bucket.add(node);
+  if (++unique_nodes_ > kNodesPerBucket * static_cast<int>(size)) Grow();
   return {node, kBddDirect};
+}
+
+// Rehashes every node into twice the buckets. The nodes garbage collection must not examine
+// (a bucket's leading `kept` ones) stay ahead of the others in their new buckets.
+void BddContext::Grow() {
+  const int size = graph_.unique.count() * 2 + 1;
+  List<BddBucket> grown(size);
+  for (int k = 0; k < size; ++k) grown.add(BddBucket{});
+  for (const bool kept : {true, false}) {
+    for (const BddBucket& bucket : graph_.unique) {
+      const int first = kept ? 0 : bucket.kept;
+      const int last = kept ? bucket.kept : bucket.nodes.count();
+      for (int pos = first; pos < last; ++pos) {
+        BddNode* node = bucket.nodes.items()[static_cast<std::size_t>(pos)];
+        // The terminal has no sons; it is never looked up, so any bucket holds it.
+        const BddNode* s1 = node == graph_.terminal ? node : node->son1;
+        const BddNode* s2 = node == graph_.terminal ? node : node->son2;
+        BddBucket& target = grown.at(static_cast<int>(Bucket(s1, s2, static_cast<std::size_t>(size))) + 1);
+        node->slot = target.nodes.count();
+        target.nodes.add(node);
+      }
+    }
+    if (kept) {
+      for (BddBucket& target : grown) target.kept = target.nodes.count();
+    }
+  }
+  graph_.unique = std::move(grown);
 }
 
 bool BddContext::Apply(int op, BddEdge a, BddEdge b, BddEdge& result) {
@@ -297,6 +332,7 @@ void BddContext::Collect() {
         continue;
       }
       free_nodes_.add(node);
+      --unique_nodes_;
       nodes[pos] = nodes.back();
       nodes[pos]->slot = static_cast<int>(pos);
       nodes.pop_back();

@@ -58,6 +58,7 @@ class BddContext {
 
   BddNode* NewNode();
   std::size_t Bucket(const BddNode* s1, const BddNode* s2, std::size_t size) const;
+  void Grow();
   bool FromTree(const FctTree* tree, BddEdge& result);
   bool FromVar(int id, BddEdge& result);
   bool BuildRecord(int id, Record& record);
@@ -75,6 +76,7 @@ class BddContext {
   int block_size_;
   long steps_ = 0;
   int node_count_ = 1;
+  int unique_nodes_ = 0;  // nodes in the unique table
   std::uint32_t next_ident_ = 0;
 
   BddNode* next_node_ = nullptr;

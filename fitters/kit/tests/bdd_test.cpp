@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -102,6 +103,32 @@ TEST(KitBdd, StepLimitFailsTheApply) {
       context.Apply(kAnd, {context.input_node(1), kBddDirect}, {context.input_node(1), kBddDirect}, r));
   EXPECT_FALSE(
       context.Apply(kAnd, {context.input_node(1), kBddDirect}, {context.input_node(2), kBddDirect}, r));
+}
+
+// OR of x_k * x_(2n+1-k) in the order x_1 .. x_2n has a graph of about 2^n nodes: the build
+// must reach its step limit with every lookup still short, the unique table having grown.
+TEST(KitBdd, AnExponentialGraphGrowsTheUniqueTable) {
+  constexpr int kPairs = 24;
+  std::string eqn = "INORDER =";
+  for (int k = 1; k <= 2 * kPairs; ++k) eqn += " x" + std::to_string(k);
+  eqn += "; OUTORDER = f; f = ";
+  for (int k = 1; k <= kPairs; ++k)
+    eqn += (k > 1 ? " + x" : "x") + std::to_string(k) + " * x" + std::to_string(2 * kPairs + 1 - k);
+  FctPtr fct = Read(eqn + ";");
+  std::ostringstream console;
+  KitRun run(console);
+  const BddGraph graph = BddBuildWithLimits(run, *fct, 10000000, 200000, 500);
+  EXPECT_EQ(graph.status, -2);
+  int nodes = 0;
+  std::size_t longest = 0;
+  for (const BddBucket& bucket : graph.unique) {
+    nodes += bucket.nodes.count();
+    longest = std::max(longest, static_cast<std::size_t>(bucket.nodes.count()));
+  }
+  const int sized = 2 * kPairs / 4 + 1;  // the size the function alone gives
+  EXPECT_GT(graph.unique.count(), 100 * sized);
+  EXPECT_LE(nodes, 4 * graph.unique.count());
+  EXPECT_LT(longest, 64u);
 }
 
 struct StatusCase {
