@@ -17,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev
   berkeley-abc
   mame-tools
-  iverilog
+  iverilog yosys ghdl
   qt6-base-dev
   fonts-dejavu-core
   poppler-utils

@@ -1,6 +1,6 @@
 #pragma once
 // Test support: finding the outside checkers the tests call (jedutil, berkeley-abc,
-// iverilog and vvp, pdftotext and pdfinfo). A test whose checker is missing leaves that
+// iverilog and vvp, yosys, ghdl, pdftotext and pdfinfo). A test whose checker is missing leaves that
 // check out, with a clear message where it skips. Under CI (the variable CI set to "true",
 // as .ci/run does), where ./build.sh has installed every checker, a missing one fails the
 // test instead, so no check is dropped there without notice.
