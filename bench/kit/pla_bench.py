@@ -155,7 +155,8 @@ def run_steps(kit_bench, script, timeout):
 
 
 def bench(path, args):
-    prepared = named(path, drop_bars=True, two_as_dash=True, add_end=True, drop_comments=True)
+    prepared = named(path, drop_bars=True, two_as_dash=True, add_end=True, drop_comments=True,
+                     drop_title=True)
     if prepared is None:
         return None
     text, reference, ni, no, rows = prepared

@@ -17,7 +17,8 @@ from pla_sweep import named, pla_files  # noqa: E402
 
 
 def check(path, kit_run, abc, timeout):
-    prepared = named(path, drop_bars=True, two_as_dash=True, add_end=True, drop_comments=True)
+    prepared = named(path, drop_bars=True, two_as_dash=True, add_end=True, drop_comments=True,
+                     drop_title=True)
     if prepared is None:
         return None
     text, reference, ni, no, rows = prepared

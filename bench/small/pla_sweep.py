@@ -17,19 +17,22 @@ import tempfile
 import time
 
 
-def named(path, drop_bars=False, two_as_dash=False, add_end=False, drop_comments=False):
+def named(path, drop_bars=False, two_as_dash=False, add_end=False, drop_comments=False, drop_title=False):
     """(text for the fitter, reference for abc, inputs, outputs, rows); None for .mv files.
 
     The options rewrite the copy for a reader that takes only the fitter's form: rows without
     the '|' between their parts, '2' (don't care) as '-', a closing ".e", and no "#" comments
-    (neither lines nor the ends of rows: the reader takes comments only in the header)."""
+    (neither lines nor the ends of rows: the reader takes comments only in the header), and no
+    bare title line ahead of the first directive (some files begin with their name)."""
     ni = no = 0
     body, ref, pending, rows = [], [], "", 0
     with open(path, encoding="latin-1") as f:
         lines = f.read().splitlines()
-    for line in lines:
+    for number, line in enumerate(lines):
         words = line.split()
         first = words[0] if words else ""
+        if drop_title and number == 0 and len(words) == 1 and first[0] not in ".#01-~2":
+            continue
         if first == ".mv":
             return None
         if first in (".ilb", ".ob", ".phase"):
