@@ -3,6 +3,7 @@
 // different covers, the most valuable one becomes a new variable, and the covers that held it
 // are rewritten and enumerated again.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "fitters/kit/cover/cover.hpp"
@@ -70,6 +71,46 @@ bool SameCubes(const DomList& a, const DomList& b, int w) {
     if (!found) return false;
   }
   return true;
+}
+
+// A hash of a cube that widening leaves alone: words of the neutral form (no literal: A 0,
+// B all ones) are skipped.
+std::uint64_t CubeHash(const PTerm& cube, int w) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(w); ++k) {
+    if (cube.A[k] == 0 && cube.B[k] == ~Word{0}) continue;
+    h ^= (std::uint64_t{cube.A[k]} << 32 | cube.B[k]) + k * 0xbf58476d1ce4e5b9ull;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+// Orders cubes by the words PTermEqual compares.
+struct CubeOrder {
+  int w;
+  bool operator()(const PTerm* x, const PTerm* y) const {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(w); ++k) {
+      if (x->A[k] != y->A[k]) return x->A[k] < y->A[k];
+      if (x->B[k] != y->B[k]) return x->B[k] < y->B[k];
+    }
+    return false;
+  }
+};
+
+// The slot of a set of cubes: with no cube repeated, two sets of different hashes differ, so
+// a lookup skips them without comparing cubes.
+KernelSlot SlotOf(KernelEntry* entry, const DomList& cubes, int w) {
+  KernelSlot slot{entry, cubes.count(), 0, true};
+  std::vector<const PTerm*> sorted;
+  for (const PTerm& cube : cubes) {
+    slot.hash += CubeHash(cube, w);
+    sorted.push_back(&cube);
+  }
+  std::sort(sorted.begin(), sorted.end(), CubeOrder{w});
+  for (std::size_t k = 1; k < sorted.size(); ++k)
+    if (PTermEqual(*sorted[k - 1], *sorted[k], w)) slot.distinct = false;
+  return slot;
 }
 
 void CreateKernelTable(FactorWork& work) { work.kernel_table.assign(FactorKernelTableSize(work.covers), {}); }
@@ -141,16 +182,20 @@ class KernelEnumeration {
     const std::size_t bucket =
         static_cast<std::size_t>(shape.variables + 20 * shape.literals + 2 * set.count()) %
         work_.kernel_table.size();
-    for (KernelEntry* entry : work_.kernel_table[bucket]) {
-      if (!SameCubes(entry->cubes, set, work_.w)) continue;
-      entry->occurrences.push_back({cover_, cokernel});
+    KernelSlot slot = SlotOf(nullptr, set, work_.w);
+    for (const KernelSlot& other : work_.kernel_table[bucket]) {
+      if (other.count != slot.count) continue;
+      if (other.distinct && slot.distinct && other.hash != slot.hash) continue;
+      if (!SameCubes(other.entry->cubes, set, work_.w)) continue;
+      other.entry->occurrences.push_back({cover_, cokernel});
       return;
     }
     auto entry = std::make_unique<KernelEntry>();
     entry->cubes = set;
     entry->occurrences.push_back({cover_, cokernel});
     entry->bucket = bucket;
-    work_.kernel_table[bucket].push_back(entry.get());
+    slot.entry = entry.get();
+    work_.kernel_table[bucket].push_back(slot);
     work_.kernels.push_back(std::move(entry));
   }
 
@@ -299,7 +344,8 @@ void ForgetChangedCovers(FactorWork& work, const KernelEntry* chosen) {
       ++it;
       continue;
     }
-    std::erase(work.kernel_table[entry->bucket], entry);
+    std::erase_if(work.kernel_table[entry->bucket],
+                  [&](const KernelSlot& slot) { return slot.entry == entry; });
     it = work.kernels.erase(it);
   }
 }

@@ -2,6 +2,7 @@
 // The working state of one factorisation pass: the run's parameters, the covers (one per
 // equation, then one per new variable), the kernel table and the common-cube candidates.
 // A pass owns one FactorWork; nothing of it outlives the pass.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct KernelEntry {
   std::size_t bucket = 0;
 };
 
+// A kernel's place in its bucket, with what a lookup checks before comparing cubes: the cube
+// count, and a hash of the cubes that is a set hash when no cube repeats (`distinct`).
+struct KernelSlot {
+  KernelEntry* entry = nullptr;
+  int count = 0;
+  std::uint64_t hash = 0;
+  bool distinct = false;
+};
+
 struct CubeOccurrence {
   int cover = 0;
   int cube = 0;  // 1-based position in the cover
@@ -67,7 +77,7 @@ struct FactorWork {
   std::vector<DomList> covers;
 
   std::vector<std::unique_ptr<KernelEntry>> kernels;  // in creation order
-  std::vector<std::vector<KernelEntry*>> kernel_table;
+  std::vector<std::vector<KernelSlot>> kernel_table;
   std::vector<int> work_list;
 
   std::vector<CubeCandidate> candidates;

@@ -182,6 +182,35 @@ TEST(KitFactor, SharedKernelBecomesOneLocal) {
   EXPECT_EQ(FctNbLeaves(*result), 9);
 }
 
+// The kernel table gathers equal kernels of different covers whatever the order of their
+// cubes and whichever cube words their literals use (positions 33 to 39 lie in the second
+// word): p(q + r + s) and t(s + q + r) give one kernel q + r + s with two occurrences. No
+// kernel is worth the threshold, so the table is left as enumerated.
+TEST(KitFactor, KernelTableGathersEqualKernelsInAnyCubeOrder) {
+  Console console;
+  FactorParams params = LiteralsRun();
+  FactorWork work(console.run, params);
+  work.n = work.inputs = 40;
+  work.w = PTermWords(work.n);
+  // Position 33 p, 34 t, 36 q, 38 r, 39 s.
+  auto row = [](std::initializer_list<int> ones) {
+    std::string text(40, '-');
+    for (int position : ones) text[static_cast<std::size_t>(position)] = '1';
+    return text;
+  };
+  work.covers.push_back(Cover(console.run, {row({33, 36}), row({33, 38}), row({33, 39})}, 40));
+  work.covers.push_back(Cover(console.run, {row({34, 39}), row({34, 36}), row({34, 38})}, 40));
+  EXPECT_FALSE(FactorKernelStep(work, 1000));
+  int shared = 0;
+  for (const auto& entry : work.kernels) {
+    if (entry->cubes.count() == 3) {
+      ++shared;
+      EXPECT_EQ(entry->occurrences.size(), 2u);
+    }
+  }
+  EXPECT_EQ(shared, 1);
+}
+
 // Equations that share nothing come back with their literal count.
 TEST(KitFactor, NothingSharedKeepsTheLiterals) {
   Console console;
