@@ -9,7 +9,9 @@
 // active-high clock enable; a register loads at the rising clock edge and powers up at 0.
 // The primitives PRIM_DFF, PRIM_DFFE, PRIM_TFF, PRIM_TFFE (Q, D or T, CLK, AR, AS[, CE])
 // and PRIM_LATCH (Q, D, EN, AR, AS, CE) hold that behaviour; being primitives, they may be
-// instantiated with or without an instance name.
+// instantiated with or without an instance name. Where a control is unknown (x), as while
+// a bench sets its inputs one by one at time 0, a change of the data, of the enable or a
+// released control leaves the state as it is; an active reset or set always acts.
 `timescale 1ns / 1ns
 
 primitive PRIM_DFF (Q, D, CLK, AR, AS);
@@ -111,6 +113,9 @@ primitive PRIM_LATCH (Q, D, EN, AR, AS, CE);
       1   ?   0   0   ? : 1 : 1;
       ?   ?   n   ?   ? : ? : -;
       ?   ?   ?   n   ? : ? : -;
+      *   ?   ?   ?   ? : ? : -;
+      ?   *   ?   ?   ? : ? : -;
+      ?   ?   ?   ?   * : ? : -;
   endtable
 endprimitive
 

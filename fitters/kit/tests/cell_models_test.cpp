@@ -163,5 +163,164 @@ TEST(KitCellModels, ModelsMatchTheLibrary) {
   EXPECT_EQ(modules.at("AND3"), (Ports{"Q", "A1", "A2", "A3"}));
 }
 
+// A run of an outside program in `dir`; its output and its messages in one text.
+std::string RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& words,
+                  int* status = nullptr) {
+  fs::create_directories(dir / "tools");
+  const test_support::ProgramRun run = test_support::run_captured_in(dir, program, words, dir / "tools");
+  if (status != nullptr) *status = run.status;
+  return run.out + run.err;
+}
+
+// iverilog (with specify blocks) and ghdl (VHDL-93 and -2008) accept the models without a
+// message.
+TEST(KitCellModels, ToolsAcceptTheModels) {
+  test_support::ScratchDir scratch;
+  if (test_support::have_checker("iverilog")) {
+    int status = -1;
+    EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("iverilog"),
+                    {"-gspecify", "-Wall", "-o", "cells.vvp", kVerilogCells.string()}, &status),
+              "");
+    EXPECT_EQ(status, 0);
+  }
+  if (test_support::have_checker("ghdl")) {
+    for (const char* standard : {"--std=93", "--std=08"}) {
+      int status = -1;
+      EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("ghdl"),
+                      {"-a", standard, "--work=qrnl_vtl", kVhdlCells.string()}, &status),
+                "")
+          << standard;
+      EXPECT_EQ(status, 0) << standard;
+    }
+  }
+}
+
+// The steps of the behaviour check: the inputs d t clk ar as ce len a oe, then the outputs
+// of DFFEARS, TFFEARS and LATCH (sharing d/t, clk or len, ar, as, ce), TRI and BIBUF (sharing
+// a, oe; BIBUF's Q and PAD on nets of their own) after the step. One input changes at a
+// time where two changes would race.
+struct Step {
+  const char* inputs;  // d t clk ar as ce len a oe
+  const char* outputs;  // qd qt ql qz qb pad
+};
+const Step kSteps[] = {
+    {"000001000", "000zzz"},  // power-up at 0
+    {"110001000", "000zzz"},
+    {"111001000", "110zzz"},  // rising clock: D loads, T toggles
+    {"110001000", "110zzz"},
+    {"110101000", "000zzz"},  // reset acts on its level, without a clock
+    {"111101000", "000zzz"},  // a clock edge while reset is high changes nothing
+    {"110111000", "000zzz"},  // reset and set high: reset wins
+    {"110011000", "111zzz"},  // reset released while set is high: set acts at once
+    {"010001000", "111zzz"},  // latch closed (len low) holds
+    {"010001100", "110zzz"},  // latch open: Q follows D
+    {"110001100", "111zzz"},
+    {"110000100", "111zzz"},  // CE low closes the latch
+    {"010000100", "111zzz"},
+    {"010001100", "110zzz"},  // CE high opens it again
+    {"010001000", "110zzz"},
+    {"110001000", "110zzz"},  // closed latch ignores D
+    {"010000000", "110zzz"},
+    {"011000000", "110zzz"},  // rising clock with CE low: registers hold
+    {"000001000", "110zzz"},
+    {"001001000", "010zzz"},  // D = 0 loads, T = 0 holds
+    {"010001000", "010zzz"},
+    {"011001000", "000zzz"},  // T = 1 toggles
+    {"010001011", "000111"},  // drivers enabled: Q (and PAD) follow A
+    {"010001001", "000000"},
+    {"010001000", "000zzz"},  // disabled: Z
+    {"010001010", "000zzz"},
+};
+const char* const kInputNames[] = {"d", "t", "clk", "ar", "aset", "ce", "len", "a", "oe"};
+
+std::string ExpectedLines(bool primitives) {
+  std::string lines;
+  for (const Step& step : kSteps) {
+    lines += step.outputs;
+    if (primitives) lines += std::string(step.outputs, 2);  // PRIM_DFFE and PRIM_TFFE
+    lines += "\n";
+  }
+  return lines;
+}
+
+// A Verilog bench of the cells connected by port name, as the timing model connects them,
+// with the primitives PRIM_DFFE and PRIM_TFFE instantiated without instance names beside.
+std::string VerilogBench() {
+  std::string text =
+      "`timescale 1ns / 1ns\nmodule bench;\n  reg d, t, clk, ar, aset, ce, len, a, oe;\n"
+      "  wire qd, qt, ql, qz, qb, pad, pd, pt;\n"
+      "  DFFEARS DFFEARS_1 (.Q(qd), .D(d), .CLK(clk), .AR(ar), .AS(aset), .CE(ce));\n"
+      "  TFFEARS TFFEARS_2 (.Q(qt), .T(t), .CLK(clk), .AR(ar), .AS(aset), .CE(ce));\n"
+      "  LATCH LATCH_3 (.Q(ql), .D(d), .EN(len), .AR(ar), .AS(aset), .CE(ce));\n"
+      "  TRI TRI_4 (.Q(qz), .A(a), .EN(oe));\n"
+      "  BIBUF BIBUF_5 (.Q(qb), .A(a), .EN(oe), .PAD(pad));\n"
+      "  PRIM_DFFE (pd, d, clk, ar, aset, ce);\n"
+      "  PRIM_TFFE (pt, t, clk, ar, aset, ce);\n"
+      "  initial begin\n";
+  for (const Step& step : kSteps) {
+    for (int i = 0; i < 9; ++i) text += std::string("    ") + kInputNames[i] + " = 1'b" + step.inputs[i] + ";\n";
+    text += "    #5 $display(\"%b%b%b%b%b%b%b%b\", qd, qt, ql, qz, qb, pad, pd, pt);\n    #5;\n";
+  }
+  return text + "  end\nendmodule\n";
+}
+
+// The same bench in VHDL, binding the cells through the package's components (one with
+// the generic map of the model's second mode).
+std::string VhdlBench() {
+  std::string text =
+      "LIBRARY IEEE;\nUSE IEEE.std_logic_1164.all;\nUSE std.textio.all;\nLIBRARY qrnl_vtl;\n"
+      "USE qrnl_vtl.VCOMPONENTS.all;\n\nENTITY bench IS\nEND bench;\n\nARCHITECTURE steps OF bench IS\n"
+      "  SIGNAL d, t, clk, ar, aset, ce, len, a, oe : std_logic;\n"
+      "  SIGNAL qd, qt, ql, qz, qb, pad : std_logic;\n"
+      "  FUNCTION ch (s : std_logic) RETURN character IS\n  BEGIN\n    CASE s IS\n"
+      "      WHEN '0' => RETURN '0';\n      WHEN '1' => RETURN '1';\n      WHEN 'Z' => RETURN 'z';\n"
+      "      WHEN OTHERS => RETURN 'x';\n    END CASE;\n  END ch;\nBEGIN\n"
+      "DFFEARS_1: DFFEARS\n"
+      "    GENERIC MAP (data_pin => \"q0_aD\", treg => 2 ps, trsu => 2 ns, trh => 2 ps, trpr => 2 ns, trcl => 2 ns)\n"
+      "    PORT MAP (Q => qd, D => d, CLK => clk, AR => ar, AS => aset, CE => ce);\n"
+      "TFFEARS_2: TFFEARS\n    PORT MAP (Q => qt, T => t, CLK => clk, AR => ar, AS => aset, CE => ce);\n"
+      "LATCH_3: LATCH\n    PORT MAP (Q => ql, D => d, EN => len, AR => ar, AS => aset, CE => ce);\n"
+      "TRI_4: TRI\n    GENERIC MAP (ttri => 2 ns, ttxz => 2 ns, ttzx => 2 ns)\n"
+      "    PORT MAP (Q => qz, A => a, EN => oe);\n"
+      "BIBUF_5: BIBUF\n    PORT MAP (Q => qb, A => a, EN => oe, PAD => pad);\n"
+      "PROCESS\n  VARIABLE l : line;\nBEGIN\n";
+  for (const Step& step : kSteps) {
+    for (int i = 0; i < 9; ++i) text += std::string("  ") + kInputNames[i] + " <= '" + step.inputs[i] + "';\n";
+    text +=
+        "  WAIT FOR 5 ns;\n  write(l, ch(qd) & ch(qt) & ch(ql) & ch(qz) & ch(qb) & ch(pad));\n"
+        "  writeline(output, l);\n  WAIT FOR 5 ns;\n";
+  }
+  return text + "  WAIT;\nEND PROCESS;\nEND steps;\n";
+}
+
+TEST(KitCellModels, RegistersAndDriversBehaveInIverilog) {
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp"))
+    GTEST_SKIP() << "iverilog or vvp is not installed";
+  test_support::ScratchDir scratch;
+  std::ofstream(scratch / "bench.v") << VerilogBench();
+  int status = -1;
+  EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("iverilog"),
+                  {"-o", "bench.vvp", "bench.v", kVerilogCells.string()}, &status),
+            "");
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "bench.vvp"}), ExpectedLines(true));
+}
+
+TEST(KitCellModels, RegistersAndDriversBehaveInGhdl) {
+  if (!test_support::have_checker("ghdl")) GTEST_SKIP() << "ghdl is not installed";
+  test_support::ScratchDir scratch;
+  std::ofstream(scratch / "bench.vhd") << VhdlBench();
+  const std::string ghdl = test_support::checker_path("ghdl");
+  int status = -1;
+  EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-a", "--work=qrnl_vtl", kVhdlCells.string()}, &status), "");
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-a", "bench.vhd"}, &status), "");
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-e", "bench"}, &status), "");
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-r", "bench"}, &status), ExpectedLines(false));
+  EXPECT_EQ(status, 0);
+}
+
 }  // namespace cell_models_test
 }  // namespace drom::fitkit
