@@ -322,5 +322,110 @@ TEST(KitCellModels, RegistersAndDriversBehaveInGhdl) {
   EXPECT_EQ(status, 0);
 }
 
+// SDF entries in the form the kit's SDF writer prints: an ordinary cell (each input to the
+// output), the bidirectional driver (each input to Q and to PAD) and a register (clock,
+// reset and set as posedge paths, CE closing the list, then the timing checks).
+std::string SdfCell(const std::string& type, const std::string& instance, const std::vector<std::string>& paths) {
+  std::string text = "    (CELL\n    (CELLTYPE \"" + type + "\")\n    (INSTANCE " + instance + ")\n    (DELAY (ABSOLUTE\n";
+  for (std::size_t i = 0; i < paths.size(); ++i) text += "      (IOPATH " + paths[i] + (i + 1 < paths.size() ? ")\n" : ") )\n");
+  return text + "    ))\n";
+}
+
+std::string SdfRegister(const std::string& type, const std::string& instance, const std::string& data,
+                        const std::string& clock, int delay) {
+  const std::string d = "(" + std::to_string(delay) + ":" + std::to_string(delay) + ":" + std::to_string(delay) + ")";
+  std::string text = "    (CELL\n    (CELLTYPE \"" + type + "\")\n    (INSTANCE " + instance + ")\n    (DELAY (ABSOLUTE\n";
+  for (const char* port : {clock.c_str(), "AR", "AS"})
+    text += std::string("      (IOPATH (posedge ") + port + ") Q " + d + " " + d + ")\n";
+  text += "     )\n    )\n    (TIMINGCHECK\n";
+  text += "      (SETUP " + data + " (posedge " + clock + ") (3:3:3))\n";
+  text += "      (HOLD " + data + " (posedge " + clock + ") (2:2:2))\n    ))\n";
+  return text;
+}
+
+std::string Sdf(const std::string& and_input) {
+  auto path = [](const std::string& in, const std::string& out, int delay) {
+    const std::string d = "(" + std::to_string(delay) + ":" + std::to_string(delay) + ":" + std::to_string(delay) + ")";
+    return in + " " + out + " " + d + " " + d;
+  };
+  return "(DELAYFILE\n(SDFVERSION \"1.0\")\n(DESIGN \"top\")\n(DATE\"01/02/03 04:05:06\")\n(VENDOR \"QUARN\")\n"
+         "(PROGRAM \"QUARN FITTER\")\n(VERSION \"Version 1.5\")\n(DIVIDER . )\n(TIMESCALE 1ns)\n" +
+         SdfCell("AND3", "AND3_0", {path("A1", "Q", 3), path("A2", "Q", 3), path(and_input, "Q", 3)}) +
+         SdfCell("INV", "INV_1", {path("A", "QN", 1)}) + SdfCell("BUF", "BUF_2", {path("A", "Q", 2)}) +
+         SdfCell("OR2", "OR2_3", {path("A1", "Q", 4), path("A2", "Q", 4)}) +
+         SdfCell("XOR2", "XOR2_4", {path("A1", "Q", 5), path("A2", "Q", 5)}) +
+         SdfRegister("DFFEARS", "DFFEARS_5", "D", "CLK", 4) + SdfRegister("TFFEARS", "TFFEARS_6", "T", "CLK", 4) +
+         SdfRegister("LATCH", "LATCH_7", "D", "EN", 6) +
+         SdfCell("TRI", "TRI_8", {path("A", "Q", 7), path("EN", "Q", 7)}) +
+         SdfCell("BIBUF", "BIBUF_9",
+                 {path("A", "Q", 8), path("A", "PAD", 9), path("EN", "Q", 8), path("EN", "PAD", 9)}) +
+         ")\n";
+}
+
+// One instance of each kind the timing model uses, as its first mode writes them; every
+// output change is printed with its time.
+const char* const kSdfTop = R"(`timescale 1ns / 1ns
+module top;
+  reg a, b, c, clk, ar, as, ce, en;
+  wire s_and, s_inv, s_buf, s_or, s_xor, qd, qt, ql, qz, qb, pad;
+  parameter SDFFILE = "cells.sdo";
+  initial $sdf_annotate(SDFFILE);
+  AND3 AND3_0 (s_and, a, b, c);
+  INV INV_1 (s_inv, a);
+  BUF BUF_2 (s_buf, a);
+  OR2 OR2_3 (s_or, a, b);
+  XOR2 XOR2_4 (s_xor, a, ce);
+  DFFEARS DFFEARS_5 (.Q(qd), .D(a), .CLK(clk), .AR(ar), .AS(as), .CE(ce));
+  TFFEARS TFFEARS_6 (.Q(qt), .T(a), .CLK(clk), .AR(ar), .AS(as), .CE(ce));
+  LATCH LATCH_7 (.Q(ql), .D(a), .EN(en), .AR(ar), .AS(as), .CE(ce));
+  TRI TRI_8 (.Q(qz), .A(a), .EN(en));
+  BIBUF BIBUF_9 (.Q(qb), .A(a), .EN(en), .PAD(pad));
+  always @(s_and) $display("and %0t %b", $time, s_and);
+  always @(s_inv) $display("inv %0t %b", $time, s_inv);
+  always @(s_buf) $display("buf %0t %b", $time, s_buf);
+  always @(s_or) $display("or %0t %b", $time, s_or);
+  always @(s_xor) $display("xor %0t %b", $time, s_xor);
+  always @(qd) $display("dff %0t %b", $time, qd);
+  always @(qt) $display("tff %0t %b", $time, qt);
+  always @(ql) $display("latch %0t %b", $time, ql);
+  always @(qz) $display("tri %0t %b", $time, qz);
+  always @(qb) $display("bibuf.q %0t %b", $time, qb);
+  always @(pad) $display("bibuf.pad %0t %b", $time, pad);
+  initial begin
+    a = 0; b = 0; c = 0; clk = 0; ar = 0; as = 0; ce = 1; en = 0;
+    #100 a = 1; b = 1; c = 1;
+    #100 clk = 1;
+    #100 en = 1;
+    #100 ar = 1;
+    #100 $finish;
+  end
+endmodule
+)";
+
+// vvp annotates every IOPATH form of the SDF file without a message, and the delays reach
+// the outputs; an IOPATH no cell has is reported, so the check can fail.
+TEST(KitCellModels, SdfAnnotatesEveryPath) {
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp"))
+    GTEST_SKIP() << "iverilog or vvp is not installed";
+  test_support::ScratchDir scratch;
+  std::ofstream(scratch / "top.v") << kSdfTop;
+  int status = -1;
+  EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("iverilog"),
+                  {"-gspecify", "-o", "top.vvp", "top.v", kVerilogCells.string()}, &status),
+            "");
+  ASSERT_EQ(status, 0);
+  std::ofstream(scratch / "cells.sdo") << Sdf("A3");
+  const std::string run = RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "top.vvp"});
+  EXPECT_EQ(run.find("SDF"), std::string::npos) << run;
+  for (const char* change : {"and 103 1", "inv 101 0", "buf 102 1", "or 104 1", "xor 105 0", "dff 204 1",
+                             "tff 204 1", "latch 306 1", "tri 307 1", "bibuf.q 308 1", "bibuf.pad 309 1",
+                             "dff 404 0", "tff 404 0", "latch 406 0"})
+    EXPECT_NE(run.find(std::string("\n") + change + "\n"), std::string::npos) << change << "\n" << run;
+
+  std::ofstream(scratch / "cells.sdo") << Sdf("A4");
+  EXPECT_NE(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "top.vvp"}).find("SDF WARNING"),
+            std::string::npos);
+}
+
 }  // namespace cell_models_test
 }  // namespace drom::fitkit
