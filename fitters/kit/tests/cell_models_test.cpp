@@ -66,11 +66,12 @@ std::map<std::string, LibraryCell> LibraryCells() {
       AddPin(ports, gate->output);
       if (gate->expression) ExprInputs(*gate->expression, ports);
     } else if (const auto* prim = std::get_if<LibPrimitive>(&cell->body)) {
-      for (const std::string* pin : {&prim->out, &prim->data, &prim->clock, &prim->reset, &prim->set, &prim->enable,
-                                     &prim->oe, &prim->out_bar, &prim->out_z})
+      for (const std::string* pin : {&prim->out, &prim->data, &prim->clock, &prim->reset, &prim->set,
+                                     &prim->enable, &prim->oe, &prim->out_bar, &prim->out_z})
         AddPin(ports, *pin);
     } else if (const auto* buffer = std::get_if<LibBuffer>(&cell->body)) {
-      for (const std::string* pin : {&buffer->out, &buffer->in, &buffer->en, &buffer->pad}) AddPin(ports, *pin);
+      for (const std::string* pin : {&buffer->out, &buffer->in, &buffer->en, &buffer->pad})
+        AddPin(ports, *pin);
     }
     cells[LibCellName(*cell)] = LibraryCell{ports, cell->kind == kLibGate};
   }
@@ -200,35 +201,26 @@ TEST(KitCellModels, ToolsAcceptTheModels) {
 // a, oe; BIBUF's Q and PAD on nets of their own) after the step. One input changes at a
 // time where two changes would race.
 struct Step {
-  const char* inputs;  // d t clk ar as ce len a oe
+  const char* inputs;   // d t clk ar as ce len a oe
   const char* outputs;  // qd qt ql qz qb pad
 };
 const Step kSteps[] = {
-    {"000001000", "000zzz"},  // power-up at 0
-    {"110001000", "000zzz"},
-    {"111001000", "110zzz"},  // rising clock: D loads, T toggles
-    {"110001000", "110zzz"},
-    {"110101000", "000zzz"},  // reset acts on its level, without a clock
-    {"111101000", "000zzz"},  // a clock edge while reset is high changes nothing
-    {"110111000", "000zzz"},  // reset and set high: reset wins
-    {"110011000", "111zzz"},  // reset released while set is high: set acts at once
-    {"010001000", "111zzz"},  // latch closed (len low) holds
-    {"010001100", "110zzz"},  // latch open: Q follows D
-    {"110001100", "111zzz"},
-    {"110000100", "111zzz"},  // CE low closes the latch
-    {"010000100", "111zzz"},
-    {"010001100", "110zzz"},  // CE high opens it again
-    {"010001000", "110zzz"},
-    {"110001000", "110zzz"},  // closed latch ignores D
-    {"010000000", "110zzz"},
-    {"011000000", "110zzz"},  // rising clock with CE low: registers hold
-    {"000001000", "110zzz"},
-    {"001001000", "010zzz"},  // D = 0 loads, T = 0 holds
-    {"010001000", "010zzz"},
-    {"011001000", "000zzz"},  // T = 1 toggles
-    {"010001011", "000111"},  // drivers enabled: Q (and PAD) follow A
-    {"010001001", "000000"},
-    {"010001000", "000zzz"},  // disabled: Z
+    {"000001000", "000zzz"},                           // power-up at 0
+    {"110001000", "000zzz"}, {"111001000", "110zzz"},  // rising clock: D loads, T toggles
+    {"110001000", "110zzz"}, {"110101000", "000zzz"},  // reset acts on its level, without a clock
+    {"111101000", "000zzz"},                           // a clock edge while reset is high changes nothing
+    {"110111000", "000zzz"},                           // reset and set high: reset wins
+    {"110011000", "111zzz"},                           // reset released while set is high: set acts at once
+    {"010001000", "111zzz"},                           // latch closed (len low) holds
+    {"010001100", "110zzz"},                           // latch open: Q follows D
+    {"110001100", "111zzz"}, {"110000100", "111zzz"},  // CE low closes the latch
+    {"010000100", "111zzz"}, {"010001100", "110zzz"},  // CE high opens it again
+    {"010001000", "110zzz"}, {"110001000", "110zzz"},  // closed latch ignores D
+    {"010000000", "110zzz"}, {"011000000", "110zzz"},  // rising clock with CE low: registers hold
+    {"000001000", "110zzz"}, {"001001000", "010zzz"},  // D = 0 loads, T = 0 holds
+    {"010001000", "010zzz"}, {"011001000", "000zzz"},  // T = 1 toggles
+    {"010001011", "000111"},                           // drivers enabled: Q (and PAD) follow A
+    {"010001001", "000000"}, {"010001000", "000zzz"},  // disabled: Z
     {"010001010", "000zzz"},
 };
 const char* const kInputNames[] = {"d", "t", "clk", "ar", "aset", "ce", "len", "a", "oe"};
@@ -258,7 +250,8 @@ std::string VerilogBench() {
       "  PRIM_TFFE (pt, t, clk, ar, aset, ce);\n"
       "  initial begin\n";
   for (const Step& step : kSteps) {
-    for (int i = 0; i < 9; ++i) text += std::string("    ") + kInputNames[i] + " = 1'b" + step.inputs[i] + ";\n";
+    for (int i = 0; i < 9; ++i)
+      text += std::string("    ") + kInputNames[i] + " = 1'b" + step.inputs[i] + ";\n";
     text += "    #5 $display(\"%b%b%b%b%b%b%b%b\", qd, qt, ql, qz, qb, pad, pd, pt);\n    #5;\n";
   }
   return text + "  end\nendmodule\n";
@@ -276,7 +269,8 @@ std::string VhdlBench() {
       "      WHEN '0' => RETURN '0';\n      WHEN '1' => RETURN '1';\n      WHEN 'Z' => RETURN 'z';\n"
       "      WHEN OTHERS => RETURN 'x';\n    END CASE;\n  END ch;\nBEGIN\n"
       "DFFEARS_1: DFFEARS\n"
-      "    GENERIC MAP (data_pin => \"q0_aD\", treg => 2 ps, trsu => 2 ns, trh => 2 ps, trpr => 2 ns, trcl => 2 ns)\n"
+      "    GENERIC MAP (data_pin => \"q0_aD\", treg => 2 ps, trsu => 2 ns, trh => 2 ps, trpr => 2 ns, trcl "
+      "=> 2 ns)\n"
       "    PORT MAP (Q => qd, D => d, CLK => clk, AR => ar, AS => aset, CE => ce);\n"
       "TFFEARS_2: TFFEARS\n    PORT MAP (Q => qt, T => t, CLK => clk, AR => ar, AS => aset, CE => ce);\n"
       "LATCH_3: LATCH\n    PORT MAP (Q => ql, D => d, EN => len, AR => ar, AS => aset, CE => ce);\n"
@@ -285,7 +279,8 @@ std::string VhdlBench() {
       "BIBUF_5: BIBUF\n    PORT MAP (Q => qb, A => a, EN => oe, PAD => pad);\n"
       "PROCESS\n  VARIABLE l : line;\nBEGIN\n";
   for (const Step& step : kSteps) {
-    for (int i = 0; i < 9; ++i) text += std::string("  ") + kInputNames[i] + " <= '" + step.inputs[i] + "';\n";
+    for (int i = 0; i < 9; ++i)
+      text += std::string("  ") + kInputNames[i] + " <= '" + step.inputs[i] + "';\n";
     text +=
         "  WAIT FOR 5 ns;\n  write(l, ch(qd) & ch(qt) & ch(ql) & ch(qz) & ch(qb) & ch(pad));\n"
         "  writeline(output, l);\n  WAIT FOR 5 ns;\n";
@@ -303,7 +298,8 @@ TEST(KitCellModels, RegistersAndDriversBehaveInIverilog) {
                   {"-o", "bench.vvp", "bench.v", kVerilogCells.string()}, &status),
             "");
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "bench.vvp"}), ExpectedLines(true));
+  EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "bench.vvp"}),
+            ExpectedLines(true));
 }
 
 TEST(KitCellModels, RegistersAndDriversBehaveInGhdl) {
@@ -325,16 +321,21 @@ TEST(KitCellModels, RegistersAndDriversBehaveInGhdl) {
 // SDF entries in the form the kit's SDF writer prints: an ordinary cell (each input to the
 // output), the bidirectional driver (each input to Q and to PAD) and a register (clock,
 // reset and set as posedge paths, CE closing the list, then the timing checks).
-std::string SdfCell(const std::string& type, const std::string& instance, const std::vector<std::string>& paths) {
-  std::string text = "    (CELL\n    (CELLTYPE \"" + type + "\")\n    (INSTANCE " + instance + ")\n    (DELAY (ABSOLUTE\n";
-  for (std::size_t i = 0; i < paths.size(); ++i) text += "      (IOPATH " + paths[i] + (i + 1 < paths.size() ? ")\n" : ") )\n");
+std::string SdfCell(const std::string& type, const std::string& instance,
+                    const std::vector<std::string>& paths) {
+  std::string text =
+      "    (CELL\n    (CELLTYPE \"" + type + "\")\n    (INSTANCE " + instance + ")\n    (DELAY (ABSOLUTE\n";
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    text += "      (IOPATH " + paths[i] + (i + 1 < paths.size() ? ")\n" : ") )\n");
   return text + "    ))\n";
 }
 
 std::string SdfRegister(const std::string& type, const std::string& instance, const std::string& data,
                         const std::string& clock, int delay) {
-  const std::string d = "(" + std::to_string(delay) + ":" + std::to_string(delay) + ":" + std::to_string(delay) + ")";
-  std::string text = "    (CELL\n    (CELLTYPE \"" + type + "\")\n    (INSTANCE " + instance + ")\n    (DELAY (ABSOLUTE\n";
+  const std::string d =
+      "(" + std::to_string(delay) + ":" + std::to_string(delay) + ":" + std::to_string(delay) + ")";
+  std::string text =
+      "    (CELL\n    (CELLTYPE \"" + type + "\")\n    (INSTANCE " + instance + ")\n    (DELAY (ABSOLUTE\n";
   for (const char* port : {clock.c_str(), "AR", "AS"})
     text += std::string("      (IOPATH (posedge ") + port + ") Q " + d + " " + d + ")\n";
   text += "     )\n    )\n    (TIMINGCHECK\n";
@@ -345,25 +346,28 @@ std::string SdfRegister(const std::string& type, const std::string& instance, co
 
 std::string Sdf(const std::string& and_input) {
   auto path = [](const std::string& in, const std::string& out, int delay) {
-    const std::string d = "(" + std::to_string(delay) + ":" + std::to_string(delay) + ":" + std::to_string(delay) + ")";
+    const std::string d =
+        "(" + std::to_string(delay) + ":" + std::to_string(delay) + ":" + std::to_string(delay) + ")";
     return in + " " + out + " " + d + " " + d;
   };
-  return "(DELAYFILE\n(SDFVERSION \"1.0\")\n(DESIGN \"top\")\n(DATE\"01/02/03 04:05:06\")\n(VENDOR \"QUARN\")\n"
+  return "(DELAYFILE\n(SDFVERSION \"1.0\")\n(DESIGN \"top\")\n(DATE\"01/02/03 04:05:06\")\n(VENDOR "
+         "\"QUARN\")\n"
          "(PROGRAM \"QUARN FITTER\")\n(VERSION \"Version 1.5\")\n(DIVIDER . )\n(TIMESCALE 1ns)\n" +
          SdfCell("AND3", "AND3_0", {path("A1", "Q", 3), path("A2", "Q", 3), path(and_input, "Q", 3)}) +
          SdfCell("INV", "INV_1", {path("A", "QN", 1)}) + SdfCell("BUF", "BUF_2", {path("A", "Q", 2)}) +
          SdfCell("OR2", "OR2_3", {path("A1", "Q", 4), path("A2", "Q", 4)}) +
          SdfCell("XOR2", "XOR2_4", {path("A1", "Q", 5), path("A2", "Q", 5)}) +
-         SdfRegister("DFFEARS", "DFFEARS_5", "D", "CLK", 4) + SdfRegister("TFFEARS", "TFFEARS_6", "T", "CLK", 4) +
-         SdfRegister("LATCH", "LATCH_7", "D", "EN", 6) +
+         SdfRegister("DFFEARS", "DFFEARS_5", "D", "CLK", 4) +
+         SdfRegister("TFFEARS", "TFFEARS_6", "T", "CLK", 4) + SdfRegister("LATCH", "LATCH_7", "D", "EN", 6) +
          SdfCell("TRI", "TRI_8", {path("A", "Q", 7), path("EN", "Q", 7)}) +
          SdfCell("BIBUF", "BIBUF_9",
                  {path("A", "Q", 8), path("A", "PAD", 9), path("EN", "Q", 8), path("EN", "PAD", 9)}) +
          ")\n";
 }
 
-// One instance of each kind the timing model uses, as its first mode writes them; every
-// output change is printed with its time.
+// One instance of each kind the timing model uses, as its first mode writes them, and a
+// gate delayed by its TPD parameter as the second mode writes it; every output change is
+// printed with its time.
 const char* const kSdfTop = R"(`timescale 1ns / 1ns
 module top;
   reg a, b, c, clk, ar, as, ce, en;
@@ -380,6 +384,14 @@ module top;
   LATCH LATCH_7 (.Q(ql), .D(a), .EN(en), .AR(ar), .AS(as), .CE(ce));
   TRI TRI_8 (.Q(qz), .A(a), .EN(en));
   BIBUF BIBUF_9 (.Q(qb), .A(a), .EN(en), .PAD(pad));
+  // The second mode: a gate's delay as its TPD parameter, and the register primitives.
+  wire s_tpd, pd, pt, pl;
+  AND3 AND3_10 (s_tpd, a, b, c);
+  defparam AND3_10.TPD = 6;
+  PRIM_DFF (pd, a, clk, ar, as);
+  PRIM_TFF (pt, a, clk, ar, as);
+  PRIM_LATCH (pl, a, en, ar, as, ce);
+  always @(s_tpd) $display("tpd %0t %b", $time, s_tpd);
   always @(s_and) $display("and %0t %b", $time, s_and);
   always @(s_inv) $display("inv %0t %b", $time, s_inv);
   always @(s_buf) $display("buf %0t %b", $time, s_buf);
@@ -419,7 +431,7 @@ TEST(KitCellModels, SdfAnnotatesEveryPath) {
   EXPECT_EQ(run.find("SDF"), std::string::npos) << run;
   for (const char* change : {"and 103 1", "inv 101 0", "buf 102 1", "or 104 1", "xor 105 0", "dff 204 1",
                              "tff 204 1", "latch 306 1", "tri 307 1", "bibuf.q 308 1", "bibuf.pad 309 1",
-                             "dff 404 0", "tff 404 0", "latch 406 0"})
+                             "dff 404 0", "tff 404 0", "latch 406 0", "tpd 106 1"})
     EXPECT_NE(run.find(std::string("\n") + change + "\n"), std::string::npos) << change << "\n" << run;
 
   std::ofstream(scratch / "cells.sdo") << Sdf("A4");

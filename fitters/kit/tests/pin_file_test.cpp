@@ -41,7 +41,8 @@ const char* const kHead = "CHIP \"top\" ASSIGNED TO AN PLCC84\n";
 const char* const kSyntax = "Syntax error near word CHIP in .PIN file\n";
 
 std::string Skipped(int line, const std::string& text) {
-  return "Error -  t.pin line " + std::to_string(line) + " does not read as name : number, skipped: " + text + "\n";
+  return "Error -  t.pin line " + std::to_string(line) + " does not read as name : number, skipped: " + text +
+         "\n";
 }
 
 class KitPinFileText : public ::testing::TestWithParam<Case> {};
@@ -61,7 +62,8 @@ TEST_P(KitPinFileText, ReadsTheAssignments) {
 
 // Texts built at run time (the head joined to the lines) live here.
 const std::string kSpacings = std::string(kHead) + "A : 12\nB:13\nC: 14\nD :15\n\tE\t\t:\t16\n";
-const std::string kSupplies = std::string(kHead) + "GND : 1\ngnd* : 2\nVcc : 3\nVCCIO : 4\nvccint : 5\nGNDX : 6\n";
+const std::string kSupplies =
+    std::string(kHead) + "GND : 1\ngnd* : 2\nVcc : 3\nVCCIO : 4\nvccint : 5\nGNDX : 6\n";
 const std::string kDamaged =
     std::string(kHead) + "A : 12\nB 13\nC : x1\n: 5\nD E : 4\nF : -3\nG : 1234567890\nH :\nI : 17\n";
 const std::string kCrLf = "CHIP \"top\" ASSIGNED TO AN PLCC84\r\nA : 12\r\n\r\nB : 13\r\n";
@@ -69,27 +71,37 @@ const std::string kCrLf = "CHIP \"top\" ASSIGNED TO AN PLCC84\r\nA : 12\r\n\r\nB
 INSTANTIATE_TEST_SUITE_P(
     Cases, KitPinFileText,
     ::testing::Values(
-        Case{"the fitter's example: supply lines left out", "CHIP \"top\" ASSIGNED TO AN PLCC84\nA : 12\nVCCINT : 3\n",
-             {{"A", 12}}, ""},
-        Case{"colon attached or standing alone, blanks and tabs", kSpacings.c_str(),
-             {{"A", 12}, {"B", 13}, {"C", 14}, {"D", 15}, {"E", 16}}, ""},
-        Case{"an attached colon does not shift the later lines", "CHIP \"top\" ASSIGNED\nA:12\nB : 13\nC:14\n",
-             {{"A", 12}, {"B", 13}, {"C", 14}}, ""},
+        Case{"the fitter's example: supply lines left out",
+             "CHIP \"top\" ASSIGNED TO AN PLCC84\nA : 12\nVCCINT : 3\n",
+             {{"A", 12}},
+             ""},
+        Case{"colon attached or standing alone, blanks and tabs",
+             kSpacings.c_str(),
+             {{"A", 12}, {"B", 13}, {"C", 14}, {"D", 15}, {"E", 16}},
+             ""},
+        Case{"an attached colon does not shift the later lines",
+             "CHIP \"top\" ASSIGNED\nA:12\nB : 13\nC:14\n",
+             {{"A", 12}, {"B", 13}, {"C", 14}},
+             ""},
         Case{"supply names, any case; GNDX is a signal", kSupplies.c_str(), {{"GNDX", 6}}, ""},
         Case{"words before CHIP and the rest of its line are ignored",
-             "written by the fitter\nchip \"top\" assigned to an PLCC84 X : 99\nA : 12\n", {{"A", 12}}, ""},
-        Case{"a quoted chip name with blanks", "CHIP \"my designs/top\" ASSIGNED TO AN PLCC84\nA : 12\n",
-             {{"A", 12}}, ""},
-        Case{"CRLF line ends and blank lines", kCrLf.c_str(), {{"A", 12}, {"B", 13}}, ""},
-        Case{"a name may hold a colon: the last one separates", "CHIP \"top\" ASSIGNED\na:b : 7\n", {{"a:b", 7}},
+             "written by the fitter\nchip \"top\" assigned to an PLCC84 X : 99\nA : 12\n",
+             {{"A", 12}},
              ""},
-        Case{"damaged lines are reported and skipped", kDamaged.c_str(), {{"A", 12}, {"I", 17}},
-             nullptr},
+        Case{"a quoted chip name with blanks",
+             "CHIP \"my designs/top\" ASSIGNED TO AN PLCC84\nA : 12\n",
+             {{"A", 12}},
+             ""},
+        Case{"CRLF line ends and blank lines", kCrLf.c_str(), {{"A", 12}, {"B", 13}}, ""},
+        Case{"a name may hold a colon: the last one separates",
+             "CHIP \"top\" ASSIGNED\na:b : 7\n",
+             {{"a:b", 7}},
+             ""},
+        Case{"damaged lines are reported and skipped", kDamaged.c_str(), {{"A", 12}, {"I", 17}}, nullptr},
         Case{"no CHIP: empty, no message", "A : 12\nB : 13\n", {}, ""},
         Case{"CHIP without ASSIGNED", "CHIP \"top\" PLACED\nA : 12\n", {}, kSyntax},
         Case{"CHIP at the end of the text", "CHIP \"top\"", {}, kSyntax},
-        Case{"head only", "CHIP \"top\" ASSIGNED TO AN PLCC84", {}, ""},
-        Case{"empty text", "", {}, ""}),
+        Case{"head only", "CHIP \"top\" ASSIGNED TO AN PLCC84", {}, ""}, Case{"empty text", "", {}, ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 // The damaged lines' messages, each with its line number and text.
@@ -98,8 +110,9 @@ TEST(KitPinFile, DamagedLinesAreReportedWithTheirNumbers) {
   KitRun run(console);
   List<UserPin> pins;
   PinFileReadText(run, kDamaged, "t.pin", pins);
-  EXPECT_EQ(console.str(), Skipped(3, "B 13") + Skipped(4, "C : x1") + Skipped(5, ": 5") + Skipped(6, "D E : 4") +
-                               Skipped(7, "F : -3") + Skipped(8, "G : 1234567890") + Skipped(9, "H :"));
+  EXPECT_EQ(console.str(), Skipped(3, "B 13") + Skipped(4, "C : x1") + Skipped(5, ": 5") +
+                               Skipped(6, "D E : 4") + Skipped(7, "F : -3") + Skipped(8, "G : 1234567890") +
+                               Skipped(9, "H :"));
 }
 
 // A file in the form the fitter writes (name, five tabs, ": " and the number; buried nodes
@@ -112,7 +125,7 @@ TEST(KitPinFile, ReadsTheFittersFileBack) {
   run.host->FitDesignName() = (kFixtures / "counter").string();
   PinFileRead(run);
   EXPECT_EQ(console.str(), "");
-  const Pins expected = {{"Y", 12},  {"Z", 640}, {"COUNT_0", 15}, {"COUNT_1", 16}, {"TDI", 14},
+  const Pins expected = {{"Y", 12},   {"Z", 640},  {"COUNT_0", 15}, {"COUNT_1", 16}, {"TDI", 14},
                          {"TMS", 23}, {"TCK", 62}, {"TDO", 71},     {"CLK", 83},     {"RESET", 1}};
   EXPECT_EQ(PinsOf(run.UserPinList), expected);
 
@@ -121,8 +134,9 @@ TEST(KitPinFile, ReadsTheFittersFileBack) {
   run.host->FitDesignName() = (kFixtures / "damaged").string();
   PinFileRead(run);
   const std::string file = (kFixtures / "damaged.pin").string();
-  EXPECT_EQ(console.str(), "Error -  " + file + " line 4 does not read as name : number, skipped: COUNT_0\t\t\t\t\t15\n" +
-                               "Error -  " + file + " line 6 does not read as name : number, skipped: TDI\t\t\t\t\t: 14x\n");
+  EXPECT_EQ(console.str(),
+            "Error -  " + file + " line 4 does not read as name : number, skipped: COUNT_0\t\t\t\t\t15\n" +
+                "Error -  " + file + " line 6 does not read as name : number, skipped: TDI\t\t\t\t\t: 14x\n");
   const Pins kept = {{"Y", 12}, {"Z", 640}, {"COUNT_1", 16}, {"CLK", 83}, {"RESET", 1}};
   EXPECT_EQ(PinsOf(run.UserPinList), kept);
 }
