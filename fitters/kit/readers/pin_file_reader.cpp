@@ -1,10 +1,9 @@
 #include "fitters/kit/readers/pin_file_reader.hpp"
 
-#include <array>
-#include <cctype>
 #include <optional>
 
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
 #include "platform/regular_file.hpp"
 
 namespace drom::fitkit {
@@ -12,13 +11,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
+bool SameNoCase(std::string_view word, const char* keyword) {
+  return StrEqual(std::string(word).c_str(), keyword) == 1;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -83,12 +77,8 @@ std::optional<UserPin> Assignment(std::string_view line) {
   return UserPin{std::string(name), *number, 0};
 }
 
-bool IsSupplyName(std::string_view name) {
-  constexpr std::array<std::string_view, 5> kSupplies = {"GND", "GND*", "VCC", "VCCIO", "VCCINT"};
-  for (std::string_view supply : kSupplies) {
-    if (SameNoCase(name, supply)) return true;
-  }
-  return false;
+bool IsSupplyName(const std::string& name) {
+  return StrIndexInArgs(name.c_str(), {"GND", "GND*", "VCC", "VCCIO", "VCCINT"}) != 0;
 }
 
 }  // namespace
