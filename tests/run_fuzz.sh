@@ -2,7 +2,7 @@
 # The fuzz targets (device library reader, preprocessor, parser, the PLA readers of the
 # minimizer and of the QZV7100 fitter, the IDE's option file reader, the waveform editor's
 # readers of test programs, signal files and waveform files, the synthesis kit's parameter
-# reader, equation reader and cell library readers), built with clang and
+# reader, equation reader, cell library readers and pin file reader), built with clang and
 # libFuzzer, each run for a bounded number of inputs.
 #   run_fuzz.sh <source dir> <build dir> build     configures and builds every target
 #                                                  (the fuzz-only tree of tests/fuzz/CMakeLists.txt)
@@ -40,7 +40,7 @@ if [ "$what" = build ]; then
     -DCMAKE_SHARED_LINKER_FLAGS="$linker" -DCMAKE_MODULE_LINKER_FLAGS="$linker" >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
     small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz kit_param_fuzz kit_eqn_fuzz \
-    kit_cells_fuzz kit_tt2_fuzz >/dev/null
+    kit_cells_fuzz kit_tt2_fuzz kit_pin_fuzz >/dev/null
   exit 0
 fi
 
@@ -138,6 +138,13 @@ case "$what" in
     cp "$source_dir"/fitters/kit/tests/fixtures/tt2/*.tt2 "$source_dir"/fitters/kit/tests/fixtures/tt2/fail/* "$corpus/"
     "$(find_target kit_tt2_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's PLA reader found no fault"
+    ;;
+  kit_pin)
+    # The synthesis kit's pin file reader, from a file in the fitter's form and a damaged
+    # one; a text must read again to the same list. A hang fails the run.
+    cp "$source_dir"/fitters/kit/tests/fixtures/pin/*.pin "$corpus/"
+    "$(find_target kit_pin_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    echo "fuzzing the kit's pin file reader found no fault"
     ;;
   si | sim | wo)
     # The waveform editor's readers of test programs (.si, read against a fixed design,

@@ -33,6 +33,10 @@ class KitHost {
     return std::string(dir != nullptr ? dir : "") + "/";
   }
 
+  // The fit command's design name (the path without extension); the pin file reader
+  // reads this name followed by ".pin".
+  virtual std::string& FitDesignName() { return design_name_; }
+
   virtual FitRunSettings& RunSettings() { return settings_; }
   virtual FitterLists& Lists() { return lists_; }
   // The device resource table: all macrocells in order, then the dedicated inputs.
@@ -46,6 +50,7 @@ class KitHost {
   std::string ReportText() const { return report_text_.str(); }
 
  private:
+  std::string design_name_;
   FitRunSettings settings_;
   FitterLists lists_;
   std::vector<McSite> sites_;
