@@ -50,6 +50,16 @@ struct FitReport {
   int inputs = 0, outputs = 0, pins = 0, nodes = 0, product_terms = 0;
 };
 
+// The fitter's output settings read by SimOutputsWrite: the VHDL and Verilog modes (0 off,
+// 1 library cells with an SDF file, 2 delays in the model), the EDIF switch, and whether the
+// design was read from EDIF.
+struct FitOutputSettings {
+  int vhdl_mode = 0;
+  int verilog_mode = 0;
+  bool edif_output = false;
+  bool read_from_edif = false;
+};
+
 // The sites of site's logic block whose product-term owner is site's signal (its pin signal
 // when it has one, else its node name), in table order.
 List<const McSite*> BlockMcsOfSignal(const std::vector<McSite>& table, const McSite& site);

@@ -4,6 +4,7 @@
 // Data the fitter hands the kit are reached through virtuals whose defaults return storage
 // of this object, so a run without a fitter still has its own.
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace drom::fitkit {
 
 struct Fct;
+struct SimCell;
 
 class KitHost {
  public:
@@ -46,6 +48,18 @@ class KitHost {
   // The variable's 1-based position on the fast input-latch list, 0 when none.
   virtual int FastInlatchIndex(int /*id*/) { return 0; }
 
+  // The output settings of SimOutputsWrite.
+  virtual FitOutputSettings& OutputSettings() { return output_settings_; }
+
+  // Timing of the post-fit model, from the selected speed grade's tables. DevNodeDelays sets
+  // the delay of each input port of the cell for mode 0, 1 or 3 (see the fitter); the
+  // neutral host leaves every delay 0. Setup and hold times in ns.
+  virtual void DevNodeDelays(SimCell& /*cell*/, int /*mode*/) {}
+  virtual int DevSetupTime() { return 0; }
+  virtual int DevHoldTime() { return 0; }
+  // The device and package code ("P7180C68", ...) of the current package; none for others.
+  virtual std::optional<std::string> DevPackageCode() { return std::nullopt; }
+
   // The default report's text so far.
   std::string ReportText() const { return report_text_.str(); }
 
@@ -56,6 +70,7 @@ class KitHost {
   std::vector<McSite> sites_;
   std::ostringstream report_text_;
   FitReport report_;
+  FitOutputSettings output_settings_;
 };
 
 }  // namespace drom::fitkit

@@ -66,6 +66,14 @@ struct UserPin {
   int word = 0;
 };
 
+// The counters of the post-fit timing model and its views: generated signals ("s_%d"),
+// cell instances and EDIF nets. Kept for the whole run, never reset.
+struct SimCounters {
+  int signal = 0;
+  int instance = 0;
+  int net = 0;
+};
+
 // A file opened through FileOpen or FileOpenTry, on the run's open-file list until closed.
 struct KitFile;
 
@@ -116,6 +124,7 @@ struct KitRun {
   int KitMessageWord = 0;
   bool FitVerbose = false;
   int TermCap = 50;  // the product-term cap of local minimisation
+  SimCounters sim_counters;
 
   // What the kit asks of the fitter. Never null: the run's own neutral host unless the
   // fitter sets its own (its data, such as the run settings, then belong to this run).
