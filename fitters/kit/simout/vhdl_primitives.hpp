@@ -1,11 +1,8 @@
 #pragma once
 // The register and driver cells of the VHDL model's mode 2, which carries its own delays:
-// the component each instance names (with its timing generics) and, appended to the model,
-// the entity and architecture that component binds to, so the model analyses and runs with
-// nothing but the IEEE library. The ports are the cells' own (Q, A, EN, PAD; Q, D or T, CLK
-// or EN, AR, AS, CE); reset, set and clock enable are active high and reset wins over set.
-// A register takes its data at the rising clock edge when CE is high; a latch passes D
-// while EN and CE are high; reset and set act on their level.
+// each instance names a component declared in the model with its timing generics, bound to
+// the cell of the simulation library qrnl_vtl (same ports, same generics), so both modes
+// simulate the same cells.
 #include <string>
 
 namespace drom::fitkit {
@@ -14,10 +11,7 @@ namespace drom::fitkit {
 // is "BIBUF_" and the design's stem (as an identifier), the others' their type name.
 std::string VhdlPrimitiveName(int kind, const std::string& stem);
 
-// The component declaration of the kind.
+// The component declaration of the kind and the binding of its instances to the library cell.
 std::string VhdlComponentText(int kind, const std::string& name);
-
-// The entity and architecture of the kind, a design unit of its own.
-std::string VhdlPrimitiveUnitText(int kind, const std::string& name);
 
 }  // namespace drom::fitkit

@@ -2,8 +2,8 @@
 // ports (buses as vectors) and an architecture named after the device package that has one
 // statement per model cell. Mode 1 instantiates the cells of the simulation library
 // qrnl_vtl (delays come from the SDF file); mode 2 writes the delays into the model: gates
-// as timed signal assignments, registers and drivers as components with timing generics,
-// whose entities follow the model's own unit.
+// as timed signal assignments, registers and drivers as components with timing generics
+// bound to the library cells.
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -108,7 +108,6 @@ class VhdlView {
     for (const SimMacrocell& record : model_.macrocells)
       SimForEachCell(record, [&](const SimCell& cell) { text += CellText(cell); });
     text += "\nEND " + architecture_ + ";\n";
-    for (const int kind : kinds) text += VhdlPrimitiveUnitText(kind, VhdlPrimitiveName(kind, stem_));
     return text;
   }
 
