@@ -43,10 +43,8 @@ std::string VhdlPrimitiveName(int kind, const std::string& stem) {
 std::string VhdlComponentText(int kind, const std::string& name) {
   SimCell cell;
   cell.kind = kind;
-  return "\nCOMPONENT " + name + "\n" + GenericText(kind) + PortText(kind) + "END COMPONENT;\nFOR ALL : " + name +
-         " USE ENTITY qrnl_vtl." + SimCellTypeName(cell, false) + ";\n";
+  return "\nCOMPONENT " + name + "\n" + GenericText(kind) + PortText(kind) +
+         "END COMPONENT;\nFOR ALL : " + name + " USE ENTITY qrnl_vtl." + SimCellTypeName(cell, false) + ";\n";
 }
-
-
 
 }  // namespace drom::fitkit

@@ -123,7 +123,7 @@ class VhdlView {
     return {kinds.begin(), kinds.end()};
   }
 
-  // Warnings on unknown values of the design's inputs (mode 2).
+  // Warnings on unknown values of the design's inputs (mode 2): one assertion per input.
   std::string InputCheckText() const {
     std::vector<std::string> inputs;
     for (const VarPtr& var : fct_.In)
@@ -132,10 +132,12 @@ class VhdlView {
     std::string text = "\nPROCESS(";
     for (std::size_t i = 0; i < inputs.size(); ++i) text += (i > 0 ? ", " : "") + inputs[i];
     text += ")\nBEGIN\n";
-    for (int pass = 0; pass < 2; ++pass)
-      for (const std::string& input : inputs)
-        text += "    ASSERT " + input + " /= 'X' OR Now = 0 ns;\n        REPORT \"Unknown value on " + input +
-                "\";\n        SEVERITY Warning;\n";
+    for (const std::string& input : inputs) {
+      std::string quoted;  // the name inside a string literal, its quotes doubled
+      for (const char c : input) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      text += "    ASSERT " + input + " /= 'X' OR Now = 0 ns\n        REPORT \"Unknown value on " + quoted +
+              "\"\n        SEVERITY Warning;\n";
+    }
     return text + "END PROCESS;\n\n";
   }
 
