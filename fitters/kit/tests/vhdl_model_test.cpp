@@ -6,10 +6,13 @@
 #include <tuple>
 #include <vector>
 
+#include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/simout/sim_bus_groups.hpp"
+#include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/simout/vhdl_names.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/tests/fct_verilog.hpp"
 #include "fitters/kit/tests/vhdl_cosim.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -295,6 +298,110 @@ TEST(KitVhdlModel, GhdlRunsTheSmallModelInBothModes) {
     const vhdl_cosim::Run bad = vhdl_cosim::Simulate(SimVhdlText(run, fct, broken, mode), bench, dir.path());
     ASSERT_TRUE(bad.error.empty()) << bad.error;
     EXPECT_FALSE(vhdl_cosim::Compare(want, bad.samples, ports.outputs).Equal());
+  }
+}
+
+// Fixture fits: fitted systems on a fake fit (one macrocell per pin or node, fixed delays).
+// The model of each, in both modes, runs in ghdl on the same vectors as the behavioural
+// Verilog of the system in iverilog, and their outputs agree wherever the reference is
+// known. Registers start at 0 in both (as the library cells do); reset and set are read as
+// asynchronous and level-sensitive, reset winning, which is how the model's cells tie them.
+// With one connection swapped (two literal cells' inputs) the comparison must fail.
+struct FitCase {
+  const char* name;
+  const char* eqn;
+  std::vector<std::pair<std::string, int>> reset;  // held in the first cycle
+};
+
+std::vector<FitCase> FitCases() {
+  return {
+      {"d_register",
+       "INORDER = CLK A B R S E XQ;\nOUTORDER = X XD;\nX = XQ;\nXD = A * !B + !A * B;\n"
+       "EXTRA_WIRING =\nD_GATE r X CLK RECK R S E * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\n",
+       {{"R", 1}, {"S", 0}}},
+      {"t_register_falling_edge",
+       "INORDER = CLK A P TQ;\nOUTORDER = T TT;\nT = TQ;\nTT = A;\n"
+       "EXTRA_WIRING =\nT_GATE r T CLK FECK * !P * * TT * * * * * TQ * *\nCONNECTORS =\nTQ T\nTT *\n",
+       {{"P", 0}}},
+      {"bus_of_gates",
+       "INORDER = A B C;\nOUTORDER = Y_0 Y_1 Y_2;\nY_0 = A * B;\nY_1 = A + !C;\nY_2 = A * !B + B * C;\n",
+       {}},
+  };
+}
+
+// Swaps the inputs of the first two literal cells (of terms or register controls) that read
+// different signals in different groups (within one product term a swap may change nothing).
+bool SwapOneConnection(SimModel& model) {
+  std::vector<std::pair<SimPort*, int>> literals;  // {input, group}
+  int group_number = 0;
+  auto add = [&](List<SimCell>& cells) {
+    ++group_number;
+    for (SimCell& cell : cells) literals.emplace_back(&cell.ports.at(2), group_number);
+  };
+  for (SimMacrocell& record : model.macrocells) {
+    for (List<SimCell>& term : record.terms) add(term);
+    if (record.reg)
+      for (SimTermGroup* group :
+           {&record.reg->clock, &record.reg->reset, &record.reg->preset, &record.reg->enable})
+        add(group->literals);
+  }
+  for (auto& [a, group_a] : literals)
+    for (auto& [b, group_b] : literals)
+      if (group_a != group_b && a->signal != b->signal) {
+        std::swap(a->signal, b->signal);
+        return true;
+      }
+  return false;
+}
+
+TEST(KitVhdlModel, FixtureFitsRunInGhdlAsTheDesign) {
+  if (!drom::test_support::have_checker("ghdl") || !verilog_cosim::Available())
+    GTEST_SKIP() << "ghdl or iverilog missing";
+  for (const FitCase& row : FitCases()) {
+    SCOPED_TRACE(row.name);
+    std::ostringstream console;
+    KitRun run(console);
+    SimFakeHost host;
+    run.host = &host;
+    FctPtr fct;
+    ASSERT_EQ(EqnReadSpec(run, row.eqn, fct), 1) << console.str();
+    fct->name = "top";
+    host.McSites() = SimFakeSites(run, *fct);
+    const SimModel model = SimModelBuild(run, *fct);
+    SimModel broken = model;
+    ASSERT_TRUE(SwapOneConnection(broken));
+
+    const verilog_cosim::Ports ports = verilog_cosim::PortsOf(*fct);
+    verilog_cosim::Options options;
+    options.cycles = 40;
+    options.reset = row.reset;
+    fct_verilog::VerilogOptions verilog = verilog_cosim::ModuleOptions(ports, "reference");
+    verilog.registers_start_at_zero = true;
+    drom::test_support::ScratchDir dir;
+    std::string error;
+    const auto want = verilog_cosim::Simulate({fct_verilog::FctVerilog(*fct, verilog), "reference", {}},
+                                              ports, options, dir.path(), "reference", error);
+    ASSERT_TRUE(error.empty()) << error;
+    const List<SimBusGroup> groups = SimBusGroups(run, *fct);
+    std::vector<vhdl_cosim::BenchPort> inputs, outputs;
+    for (const auto* list : {&ports.clocks, &ports.inputs})
+      for (const std::string& name : *list) inputs.push_back({name, VhdlName(name, groups)});
+    for (const std::string& name : ports.outputs) outputs.push_back({name, VhdlName(name, groups)});
+    const std::string bench =
+        vhdl_cosim::Bench(verilog_cosim::Bench("top", ports, options), "top", inputs, outputs);
+    for (const int mode : {1, 2}) {
+      SCOPED_TRACE(mode);
+      const std::string text = SimVhdlText(run, *fct, model, mode);
+      const vhdl_cosim::Run good = vhdl_cosim::Simulate(text, bench, dir.path());
+      ASSERT_TRUE(good.error.empty()) << good.error << text;
+      const auto same = vhdl_cosim::Compare(want, good.samples, ports.outputs);
+      EXPECT_TRUE(same.Equal()) << same.error << "\n" << text;
+      EXPECT_GT(same.compared, 40U);
+      const vhdl_cosim::Run bad =
+          vhdl_cosim::Simulate(SimVhdlText(run, *fct, broken, mode), bench, dir.path());
+      ASSERT_TRUE(bad.error.empty()) << bad.error;
+      EXPECT_FALSE(vhdl_cosim::Compare(want, bad.samples, ports.outputs).Equal());
+    }
   }
 }
 
