@@ -323,6 +323,10 @@ std::vector<FitCase> FitCases() {
        "INORDER = CLK A P TQ;\nOUTORDER = T TT;\nT = TQ;\nTT = A;\n"
        "EXTRA_WIRING =\nT_GATE r T CLK FECK * !P * * TT * * * * * TQ * *\nCONNECTORS =\nTQ T\nTT *\n",
        {{"P", 0}}},
+      {"latch",
+       "INORDER = G A B LQ;\nOUTORDER = L LD;\nL = LQ;\nLD = A * !B;\n"
+       "EXTRA_WIRING =\nL_GATE r L G L1 * * * * LD * * * * * LQ * *\nCONNECTORS =\nLQ L\nLD *\n",
+       {}},
       {"bus_of_gates",
        "INORDER = A B C;\nOUTORDER = Y_0 Y_1 Y_2;\nY_0 = A * B;\nY_1 = A + !C;\nY_2 = A * !B + B * C;\n",
        {}},
