@@ -333,21 +333,30 @@ void Divide(FactorWork& work, const DomList& kernel, int y) {
 }
 
 // Drops every occurrence in a cover of the work list, and the entries left without one.
+// Drops the occurrences in the covers of the work list, then every kernel left without one
+// (and the chosen one); the others keep their order. One pass over the kernels: erasing them
+// one at a time from the middle of the list was quadratic in their number.
 void ForgetChangedCovers(FactorWork& work, const KernelEntry* chosen) {
-  auto changed = [&](const KernelOccurrence& occ) {
-    return std::find(work.work_list.begin(), work.work_list.end(), occ.cover) != work.work_list.end();
+  std::vector<bool> changed(work.covers.size(), false);
+  for (const int cover : work.work_list)
+    if (cover >= 0 && static_cast<std::size_t>(cover) < changed.size())
+      changed[static_cast<std::size_t>(cover)] = true;
+  for (auto& entry : work.kernels)
+    std::erase_if(entry->occurrences,
+                  [&](const KernelOccurrence& occ) { return changed[static_cast<std::size_t>(occ.cover)]; });
+  const auto dropped = [&](const std::unique_ptr<KernelEntry>& entry) {
+    return entry.get() == chosen || entry->occurrences.empty();
   };
-  for (auto& entry : work.kernels) std::erase_if(entry->occurrences, changed);
-  for (auto it = work.kernels.begin(); it != work.kernels.end();) {
-    KernelEntry* entry = it->get();
-    if (entry != chosen && !entry->occurrences.empty()) {
-      ++it;
-      continue;
-    }
-    std::erase_if(work.kernel_table[entry->bucket],
-                  [&](const KernelSlot& slot) { return slot.entry == entry; });
-    it = work.kernels.erase(it);
+  std::vector<bool> touched(work.kernel_table.size(), false);
+  for (const auto& entry : work.kernels)
+    if (dropped(entry)) touched[entry->bucket] = true;
+  for (std::size_t bucket = 0; bucket < touched.size(); ++bucket) {
+    if (!touched[bucket]) continue;
+    std::erase_if(work.kernel_table[bucket], [&](const KernelSlot& slot) {
+      return slot.entry == chosen || slot.entry->occurrences.empty();
+    });
   }
+  std::erase_if(work.kernels, dropped);
 }
 
 }  // namespace
