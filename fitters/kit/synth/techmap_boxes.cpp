@@ -31,12 +31,12 @@ std::string OwnState(Mapper& m, Gate& g) {
 }  // namespace
 
 bool WiringEntriesSame(const Gate& a, const Gate& b) {
-  return a.clock == b.clock && a.clockKind == b.clockKind && a.reset == b.reset && a.resetPhase == b.resetPhase &&
-         a.preset == b.preset && a.presetPhase == b.presetPhase && a.enable == b.enable &&
-         a.enablePhase == b.enablePhase && a.oe == b.oe && a.oePhase == b.oePhase && a.data == b.data &&
-         a.inJ == b.inJ && a.inJPhase == b.inJPhase && a.inK == b.inK && a.inKPhase == b.inKPhase &&
-         a.extra1 == b.extra1 && a.extra2 == b.extra2 && a.extra3 == b.extra3 && a.out == b.out &&
-         a.outBar == b.outBar && a.outZ == b.outZ;
+  return a.clock == b.clock && a.clockKind == b.clockKind && a.reset == b.reset &&
+         a.resetPhase == b.resetPhase && a.preset == b.preset && a.presetPhase == b.presetPhase &&
+         a.enable == b.enable && a.enablePhase == b.enablePhase && a.oe == b.oe && a.oePhase == b.oePhase &&
+         a.data == b.data && a.inJ == b.inJ && a.inJPhase == b.inJPhase && a.inK == b.inK &&
+         a.inKPhase == b.inKPhase && a.extra1 == b.extra1 && a.extra2 == b.extra2 && a.extra3 == b.extra3 &&
+         a.out == b.out && a.outBar == b.outBar && a.outZ == b.outZ;
 }
 
 // A second register holds whether the replaced control has acted since the register last
@@ -124,7 +124,8 @@ bool Migrate(Mapper& m, WiringEntry& entry) {
       if (!Has(g.outBar)) g.outBar = m.NewVar(kClassInput).name;
       std::string toggle = g.data;
       if (Has(g.enable)) {
-        toggle = m.NewOutput(FctTreeNewOp(m.run, kAnd, m.Level(g.enable, g.enablePhase), LeafOrZero(m, toggle)));
+        toggle =
+            m.NewOutput(FctTreeNewOp(m.run, kAnd, m.Level(g.enable, g.enablePhase), LeafOrZero(m, toggle)));
         m.Release(g.enable, g.enablePhase);
       }
       g.enable = toggle;

@@ -14,7 +14,8 @@ namespace {
 bool Has(const std::string& s) { return !s.empty(); }
 
 bool SameBuffer(const Buffer& b, const LibBuffer& c) {
-  if (b.bufKind != c.buffer_kind || Has(b.in) != Has(c.in) || Has(b.out) != Has(c.out) || Has(b.pad) != Has(c.pad))
+  if (b.bufKind != c.buffer_kind || Has(b.in) != Has(c.in) || Has(b.out) != Has(c.out) ||
+      Has(b.pad) != Has(c.pad))
     return false;
   if (Has(b.en) != Has(c.en)) return false;
   return !Has(b.en) || b.enPhase == c.en_phase;
@@ -43,8 +44,8 @@ std::vector<CellPin> CellPins(const LibCell& cell) {
     add(b->en, true);
     add(b->pad, b->buffer_kind == I_BUF || b->buffer_kind == CLK_BUF);
   } else if (const auto* p = std::get_if<LibPrimitive>(&cell.body)) {
-    for (const std::string* in : {&p->clock, &p->reset, &p->set, &p->enable, &p->oe, &p->data, &p->a, &p->b,
-                                  &p->select})
+    for (const std::string* in :
+         {&p->clock, &p->reset, &p->set, &p->enable, &p->oe, &p->data, &p->a, &p->b, &p->select})
       add(*in, true);
     for (const std::string* out : {&p->out, &p->out_bar, &p->out_z}) add(*out, false);
     add(p->j, true);
@@ -66,7 +67,8 @@ bool MatchPins(UnknownGate& box, const LibCell& cell) {
     if (found == nullptr) return false;
     spelling.push_back(found);
   }
-  for (int i = 1; i <= box.Pins.count(); ++i) box.Pins.at(i).port = *spelling[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= box.Pins.count(); ++i)
+    box.Pins.at(i).port = *spelling[static_cast<std::size_t>(i - 1)];
   return true;
 }
 
@@ -188,7 +190,8 @@ void TechMapUnmapped(KitRun& run, Fct& fct, UnmappedList& unmapped, const CellLi
   if (instances.count() == 1) {
     MsgPrint(run, "Unable to map the instance: " + instances.at(1) + "\n");
   } else if (instances.count() > 1) {
-    MsgPrint(run, "Unable to map the following instances:\n" + StrJoinLimited(&instances, ",", "", 80) + "\n");
+    MsgPrint(run,
+             "Unable to map the following instances:\n" + StrJoinLimited(&instances, ",", "", 80) + "\n");
   }
 }
 

@@ -9,8 +9,8 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
-#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/fct/wiring_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/lib/cell_reader.hpp"
 #include "fitters/kit/simplify/simplify.hpp"
 #include "fitters/kit/simplify/unused_cycles.hpp"
@@ -30,7 +30,8 @@ void Mapper::RemoveDeadTristates() {
   auto& gates = fct.Wiring->Gates;
   for (int pos = 1; pos <= gates.count();) {
     WiringEntry& entry = *gates.at(pos);
-    if ((entry.kind == TH_GATE || entry.kind == ITH_GATE) && Inactive(entry.gate()->oe, entry.gate()->oePhase)) {
+    if ((entry.kind == TH_GATE || entry.kind == ITH_GATE) &&
+        Inactive(entry.gate()->oe, entry.gate()->oePhase)) {
       Gate g = *entry.gate();
       const bool inverting = entry.kind == ITH_GATE;
       gates.items().erase(gates.items().begin() + (pos - 1));
@@ -91,8 +92,8 @@ void Mapper::SimplifyControls(WiringEntry& entry) {
   }
   if (Has(g.enable) && Inactive(g.enable, -g.enablePhase)) Release(g.enable, g.enablePhase);
   AbsorbPhase(fct, g.enable, g.enablePhase);
-  if (Has(g.oe) && Inactive(g.oe, g.oePhase) && entry.kind != TH_GATE && entry.kind != ITH_GATE && Has(g.outZ) &&
-      !Has(g.out)) {
+  if (Has(g.oe) && Inactive(g.oe, g.oePhase) && entry.kind != TH_GATE && entry.kind != ITH_GATE &&
+      Has(g.outZ) && !Has(g.out)) {
     Release(g.oe, g.oePhase);
     g.out = g.outZ;
     g.outZ.clear();
@@ -108,7 +109,8 @@ void Mapper::CleanAliases() {
     const Var* output = VarFromNameInList(&fct.Out, pair.alias);
     const FctTree* tree = output != nullptr ? FctTreeOfVar(fct, output->id) : nullptr;
     const int signal = FctVarIdFromName(fct, pair.signal);
-    if (tree == nullptr || tree->selector != kVarLeaf || tree->value != signal || signal == 0) pair.alias.clear();
+    if (tree == nullptr || tree->selector != kVarLeaf || tree->value != signal || signal == 0)
+      pair.alias.clear();
   }
 }
 
@@ -116,8 +118,8 @@ void Mapper::PrintRebuilt() {
   if (rebuilt.count() == 1) {
     MsgPrint(run, "The following gate has been rebuilt from primitives: " + rebuilt.at(1) + "\n");
   } else if (rebuilt.count() > 1) {
-    MsgPrint(run, "The following gates have been rebuilt from primitives:\n" + StrJoinLimited(&rebuilt, ",", "", 80) +
-                      "\n");
+    MsgPrint(run, "The following gates have been rebuilt from primitives:\n" +
+                      StrJoinLimited(&rebuilt, ",", "", 80) + "\n");
   }
 }
 
@@ -176,7 +178,8 @@ int TechMapCommand(KitRun& run, const ParamList* params) {
   }
   if (library == nullptr) {
     MsgPrint(run, "Reading library ...\n");
-    if (LibInterfReadLib(run, *tech, lib_name.c_str(), "stdcell", &library) == 0 || library == nullptr) return 0;
+    if (LibInterfReadLib(run, *tech, lib_name.c_str(), "stdcell", &library) == 0 || library == nullptr)
+      return 0;
   }
   FctPtr copy = FctSimplify(run, **source);
   if (!copy) return 0;

@@ -125,9 +125,12 @@ const LibPrimitive* Cheapest(const std::vector<const LibCell*>& cells, const Cos
 
 // Brings every control the cell has to the cell's phase and the outputs to the cell's.
 void Mapper::ChangeControls(Gate& g, const LibPrimitive& c) {
-  const std::array<std::pair<std::string*, int*>, 6> pins = {
-      std::pair{&g.reset, &g.resetPhase}, {&g.preset, &g.presetPhase}, {&g.enable, &g.enablePhase},
-      {&g.oe, &g.oePhase},                {&g.inJ, &g.inJPhase},       {&g.inK, &g.inKPhase}};
+  const std::array<std::pair<std::string*, int*>, 6> pins = {std::pair{&g.reset, &g.resetPhase},
+                                                             {&g.preset, &g.presetPhase},
+                                                             {&g.enable, &g.enablePhase},
+                                                             {&g.oe, &g.oePhase},
+                                                             {&g.inJ, &g.inJPhase},
+                                                             {&g.inK, &g.inKPhase}};
   const Controls cc = CellControls(c);
   for (std::size_t i = 0; i < pins.size(); ++i) {
     if (!Has(*cc.signal[i])) continue;
@@ -189,7 +192,8 @@ void Mapper::FoldEnable(WiringEntry& entry, Gate& g, const LibPrimitive& c) {
   } else {
     const std::string own = FedBack(g, c);
     TreePtr keep = FctTreeNewOp(run, kAnd, FctTreeNewNot(Leaf(enable)), Leaf(own));
-    g.data = NewOutput(FctTreeNewOp(run, kOr, FctTreeNewOp(run, kAnd, Leaf(enable), Leaf(g.data)), std::move(keep)));
+    g.data = NewOutput(
+        FctTreeNewOp(run, kOr, FctTreeNewOp(run, kAnd, Leaf(enable), Leaf(g.data)), std::move(keep)));
   }
   Release(g.enable, g.enablePhase);
 }
@@ -249,7 +253,8 @@ int Mapper::Pass(WiringEntry& entry) {
     ChangeControls(g, *c);
     return 1;
   }
-  const LibPrimitive* best = Cheapest(cells, [&](const LibPrimitive& p) { return BestCost(entry.kind, g, p); });
+  const LibPrimitive* best =
+      Cheapest(cells, [&](const LibPrimitive& p) { return BestCost(entry.kind, g, p); });
   if (best == nullptr) return -1;
   const Gate before = g;
   const int kind_before = entry.kind;
@@ -260,16 +265,22 @@ int Mapper::Pass(WiringEntry& entry) {
   return changed ? 0 : -2;
 }
 
+// After a migration the gate is mapped again from the start and counts as mapped whatever
+// that gives; a kind that migrates again (JK to DMUX to D) does so at most once per kind.
 bool Mapper::MapGate(WiringEntry& entry) {
   bool migrated = false;
+  std::vector<int> kinds_left;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     const int result = Pass(entry);
     if (result == 1) return true;
     if (result == -2) return migrated;
     if (result == 0) continue;
-    if (migrated) return true;
+    for (const int kind : kinds_left)
+      if (kind == entry.kind) return migrated;
     const LibPrimitive* d = AcceptableDFlipFlop(*entry.gate());
-    if (d == nullptr || !Migrate(*this, entry)) return false;
+    if (d == nullptr) return migrated;
+    kinds_left.push_back(entry.kind);
+    if (!Migrate(*this, entry)) return migrated;
     migrated = true;
     pass = -1;
   }

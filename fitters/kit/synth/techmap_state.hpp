@@ -40,10 +40,10 @@ class Mapper {
   bool MapBuffer(int pos, bool& removed);
 
   // Signal operations (techmap_signals.cpp).
-  Var& NewVar(int var_class);  // with an alias pair without text
+  Var& NewVar(int var_class);         // with an alias pair without text
   int IdOf(const std::string& name);  // the variable of a signal (a new input when none)
   TreePtr Leaf(const std::string& name) { return FctTreeLeaf(IdOf(name)); }
-  TreePtr Level(const std::string& name, int phase);  // the signal, negated for phase -1
+  TreePtr Level(const std::string& name, int phase);   // the signal, negated for phase -1
   void Define(const std::string& name, TreePtr tree);  // name := tree (made driven when an input)
   std::string NewOutput(TreePtr tree);                 // a new output with alias holding tree
   void Release(std::string& signal, int& phase);
