@@ -10,7 +10,9 @@
 // first sample is taken, then each clock input that pulses in this cycle (about three in four)
 // goes 0 -> 1 -> 0 (a rising and a falling edge), then the second sample. Clocks idle at 0.
 // The first cycle holds the reset inputs at their active levels and pulses every clock, so the
-// registers start known where the design has resets.
+// registers start known where the design has resets. The inputs start at the first cycle's
+// values; a constraint on the vectors (say, reset and preset never active together) also
+// orders each cycle's changes so that the inputs pass only through states it allows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,13 +67,27 @@ struct Result {
 inline std::string Bench(const std::string& module, const Ports& ports, const Options& options) {
   using fct_verilog::VerilogName;
   std::mt19937 random(options.seed);
+  // The data inputs of every cycle, drawn first: the inputs start at the first cycle's values.
+  std::vector<std::map<std::string, int>> cycles;
+  for (int cycle = 0; cycle < options.cycles; ++cycle) {
+    std::map<std::string, int> values;
+    for (const std::string& p : ports.inputs) values[p] = static_cast<int>(random() % 2);
+    if (cycle == 0) {
+      for (const auto& [name, level] : options.reset) values[name] = level;
+    }
+    if (options.constrain) options.constrain(values);
+    cycles.push_back(values);
+  }
   std::string v = "`timescale 1ns / 1ps\nmodule drom_bench;\n";
   std::string connections;
-  for (const auto* list : {&ports.clocks, &ports.inputs}) {
-    for (const std::string& p : *list) {
-      v += "  reg " + VerilogName(p) + " = 1'b0;\n";
-      connections += (connections.empty() ? "." : ", .") + VerilogName(p) + "(" + VerilogName(p) + ")";
-    }
+  for (const std::string& p : ports.clocks) {
+    v += "  reg " + VerilogName(p) + " = 1'b0;\n";
+    connections += (connections.empty() ? "." : ", .") + VerilogName(p) + "(" + VerilogName(p) + ")";
+  }
+  for (const std::string& p : ports.inputs) {
+    const int first = cycles.empty() ? 0 : cycles.front()[p];
+    v += "  reg " + VerilogName(p) + " = 1'b" + std::to_string(first) + ";\n";
+    connections += (connections.empty() ? "." : ", .") + VerilogName(p) + "(" + VerilogName(p) + ")";
   }
   for (const std::string& p : ports.outputs) {
     v += "  wire " + VerilogName(p) + ";\n";
@@ -86,16 +102,37 @@ inline std::string Bench(const std::string& module, const Ports& ports, const Op
   }
   sample += "    $write(\"\\n\");\n";
   const std::string wait = "    #" + std::to_string(options.settle_ns) + ";\n";
+  // A state the constraint leaves as it is is allowed.
+  const auto allowed = [&options](const std::map<std::string, int>& state) {
+    if (!options.constrain) return true;
+    std::map<std::string, int> copy = state;
+    options.constrain(copy);
+    return copy == state;
+  };
   v += "  initial begin\n" + wait;
+  std::map<std::string, int> state = cycles.empty() ? std::map<std::string, int>{} : cycles.front();
   for (int cycle = 0; cycle < options.cycles; ++cycle) {
-    std::map<std::string, int> values;
-    for (const std::string& p : ports.inputs) values[p] = static_cast<int>(random() % 2);
-    if (cycle == 0) {
-      for (const auto& [name, level] : options.reset) values[name] = level;
-    }
-    if (options.constrain) options.constrain(values);
+    const std::map<std::string, int>& values = cycles[static_cast<std::size_t>(cycle)];
+    // The changes one at a time, each chosen so that the inputs pass only through allowed
+    // states where such an order exists.
+    std::vector<std::string> pending;
     for (const std::string& p : ports.inputs)
-      v += "    " + VerilogName(p) + " = 1'b" + std::to_string(values[p]) + ";\n" + wait;
+      if (state[p] != values.at(p)) pending.push_back(p);
+    while (!pending.empty()) {
+      std::size_t pick = 0;
+      for (std::size_t i = 0; i < pending.size(); ++i) {
+        std::map<std::string, int> next = state;
+        next[pending[i]] = values.at(pending[i]);
+        if (allowed(next)) {
+          pick = i;
+          break;
+        }
+      }
+      const std::string p = pending[pick];
+      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(pick));
+      state[p] = values.at(p);
+      v += "    " + VerilogName(p) + " = 1'b" + std::to_string(state[p]) + ";\n" + wait;
+    }
     v += sample;
     for (const std::string& c : ports.clocks) {
       if (cycle != 0 && random() % 4 == 0) continue;
