@@ -74,6 +74,13 @@ struct SimCounters {
   int net = 0;
 };
 
+// A bus of the design as the EDIF reader met it: its base name and member count. The
+// simulation views declare a bus of that name in descending order.
+struct BusTableEntry {
+  int members = 0;
+  std::string base;
+};
+
 // A file opened through FileOpen or FileOpenTry, on the run's open-file list until closed.
 struct KitFile;
 
@@ -125,6 +132,7 @@ struct KitRun {
   bool FitVerbose = false;
   int TermCap = 50;  // the product-term cap of local minimisation
   SimCounters sim_counters;
+  List<BusTableEntry> BusTable;
 
   // What the kit asks of the fitter. Never null: the run's own neutral host unless the
   // fitter sets its own (its data, such as the run settings, then belong to this run).

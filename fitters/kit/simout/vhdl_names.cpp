@@ -1,0 +1,74 @@
+#include "fitters/kit/simout/vhdl_names.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace drom::fitkit {
+namespace {
+
+// The reserved words of VHDL (1993 to 2008) and the names the model's text relies on.
+constexpr std::string_view kTaken[] = {
+    "abs", "access", "after", "alias", "all", "and", "architecture", "array", "assert", "assume",
+    "assume_guarantee", "attribute", "begin", "block", "body", "buffer", "bus", "case", "component",
+    "configuration", "constant", "context", "cover", "default", "disconnect", "downto", "else", "elsif",
+    "end", "entity", "exit", "fairness", "file", "for", "force", "function", "generate", "generic", "group",
+    "guarded", "if", "impure", "in", "inertial", "inout", "is", "label", "library", "linkage", "literal",
+    "loop", "map", "mod", "nand", "new", "next", "nor", "not", "null", "of", "on", "open", "or", "others",
+    "out", "package", "parameter", "port", "postponed", "procedure", "process", "property", "protected",
+    "pure", "range", "record", "register", "reject", "release", "rem", "report", "restrict",
+    "restrict_guarantee", "return", "rol", "ror", "select", "sequence", "severity", "shared", "signal", "sla",
+    "sll", "sra", "srl", "strong", "subtype", "then", "to", "transport", "type", "unaffected", "units",
+    "until", "use", "variable", "vmode", "vprop", "vunit", "wait", "when", "while", "with", "xnor", "xor",
+    // Names of the model's own text.
+    "std_logic", "std_logic_vector", "ns", "ps", "now", "time", "string", "warning", "ieee"};
+
+// The cell names of the simulation library.
+bool IsCellName(const std::string& lower) {
+  static constexpr std::array<std::string_view, 8> kCells = {"inv",     "buf",     "tri",   "bibuf",
+                                                             "dffears", "tffears", "latch", "qrnl_vtl"};
+  if (std::find(kCells.begin(), kCells.end(), lower) != kCells.end()) return true;
+  for (const std::string_view gate : {"and", "or", "xor"}) {
+    if (lower.size() <= gate.size() || lower.compare(0, gate.size(), gate) != 0) continue;
+    if (std::all_of(lower.begin() + static_cast<long>(gate.size()), lower.end(),
+                    [](unsigned char c) { return std::isdigit(c) != 0; }))
+      return true;
+  }
+  return lower.rfind("bibuf_", 0) == 0 || lower == "vcomponents";
+}
+
+}  // namespace
+
+bool VhdlIsBasicIdentifier(std::string_view name) {
+  if (name.empty() || std::isalpha(static_cast<unsigned char>(name.front())) == 0 || name.back() == '_')
+    return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c > 127 || (std::isalnum(c) == 0 && c != '_')) return false;
+    if (c == '_' && name[i + 1] == '_') return false;
+  }
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::find(std::begin(kTaken), std::end(kTaken), lower) == std::end(kTaken) && !IsCellName(lower);
+}
+
+std::string VhdlIdentifier(std::string_view name) {
+  if (VhdlIsBasicIdentifier(name)) return std::string(name);
+  std::string text = "\\";
+  for (const char c : name) {
+    // An extended identifier holds graphic characters only; others become '_'.
+    const auto u = static_cast<unsigned char>(c);
+    text += (u < 32 || u == 127) ? '_' : c;
+    if (c == '\\') text += '\\';
+  }
+  return text + "\\";
+}
+
+std::string VhdlName(std::string_view signal, const List<SimBusGroup>& groups) {
+  int number = 0;
+  if (const SimBusGroup* group = SimBusGroupOf(groups, signal, number))
+    return VhdlIdentifier(group->prefix) + "(" + std::to_string(number) + ")";
+  return VhdlIdentifier(signal);
+}
+
+}  // namespace drom::fitkit
