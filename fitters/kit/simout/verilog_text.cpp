@@ -116,9 +116,11 @@ class VerilogView {
       text += "      " + names[i] + (i + 1 < names.size() ? ",\n" : "");
     text += ");\n\n";
     text += DeclarationsText();
+    // The back-annotation is for simulators: synthesis tools, which define SYNTHESIS, read
+    // the netlist without it.
     if (mode_ == 1)
       text += "parameter SDFFILE = \"" + StringLiteral(std::string(design_) + ".sdo") +
-              "\";\ninitial $sdf_annotate(SDFFILE);\n\n";
+              "\";\n`ifndef SYNTHESIS\ninitial $sdf_annotate(SDFFILE);\n`endif\n\n";
     return text + WiresText();
   }
 

@@ -158,9 +158,9 @@ TEST(KitVerilogModel, DemoText) {
     EXPECT_NE(text.find("AND2 AND2_4 (s_3, s_4, s_5);\n"), std::string::npos);
     EXPECT_NE(text.find("BUF BUF_14 (s_10, D[0]);\n"), std::string::npos);
     EXPECT_EQ(run.sim_counters.instance, 16);  // no assignments: no buffers numbered
-    const bool sdf =
-        text.find("parameter SDFFILE = \"/work/designs/demo.sdo\";\ninitial $sdf_annotate(SDFFILE);\n") !=
-        std::string::npos;
+    const bool sdf = text.find(
+                         "parameter SDFFILE = \"/work/designs/demo.sdo\";\n`ifndef SYNTHESIS\n"
+                         "initial $sdf_annotate(SDFFILE);\n`endif\n") != std::string::npos;
     EXPECT_EQ(sdf, mode == 1);
     EXPECT_EQ(text.find("defparam AND2_4.TPD = 3;\n") != std::string::npos, mode == 2);
     EXPECT_EQ(text.find("defparam") != std::string::npos, mode == 2);
@@ -209,6 +209,18 @@ TEST(KitVerilogModel, PortLists) {
     EXPECT_EQ(text.find("wire"), std::string::npos);
     EXPECT_NE(text.find("\nendmodule\n"), std::string::npos);
   }
+}
+
+// The SDF file's path is written as a Verilog string: a path with backslashes or quotes
+// keeps them.
+TEST(KitVerilogModel, SdfFileString) {
+  std::ostringstream console;
+  KitRun run(console);
+  Fct fct;
+  fct.name = "c:\\work\\top";
+  const std::string text = SimVerilogText(run, fct, SimModel{}, 1, "c:\\work\\a\"b");
+  EXPECT_NE(text.find("module top(\n);\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("parameter SDFFILE = \"c:\\\\work\\\\a\\\"b.sdo\";\n"), std::string::npos) << text;
 }
 
 // ---- Outside checks ----
@@ -300,6 +312,52 @@ TEST(KitVerilogModel, CoSimulation) {
         EXPECT_GT(mismatches, 0);
       else
         EXPECT_EQ(mismatches, 0);
+    }
+  }
+}
+
+// The library without its user-defined primitives, which yosys does not read; the modules
+// of the combinational cells are all a combinational model needs.
+std::string CombinationalLibrary() {
+  return std::regex_replace(drom::test_support::read_text(Library()),
+                            std::regex("primitive [^]*?endprimitive\n"), "");
+}
+
+// yosys reads the combinational part of the demo (y = a & !b) in both modes and writes it
+// as BLIF; berkeley-abc proves it equivalent to the design's equation, and finds the model
+// with the inverter fed from the wrong input different.
+TEST(KitVerilogModel, YosysAbcEquivalence) {
+  if (!drom::test_support::have_checker("yosys") || !drom::test_support::have_checker("berkeley-abc"))
+    GTEST_SKIP() << "yosys or berkeley-abc is not installed";
+  for (const int mode : {1, 2}) {
+    for (const bool broken : {false, true}) {
+      SCOPED_TRACE(std::to_string(mode) + (broken ? " broken" : ""));
+      std::ostringstream console;
+      KitRun run(console);
+      Demo demo;
+      demo.fct.name = "comb";
+      AddVar(demo.fct, Role::In, "a", 1);
+      AddVar(demo.fct, Role::In, "b", 2);
+      AddVar(demo.fct, Role::Out, "y", 3);
+      DemoModel(demo.model);
+      demo.model.macrocells.items().pop_back();
+      demo.model.declared = {};
+      demo.model.signal_end = 6;
+      if (broken) demo.model.macrocells.at(1).terms.at(1).at(2).ports.at(2).signal = "a";
+      ScratchDir dir;
+      Write(dir / "comb.vo", DemoText(mode, demo, run));
+      Write(dir / "cells.v", CombinationalLibrary());
+      Write(dir / "design.blif", ".model design\n.inputs a b\n.outputs y\n.names a b y\n10 1\n.end\n");
+      const ProgramRun yosys = drom::test_support::run_captured(
+          drom::test_support::checker_path("yosys"),
+          {"-q", "-p",
+           "read_verilog " + (dir / "cells.v").string() + " " + (dir / "comb.vo").string() +
+               "; hierarchy -top comb; proc; flatten; techmap; opt; write_blif " +
+               (dir / "comb.blif").string()},
+          dir.path());
+      ASSERT_EQ(yosys.status, 0) << yosys.out << yosys.err;
+      EXPECT_EQ(drom::test_support::abc_equivalent(dir / "comb.blif", dir / "design.blif", dir.path()),
+                broken ? 1 : 0);
     }
   }
 }
