@@ -90,6 +90,17 @@ class VerilogView {
     return VerilogIdentifier(signal);
   }
 
+  // A cell port's connection. The constants are written as literals: iverilog merges ports
+  // of one instance that share a net (AR and AS both on gnd), and then cannot annotate the
+  // timing path of the second one from the SDF file.
+  // A port without signal is left unconnected.
+  std::string PortSignal(const std::string& signal) const {
+    if (signal.empty()) return "";
+    if (signal == "gnd") return "1'b0";
+    if (signal == "vcc") return "1'b1";
+    return Name(signal);
+  }
+
   bool Grouped(const std::string& name) const {
     int number = 0;
     return SimBusGroupOf(groups_, name, number) != nullptr;
@@ -163,14 +174,14 @@ class VerilogView {
       for (int pos = 1; pos <= cell.ports.count(); ++pos) {
         std::string port = cell.ports.at(pos).name;
         StrUpper(port);
-        text += (pos > 1 ? ", ." : ".") + port + "(" + Name(cell.ports.at(pos).signal) + ")";
+        text += (pos > 1 ? ", ." : ".") + port + "(" + PortSignal(cell.ports.at(pos).signal) + ")";
       }
       return text + ");\n";
     }
     // Gates by position: the output, then the inputs.
     text = cell.type + " " + instance + " (";
     for (int pos = 1; pos <= cell.ports.count(); ++pos)
-      text += (pos > 1 ? ", " : "") + Name(cell.ports.at(pos).signal);
+      text += (pos > 1 ? ", " : "") + PortSignal(cell.ports.at(pos).signal);
     text += ");\n";
     const int delay = cell.ports.count() >= 2 ? cell.ports.at(cell.ports.count()).delay : 0;
     if (mode_ == 2 && delay != 0) text += "defparam " + instance + ".TPD = " + std::to_string(delay) + ";\n";

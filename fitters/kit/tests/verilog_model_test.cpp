@@ -165,7 +165,7 @@ TEST(KitVerilogModel, DemoText) {
     EXPECT_EQ(text.find("defparam AND2_4.TPD = 3;\n") != std::string::npos, mode == 2);
     EXPECT_EQ(text.find("defparam") != std::string::npos, mode == 2);
     const std::string reg = mode == 1 ? "DFFEARS DFFEARS_8 (" : "DFFEARS_demo DFFEARS_8 (";
-    EXPECT_NE(text.find(reg + ".Q(X_OO_OO_), .D(Q__D), .CLK(s_6), .AR(s_7), .AS(gnd), .CE(vcc));\n"),
+    EXPECT_NE(text.find(reg + ".Q(X_OO_OO_), .D(Q__D), .CLK(s_6), .AR(s_7), .AS(1'b0), .CE(1'b1));\n"),
               std::string::npos);
     // Mode 2 appends one module per register and driver kind, built on the library primitives.
     EXPECT_EQ(text.find("module DFFEARS_demo (Q, D, CLK, AR, AS, CE);\n") != std::string::npos, mode == 2);
