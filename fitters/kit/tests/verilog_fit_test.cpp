@@ -175,4 +175,21 @@ TEST(KitVerilogFit, ModelsCompileAnnotateAndSimulateAsTheDesign) {
   }
 }
 
+// kit_run's simout writes the Verilog view (and in mode 1 its SDF file) of a fake fit.
+TEST(KitVerilogFit, KitRunSimoutWritesTheVerilogView) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    ScratchDir dir;
+    ScratchDir capture;
+    std::ofstream(dir / "reg.eqn") << Cases().at(1).eqn;
+    const ProgramRun run = drom::test_support::run_captured_in(
+        dir.path(), DROM_KIT_RUN, {"-c", "read reg.eqn; simout regd -verilog " + std::to_string(mode)},
+        capture.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string vo = drom::test_support::read_text(dir / "regd.vo");
+    EXPECT_NE(vo.find("module regd(\n"), std::string::npos) << "no Verilog view written";
+    EXPECT_EQ(std::filesystem::exists(dir / "regd.sdo"), mode == 1);
+  }
+}
+
 }  // namespace verilog_fit_test
