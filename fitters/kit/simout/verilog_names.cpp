@@ -1,0 +1,152 @@
+#include "fitters/kit/simout/verilog_names.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace drom::fitkit {
+namespace {
+
+// The reserved words of Verilog (IEEE 1364-2005), sorted for the binary search.
+constexpr std::array<std::string_view, 124> kReserved = {"always",
+                                                         "and",
+                                                         "assign",
+                                                         "automatic",
+                                                         "begin",
+                                                         "buf",
+                                                         "bufif0",
+                                                         "bufif1",
+                                                         "case",
+                                                         "casex",
+                                                         "casez",
+                                                         "cell",
+                                                         "cmos",
+                                                         "config",
+                                                         "deassign",
+                                                         "default",
+                                                         "defparam",
+                                                         "design",
+                                                         "disable",
+                                                         "edge",
+                                                         "else",
+                                                         "end",
+                                                         "endcase",
+                                                         "endconfig",
+                                                         "endfunction",
+                                                         "endgenerate",
+                                                         "endmodule",
+                                                         "endprimitive",
+                                                         "endspecify",
+                                                         "endtable",
+                                                         "endtask",
+                                                         "event",
+                                                         "for",
+                                                         "force",
+                                                         "forever",
+                                                         "fork",
+                                                         "function",
+                                                         "generate",
+                                                         "genvar",
+                                                         "highz0",
+                                                         "highz1",
+                                                         "if",
+                                                         "ifnone",
+                                                         "incdir",
+                                                         "include",
+                                                         "initial",
+                                                         "inout",
+                                                         "input",
+                                                         "instance",
+                                                         "integer",
+                                                         "join",
+                                                         "large",
+                                                         "liblist",
+                                                         "library",
+                                                         "localparam",
+                                                         "macromodule",
+                                                         "medium",
+                                                         "module",
+                                                         "nand",
+                                                         "negedge",
+                                                         "nmos",
+                                                         "nor",
+                                                         "noshowcancelled",
+                                                         "not",
+                                                         "notif0",
+                                                         "notif1",
+                                                         "or",
+                                                         "output",
+                                                         "parameter",
+                                                         "pmos",
+                                                         "posedge",
+                                                         "primitive",
+                                                         "pull0",
+                                                         "pull1",
+                                                         "pulldown",
+                                                         "pullup",
+                                                         "pulsestyle_ondetect",
+                                                         "pulsestyle_onevent",
+                                                         "rcmos",
+                                                         "real",
+                                                         "realtime",
+                                                         "reg",
+                                                         "release",
+                                                         "repeat",
+                                                         "rnmos",
+                                                         "rpmos",
+                                                         "rtran",
+                                                         "rtranif0",
+                                                         "rtranif1",
+                                                         "scalared",
+                                                         "showcancelled",
+                                                         "signed",
+                                                         "small",
+                                                         "specify",
+                                                         "specparam",
+                                                         "strong0",
+                                                         "strong1",
+                                                         "supply0",
+                                                         "supply1",
+                                                         "table",
+                                                         "task",
+                                                         "time",
+                                                         "tran",
+                                                         "tranif0",
+                                                         "tranif1",
+                                                         "tri",
+                                                         "tri0",
+                                                         "tri1",
+                                                         "triand",
+                                                         "trior",
+                                                         "trireg",
+                                                         "unsigned",
+                                                         "use",
+                                                         "uwire",
+                                                         "vectored",
+                                                         "wait",
+                                                         "wand",
+                                                         "weak0",
+                                                         "weak1",
+                                                         "while",
+                                                         "wire",
+                                                         "wor",
+                                                         "xnor",
+                                                         "xor"};
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool VerilogIsPlainIdentifier(std::string_view name) {
+  if (name.empty() || !is_letter(name[0])) return false;
+  for (char c : name)
+    if (!is_letter(c) && !is_digit(c) && c != '$') return false;
+  return !std::binary_search(kReserved.begin(), kReserved.end(), name);
+}
+
+std::string VerilogIdentifier(std::string_view name) {
+  if (VerilogIsPlainIdentifier(name)) return std::string(name);
+  return "\\" + std::string(name) + " ";
+}
+
+}  // namespace drom::fitkit
