@@ -42,13 +42,28 @@ inline std::string Bench(const std::string& verilog_bench, const std::string& en
       "      WHEN '1' | 'H' => RETURN 'H';\n      WHEN '0' | 'L' => RETURN 'L';\n      WHEN 'Z' => RETURN "
       "'Z';\n"
       "      WHEN OTHERS => RETURN 'X';\n    END CASE;\n  END letter;\n";
+  // The Verilog bench declares each input with its starting value ("reg x = 1'b1;").
+  std::map<std::string, char> initial;
+  {
+    std::istringstream head(verilog_bench.substr(0, verilog_bench.find("initial begin")));
+    for (std::string line; std::getline(head, line);) {
+      const std::size_t reg = line.find("reg ");
+      const std::size_t eq = line.find(" = 1'b");
+      if (reg != std::string::npos && eq != std::string::npos && eq + 6 < line.size())
+        initial[Trimmed(line.substr(reg + 4, eq - reg - 4))] = line[eq + 6];
+    }
+  }
   std::string map;
   int k = 0;
   for (const auto* list : {&inputs, &outputs}) {
     for (const BenchPort& port : *list) {
       const std::string signal = "b_" + std::to_string(k++);
-      signal_of[Trimmed(fct_verilog::VerilogName(port.verilog))] = signal;
-      v += "  SIGNAL " + signal + " : std_logic" + (list == &inputs ? " := '0'" : "") + ";\n";
+      const std::string name = Trimmed(fct_verilog::VerilogName(port.verilog));
+      signal_of[name] = signal;
+      const auto start = initial.find(name);
+      const char level = start == initial.end() ? '0' : start->second;
+      v += "  SIGNAL " + signal + " : std_logic" +
+           (list == &inputs ? std::string(" := '") + level + "'" : "") + ";\n";
       map += (map.empty() ? "" : ", ") + port.formal + " => " + signal;
     }
   }
