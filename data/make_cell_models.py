@@ -13,9 +13,10 @@ Behaviour of the cells, as the timing model ties them:
 - registers: AR (reset) and AS (set) act on their level and are active high, AR
   winning; CE is an active-high clock enable (a latch is open while EN and CE are high);
   the clock is the rising edge; a register powers up at 0;
-- TRI: Q follows A while EN is high and floats otherwise; BIBUF: Q and PAD both follow
-  A while EN is high and float otherwise (the timing model puts both on the pin's net),
-  never driving A or EN; TBUF and OBUF drive PAD; IBUF and CLKBUF pass PAD to Q.
+- TRI: Q follows A while EN is high and floats otherwise; BIBUF: PAD (the pin) follows A
+  while EN is high and floats otherwise, and Q carries the value read back from PAD
+  (whoever drives the pin), never driving A or EN; TBUF and OBUF drive PAD; IBUF and
+  CLKBUF pass PAD to Q.
 """
 
 import os
@@ -212,7 +213,7 @@ def v_module(cell):
         elif kind == "TS_BUF":
             ports, inputs, drives = [pad, a, en], [a, en], [(pad, a, en)]
         elif kind == "BI_BUF":
-            ports, inputs, drives = [q, a, en, pad], [a, en], [(q, a, en), (pad, a, en)]
+            ports, inputs, drives = [q, a, en, pad], [a, en], [(pad, a, en), (q, pad, None)]
         else:  # tri
             ports, inputs, drives = [q, a, en], [a, en], [(q, a, en)]
         lines.append("module %s (%s);" % (name, ", ".join(ports)))
@@ -225,7 +226,10 @@ def v_module(cell):
             else:
                 lines.append("  output %s;" % p)
         for index, (out, src, enable) in enumerate(drives):
-            if enable:
+            if kind == "BI_BUF" and src == pad:
+                # The read-back passes the pin's level on, Z included (a buf would give X).
+                lines.append("  assign %s = %s;" % (out, src))
+            elif enable:
                 lines.append("  bufif1 drive%d (%s, %s, %s);" % (index, out, src, enable))
             else:
                 lines.append("  buf drive%d (%s, %s);" % (index, out, src))
@@ -258,8 +262,9 @@ VHD_HEAD = """-- Library qrnl_vtl: simulation models of the "aprim.lib" cells, t
 -- Registers: AR and AS are active high and act on their level, AR winning; CE is an
 -- active-high clock enable; a register loads at the rising clock edge (a latch is open
 -- while EN and CE are high) and powers up at 0; its output follows after treg.
--- Drivers: Q (and PAD of BIBUF) follow A after ttri while EN is high and float after
--- ttxz when it is low (ttzx is accepted for the model's generic maps, not used).
+-- Drivers: Q (PAD of BIBUF) follows A after ttri while EN is high and floats after
+-- ttxz when it is low (ttzx is accepted for the model's generic maps, not used); Q of
+-- BIBUF is the value read back from PAD.
 -- The models check function; the SDF delays need VITAL models, which these are not.
 """
 
@@ -328,10 +333,12 @@ def vhd_body(cell):
                 "  END PROCESS;\n" % (sens, load, q))
     if kind in ("tri", "TS_BUF", "BI_BUF"):
         a, en = ins[0], ins[1]
-        targets = outs if kind == "BI_BUF" else [outs[-1]]
-        return "".join(
-            "  %s <= %s AFTER ttri WHEN %s = '1' ELSE 'Z' AFTER ttxz WHEN %s = '0' ELSE 'X';\n"
-            % (t, a, en, en) for t in targets)
+        target = outs[-1]
+        text = ("  %s <= %s AFTER ttri WHEN %s = '1' ELSE 'Z' AFTER ttxz WHEN %s = '0' ELSE 'X';\n"
+                % (target, a, en, en))
+        if kind == "BI_BUF":
+            text += "  %s <= %s;\n" % (outs[0], target)  # the value read back from the pin
+        return text
     if kind == "O_BUF":
         return "  %s <= %s;\n" % (outs[1], ins[0])
     return "  %s <= %s;\n" % (outs[0], outs[1])  # I_BUF, CLK_BUF

@@ -5630,13 +5630,13 @@ module BIBUF (Q, A, EN, PAD);
   input A;
   input EN;
   inout PAD;
-  bufif1 drive0 (Q, A, EN);
-  bufif1 drive1 (PAD, A, EN);
+  bufif1 drive0 (PAD, A, EN);
+  assign Q = PAD;
   specify
-    (A => Q) = 0;
     (A => PAD) = 0;
-    (EN => Q) = 0;
+    (A => Q) = 0;
     (EN => PAD) = 0;
+    (EN => Q) = 0;
   endspecify
 endmodule
 

@@ -6,8 +6,9 @@
 -- Registers: AR and AS are active high and act on their level, AR winning; CE is an
 -- active-high clock enable; a register loads at the rising clock edge (a latch is open
 -- while EN and CE are high) and powers up at 0; its output follows after treg.
--- Drivers: Q (and PAD of BIBUF) follow A after ttri while EN is high and float after
--- ttxz when it is low (ttzx is accepted for the model's generic maps, not used).
+-- Drivers: Q (PAD of BIBUF) follows A after ttri while EN is high and floats after
+-- ttxz when it is low (ttzx is accepted for the model's generic maps, not used); Q of
+-- BIBUF is the value read back from PAD.
 -- The models check function; the SDF delays need VITAL models, which these are not.
 
 LIBRARY IEEE;
@@ -2418,8 +2419,8 @@ END BIBUF;
 
 ARCHITECTURE behaviour OF BIBUF IS
 BEGIN
-  Q <= A AFTER ttri WHEN EN = '1' ELSE 'Z' AFTER ttxz WHEN EN = '0' ELSE 'X';
   PAD <= A AFTER ttri WHEN EN = '1' ELSE 'Z' AFTER ttxz WHEN EN = '0' ELSE 'X';
+  Q <= PAD;
 END behaviour;
 
 LIBRARY IEEE;

@@ -270,8 +270,13 @@ void Builder::BuildSite(const McSite& mc) {
       int kind = 0;
       reg_gate = WiringFindRegByAlias(fct, mc.pin_signal, kind);
     }
-    const std::string eq_name =
+    std::string eq_name =
         reg_gate && (mc.reg_mark == "reg" || (site.has_pin && has_node)) ? reg_gate->data : site.signal;
+    // A pin driven by a tri-state driver has no equation of its own: the driver's data holds
+    // the logic of the macrocell.
+    if (EquationOf(eq_name) == nullptr && reg_gate != nullptr && reg_gate->clock.empty() &&
+        !reg_gate->oe.empty())
+      eq_name = reg_gate->data;
     own.cell.Id = FctVarIdFromName(fct, eq_name);
     on = EquationOf(eq_name);
   }

@@ -95,28 +95,36 @@ struct Connector {
   std::string Driver(Record& rec) {
     SimOutBuf& out = *rec.cell.out;
     const McSite& mc = *site.mc;
+    // A bidirectional driver drives the pin through PAD; its Q carries the value read back
+    // from the pad, so Q never shares the pin's net and no assignment copies it to the pin.
+    const bool bidirectional = out.driver.kind == kSimBibuf;
     std::string q = site.signal;
     const Gate* drv = site.driver_gate;
+    bool replaced = false;
     if (site.has_pin) {
       if (drv != nullptr && !drv->oe.empty() && fct.Wiring) {
         for (const AliasPair& pair : fct.Wiring->Aliases) {
           if (!SameName(pair.alias, site.signal)) continue;
           q = pair.signal;
+          replaced = true;
           Declare(q);
           if (out.driver.kind == kSimTri) Assign(site.signal, q);
           break;
         }
       }
       const int id = FctVarIdFromName(fct, site.signal);
-      if (id != 0 && FctNbOccur(fct, id) > 0) {
+      if (!bidirectional && id != 0 && FctNbOccur(fct, id) > 0) {
         q = New();
         Assign(site.signal, q);
       }
     } else {
       Declare(q);
     }
+    if (bidirectional && !replaced) q = New();
+    // The register's output, or a new signal for a register that only drives the pin
+    // through its high-impedance output (no out name of its own).
     std::string a;
-    if (rec.cell.reg && rec.gate != nullptr) {
+    if (rec.cell.reg && rec.gate != nullptr && !rec.gate->out.empty()) {
       a = rec.gate->out;
       Declare(a);
     } else {
@@ -166,8 +174,8 @@ struct Connector {
     if (rec.cell.reg && rec.gate != nullptr) {
       std::string q = driver_a;
       if (q.empty()) {
-        q = rec.gate->out;
-        Declare(q);
+        q = rec.gate->out.empty() ? New() : rec.gate->out;
+        if (q == rec.gate->out) Declare(q);
       }
       Register(*rec.cell.reg, *rec.gate, q);
       target = rec.gate->data;

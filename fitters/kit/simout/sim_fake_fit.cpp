@@ -53,9 +53,7 @@ bool IsRegisterData(const Fct& fct, const std::string& name) {
   if (!fct.Wiring) return false;
   for (const auto& entry : fct.Wiring->Gates) {
     const Gate* gate = entry->gate();
-    if (gate != nullptr && entry->kind != TH_GATE && entry->kind != ITH_GATE &&
-        sim_build::SameName(gate->data, name))
-      return true;
+    if (gate != nullptr && sim_build::SameName(gate->data, name)) return true;
   }
   return false;
 }
@@ -71,10 +69,16 @@ std::vector<McSite> SimFakeSites(KitRun& /*run*/, const Fct& fct) {
     site.macrocell = static_cast<int>(sites.size()) + 1;
     site.pin = pin ? site.macrocell + 10 : 0;
     site.oe_select = 0;
+    // The gate behind the pin: the register whose alias is the pin, else the gate (a
+    // register or a tri-state driver) whose output is the pin itself.
     int kind = 0;
-    if (const Gate* reg = WiringFindRegByAlias(fct, name, kind); reg != nullptr && !reg->clock.empty()) {
+    const Gate* gate = WiringFindRegByAlias(fct, name, kind);
+    if (gate == nullptr && pin) gate = WiringFindRegByPin(fct, name, kind);
+    if (gate != nullptr && !gate->clock.empty()) {
       site.reg_mark = "reg";
-      site.reg_gate = reg;
+      site.reg_gate = gate;
+    } else if (gate != nullptr && !gate->oe.empty()) {
+      site.reg_gate = gate;  // a tri-state driver: its data's logic sits in this macrocell
     }
     sites.push_back(site);
   };

@@ -30,8 +30,10 @@ class SimFakeHost : public KitHost {
 
 // One macrocell per pin or node, in the order of the variables: every output that has a pin
 // (no alias pair, or a register whose alias names it), then every local and every output
-// without pin that is no register's data, as nodes. A registered signal's site is marked
-// "reg" with its register. Pins are numbered from 11, macrocells from 1, one block.
+// without pin that is no gate's data, as nodes. A registered signal's site is marked "reg"
+// with its register; a pin that is the output of a tri-state driver keeps that driver as
+// its gate (the driver's data is the macrocell's logic). Pins are numbered from 11, macrocells from 1, one
+// block.
 std::vector<McSite> SimFakeSites(KitRun& run, const Fct& fct);
 
 }  // namespace drom::fitkit

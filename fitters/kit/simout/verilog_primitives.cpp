@@ -77,11 +77,11 @@ std::string TriBody(const std::vector<ModulePort>& ports) {
          ") = (0, 0, TTXZ, TTZX, TTXZ, TTZX);\n\tendspecify\n";
 }
 
-// The bidirectional driver: Q and PAD follow A while EN is high, else float; it never drives
-// its inputs.
+// The bidirectional driver: PAD (the pin) follows A while EN is high, else floats; Q is the
+// value read back from PAD. It never drives its inputs.
 std::string BibufBody(const std::vector<ModulePort>& ports) {
   const std::string q = ports[0].name, a = ports[1].name, en = ports[2].name, pad = ports[3].name;
-  return "\tbufif1 (" + q + ", " + a + ", " + en + ");\n\tbufif1 (" + pad + ", " + a + ", " + en + ");\n" +
+  return "\tbufif1 (" + pad + ", " + a + ", " + en + ");\n\tassign " + q + " = " + pad + ";\n" +
          "\tspecify\n\t   specparam TLOW = 25;\n\t   specparam THIGH = 25;\n" + "\t   $width (negedge " + a +
          ", TLOW);\n\t   $width (posedge " + a + ", THIGH);\n\tendspecify\n";
 }

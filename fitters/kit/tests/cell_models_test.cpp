@@ -2,8 +2,8 @@
 // library qrnl_vtl in Shared/vhdl/qrnl_vtl.vhd): every cell of the library has a Verilog
 // module and a VHDL entity and component with its ports; iverilog and ghdl accept them; the
 // register and driver cells behave as the timing models tie them (reset and set on their
-// level, enable, T toggling, latch transparency, tri-state Z, a BIBUF that drives Q and PAD
-// only), the same in both languages; and vvp annotates every IOPATH form of the kit's SDF
+// level, enable, T toggling, latch transparency, tri-state Z, a BIBUF that drives PAD
+// and reads it back on Q), the same in both languages; and vvp annotates every IOPATH form of the kit's SDF
 // file onto the Verilog cells without a warning.
 #include <gtest/gtest.h>
 
@@ -219,7 +219,7 @@ const Step kSteps[] = {
     {"010000000", "110zzz"}, {"011000000", "110zzz"},  // rising clock with CE low: registers hold
     {"000001000", "110zzz"}, {"001001000", "010zzz"},  // D = 0 loads, T = 0 holds
     {"010001000", "010zzz"}, {"011001000", "000zzz"},  // T = 1 toggles
-    {"010001011", "000111"},                           // drivers enabled: Q (and PAD) follow A
+    {"010001011", "000111"},                           // drivers enabled: Q (PAD) follows A
     {"010001001", "000000"}, {"010001000", "000zzz"},  // disabled: Z
     {"010001010", "000zzz"},
 };
@@ -415,7 +415,8 @@ endmodule
 )";
 
 // vvp annotates every IOPATH form of the SDF file without a message, and the delays reach
-// the outputs; an IOPATH no cell has is reported, so the check can fail.
+// the outputs (BIBUF.Q reads the pad back, so it changes with PAD); an IOPATH no cell has is
+// reported, so the check can fail.
 TEST(KitCellModels, SdfAnnotatesEveryPath) {
   if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp"))
     GTEST_SKIP() << "iverilog or vvp is not installed";
@@ -430,7 +431,7 @@ TEST(KitCellModels, SdfAnnotatesEveryPath) {
   const std::string run = RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "top.vvp"});
   EXPECT_EQ(run.find("SDF"), std::string::npos) << run;
   for (const char* change : {"and 103 1", "inv 101 0", "buf 102 1", "or 104 1", "xor 105 0", "dff 204 1",
-                             "tff 204 1", "latch 306 1", "tri 307 1", "bibuf.q 308 1", "bibuf.pad 309 1",
+                             "tff 204 1", "latch 306 1", "tri 307 1", "bibuf.pad 309 1", "bibuf.q 309 1",
                              "dff 404 0", "tff 404 0", "latch 406 0", "tpd 106 1"})
     EXPECT_NE(run.find(std::string("\n") + change + "\n"), std::string::npos) << change << "\n" << run;
 

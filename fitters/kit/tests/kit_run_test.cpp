@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Verifying equivalence ...\n"},
         StatusCase{"read design.eqn -d ref; read other.eqn; equiv ref", 1,
                    "Non equivalent systems !!!\nThe following functions are not equivalent :\ny \n"},
-        StatusCase{"read design.eqn; equiv", 1, "Error - Illegal command usage : equiv <entity>"}));
+        StatusCase{"read design.eqn; equiv", 1, "Error - Illegal command usage : equiv <entity>"},
+        StatusCase{"read design.eqn -d ref; read design.eqn; techmap -tech " DROM_QUARN_STD "; equiv ref", 0,
+                   "Reading library ...\n"}));
 
 TEST(KitRunExit, ErrorNumberToExitStatus) {
   const std::vector<std::pair<int, int>> cases = {{3, 3},   {6, 6},   {99, 99},  {0, 1},

@@ -112,6 +112,54 @@ TEST(KitSimModel, XorListedSignalTakesItsOperands) {
   EXPECT_EQ(fit.console.str().find("Warning"), std::string::npos) << fit.console.str();
 }
 
+// A register that drives its pin only through its high-impedance output: the register's Q
+// and the driver's A share a signal of their own.
+TEST(KitSimModel, RegisterWithOnlyAHighImpedanceOutputGetsASignal) {
+  Fit fit(
+      "INORDER = CLK A B Z;\nOUTORDER = ZD O;\nZD = A;\nO = Z;\nEXTRA_WIRING =\n"
+      "D_GATE r z CLK RECK * * * !B ZD * * * * * * * Z\nCONNECTORS =\nZD *\nZ O\n");
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 1) << fit.console.str();
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.reg && mc.out);
+  EXPECT_NE(Signal(mc.reg->cell, "Q"), "");
+  EXPECT_EQ(Signal(mc.reg->cell, "Q"), Signal(mc.out->driver, "A"));
+  for (const std::string& name : model.declared) EXPECT_NE(name, "");
+}
+
+// A tri-state pin: the driver drives the gate's output (the pin), its data's logic feeds A.
+TEST(KitSimModel, TristateDriverDrivesTheGateOutput) {
+  Fit fit(
+      "INORDER = A B E;\nOUTORDER = Y W;\nY = A * B;\nEXTRA_WIRING =\n"
+      "TH_GATE r t * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n");
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 1) << fit.console.str();
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.out && mc.pass && mc.or_cell);
+  EXPECT_EQ(mc.out->driver.type, "TRI");
+  EXPECT_EQ(Signal(mc.out->driver, "Q"), "W");
+  EXPECT_EQ(Signal(*mc.pass, "Q"), Signal(mc.out->driver, "A"));
+  ASSERT_EQ(mc.out->oe_literals.count(), 1);
+  EXPECT_EQ(Signal(mc.out->oe_literals.at(1), "A"), "E");
+}
+
+// A bidirectional pin read back by the design: PAD drives the pin, Q (the value read back)
+// has a signal of its own, and nothing else drives the pin.
+TEST(KitSimModel, BidirectionalDriverDrivesThePinThroughPad) {
+  Fit fit(
+      "INORDER = A B E;\nOUTORDER = Y W R;\nY = A * B;\nR = W * A;\nEXTRA_WIRING =\n"
+      "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n");
+  fit.host.Lists().bidirectional_bufs.add("W");
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 2) << fit.console.str();
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.out);
+  EXPECT_EQ(mc.out->driver.type, "BIBUF");
+  EXPECT_EQ(Signal(mc.out->driver, "PAD"), "W");
+  EXPECT_NE(Signal(mc.out->driver, "Q"), "W");
+  for (const SimPort& assignment : model.assignments) EXPECT_NE(assignment.name, "W");
+}
+
 TEST(KitSimSdf, PrintsHeaderAndEveryCellWithItsDelays) {
   Fit fit(kRegister);
   fit.fct->name = "c:\\work\\top";

@@ -40,6 +40,7 @@ struct FitCase {
   bool combinational;
   std::vector<std::pair<std::string, int>> reset;  // held in the first cycle
   std::function<void(std::map<std::string, int>&)> constrain;
+  std::vector<std::string> bidirectional = {};  // pins of bidirectional buffers
 };
 
 std::vector<FitCase> Cases() {
@@ -64,6 +65,21 @@ std::vector<FitCase> Cases() {
        [](std::map<std::string, int>& v) {
          if (v["R"] == 0) v["S"] = 0;
        }},
+      // A tri-state pin W driving A * B while E is high.
+      {"tristate",
+       "INORDER = A B E;\nOUTORDER = Y W;\nY = A * B;\nEXTRA_WIRING =\n"
+       "TH_GATE r t * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
+       false,
+       {},
+       nullptr},
+      // A bidirectional pin W whose level the design reads back into R.
+      {"bidirectional",
+       "INORDER = A B E;\nOUTORDER = Y W R;\nY = A * !B;\nR = W * A + !W * B;\nEXTRA_WIRING =\n"
+       "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
+       false,
+       {},
+       nullptr,
+       {"W"}},
   };
 }
 
@@ -76,11 +92,12 @@ struct Fit {
   FctPtr fct;
   SimModel model;
 
-  Fit(const std::string& eqn, const std::string& design) {
+  Fit(const std::string& eqn, const std::string& design, const std::vector<std::string>& bidirectional = {}) {
     run.host = &host;
     run.clock = [] { return std::time_t{1700000000}; };
     EXPECT_EQ(EqnReadSpec(run, eqn, fct), 1) << console.str();
     if (!fct) return;
+    for (const std::string& pin : bidirectional) host.Lists().bidirectional_bufs.add(pin);
     host.McSites() = SimFakeSites(run, *fct);
     fct->name = design;
     model = SimModelBuild(run, *fct);
@@ -144,7 +161,7 @@ TEST(KitVerilogFit, ModelsCompileAnnotateAndSimulateAsTheDesign) {
         SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode) + (broken ? " broken" : ""));
         ScratchDir dir;
         const std::string design = (dir / c.name).string();
-        Fit fit(c.eqn, design);
+        Fit fit(c.eqn, design, c.bidirectional);
         ASSERT_TRUE(fit.fct);
         ASSERT_FALSE(fit.model.macrocells.empty()) << fit.console.str();
         if (broken) Break(fit.model);

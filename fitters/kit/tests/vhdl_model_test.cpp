@@ -311,6 +311,7 @@ struct FitCase {
   const char* name;
   const char* eqn;
   std::vector<std::pair<std::string, int>> reset;  // held in the first cycle
+  std::vector<std::string> bidirectional = {};     // pins of bidirectional buffers
 };
 
 std::vector<FitCase> FitCases() {
@@ -330,6 +331,15 @@ std::vector<FitCase> FitCases() {
       {"bus_of_gates",
        "INORDER = A B C;\nOUTORDER = Y_0 Y_1 Y_2;\nY_0 = A * B;\nY_1 = A + !C;\nY_2 = A * !B + B * C;\n",
        {}},
+      {"tristate",
+       "INORDER = A B E;\nOUTORDER = Y W;\nY = A * B;\nEXTRA_WIRING =\n"
+       "TH_GATE r t * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
+       {}},
+      {"bidirectional",
+       "INORDER = A B E;\nOUTORDER = Y W R;\nY = A * !B;\nR = W * A + !W * B;\nEXTRA_WIRING =\n"
+       "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
+       {},
+       {"W"}},
   };
 }
 
@@ -344,6 +354,7 @@ bool SwapOneConnection(SimModel& model) {
   };
   for (SimMacrocell& record : model.macrocells) {
     for (List<SimCell>& term : record.terms) add(term);
+    if (record.out) add(record.out->oe_literals);
     if (record.reg)
       for (SimTermGroup* group :
            {&record.reg->clock, &record.reg->reset, &record.reg->preset, &record.reg->enable})
@@ -367,6 +378,7 @@ TEST(KitVhdlModel, FixtureFitsRunInGhdlAsTheDesign) {
     KitRun run(console);
     SimFakeHost host;
     run.host = &host;
+    for (const std::string& pin : row.bidirectional) host.Lists().bidirectional_bufs.add(pin);
     FctPtr fct;
     ASSERT_EQ(EqnReadSpec(run, row.eqn, fct), 1) << console.str();
     fct->name = "top";
