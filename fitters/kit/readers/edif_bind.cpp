@@ -50,7 +50,7 @@ class Binder {
       for (const EdifPort& port : top.view->ports) {
         if (!port.properties.empty() && StrEqual(port.properties.at(1).name.c_str(), "PortFromArray") == 1)
           PortFromArray(run_, port.properties.at(1));
-        const std::string name = Signal({}, 0, port.name);
+        const std::string name = Signal({}, 0, port.name, port.text);
         if (FctVarFromName(fct_, name) == nullptr) {
           NewVar(port.direction == kEdifInput ? fct_.In : fct_.Out, name);
           ++ports;
@@ -94,7 +94,8 @@ class Binder {
   }
 
   // The signal of a port of an instance (instance 0: a port of the cell at path).
-  std::string Signal(const Path& path, int instance, int port) {
+  // `spelling` names a top port as its cell spells it.
+  std::string Signal(const Path& path, int instance, int port, const std::string& spelling = {}) {
     std::string key, text;
     for (const int part : path) {
       key += std::to_string(part) + ".";
@@ -105,7 +106,7 @@ class Binder {
       text += Name(instance);
     }
     key += std::to_string(port);
-    text += Name(port);
+    text += spelling.empty() ? Name(port) : spelling;
     const auto known = signals_.find(key);
     if (known != signals_.end()) return known->second;
     std::string name = text;

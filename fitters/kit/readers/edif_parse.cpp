@@ -412,12 +412,14 @@ class EdifParser {
     }
     if (port.array_size == 0) {
       port.name = Number(def.name);
+      port.text = def.name;
       view.ports.add(std::move(port));
       return;
     }
     for (int k = port.array_size - 1; k >= 0; --k) {
       EdifPort member = port;
-      member.name = Number(def.name + "_" + std::to_string(k));
+      member.text = def.name + "_" + std::to_string(k);
+      member.name = Number(member.text);
       view.ports.add(std::move(member));
     }
   }

@@ -24,6 +24,7 @@ struct EdifProperty {
 
 struct EdifPort {
   int name = 0;
+  std::string text;  // the name as this port spells it (the table keeps the first spelling)
   int external = 0;
   int direction = kEdifNoDirection;
   List<EdifProperty> properties;
