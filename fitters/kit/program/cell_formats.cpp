@@ -85,8 +85,9 @@ std::string LibertyFunction(const std::string& expr) {
   return text;
 }
 
+// A zero delay is written as 0.001 ns: berkeley-abc's Liberty reader takes positive delays only.
 std::string Timing(const std::string& related, int delay, const char* sense) {
-  const std::string d = std::to_string(delay);
+  const std::string d = delay > 0 ? std::to_string(delay) : "0.001";
   std::string text = "      timing() {\n        related_pin : \"" + related + "\";\n";
   if (sense != nullptr) text += std::string("        timing_sense : ") + sense + ";\n";
   text += "        cell_rise(scalar) { values(\"" + d + "\"); }\n";
