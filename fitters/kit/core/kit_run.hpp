@@ -125,6 +125,10 @@ struct KitRun {
   bool FitVerbose = false;
   int TermCap = 50;         // the product-term cap of local minimisation
   List<EdifBus> EdifBuses;  // the buses of the netlists read in this run
+  // Technology mapping's name counters: default black-box model names and the suffixes of
+  // models whose pins the library cell of that name lacks.
+  int TechMapDefaultNames = 0;
+  int TechMapModelSuffixes = 0;
 
   // What the kit asks of the fitter. Never null: the run's own neutral host unless the
   // fitter sets its own (its data, such as the run settings, then belong to this run).

@@ -25,6 +25,7 @@
 #include "fitters/kit/simplify/minimize_local.hpp"
 #include "fitters/kit/simplify/simplify.hpp"
 #include "fitters/kit/synth/factor_command.hpp"
+#include "fitters/kit/synth/techmap.hpp"
 #include "fitters/kit/synth/xor_detect.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/atomic_output.hpp"
@@ -89,6 +90,9 @@ int Change(KitRun& run, const ParamList* params, const Pass& pass) {
   pass(**fct);
   return 1;
 }
+
+// Maps the system onto a cell library: techmap -tech <library> [-s name].
+int TechMap(KitScript& script, const ParamList* params) { return TechMapCommand(script.run, params); }
 
 int Read(KitScript& script, const ParamList* params) { return ReadCommand(script.run, params); }
 
@@ -287,6 +291,7 @@ constexpr std::array kCommands{
     NamedCommand{"xor_detect", Xor},
     NamedCommand{"equiv", Equiv},
     NamedCommand{"complement", Complement},
+    NamedCommand{"techmap", TechMap},
 };
 
 }  // namespace
