@@ -469,14 +469,16 @@ class Binder {
         return;
       }
     }
-    for (const auto& [key, net] : level.net_of) {
-      if (key.first != instance.name) continue;
-      const std::string& port = Name(key.second);
+    for (const auto& joined : level.net_of) {
+      if (joined.first.first != instance.name) continue;
+      const int port_id = joined.first.second;
+      const EdifNet* net = joined.second;
+      const std::string& port = Name(port_id);
       auto is = [&](const std::string& pin) {
         return !pin.empty() && StrEqual(pin.c_str(), port.c_str()) == 1;
       };
-      auto in = [&]() { return InputPin(level, instance, key.second, *net); };
-      auto out = [&]() { return OutputPin(level, instance, key.second, *net); };
+      auto in = [&]() { return InputPin(level, instance, port_id, *net); };
+      auto out = [&]() { return OutputPin(level, instance, port_id, *net); };
       if (primitive != nullptr) {
         Gate& g = *entry->gate();
         const LibPrimitive& p = *primitive;

@@ -2,8 +2,10 @@
 // (through the Liberty form cell_lib_build writes, and fixtures/edif/aprim_map.v for latches
 // and tri-state drivers) and writes as EDIF are read by the kit. Combinational designs must be
 // equivalent to their Verilog (berkeley-abc cec against yosys's own gate network of the
-// source), and a netlist with two connections swapped must not be. The Liberty and genlib
-// forms of aprim.lib are accepted by the tools they are written for.
+// source); sequential ones must simulate as yosys's own Verilog of the source (iverilog, random
+// vectors, against the behavioural Verilog the test writer makes of what the kit read). A
+// netlist with two connections swapped must fail either check. The Liberty and genlib forms of
+// aprim.lib are accepted by the tools they are written for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/readers/edif_reader.hpp"
+#include "fitters/kit/tests/verilog_cosim.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -149,6 +152,86 @@ TEST(KitEdifYosysCheck, SwappedConnectionIsFound) {
   edif.replace(b, second.size(), first);
   EXPECT_EQ(KitAgainstReference(dir, edif), 1);
 }
+
+// Registers are read as the cells tie them: AR and AS act on their level, at once.
+struct SequentialDesign {
+  const char* name;
+  const char* verilog;
+  std::vector<std::pair<std::string, int>> reset;
+  // Two inputs whose connections the broken netlist swaps.
+  const char* swap_a;
+  const char* swap_b;
+};
+
+const SequentialDesign kSequential[] = {
+    {"registers",
+     "module seq(input clk, d, e, r, s, t, output reg q, output reg q2, output reg tq, output reg sq);\n"
+     "  always @(posedge clk or posedge r) if (r) q <= 0; else if (e) q <= d;\n"
+     "  always @(negedge clk or posedge r) if (r) q2 <= 0; else q2 <= d ^ e;\n"
+     "  always @(posedge clk or posedge r) if (r) tq <= 1; else if (t) tq <= ~tq;\n"
+     "  always @(posedge clk or posedge s) if (s) sq <= 1; else sq <= d & t;\n"
+     "endmodule\n",
+     {{"r", 1}, {"s", 1}},
+     "d",
+     "t"},
+    {"latches",
+     "module seq(input d, e, g, output reg l, output reg m);\n"
+     "  always @* if (e) l = d;\n  always @* if (!g) m = d & e;\nendmodule\n",
+     {},
+     "d",
+     "g"},
+    {"tristates",
+     "module seq(input clk, d, oe, a, b, output reg q, output z, output w);\n"
+     "  always @(posedge clk) q <= d;\n  assign z = oe ? q : 1'bz;\n  assign w = b ? a : 1'bz;\n"
+     "endmodule\n",
+     {},
+     "oe",
+     "b"},
+};
+
+class KitEdifYosysSequential : public ::testing::TestWithParam<SequentialDesign> {};
+
+TEST_P(KitEdifYosysSequential, SimulatesAsTheSource) {
+  if (!HaveTools() || !verilog_cosim::Available()) GTEST_SKIP() << "yosys, berkeley-abc or iverilog missing";
+  const SequentialDesign& d = GetParam();
+  ScratchDir dir;
+  std::ofstream(dir / "design.v") << d.verilog;
+  ASSERT_EQ(SynthesiseEdif(dir, "seq", true), "");
+  ASSERT_EQ(Yosys(dir,
+                  "read_verilog design.v\nhierarchy -top seq\nproc\nopt_clean\n"
+                  "write_verilog -noattr reference.v\n"),
+            "");
+  const verilog_cosim::Model reference{drom::test_support::read_text(dir / "reference.v"), "seq", {}};
+  std::string edif = drom::test_support::read_text(dir / "design.edn");
+  const KitRead r = ReadEdif(edif);
+  ASSERT_EQ(r.result, 1) << r.console;
+  const verilog_cosim::Ports ports = verilog_cosim::PortsOf(*r.fct);
+  verilog_cosim::Options options;
+  options.reset = d.reset;
+  const auto model = [&](const Fct& fct) {
+    return verilog_cosim::Model{
+        fct_verilog::FctVerilog(fct, verilog_cosim::ModuleOptions(ports, "model")), "model", {}};
+  };
+  const auto same = verilog_cosim::CoSimulate(reference, model(*r.fct), ports, options, dir.path());
+  EXPECT_TRUE(same.Equal()) << same.error << "\n" << model(*r.fct).text;
+  EXPECT_GT(same.compared, ports.outputs.size() * 200) << "too few determined letters";
+
+  const std::string a = std::string("(portRef ") + d.swap_a + ")",
+                    b = std::string("(portRef ") + d.swap_b + ")";
+  const std::size_t at_a = edif.find(a), at_b = edif.find(b);
+  ASSERT_NE(at_a, std::string::npos);
+  ASSERT_NE(at_b, std::string::npos);
+  edif.replace(std::max(at_a, at_b), (at_a > at_b ? a : b).size(), at_a > at_b ? b : a);
+  edif.replace(std::min(at_a, at_b), (at_a > at_b ? b : a).size(), at_a > at_b ? a : b);
+  const KitRead broken = ReadEdif(edif);
+  ASSERT_EQ(broken.result, 1) << broken.console;
+  const auto differ = verilog_cosim::CoSimulate(reference, model(*broken.fct), ports, options, dir.path());
+  EXPECT_TRUE(differ.ran) << differ.error;
+  EXPECT_GT(differ.differences, 0u) << "the swapped connection went unnoticed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, KitEdifYosysSequential, ::testing::ValuesIn(kSequential),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // yosys reads the Liberty form; berkeley-abc reads both forms and maps with the genlib (its
 // own map from the Liberty form takes minutes, so it is not run); a damaged copy of either is
