@@ -18,8 +18,8 @@ const char* const kLibrary =
     "GATE 0 0 \"INV\" 1 QN = !A ; PIN * INV 1 1 1 1 1 1\n"
     "GATE 0 0 \"AND2\" 1 Q = A1 * A2 ; PIN * NONINV 1 1 1 1 1 1\n"
     "GATE 0 0 \"VCC\" 0 Q = CONST1 ;\n"
-    "PGATE 0 0 DG \"DFFEARS\" 1 CLK RECK AR AS CE * D * * Q * *\n"
-    "PGATE 0 0 LG \"LATCH\" 1 EN L1 AR AS CE * D * * Q * *\n"
+    "PGATE 0 0 DG \"DFFEARS\" 1 CLK RECK AR AS CE * D Q * *\n"
+    "PGATE 0 0 LG \"LATCH\" 1 EN L1 AR AS CE * D Q * *\n"
     "PGATE 0 0 THG TRI 1 A EN Q\n"
     "PGATE 0 0 BUF BI_BUF BIBUF 1 A Q PAD EN\n"
     "UGATE 0 0 \"BOX\" 1 1 I 1 O\n";

@@ -13,7 +13,10 @@
 #include <string>
 
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/param.hpp"
+#include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/readers/read_command.hpp"
 #include "fitters/kit/tests/failure_corpus.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/regular_file.hpp"
@@ -113,6 +116,20 @@ TEST(KitEdif, ReadsOneGate) {
   ASSERT_EQ(r.result, 1) << r.console;
   EXPECT_EQ(r.console, "");
   EXPECT_EQ(EqnText(*r.fct).value_or(""), "INORDER = a b;\nOUTORDER = y;\ny = a * b;\n");
+}
+
+// The read command reads format EDIF against the library of -lib and stores the design.
+TEST(KitEdif, ReadCommandTakesEdif) {
+  std::ostringstream console;
+  KitRun run{console};
+  std::optional<ParamList> params;
+  ASSERT_EQ(ParamListFromString(run, (kFixtures / "and2.edn").string() + " -ifmt EDIF -lib " DROM_APRIM_LIB,
+                                params),
+            1);
+  ASSERT_EQ(ReadCommand(run, &*params), 1) << console.str();
+  const FctPtr* stored = std::get_if<FctPtr>(&run.entities[kCurrentFctSlot].object);
+  ASSERT_TRUE(stored != nullptr && *stored != nullptr);
+  EXPECT_EQ(EqnText(**stored).value_or(""), "INORDER = a b;\nOUTORDER = y;\ny = a * b;\n");
 }
 
 // Port arrays: a descending rename registers the bus, and member 0 is then its first
