@@ -17,6 +17,7 @@
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/readers/read_command.hpp"
+#include "fitters/kit/tests/edif_read.hpp"
 #include "fitters/kit/tests/failure_corpus.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/regular_file.hpp"
@@ -28,22 +29,8 @@ namespace edif_reader_test {
 namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif";
 
-struct ReadResult {
-  int result = 0;
-  FctPtr fct;
-  std::string console;
-  int error_number = 0;
-};
-
-ReadResult ReadText(const std::string& text) {
-  std::ostringstream console;
-  KitRun run{console};
-  ReadResult r;
-  r.result = KitRunCommand(run, [&] { return EdifReadCommand(run, text, DROM_APRIM_LIB, r.fct); });
-  r.console = console.str();
-  r.error_number = run.error_number;
-  return r;
-}
+using edif_read::ReadResult;
+using edif_read::ReadText;
 
 std::string FixtureText(const fs::path& path) { return platform::read_regular_file(path).value_or(""); }
 

@@ -16,6 +16,7 @@
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/readers/edif_reader.hpp"
+#include "fitters/kit/tests/edif_read.hpp"
 #include "fitters/kit/tests/verilog_cosim.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -65,24 +66,11 @@ std::string ReferenceBlif(const ScratchDir& dir, const std::string& top) {
   return {};
 }
 
-struct KitRead {
-  int result = 0;
-  FctPtr fct;
-  std::string console;
-};
-
-KitRead ReadEdif(const std::string& text) {
-  std::ostringstream console;
-  KitRun run{console};
-  KitRead r;
-  r.result = KitRunCommand(run, [&] { return EdifReadCommand(run, text, DROM_APRIM_LIB, r.fct); });
-  r.console = console.str();
-  return r;
-}
+using edif_read::ReadText;
 
 // berkeley-abc's verdict on the kit's reading of the EDIF text against the reference.
 int KitAgainstReference(const ScratchDir& dir, const std::string& edif) {
-  const KitRead r = ReadEdif(edif);
+  const auto r = ReadText(edif);
   EXPECT_EQ(r.result, 1) << r.console;
   if (r.result != 1) return -1;
   std::ofstream(dir / "kit.eqn") << EqnText(*r.fct).value_or("");
@@ -203,7 +191,7 @@ TEST_P(KitEdifYosysSequential, SimulatesAsTheSource) {
             "");
   const verilog_cosim::Model reference{drom::test_support::read_text(dir / "reference.v"), "seq", {}};
   std::string edif = drom::test_support::read_text(dir / "design.edn");
-  const KitRead r = ReadEdif(edif);
+  const auto r = ReadText(edif);
   ASSERT_EQ(r.result, 1) << r.console;
   const verilog_cosim::Ports ports = verilog_cosim::PortsOf(*r.fct);
   verilog_cosim::Options options;
@@ -223,7 +211,7 @@ TEST_P(KitEdifYosysSequential, SimulatesAsTheSource) {
   ASSERT_NE(at_b, std::string::npos);
   edif.replace(std::max(at_a, at_b), (at_a > at_b ? a : b).size(), at_a > at_b ? b : a);
   edif.replace(std::min(at_a, at_b), (at_a > at_b ? b : a).size(), at_a > at_b ? a : b);
-  const KitRead broken = ReadEdif(edif);
+  const auto broken = ReadText(edif);
   ASSERT_EQ(broken.result, 1) << broken.console;
   const auto differ = verilog_cosim::CoSimulate(reference, model(*broken.fct), ports, options, dir.path());
   EXPECT_TRUE(differ.ran) << differ.error;
