@@ -40,7 +40,7 @@ if [ "$what" = build ]; then
     -DCMAKE_SHARED_LINKER_FLAGS="$linker" -DCMAKE_MODULE_LINKER_FLAGS="$linker" >/dev/null
   cmake --build "$work" --target device_library_fuzz device_library_seed preprocessor_fuzz parser_fuzz pla_fuzz \
     small_pla_fuzz option_file_fuzz si_reader_fuzz sim_reader_fuzz wo_reader_fuzz kit_param_fuzz kit_eqn_fuzz \
-    kit_cells_fuzz kit_tt2_fuzz kit_pin_fuzz >/dev/null
+    kit_cells_fuzz kit_tt2_fuzz kit_pin_fuzz kit_edif_fuzz >/dev/null
   exit 0
 fi
 
@@ -145,6 +145,13 @@ case "$what" in
     cp "$source_dir"/fitters/kit/tests/fixtures/pin/*.pin "$corpus/"
     "$(find_target kit_pin_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's pin file reader found no fault"
+    ;;
+  kit_edif)
+    # The synthesis kit's EDIF parser and binding, from a netlist of one gate, a hierarchy
+    # that contains itself and a net with two sources. A hang fails the run.
+    cp "$source_dir"/fitters/kit/fuzz/edif_seeds/* "$corpus/"
+    "$(find_target kit_edif_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    echo "fuzzing the kit's EDIF reader found no fault"
     ;;
   si | sim | wo)
     # The waveform editor's readers of test programs (.si, read against a fixed design,

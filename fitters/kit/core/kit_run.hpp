@@ -37,6 +37,7 @@ inline constexpr int kFatalMessage = 99;
 inline constexpr int kBadFormat = 101;
 inline constexpr int kInputNotFound = 201;
 inline constexpr int kInputNotRead = 301;
+inline constexpr int kEdifPinSignal = 302;  // a netlist's gate output that is no input of the design
 }  // namespace kit_error
 
 // Thrown by KitAbort and the other fatal paths after the error number is stored; caught
@@ -74,9 +75,10 @@ struct SimCounters {
   int net = 0;
 };
 
-// A bus of the design as the EDIF reader met it: its base name and member count. The
-// simulation views declare a bus of that name in descending order.
-struct BusTableEntry {
+// A bus of a netlist: a port array of `members` members whose names are base_k. The netlist
+// reader registers each base once; the simulation views declare a bus of that name in
+// descending order.
+struct EdifBus {
   int members = 0;
   std::string base;
 };
@@ -130,9 +132,9 @@ struct KitRun {
   int EquivVerbose = 0;
   int KitMessageWord = 0;
   bool FitVerbose = false;
-  int TermCap = 50;  // the product-term cap of local minimisation
+  int TermCap = 50;         // the product-term cap of local minimisation
   SimCounters sim_counters;
-  List<BusTableEntry> BusTable;
+  List<EdifBus> EdifBuses;  // the buses of the netlists read in this run
   // Technology mapping's name counters: default black-box model names and the suffixes of
   // models whose pins the library cell of that name lacks.
   int TechMapDefaultNames = 0;

@@ -121,7 +121,7 @@ const SimBusGroup* SimBusGroupOf(const List<SimBusGroup>& groups, std::string_vi
 }
 
 int BusTableWidth(const KitRun& run, std::string_view name) {
-  for (const BusTableEntry& entry : run.BusTable)
+  for (const EdifBus& entry : run.EdifBuses)
     if (SameName(entry.base, name)) return entry.members;
   return 0;
 }

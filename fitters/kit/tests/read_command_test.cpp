@@ -61,14 +61,15 @@ struct FormatCase {
 };
 
 // Every format without a reader fails like an input that cannot be read; ABEL among them,
-// which reads nothing and so must not report success.
+// which reads nothing and so must not report success. An equation file read as EDIF or TT
+// fails in that format's reader.
 TEST(KitReadCommand, FormatList) {
   const FormatCase cases[] = {
       {"", 1, 0, ""},
       {"-ifmt eqn", 1, 0, ""},
       {"-ifmt EqN", 1, 0, ""},
       {"-ifmt PALASM", 0, 301, NoReader("PALASM")},
-      {"-ifmt edif", 0, 301, NoReader("edif")},
+      {"-ifmt edif", 0, 301, "Line 1. ( expected.\n"},
       {"-ifmt TT", 0, 301, "Error on line 1 : .i and .o sections are required\n"},
       {"-ifmt ABEL", 0, 301, NoReader("ABEL")},
       {"-ifmt abel", 0, 301, NoReader("abel")},

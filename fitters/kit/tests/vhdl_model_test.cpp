@@ -92,7 +92,7 @@ TEST(KitVhdlModel, IdentifiersAreKeptOrEscaped) {
 TEST(KitVhdlModel, PortsAndBusGroups) {
   struct Row {
     std::vector<std::string> inputs, outputs, bidirectional;
-    std::vector<BusTableEntry> bus_table;
+    std::vector<EdifBus> bus_table;
     std::string ports;
   };
   const std::vector<Row> rows = {
@@ -139,7 +139,7 @@ TEST(KitVhdlModel, PortsAndBusGroups) {
     std::ostringstream console;
     KitRun run(console);
     for (const std::string& name : row.bidirectional) run.host->Lists().bidirectional_bufs.add(name);
-    for (const BusTableEntry& entry : row.bus_table) run.BusTable.add(entry);
+    for (const EdifBus& entry : row.bus_table) run.EdifBuses.add(entry);
     const Fct fct = Design(row.inputs, row.outputs);
     for (const int mode : {1, 2}) EXPECT_EQ(EntityPart(SimVhdlText(run, fct, SimModel{}, mode)), row.ports);
   }
