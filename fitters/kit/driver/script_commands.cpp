@@ -20,6 +20,8 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/lib/cell_reader.hpp"
 #include "fitters/kit/readers/read_command.hpp"
+#include "fitters/kit/simout/sim_fake_fit.hpp"
+#include "fitters/kit/simout/sim_model.hpp"
 #include "fitters/kit/simplify/collapse_cheap.hpp"
 #include "fitters/kit/simplify/collapse_device.hpp"
 #include "fitters/kit/simplify/minimize_local.hpp"
@@ -108,6 +110,35 @@ int WriteEqn(KitScript& script, const ParamList* params) {
     KitAbort(run, kit_error::kFileOpen);
   }
   return 1;
+}
+
+// Writes the simulation views of the current system as fitted by a fake fit (one macrocell
+// per pin or node, fixed delays): simout <design> [-vhdl 1|2] [-verilog 1|2] [-edif on].
+// Without a mode, the Verilog view in mode 1 and its SDF file.
+int SimOut(KitScript& script, const ParamList* params) {
+  KitRun& run = script.run;
+  const std::optional<std::string> design =
+      Required(run, params, "simout <design> [-vhdl 1|2] [-verilog 1|2] [-edif on]");
+  if (!design) return 0;
+  FctPtr* fct = TargetFct(run, params);
+  if (fct == nullptr) return 0;
+  auto mode = [&](const char* key, int fallback) {
+    const std::optional<std::string> value = ParamGet(params, key);
+    return !value ? fallback : *value == "2" ? 2 : 1;
+  };
+  SimFakeHost host;
+  host.OutputSettings().vhdl_mode = mode("vhdl", 0);
+  host.OutputSettings().verilog_mode = mode("verilog", ParamGet(params, "vhdl") ? 0 : 1);
+  host.OutputSettings().edif_output = ParamGet(params, "edif").has_value();
+  host.McSites() = SimFakeSites(run, **fct);
+  KitHost* const previous = run.host;
+  run.host = &host;
+  struct Restore {
+    KitRun& run;
+    KitHost* host;
+    ~Restore() { run.host = host; }
+  } restore{run, previous};
+  return SimOutputsWrite(run, *design, **fct);
 }
 
 // Loads a cell library: read_lib <file> [-d name] [-ofmt format].
@@ -287,6 +318,7 @@ constexpr std::array kCommands{
     NamedCommand{"xor_detect", Xor},
     NamedCommand{"equiv", Equiv},
     NamedCommand{"complement", Complement},
+    NamedCommand{"simout", SimOut},
 };
 
 }  // namespace

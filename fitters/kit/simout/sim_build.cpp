@@ -1,0 +1,353 @@
+// The records of the post-fit timing model: for every used macrocell of the fit, the cells
+// of its sum of products, polarity XOR, register or pass buffer and output driver.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
+#include "fitters/kit/simout/sim_build_parts.hpp"
+#include "fitters/kit/simout/sim_model.hpp"
+
+namespace drom::fitkit {
+namespace sim_build {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+SimCell NewCell(KitRun& run, int kind, int inputs, const FctTree* tree) {
+  SimCell cell;
+  cell.kind = kind;
+  cell.inputs = inputs;
+  cell.index = run.sim_counters.instance++;
+  cell.tree = tree;
+  cell.type = SimCellTypeName(cell, true);
+  return cell;
+}
+
+const FctTree* KeepNew(SimModel& model, TreePtr tree) {
+  std::shared_ptr<const FctTree> kept(std::move(tree));
+  model.trees.push_back(kept);
+  return kept.get();
+}
+
+const FctTree* Keep(KitRun& run, SimModel& model, const FctTree* tree) {
+  return KeepNew(model, FctTreeCopy(run, tree));
+}
+
+namespace {
+
+bool IsLiteral(const FctTree* tree) {
+  return tree->selector == kVarLeaf ||
+         (tree->selector == kNot && tree->sons.count() == 1 && tree->sons.at(1)->selector == kVarLeaf);
+}
+
+void AddLiteral(KitRun& run, const FctTree* tree, List<SimCell>& literals) {
+  if (tree->selector == kVarLeaf) {
+    literals.add(NewCell(run, kSimBuf, 1, tree));
+  } else if (IsLiteral(tree)) {
+    literals.add(NewCell(run, kSimInv, 1, tree));
+  } else if (!FctTreeIsConst(tree)) {
+    MsgPrint(run, "Warning : a product term of the timing model is not a product of literals\n");
+  }
+}
+
+}  // namespace
+
+void AddLiterals(KitRun& run, const FctTree* term, List<SimCell>& literals) {
+  if (term->selector == kAnd) {
+    for (const TreePtr& son : term->sons) AddLiteral(run, son.get(), literals);
+  } else {
+    AddLiteral(run, term, literals);
+  }
+}
+
+SimCell NewAndCell(KitRun& run, const FctTree* term) {
+  return NewCell(run, kSimAnd, term->selector == kAnd ? std::max(1, term->sons.count()) : 1, term);
+}
+
+SimTermGroup NewGroup(KitRun& run, const FctTree* tree, const std::string& signal, bool global_input) {
+  SimTermGroup group;
+  group.tree = tree;
+  group.signal = signal;
+  if (FctTreeIsConst(tree)) return group;
+  if (!global_input) group.and_cell = NewAndCell(run, tree);
+  AddLiterals(run, tree, group.literals);
+  return group;
+}
+
+}  // namespace sim_build
+
+namespace {
+
+using sim_build::Keep;
+using sim_build::KeepNew;
+using sim_build::Record;
+using sim_build::SameName;
+using sim_build::Site;
+
+// Roles of a signal group.
+enum class Role { Foldback, Clock, Reset, Preset, Enable };
+
+struct Builder {
+  KitRun& run;
+  const Fct& fct;
+  SimModel& model;
+  const std::vector<McSite>& table;
+  FitterLists& lists;
+
+  bool IsGlobalInput(const std::string& name) const {
+    return std::any_of(lists.global_inputs.begin(), lists.global_inputs.end(),
+                       [&](const std::string& g) { return SameName(g, name); });
+  }
+
+  const FctTree* Leaf(int id) { return KeepNew(model, FctTreeNewVar(id)); }
+
+  // The tree of a control or foldback signal: its ON tree (a leaf of it when that is an OR);
+  // without equation a leaf, inverted unless the clock kind or the phase says active high.
+  const FctTree* GroupTree(const std::string& name, Role role, int phase, int clock_kind) {
+    if (name.empty()) {
+      const bool one = role == Role::Clock || role == Role::Enable;
+      return KeepNew(model, FctTreeNewConst(one ? 1 : 0));
+    }
+    const int id = FctVarIdFromName(fct, name);
+    if (const FctTree* on = id != 0 ? FctTreeOfVar(fct, id) : nullptr)
+      return on->selector == kOr ? Leaf(id) : Keep(run, model, on);
+    const bool plain =
+        role == Role::Foldback ||
+        (role == Role::Clock ? clock_kind == kClockRECK || clock_kind == kClockL1 : phase == 1);
+    return plain ? Leaf(id) : KeepNew(model, FctTreeNewNot(FctTreeNewVar(id)));
+  }
+
+  SimTermGroup Group(const std::string& name, Role role, int phase, int clock_kind) {
+    return sim_build::NewGroup(run, GroupTree(name, role, phase, clock_kind), name, IsGlobalInput(name));
+  }
+
+  const FctTree* EquationOf(const std::string& name) {
+    const int id = FctVarIdFromName(fct, name);
+    return id != 0 ? FctTreeOfVar(fct, id) : nullptr;
+  }
+
+  // Sum and second input of a signal implemented with the macrocell XOR: the operands of
+  // the form (a * b) + ..., the one that is an OR being the sum. Any other shape is warned
+  // about and the ON tree becomes a plain sum.
+  void XorOperands(const std::string& name, const FctTree* on, const FctTree*& sum, const FctTree*& second) {
+    sum = Keep(run, model, on);
+    second = nullptr;
+    if (on->selector == kOr && on->sons.count() == 2) {
+      const FctTree* first = on->sons.at(1).get();
+      if (first->selector == kAnd && first->sons.count() == 2 && first->sons.at(1)->selector == kVarLeaf &&
+          first->sons.at(2)->selector == kVarLeaf) {
+        List<int> locals;
+        for (const VarPtr& var : fct.Local) locals.add(var->id);
+        const FctTree* a =
+            KeepNew(model, FctTreeForVar(run, fct, static_cast<int>(first->sons.at(1)->value), &locals));
+        const FctTree* b =
+            KeepNew(model, FctTreeForVar(run, fct, static_cast<int>(first->sons.at(2)->value), &locals));
+        if (!(a->selector == kOr && b->selector == kOr)) {
+          sum = b->selector == kOr ? b : a;
+          second = sum == a ? b : a;
+          return;
+        }
+      }
+    }
+    MsgPrint(run,
+             "Warning : XOR signal " + name + " is not of the XOR form; its equation is modelled as a sum\n");
+  }
+
+  // The product terms of sum shared out over the record list (the site's own record first).
+  void BuildSum(Site& site, Record& own, const FctTree* sum, int id) {
+    const McSite& mc = *site.mc;
+    if (sum->selector == kOr) {
+      const List<const McSite*> more = BlockMcsOfSignal(table, mc);
+      std::vector<const McSite*> others;
+      for (const McSite* other : more)
+        if (other != &mc) others.push_back(other);
+      int next = 1;
+      const int terms = sum->sons.count();
+      std::vector<Record> shared;
+      for (auto it = others.rbegin(); it != others.rend(); ++it) {
+        const bool has_foldback = (*it)->foldback != "--" && (*it)->foldback != "NA";
+        const int take = std::min(has_foldback ? 4 : 5, terms - next + 1);
+        Record rec;
+        rec.cell.Id = id;
+        rec.sum = sum;
+        rec.chained = std::next(it) != others.rend();
+        rec.cell.or_cell = sim_build::NewCell(run, kSimOr, take + (rec.chained ? 1 : 0), sum);
+        AddTerms(rec, sum, next, take);
+        next += take;
+        shared.push_back(std::move(rec));
+      }
+      own.chained = !others.empty();
+      own.cell.or_cell = sim_build::NewCell(run, kSimOr, terms - next + 1 + (own.chained ? 1 : 0), sum);
+      AddTerms(own, sum, next, terms - next + 1);
+      for (Record& rec : shared) site.records.push_back(std::move(rec));
+    } else if (FctTreeIsConst(sum)) {
+      if (sum->value == 0) own.cell.or_cell = sim_build::NewCell(run, kSimOr, 1, sum);
+    } else {
+      AddTerms(own, sum, 0, 1);
+      own.cell.or_cell = sim_build::NewCell(run, kSimOr, 1, sum);
+    }
+    own.sum = sum;
+  }
+
+  // Terms first .. first + count - 1 of an OR (first 0: the tree is the one term).
+  void AddTerms(Record& rec, const FctTree* sum, int first, int count) {
+    for (int k = 0; k < count; ++k) {
+      const FctTree* term = first == 0 ? sum : sum->sons.at(first + k).get();
+      rec.cell.ands.add(sim_build::NewAndCell(run, term));
+      List<SimCell> literals;
+      sim_build::AddLiterals(run, term, literals);
+      rec.cell.terms.add(std::move(literals));
+    }
+  }
+
+  SimRegister Register(const Gate& gate) {
+    const WiringEntry* entry = WiringFindGateEntryByInput(run, fct, gate.data);
+    const int kind = entry == nullptr        ? kSimDReg
+                     : entry->kind == T_GATE ? kSimTReg
+                     : entry->kind == L_GATE ? kSimLatch
+                                             : kSimDReg;
+    SimRegister reg{sim_build::NewCell(run, kind, 6, nullptr), {}, {}, {}, {}};
+    reg.clock = Group(gate.clock, Role::Clock, 0, gate.clockKind);
+    reg.reset = Group(gate.reset, Role::Reset, gate.resetPhase, 0);
+    reg.preset = Group(gate.preset, Role::Preset, gate.presetPhase, 0);
+    reg.enable = Group(gate.enable, Role::Enable, gate.enablePhase, 0);
+    return reg;
+  }
+
+  const Gate* TristateOf(const std::string& signal) {
+    if (!fct.Wiring) return nullptr;
+    for (const auto& entry : fct.Wiring->Gates) {
+      const Gate* gate = entry->gate();
+      if ((entry->kind == TH_GATE || entry->kind == ITH_GATE) && gate && SameName(gate->data, signal))
+        return gate;
+    }
+    return nullptr;
+  }
+
+  void BuildSite(const McSite& mc);
+};
+
+void Builder::BuildSite(const McSite& mc) {
+  Site site;
+  site.mc = &mc;
+  site.has_pin = mc.pin_signal != "--";
+  site.signal = site.has_pin ? mc.pin_signal : mc.node_name;
+  Record own;
+  if (mc.foldback != "--" && mc.foldback != "NA") {
+    own.cell.foldback = Group(mc.foldback, Role::Foldback, 0, 0);
+    own.cell.foldback->macrocell = mc.macrocell;
+  }
+  const bool has_node = mc.node_name != "--";
+  const FctTree* on = nullptr;
+  const Gate* reg_gate = mc.reg_gate;
+  if (site.has_pin || has_node) {
+    if (site.has_pin && has_node) {
+      // The node's register takes its own record; the pin is driven by the register whose
+      // alias is the pin name (or straight from the pin signal's equation).
+      Record node;
+      node.node_register = true;
+      node.gate = mc.reg_gate;
+      const FctTree* data = mc.reg_gate ? EquationOf(mc.reg_gate->data) : nullptr;
+      if (data != nullptr && mc.reg_gate->clock.size() > 0) {
+        node.cell.Id = FctVarIdFromName(fct, mc.reg_gate->data);
+        List<SimCell> literals;
+        sim_build::AddLiterals(run, data, literals);
+        node.cell.terms.add(std::move(literals));
+        node.cell.ands.add(sim_build::NewAndCell(run, data));
+        node.cell.reg = Register(*mc.reg_gate);
+        site.records.push_back(std::move(node));
+      }
+      int kind = 0;
+      reg_gate = WiringFindRegByAlias(fct, mc.pin_signal, kind);
+    }
+    const std::string eq_name =
+        reg_gate && (mc.reg_mark == "reg" || (site.has_pin && has_node)) ? reg_gate->data : site.signal;
+    own.cell.Id = FctVarIdFromName(fct, eq_name);
+    on = EquationOf(eq_name);
+  }
+  site.equation = on;
+  site.driver_gate = reg_gate ? reg_gate : TristateOf(site.signal);
+  own.gate = reg_gate;
+  if (on != nullptr) {
+    const bool xor_listed =
+        std::find(lists.xor_list.begin(), lists.xor_list.end(), own.cell.Id) != lists.xor_list.end();
+    const FctTree* sum = nullptr;
+    const FctTree* second = nullptr;
+    if (xor_listed) {
+      XorOperands(FctVarName(&fct, own.cell.Id), on, sum, second);
+    } else {
+      sum = Keep(run, model, on);
+    }
+    if (sum->selector != kOr && !FctTreeIsConst(sum) && run.host->FastInlatchIndex(own.cell.Id) > 0) {
+      List<SimCell> literals;
+      sim_build::AddLiterals(run, sum, literals);
+      own.cell.terms.add(std::move(literals));
+      own.sum = sum;
+    } else {
+      BuildSum(site, own, sum, own.cell.Id);
+      SimXor x{sim_build::NewCell(run, kSimXor, 2, nullptr), std::nullopt};
+      if (second != nullptr && !FctTreeIsConst(second))
+        x.second = sim_build::NewGroup(run, second, "", false);
+      own.cell.xor_group = std::move(x);
+    }
+    if (reg_gate != nullptr && !reg_gate->clock.empty()) {
+      own.cell.reg = Register(*reg_gate);
+    } else {
+      own.cell.pass = sim_build::NewCell(run, kSimBuf, 1, nullptr);
+    }
+    const Var* var = FctVarFromName(fct, site.signal);
+    const Gate* drv = site.driver_gate;
+    const bool buried = var != nullptr && FctVarIsBuried(run, fct, *var);
+    if (!buried || (drv != nullptr && !drv->oe.empty())) {
+      const bool bidir =
+          drv != nullptr && std::any_of(lists.bidirectional_bufs.begin(), lists.bidirectional_bufs.end(),
+                                        [&](const std::string& b) { return SameName(b, drv->nameB); });
+      SimOutBuf out{sim_build::NewCell(run, bidir ? kSimBibuf : kSimTri, 2, nullptr), {}, {}};
+      const FctTree* enable = nullptr;
+      if (drv != nullptr && !drv->oe.empty()) {
+        const int oe_id = FctVarIdFromName(fct, drv->oe);
+        const FctTree* oe_on = oe_id != 0 ? FctTreeOfVar(fct, oe_id) : nullptr;
+        enable = oe_on == nullptr || oe_on->selector == kOr ? Leaf(oe_id) : Keep(run, model, oe_on);
+      } else {
+        enable = KeepNew(model, FctTreeNewConst(1));
+      }
+      out.driver.tree = enable;
+      if (!FctTreeIsConst(enable)) {
+        if (!(mc.oe_select >= 11 && mc.oe_select <= 16)) out.oe_and = sim_build::NewAndCell(run, enable);
+        sim_build::AddLiterals(run, enable, out.oe_literals);
+      }
+      own.cell.out = std::move(out);
+    }
+  }
+  site.records.insert(site.records.begin(), std::move(own));
+  sim_build::ConnectSite(run, fct, model, site);
+  for (Record& rec : site.records) model.macrocells.add(std::move(rec.cell));
+}
+
+}  // namespace
+
+SimModel SimModelBuild(KitRun& run, const Fct& fct) {
+  SimModel model;
+  model.first_signal = run.sim_counters.signal;
+  const std::vector<McSite>& table = run.host->McSites();
+  Builder builder{run, fct, model, table, run.host->Lists()};
+  for (const McSite& mc : table) {
+    const bool used =
+        mc.pin_signal != "--" || mc.node_name != "--" || (mc.foldback != "--" && mc.foldback != "NA");
+    if (used) builder.BuildSite(mc);
+  }
+  model.signal_end = run.sim_counters.signal;
+  return model;
+}
+
+}  // namespace drom::fitkit

@@ -1,0 +1,64 @@
+// Names of the post-fit timing model: cell types, ports, instances and generated signals.
+#include <string>
+
+#include "fitters/kit/simout/sim_model.hpp"
+
+namespace drom::fitkit {
+
+std::string SimSignalNew(KitRun& run) { return "s_" + std::to_string(run.sim_counters.signal++); }
+
+std::string SimPortName(int kind, int direction, int position) {
+  if (position <= 1) return kind == kSimInv ? "QN" : "Q";
+  switch (kind) {
+    case kSimTReg:
+    case kSimDReg:
+    case kSimLatch: {
+      static constexpr const char* kRegPorts[] = {"D", "CLK", "AR", "AS", "CE"};
+      if (position == 2 && kind == kSimTReg) return "T";
+      if (position == 3 && kind == kSimLatch) return "EN";
+      return position <= 6 ? kRegPorts[position - 2] : "";
+    }
+    case kSimTri:
+    case kSimBibuf:
+      if (position == 4 && direction == kSimPortOutput) return "PAD";
+      return position == 2 ? "A" : position == 3 ? "EN" : "";
+    case kSimAnd:
+    case kSimOr:
+    case kSimXor:
+      return "A" + std::to_string(position - 1);
+    default:
+      return position == 2 ? "A" : "";
+  }
+}
+
+std::string SimCellTypeName(const SimCell& cell, bool with_count) {
+  const std::string count = with_count ? std::to_string(cell.inputs) : std::string();
+  switch (cell.kind) {
+    case kSimTReg:
+      return "TFFEARS";
+    case kSimDReg:
+      return "DFFEARS";
+    case kSimLatch:
+      return "LATCH";
+    case kSimTri:
+      return "TRI";
+    case kSimBibuf:
+      return "BIBUF";
+    case kSimInv:
+      return "INV";
+    case kSimBuf:
+      return "BUF";
+    case kSimAnd:
+      return "AND" + count;
+    case kSimOr:
+      return "OR" + count;
+    case kSimXor:
+      return "XOR" + count;
+    default:
+      return "";
+  }
+}
+
+std::string SimInstanceName(const SimCell& cell) { return cell.type + "_" + std::to_string(cell.index); }
+
+}  // namespace drom::fitkit

@@ -1,0 +1,155 @@
+// The post-fit timing model and its SDF file, on small fitted systems with a fake fit (one
+// macrocell per pin or node) and fixed delays.
+#include "fitters/kit/simout/sim_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "fitters/kit/core/kit_run.hpp"
+#include "fitters/kit/readers/eqn_reader.hpp"
+#include "fitters/kit/simout/sim_fake_fit.hpp"
+#include "fitters/kit/simout/sim_writers.hpp"
+
+namespace drom::fitkit {
+namespace sim_model_test {
+
+// A D register on the pin X with three product terms, clocked by CLK.
+const char* const kRegister =
+    "INORDER = CLK A B C XQ;\nOUTORDER = X XD;\nX = XQ;\nXD = A * B + !C + A * !XQ;\n"
+    "EXTRA_WIRING =\nD_GATE r X CLK RECK * * * * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\n";
+
+struct Fit {
+  std::ostringstream console;
+  KitRun run{console};
+  SimFakeHost host;
+  FctPtr fct;
+
+  explicit Fit(const std::string& eqn) {
+    run.host = &host;
+    run.clock = [] { return std::time_t{1700000000}; };
+    EXPECT_EQ(EqnReadSpec(run, eqn, fct), 1) << console.str();
+    host.McSites() = SimFakeSites(run, *fct);
+  }
+};
+
+std::string Signal(const SimCell& cell, const std::string& port) {
+  for (const SimPort& p : cell.ports)
+    if (p.name == port) return p.signal;
+  return "<none>";
+}
+
+TEST(KitSimModel, RegisteredOutputNumbersItsCellsInCreationOrder) {
+  Fit fit(kRegister);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 1) << fit.console.str();
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.or_cell && mc.xor_group && mc.reg && mc.out);
+  EXPECT_EQ(SimInstanceName(*mc.or_cell), "OR3_0");
+  // Each AND with its literal cells: AND2 A B, AND1 !C, AND2 A !XQ.
+  EXPECT_EQ(SimInstanceName(mc.ands.at(1)), "AND2_1");
+  EXPECT_EQ(SimInstanceName(mc.terms.at(1).at(2)), "BUF_3");
+  EXPECT_EQ(SimInstanceName(mc.terms.at(2).at(1)), "INV_5");
+  EXPECT_EQ(SimInstanceName(mc.xor_group->cell), "XOR2_9");
+  EXPECT_EQ(SimInstanceName(mc.reg->cell), "DFFEARS_10");
+  EXPECT_EQ(SimInstanceName(mc.out->driver), "TRI_13");
+  // No reset, preset or enable: AR = gnd, AS = gnd, CE = vcc; the data and out names.
+  EXPECT_EQ(Signal(mc.reg->cell, "AR"), "gnd");
+  EXPECT_EQ(Signal(mc.reg->cell, "AS"), "gnd");
+  EXPECT_EQ(Signal(mc.reg->cell, "CE"), "vcc");
+  EXPECT_EQ(Signal(mc.reg->cell, "D"), "XD");
+  EXPECT_EQ(Signal(mc.reg->cell, "Q"), "XQ");
+  EXPECT_EQ(Signal(mc.xor_group->cell, "Q"), "XD");
+  EXPECT_EQ(Signal(mc.xor_group->cell, "A2"), "gnd");
+  EXPECT_EQ(Signal(mc.or_cell.value(), "Q"), Signal(mc.xor_group->cell, "A1"));
+  EXPECT_EQ(Signal(mc.out->driver, "A"), "XQ");
+  EXPECT_EQ(Signal(mc.out->driver, "Q"), "X");
+  // Generated names run s_0, s_1, ... in connection order: the driver's enable first.
+  EXPECT_EQ(model.first_signal, 0);
+  EXPECT_EQ(Signal(mc.out->driver, "EN"), "vcc");
+  EXPECT_EQ(Signal(mc.reg->cell, "CLK"), "s_0");
+  // The literal cells carry the variables.
+  EXPECT_EQ(Signal(mc.terms.at(2).at(1), "A"), "C");
+  EXPECT_EQ(Signal(mc.terms.at(2).at(1), "QN"), Signal(mc.ands.at(2), "A1"));
+}
+
+TEST(KitSimModel, InvertedOutputTiesTheXorToVcc) {
+  Fit fit("INORDER = A B;\nOUTORDER = Y;\nY = A * B;\n");
+  fit.host.McSites().at(0).polarity = -1;
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 1);
+  const SimMacrocell& mc = model.macrocells.at(1);
+  EXPECT_EQ(Signal(mc.xor_group->cell, "A2"), "vcc");
+  ASSERT_TRUE(mc.pass);
+  EXPECT_EQ(Signal(*mc.pass, "A"), Signal(mc.xor_group->cell, "Q"));
+  EXPECT_EQ(Signal(*mc.pass, "Q"), Signal(mc.out->driver, "A"));
+}
+
+// A signal on the fitter's XOR list whose equation lacks the form (a * b) + ... is still
+// modelled (its ON tree as a plain sum), with a warning.
+TEST(KitSimModel, XorListedSignalWithoutTheFormIsModelledAsASum) {
+  Fit fit("INORDER = A B C;\nOUTORDER = Y;\nY = A * B * C + !A;\n");
+  fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 1);
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.or_cell);
+  EXPECT_EQ(mc.or_cell->type, "OR2");
+  EXPECT_EQ(mc.ands.count(), 2);
+  EXPECT_FALSE(mc.xor_group->second);
+  EXPECT_NE(fit.console.str().find("Warning : XOR signal Y"), std::string::npos) << fit.console.str();
+}
+
+TEST(KitSimModel, XorListedSignalTakesItsOperands) {
+  Fit fit("INORDER = A B C;\nOUTORDER = Y;\nP = A * B + C;\nG = !A;\nY = P * G + !P * !G;\n");
+  fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.or_cell && mc.xor_group && mc.xor_group->second) << fit.console.str();
+  EXPECT_EQ(mc.or_cell->type, "OR2");  // the sum P
+  EXPECT_EQ(Signal(mc.xor_group->second->literals.at(1), "A"), "A");
+  EXPECT_EQ(fit.console.str().find("Warning"), std::string::npos) << fit.console.str();
+}
+
+TEST(KitSimSdf, PrintsHeaderAndEveryCellWithItsDelays) {
+  Fit fit(kRegister);
+  fit.fct->name = "c:\\work\\top";
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  const std::string sdf = SimSdfText(fit.run, *fit.fct, model);
+  EXPECT_EQ(sdf.rfind("(DELAYFILE\n(SDFVERSION \"1.0\")\n(DESIGN \"top\")\n(DATE\"", 0), 0u) << sdf;
+  EXPECT_NE(
+      sdf.find("(VENDOR \"QUARN\")\n(PROGRAM \"QUARN FITTER\")\n(VERSION \"Version 1.5\")\n(DIVIDER . )\n"
+               "(TIMESCALE 1ns)\n"),
+      std::string::npos);
+  EXPECT_NE(sdf.find("    (CELL\n    (CELLTYPE \"AND2\")\n    (INSTANCE AND2_1)\n    (DELAY (ABSOLUTE\n"
+                     "      (IOPATH A1 Q (5:5:5) (5:5:5))\n      (IOPATH A2 Q (5:5:5) (5:5:5)) )\n    ))\n"),
+            std::string::npos)
+      << sdf;
+  EXPECT_NE(sdf.find("    (INSTANCE DFFEARS_10)\n    (DELAY (ABSOLUTE\n"
+                     "      (IOPATH (posedge CLK) Q (2:2:2) (2:2:2))\n"
+                     "      (IOPATH (posedge AR) Q (3:3:3) (3:3:3))\n"
+                     "      (IOPATH (posedge AS) Q (3:3:3) (3:3:3))\n     )\n    )\n    (TIMINGCHECK\n"
+                     "      (SETUP D (posedge CLK) (3:3:3))\n      (HOLD D (posedge CLK) (0:0:0))\n    ))\n"),
+            std::string::npos)
+      << sdf;
+  // Every cell of the model appears once, the file closes.
+  int cells = 0;
+  for (std::size_t at = sdf.find("(CELL\n"); at != std::string::npos; at = sdf.find("(CELL\n", at + 1))
+    ++cells;
+  EXPECT_EQ(cells, 14);
+  EXPECT_EQ(sdf.substr(sdf.size() - 5), "))\n)\n");
+}
+
+TEST(KitSimSdf, DateComesFromTheRunClock) {
+  Fit fit("INORDER = A;\nOUTORDER = Y;\nY = A;\n");
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  const std::string first = SimSdfText(fit.run, *fit.fct, model);
+  const std::string second = SimSdfText(fit.run, *fit.fct, model);
+  EXPECT_EQ(first, second);
+  fit.run.clock = [] { return std::time_t{1700000000 + 86400 * 40}; };
+  EXPECT_NE(SimSdfText(fit.run, *fit.fct, model), first);
+}
+
+}  // namespace sim_model_test
+}  // namespace drom::fitkit
