@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/simout/edif_names.hpp"
+#include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/edif_netlist_check.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
@@ -276,6 +278,64 @@ TEST(KitEdifOut, CheckerRejectsBrokenNetlists) {
     ASSERT_NE(at, std::string::npos);
     broken.replace(at, b.from.size(), b.to);
     EXPECT_NE(Problems(broken), "");
+  }
+}
+
+// Fixture fits: a fake resource table (one macrocell per pin or node) and fixed delays.
+struct Fit {
+  std::ostringstream console;
+  KitRun run{console};
+  SimFakeHost host;
+  FctPtr fct;
+
+  explicit Fit(const std::string& eqn) {
+    run.host = &host;
+    run.clock = [] { return std::time_t{1700000000}; };
+    EXPECT_EQ(EqnReadSpec(run, eqn, fct), 1) << console.str();
+    if (fct) host.McSites() = SimFakeSites(run, *fct);
+  }
+};
+
+struct Design {
+  const char* what;
+  const char* eqn;
+};
+
+const std::vector<Design>& Designs() {
+  static const std::vector<Design> designs = {
+      {"gates", "INORDER = A B C;\nOUTORDER = Y Z;\nY = A * B + !C;\nZ = A * !B * C + B * C + !A * !C;\n"},
+      {"constant outputs", "INORDER = A;\nOUTORDER = Y Z W;\nY = 1;\nZ = 0;\nW = !A;\n"},
+      {"input read by many cells",
+       "INORDER = A B;\nOUTORDER = X Y Z;\nX = A * B;\nY = A + B;\nZ = !A * !B;\n"},
+      {"D register",
+       "INORDER = CLK A B C XQ;\nOUTORDER = X XD;\nX = XQ;\nXD = A * B + !C + A * !XQ;\n"
+       "EXTRA_WIRING =\nD_GATE r X CLK RECK * * * * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\n"},
+      {"D register with reset and preset",
+       "INORDER = CLK R S A XQ;\nOUTORDER = X XD;\nX = XQ;\nXD = A;\n"
+       "EXTRA_WIRING =\nD_GATE r X CLK RECK R S * * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\n"},
+      {"T register",
+       "INORDER = CLK A XQ;\nOUTORDER = X XT;\nX = XQ;\nXT = A * XQ;\n"
+       "EXTRA_WIRING =\nT_GATE r X CLK RECK * * * * XT * * * * * XQ * *\nCONNECTORS =\nXQ X\nXT *\n"},
+      {"latch",
+       "INORDER = G A CQ;\nOUTORDER = C CL;\nC = CQ;\nCL = A;\n"
+       "EXTRA_WIRING =\nL_GATE l C G L1 * * * * CL * * * * * CQ * *\nCONNECTORS =\nCQ C\nCL *\n"},
+  };
+  return designs;
+}
+
+// The models of fixture fits pass the netlist checks: every portref resolved, every port
+// in one net, one driver per net, nothing floating, names that are identifiers.
+TEST(KitEdifOut, FixtureFitsGiveWellFormedNetlists) {
+  for (const Design& design : Designs()) {
+    SCOPED_TRACE(design.what);
+    Fit fit(design.eqn);
+    ASSERT_TRUE(fit.fct) << fit.console.str();
+    fit.fct->name = "/work/fits/fixture.tt2";
+    const SimModel model = SimModelBuild(fit.run, *fit.fct);
+    ASSERT_FALSE(model.macrocells.empty()) << fit.console.str();
+    const std::string text = SimEdifText(fit.run, *fit.fct, model);
+    EXPECT_EQ(Problems(text), "") << text;
+    EXPECT_NE(text.find("(design PCB (cellref fixture (libraryref DESIGNS)))"), std::string::npos);
   }
 }
 
