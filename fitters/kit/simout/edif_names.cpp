@@ -9,13 +9,6 @@
 namespace drom::fitkit {
 namespace {
 
-// Names compare without regard to case.
-std::string Key(std::string_view text) {
-  std::string key(text);
-  StrUpper(key);
-  return key;
-}
-
 bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // The text's letters, digits and '_' (others become '_'), starting with a letter, short enough
@@ -48,6 +41,12 @@ std::string EdifName::NameDef() const {
   return renamed ? "(rename " + identifier + " \"" + StringText(text) + "\")" : identifier;
 }
 
+std::string EdifNameKey(std::string_view text) {
+  std::string key(text);
+  StrUpper(key);
+  return key;
+}
+
 bool EdifIsIdentifier(std::string_view text) {
   if (text.empty() || text.size() > kEdifIdentifierMax ||
       std::isalpha(static_cast<unsigned char>(text[0])) == 0)
@@ -60,19 +59,20 @@ bool EdifIsIdentifier(std::string_view text) {
 std::vector<EdifName> EdifNamesOf(const std::vector<std::string>& texts,
                                   const std::vector<std::string>& reserved) {
   std::set<std::string> taken;
-  for (const std::string& name : reserved) taken.insert(Key(name));
+  for (const std::string& name : reserved) taken.insert(EdifNameKey(name));
   // The texts that keep themselves first, so that no new identifier takes one of them.
   std::vector<EdifName> names(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     names[i].text = texts[i];
-    names[i].renamed = !EdifIsIdentifier(texts[i]) || !taken.insert(Key(texts[i])).second;
+    names[i].renamed = !EdifIsIdentifier(texts[i]) || !taken.insert(EdifNameKey(texts[i])).second;
     if (!names[i].renamed) names[i].identifier = texts[i];
   }
   for (EdifName& name : names) {
     if (!name.renamed) continue;
     const std::string stem = IdentifierStem(name.text);
     std::string identifier = stem;
-    for (int k = 1; !taken.insert(Key(identifier)).second; ++k) identifier = stem + "_" + std::to_string(k);
+    for (int k = 1; !taken.insert(EdifNameKey(identifier)).second; ++k)
+      identifier = stem + "_" + std::to_string(k);
     name.identifier = identifier;
   }
   return names;

@@ -23,6 +23,9 @@ struct EdifName {
 
 bool EdifIsIdentifier(std::string_view text);
 
+// The text by which EDIF compares names (and the view its signals): case left out.
+std::string EdifNameKey(std::string_view text);
+
 // Identifiers for the texts of one scope, in order: each text that is an identifier and not
 // reserved or taken by an earlier text keeps itself; every other text gets a new identifier
 // made of its letters, digits and '_' (with "N_" in front when it does not start with a

@@ -22,13 +22,6 @@
 namespace drom::fitkit {
 namespace {
 
-// Names compare without regard to case.
-std::string Key(std::string_view text) {
-  std::string key(text);
-  StrUpper(key);
-  return key;
-}
-
 void AddGroup(std::vector<const SimCell*>& cells, const SimTermGroup& group) {
   if (group.and_cell) cells.push_back(&*group.and_cell);
   for (const SimCell& cell : group.literals) cells.push_back(&cell);
@@ -106,7 +99,7 @@ void ConstantCell(std::ostringstream& out, const char* name) {
 class NetWriter {
  public:
   NetWriter(const SimModel& model, const std::vector<const SimCell*>& cells) : cells_(cells) {
-    for (const SimPort& entry : model.assignments) pin_signal_[Key(entry.name)] = entry.signal;
+    for (const SimPort& entry : model.assignments) pin_signal_[EdifNameKey(entry.name)] = entry.signal;
   }
 
   // The design's port (identifier) joins the net of the signal of its name.
@@ -154,11 +147,11 @@ class NetWriter {
 
   // The net of a signal: a pin tied to a signal by an assignment is that signal's net.
   std::string NetOf(const std::string& signal) const {
-    std::string key = Key(signal);
+    std::string key = EdifNameKey(signal);
     for (std::size_t hops = 0; hops <= pin_signal_.size(); ++hops) {
       auto found = pin_signal_.find(key);
       if (found == pin_signal_.end()) break;
-      key = Key(found->second);
+      key = EdifNameKey(found->second);
     }
     return key;
   }
@@ -178,7 +171,7 @@ std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model) {
   std::vector<const SimCell*> definitions;
   std::set<std::string> defined;
   for (const SimCell* cell : cells)
-    if (defined.insert(Key(cell->type)).second) definitions.push_back(cell);
+    if (defined.insert(EdifNameKey(cell->type)).second) definitions.push_back(cell);
   std::vector<std::string> library_names = {"VCC", "GND"};
   for (const SimCell* cell : definitions) library_names.push_back(cell->type);
 

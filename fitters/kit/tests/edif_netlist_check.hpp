@@ -188,7 +188,7 @@ class Checker {
     for (const Node& form : library.items) {
       if (Head(form) != "cell") continue;
       const std::string cell_name = Name(form, 1, "cell");
-      library_of_[&form] = library_;
+      cell_key_[&form] = {library_, cell_name};
       Cell cell;
       const Node* view = Child(form, "view");
       const Node* interface = view != nullptr ? Child(*view, "interface") : nullptr;
@@ -214,9 +214,7 @@ class Checker {
     const Node* view = Child(cell_form, "view");
     const Node* contents = view != nullptr ? Child(*view, "contents") : nullptr;
     if (contents == nullptr) return;
-    const Node& name = cell_form.items[1];
-    const std::string cell_name = Lower(name.kind == Node::Word ? name.text : name.items[1].text);
-    const Cell& self = cells_.at({LibraryOf(cell_form), cell_name});
+    const Cell& self = cells_.at(cell_key_.at(&cell_form));
     std::map<std::string, const Cell*> instances;
     for (const Node& form : contents->items) {
       if (Head(form) != "instance") continue;
@@ -292,10 +290,8 @@ class Checker {
         Problem(*contents, "output port '" + port + "' is in no net");
   }
 
-  std::string LibraryOf(const Node& cell_form) const { return library_of_.at(&cell_form); }
-
   std::map<std::pair<std::string, std::string>, Cell> cells_;
-  std::map<const Node*, std::string> library_of_;
+  std::map<const Node*, std::pair<std::string, std::string>> cell_key_;  // {library, cell}
   std::string library_;
   std::vector<std::string> problems_;
 };
