@@ -94,8 +94,8 @@ void ConstantCell(std::ostringstream& out, const char* name) {
   CloseDefinition(out);
 }
 
-// The nets of the design cell, one per signal, each where the first port of its signal
-// comes in model order.
+// The nets of the design cell, one per signal: written at the turn of the cell output that
+// drives it, or of its first port when no cell drives it (a design input, a constant).
 class NetWriter {
  public:
   NetWriter(const SimModel& model, const std::vector<const SimCell*>& cells) : cells_(cells) {
@@ -120,8 +120,6 @@ class NetWriter {
         net.refs.push_back(PortRef(*cell, port));
         net.driven = net.driven || port.direction != kSimPortInput;
       }
-    // A net comes where its driver comes, as the driver's turn writes it; a net without a
-    // driving cell (a design input, a constant) comes with its first port.
     for (const SimCell* cell : cells_)
       for (const SimPort& port : cell->ports) {
         const std::string key = NetOf(port.signal);
