@@ -37,6 +37,7 @@ inline constexpr int kFatalMessage = 99;
 inline constexpr int kBadFormat = 101;
 inline constexpr int kInputNotFound = 201;
 inline constexpr int kInputNotRead = 301;
+inline constexpr int kEdifPinSignal = 302;  // a netlist's gate output that is no input of the design
 }  // namespace kit_error
 
 // Thrown by KitAbort and the other fatal paths after the error number is stored; caught
@@ -72,6 +73,13 @@ struct SimCounters {
   int signal = 0;
   int instance = 0;
   int net = 0;
+};
+
+// A bus of a netlist: a port array of `members` members whose names are base_k. The netlist
+// reader registers each base once; the VHDL model writer prints its descending range.
+struct EdifBus {
+  int members = 0;
+  std::string base;
 };
 
 // A file opened through FileOpen or FileOpenTry, on the run's open-file list until closed.
@@ -123,7 +131,8 @@ struct KitRun {
   int EquivVerbose = 0;
   int KitMessageWord = 0;
   bool FitVerbose = false;
-  int TermCap = 50;  // the product-term cap of local minimisation
+  int TermCap = 50;         // the product-term cap of local minimisation
+  List<EdifBus> EdifBuses;  // the buses of the netlists read in this run
   SimCounters sim_counters;
 
   // What the kit asks of the fitter. Never null: the run's own neutral host unless the

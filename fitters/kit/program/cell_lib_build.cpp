@@ -1,9 +1,8 @@
 // Build step: writes the kit's two cell libraries, "quarn.std" and "aprim.lib", in the
 // library's text form from the one cell table data/cells/cells.txt (its head describes the
-// rows).
-//   cell_lib_build TABLE QUARN_OUTPUT APRIM_OUTPUT
+// rows), and on request the cells of aprim.lib as a Liberty library and a genlib.
+//   cell_lib_build TABLE QUARN_OUTPUT APRIM_OUTPUT [APRIM_LIBERTY APRIM_GENLIB]
 // Exit status 0, or 1 after a message naming the table line that is wrong.
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -12,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "fitters/kit/program/cell_formats.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/regular_file.hpp"
 
 namespace {
+
+using drom::fitkit::FormatCell;
 
 struct TableError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -32,6 +34,13 @@ std::vector<std::string> Split(const std::string& column) {
 struct Libraries {
   std::string quarn, aprim;
   std::map<std::string, int> timing;
+  std::vector<FormatCell> aprim_cells;  // the aprim rows, for the Liberty and genlib forms
+
+  void Record(const std::string& libs, FormatCell cell) {
+    for (const std::string& lib : Split(libs)) {
+      if (lib == "aprim") aprim_cells.push_back(cell);
+    }
+  }
 
   void Add(const std::string& libs, const std::string& text) {
     bool any = false;
@@ -79,31 +88,14 @@ void Need(const std::vector<std::string>& w, std::size_t n) {
 
 std::string Bare(const std::string& pin) { return pin == "*" ? "" : pin[0] == '!' ? pin.substr(1) : pin; }
 
-// The inputs of an expression: its names that are not keywords.
-std::vector<std::string> ExprInputs(const std::string& expr) {
-  std::vector<std::string> inputs;
-  std::string name;
-  for (char c : expr + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_') {
-      name += c;
-      continue;
-    }
-    if (!name.empty() && name != "CONST0" && name != "CONST1") {
-      bool seen = false;
-      for (const std::string& s : inputs) seen = seen || s == name;
-      if (!seen) inputs.push_back(name);
-    }
-    name.clear();
-  }
-  return inputs;
-}
-
 void Gate(Libraries& libs, const std::vector<std::string>& w, const std::string& line) {
   if (w.size() < 8 || w[6] != "=") throw TableError("gate LIBS NAME AREA TIMING OUTPUT = EXPRESSION");
   const std::string expr = line.substr(line.find('=') + 1);
   std::string text = "GATE 0 0 " + Quoted(w[2]) + " " + w[3] + " " + w[5] + " =" + expr + " ;\n";
-  for (const std::string& input : ExprInputs(expr)) text += libs.PinLine(input, w[4], false, false);
+  for (const std::string& input : drom::fitkit::FormatExprInputs(expr))
+    text += libs.PinLine(input, w[4], false, false);
   libs.Add(w[1], text);
+  libs.Record(w[1], FormatCell{FormatCell::kGate, w[2], w[3], libs.Delay(w[4]), w[5], expr, "", "", {}});
 }
 
 void Gates(Libraries& libs, const std::vector<std::string>& w) {
@@ -121,6 +113,10 @@ void Gates(Libraries& libs, const std::vector<std::string>& w) {
     std::string text = "GATE 0 0 " + Quoted(w[2] + std::to_string(n)) + " " + w[6] + " Q = " + expr + " ;\n";
     text += libs.PinLine("*", w[7], false, false);
     libs.Add(w[1], text);
+    libs.Record(
+        w[1],
+        FormatCell{
+            FormatCell::kGate, w[2] + std::to_string(n), w[6], libs.Delay(w[7]), "Q", expr, "", "", {}});
   }
 }
 
@@ -170,6 +166,8 @@ void Registers(Libraries& libs, const std::vector<std::string>& w) {
         name += "_" + control + (way == 2 ? "N" : "");
       }
       libs.Add(w[1], Register(libs, name, kind, clock, pins));
+      libs.Record(
+          w[1], FormatCell{FormatCell::kRegister, name, "1", libs.Delay("clock"), "", "", kind, clock, pins});
     }
   }
 }
@@ -178,6 +176,8 @@ void OneRegister(Libraries& libs, const std::vector<std::string>& w) {
   Need(w, 14);
   const std::vector<std::string> pins(w.begin() + 5, w.end());
   libs.Add(w[1], Register(libs, w[2], w[3], w[4], pins));
+  libs.Record(w[1],
+              FormatCell{FormatCell::kRegister, w[2], "1", libs.Delay("clock"), "", "", w[3], w[4], pins});
 }
 
 void Tri(Libraries& libs, const std::vector<std::string>& w) {
@@ -186,6 +186,9 @@ void Tri(Libraries& libs, const std::vector<std::string>& w) {
   text += " RELATED_OUTPUT_PIN " + w[5] + " 999\n";
   text += libs.PinLine(w[3], "buffer1", true, false) + libs.PinLine(Bare(w[4]), "buffer2", true, false);
   libs.Add(w[1], text);
+  libs.Record(
+      w[1],
+      FormatCell{FormatCell::kTri, w[2], "1", libs.Delay("buffer1"), "", "", "", "", {w[3], w[4], w[5]}});
 }
 
 void Buffer(Libraries& libs, const std::vector<std::string>& w) {
@@ -209,13 +212,18 @@ void Buffer(Libraries& libs, const std::vector<std::string>& w) {
     }
   }
   libs.Add(w[1], text);
+  libs.Record(
+      w[1],
+      FormatCell{
+          FormatCell::kBuffer, w[2], "1", libs.Delay("buffer1"), "", "", kind, "", {w[4], w[5], w[6], w[7]}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: cell_lib_build TABLE QUARN_OUTPUT APRIM_OUTPUT\n");
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr,
+                 "usage: cell_lib_build TABLE QUARN_OUTPUT APRIM_OUTPUT [APRIM_LIBERTY APRIM_GENLIB]\n");
     return 1;
   }
   const std::optional<std::string> table = drom::platform::read_regular_file(argv[1]);
@@ -260,6 +268,13 @@ int main(int argc, char** argv) {
   if (!drom::platform::write_file_atomically(argv[2], libs.quarn) ||
       !drom::platform::write_file_atomically(argv[3], libs.aprim)) {
     std::fprintf(stderr, "cell_lib_build: cannot write the libraries\n");
+    return 1;
+  }
+  if (argc == 6 &&
+      (!drom::platform::write_file_atomically(argv[4],
+                                              drom::fitkit::LibertyText("aprim", libs.aprim_cells)) ||
+       !drom::platform::write_file_atomically(argv[5], drom::fitkit::GenlibText(libs.aprim_cells)))) {
+    std::fprintf(stderr, "cell_lib_build: cannot write the Liberty and genlib forms\n");
     return 1;
   }
   return 0;

@@ -10,6 +10,7 @@
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/readers/edif_reader.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/simplify/cycles.hpp"
@@ -42,9 +43,12 @@ int NotRead(KitRun& run) {
 
 // Reads the input text with the reader of the format; null (after the reader's messages or
 // the no-reader message) when no Fct comes of it.
-FctPtr ReadDesign(KitRun& run, int format, const std::string& ifmt, std::string text) {
+FctPtr ReadDesign(KitRun& run, const ParamList* params, int format, const std::string& ifmt,
+                  std::string text) {
   FctPtr fct;
-  if (format == kEqn) {
+  if (format == kEdif) {
+    EdifReadCommand(run, std::move(text), ParamGet(params, "lib").value_or("aprim.lib"), fct);
+  } else if (format == kEqn) {
     EqnReadSpec(run, std::move(text), fct);
   } else if (format == kTt) {
     Tt2Read(run, std::move(text), fct);
@@ -80,7 +84,7 @@ int ReadCommand(KitRun& run, const ParamList* params) {
     return NotRead(run);
   }
 
-  FctPtr fct = ReadDesign(run, format, ifmt.value_or("EQN"), std::move(*text));
+  FctPtr fct = ReadDesign(run, params, format, ifmt.value_or("EQN"), std::move(*text));
   if (!fct) return NotRead(run);
 
   FctCompactAll(run, *fct);

@@ -5,10 +5,12 @@
 //
 //   first parameter's value   the input file (the fitter names it i)
 //   ifmt                      EQN (default), PALASM, EDIF, TT, ABEL, LDF or NSR, any case
+//   lib                       EDIF only: the cell library the netlist is bound to
+//                             (default "aprim.lib")
 //   d                         the symbolic name of the entity that receives the design
 //                             (default: the current-Fct slot, unnamed)
 //
-// EQN and TT (the fitter's ".tt2" PLA) have readers. Every other accepted format fails as an
+// EQN, TT (the fitter's ".tt2" PLA) and EDIF have readers. Every other accepted format fails as an
 // input that cannot be read: "Error -  input format <ifmt> has no reader" (message 0) and
 // error number 301.
 #include "fitters/kit/core/kit_run.hpp"
