@@ -37,7 +37,7 @@ std::string StringText(std::string_view text) {
 
 }  // namespace
 
-std::string EdifName::NameDef() const {
+std::string EdifOutName::NameDef() const {
   return renamed ? "(rename " + identifier + " \"" + StringText(text) + "\")" : identifier;
 }
 
@@ -56,18 +56,18 @@ bool EdifIsIdentifier(std::string_view text) {
   return true;
 }
 
-std::vector<EdifName> EdifNamesOf(const std::vector<std::string>& texts,
-                                  const std::vector<std::string>& reserved) {
+std::vector<EdifOutName> EdifNamesOf(const std::vector<std::string>& texts,
+                                     const std::vector<std::string>& reserved) {
   std::set<std::string> taken;
   for (const std::string& name : reserved) taken.insert(EdifNameKey(name));
   // The texts that keep themselves first, so that no new identifier takes one of them.
-  std::vector<EdifName> names(texts.size());
+  std::vector<EdifOutName> names(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     names[i].text = texts[i];
     names[i].renamed = !EdifIsIdentifier(texts[i]) || !taken.insert(EdifNameKey(texts[i])).second;
     if (!names[i].renamed) names[i].identifier = texts[i];
   }
-  for (EdifName& name : names) {
+  for (EdifOutName& name : names) {
     if (!name.renamed) continue;
     const std::string stem = IdentifierStem(name.text);
     std::string identifier = stem;

@@ -12,7 +12,7 @@ namespace drom::fitkit {
 
 inline constexpr std::size_t kEdifIdentifierMax = 255;
 
-struct EdifName {
+struct EdifOutName {
   std::string identifier;  // what references use
   std::string text;        // the name as the design has it
   bool renamed = false;
@@ -31,7 +31,7 @@ std::string EdifNameKey(std::string_view text);
 // made of its letters, digits and '_' (with "N_" in front when it does not start with a
 // letter), numbered "_1", "_2", ... until it is unique among all of them and the reserved
 // names (all compared without regard to case).
-std::vector<EdifName> EdifNamesOf(const std::vector<std::string>& texts,
-                                  const std::vector<std::string>& reserved);
+std::vector<EdifOutName> EdifNamesOf(const std::vector<std::string>& texts,
+                                     const std::vector<std::string>& reserved);
 
 }  // namespace drom::fitkit

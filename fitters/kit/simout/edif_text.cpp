@@ -174,12 +174,12 @@ std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model) {
   for (const SimCell* cell : definitions) library_names.push_back(cell->type);
 
   const std::string stem = StrFileStem(fct.name ? fct.name->c_str() : "").value_or("");
-  const EdifName design = EdifNamesOf({stem}, library_names).front();
+  const EdifOutName design = EdifNamesOf({stem}, library_names).front();
   const std::vector<std::string> inputs = PortsWithoutAlias(fct.In, fct.Wiring.get());
   const std::vector<std::string> outputs = PortsWithoutAlias(fct.Out, fct.Wiring.get());
   std::vector<std::string> port_texts = inputs;
   port_texts.insert(port_texts.end(), outputs.begin(), outputs.end());
-  const std::vector<EdifName> ports = EdifNamesOf(port_texts, {});
+  const std::vector<EdifOutName> ports = EdifNamesOf(port_texts, {});
 
   out << "(edif " << design.NameDef() << "\n  (edifversion 2 0 0)\n  (ediflevel 0)\n"
       << "  (keywordmap (keywordlevel 0))\n";
@@ -210,7 +210,7 @@ std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model) {
       << "          (instance PowGND (viewref netlist (cellref GND (libraryref DESIGNS))))\n";
 
   NetWriter nets(model, cells);
-  for (const EdifName& port : ports) nets.AddTopPort(port.text, port.identifier);
+  for (const EdifOutName& port : ports) nets.AddTopPort(port.text, port.identifier);
   nets.Write(run, out);
 
   out << "        )\n      )\n    )\n  )\n  (comment \"Reference To The Cell Of Highest Level\")\n"

@@ -11,12 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "fitters/kit/fct/netlist_edit.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/readers/edif_reader.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/simout/edif_names.hpp"
 #include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/edif_netlist_check.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/tests/fct_truth.hpp"
 
 namespace edif_out_test {
 
@@ -238,7 +243,7 @@ TEST(KitEdifOut, IdentifierRule) {
                                                            {std::string(255, 'a'), true},
                                                            {std::string(256, 'a'), false}};
   for (const auto& [text, identifier] : cases) EXPECT_EQ(EdifIsIdentifier(text), identifier) << text;
-  const std::vector<EdifName> names = EdifNamesOf({std::string(300, '.'), "a", "A", "and2"}, {"AND2"});
+  const std::vector<EdifOutName> names = EdifNamesOf({std::string(300, '.'), "a", "A", "and2"}, {"AND2"});
   EXPECT_TRUE(EdifIsIdentifier(names[0].identifier)) << names[0].identifier;
   // Unique without regard to case, apart from the reserved names.
   EXPECT_EQ(names[1].NameDef(), "a");
@@ -336,6 +341,53 @@ TEST(KitEdifOut, FixtureFitsGiveWellFormedNetlists) {
     const std::string text = SimEdifText(fit.run, *fit.fct, model);
     EXPECT_EQ(Problems(text), "") << text;
     EXPECT_NE(text.find("(design PCB (cellref fixture (libraryref DESIGNS)))"), std::string::npos);
+  }
+}
+
+// The netlist read back by the kit's EDIF reader against aprim.lib, with each tri-state
+// driver that the fixture fits always enable (EN on vcc) taken as a wire from its data to
+// its output, so that the design's outputs are functions of its inputs again.
+FctPtr ReadBack(const std::string& text) {
+  std::ostringstream console;
+  KitRun run(console);
+  FctPtr fct;
+  EXPECT_EQ(EdifReadCommand(run, text, DROM_APRIM_LIB, fct), 1) << console.str();
+  if (!fct || !fct->Wiring) return fct;
+  for (const auto& entry : fct->Wiring->Gates) {
+    const Gate* gate = entry->gate();
+    if (entry->kind != TH_GATE || gate == nullptr) continue;
+    const std::string& out = gate->outZ.empty() ? gate->out : gate->outZ;
+    const int out_id = VarIdFromNameInList(&fct->In, out);
+    const int data_id = FctVarIdFromName(*fct, gate->data);
+    EXPECT_TRUE(out_id != 0 && data_id != 0) << "tri-state driver " << gate->nameB;
+    if (out_id == 0 || data_id == 0) continue;
+    VarListMove(out_id, fct->In, fct->Local);
+    --fct->nIn, ++fct->nLocal;
+    fct_build::AddEq(*fct, out_id, FctTreeNewVar(data_id));
+  }
+  return fct;
+}
+
+// Combinational fixture fits: the netlist read back computes the design's outputs; with
+// one connection of the model swapped it does not, so the comparison can fail.
+TEST(KitEdifOut, ReadBackIsEquivalentToTheDesign) {
+  for (int k = 0; k < 3; ++k) {
+    const Design& design = Designs()[static_cast<std::size_t>(k)];
+    SCOPED_TRACE(design.what);
+    Fit fit(design.eqn);
+    ASSERT_TRUE(fit.fct);
+    fit.fct->name = "fixture";
+    SimModel model = SimModelBuild(fit.run, *fit.fct);
+    FctPtr back = ReadBack(SimEdifText(fit.run, *fit.fct, model));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(fct_truth::SameOutputFunctions(*fit.fct, *back));
+    if (k != 0) continue;
+    // Y = A * B + !C: the literal A of the first term and C of the second swap places.
+    SimMacrocell& mc = model.macrocells.at(1);
+    std::swap(mc.terms.at(1).at(1).ports.at(2).signal, mc.terms.at(2).at(1).ports.at(2).signal);
+    FctPtr broken = ReadBack(SimEdifText(fit.run, *fit.fct, model));
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(fct_truth::SameOutputFunctions(*fit.fct, *broken));
   }
 }
 
