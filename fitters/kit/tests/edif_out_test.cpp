@@ -15,13 +15,12 @@
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/readers/edif_reader.hpp"
-#include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/simout/edif_names.hpp"
-#include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/edif_netlist_check.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 #include "fitters/kit/tests/fct_truth.hpp"
+#include "fitters/kit/tests/sim_fit.hpp"
 
 namespace edif_out_test {
 
@@ -287,19 +286,7 @@ TEST(KitEdifOut, CheckerRejectsBrokenNetlists) {
 }
 
 // Fixture fits: a fake resource table (one macrocell per pin or node) and fixed delays.
-struct Fit {
-  std::ostringstream console;
-  KitRun run{console};
-  SimFakeHost host;
-  FctPtr fct;
-
-  explicit Fit(const std::string& eqn) {
-    run.host = &host;
-    run.clock = [] { return std::time_t{1700000000}; };
-    EXPECT_EQ(EqnReadSpec(run, eqn, fct), 1) << console.str();
-    if (fct) host.McSites() = SimFakeSites(run, *fct);
-  }
-};
+using sim_fit::Fit;
 
 struct Design {
   const char* what;

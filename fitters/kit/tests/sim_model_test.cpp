@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "fitters/kit/core/kit_run.hpp"
-#include "fitters/kit/readers/eqn_reader.hpp"
-#include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
+#include "fitters/kit/tests/sim_fit.hpp"
 
 namespace drom::fitkit {
 namespace sim_model_test {
@@ -20,19 +17,7 @@ const char* const kRegister =
     "INORDER = CLK A B C XQ;\nOUTORDER = X XD;\nX = XQ;\nXD = A * B + !C + A * !XQ;\n"
     "EXTRA_WIRING =\nD_GATE r X CLK RECK * * * * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\n";
 
-struct Fit {
-  std::ostringstream console;
-  KitRun run{console};
-  SimFakeHost host;
-  FctPtr fct;
-
-  explicit Fit(const std::string& eqn) {
-    run.host = &host;
-    run.clock = [] { return std::time_t{1700000000}; };
-    EXPECT_EQ(EqnReadSpec(run, eqn, fct), 1) << console.str();
-    host.McSites() = SimFakeSites(run, *fct);
-  }
-};
+using sim_fit::Fit;
 
 std::string Signal(const SimCell& cell, const std::string& port) {
   for (const SimPort& p : cell.ports)

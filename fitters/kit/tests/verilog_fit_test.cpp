@@ -18,10 +18,9 @@
 #include <sstream>
 #include <string>
 
-#include "fitters/kit/readers/eqn_reader.hpp"
-#include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/fct_verilog.hpp"
+#include "fitters/kit/tests/sim_fit.hpp"
 #include "fitters/kit/tests/verilog_cosim.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/checkers.hpp"
@@ -85,20 +84,13 @@ std::vector<FitCase> Cases() {
 
 std::string Library() { return std::string(DROM_SHARED_DIR) + "/verilog/aprim_cells.v"; }
 
-struct Fit {
-  std::ostringstream console;
-  KitRun run{console};
-  SimFakeHost host;
-  FctPtr fct;
+// A fixture fit of the design named design, with its model.
+struct ModelFit : sim_fit::Fit {
   SimModel model;
 
-  Fit(const std::string& eqn, const std::string& design, const std::vector<std::string>& bidirectional = {}) {
-    run.host = &host;
-    run.clock = [] { return std::time_t{1700000000}; };
-    EXPECT_EQ(EqnReadSpec(run, eqn, fct), 1) << console.str();
+  ModelFit(const std::string& eqn, const std::string& design, const std::vector<std::string>& bidirectional)
+      : Fit(eqn, bidirectional) {
     if (!fct) return;
-    for (const std::string& pin : bidirectional) host.Lists().bidirectional_bufs.add(pin);
-    host.McSites() = SimFakeSites(run, *fct);
     fct->name = design;
     model = SimModelBuild(run, *fct);
   }
@@ -161,7 +153,7 @@ TEST(KitVerilogFit, ModelsCompileAnnotateAndSimulateAsTheDesign) {
         SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode) + (broken ? " broken" : ""));
         ScratchDir dir;
         const std::string design = (dir / c.name).string();
-        Fit fit(c.eqn, design, c.bidirectional);
+        ModelFit fit(c.eqn, design, c.bidirectional);
         ASSERT_TRUE(fit.fct);
         ASSERT_FALSE(fit.model.macrocells.empty()) << fit.console.str();
         if (broken) Break(fit.model);

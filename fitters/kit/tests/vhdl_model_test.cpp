@@ -6,13 +6,12 @@
 #include <tuple>
 #include <vector>
 
-#include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/simout/sim_bus_groups.hpp"
-#include "fitters/kit/simout/sim_fake_fit.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/simout/vhdl_names.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 #include "fitters/kit/tests/fct_verilog.hpp"
+#include "fitters/kit/tests/sim_fit.hpp"
 #include "fitters/kit/tests/vhdl_cosim.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
@@ -374,20 +373,14 @@ TEST(KitVhdlModel, FixtureFitsRunInGhdlAsTheDesign) {
     GTEST_SKIP() << "ghdl or iverilog missing";
   for (const FitCase& row : FitCases()) {
     SCOPED_TRACE(row.name);
-    std::ostringstream console;
-    KitRun run(console);
-    SimFakeHost host;
-    run.host = &host;
-    for (const std::string& pin : row.bidirectional) host.Lists().bidirectional_bufs.add(pin);
-    FctPtr fct;
-    ASSERT_EQ(EqnReadSpec(run, row.eqn, fct), 1) << console.str();
-    fct->name = "top";
-    host.McSites() = SimFakeSites(run, *fct);
-    const SimModel model = SimModelBuild(run, *fct);
+    sim_fit::Fit fit(row.eqn, row.bidirectional);
+    ASSERT_TRUE(fit.fct) << fit.console.str();
+    fit.fct->name = "top";
+    const SimModel model = SimModelBuild(fit.run, *fit.fct);
     SimModel broken = model;
     ASSERT_TRUE(SwapOneConnection(broken));
 
-    const verilog_cosim::Ports ports = verilog_cosim::PortsOf(*fct);
+    const verilog_cosim::Ports ports = verilog_cosim::PortsOf(*fit.fct);
     verilog_cosim::Options options;
     options.cycles = 40;
     options.reset = row.reset;
@@ -395,10 +388,10 @@ TEST(KitVhdlModel, FixtureFitsRunInGhdlAsTheDesign) {
     verilog.registers_start_at_zero = true;
     drom::test_support::ScratchDir dir;
     std::string error;
-    const auto want = verilog_cosim::Simulate({fct_verilog::FctVerilog(*fct, verilog), "reference", {}},
+    const auto want = verilog_cosim::Simulate({fct_verilog::FctVerilog(*fit.fct, verilog), "reference", {}},
                                               ports, options, dir.path(), "reference", error);
     ASSERT_TRUE(error.empty()) << error;
-    const List<SimBusGroup> groups = SimBusGroups(run, *fct);
+    const List<SimBusGroup> groups = SimBusGroups(fit.run, *fit.fct);
     std::vector<vhdl_cosim::BenchPort> inputs, outputs;
     for (const auto* list : {&ports.clocks, &ports.inputs})
       for (const std::string& name : *list) inputs.push_back({name, VhdlName(name, groups)});
@@ -407,14 +400,14 @@ TEST(KitVhdlModel, FixtureFitsRunInGhdlAsTheDesign) {
         vhdl_cosim::Bench(verilog_cosim::Bench("top", ports, options), "top", inputs, outputs);
     for (const int mode : {1, 2}) {
       SCOPED_TRACE(mode);
-      const std::string text = SimVhdlText(run, *fct, model, mode);
+      const std::string text = SimVhdlText(fit.run, *fit.fct, model, mode);
       const vhdl_cosim::Run good = vhdl_cosim::Simulate(text, bench, dir.path());
       ASSERT_TRUE(good.error.empty()) << good.error << text;
       const auto same = vhdl_cosim::Compare(want, good.samples, ports.outputs);
       EXPECT_TRUE(same.Equal()) << same.error << "\n" << text;
       EXPECT_GT(same.compared, 40U);
       const vhdl_cosim::Run bad =
-          vhdl_cosim::Simulate(SimVhdlText(run, *fct, broken, mode), bench, dir.path());
+          vhdl_cosim::Simulate(SimVhdlText(fit.run, *fit.fct, broken, mode), bench, dir.path());
       ASSERT_TRUE(bad.error.empty()) << bad.error;
       EXPECT_FALSE(vhdl_cosim::Compare(want, bad.samples, ports.outputs).Equal());
     }
