@@ -17,44 +17,17 @@
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/simout/edif_names.hpp"
+#include "fitters/kit/simout/sim_cell_order.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 
 namespace drom::fitkit {
 namespace {
 
-void AddGroup(std::vector<const SimCell*>& cells, const SimTermGroup& group) {
-  if (group.and_cell) cells.push_back(&*group.and_cell);
-  for (const SimCell& cell : group.literals) cells.push_back(&cell);
-}
-
-// The cells of the model in the order of every view: per record the output driver, its OE
-// AND and literals; the pass buffer; the register and its clock, reset, preset and enable
-// groups; the XOR and its second input's group; the OR; the ANDs; the literals of each
-// product term; the foldback group.
+// The cells of the model in the order of every view.
 std::vector<const SimCell*> CellsInOrder(const SimModel& model) {
   std::vector<const SimCell*> cells;
-  for (const SimMacrocell& mc : model.macrocells) {
-    if (mc.out) {
-      cells.push_back(&mc.out->driver);
-      if (mc.out->oe_and) cells.push_back(&*mc.out->oe_and);
-      for (const SimCell& cell : mc.out->oe_literals) cells.push_back(&cell);
-    }
-    if (mc.pass) cells.push_back(&*mc.pass);
-    if (mc.reg) {
-      cells.push_back(&mc.reg->cell);
-      for (const SimTermGroup* group : {&mc.reg->clock, &mc.reg->reset, &mc.reg->preset, &mc.reg->enable})
-        AddGroup(cells, *group);
-    }
-    if (mc.xor_group) {
-      cells.push_back(&mc.xor_group->cell);
-      if (mc.xor_group->second) AddGroup(cells, *mc.xor_group->second);
-    }
-    if (mc.or_cell) cells.push_back(&*mc.or_cell);
-    for (const SimCell& cell : mc.ands) cells.push_back(&cell);
-    for (const List<SimCell>& term : mc.terms)
-      for (const SimCell& cell : term) cells.push_back(&cell);
-    if (mc.foldback) AddGroup(cells, *mc.foldback);
-  }
+  for (const SimMacrocell& mc : model.macrocells)
+    SimForEachCell(mc, [&cells](const SimCell& cell) { cells.push_back(&cell); });
   return cells;
 }
 

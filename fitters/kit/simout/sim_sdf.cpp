@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/simout/sim_cell_order.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 
 namespace drom::fitkit {
@@ -73,11 +74,6 @@ void Cell(std::ostringstream& out, const SimCell& cell, int setup, int hold) {
   out << "    ))\n";
 }
 
-void Group(std::ostringstream& out, const SimTermGroup& group, int setup, int hold) {
-  if (group.and_cell) Cell(out, *group.and_cell, setup, hold);
-  for (const SimCell& literal : group.literals) Cell(out, literal, setup, hold);
-}
-
 }  // namespace
 
 std::string SimSdfText(KitRun& run, const Fct& fct, const SimModel& model) {
@@ -95,28 +91,8 @@ std::string SimSdfText(KitRun& run, const Fct& fct, const SimModel& model) {
   out << "(DELAYFILE\n(SDFVERSION \"1.0\")\n(DESIGN \"" << stem << "\")\n(DATE\"" << date << "\")\n";
   out << "(VENDOR \"QUARN\")\n(PROGRAM \"QUARN FITTER\")\n(VERSION \"Version 1.5\")\n(DIVIDER . )\n"
          "(TIMESCALE 1ns)\n";
-  for (const SimMacrocell& mc : model.macrocells) {
-    if (mc.out) {
-      Cell(out, mc.out->driver, setup, hold);
-      if (mc.out->oe_and) Cell(out, *mc.out->oe_and, setup, hold);
-      for (const SimCell& literal : mc.out->oe_literals) Cell(out, literal, setup, hold);
-    }
-    if (mc.pass) Cell(out, *mc.pass, setup, hold);
-    if (mc.reg) {
-      Cell(out, mc.reg->cell, setup, hold);
-      for (const SimTermGroup* group : {&mc.reg->clock, &mc.reg->reset, &mc.reg->preset, &mc.reg->enable})
-        Group(out, *group, setup, hold);
-    }
-    if (mc.xor_group) {
-      Cell(out, mc.xor_group->cell, setup, hold);
-      if (mc.xor_group->second) Group(out, *mc.xor_group->second, setup, hold);
-    }
-    if (mc.or_cell) Cell(out, *mc.or_cell, setup, hold);
-    for (const SimCell& and_cell : mc.ands) Cell(out, and_cell, setup, hold);
-    for (const List<SimCell>& term : mc.terms)
-      for (const SimCell& literal : term) Cell(out, literal, setup, hold);
-    if (mc.foldback) Group(out, *mc.foldback, setup, hold);
-  }
+  for (const SimMacrocell& mc : model.macrocells)
+    SimForEachCell(mc, [&](const SimCell& cell) { Cell(out, cell, setup, hold); });
   out << ")\n";
   return out.str();
 }
