@@ -184,6 +184,33 @@ inline bool Available() {
   return drom::test_support::have_checker("iverilog") && drom::test_support::have_checker("vvp");
 }
 
+// Compares the model's sampled lines with the reference's, where the reference's letter is
+// determined. Both must hold the two samples of each of the bench's cycles.
+inline Result Compare(const std::vector<std::string>& want, const std::vector<std::string>& got,
+                      const std::vector<std::string>& outputs, int cycles) {
+  Result result;
+  const std::size_t expected = 2 * static_cast<std::size_t>(cycles);
+  if (want.size() != expected || got.size() != expected) {
+    result.error = "the simulations printed " + std::to_string(want.size()) + " and " +
+                   std::to_string(got.size()) + " samples, not " + std::to_string(expected);
+    return result;
+  }
+  result.ran = true;
+  for (std::size_t n = 0; n < want.size(); ++n) {
+    for (std::size_t k = 0; k < outputs.size() && k < want[n].size(); ++k) {
+      if (want[n][k] == 'X') continue;
+      ++result.compared;
+      if (k < got[n].size() && got[n][k] == want[n][k]) continue;
+      if (result.differences++ == 0) {
+        result.error = "cycle " + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " before" : " after") +
+                       " the clock: output " + outputs[k] + " is " + want[n][k] + " in the reference, " +
+                       (k < got[n].size() ? got[n][k] : '?') + " in the model";
+      }
+    }
+  }
+  return result;
+}
+
 // Runs both models under the same bench and compares their letters.
 inline Result CoSimulate(const Model& reference, const Model& model, const Ports& ports,
                          const Options& options, const std::filesystem::path& dir) {
@@ -192,26 +219,7 @@ inline Result CoSimulate(const Model& reference, const Model& model, const Ports
   if (!result.error.empty()) return result;
   const auto got = Simulate(model, ports, options, dir, "model", result.error);
   if (!result.error.empty()) return result;
-  const std::size_t expected = 2 * static_cast<std::size_t>(options.cycles);
-  if (want.size() != expected || got.size() != expected) {
-    result.error = "the simulations printed " + std::to_string(want.size()) + " and " +
-                   std::to_string(got.size()) + " samples, not " + std::to_string(expected);
-    return result;
-  }
-  result.ran = true;
-  for (std::size_t n = 0; n < want.size(); ++n) {
-    for (std::size_t k = 0; k < ports.outputs.size() && k < want[n].size(); ++k) {
-      if (want[n][k] == 'X') continue;
-      ++result.compared;
-      if (k < got[n].size() && got[n][k] == want[n][k]) continue;
-      if (result.differences++ == 0) {
-        result.error = "cycle " + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " before" : " after") +
-                       " the clock: output " + ports.outputs[k] + " is " + want[n][k] +
-                       " in the reference, " + (k < got[n].size() ? got[n][k] : '?') + " in the model";
-      }
-    }
-  }
-  return result;
+  return Compare(want, got, ports.outputs, options.cycles);
 }
 
 // The ports of a system as the Verilog writer gives them by default, with its clock inputs

@@ -2,7 +2,8 @@
 // Test helper: simulation of a VHDL model in ghdl against a Verilog reference in iverilog.
 // The VHDL bench replays the Verilog bench of verilog_cosim (the same input changes, waits
 // and samples, line by line), so both simulations see the same vectors, and prints the same
-// letter lines (H, L, Z, X). The simulation library qrnl_vtl is analysed from data/vhdl.
+// letter lines (H, L, Z, X), which verilog_cosim::Compare compares with the reference's. The
+// simulation library qrnl_vtl is analysed from data/vhdl.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,30 +120,6 @@ inline Run Simulate(const std::string& model, const std::string& bench, const st
       return result;
     }
     if (words[0] == "-r") result.samples = verilog_cosim::Samples(run.out);
-  }
-  return result;
-}
-
-// Compares a model's samples with the reference's, where the reference is determined.
-inline verilog_cosim::Result Compare(const std::vector<std::string>& want,
-                                     const std::vector<std::string>& got,
-                                     const std::vector<std::string>& outputs) {
-  verilog_cosim::Result result;
-  if (want.size() != got.size() || want.empty()) {
-    result.error = "the simulations printed " + std::to_string(want.size()) + " and " +
-                   std::to_string(got.size()) + " samples";
-    return result;
-  }
-  result.ran = true;
-  for (std::size_t n = 0; n < want.size(); ++n) {
-    for (std::size_t k = 0; k < outputs.size() && k < want[n].size(); ++k) {
-      if (want[n][k] == 'X') continue;
-      ++result.compared;
-      if (k < got[n].size() && got[n][k] == want[n][k]) continue;
-      if (result.differences++ == 0)
-        result.error = "sample " + std::to_string(n + 1) + ": output " + outputs[k] + " is " + want[n][k] +
-                       " in the reference, " + (k < got[n].size() ? got[n][k] : '?') + " in the model";
-    }
   }
   return result;
 }

@@ -291,12 +291,12 @@ TEST(KitVhdlModel, GhdlRunsTheSmallModelInBothModes) {
     const vhdl_cosim::Run good =
         vhdl_cosim::Simulate(SimVhdlText(run, fct, SmallModel(), mode), bench, dir.path());
     ASSERT_TRUE(good.error.empty()) << good.error;
-    const auto same = vhdl_cosim::Compare(want, good.samples, ports.outputs);
+    const auto same = verilog_cosim::Compare(want, good.samples, ports.outputs, options.cycles);
     EXPECT_TRUE(same.Equal()) << same.error;
     EXPECT_GT(same.compared, 100U);
     const vhdl_cosim::Run bad = vhdl_cosim::Simulate(SimVhdlText(run, fct, broken, mode), bench, dir.path());
     ASSERT_TRUE(bad.error.empty()) << bad.error;
-    EXPECT_FALSE(vhdl_cosim::Compare(want, bad.samples, ports.outputs).Equal());
+    EXPECT_FALSE(verilog_cosim::Compare(want, bad.samples, ports.outputs, options.cycles).Equal());
   }
 }
 
@@ -403,13 +403,13 @@ TEST(KitVhdlModel, FixtureFitsRunInGhdlAsTheDesign) {
       const std::string text = SimVhdlText(fit.run, *fit.fct, model, mode);
       const vhdl_cosim::Run good = vhdl_cosim::Simulate(text, bench, dir.path());
       ASSERT_TRUE(good.error.empty()) << good.error << text;
-      const auto same = vhdl_cosim::Compare(want, good.samples, ports.outputs);
+      const auto same = verilog_cosim::Compare(want, good.samples, ports.outputs, options.cycles);
       EXPECT_TRUE(same.Equal()) << same.error << "\n" << text;
       EXPECT_GT(same.compared, 40U);
       const vhdl_cosim::Run bad =
           vhdl_cosim::Simulate(SimVhdlText(fit.run, *fit.fct, broken, mode), bench, dir.path());
       ASSERT_TRUE(bad.error.empty()) << bad.error;
-      EXPECT_FALSE(vhdl_cosim::Compare(want, bad.samples, ports.outputs).Equal());
+      EXPECT_FALSE(verilog_cosim::Compare(want, bad.samples, ports.outputs, options.cycles).Equal());
     }
   }
 }
