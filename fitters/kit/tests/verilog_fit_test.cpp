@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "fitters/kit/tests/fct_verilog.hpp"
 #include "fitters/kit/tests/sim_fit.hpp"
 #include "fitters/kit/tests/verilog_cosim.hpp"
+#include "fitters/kit/tests/yosys_abc.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
@@ -130,17 +130,7 @@ int YosysAbc(const ScratchDir& dir, const std::string& module, const std::filesy
   const std::optional<std::string> eqn = EqnText(fct);
   EXPECT_TRUE(eqn.has_value());
   std::ofstream(dir / "design.eqn") << eqn.value_or("");
-  // yosys reads no user-defined primitives; combinational cells need none.
-  std::ofstream(dir / "cells.v") << std::regex_replace(drom::test_support::read_text(Library()),
-                                                       std::regex("primitive [^]*?endprimitive\n"), "");
-  const ProgramRun yosys = drom::test_support::run_captured(
-      drom::test_support::checker_path("yosys"),
-      {"-q", "-p",
-       "read_verilog " + (dir / "cells.v").string() + " " + vo.string() + "; hierarchy -top " + module +
-           "; proc; flatten; techmap; opt; write_blif " + (dir / "model.blif").string()},
-      dir.path());
-  EXPECT_EQ(yosys.status, 0) << yosys.out << yosys.err;
-  return drom::test_support::abc_equivalent(dir / "model.blif", dir / "design.eqn", dir.path());
+  return yosys_abc::ModelEquivalent(dir.path(), module, vo, dir / "design.eqn", Library());
 }
 
 TEST(KitVerilogFit, ModelsCompileAnnotateAndSimulateAsTheDesign) {

@@ -17,6 +17,7 @@
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/simout/verilog_names.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/tests/yosys_abc.hpp"
 #include "tests/support/checkers.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -109,11 +110,18 @@ void DemoModel(SimModel& model) {
   model.signal_end = 12;
 }
 
-std::string DemoText(int mode, Demo& demo, KitRun& run) {
+std::string DemoText(int mode, const Demo& demo, KitRun& run) {
   run.clock = [] { return std::time_t{1000000000}; };
   run.host->RunSettings().fitter_version = "2.1";
   run.sim_counters.instance = 16;
   return SimVerilogText(run, demo.fct, demo.model, mode, "/work/designs/demo");
+}
+
+// The same, written by a run of its own.
+std::string DemoText(int mode, const Demo& demo) {
+  std::ostringstream console;
+  KitRun run(console);
+  return DemoText(mode, demo, run);
 }
 
 TEST(KitVerilogModel, Identifiers) {
@@ -300,27 +308,18 @@ TEST(KitVerilogModel, CoSimulation) {
   for (const int mode : {1, 2}) {
     for (const bool broken : {false, true}) {
       SCOPED_TRACE(std::to_string(mode) + (broken ? " broken" : ""));
-      std::ostringstream console;
-      KitRun run(console);
       Demo demo;
       DemoFct(demo.fct);
       DemoModel(demo.model);
       if (broken) demo.model.macrocells.at(2).ands.at(1).ports.at(3).signal = "s_10";
       ScratchDir dir;
-      const int mismatches = CoSimulate(dir, DemoText(mode, demo, run), mode == 2);
+      const int mismatches = CoSimulate(dir, DemoText(mode, demo), mode == 2);
       if (broken)
         EXPECT_GT(mismatches, 0);
       else
         EXPECT_EQ(mismatches, 0);
     }
   }
-}
-
-// The library without its user-defined primitives, which yosys does not read; the modules
-// of the combinational cells are all a combinational model needs.
-std::string CombinationalLibrary() {
-  return std::regex_replace(drom::test_support::read_text(Library()),
-                            std::regex("primitive [^]*?endprimitive\n"), "");
 }
 
 // yosys reads the combinational part of the demo (y = a & !b) in both modes and writes it
@@ -332,8 +331,6 @@ TEST(KitVerilogModel, YosysAbcEquivalence) {
   for (const int mode : {1, 2}) {
     for (const bool broken : {false, true}) {
       SCOPED_TRACE(std::to_string(mode) + (broken ? " broken" : ""));
-      std::ostringstream console;
-      KitRun run(console);
       Demo demo;
       demo.fct.name = "comb";
       AddVar(demo.fct, Role::In, "a", 1);
@@ -345,19 +342,11 @@ TEST(KitVerilogModel, YosysAbcEquivalence) {
       demo.model.signal_end = 6;
       if (broken) demo.model.macrocells.at(1).terms.at(1).at(2).ports.at(2).signal = "a";
       ScratchDir dir;
-      Write(dir / "comb.vo", DemoText(mode, demo, run));
-      Write(dir / "cells.v", CombinationalLibrary());
+      Write(dir / "comb.vo", DemoText(mode, demo));
       Write(dir / "design.blif", ".model design\n.inputs a b\n.outputs y\n.names a b y\n10 1\n.end\n");
-      const ProgramRun yosys = drom::test_support::run_captured(
-          drom::test_support::checker_path("yosys"),
-          {"-q", "-p",
-           "read_verilog " + (dir / "cells.v").string() + " " + (dir / "comb.vo").string() +
-               "; hierarchy -top comb; proc; flatten; techmap; opt; write_blif " +
-               (dir / "comb.blif").string()},
-          dir.path());
-      ASSERT_EQ(yosys.status, 0) << yosys.out << yosys.err;
-      EXPECT_EQ(drom::test_support::abc_equivalent(dir / "comb.blif", dir / "design.blif", dir.path()),
-                broken ? 1 : 0);
+      EXPECT_EQ(
+          yosys_abc::ModelEquivalent(dir.path(), "comb", dir / "comb.vo", dir / "design.blif", Library()),
+          broken ? 1 : 0);
     }
   }
 }
