@@ -4,7 +4,8 @@
 #   its table: FctSimplify and FctMinimizeLocal on 10,000 generated equations.
 # run_bench.sh [BUILD_DIR] --pla [--repeat R] [--jobs N] [--timeout S] [--self-test] [FOLDERS...]
 #   Runs pla_bench.py with that kit_bench over the benchmark PLAs (default: lgsynth91/,
-#   berkeley/ and hard/ of ../shared/bench/pla); exit status 1 when a result fails its check.
+#   berkeley/ and hard/ of ../shared/bench/pla), the mapping tables of --map after its tables;
+#   exit status 1 when a result fails its check.
 # run_bench.sh [BUILD_DIR] --map [--jobs N] [--timeout S] [--self-test] [FOLDERS...]
 #   The same run with only the mapping tables: each factorised PLA and abc's own flow mapped by
 #   berkeley-abc on the genlib of aprim.lib that the build writes (pla_bench.py --map-only).
