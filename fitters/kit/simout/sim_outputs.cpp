@@ -12,26 +12,19 @@
 
 namespace drom::fitkit {
 
-// The VHDL, EDIF and Verilog views are built on other branches; until they are merged a view
-// whose writer is not linked in is skipped.
-[[gnu::weak]] std::string SimVhdlText(KitRun& run, const Fct& fct, const SimModel& model, int mode);
-[[gnu::weak]] std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model);
-[[gnu::weak]] std::string SimVerilogText(KitRun& run, const Fct& fct, const SimModel& model, int mode,
-                                         std::string_view design);
-
 int SimOutputsWrite(KitRun& run, std::string_view design, Fct& fct) {
   const FitOutputSettings settings = run.host->OutputSettings();
   if (!settings.read_from_edif) fct.name = std::string(design);
   const SimModel model = SimModelBuild(run, fct);
   const std::string base(design);
   std::vector<std::pair<std::string, std::string>> files;
-  if (settings.edif_output && SimEdifText != nullptr)
+  if (settings.edif_output)
     files.emplace_back(base + ".edn", SimEdifText(run, fct, model));
   if (settings.vhdl_mode == 1 || settings.verilog_mode == 1)
     files.emplace_back(base + ".sdo", SimSdfText(run, fct, model));
-  if ((settings.vhdl_mode == 1 || settings.vhdl_mode == 2) && SimVhdlText != nullptr)
+  if (settings.vhdl_mode == 1 || settings.vhdl_mode == 2)
     files.emplace_back(base + ".vho", SimVhdlText(run, fct, model, settings.vhdl_mode));
-  if ((settings.verilog_mode == 1 || settings.verilog_mode == 2) && SimVerilogText != nullptr)
+  if (settings.verilog_mode == 1 || settings.verilog_mode == 2)
     files.emplace_back(base + ".vo", SimVerilogText(run, fct, model, settings.verilog_mode, design));
   for (const auto& [path, text] : files) {
     if (!platform::write_file_atomically(path, text)) {

@@ -101,8 +101,31 @@ TEST(KitEdif, FailureCorpus) {
 TEST(KitEdif, ReadsOneGate) {
   const ReadResult r = ReadText(FixtureText(kFixtures / "and2.edn"));
   ASSERT_EQ(r.result, 1) << r.console;
-  EXPECT_EQ(r.console, "");
+  // The read always looks for the pins of an earlier fit; this run has no design name.
+  EXPECT_EQ(r.console, "Can not open .pin file\n");
   EXPECT_EQ(EqnText(*r.fct).value_or(""), "INORDER = a b;\nOUTORDER = y;\ny = a * b;\n");
+}
+
+// The pin file of the fit's design ("<design>.pin") gives the user pin assignments.
+TEST(KitEdif, ReadTakesThePinsOfAnEarlierFit) {
+  test_support::ScratchDir dir;
+  std::ofstream(dir.path() / "and2.pin") << "CHIP \"and2\" ASSIGNED TO AN PLCC44\na : 12\ny : 600\nVCC : 3\n";
+  std::ostringstream console;
+  KitRun run{console};
+  run.host->FitDesignName() = (dir.path() / "and2").string();
+  FctPtr fct;
+  ASSERT_EQ(
+      KitRunCommand(
+          run,
+          [&] { return EdifReadCommand(run, FixtureText(kFixtures / "and2.edn"), DROM_APRIM_LIB, fct); }),
+      1)
+      << console.str();
+  EXPECT_EQ(console.str(), "");
+  ASSERT_EQ(run.UserPinList.count(), 2);
+  EXPECT_EQ(run.UserPinList.at(1).name, "a");
+  EXPECT_EQ(run.UserPinList.at(1).pin, 12);
+  EXPECT_EQ(run.UserPinList.at(2).name, "y");
+  EXPECT_EQ(run.UserPinList.at(2).pin, 600);
 }
 
 // The read command reads format EDIF against the library of -lib and stores the design.
@@ -183,7 +206,7 @@ TEST(KitEdif, PortOutsideCellLeavesInstanceOut) {
                                         "(net d (joined (portRef d) (portRef D (instanceRef f)) (portRef FOO "
                                         "(instanceRef f))))"));
   ASSERT_EQ(r.result, 1) << r.console;
-  EXPECT_EQ(r.console, "Port FOO in cell DFFEARS does not exist\n");
+  EXPECT_EQ(r.console, "Port FOO in cell DFFEARS does not exist\nCan not open .pin file\n");
   EXPECT_TRUE(r.fct->Wiring->Gates.empty());
 }
 
