@@ -2,7 +2,9 @@
 // hand-made models (exact lines), one net per signal however many ports it joins, the
 // design cell named after the design's file stem, names that are no EDIF identifiers
 // renamed, and every netlist passing the independent checker (edif_netlist_check.hpp), which
-// in turn rejects broken netlists.
+// in turn rejects broken netlists. Read back by the kit's EDIF reader against aprim.lib, the
+// fixture fits' netlists compute the design's outputs (combinational ones) or simulate as the
+// design in iverilog (registered ones).
 #include <gtest/gtest.h>
 
 #include <memory>
