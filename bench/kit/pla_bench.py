@@ -13,6 +13,11 @@ each operand counts twice, as in abc's factored forms) are set beside abc's
 `read_pla; fx; print_stats -f` (lit(fac)). With --self-test one literal of every result is
 flipped before the check, which must then fail. Prints a Markdown table per folder and the
 goals; exit status 1 when a result fails its check (or, with --self-test, passes it).
+
+With --genlib the EQN is also mapped on that genlib by berkeley-abc beside abc's own
+`strash; dch; map` of the PLA (map_pla.py), and a mapping table follows per folder; with
+--map-only only the mapping tables are printed (the kit flow still runs to make the EQN, but
+EquivFct, abc's literal count and the EQN's own check are skipped).
 """
 import argparse
 import concurrent.futures
@@ -28,11 +33,14 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "small"))
 from pla_sweep import named  # noqa: E402
 from tt2_sweep import abc_cec, cec_pair  # noqa: E402
+import map_pla  # noqa: E402
 
 STEPS = ["read", "simplify", "minimize_local", "xor_detect", "factor", "equiv"]
 FLOW = STEPS[:-1]  # the synthesis flow; equiv is the check
 SCRIPT = ("read {src} -ifmt TT -d source; read {src} -ifmt TT; simplify; minimize_local; xor_detect; "
           "factor 10 1; xor_fold; equiv source; write_eqn {eqn}")
+# The mapping alone needs only the EQN: its mapped networks are checked by abc.
+MAP_SCRIPT = SCRIPT.replace("equiv source; ", "")
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_.\[\]]*")
 
 
@@ -120,6 +128,12 @@ def care_check(reference, written, work, abc):
     return "ok (care set)" if verdict == "ok" else verdict
 
 
+def check_eqn(reference, written, work, abc):
+    """abc's verdict on an EQN text against the PLA: on its care set when it has don't-care
+    outputs, else plain cec."""
+    return care_check(reference, written, work, abc) or cec_pair(reference, written, work, abc)
+
+
 def abc_literals(reference, work, abc):
     path = os.path.join(work, "fx.pla")
     with open(path, "w") as f:
@@ -167,7 +181,8 @@ def bench(path, args):
             f.write(text)
         runs = []
         for _ in range(args.repeat):
-            result = run_steps(args.kit_bench, SCRIPT.format(src=source, eqn=eqn), args.timeout)
+            script = MAP_SCRIPT if args.map_only else SCRIPT
+            result = run_steps(args.kit_bench, script.format(src=source, eqn=eqn), args.timeout)
             runs.append(result)
             if result[3] != 0:
                 break
@@ -191,10 +206,15 @@ def bench(path, args):
         with open(eqn) as f:
             written = f.read()
         row["ours"] = eqn_literals(written)
+        if args.genlib:
+            row["map"] = map_pla.map_both(reference, eqn, work, args,
+                                          lambda text: check_eqn(reference, text, work, args.abc), flip_one_literal)
+        if args.map_only:
+            return row
         row["abc"] = abc_literals(reference, work, args.abc)
         if args.self_test:
             written = flip_one_literal(written)
-        row["cec"] = care_check(reference, written, work, args.abc) or cec_pair(reference, written, work, args.abc)
+        row["cec"] = check_eqn(reference, written, work, args.abc)
     return row
 
 
@@ -266,11 +286,19 @@ def main():
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--self-test", action="store_true")
+    parser.add_argument("--genlib", help="also map each result on this genlib beside abc's strash; dch; map")
+    parser.add_argument("--map-only", action="store_true", help="print only the mapping tables (needs --genlib)")
     parser.add_argument("folders", nargs="+")
     args = parser.parse_args()
-    print("# Synthesis kit on the benchmark PLAs%s\n" % (" (self-test)" if args.self_test else ""))
-    print("Times in seconds, median of %d run(s) per step." % args.repeat)
-    ok = True
+    if args.map_only and not args.genlib:
+        parser.error("--map-only needs --genlib")
+    if args.genlib and not os.path.isfile(args.genlib):
+        parser.error("no genlib at %s" % args.genlib)
+    title = "technology mapping of the benchmark PLAs" if args.map_only else "on the benchmark PLAs"
+    print("# Synthesis kit %s%s\n" % (title, " (self-test)" if args.self_test else ""))
+    if not args.map_only:
+        print("Times in seconds, median of %d run(s) per step." % args.repeat)
+    ok, areas = True, []
     groups = [(os.path.basename(os.path.normpath(f)),
                sorted(os.path.join(f, n) for n in os.listdir(f) if n.endswith(".pla")))
               for f in args.folders if not f.endswith(".pla")]
@@ -280,7 +308,16 @@ def main():
     for folder, files in groups:
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             results = list(pool.map(lambda p: bench(p, args), files))
-        ok = table(folder, files, results, args.self_test) and ok
+        if not args.map_only:
+            ok = table(folder, files, results, args.self_test) and ok
+        if args.genlib:
+            folder_areas, bad = map_pla.map_table(folder, files, results, args.self_test)
+            areas += folder_areas
+            if bad:
+                print("FAIL %s (mapping): %s" % (folder, ", ".join(bad)), file=sys.stderr)
+                ok = False
+    if args.genlib:
+        print("\n" + map_pla.goal_line(areas))
     return 0 if ok else 1
 
 

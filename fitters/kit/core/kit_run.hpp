@@ -132,7 +132,7 @@ struct KitRun {
   int EquivVerbose = 0;
   int KitMessageWord = 0;
   bool FitVerbose = false;
-  int TermCap = 50;         // the product-term cap of local minimisation
+  int TermCap = 50;  // the product-term cap of local minimisation
   SimCounters sim_counters;
   List<EdifBus> EdifBuses;  // the buses of the netlists read in this run
   // Technology mapping's name counters: default black-box model names and the suffixes of

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bound != 0 && bound != 1) std::abort();
   if (run.error_number != 0) std::abort();
   if (bound == 1) {
-    if (fct.nIn != fct.In.count() || fct.nOut != fct.Out.count() || fct.nLocal != fct.Local.count()) std::abort();
+    if (fct.nIn != fct.In.count() || fct.nOut != fct.Out.count() || fct.nLocal != fct.Local.count())
+      std::abort();
     for (const SingleFctPtr& sf : fct.Eqs) {
       if (!FctIsOutput(fct, sf->Id) && !FctIsLocal(fct, sf->Id)) std::abort();
     }

@@ -18,8 +18,7 @@ int SimOutputsWrite(KitRun& run, std::string_view design, Fct& fct) {
   const SimModel model = SimModelBuild(run, fct);
   const std::string base(design);
   std::vector<std::pair<std::string, std::string>> files;
-  if (settings.edif_output)
-    files.emplace_back(base + ".edn", SimEdifText(run, fct, model));
+  if (settings.edif_output) files.emplace_back(base + ".edn", SimEdifText(run, fct, model));
   if (settings.vhdl_mode == 1 || settings.verilog_mode == 1)
     files.emplace_back(base + ".sdo", SimSdfText(run, fct, model));
   if (settings.vhdl_mode == 1 || settings.vhdl_mode == 2)

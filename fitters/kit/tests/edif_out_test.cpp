@@ -2,7 +2,9 @@
 // hand-made models (exact lines), one net per signal however many ports it joins, the
 // design cell named after the design's file stem, names that are no EDIF identifiers
 // renamed, and every netlist passing the independent checker (edif_netlist_check.hpp), which
-// in turn rejects broken netlists.
+// in turn rejects broken netlists. Read back by the kit's EDIF reader against aprim.lib, the
+// fixture fits' netlists compute the design's outputs (combinational ones) or simulate as the
+// design in iverilog (registered ones).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,9 +20,13 @@
 #include "fitters/kit/simout/edif_names.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/edif_netlist_check.hpp"
+#include "fitters/kit/tests/edif_read.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 #include "fitters/kit/tests/fct_truth.hpp"
+#include "fitters/kit/tests/fct_verilog.hpp"
 #include "fitters/kit/tests/sim_fit.hpp"
+#include "fitters/kit/tests/verilog_cosim.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace edif_out_test {
 
@@ -311,6 +317,9 @@ const std::vector<Design>& Designs() {
       {"latch",
        "INORDER = G A CQ;\nOUTORDER = C CL;\nC = CQ;\nCL = A;\n"
        "EXTRA_WIRING =\nL_GATE l C G L1 * * * * CL * * * * * CQ * *\nCONNECTORS =\nCQ C\nCL *\n"},
+      {"T register with active-low reset, preset and clock enable",
+       "INORDER = CLK R S E A XQ;\nOUTORDER = X XT;\nX = XQ;\nXT = A;\n"
+       "EXTRA_WIRING =\nT_GATE r X CLK RECK !R S E * XT * * * * * XQ * *\nCONNECTORS =\nXQ X\nXT *\n"},
   };
   return designs;
 }
@@ -375,6 +384,75 @@ TEST(KitEdifOut, ReadBackIsEquivalentToTheDesign) {
     FctPtr broken = ReadBack(SimEdifText(fit.run, *fit.fct, model));
     ASSERT_TRUE(broken);
     EXPECT_FALSE(fct_truth::SameOutputFunctions(*fit.fct, *broken));
+  }
+}
+
+// Registered fixture fits: the netlist read back simulates as the design (iverilog, random
+// vectors). Both sides are written by the test writer (fct_verilog.hpp): the design from its
+// wiring, the read-back from the register, latch and driver cells bound against aprim.lib. So
+// set and reset are read alike on both sides: asynchronous, acting on their level at once
+// whatever the clock does, reset winning, with the phases the cells tie them (AR and AS of
+// DFFEARS, TFFEARS and LATCH act at 1; an active-low reset of the design reaches AR through an
+// inverter). The first cycle holds the resets active; registers start at 0 on both sides, as
+// the register cells power up. The read-back's top ports are the design's pins by name.
+//
+// The check can fail: with two ports of the register cell swapped in the model the
+// co-simulation differs.
+struct RegisteredCase {
+  std::size_t design;                              // row of Designs()
+  std::vector<std::pair<std::string, int>> reset;  // held in the first cycle
+  int swap_a, swap_b;                              // register ports (Q 1, D/T 2, CLK/EN 3, AR 4, AS 5, CE 6)
+};
+
+TEST(KitEdifOut, RegisteredReadBackSimulatesAsTheDesign) {
+  if (!verilog_cosim::Available()) GTEST_SKIP() << "iverilog or vvp is not installed";
+  const std::vector<RegisteredCase> cases = {
+      {3, {}, 2, 3},                    // D and CLK
+      {4, {{"R", 1}, {"S", 0}}, 4, 5},  // reset and preset
+      {5, {}, 5, 6},                    // preset and clock enable: preset held by vcc
+      {6, {}, 2, 3},                    // latch data and enable
+      {7, {{"R", 0}, {"S", 0}}, 2, 3},  // T and CLK
+  };
+  for (const RegisteredCase& c : cases) {
+    const Design& design = Designs().at(c.design);
+    SCOPED_TRACE(design.what);
+    Fit fit(design.eqn);
+    ASSERT_TRUE(fit.fct);
+    fit.fct->name = "fixture";
+    SimModel model = SimModelBuild(fit.run, *fit.fct);
+    const verilog_cosim::Ports ports = verilog_cosim::PortsOf(*fit.fct);
+    verilog_cosim::Options options;
+    options.reset = c.reset;
+    fct_verilog::VerilogOptions start;
+    start.registers_start_at_zero = true;
+    // The design's ports drive both sides, so the read-back must have them (the broken one's
+    // clocks may differ).
+    const auto cosimulate = [&](const SimModel& m, bool same_ports) {
+      const auto back = edif_read::ReadText(SimEdifText(fit.run, *fit.fct, m));
+      EXPECT_EQ(back.result, 1) << back.console;
+      if (!back.fct) return verilog_cosim::Result{};
+      if (same_ports) {
+        const verilog_cosim::Ports back_ports = verilog_cosim::PortsOf(*back.fct);
+        EXPECT_EQ(back_ports.clocks, ports.clocks);
+        EXPECT_EQ(back_ports.inputs, ports.inputs);
+        EXPECT_EQ(back_ports.outputs, ports.outputs);
+      }
+      drom::test_support::ScratchDir dir;
+      return verilog_cosim::CoSimulateFcts(*fit.fct, *back.fct, ports, options, dir.path(), start);
+    };
+    const verilog_cosim::Result same = cosimulate(model, true);
+    EXPECT_TRUE(same.Equal()) << same.error;
+    EXPECT_EQ(same.compared, ports.outputs.size() * 2 * static_cast<std::size_t>(options.cycles));
+
+    SimMacrocell* registered = nullptr;
+    for (SimMacrocell& mc : model.macrocells)
+      if (mc.reg && registered == nullptr) registered = &mc;
+    ASSERT_NE(registered, nullptr);
+    List<SimPort>& pins = registered->reg->cell.ports;
+    std::swap(pins.at(c.swap_a).signal, pins.at(c.swap_b).signal);
+    const verilog_cosim::Result differ = cosimulate(model, false);
+    EXPECT_TRUE(differ.ran) << differ.error;
+    EXPECT_GT(differ.differences, 0u) << "the swapped connection went unnoticed";
   }
 }
 
