@@ -42,14 +42,7 @@ const char* DirectionWord(int direction) {
   }
 }
 
-std::string TimeStamp(KitRun& run) {
-  const std::time_t now = run.clock();
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%m/%d/%y %H:%M:%S", &local);
-  return text;
-}
+std::string TimeStamp(KitRun& run) { return SimDateText(run, "%m/%d/%y %H:%M:%S"); }
 
 std::vector<std::string> PortsWithoutAlias(const VarList& vars, const ExtraWiring* wiring) {
   std::vector<std::string> names;

@@ -41,6 +41,10 @@ inline constexpr int kSimOr = 43;     // OR<n> ('+')
 inline constexpr int kSimBuf = 73;    // BUF ('I')
 inline constexpr int kSimXor = 94;    // XOR<n> ('^')
 
+// Register cells (six fixed ports) and output drivers, which the views instantiate by port name.
+inline bool SimIsRegister(int kind) { return kind == kSimTReg || kind == kSimDReg || kind == kSimLatch; }
+inline bool SimIsDriver(int kind) { return kind == kSimTri || kind == kSimBibuf; }
+
 // A port of a cell: its direction, name (Q, QN, A, A1.., D, T, CLK, EN, AR, AS, CE, PAD),
 // the signal on it and the delay (ns) of an input (0 when none). The same record with
 // direction kSimPortOutput is an entry {left side = name, right side = signal} of the
@@ -144,6 +148,8 @@ std::string SimCellTypeName(const SimCell& cell, bool with_count);
 
 // "<type>_<index>": the cell's instance name in every view.
 std::string SimInstanceName(const SimCell& cell);
+// The run clock's local time in a strftime format (the views' dates).
+std::string SimDateText(const KitRun& run, const char* format);
 
 // Writes the views the fitter's output settings ask for (".edn", ".sdo", ".vho", ".vo")
 // beside the design path (without extension). When the design was not read from EDIF, the

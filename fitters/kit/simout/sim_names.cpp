@@ -1,4 +1,6 @@
 // Names of the post-fit timing model: cell types, ports, instances and generated signals.
+#include <array>
+#include <ctime>
 #include <string>
 
 #include "fitters/kit/simout/sim_model.hpp"
@@ -60,5 +62,14 @@ std::string SimCellTypeName(const SimCell& cell, bool with_count) {
 }
 
 std::string SimInstanceName(const SimCell& cell) { return cell.type + "_" + std::to_string(cell.index); }
+
+std::string SimDateText(const KitRun& run, const char* format) {
+  const std::time_t now = run.clock();
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::array<char, 64> text{};
+  std::strftime(text.data(), text.size(), format, &local);
+  return text.data();
+}
 
 }  // namespace drom::fitkit

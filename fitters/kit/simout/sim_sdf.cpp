@@ -26,10 +26,6 @@ void IoPath(std::ostringstream& out, const std::string& in, const std::string& t
   out << "      (IOPATH " << in << " " << to << " " << Triple(delay) << " " << Triple(delay) << ")";
 }
 
-bool IsRegister(const SimCell& cell) {
-  return cell.kind == kSimTReg || cell.kind == kSimDReg || cell.kind == kSimLatch;
-}
-
 bool SameNoCase(const std::string& a, const char* b) {
   return StrNCmpNoCase(a.c_str(), b, a.size() + 1) == 0;
 }
@@ -39,7 +35,7 @@ void Cell(std::ostringstream& out, const SimCell& cell, int setup, int hold) {
   CellHead(out, cell);
   const std::string& q = cell.ports.at(1).name;
   const int last = cell.ports.count();
-  if (IsRegister(cell)) {
+  if (SimIsRegister(cell.kind)) {
     for (int k = 3; k <= last; ++k) {
       const SimPort& port = cell.ports.at(k);
       if (SameNoCase(port.name, "ce")) {
@@ -81,11 +77,7 @@ std::string SimSdfText(KitRun& run, const Fct& fct, const SimModel& model) {
   const int hold = run.host->DevHoldTime();
   const std::string name = fct.name.value_or("");
   const std::string stem = StrFileStem(name.c_str()).value_or("");
-  const std::time_t now = run.clock();
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[32];
-  std::strftime(date, sizeof date, "%m/%d/%y %H:%M:%S", &local);
+  const std::string date = SimDateText(run, "%m/%d/%y %H:%M:%S");
 
   std::ostringstream out;
   out << "(DELAYFILE\n(SDFVERSION \"1.0\")\n(DESIGN \"" << stem << "\")\n(DATE\"" << date << "\")\n";

@@ -25,18 +25,8 @@ namespace {
 // The module name when the design path gives no stem.
 constexpr const char* kFallbackModule = "fitted";
 
-bool IsRegister(int kind) { return kind == kSimTReg || kind == kSimDReg || kind == kSimLatch; }
-bool IsDriver(int kind) { return kind == kSimTri || kind == kSimBibuf; }
-
 // The local time as the 24-character day, month, date, time and year text, with its newline.
-std::string CreatedText(const KitRun& run) {
-  const std::time_t now = run.clock();
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::array<char, 64> text{};
-  std::strftime(text.data(), text.size(), "%a %b %e %H:%M:%S %Y\n", &local);
-  return text.data();
-}
+std::string CreatedText(const KitRun& run) { return SimDateText(run, "%a %b %e %H:%M:%S %Y\n"); }
 
 // text as the contents of a Verilog string literal.
 std::string StringLiteral(const std::string& text) {
@@ -168,7 +158,7 @@ class VerilogView {
   std::string CellText(const SimCell& cell) const {
     const std::string instance = SimInstanceName(cell);
     std::string text;
-    if (IsRegister(cell.kind) || IsDriver(cell.kind)) {
+    if (SimIsRegister(cell.kind) || SimIsDriver(cell.kind)) {
       // Connected by port name, in upper case as the cells name their ports.
       text = (mode_ == 2 ? PrimitiveModuleName(cell.type) : cell.type) + " " + instance + " (";
       for (int pos = 1; pos <= cell.ports.count(); ++pos) {

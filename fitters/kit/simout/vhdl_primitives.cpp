@@ -6,11 +6,9 @@
 namespace drom::fitkit {
 namespace {
 
-bool IsDriver(int kind) { return kind == kSimTri || kind == kSimBibuf; }
-
 std::string GenericText(int kind) {
-  return IsDriver(kind) ? "    GENERIC (ttri, ttxz, ttzx: TIME);\n"
-                        : "    GENERIC (data_pin : STRING; treg, trsu, trh, trpr, trcl : TIME);\n";
+  return SimIsDriver(kind) ? "    GENERIC (ttri, ttxz, ttzx: TIME);\n"
+                           : "    GENERIC (data_pin : STRING; treg, trsu, trh, trpr, trcl : TIME);\n";
 }
 
 std::string PortText(int kind) {

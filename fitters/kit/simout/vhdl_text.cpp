@@ -34,9 +34,6 @@ const char* ModeWord(SimPortMode mode) {
   return mode == SimPortMode::In ? "in" : mode == SimPortMode::Out ? "out" : "inout";
 }
 
-bool IsRegister(int kind) { return kind == kSimTReg || kind == kSimDReg || kind == kSimLatch; }
-bool IsDriver(int kind) { return kind == kSimTri || kind == kSimBibuf; }
-
 std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>& groups) {
   std::vector<std::string> lines;
   auto grouped = [&](const std::string& name) {
@@ -118,7 +115,7 @@ class VhdlView {
     if (mode_ != 2) return {};
     for (const SimMacrocell& record : model_.macrocells)
       SimForEachCell(record, [&](const SimCell& cell) {
-        if (IsRegister(cell.kind) || IsDriver(cell.kind)) kinds.insert(cell.kind);
+        if (SimIsRegister(cell.kind) || SimIsDriver(cell.kind)) kinds.insert(cell.kind);
       });
     return {kinds.begin(), kinds.end()};
   }
@@ -166,11 +163,11 @@ class VhdlView {
   std::string CellText(const SimCell& cell) const {
     const std::string label = SimInstanceName(cell);
     if (mode_ == 1) return label + ": " + cell.type + "\n" + PortMapText(cell);
-    if (IsRegister(cell.kind) || IsDriver(cell.kind)) {
+    if (SimIsRegister(cell.kind) || SimIsDriver(cell.kind)) {
       const int hold = run_.host->DevHoldTime();
       const std::string t = std::to_string(hold);
       const std::string generics =
-          IsDriver(cell.kind)
+          SimIsDriver(cell.kind)
               ? "    GENERIC MAP (ttri => " + t + " ns, ttxz => " + t + " ns, ttzx => " + t + " ns)\n"
               : "    GENERIC MAP (data_pin => \"q0_aD\", treg => " + t + " ps, trsu => " + t +
                     " ns, trh => " + t + " ps, trpr => " + t + " ns, trcl => " + t + " ns)\n";

@@ -108,6 +108,7 @@ TEST(KitSimModel, RegisterWithOnlyAHighImpedanceOutputGetsASignal) {
   const SimMacrocell& mc = model.macrocells.at(1);
   ASSERT_TRUE(mc.reg && mc.out);
   EXPECT_NE(Signal(mc.reg->cell, "Q"), "");
+  EXPECT_NE(Signal(mc.reg->cell, "Q"), "<none>");  // the port exists
   EXPECT_EQ(Signal(mc.reg->cell, "Q"), Signal(mc.out->driver, "A"));
   for (const std::string& name : model.declared) EXPECT_NE(name, "");
 }
