@@ -332,7 +332,6 @@ void Divide(FactorWork& work, const DomList& kernel, int y) {
   }
 }
 
-// Drops every occurrence in a cover of the work list, and the entries left without one.
 // Drops the occurrences in the covers of the work list, then every kernel left without one
 // (and the chosen one); the others keep their order. One pass over the kernels: erasing them
 // one at a time from the middle of the list was quadratic in their number.

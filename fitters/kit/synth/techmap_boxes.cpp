@@ -10,8 +10,6 @@
 namespace drom::fitkit::techmap {
 namespace {
 
-bool Has(const std::string& s) { return !s.empty(); }
-
 // sel ? b : a as (b AND sel) OR (a AND NOT sel).
 TreePtr Mux(Mapper& m, const std::string& sel, TreePtr b, TreePtr a) {
   return FctTreeNewOp(m.run, kOr, FctTreeNewOp(m.run, kAnd, std::move(b), m.Leaf(sel)),

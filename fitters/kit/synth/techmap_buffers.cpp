@@ -11,8 +11,6 @@
 namespace drom::fitkit::techmap {
 namespace {
 
-bool Has(const std::string& s) { return !s.empty(); }
-
 bool SameBuffer(const Buffer& b, const LibBuffer& c) {
   if (b.bufKind != c.buffer_kind || Has(b.in) != Has(c.in) || Has(b.out) != Has(c.out) ||
       Has(b.pad) != Has(c.pad))

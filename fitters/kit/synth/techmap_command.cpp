@@ -18,12 +18,6 @@
 
 namespace drom::fitkit {
 namespace techmap {
-namespace {
-
-bool Has(const std::string& s) { return !s.empty(); }
-
-}  // namespace
-
 // Tri-state gates and buffers whose enable is never active are dropped; the output becomes
 // a plain copy of the data.
 void Mapper::RemoveDeadTristates() {

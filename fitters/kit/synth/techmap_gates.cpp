@@ -19,8 +19,6 @@ constexpr int kRefused = 10000;
 // Passes of adaptation before a gate that keeps changing is given up.
 constexpr int kMaxPasses = 16;
 
-bool Has(const std::string& s) { return !s.empty(); }
-
 // The control pins a gate and a cell share, in one order: reset, set, clock enable, output
 // enable, J, K.
 struct Controls {

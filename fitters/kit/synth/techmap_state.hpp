@@ -11,10 +11,8 @@
 namespace drom::fitkit::techmap {
 
 // A control pin of a gate (or of a cell): its signal and phase.
-struct Pin {
-  std::string* signal;
-  int* phase;
-};
+// Whether a gate's signal is present.
+inline bool Has(const std::string& s) { return !s.empty(); }
 
 class Mapper {
  public:
