@@ -18,6 +18,7 @@
 
 #include "fitters/kit/lib/cell_reader.hpp"
 #include "tests/support/checkers.hpp"
+#include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::fitkit {
@@ -29,13 +30,6 @@ using Ports = std::vector<std::string>;
 const fs::path kShared = fs::path(DROM_APRIM_LIB).parent_path();
 const fs::path kVerilogCells = kShared / "verilog" / "aprim_cells.v";
 const fs::path kVhdlCells = kShared / "vhdl" / "qrnl_vtl.vhd";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void AddPin(Ports& ports, const std::string& name) {
   if (!name.empty() && name != "*" && std::find(ports.begin(), ports.end(), name) == ports.end())
@@ -133,8 +127,8 @@ Ports Sorted(Ports ports) {
 TEST(KitCellModels, ModelsMatchTheLibrary) {
   const std::map<std::string, LibraryCell> cells = LibraryCells();
   ASSERT_GE(cells.size(), 140u);
-  const std::map<std::string, Ports> modules = VerilogModules(ReadText(kVerilogCells));
-  const std::string vhdl = ReadText(kVhdlCells);
+  const std::map<std::string, Ports> modules = VerilogModules(test_support::read_text(kVerilogCells));
+  const std::string vhdl = test_support::read_text(kVhdlCells);
   const std::map<std::string, VhdlUnit> entities = VhdlUnits(vhdl, "ENTITY");
   const std::map<std::string, VhdlUnit> components = VhdlUnits(vhdl, "COMPONENT");
   EXPECT_EQ(modules.size(), cells.size());
