@@ -64,7 +64,7 @@ def ratio(ours, peer, key):
     return ours[key] / peer[key] if peer.get(key) else None
 
 
-def cell(value, form):
+def cell(value, form="%.3f"):
     return "-" if value is None else form % value
 
 

@@ -218,14 +218,8 @@ def bench(path, args):
     return row
 
 
-def cell(value, form="%.3f"):
-    return "-" if value is None else form % value
-
-
-def good(row, self_test):
-    if "error" in row:
-        return False
-    return row["cec"] == "NOT EQUIVALENT" if self_test else row["cec"].startswith("ok")
+cell = map_pla.cell
+good = map_pla.good
 
 
 def table(folder, files, results, self_test):
