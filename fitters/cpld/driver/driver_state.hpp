@@ -1,0 +1,32 @@
+#pragma once
+// The fitting driver's state, shared with placement and routing: the block-input limit of
+// the UIM, the escalation counters and flags, and what the last placement pass returned.
+namespace drom::cpld {
+
+// What a placement pass returns, and the labels the driver gives its own further passes.
+namespace pass_state {
+inline constexpr int kFits = 0;
+inline constexpr int kBadUserPins = -2;
+inline constexpr int kTooLarge = -1;
+inline constexpr int kPartitionFailed = 1;
+inline constexpr int kPlacementFailed = 2;
+inline constexpr int kRoutingFailed = 3;
+inline constexpr int kNodesDropped = 4;
+inline constexpr int kUserPinsDropped = 5;
+inline constexpr int kDoublingForced = 6;
+}  // namespace pass_state
+
+struct DriverState {
+  int block_input_limit = 25;
+  int cascade_attempts = 0;
+  bool preassign_in_force = true;
+  bool node_assignments_dropped = false;
+  bool optimization_done = false;
+  bool placement_failed = false;
+  bool routing_failed = false;
+  bool fits = true;  // read by the report
+  int last_state = pass_state::kFits;
+  int pass_number = 0;
+};
+
+}  // namespace drom::cpld

@@ -1,0 +1,19 @@
+#pragma once
+// The lists design preparation builds and placement reads: names of input pins that must be
+// global, the option lists turned into variable Ids, the equations the kit split while
+// minimising, the foldback list and the XOR operand list of the prepared design.
+#include <string>
+
+#include "fitters/kit/core/list.hpp"
+
+namespace drom::cpld {
+
+struct PrepLists {
+  fitkit::List<std::string> required_global;
+  // Option lists as variable Ids (absent lists stay empty).
+  fitkit::List<int> global_fold_ids, cascade_ids, foldback_ids, xor_ids, soft_buffer_ids;
+  fitkit::List<int> foldback;      // the driver's foldback list, new for each restart
+  fitkit::List<int> xor_operands;  // the XOR operand list passed to every pass
+};
+
+}  // namespace drom::cpld
