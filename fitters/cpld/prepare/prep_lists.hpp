@@ -14,6 +14,8 @@ struct PrepLists {
   fitkit::List<int> global_fold_ids, cascade_ids, foldback_ids, xor_ids, soft_buffer_ids;
   fitkit::List<int> foldback;      // the driver's foldback list, new for each restart
   fitkit::List<int> xor_operands;  // the XOR operand list passed to every pass
+  // The register gates (by their own name) whose output polarity PushGate flipped.
+  fitkit::List<std::string> pushed_gates;
 };
 
 }  // namespace drom::cpld
