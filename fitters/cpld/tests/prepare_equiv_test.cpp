@@ -308,7 +308,8 @@ struct Prepared {
   std::set<std::string> pushed;
 };
 
-// Reads the fixture on a QZV7180 run and prepares it, keeping a copy of what was read.
+// Reads the fixture on a QZV7180 run and prepares it (outputs named after it in the current
+// directory, the test's scratch directory), keeping a copy of what was read.
 Prepared Prepare(const std::string& file) {
   std::ostringstream console;
   CpldRun run(Qzv7180Device(), console);
@@ -321,7 +322,7 @@ Prepared Prepare(const std::string& file) {
   p.read_console = console.str();
   console.str("");
   p.before = fitkit::FctCopy(run.kit, p.after.get());
-  p.fits = FitPrepare(run, p.after, (fs::path(DROM_SOURCE_DIR) / file).stem().string());
+  p.fits = FitPrepare(run, p.after, fs::path(file).stem().string());
   p.console = console.str();
   for (const std::string& name : run.prep.pushed_gates) p.pushed.insert(Upper(name));
   return p;
