@@ -47,6 +47,7 @@ struct DedicatedPins {
 struct PackageData {
   std::string_view name;                // "PLCC68", ...
   std::string_view code;                // "P7180C68", ...: the device word of the timing models
+  int pin_count = 0;                    // package pins 1 .. pin_count
   int usable_io = 0;                    // I/O budget before the JTAG and power-down reservations
   std::span<const PackagePinRow> pins;  // macrocell rows, then the dedicated rows
   DedicatedPins dedicated;

@@ -70,15 +70,16 @@ constexpr auto kRowsPqfp160 = PinRows(kMacrocellPinsPqfp160, {142, 141, 140, 139
 
 }  // namespace
 
-// Dedicated pins: global clocks 1, 2, 3; global clear; JTAG TDI, TMS, TCK, TDO; power-down
-// pd1, pd2; output enables 1 and 2.
+// Name, package code, pin count, usable I/O, pin table; dedicated pins: global clocks 1, 2, 3; global clear;
+// JTAG TDI, TMS, TCK, TDO; power-down pd1, pd2; output enables 1 and 2.
 const std::array<PackageData, 5> kPackages = {{
-    {"PLCC68", "P7180C68", 52, kRowsPlcc68, {{67, 2, 65}, 1, {12, 19, 50, 57}, {10, 36}, 68, 2}},
-    {"PLCC84", "P7180C84", 68, kRowsPlcc84, {{83, 2, 81}, 1, {14, 23, 62, 71}, {12, 45}, 84, 2}},
-    {"PQFP100", "P7180Q100", 84, kRowsPqfp100, {{89, 92, 87}, 91, {6, 17, 64, 75}, {3, 43}, 90, 92}},
-    {"TQFP100", "P7180T100", 84, kRowsTqfp100, {{87, 90, 85}, 89, {4, 15, 62, 73}, {1, 41}, 88, 90}},
+    {"PLCC68", "P7180C68", 68, 52, kRowsPlcc68, {{67, 2, 65}, 1, {12, 19, 50, 57}, {10, 36}, 68, 2}},
+    {"PLCC84", "P7180C84", 84, 68, kRowsPlcc84, {{83, 2, 81}, 1, {14, 23, 62, 71}, {12, 45}, 84, 2}},
+    {"PQFP100", "P7180Q100", 100, 84, kRowsPqfp100, {{89, 92, 87}, 91, {6, 17, 64, 75}, {3, 43}, 90, 92}},
+    {"TQFP100", "P7180T100", 100, 84, kRowsTqfp100, {{87, 90, 85}, 89, {4, 15, 62, 73}, {1, 41}, 88, 90}},
     {"PQFP160",
      "P7180Q160",
+     160,
      100,
      kRowsPqfp160,
      {{139, 142, 137}, 141, {9, 22, 99, 112}, {63, 159}, 140, 142}},
