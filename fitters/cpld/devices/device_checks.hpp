@@ -6,8 +6,12 @@ namespace drom::cpld {
 
 struct CpldRun;
 
-// The design's I/O against the current package's budget: false (after its message) when the
-// design needs more I/O than the package has.
+// The I/O budget of the current package: its usable I/O (the build's figure for another
+// name), less 4 with JTAG on and 1 for each power-down pin in use.
+int DevIoLimit(CpldRun& run);
+
+// The design's I/O (inputs and outputs less the alias pairs of its wiring) against the current package's
+// budget: false (after its message) when the design needs more I/O than the package has.
 bool DevCheckIoCount(CpldRun& run, const fitkit::Fct& fct);
 
 }  // namespace drom::cpld

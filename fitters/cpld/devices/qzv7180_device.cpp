@@ -1,6 +1,8 @@
+// The QZV7180 build's model: its parameters and the tables of qzv7180_tables.cpp.
 #include <array>
 
 #include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/devices/qzv7180_tables.hpp"
 
 namespace drom::cpld {
 
@@ -10,7 +12,16 @@ const DeviceHooks kHooks;
 }  // namespace
 
 const DeviceModel& Qzv7180Device() {
-  static const DeviceModel model{"7180", {8, 128, 4, 27, 5}, kPackages, "PQFP100", &kHooks};
+  static const DeviceModel model{.number = "7180",
+                                 .params = {8, 128, 4, 27, 5},
+                                 .packages = kPackages,
+                                 .default_package = "PQFP100",
+                                 .hooks = &kHooks,
+                                 .package_data = qzv7180::kPackages,
+                                 .fallback_package = "PLCC84",
+                                 .other_usable_io = 68,
+                                 .speed = &qzv7180::kSpeed,
+                                 .oe_sources = qzv7180::kOeSources};
   return model;
 }
 
