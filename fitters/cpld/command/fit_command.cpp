@@ -1,9 +1,129 @@
 #include "fitters/cpld/command/fit_command.hpp"
 
+#include <optional>
+#include <string>
+
+#include "fitters/cpld/command/fit_netlist_steps.hpp"
+#include "fitters/cpld/command/fit_options.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/driver/fit_design.hpp"
+#include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/kit/core/files.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/wiring_rewrites.hpp"
+#include "fitters/kit/readers/pin_file_reader.hpp"
+#include "fitters/kit/readers/read_command.hpp"
+#include "fitters/kit/simplify/collapse_device.hpp"
+#include "fitters/kit/synth/techmap.hpp"
 
 namespace drom::cpld {
 
-int FitCommand(CpldRun& /*run*/, fitkit::ParamList& /*params*/) { return 0; }
+namespace {
+
+using fitkit::ParamGet;
+
+// The console goes to a temporary file of the run while the mapping talks, and comes back
+// however the mapping ends.
+class ConsoleToTempFile {
+ public:
+  explicit ConsoleToTempFile(fitkit::KitRun& run) : run_(run) {
+    fitkit::MsgPushLogFile(run_, fitkit::FileTempName(run_));
+  }
+  ~ConsoleToTempFile() { fitkit::MsgPopLogFile(run_); }
+  ConsoleToTempFile(const ConsoleToTempFile&) = delete;
+  ConsoleToTempFile& operator=(const ConsoleToTempFile&) = delete;
+
+ private:
+  fitkit::KitRun& run_;
+};
+
+// Reads the input into the entity "Fct" with the reader's own options; false after
+// "Reading input file failed ...", the error number the reader's (101, 201, 301) or 302.
+bool ReadDesign(CpldRun& run, const fitkit::ParamList& params) {
+  fitkit::ParamList read_params;
+  for (const char* key : {"i", "ifmt", "lib", "c", "ff", "ffsense"})
+    fitkit::ParamCopy(run.kit, &params, read_params, key);
+  read_params.add(fitkit::ParamNew("d", "Fct"));
+  if (fitkit::ReadCommand(run.kit, &read_params) == 1) return true;
+  fitkit::MsgPrint(run.kit, "Reading input file failed ...\n");
+  if (run.error_number() == 0) run.error_number() = fit_error::kReadFailed;
+  return false;
+}
+
+// Maps the design onto the fitter's cell library with the console in a temporary file.
+bool MapDesign(CpldRun& run) {
+  fitkit::ParamList map_params;
+  map_params.add(fitkit::ParamNew("tech", "quarn.std"));
+  map_params.add(fitkit::ParamNew("s", "Fct"));
+  map_params.add(fitkit::ParamNew("tsbuf", "ON"));
+  int mapped = 0;
+  {
+    ConsoleToTempFile quiet(run.kit);
+    mapped = fitkit::TechMapCommand(run.kit, &map_params);
+  }
+  if (mapped != 0) return true;
+  fitkit::MsgPrint(run.kit, "Checking Extra wiring failed ...\n");
+  return false;
+}
+
+bool Is(const std::optional<std::string>& value, const char* word) {
+  return value && fitkit::StrEqual(value->c_str(), word) == 1;
+}
+
+}  // namespace
+
+fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
+  FitDefaultSettings(run);
+  if (ParamGet(&params, "drom")) run.RunSettings().drom_tool = true;
+  run.settings.edif_input = Is(ParamGet(&params, "ifmt"), "edif");
+  run.host.OutputSettings().read_from_edif = run.settings.edif_input;
+
+  if (FitCheckOptions(run, params) == 0) {
+    run.error_number() = fit_error::kUsage;
+    return nullptr;
+  }
+  const std::optional<std::string> output = ParamGet(&params, "o");
+  run.settings.output_base = FitOutputBase(output ? *output : *ParamGet(&params, "i"));
+  run.host.FitDesignName() = run.settings.output_base;
+  (run.outputs != nullptr ? *run.outputs : UnbuiltOutputs()).ReportOpen(run, run.settings.output_base);
+
+  if (Is(ParamGet(&params, "debug"), "ON")) {
+    run.settings.debug = true;
+    fitkit::MsgPrint(run.kit, "Mode debug ... \n");
+  }
+  if (Is(ParamGet(&params, "logic_doubling"), "ON")) run.RunSettings().logic_doubling = true;
+  if (const std::optional<std::string> twoclock = ParamGet(&params, "twoclock")) {
+    run.RunSettings().twoclock.add(*twoclock);
+  }
+
+  if (!ReadDesign(run, params)) return nullptr;
+  if (ParamGet(&params, "pinfile") && !run.settings.edif_input) fitkit::PinFileRead(run.kit);
+  FitStrategyLists(run, params);
+  FitStrategyFlags(run, params);
+  if (FitResolveKeepNodes(run) == 0) return nullptr;
+  if (!MapDesign(run)) return nullptr;
+
+  fitkit::FctPtr* fct = FitDesignEntity(run);
+  if (fct == nullptr) return nullptr;
+  FitNameRegisterOutputs(run, **fct);
+  if (FitHasUnknownGate(**fct)) {
+    fitkit::MsgPrint(run.kit, "UNKNOWN_GATE not supported.\n");
+    return nullptr;
+  }
+  fitkit::WiringBuffersToTristates(run.kit, **fct);
+  if (run.settings.edif_input) *fct = fitkit::FctCollapseForDevice(run.kit, **fct, 5, 40);
+  return fct;
+}
+
+int FitCommand(CpldRun& run, fitkit::ParamList& params) {
+  fitkit::FctPtr* fct = FitCommandSetUp(run, params);
+  if (fct == nullptr) return 0;
+  return FitDesign(run, *fct, run.settings.output_base, run.RunSettings().preassign_mode,
+                   run.settings.latch_synthesis)
+             ? 1
+             : 0;
+}
 
 }  // namespace drom::cpld
