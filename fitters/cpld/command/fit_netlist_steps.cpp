@@ -11,6 +11,7 @@
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
 
 namespace drom::cpld {
@@ -90,11 +91,13 @@ void FitNameRegisterOutputs(CpldRun& run, fitkit::Fct& fct) {
         fitkit::FctVarFromName(fct, gate->nameB) != nullptr) {
       continue;
     }
-    if (const int pair = fitkit::AliasFind(driven, fct.Wiring.get()); pair != 0) {
+    // Every gate that reads the signal by name follows it, so the netlist stays connected.
+    const std::string old_name = driven;
+    if (const int pair = fitkit::AliasFind(old_name, fct.Wiring.get()); pair != 0) {
       fct.Wiring->Aliases.at(pair).signal = gate->nameB;
     }
+    fitkit::WiringRenameSignal(fct, old_name, gate->nameB, false);
     var->name = gate->nameB;
-    driven = gate->nameB;
   }
 }
 

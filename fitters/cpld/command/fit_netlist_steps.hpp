@@ -19,8 +19,9 @@ fitkit::FctPtr* FitDesignEntity(CpldRun& run);
 int FitResolveKeepNodes(CpldRun& run);
 
 // Every register, latch, tri-state or wire gate with an instance name whose driven signal
-// (outZ, else outBar, else out) has no pin of its own takes that name for the signal (in the
-// gate, the signal's alias pair and the variable), when no variable bears it yet.
+// (outZ, else outBar, else out) has no pin of its own takes that name for the signal (in
+// every gate that names the signal, the signal's alias pair and the variable), when no
+// variable bears it yet.
 void FitNameRegisterOutputs(CpldRun& run, fitkit::Fct& fct);
 
 // true when the wiring holds a black box (UNKNOWN_GATE).

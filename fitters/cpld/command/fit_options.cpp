@@ -59,9 +59,13 @@ void FitDefaultSettings(CpldRun& run) {
   settings = fitkit::FitRunSettings();
   settings.preassign_mode = fitkit::kPreassignTry;
   run.host.OutputSettings() = fitkit::FitOutputSettings();
-  std::string command_text = std::move(run.settings.command_text);
-  run.settings = CpldSettings();
-  run.settings.command_text = std::move(command_text);
+  CpldSettings& own = run.settings;
+  own.output_base.clear();
+  own.edif_input = own.debug = own.latch_synthesis = false;
+  own.ues.clear();
+  own.jedec_file.clear();
+  own.vector_file.clear();
+  own.kept_nodes = fitkit::List<int>();
   run.kit.UserPinList = fitkit::List<fitkit::UserPin>();
 }
 

@@ -15,8 +15,8 @@ namespace drom::cpld {
 struct CpldRun;
 
 // The fitter's defaults, set before the design is read: the kit's run settings as a fresh
-// run has them with preassignment mode "try", the output settings, the fitter's own settings
-// (the command text excepted) and an empty user pin list.
+// run has them with preassignment mode "try", the output settings, the fitter's settings
+// that the options set, and an empty user pin list.
 void FitDefaultSettings(CpldRun& run);
 
 // 1 when the options are usable, else 0 after a message. Adds crit = AREA, ifmt = tt,

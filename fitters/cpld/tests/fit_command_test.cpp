@@ -412,6 +412,8 @@ TEST(CpldFitCommand, CommandLineKeysWinOverPropertyLines) {
   ASSERT_TRUE(property.SetUp(design + " -OE_node 601"));
   EXPECT_EQ(property.s().preassign_mode, 1);
   EXPECT_FALSE(property.s().push_gate);
+  EXPECT_FALSE(property.s().logic_doubling);
+  EXPECT_EQ(Items(property.s().twoclock), (std::vector<std::string>{"ck1"}));
   EXPECT_EQ(Items(property.s().global_oe), (std::vector<std::string>{"g1"}));
   ASSERT_EQ(property.run.kit.UserPinList.count(), 1);
   EXPECT_EQ(property.run.kit.UserPinList.at(1).name, "g1_OE");
@@ -419,8 +421,11 @@ TEST(CpldFitCommand, CommandLineKeysWinOverPropertyLines) {
   // The user's pin file (beside the output base) comes first, OE_node's nodes after it.
   std::filesystem::copy_file(Fixture("properties.pin"), scratch / "p.pin");
   Fitter both;
-  ASSERT_TRUE(both.SetUp(design + " -preassign ignore -Global_OE h1,h2 -OE_node 610 -pinfile"));
+  ASSERT_TRUE(both.SetUp(
+      design + " -preassign ignore -Global_OE h1,h2 -OE_node 610 -pinfile -twoclock ck0 -logic_doubling on"));
   EXPECT_EQ(both.s().preassign_mode, 3);
+  EXPECT_TRUE(both.s().logic_doubling);
+  EXPECT_EQ(Items(both.s().twoclock), (std::vector<std::string>{"ck0", "ck1"}));  // the design adds its own
   EXPECT_EQ(Items(both.s().global_oe), (std::vector<std::string>{"h1", "h2"}));
   std::vector<std::string> pins;
   for (const auto& pin : both.run.kit.UserPinList) pins.push_back(pin.name + ":" + std::to_string(pin.pin));
@@ -452,11 +457,12 @@ TEST(CpldFitCommand, KeptNodesAndRegisterOutputNames) {
   // A register whose output has no pin takes the register's own name; one with a pin, or
   // whose name is taken, keeps its output's name.
   FctPtr regs = fct_build::FromEqn(
-      "INORDER = c d e q1 q2 q3;\nOUTORDER = y;\ny = q1 + q2 + q3;\nEXTRA_WIRING =\n"
+      "INORDER = c d e q1 q2 q3 q4;\nOUTORDER = y;\ny = q1 + q2 + q3 + q4;\nEXTRA_WIRING =\n"
       "D_GATE x r1 c RECK * * * * d * * * * * q1 * *\n"
       "D_GATE x r2 c RECK * * * * e * * * * * q2 * *\n"
       "D_GATE x y c RECK * * * * e * * * * * q3 * *\n"
-      "CONNECTORS =\nq1 *\nq2 Q2PIN\nq3 *\n");
+      "D_GATE x r4 q1 RECK * * * * q1 * * * * * q4 * *\n"
+      "CONNECTORS =\nq1 *\nq2 Q2PIN\nq3 *\nq4 *\n");
   ASSERT_TRUE(regs);
   FitNameRegisterOutputs(f.run, *regs);
   EXPECT_NE(FctVarFromName(*regs, "r1"), nullptr);
@@ -464,5 +470,7 @@ TEST(CpldFitCommand, KeptNodesAndRegisterOutputNames) {
   EXPECT_EQ(regs->Wiring->Aliases.at(1).signal, "r1");
   EXPECT_EQ(regs->Wiring->Gates.at(2)->gate()->out, "q2");
   EXPECT_EQ(regs->Wiring->Gates.at(3)->gate()->out, "q3");
+  EXPECT_EQ(regs->Wiring->Gates.at(4)->gate()->clock, "r1");  // a reader follows the new name
+  EXPECT_EQ(regs->Wiring->Gates.at(4)->gate()->data, "r1");
   EXPECT_FALSE(FitHasUnknownGate(*regs));
 }
