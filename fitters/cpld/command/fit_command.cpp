@@ -9,6 +9,7 @@
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_design.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/frame/fit_names.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -85,7 +86,7 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
     return nullptr;
   }
   const std::optional<std::string> output = ParamGet(&params, "o");
-  run.settings.output_base = FitOutputBase(output ? *output : *ParamGet(&params, "i"));
+  run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
   run.host.FitDesignName() = run.settings.output_base;
   (run.outputs != nullptr ? *run.outputs : UnbuiltOutputs()).ReportOpen(run, run.settings.output_base);
 

@@ -223,13 +223,4 @@ void FitDeviceName(CpldRun& run) {
   name = std::string(run.device.default_package);
 }
 
-std::string FitOutputBase(std::string_view name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::size_t file_start = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot < file_start || name.size() - dot - 1 > 3)
-    return std::string(name);
-  return std::string(name.substr(0, dot));
-}
-
 }  // namespace drom::cpld

@@ -38,8 +38,4 @@ fitkit::List<std::string> FitSplitList(std::string_view text);
 // of the build prints the build's warning and takes its default package.
 void FitDeviceName(CpldRun& run);
 
-// The file name without its extension: the part of the file name (after the last '/' or
-// '\') from its last '.' on, when at most three characters follow that '.'.
-std::string FitOutputBase(std::string_view name);
-
 }  // namespace drom::cpld

@@ -310,17 +310,10 @@ TEST(CpldFitOptions, DeviceNamesPerBuild) {
   }
 }
 
-TEST(CpldFitOptions, SplitListAndOutputBase) {
+TEST(CpldFitOptions, SplitList) {
   EXPECT_EQ(Items(FitSplitList("a,b,,c,")), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Items(FitSplitList("one")), (std::vector<std::string>{"one"}));
   EXPECT_TRUE(FitSplitList("").empty());
-  struct Case {
-    const char* name;
-    const char* base;
-  } cases[] = {{"d.tt2", "d"},         {"dir/d.tt2", "dir/d"},
-               {"a.b/c", "a.b/c"},     {"dir.x\\f.tt2", "dir.x\\f"},
-               {"f.tt2.bak", "f.tt2"}, {"f", "f"},
-               {"f.long", "f.long"}};
-  for (const Case& c : cases) EXPECT_EQ(FitOutputBase(c.name), c.base) << c.name;
 }
 
 // Failures of the command, each reached by a design or an option: the error number, the last
