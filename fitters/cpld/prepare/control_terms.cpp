@@ -141,7 +141,7 @@ void ControlSubst(CpldRun& run, Fct& fct) {
       const std::string& signal = ControlName(*gate, control);
       const int id = signal.empty() ? 0 : FctVarIdByName(fct, signal.c_str());
       const SingleFct* sf = id != 0 ? SingleFctOfVar(fct, id) : nullptr;
-      if (sf != nullptr && sf->On && sf->On->selector != kOr) FctSubstVar(run.kit, fct, *sf);
+      if (sf != nullptr && sf->On && !IsOrOfTerms(sf->On.get())) FctSubstVar(run.kit, fct, *sf);
     }
   }
 }

@@ -69,8 +69,9 @@ bool ComplementIsCheaper(const Fct& fct, const FctTree& tree, const FctTree* com
   bool inverted = false;
   // A single literal can only come from an OR that minimisation left reducible; it stays.
   if (LiteralVar(complement, inverted) != 0 || FctTreeIsConst(complement)) return false;
-  if (complement->selector == kOr && complement->sons.count() >= tree.sons.count()) return false;
-  return !(complement->selector == kAnd && IsControlInput(name, fct));
+  const FctTree* other = Unwrapped(complement);
+  if (other->selector == kOr && other->sons.count() >= Unwrapped(&tree)->sons.count()) return false;
+  return !(other->selector == kAnd && IsControlInput(name, fct));
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ void MinimizeAndPhase(CpldRun& run, FctPtr& fct) {
     if (complement->nIn == fct->nIn && complement->nOut == fct->nOut &&
         complement->Eqs.count() == fct->Eqs.count()) {
       for (auto& sf : fct->Eqs) {
-        if (!sf->On || sf->On->selector != kOr) continue;
+        if (!sf->On || !IsOrOfTerms(sf->On.get())) continue;
         const FctTree* other = FctTreeOfVar(*complement, sf->Id);
         Var* var = FctVarById(*fct, sf->Id);
         if (var == nullptr || !ComplementIsCheaper(*fct, *sf->On, other, var->name)) continue;

@@ -102,7 +102,7 @@ bool IsControlInput(std::string_view name, const Fct& fct) {
 bool IsSingleTermControl(const Fct& fct, const Var& var) {
   if (!IsControlInput(var.name, fct)) return false;
   const FctTree* tree = FctTreeOfVar(fct, var.id);
-  return tree != nullptr && !(tree->selector == kOr && tree->sons.count() > 1);
+  return tree != nullptr && !IsOrOfTerms(tree);
 }
 
 bool IsRegisterDataInput(std::string_view name, const Fct& fct) {
@@ -167,15 +167,28 @@ void InvertVarEverywhere(Fct& fct, int id) {
 }
 
 int LocalTermCount(const FctTree* tree) {
+  tree = Unwrapped(tree);
   return tree != nullptr && tree->selector == kOr ? tree->sons.count() : 1;
+}
+
+const FctTree* Unwrapped(const FctTree* tree) {
+  while (tree != nullptr && (tree->selector == kAnd || tree->selector == kOr) && tree->sons.count() == 1)
+    tree = tree->sons.at(1).get();
+  return tree;
+}
+
+bool IsOrOfTerms(const FctTree* tree) {
+  tree = Unwrapped(tree);
+  return tree != nullptr && tree->selector == kOr && tree->sons.count() > 1;
 }
 
 int LiteralVar(const FctTree* tree, bool& inverted) {
   inverted = false;
+  tree = Unwrapped(tree);
   if (tree == nullptr) return 0;
   if (tree->selector == kNot && tree->sons.count() == 1) {
     inverted = true;
-    tree = tree->sons.at(1).get();
+    tree = Unwrapped(tree->sons.at(1).get());
   }
   return tree->selector == kVarLeaf ? static_cast<int>(tree->value) : 0;
 }

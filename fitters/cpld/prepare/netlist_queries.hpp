@@ -65,7 +65,14 @@ int LocalTermCount(const fitkit::FctTree* tree);
 // and the leaves under an XOR or XNOR node (which FctInvertVar leaves alone) as NOT leaves.
 void InvertVarEverywhere(fitkit::Fct& fct, int id);
 
-// The leaf, or the NOT of a leaf, at the root: its variable Id (inverted tells which), else 0.
+// The tree without AND and OR nodes of a single son at its root (the reader writes a
+// single product as an OR of one son).
+const fitkit::FctTree* Unwrapped(const fitkit::FctTree* tree);
+// An OR of more than one term.
+bool IsOrOfTerms(const fitkit::FctTree* tree);
+
+// The leaf, or the NOT of a leaf, at the root (through single sons): its variable Id (inverted tells which),
+// else 0.
 int LiteralVar(const fitkit::FctTree* tree, bool& inverted);
 
 }  // namespace drom::cpld

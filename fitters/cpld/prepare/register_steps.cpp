@@ -57,7 +57,7 @@ void TffToDffCe(CpldRun& run, Fct& fct) {
     const Var* output = FctVarFromName(fct, gate->out);
     if (toggle == nullptr || output == nullptr || gate->out.empty()) continue;
     const FctTree* tree = FctTreeOfVar(fct, toggle->id);
-    if ((tree != nullptr && tree->selector == kOr) || !FctVarIsBuriedOut(run.kit, fct, *toggle)) continue;
+    if (IsOrOfTerms(tree) || !FctVarIsBuriedOut(run.kit, fct, *toggle)) continue;
     const int output_id = output->id;
     Var* data = FctAddVar(fct, kClassOutput, true);
     auto sf = SingleFctNew();
