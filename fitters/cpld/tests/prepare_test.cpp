@@ -265,6 +265,25 @@ TEST(Prepare, AClockFromAnInvertedPinTakesTheFallingEdge) {
   EXPECT_EQ(RegisterFunctions(*d, inputs), before);
 }
 
+// A register already clocked on the falling edge of the inverted pin is clocked on the
+// rising edge of the pin; an inverted reset phase the same way.
+TEST(Prepare, AnInvertedControlOfInvertedPhaseReadsThePinDirectly) {
+  auto d = Design::Fixture("clock_inverted");
+  Gate* a = d->gate("A");
+  a->clockKind = kClockFECK;
+  a->reset = "A_C";
+  a->resetPhase = -1;
+  const std::vector<std::string> inputs = {"x", "clk", "e"};
+  const auto before = RegisterFunctions(*d, inputs);
+  ControlPinLists lists;
+  ControlPins(d->run, *d->fct, lists);
+  EXPECT_EQ(a->clock, "clk");
+  EXPECT_EQ(a->clockKind, kClockRECK);
+  EXPECT_EQ(a->reset, "clk");
+  EXPECT_EQ(a->resetPhase, 1);
+  EXPECT_EQ(RegisterFunctions(*d, inputs), before);
+}
+
 TEST(Prepare, ControlConflictsEndTheFit) {
   auto d = Design::Fixture("conflicts");
   ControlPinLists lists;
