@@ -14,8 +14,14 @@ struct PrepLists {
   fitkit::List<int> global_fold_ids, cascade_ids, foldback_ids, xor_ids, soft_buffer_ids;
   fitkit::List<int> foldback;      // the driver's foldback list, new for each restart
   fitkit::List<int> xor_operands;  // the XOR operand list passed to every pass
-  // The register gates (by their own name) whose output polarity PushGate flipped.
+  // The register gates whose output polarity PushGate flipped, by their own name (the
+  // Gate's nameB, the register's base name in a ".tt2" design).
   fitkit::List<std::string> pushed_gates;
+  fitkit::List<int> split_ids;  // equations the kit split while minimising
+  // Copies taken at the end of preparation, from which the driver restores the xor list and
+  // the fast input-latch list before a further pass.
+  fitkit::List<int> saved_xor_ids;
+  fitkit::List<std::string> saved_fast_inlatch;
 };
 
 }  // namespace drom::cpld

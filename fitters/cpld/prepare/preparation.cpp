@@ -1,8 +1,83 @@
 #include "fitters/cpld/prepare/preparation.hpp"
 
+#include <string>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/devices/device_checks.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/prepare/prepare_steps.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/wiring_rewrites.hpp"
+
 namespace drom::cpld {
 
-bool FitPrepare(CpldRun& /*run*/, fitkit::FctPtr& /*fct*/, const std::string& /*output_base*/) {
+using namespace fitkit;
+
+void PrintWithReport(CpldRun& run, const std::string& text) {
+  MsgPrint(run.kit, text);
+  if (std::ostream* report = run.host.Report().stream) *report << text;
+}
+
+bool RegisterBudget(CpldRun& run, const Fct& fct) {
+  if (!DevCheckIoCount(run, fct)) return false;
+  int registers = 0;
+  if (fct.Wiring) {
+    for (const auto& entry : fct.Wiring->Gates)
+      registers += entry->kind == T_GATE || entry->kind == D_GATE || entry->kind == L_GATE ? 1 : 0;
+  }
+  if (registers <= run.device.params.macrocell_count) return true;
+  PrintWithReport(run,
+                  "# ERROR : Design has " + std::to_string(registers) + " flip flop, latch or tristate.\n");
+  run.error_number() = fit_error::kRegisters;
+  return false;
+}
+
+namespace {
+
+bool DoesNotFit(CpldRun& run) {
+  MsgPrint(run.kit, " Design does not fit \n");
+  return false;
+}
+
+}  // namespace
+
+bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
+  FitRunSettings& settings = run.RunSettings();
+  OutputStage& outputs = run.outputs != nullptr ? *run.outputs : UnbuiltOutputs();
+  PlacementStage& placement = run.placement != nullptr ? *run.placement : UnbuiltPlacement();
+
+  TwoclockKeepFirst(run);
+  outputs.ReportStrategy(run, StrFileStem(output_base.c_str()).value_or(""));
+  TffToDffCe(run, *fct);
+  run.prep.foldback = List<int>();
+  RegOutputSwap(run, *fct);
+  RegDataLocals(run, *fct);
+  ControlPinLists lists;
+  if (!ControlConflicts(run, *fct, lists)) return DoesNotFit(run);
+  ControlPins(run, *fct, lists);
+  SharedControlTerms(run, *fct);
+  ControlSubst(run, *fct);
+  if (settings.push_gate) PushGate(run, *fct);
+  MinimizeAndPhase(run, fct);
+  OptionListsToIds(run, *fct);
+  if (settings.preassign_mode != kPreassignKeep) WiringMergeTristates(*fct);
+  if (settings.xor_synthesis.on || !run.prep.xor_ids.empty()) XorDetection(run, fct);
+  run.prep.xor_operands = XorOperandList(run, *fct);
+  if (run.settings.latch_synthesis) WiringFindLatches(run.kit, *fct);
+  WiringRemoveWires(run.kit, *fct);
+  FoldbackPolarity(run, *fct);
+  if (settings.preassign_mode == kPreassignIgnore) {
+    run.kit.UserPinList = List<UserPin>();
+    run.driver.preassign_in_force = false;
+  }
+  run.prep.saved_xor_ids = run.prep.xor_ids;
+  run.prep.saved_fast_inlatch = settings.fast_inlatch.signals;
+  placement.GlobalOeNodes(run, *fct);
+  if (!RegisterBudget(run, *fct)) return DoesNotFit(run);
   return true;
 }
 

@@ -1,0 +1,149 @@
+// The option lists as variable Ids, XOR detection on the design, and the XOR operand list
+// that placement takes.
+#include <algorithm>
+#include <string>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/prepare/netlist_queries.hpp"
+#include "fitters/cpld/prepare/prepare_steps.hpp"
+#include "fitters/kit/core/list_ops.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/netlist_edit.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
+#include "fitters/kit/simplify/simplify.hpp"
+#include "fitters/kit/synth/xor_detect.hpp"
+
+namespace drom::cpld {
+
+using namespace fitkit;
+
+namespace {
+
+List<int> IdsOf(CpldRun& run, const Fct& fct, const List<std::string>& names) {
+  List<int> ids;
+  for (const std::string& name : names) {
+    const int id = FctVarIdByName(fct, name.c_str());
+    if (id == 0) {
+      MsgPrint(run.kit, "## The variable name " + name + " does not exist in the circuit.\n");
+    } else {
+      ids.add(id);
+    }
+  }
+  return ids;
+}
+
+bool IsTflipflopData(const Fct& fct, const std::string& name) {
+  if (!fct.Wiring) return false;
+  for (const auto& entry : fct.Wiring->Gates) {
+    const Gate* gate = entry->gate();
+    if (entry->kind == T_GATE && gate != nullptr && StrEqual(gate->data.c_str(), name.c_str())) return true;
+  }
+  return false;
+}
+
+// With every equation a candidate: the outputs but T flip-flop data, alias targets and
+// single-term controls; the locals that need more than 5 product terms or exactly 2.
+List<int> XorCandidates(const Fct& fct) {
+  List<int> candidates;
+  for (const auto& out : fct.Out) {
+    if (IsTflipflopData(fct, out->name) || WiringIsAliasTarget(fct, out->name) ||
+        IsSingleTermControl(fct, *out))
+      continue;
+    candidates.add(out->id);
+  }
+  for (const auto& local : fct.Local) {
+    const int terms = LocalTermCount(FctTreeOfVar(fct, local->id));
+    if (terms > 5 || terms == 2) candidates.add(local->id);
+  }
+  return candidates;
+}
+
+// The XOR boxes the detection left become equations of their output, which becomes a local.
+void XorBoxesToLocals(CpldRun& run, Fct& fct) {
+  auto& gates = fct.Wiring->Gates.items();
+  for (std::size_t i = 0; i < gates.size();) {
+    const UnknownGate* box = gates[i]->kind == UNKNOWN_GATE ? gates[i]->unknown() : nullptr;
+    std::string a, b, out;
+    if (box != nullptr && box->word == 1 && StrNCmpNoCase(box->nameA.c_str(), "XOR", 3) == 0) {
+      for (const UnknownGatePin& pin : box->Pins) (pin.isInput == 0 ? out : (a.empty() ? a : b)) = pin.signal;
+    }
+    const int a_id = FctVarIdByName(fct, a.c_str()), b_id = FctVarIdByName(fct, b.c_str());
+    const int out_id = FctVarIdByName(fct, out.c_str());
+    if (a_id == 0 || b_id == 0 || out_id == 0 || SingleFctOfVar(fct, out_id) != nullptr) {
+      ++i;
+      continue;
+    }
+    auto sf = SingleFctNew();
+    sf->Id = out_id;
+    sf->On = FctTreeNewVarOp(run.kit, kXor, a_id, b_id);
+    fct.Eqs.add(std::move(sf));
+    for (VarList* list : {&fct.In, &fct.Out}) VarListMove(out_id, *list, fct.Local);
+    // The output's pin name now reads the local.
+    if (const int pos = AliasFind(out, fct.Wiring.get()); pos != 0) {
+      const std::string alias = fct.Wiring->Aliases.at(pos).alias;
+      AliasDel(fct.Wiring.get(), out.c_str());
+      const int alias_id = FctVarIdByName(fct, alias.c_str());
+      if (alias_id != 0) {
+        if (const SingleFct* copy = SingleFctOfVar(fct, out_id)) FctSubstVar(run.kit, fct, *copy);
+      }
+    }
+    FctRecount(fct);
+    gates.erase(gates.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+}  // namespace
+
+void OptionListsToIds(CpldRun& run, const Fct& fct) {
+  FitRunSettings& settings = run.RunSettings();
+  PrepLists& prep = run.prep;
+  prep.global_fold_ids = IdsOf(run, fct, settings.global_fold);
+  prep.cascade_ids = IdsOf(run, fct, settings.cascade_logic.signals);
+  prep.foldback_ids = IdsOf(run, fct, settings.foldback_logic.signals);
+  prep.xor_ids = IdsOf(run, fct, settings.xor_synthesis.signals);
+  prep.soft_buffer_ids = IdsOf(run, fct, settings.soft_buffer);
+}
+
+void XorDetection(CpldRun& run, FctPtr& fct) {
+  const bool xor_all = run.RunSettings().xor_synthesis.on;
+  if (!xor_all && run.prep.xor_ids.empty()) return;
+  if (xor_all && run.prep.xor_ids.empty()) {
+    run.prep.xor_ids = XorCandidates(*fct);
+    if (run.prep.xor_ids.empty()) return;
+  }
+  MsgPrint(run.kit, "Xor Detection ...\n");
+  run.kit.XorCandidates = run.prep.xor_ids;
+  FctPtr copy = FctCopy(run.kit, fct.get());
+  XorDetect(run.kit, copy);
+  FctRecount(*copy);
+  fct = std::move(copy);
+  run.prep.xor_ids = run.kit.XorCandidates ? *run.kit.XorCandidates : List<int>();
+  if (run.prep.xor_ids.empty() || !fct->Wiring) return;
+  XorBoxesToLocals(run, *fct);
+  FctAliasedOutputsToLocals(*fct);
+  fct = FctSimplify(run.kit, *fct);
+  FctRecount(*fct);
+}
+
+List<int> XorOperandList(CpldRun& run, const Fct& fct) {
+  List<int> collected;
+  std::erase_if(run.prep.xor_ids.items(), [&](int id) { return SingleFctOfVar(fct, id) == nullptr; });
+  for (const int id : run.prep.xor_ids) FctTreeCollectVars(FctTreeOfVar(fct, id), collected);
+  List<int> operands;
+  for (const int v : collected) {
+    if (!FctIsLocal(fct, v)) continue;
+    const int all = FctNbOccur(fct, v);
+    int in_xor = 0;
+    for (const int id : run.prep.xor_ids) in_xor += FctTreeNbOccur(FctTreeOfVar(fct, id), v);
+    if (all > 2 && in_xor < all) continue;
+    operands.add(v);
+  }
+  return operands;
+}
+
+}  // namespace drom::cpld
