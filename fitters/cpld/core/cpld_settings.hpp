@@ -14,6 +14,7 @@ namespace drom::cpld {
 struct CpldSettings {
   std::string command_text;  // the command string, for the head of the report
   std::string output_base;   // the output or input name without its extension
+  std::string input_path;    // the design file read: no output of the run replaces or removes it
   bool edif_input = false;
   bool debug = false;
   bool latch_synthesis = false;

@@ -1,7 +1,11 @@
 #pragma once
 // The fitting driver's state, shared with placement and routing: the block-input limit of
 // the UIM, the escalation counters and flags, and what the last placement pass returned.
+#include <functional>
+
 namespace drom::cpld {
+
+struct CpldRun;
 
 // What a placement pass returns, and the labels the driver gives its own further passes.
 namespace pass_state {
@@ -16,6 +20,10 @@ inline constexpr int kUserPinsDropped = 5;
 inline constexpr int kDoublingForced = 6;
 }  // namespace pass_state
 
+// The block-input limit of the UIM: where each strategy starts, and the last routing retry.
+inline constexpr int kBlockInputStart = 25;
+inline constexpr int kBlockInputTop = 40;
+
 struct DriverState {
   int block_input_limit = 25;
   int cascade_attempts = 0;
@@ -27,6 +35,9 @@ struct DriverState {
   bool fits = true;  // read by the report
   int last_state = pass_state::kFits;
   int pass_number = 0;
+  // Called at every pass boundary: the program's interruption poll (it ends the command
+  // when the user interrupted the run). Unset: no poll.
+  std::function<void(CpldRun&)> poll_interrupt;
 };
 
 }  // namespace drom::cpld

@@ -1,13 +1,63 @@
 #include "fitters/cpld/driver/fit_design.hpp"
 
+#include <optional>
+
 #include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/driver/output_set.hpp"
+#include "fitters/cpld/driver/pass_loop.hpp"
+#include "fitters/cpld/driver/run_outputs.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 
 namespace drom::cpld {
+namespace {
 
-bool FitDesign(CpldRun& run, fitkit::FctPtr& fct, const std::string& output_base, int /*preassign_mode*/,
-               bool /*latch_synthesis*/) {
-  return FitPrepare(run, fct, output_base) && false;
+bool FitDesignSteps(CpldRun& run, fitkit::FctPtr& fct, const std::string& base, int preassign_mode) {
+  if (!FitPrepare(run, fct, base)) return false;
+  run.driver.block_input_limit = kBlockInputStart;
+  const fitkit::FctPtr prepared = fitkit::FctCopy(run.kit, fct.get());
+  const std::optional<int> last = FitPasses(run, fct, *prepared, preassign_mode);
+  if (!last) return false;
+
+  (run.placement != nullptr ? *run.placement : UnbuiltPlacement()).RaiseUimBlockIndices(run);
+  OutputStage& outputs = run.outputs != nullptr ? *run.outputs : UnbuiltOutputs();
+  if (*last == pass_state::kFits) {
+    if (!outputs.FuseMap(run, *fct)) {
+      run.error_number() = fit_error::kFuseMap;
+      run.driver.fits = false;
+      outputs.ReportWrite(run, *fct);
+      fitkit::MsgPrint(run.kit, " Fuse mapping fail \n");
+      fitkit::MsgPrint(run.kit, " Design does not fit \n");
+      return false;
+    }
+  } else {
+    run.driver.fits = false;
+  }
+  outputs.ReportWrite(run, *fct);
+  if (!run.driver.fits) fitkit::MsgPrint(run.kit, " Design does not fit \n");
+  if (*last != pass_state::kFits) return false;
+  return WriteRunOutputs(run, *fct, base);
+}
+
+}  // namespace
+
+bool FitDesign(CpldRun& run, fitkit::FctPtr& fct, const std::string& output_base, int preassign_mode,
+               bool latch_synthesis) {
+  run.RunSettings().preassign_mode = preassign_mode;
+  run.settings.latch_synthesis = latch_synthesis;
+  // A run that fails, however it ends (an abort of the kit or an interruption included),
+  // leaves no output of an earlier run of this base to pass for its own result.
+  try {
+    const bool fitted = FitDesignSteps(run, fct, output_base, preassign_mode);
+    if (!fitted) RemoveRunOutputs(output_base, run.settings.input_path);
+    return fitted;
+  } catch (...) {
+    RemoveRunOutputs(output_base, run.settings.input_path);
+    throw;
+  }
 }
 
 }  // namespace drom::cpld

@@ -2,6 +2,7 @@
 // What the fitting driver calls of the placement pass and of the outputs. The driver sees
 // them only through these interfaces, so its escalation runs (and is tested) apart from
 // them; a run without them set uses the stand-ins of unbuilt_stages.cpp.
+#include <optional>
 #include <string>
 
 #include "fitters/kit/fct/fct.hpp"
@@ -34,12 +35,17 @@ class OutputStage {
   virtual void ReportOpen(CpldRun& run, const std::string& base) = 0;
   virtual void ReportStrategy(CpldRun& run, const std::string& stem) = 0;
   virtual void ReportWrite(CpldRun& run, const fitkit::Fct& fct) = 0;
-  // The fuse map (false: it failed) and the JEDEC file (false: not written).
+  // The fuse map: false when it failed.
   virtual bool FuseMap(CpldRun& run, const fitkit::Fct& fct) = 0;
-  virtual bool JedWrite(CpldRun& run, const std::string& base) = 0;
-  // The pin files ".pin" and ".io".
-  virtual void PinFileWriteChip(CpldRun& run, const std::string& base) = 0;
-  virtual void PinFileWriteBlock(CpldRun& run, const std::string& base) = 0;
+  // The JEDEC file and the pin files (".pin" list form, ".io" block form) of the output base
+  // path, as texts: the stages never write them. The driver writes every output of a run as
+  // one set (driver/output_set.hpp), each under a temporary name renamed into place only when
+  // the whole set was made, and removes the earlier outputs of the base when the run fails;
+  // a stage that wrote its own file would leave it behind when a later output fails and pass
+  // an old run's files for this run's result. No JEDEC text: it cannot be made (error 507).
+  virtual std::optional<std::string> JedecText(CpldRun& run, const std::string& base) = 0;
+  virtual std::string PinChipText(CpldRun& run, const std::string& base) = 0;
+  virtual std::string PinBlockText(CpldRun& run, const std::string& base) = 0;
 };
 
 // The stand-ins for a run whose stages are not set: placement and outputs not yet built.

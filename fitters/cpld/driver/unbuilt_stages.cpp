@@ -27,9 +27,11 @@ class Outputs final : public OutputStage {
   void ReportStrategy(CpldRun& /*run*/, const std::string& /*stem*/) override {}
   void ReportWrite(CpldRun& /*run*/, const fitkit::Fct& /*fct*/) override {}
   bool FuseMap(CpldRun& /*run*/, const fitkit::Fct& /*fct*/) override { return false; }
-  bool JedWrite(CpldRun& /*run*/, const std::string& /*base*/) override { return false; }
-  void PinFileWriteChip(CpldRun& /*run*/, const std::string& /*base*/) override {}
-  void PinFileWriteBlock(CpldRun& /*run*/, const std::string& /*base*/) override {}
+  std::optional<std::string> JedecText(CpldRun& /*run*/, const std::string& /*base*/) override {
+    return std::nullopt;
+  }
+  std::string PinChipText(CpldRun& /*run*/, const std::string& /*base*/) override { return {}; }
+  std::string PinBlockText(CpldRun& /*run*/, const std::string& /*base*/) override { return {}; }
 };
 
 }  // namespace

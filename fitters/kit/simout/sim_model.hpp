@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fitters/kit/core/kit_run.hpp"
@@ -150,6 +151,13 @@ std::string SimCellTypeName(const SimCell& cell, bool with_count);
 std::string SimInstanceName(const SimCell& cell);
 // The run clock's local time in a strftime format (the views' dates).
 std::string SimDateText(const KitRun& run, const char* format);
+
+// The views the fitter's output settings ask for, as (file name, text) pairs in the order
+// ".edn", ".sdo", ".vho", ".vo", the names beside the design path (without extension). When
+// the design was not read from EDIF, the Fct's name becomes the design path. Nothing is
+// written: a caller that writes several outputs of a run as one set takes the texts.
+std::vector<std::pair<std::string, std::string>> SimOutputTexts(KitRun& run, std::string_view design,
+                                                                Fct& fct);
 
 // Writes the views the fitter's output settings ask for (".edn", ".sdo", ".vho", ".vo")
 // beside the design path (without extension). When the design was not read from EDIF, the

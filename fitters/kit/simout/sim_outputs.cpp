@@ -12,7 +12,8 @@
 
 namespace drom::fitkit {
 
-int SimOutputsWrite(KitRun& run, std::string_view design, Fct& fct) {
+std::vector<std::pair<std::string, std::string>> SimOutputTexts(KitRun& run, std::string_view design,
+                                                                Fct& fct) {
   const FitOutputSettings settings = run.host->OutputSettings();
   if (!settings.read_from_edif) fct.name = std::string(design);
   const SimModel model = SimModelBuild(run, fct);
@@ -25,6 +26,11 @@ int SimOutputsWrite(KitRun& run, std::string_view design, Fct& fct) {
     files.emplace_back(base + ".vho", SimVhdlText(run, fct, model, settings.vhdl_mode));
   if (settings.verilog_mode == 1 || settings.verilog_mode == 2)
     files.emplace_back(base + ".vo", SimVerilogText(run, fct, model, settings.verilog_mode, design));
+  return files;
+}
+
+int SimOutputsWrite(KitRun& run, std::string_view design, Fct& fct) {
+  const std::vector<std::pair<std::string, std::string>> files = SimOutputTexts(run, design, fct);
   for (const auto& [path, text] : files) {
     if (!platform::write_file_atomically(path, text)) {
       MsgPrintCode(run, 26, path);

@@ -1,0 +1,53 @@
+#include "fitters/cpld/driver/output_set.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "fitters/kit/writers/tt3_text.hpp"
+
+namespace drom::cpld {
+
+bool IsDesignFile(const std::string& path, const std::string& input_path) {
+  if (input_path.empty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(path, input_path, error);
+}
+
+bool OutputSet::Add(const std::string& path, std::string_view text) {
+  if (IsDesignFile(path, input_path_)) return false;
+  auto file = std::make_unique<platform::AtomicOutput>(path);
+  if (!file->open() || !file->write(text)) return false;
+  files_.push_back(std::move(file));
+  return true;
+}
+
+bool OutputSet::Commit() {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (files_[i]->commit()) continue;
+    failed_path_ = files_[i]->path();
+    for (std::size_t done = 0; done < i; ++done) std::remove(files_[done]->path().c_str());
+    files_.clear();
+    return false;
+  }
+  files_.clear();
+  return true;
+}
+
+std::vector<std::string> RunOutputPaths(const std::string& base) {
+  return {base + ".jed", fitkit::Tt3FileName(base),
+          base + ".pin", base + ".io",
+          base + ".edn", base + ".sdo",
+          base + ".vho", base + ".vo"};
+}
+
+void RemoveRunOutputs(const std::string& base, const std::string& input_path) {
+  for (const std::string& path : RunOutputPaths(base)) {
+    // Files and links only: a directory or a device of that name is no output of a run.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    const bool file = std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
+    if (file && !IsDesignFile(path, input_path)) std::filesystem::remove(path, error);
+  }
+}
+
+}  // namespace drom::cpld

@@ -1,0 +1,47 @@
+#pragma once
+// The outputs of one run, written as one set: the JEDEC file, the fitted PLA, the two pin
+// files and the simulation views appear together or not at all. Each text goes to a new
+// temporary file beside its target as it is made; only when every output of the run was
+// made are the temporaries renamed into place. A run that fails leaves none of its own
+// outputs, and its caller removes what earlier runs of the same base left, so that no old
+// file passes for this run's result. The design file the run read is never replaced or
+// removed, whatever its name.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_output.hpp"
+
+namespace drom::cpld {
+
+class OutputSet {
+ public:
+  explicit OutputSet(std::string input_path) : input_path_(std::move(input_path)) {}
+
+  // Writes the text under a temporary name beside path; false when it cannot be written
+  // (no temporary is left) or when path is the design file.
+  bool Add(const std::string& path, std::string_view text);
+  // Renames every temporary into place. false when one cannot be (failed_path() names it):
+  // the outputs this set already put in place are removed again, so the run leaves no
+  // partial set.
+  bool Commit();
+  const std::string& failed_path() const { return failed_path_; }
+
+ private:
+  std::string input_path_;
+  std::string failed_path_;
+  std::vector<std::unique_ptr<platform::AtomicOutput>> files_;  // the rest are discarded with the set
+};
+
+// Every file name a run of the output base path may write: ".jed", the fitted PLA, ".pin",
+// ".io" and the simulation views ".edn", ".sdo", ".vho", ".vo".
+std::vector<std::string> RunOutputPaths(const std::string& base);
+
+// Removes the files of RunOutputPaths(base) that earlier runs left, except the design file.
+void RemoveRunOutputs(const std::string& base, const std::string& input_path);
+
+// true when path names the design file (the same file, by any name).
+bool IsDesignFile(const std::string& path, const std::string& input_path);
+
+}  // namespace drom::cpld

@@ -1,0 +1,150 @@
+#include "fitters/cpld/driver/pass_loop.hpp"
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/driver/pass_log.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+
+namespace drom::cpld {
+namespace {
+
+inline constexpr int kMaxCascadeAttempts = 2;
+
+bool IsGroupingState(int state) {
+  return state == pass_state::kPartitionFailed || state == pass_state::kPlacementFailed;
+}
+
+// The escalation after a failed pass: one strategy applied per call.
+class Escalation {
+ public:
+  Escalation(CpldRun& run, fitkit::FctPtr& fct, const fitkit::Fct& saved, int preassign_mode)
+      : run_(run),
+        driver_(run.driver),
+        settings_(run.RunSettings()),
+        fct_(fct),
+        saved_(saved),
+        preassign_mode_(preassign_mode),
+        placement_(run.placement != nullptr ? *run.placement : UnbuiltPlacement()) {}
+
+  PlacementStage& placement() { return placement_; }
+
+  // Applies the next strategy after a pass that failed with state; true with state the
+  // label of the next pass, false when the strategies are used up (the stop text printed).
+  bool Next(int& state) {
+    if (IsGroupingState(state) && driver_.cascade_attempts < kMaxCascadeAttempts &&
+        !settings_.cascade_logic.on) {
+      placement_.CascadeSplit(run_, *fct_, kBlockInputTop);
+      ++driver_.cascade_attempts;
+      driver_.block_input_limit = kBlockInputStart;
+      return true;
+    }
+    if (state == pass_state::kRoutingFailed && driver_.block_input_limit < kBlockInputTop) {
+      ++driver_.block_input_limit;
+      return true;
+    }
+    if (state == pass_state::kTooLarge) return TooLarge();
+    return OtherFailure(state);
+  }
+
+ private:
+  bool TooLarge() {
+    if (!settings_.logic_doubling) {
+      settings_.logic_doubling = true;
+      RestartFromPrepared();
+      return true;
+    }
+    if (settings_.optimize) return false;
+    if (preassign_mode_ == fitkit::kPreassignKeep && driver_.preassign_in_force) {
+      fitkit::MsgPrint(run_.kit, "Please try with optimize : ON ...\n");
+      return false;
+    }
+    settings_.optimize = true;
+    return true;
+  }
+
+  bool OtherFailure(int& state) {
+    if (driver_.preassign_in_force && !driver_.node_assignments_dropped) {
+      placement_.NodeAssignDrop(run_);
+      driver_.node_assignments_dropped = true;
+      driver_.block_input_limit = kBlockInputStart;
+      state = pass_state::kNodesDropped;
+      return true;
+    }
+    if (preassign_mode_ == fitkit::kPreassignTry && driver_.preassign_in_force) {
+      run_.kit.UserPinList = {};
+      driver_.pass_number = 0;
+      driver_.cascade_attempts = 0;
+      driver_.preassign_in_force = false;
+      driver_.block_input_limit = kBlockInputStart;
+      RestartFromPrepared();
+      state = pass_state::kUserPinsDropped;
+      return true;
+    }
+    state = pass_state::kDoublingForced;
+    if (!settings_.logic_doubling) {
+      settings_.logic_doubling = true;
+      return true;
+    }
+    if (!settings_.optimize)
+      fitkit::MsgPrint(run_.kit, " Please try with optimize : ON ...\n");
+    else if (settings_.cascade_logic.on)
+      fitkit::MsgPrint(run_.kit, " Please try with cascade_logic : OFF ...\n");
+    return false;
+  }
+
+  // The design as preparation left it, with a new foldback list and the XOR list of then.
+  void RestartFromPrepared() {
+    fct_ = fitkit::FctCopy(run_.kit, &saved_);
+    driver_.optimization_done = false;
+    run_.prep.foldback = {};
+    run_.kit.XorCandidates = run_.prep.xor_list_copy;
+  }
+
+  CpldRun& run_;
+  DriverState& driver_;
+  fitkit::FitRunSettings& settings_;
+  fitkit::FctPtr& fct_;
+  const fitkit::Fct& saved_;
+  int preassign_mode_;
+  PlacementStage& placement_;
+};
+
+}  // namespace
+
+void FitPollPassBoundary(CpldRun& run) {
+  if (run.driver.poll_interrupt) run.driver.poll_interrupt(run);
+}
+
+std::optional<int> FitPasses(CpldRun& run, fitkit::FctPtr& fct, const fitkit::Fct& saved,
+                             int preassign_mode) {
+  DriverState& driver = run.driver;
+  Escalation escalation(run, fct, saved, preassign_mode);
+  driver.pass_number = 1;
+  FitPassHeader(run, driver.pass_number, pass_state::kFits);
+  FitPollPassBoundary(run);
+  int state = escalation.placement().FitPlace(run, *fct);
+  for (int passes = 1; state != pass_state::kFits; ++passes) {
+    FitPassWarning(run, state);
+    if (!escalation.Next(state)) break;
+    if (passes >= kMaxPlacementPasses) {
+      fitkit::MsgPrint(run.kit, "\n ## ERROR : Internal error, the fitting passes do not end (" +
+                                    std::to_string(passes) + " passes) \n");
+      run.error_number() = fit_error::kFault;
+      return std::nullopt;
+    }
+    if (state != pass_state::kRoutingFailed) ++driver.pass_number;
+    FitPassHeader(run, driver.pass_number, state);
+    driver.placement_failed = false;
+    driver.routing_failed = false;
+    run.prep.fast_inlatch = run.prep.fast_inlatch_copy;
+    run.error_number() = fit_error::kFits;
+    FitPollPassBoundary(run);
+    state = escalation.placement().FitPlace(run, *fct);
+  }
+  driver.last_state = state;
+  return state;
+}
+
+}  // namespace drom::cpld
