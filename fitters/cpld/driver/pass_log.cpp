@@ -38,18 +38,17 @@ void FitLogBoth(CpldRun& run, const std::string& text) {
   if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
 }
 
-std::string FitPassHeader(CpldRun& run, int pass, int state) {
-  if (state == pass_state::kRoutingFailed) return "";
+void FitPassHeader(CpldRun& run, int pass, int state) {
+  if (state == pass_state::kRoutingFailed) return;
   std::string text = "---------------------------------------------------------\n";
   text += " Fitter_Pass " + std::to_string(pass) +
           ", Preassign = " + (run.driver.preassign_in_force ? "KEEP" : "IGNORE") + ",";
   text += StrategyText(run, state);
   text += " ... \n";
   FitLogBoth(run, text);
-  return text;
 }
 
-std::string FitPassWarning(CpldRun& run, int state) {
+void FitPassWarning(CpldRun& run, int state) {
   std::string text;
   switch (state) {
     case pass_state::kPartitionFailed:
@@ -72,7 +71,6 @@ std::string FitPassWarning(CpldRun& run, int state) {
       break;
   }
   FitLogBoth(run, text);
-  return text;
 }
 
 }  // namespace drom::cpld

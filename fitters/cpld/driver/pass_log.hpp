@@ -8,12 +8,12 @@ namespace drom::cpld {
 struct CpldRun;
 
 // The header of pass `pass`, labelled by the state that led to it (pass_state values); a
-// routing retry (state 3) has none. Returns the text printed ("" for none).
-std::string FitPassHeader(CpldRun& run, int pass, int state);
+// routing retry (state 3) has none.
+void FitPassHeader(CpldRun& run, int pass, int state);
 
 // The warning of a pass that failed with `state`; none for states without one (and for a
-// routing failure before the block-input limit reached 40). Returns the text printed.
-std::string FitPassWarning(CpldRun& run, int state);
+// routing failure before the block-input limit reached 40).
+void FitPassWarning(CpldRun& run, int state);
 
 // Prints text on the console and then in the report (when the report has a stream).
 void FitLogBoth(CpldRun& run, const std::string& text);
