@@ -87,6 +87,7 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   }
   const std::optional<std::string> output = ParamGet(&params, "o");
   run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
+  run.settings.input_path = *ParamGet(&params, "i");
   run.host.FitDesignName() = run.settings.output_base;
   (run.outputs != nullptr ? *run.outputs : UnbuiltOutputs()).ReportOpen(run, run.settings.output_base);
 

@@ -1,11 +1,7 @@
 #pragma once
 // The fitting driver's state, shared with placement and routing: the block-input limit of
 // the UIM, the escalation counters and flags, and what the last placement pass returned.
-#include <functional>
-
 namespace drom::cpld {
-
-struct CpldRun;
 
 // What a placement pass returns, and the labels the driver gives its own further passes.
 namespace pass_state {
@@ -35,9 +31,6 @@ struct DriverState {
   bool fits = true;  // read by the report
   int last_state = pass_state::kFits;
   int pass_number = 0;
-  // Called at every pass boundary: the program's interruption poll (it ends the command
-  // when the user interrupted the run). Unset: no poll.
-  std::function<void(CpldRun&)> poll_interrupt;
 };
 
 }  // namespace drom::cpld

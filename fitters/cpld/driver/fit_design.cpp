@@ -45,9 +45,7 @@ bool FitDesignSteps(CpldRun& run, fitkit::FctPtr& fct, const std::string& base, 
 }  // namespace
 
 bool FitDesign(CpldRun& run, fitkit::FctPtr& fct, const std::string& output_base, int preassign_mode,
-               bool latch_synthesis) {
-  run.RunSettings().preassign_mode = preassign_mode;
-  run.settings.latch_synthesis = latch_synthesis;
+               bool /*latch_synthesis: preparation reads it from the settings*/) {
   // A run that fails, however it ends (an abort of the kit or an interruption included),
   // leaves no output of an earlier run of this base to pass for its own result.
   try {

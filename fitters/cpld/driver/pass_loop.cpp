@@ -4,6 +4,7 @@
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
 #include "fitters/cpld/driver/pass_log.hpp"
+#include "fitters/cpld/frame/fit_signals.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 
@@ -99,7 +100,7 @@ class Escalation {
     fct_ = fitkit::FctCopy(run_.kit, &saved_);
     driver_.optimization_done = false;
     run_.prep.foldback = {};
-    run_.kit.XorCandidates = run_.prep.xor_list_copy;
+    run_.prep.xor_ids = run_.prep.saved_xor_ids;
   }
 
   CpldRun& run_;
@@ -113,17 +114,13 @@ class Escalation {
 
 }  // namespace
 
-void FitPollPassBoundary(CpldRun& run) {
-  if (run.driver.poll_interrupt) run.driver.poll_interrupt(run);
-}
-
 std::optional<int> FitPasses(CpldRun& run, fitkit::FctPtr& fct, const fitkit::Fct& saved,
                              int preassign_mode) {
   DriverState& driver = run.driver;
   Escalation escalation(run, fct, saved, preassign_mode);
   driver.pass_number = 1;
   FitPassHeader(run, driver.pass_number, pass_state::kFits);
-  FitPollPassBoundary(run);
+  FitPollInterrupt(run);
   int state = escalation.placement().FitPlace(run, *fct);
   for (int passes = 1; state != pass_state::kFits; ++passes) {
     FitPassWarning(run, state);
@@ -138,9 +135,9 @@ std::optional<int> FitPasses(CpldRun& run, fitkit::FctPtr& fct, const fitkit::Fc
     FitPassHeader(run, driver.pass_number, state);
     driver.placement_failed = false;
     driver.routing_failed = false;
-    run.prep.fast_inlatch = run.prep.fast_inlatch_copy;
+    run.RunSettings().fast_inlatch.signals = run.prep.saved_fast_inlatch;
     run.error_number() = fit_error::kFits;
-    FitPollPassBoundary(run);
+    FitPollInterrupt(run);
     state = escalation.placement().FitPlace(run, *fct);
   }
   driver.last_state = state;

@@ -20,13 +20,11 @@ struct CpldRun;
 // state so that it never ends meets this bound instead of hanging the run.
 inline constexpr int kMaxPlacementPasses = 256;
 
-// Runs the passes from the header of pass 1 on; fct is the current design, saved the
-// prepared one that restarts copy. The state of the last pass (0: it fitted; else the
-// strategies were used up, the stop text printed). None when the pass bound was reached:
-// an internal-error message, error number 7.
+// Runs the passes from the header of pass 1 on, polling for an interruption before each
+// (FitPollInterrupt ends the command). fct is the current design, saved the prepared one
+// that restarts copy. The state of the last pass (0: it fitted; else the strategies were
+// used up, the stop text printed); none when the pass bound was reached (an internal-error
+// message, error number 7).
 std::optional<int> FitPasses(CpldRun& run, fitkit::FctPtr& fct, const fitkit::Fct& saved, int preassign_mode);
-
-// The interruption poll of a pass boundary (DriverState::poll_interrupt), when set.
-void FitPollPassBoundary(CpldRun& run);
 
 }  // namespace drom::cpld

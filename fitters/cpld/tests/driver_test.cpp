@@ -3,8 +3,11 @@
 // outputs of a run written as one set, earlier outputs removed when a run fails, and the
 // bound on the number of passes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "fitters/cpld/driver/fit_stages.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/driver/pass_loop.hpp"
+#include "fitters/cpld/frame/fit_signals.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -374,16 +378,22 @@ TEST(DriverEscalationSteps, CascadeSplitsWithLimitFortyAndTryModeEmptiesUserPins
   Fit fit({ps::kPartitionFailed, ps::kPartitionFailed, ps::kBadUserPins, ps::kBadUserPins, ps::kFits});
   fit.run.kit.UserPinList.add({"a", 12, 0});
   fit.run.prep.foldback.add(7);
-  fit.run.prep.fast_inlatch_copy.add(3);
-  fit.placement.on_pass = [](CpldRun& run) { run.prep.fast_inlatch.add(99); };
+  fit.run.RunSettings().fast_inlatch.signals.add("f");  // preparation keeps a copy
+  fit.placement.on_pass = [](CpldRun& run) {
+    if (run.prep.saved_xor_ids.empty()) run.prep.saved_xor_ids.add(5);  // as preparation would copy it
+    run.RunSettings().fast_inlatch.signals.add("changed");
+    run.prep.xor_ids.add(77);
+  };
   EXPECT_TRUE(fit.Run((dir / "top").string(), kPreassignTry));
   EXPECT_EQ(fit.placement.cascade_limits, (std::vector<int>{40, 40}));
   EXPECT_EQ(fit.placement.node_drops, 1);
   EXPECT_TRUE(fit.run.kit.UserPinList.empty());
   EXPECT_TRUE(fit.run.prep.foldback.empty());
   EXPECT_FALSE(fit.run.driver.preassign_in_force);
-  // The fast input-latch list comes back from its copy before every further pass.
-  EXPECT_EQ(fit.run.prep.fast_inlatch.items(), (std::vector<int>{3, 99}));
+  // The fast input-latch list comes back from its copy before every further pass, the XOR
+  // list at the restart from the prepared design.
+  EXPECT_EQ(fit.run.RunSettings().fast_inlatch.signals.items(), (std::vector<std::string>{"f", "changed"}));
+  EXPECT_EQ(fit.run.prep.xor_ids.items(), (std::vector<int>{5, 77}));
 }
 
 // ---- The bound and the interruption poll ----
@@ -399,20 +409,27 @@ TEST(DriverBound, APlacementThatKeepsTheDriverRetryingMeetsThePassBound) {
   EXPECT_NE(fit.console.str().find("Internal error, the fitting passes do not end"), std::string::npos);
 }
 
+// Ctrl-C during a pass: the poll before the next pass ends the command, and the run leaves
+// no output (an earlier run's included).
 TEST(DriverBound, PollsForInterruptionBeforeEveryPassAndLeavesNoOutputWhenInterrupted) {
   ScratchDir dir;
   const std::string base = (dir / "top").string();
   std::ofstream(base + ".jed") << "earlier run\n";
   Fit fit(Repeat(ps::kRoutingFailed, 5, {ps::kFits}));
-  int polls = 0;
-  fit.run.driver.poll_interrupt = [&](CpldRun& run) {
-    if (++polls < 4) return;
-    drom::fitkit::MsgPrint(run.kit, "\nUser Interruption\n");
-    drom::fitkit::KitAbort(run.kit, fit_error::kInterrupted);
+  fit.placement.on_pass = [](CpldRun& run) {
+    if (run.driver.block_input_limit == 27) std::raise(SIGINT);  // during the third pass
   };
+  std::array<struct sigaction, 4> saved{};
+  const std::array<int, 4> signals = {SIGSEGV, SIGABRT, SIGINT, SIGILL};
+  for (std::size_t i = 0; i < signals.size(); ++i) sigaction(signals[i], nullptr, &saved[i]);
+  FitResetInterrupts();
+  FitInstallSignals(1);
   EXPECT_THROW(fit.Run(base), drom::fitkit::KitAbortSignal);
+  for (std::size_t i = 0; i < signals.size(); ++i) sigaction(signals[i], &saved[i], nullptr);
+  FitResetInterrupts();
   EXPECT_EQ(fit.placement.passes, 3);
   EXPECT_EQ(fit.run.error_number(), fit_error::kInterrupted);
+  EXPECT_NE(fit.console.str().find("\nUser Interruption\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(base + ".jed"));
 }
 

@@ -387,7 +387,11 @@ TEST(CpldFitCommand, CleanDesignsReachTheDriver) {
   const std::string out = " -o " + base;
   Fitter f;
   f.Fit("-i " + Fixture("counter.tt2") + " -drom -debug on" + out);
-  EXPECT_EQ(f.console.str(), "Mode debug ... \n");
+  // The driver's first pass header follows the command's own lines.
+  const std::string driver_start =
+      "Mode debug ... \n---------------------------------------------------------\n"
+      " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING : OFF \n ... \n";
+  EXPECT_EQ(f.console.str().substr(0, driver_start.size()), driver_start);
   EXPECT_TRUE(f.s().drom_tool);
   EXPECT_TRUE(f.run.settings.debug);
 }
