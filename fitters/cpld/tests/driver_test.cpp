@@ -139,13 +139,13 @@ const std::string kStillLarge = " ## Warning : Even with doubling, design is sti
 const std::string kFits = " Design fits successfully\n";
 const std::string kNoFit = " Design does not fit \n";
 
-// One piece of the expected log: the headers and warnings go to the console and the
+// One line group of the expected log: the headers and warnings go to the console and the
 // report, the stop texts and the verdict to the console only.
-struct Piece {
+struct LogText {
   std::string text;
   bool in_report = true;
 };
-Piece Console(std::string text) { return {std::move(text), false}; }
+LogText Console(std::string text) { return {std::move(text), false}; }
 
 // A tiny design; preparation does not change it here.
 drom::fitkit::FctPtr Design() {
@@ -181,7 +181,7 @@ struct EscalationCase {
   std::vector<int> states;
   int mode;
   std::function<void(CpldRun&)> setup;  // switches of the case
-  std::vector<Piece> log;
+  std::vector<LogText> log;
   bool fitted;
   int error;
   std::vector<int> limits;           // the block-input limit of each pass (empty: not checked)
@@ -353,9 +353,9 @@ TEST_P(DriverEscalation, LogsEachPassAndEndsAsScripted) {
   const bool fitted = fit.Run((dir / "top").string(), c.mode);
 
   std::string console, report;
-  for (const Piece& piece : c.log) {
-    console += piece.text;
-    if (piece.in_report) report += piece.text;
+  for (const LogText& entry : c.log) {
+    console += entry.text;
+    if (entry.in_report) report += entry.text;
   }
   report += c.fitted ? "[report: fits]\n" : "[report: does not fit]\n";
   EXPECT_EQ(fitted, c.fitted);
