@@ -5,6 +5,8 @@
 #include "fitters/cpld/command/fit_command.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/driver/output_set.hpp"
+#include "fitters/cpld/frame/fit_names.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
@@ -20,6 +22,18 @@ void NameFirstBareWords(fitkit::ParamList& params) {
   for (int pos = 1; pos <= 2 && pos <= params.count(); ++pos) {
     if (params.at(pos).key.empty()) params.at(pos).key = keys[pos - 1];
   }
+}
+
+// A failed command leaves no output of an earlier run of its base name: the fit command
+// names the base once it has checked its options; before that the design named on the
+// command line (-o, else -i) gives it. A run that names no design removes nothing.
+void RemoveEarlierOutputs(CpldRun& run, const std::optional<fitkit::ParamList>& params) {
+  const fitkit::ParamList* list = params ? &*params : nullptr;
+  std::string input = run.settings.input_path;
+  if (input.empty()) input = fitkit::ParamGet(list, "i").value_or(std::string());
+  std::string base = run.settings.output_base;
+  if (base.empty()) base = FitStripExt(fitkit::ParamGet(list, "o").value_or(input));
+  if (!base.empty()) RemoveRunOutputs(base, input);
 }
 
 }  // namespace
@@ -61,6 +75,7 @@ void FitRunCommand(CpldRun& run, const std::string& command, const FitCommandFn&
     finished = true;
     return fitted;
   });
+  if (run.error_number() != fit_error::kFits) RemoveEarlierOutputs(run, params);
   // An abort left the error number in place; the times belong to a finished command only.
   if (finished) {
     fitkit::TimerPrint(kit, *kit.console);

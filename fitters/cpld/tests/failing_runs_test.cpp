@@ -1,0 +1,182 @@
+// Failing runs of the whole fitter, in process (FitMain with the real fit command on a
+// CpldRun, in a scratch directory that is also the temporary directory): each ends with a
+// non-zero exit code and its message, leaves no temporary file, and leaves no ".jed",
+// ".tt3", ".pin" or ".io" of its base name, also none that an earlier run wrote.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/driver/driver_state.hpp"
+#include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/frame/fit_main.hpp"
+#include "fitters/cpld/frame/fit_signals.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::cpld {
+namespace failing_runs_test {
+
+namespace fs = std::filesystem;
+
+// A PLA of `registers` D flip-flops on one clock, each loading x.
+std::string Registers(int registers) {
+  std::string pla = "#$ PINS 2 x clk\n#$ NODES " + std::to_string(registers);
+  for (int r = 0; r < registers; ++r) pla += " R" + std::to_string(r);
+  pla += "\n.i 2\n.o " + std::to_string(2 * registers) + "\n.ilb x clk\n.ob";
+  for (int r = 0; r < registers; ++r) pla += " R" + std::to_string(r) + ".D R" + std::to_string(r) + ".C";
+  std::string data_row = "1- ", clock_row = "-1 ";
+  for (int r = 0; r < registers; ++r) {
+    const char* gap = r % 50 == 49 ? " " : "";  // the reader's words are at most 255 characters
+    data_row += std::string("10") + gap;
+    clock_row += std::string("01") + gap;
+  }
+  return pla + "\n.p 2\n" + data_row + "\n" + clock_row + "\n.e\n";
+}
+
+// A combinational PLA of `outputs` outputs, each an input's copy: 2 x outputs I/O.
+std::string Copies(int outputs) {
+  std::string pla = "#$ PINS " + std::to_string(2 * outputs);
+  for (int k = 0; k < outputs; ++k) pla += " i" + std::to_string(k) + " o" + std::to_string(k);
+  pla += "\n.i " + std::to_string(outputs) + "\n.o " + std::to_string(outputs) + "\n.ilb";
+  for (int k = 0; k < outputs; ++k) pla += " i" + std::to_string(k);
+  pla += "\n.ob";
+  for (int k = 0; k < outputs; ++k) pla += " o" + std::to_string(k);
+  pla += "\n.p " + std::to_string(outputs) + "\n";
+  for (int k = 0; k < outputs; ++k) {
+    pla += std::string(k, '-') + "1" + std::string(outputs - k - 1, '-') + " " + std::string(k, '0') + "1" +
+           std::string(outputs - k - 1, '0') + "\n";
+  }
+  return pla + ".e\n";
+}
+
+const char* const kConflict =
+    "#$ PINS 7 x s e f clk g A\n#$ NODES 1 B\n.i 6\n.o 7\n.ilb x s e f clk g\n"
+    ".ob A.D A.C A.AP A.OE B.D B.C B.CE\n.p 5\n1----- 1000100\n----1- 0100000\n"
+    "-1---- 0010000\n--11-- 0001000\n---111 0000011\n.e\n";
+const char* const kCounter =
+    "#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
+    "-0- 1000\n1-- 0101\n-10 0010\n-01 0010\n.e\n";
+
+struct Case {
+  const char* name;
+  std::vector<std::string> words;  // after the program's path
+  const char* design;              // written as d.tt2 when not null
+  int code;
+  const char* message;
+  bool names_design = true;  // false: the run names no design, so no earlier output is its
+  bool interrupt = false;    // SIGINT raised during the first placement pass
+};
+
+// A placement pass that takes a Ctrl-C while it runs (and fails, as the unbuilt one does).
+class InterruptedPlacement final : public PlacementStage {
+ public:
+  int FitPlace(CpldRun& /*run*/, fitkit::Fct& /*fct*/) override {
+    std::raise(SIGINT);
+    return pass_state::kPlacementFailed;
+  }
+  void CascadeSplit(CpldRun& /*run*/, fitkit::Fct& /*fct*/, int /*input_limit*/) override {}
+  void NodeAssignDrop(CpldRun& /*run*/) override {}
+  void GlobalOeNodes(CpldRun& /*run*/, fitkit::Fct& /*fct*/) override {}
+  void RaiseUimBlockIndices(CpldRun& /*run*/) override {}
+};
+
+class FailingRuns : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
+  const Case& c = GetParam();
+  test_support::ScopedWorkDir dir;
+  const char* old_tmp = std::getenv("TMPDIR");
+  const std::string saved_tmp = old_tmp != nullptr ? old_tmp : "";
+  fs::create_directory(dir.path() / "tmp");
+  setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
+  unsetenv("FITTERDIR");
+  if (c.design != nullptr) std::ofstream(dir.path() / "d.tt2") << c.design;
+  // Outputs of an earlier run of the same base, and of another base.
+  for (const char* ext : {".jed", ".tt3", ".pin", ".io"}) {
+    std::ofstream(dir.path() / (std::string("d") + ext)) << "earlier\n";
+    std::ofstream(dir.path() / (std::string("other") + ext)) << "other\n";
+  }
+  // FitMain installs its handlers for the process: the test gives back the ones it found.
+  const int kSignals[] = {SIGSEGV, SIGABRT, SIGINT, SIGILL};
+  struct sigaction saved[4] = {};
+  for (int k = 0; k < 4; ++k) sigaction(kSignals[k], nullptr, &saved[k]);
+
+  std::ostringstream console;
+  CpldRun run(Qzv7180Device(), console);
+  run.program_dir = std::string(DROM_SHARED_DIR) + "/";
+  std::vector<std::string> argv{"zorn7180"};
+  argv.insert(argv.end(), c.words.begin(), c.words.end());
+  InterruptedPlacement interrupted;
+  if (c.interrupt) run.placement = &interrupted;
+  const int code = FitMain(run, argv);
+
+  for (int k = 0; k < 4; ++k) sigaction(kSignals[k], &saved[k], nullptr);
+  FitResetInterrupts();
+  if (old_tmp != nullptr)
+    setenv("TMPDIR", saved_tmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+
+  EXPECT_EQ(code, c.code) << console.str();
+  EXPECT_NE(code % 256, 0);
+  EXPECT_NE(console.str().find(c.message), std::string::npos) << console.str();
+  EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
+  for (const char* ext : {".jed", ".tt3", ".pin", ".io"}) {
+    EXPECT_EQ(fs::exists(dir.path() / (std::string("d") + ext)), !c.names_design) << ext;
+    EXPECT_TRUE(fs::exists(dir.path() / (std::string("other") + ext))) << ext;
+  }
+  if (c.design != nullptr) EXPECT_TRUE(fs::exists(dir.path() / "d.tt2"));
+}
+
+const std::string k129 = Registers(129);
+const std::string kTooManyPins = Copies(45);  // 90 I/O on a package of 84
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingRuns,
+    ::testing::Values(
+        Case{"NoArgument", {}, nullptr, fit_error::kUsage, " Usage: ", false},
+        Case{"BadCrit",
+             {"d.tt2", "-crit", "fast"},
+             kCounter,
+             fit_error::kUsage,
+             "allowed values for -crit are AREA/SPEED/SPEED_AREA/AREA_SPEED"},
+        Case{"MissingInput", {"d.tt2"}, nullptr, fit_error::kInputNotFound, "Error - File not found : d.tt2"},
+        Case{"UnreadableInput",
+             {"d.tt2"},
+             ".i 2\n.o 1\n.p 1\n1 1\n.e\n",
+             fit_error::kInputNotRead,
+             "Reading input file failed"},
+        Case{"UnopenableCommandFile",
+             {"-c", "missing.cmd"},
+             kCounter,
+             fit_error::kFileOpen,
+             "Can not open missing.cmd File",
+             false},
+        Case{"ControlConflict", {"d.tt2"}, kConflict, fit_error::kNoFit, "# ERROR : Conflict between "},
+        Case{"IoBudget", {"d.tt2"}, kTooManyPins.c_str(), fit_error::kNoFit, "# ERROR : Design has 90 IOs."},
+        Case{"Registers",
+             {"d.tt2"},
+             k129.c_str(),
+             fit_error::kRegisters,
+             "# ERROR : Design has 129 flip flop, latch or tristate."},
+        Case{"NoPlacement", {"d.tt2"}, kCounter, fit_error::kPlacement, " Design does not fit \n"},
+        Case{"Interrupted",
+             {"d.tt2"},
+             kCounter,
+             fit_error::kInterrupted,
+             "\nUser Interruption\n",
+             true,
+             true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace failing_runs_test
+}  // namespace drom::cpld
