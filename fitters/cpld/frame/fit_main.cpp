@@ -101,8 +101,10 @@ int FitMain(CpldRun& run, const std::vector<std::string>& argv) { return FitMain
 int FitMain(CpldRun& run, const std::vector<std::string>& argv, const FitCommandFn& fit_command) {
   FitInit(run);
   FitDebugLevel(run, argv);
-  FitBanner(run);
+  // The handlers come before the banner: a Ctrl-C once the banner shows is always a "User
+  // Interruption" (exit 4), never the end of the process by the signal itself.
   FitInstallSignals(1);
+  FitBanner(run);
   RunCommandLine(run, argv, fit_command);
   // Clean-up: open files closed, the run's temporary files and rename file deleted.
   fitkit::FileCleanTemp(run.kit);
