@@ -16,7 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,7 +32,6 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/frame/fit_main.hpp"
-#include "fitters/cpld/frame/fit_signals.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -215,7 +215,7 @@ class Started {
     std::vector<std::string> args{fs::path(program).filename().string()};
     args.insert(args.end(), words.begin(), words.end());
     int fds[2];
-    if (::pipe(fds) != 0) return;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -268,7 +268,8 @@ class Started {
     }
     return true;
   }
-  // The processor time the program has used so far, in clock ticks (user and system).
+  // The processor time the program has used so far, in clock ticks (user and system); -1
+  // once it has ended.
   long CpuTicks() const {
     const std::string stat = read_text("/proc/" + std::to_string(pid_) + "/stat");
     const std::size_t name_end = stat.rfind(')');
@@ -276,7 +277,8 @@ class Started {
     std::istringstream fields(stat.substr(name_end + 1));
     std::string field;
     long utime = 0, stime = 0;
-    for (int k = 3; k <= 15 && fields >> field; ++k) {  // fields 14 and 15 of the stat line
+    for (int k = 3; k <= 15 && fields >> field; ++k) {  // the state, fields 14 and 15
+      if (k == 3 && (field == "Z" || field == "X")) return -1;
       if (k == 14) utime = std::stol(field);
       if (k == 15) stime = std::stol(field);
     }
@@ -317,7 +319,7 @@ class Started {
 // second of processor time, and prints nothing meanwhile. Polled only at boundaries (before
 // the fit command, before each pass, after the command), a Ctrl-C that came right after the
 // banner could still be taken before the design is read; so the signal goes once the
-// fitter has worked for a fifth of a second after its banner, when it is in the middle of
+// fitter has worked for a twentieth of a second after its banner, when it is in the middle of
 // the design, and the next poll point is the start of the first pass. It prints "User
 // Interruption" and ends with 4; clean-up deletes its temporary files, the -silent log
 // included, and it writes no output. Two runs at once, plain and -silent, in one directory.
@@ -331,10 +333,10 @@ TEST_F(ProgramTest, InterruptionDuringAFit) {
   ASSERT_TRUE(plain.started() && silent.started());
   ASSERT_TRUE(plain.ReadUntil(kBanner)) << plain.out();
   ASSERT_TRUE(silent.ReadUntil(kBanner)) << silent.out();
-  const long fifth_of_a_second = ::sysconf(_SC_CLK_TCK) / 5;
-  ASSERT_TRUE(plain.WorkFor(fifth_of_a_second));
+  const long twentieth_of_a_second = ::sysconf(_SC_CLK_TCK) / 20;
+  ASSERT_TRUE(plain.WorkFor(twentieth_of_a_second));
   plain.Signal(SIGINT);
-  ASSERT_TRUE(silent.WorkFor(fifth_of_a_second));
+  ASSERT_TRUE(silent.WorkFor(twentieth_of_a_second));
   silent.Signal(SIGINT);
   EXPECT_EQ(plain.Wait(), fit_error::kInterrupted) << plain.out();
   EXPECT_EQ(silent.Wait(), fit_error::kInterrupted) << silent.out();
