@@ -1,6 +1,6 @@
 // zorn7180 as it is installed and started: by the compiler (`drom -j` for a QZV7180 package
 // finds it in the shared directory), by the launchers locate7180 and exitcap, and stopped by
-// Ctrl-C while it works. Every run here is of the built programs.
+// Ctrl-C while it works; and, in process, a Ctrl-C that comes with the banner.
 //
 // Placement is not built yet: every pass fails ("## Warning : Placement fail"), and a run
 // ends with error 504, which a POSIX exit status shows as 248. The tests assert that; once
