@@ -362,8 +362,12 @@ TEST_P(DriverEscalation, LogsEachPassAndEndsAsScripted) {
   EXPECT_EQ(fit.run.error_number(), c.error);
   EXPECT_EQ(fit.console.str(), console);
   EXPECT_EQ(fit.Report(), report);
-  if (!c.limits.empty()) EXPECT_EQ(fit.placement.limits, c.limits);
-  if (!c.designs.empty()) EXPECT_EQ(fit.placement.designs, c.designs);
+  if (!c.limits.empty()) {
+    EXPECT_EQ(fit.placement.limits, c.limits);
+  }
+  if (!c.designs.empty()) {
+    EXPECT_EQ(fit.placement.designs, c.designs);
+  }
   EXPECT_EQ(fit.placement.raises, 1);  // the UIM block indices, once after the passes
   EXPECT_EQ(fs::exists(dir / "top.jed"), c.fitted);
 }

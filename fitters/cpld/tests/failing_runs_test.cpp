@@ -134,7 +134,9 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
     EXPECT_EQ(fs::exists(dir.path() / (std::string("d") + ext)), !c.names_design) << ext;
     EXPECT_TRUE(fs::exists(dir.path() / (std::string("other") + ext))) << ext;
   }
-  if (c.design != nullptr) EXPECT_TRUE(fs::exists(dir.path() / "d.tt2"));
+  if (c.design != nullptr) {
+    EXPECT_TRUE(fs::exists(dir.path() / "d.tt2"));
+  }
 }
 
 const std::string k129 = Registers(129);
