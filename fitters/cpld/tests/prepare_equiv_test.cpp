@@ -31,6 +31,7 @@
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/pla_abc.hpp"
@@ -389,6 +390,7 @@ const Case kCases[] = {
     {"foldback.tt2", "FoldbackPolarity: a foldback node that is an inverted leaf"},
     {"register_oe.tt2", "ControlPins: a tri-state on a register output"},
     {"latches.tt2", "ControlPins: latches enabled high and from an inverted pin"},
+    {"shift_register.tt2", "A buried register feeding the next one, whose output is complemented", "S"},
 };
 
 class PrepareEquiv : public test_support::ScratchDirTest, public ::testing::WithParamInterface<Case> {};
@@ -487,6 +489,27 @@ TEST_F(PrepareEquivFaults, BrokenPreparationIsFound) {
   FctPtr edge = fitkit::FctCopy(*std::make_unique<fitkit::KitRun>(), p.before.get());
   edge->Wiring->Gates.at(1)->gate()->clockKind = fitkit::kClockFECK;
   EXPECT_EQ(SameCut(*p.before, *edge, {}, dir_), 1) << Dump(*edge);
+}
+
+// In the mapped shift register the buried register R's output is renamed by its alias pair
+// to S_D, the data of S, which has no pin: R's data has no pin of its own either, though the
+// name R's gate drives is aliased.
+TEST_F(PrepareEquivFaults, DataOfARegisterFeedingAnotherHasNoPin) {
+  const Prepared p = PrepareMapped("shift_register.tt2", dir_);
+  ASSERT_TRUE(p.mapped) << p.read_console;
+  const Fct& fct = *p.mapped;
+  const fitkit::ExtraWiring* wiring = fct.Wiring.get();
+  const int r_pair = fitkit::AliasFind("R", wiring), s_pair = fitkit::AliasFind("S_D", wiring);
+  ASSERT_NE(r_pair, 0) << Dump(fct);
+  ASSERT_NE(s_pair, 0) << Dump(fct);
+  EXPECT_EQ(Upper(wiring->Aliases.at(r_pair).alias), "S_D");
+  EXPECT_EQ(wiring->Aliases.at(s_pair).alias, "");
+  fitkit::KitRun run;
+  for (const char* name : {"R_D", "S_D"}) {
+    const fitkit::Var* data = fitkit::FctVarFromName(fct, name);
+    ASSERT_NE(data, nullptr) << name;
+    EXPECT_TRUE(fitkit::FctVarIsBuried(run, fct, *data)) << name << "\n" << Dump(fct);
+  }
 }
 
 }  // namespace prepare_equiv_test
