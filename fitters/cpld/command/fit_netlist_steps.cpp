@@ -72,6 +72,8 @@ int FitResolveKeepNodes(CpldRun& run) {
     kept.add(pin->id);
     if (fitkit::AliasFind(pin->name, fct.Wiring.get()) == 0) std::swap(var->name, pin->name);
   }
+  // The kit's simplification, which the mapping runs, leaves the protected variables alone.
+  if (!names.empty()) run.kit.ProtectedVars = kept;
   return 1;
 }
 

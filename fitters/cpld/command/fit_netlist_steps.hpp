@@ -15,7 +15,8 @@ fitkit::FctPtr* FitDesignEntity(CpldRun& run);
 // compared ignoring case): a name of a variable that some equation reads keeps that
 // variable; otherwise, when the name is a local's and "<name>_PIN" is a variable that some
 // equation reads, that variable is kept and, without an alias pair of its own, takes the
-// user's name (the two exchange names). 0 when the design entity is missing.
+// user's name (the two exchange names). The list also protects those variables from the
+// kit's simplification (the mapping's). 0 when the design entity is missing.
 int FitResolveKeepNodes(CpldRun& run);
 
 // Every register, latch, tri-state or wire gate with an instance name whose driven signal

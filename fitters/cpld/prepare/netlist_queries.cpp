@@ -121,11 +121,7 @@ bool FctVarIsBuriedOut(KitRun& run, const Fct& fct, const Var& var) {
   const Gate* gate = WiringFindGateByInput(run, fct, var.name);
   if (gate == nullptr) return true;
   const std::string& driven = !gate->out.empty() ? gate->out : gate->outBar;
-  const Var* seen = FctVarFromName(fct, driven);
-  if (seen == nullptr || driven.empty()) return false;
-  if (const int target = WiringAliasTargetId(fct, seen->name); target != 0) seen = FctVarById(fct, target);
-  const AliasPair* seen_pair = seen != nullptr ? AliasPairOf(fct, seen->name) : nullptr;
-  return seen_pair != nullptr && seen_pair->alias.empty();
+  return !driven.empty() && FctVarFromName(fct, driven) != nullptr && FctDrivenIsBuried(fct, driven);
 }
 
 void FctRecount(Fct& fct) {

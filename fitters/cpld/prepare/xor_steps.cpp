@@ -118,12 +118,21 @@ void XorDetection(CpldRun& run, FctPtr& fct) {
   }
   MsgPrint(run.kit, "Xor Detection ...\n");
   run.kit.XorCandidates = run.prep.xor_ids;
+  List<int> outputs;
+  for (const auto& out : fct->Out) outputs.add(out->id);
   FctPtr copy = FctCopy(run.kit, fct.get());
   XorDetect(run.kit, copy);
   FctRecount(*copy);
   fct = std::move(copy);
   run.prep.xor_ids = run.kit.XorCandidates ? *run.kit.XorCandidates : List<int>();
   if (run.prep.xor_ids.empty() || !fct->Wiring) return;
+  // The detection's new outputs (each XOR's two operands) have no pin: they are nodes, and
+  // with a node's alias pair they become locals below, which the XOR operand list takes.
+  for (const auto& out : fct->Out) {
+    if (std::find(outputs.begin(), outputs.end(), out->id) == outputs.end() &&
+        !HasAliasEntry(*fct, out->name))
+      AliasAdd(fct->Wiring.get(), out->name.c_str(), nullptr);
+  }
   XorBoxesToLocals(run, *fct);
   FctAliasedOutputsToLocals(*fct);
   fct = FctSimplify(run.kit, *fct);

@@ -5,26 +5,33 @@
 // into their users, for berkeley-abc's cec. Registers correspond by the gate's own name; a
 // register whose stored polarity preparation flipped (run.prep.pushed_gates) is compared
 // with its output, next state, reset and set read accordingly. The check finds a dropped
-// product term and a polarity flip that preparation did not record.
+// product term and a polarity flip that preparation did not record. It runs twice per
+// fixture: on the design as read, and on the design the fit command maps onto the cell
+// library and hands to preparation, the input as read staying the reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fitters/cpld/command/fit_command.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/param.hpp"
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/pla_abc.hpp"
@@ -305,6 +312,7 @@ struct Prepared {
   std::string console;
   bool fits = false;
   FctPtr before, after;
+  FctPtr mapped;  // the design the fit command handed over, when it mapped one
   std::set<std::string> pushed;
 };
 
@@ -328,9 +336,46 @@ Prepared Prepare(const std::string& file) {
   return p;
 }
 
+// The design as the fit command hands it to preparation: read, mapped onto the cell library,
+// its register outputs named; the reference is the input ".tt2" as read. Outputs go under
+// the test's scratch directory.
+Prepared PrepareMapped(const std::string& file, const fs::path& dir) {
+  std::ostringstream console;
+  CpldRun run(Qzv7180Device(), console);
+  run.program_dir = std::string(DROM_SHARED_DIR) + "/";
+  Prepared p;
+  if (fitkit::Tt2Read(run.kit, test_support::read_text(kFixtures / file), p.before) != 1) {
+    p.read_console = console.str();
+    return p;
+  }
+  CpldRun fit(Qzv7180Device(), console);
+  fit.program_dir = run.program_dir;
+  std::optional<fitkit::ParamList> params;
+  const std::string base = (dir / fs::path(file).stem()).string();
+  if (fitkit::ParamListFromString(fit.kit, "-i " + (kFixtures / file).string() + " -o " + base, params) != 1)
+    return p;
+  fitkit::FctPtr* mapped = nullptr;
+  fitkit::KitRunCommand(fit.kit, [&] {
+    mapped = FitCommandSetUp(fit, *params);
+    return mapped != nullptr ? 1 : 0;
+  });
+  p.read_console = console.str();
+  if (mapped == nullptr || !*mapped) return p;
+  console.str("");
+  p.after = std::move(*mapped);
+  p.mapped = fitkit::FctCopy(fit.kit, p.after.get());
+  p.fits = FitPrepare(fit, p.after, base);
+  p.console = console.str();
+  for (const std::string& name : fit.prep.pushed_gates) p.pushed.insert(Upper(name));
+  return p;
+}
+
 struct Case {
   const char* file;
   const char* step;  // the preparation step the design exercises
+  // The register PushGate flips in the mapped design ("" none): the mapping drops the copy
+  // of a buried register's output, which then has no pin name.
+  const char* pushed_when_mapped = "";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
@@ -340,11 +385,12 @@ const Case kCases[] = {
     {"data_locals.tt2", "RegDataLocals: data equations substituted into their uses"},
     {"clock_inverted_pin.tt2", "ControlConflicts/ControlPins: a clock from an inverted pin (with CE)"},
     {"shared_clocks.tt2", "SharedControlTerms/ControlSubst: one OR clock shared, product clocks not"},
-    {"push_gate.tt2", "PushGate: an output that is the complement of a register output"},
+    {"push_gate.tt2", "PushGate: an output that is the complement of a buried register's output", "R"},
     {"xor_candidate.tt2", "XorDetection and MinimizeAndPhase: an XOR output, an OR cheaper inverted"},
     {"foldback.tt2", "FoldbackPolarity: a foldback node that is an inverted leaf"},
     {"register_oe.tt2", "ControlPins: a tri-state on a register output"},
     {"latches.tt2", "ControlPins: latches enabled high and from an inverted pin"},
+    {"shift_register.tt2", "A buried register feeding the next one, whose output is complemented", "S"},
 };
 
 class PrepareEquiv : public test_support::ScratchDirTest, public ::testing::WithParamInterface<Case> {};
@@ -358,6 +404,26 @@ TEST_P(PrepareEquiv, PreparedDesignIsEquivalent) {
   const int same = SameCut(*p.before, *p.after, p.pushed, dir_);
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(same, 0) << "before:\n" << Dump(*p.before) << "after:\n" << Dump(*p.after) << p.console;
+}
+
+// The design the fit command maps and names, prepared, against the input as read; its
+// preparation says what the preparation of the design as read says (a foldback node the
+// mapping collapsed would be "does not exist in the circuit").
+TEST_P(PrepareEquiv, PreparedMappedDesignIsEquivalent) {
+  SCOPED_TRACE(GetParam().step);
+  const Prepared p = PrepareMapped(GetParam().file, dir_);
+  ASSERT_TRUE(p.after) << p.read_console;
+  EXPECT_EQ(p.read_console, "");
+  ASSERT_TRUE(p.fits) << p.console;
+  EXPECT_EQ(p.console, Prepare(GetParam().file).console);
+  const std::string pushed = GetParam().pushed_when_mapped;
+  EXPECT_EQ(p.pushed, pushed.empty() ? std::set<std::string>{} : std::set<std::string>{pushed});
+  const int same = SameCut(*p.before, *p.after, p.pushed, dir_);
+  if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(same, 0) << "before:\n"
+                     << Dump(*p.before) << "mapped:\n"
+                     << Dump(*p.mapped) << "after:\n"
+                     << Dump(*p.after) << p.console;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PrepareEquiv, ::testing::ValuesIn(kCases));
@@ -423,6 +489,27 @@ TEST_F(PrepareEquivFaults, BrokenPreparationIsFound) {
   FctPtr edge = fitkit::FctCopy(*std::make_unique<fitkit::KitRun>(), p.before.get());
   edge->Wiring->Gates.at(1)->gate()->clockKind = fitkit::kClockFECK;
   EXPECT_EQ(SameCut(*p.before, *edge, {}, dir_), 1) << Dump(*edge);
+}
+
+// In the mapped shift register the buried register R's output is renamed by its alias pair
+// to S_D, the data of S, which has no pin: R's data has no pin of its own either, though the
+// name R's gate drives is aliased.
+TEST_F(PrepareEquivFaults, DataOfARegisterFeedingAnotherHasNoPin) {
+  const Prepared p = PrepareMapped("shift_register.tt2", dir_);
+  ASSERT_TRUE(p.mapped) << p.read_console;
+  const Fct& fct = *p.mapped;
+  const fitkit::ExtraWiring* wiring = fct.Wiring.get();
+  const int r_pair = fitkit::AliasFind("R", wiring), s_pair = fitkit::AliasFind("S_D", wiring);
+  ASSERT_NE(r_pair, 0) << Dump(fct);
+  ASSERT_NE(s_pair, 0) << Dump(fct);
+  EXPECT_EQ(Upper(wiring->Aliases.at(r_pair).alias), "S_D");
+  EXPECT_EQ(wiring->Aliases.at(s_pair).alias, "");
+  fitkit::KitRun run;
+  for (const char* name : {"R_D", "S_D"}) {
+    const fitkit::Var* data = fitkit::FctVarFromName(fct, name);
+    ASSERT_NE(data, nullptr) << name;
+    EXPECT_TRUE(fitkit::FctVarIsBuried(run, fct, *data)) << name << "\n" << Dump(fct);
+  }
 }
 
 }  // namespace prepare_equiv_test

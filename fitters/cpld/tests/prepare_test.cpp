@@ -4,6 +4,7 @@
 // input of the logic, its data and controls are outputs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "fitters/kit/fct/wiring_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
+#include "fitters/kit/tests/fct_build.hpp"
 
 namespace prepare_test {
 
@@ -478,6 +480,109 @@ TEST(NetlistQueries, ControlAndDataInputs) {
   EXPECT_FALSE(IsSingleTermControl(*d->fct, *d->var("A_D")));
   EXPECT_TRUE(WiringIsAliasTarget(*d->fct, "A"));
   EXPECT_FALSE(WiringIsAliasTarget(*d->fct, "A_D"));
+}
+
+// ---- XOR detection and split equations ----
+
+std::vector<std::string> Names(const VarList& list) {
+  std::vector<std::string> names;
+  for (const auto& var : list) names.push_back(var->name);
+  return names;
+}
+
+std::map<std::string, std::vector<bool>> OutputTables(const Design& d,
+                                                      const std::vector<std::string>& inputs) {
+  std::map<std::string, std::vector<bool>> tables;
+  for (const auto& out : d.fct->Out) tables[out->name] = Table(d, out->name, inputs);
+  return tables;
+}
+
+// With the xor-all flag every output but T flip-flop data, alias targets and single-term
+// controls is a candidate, and every local of 2 or more than 5 product terms: y1 and n2 (an
+// XOR each) are rewritten, T_T and n3 (3 terms) are not, though both are XORs, as the named
+// list shows. The XOR boxes become equations of locals, the operands the detection adds are
+// nodes (locals, no new output), and every output keeps its function.
+TEST(PrepareXor, DetectionRewritesItsCandidatesAndKeepsTheFunctions) {
+  const std::string no_candidate =
+      "#$ PINS 4 a b clk T\n.i 4\n.o 2\n.ilb a b clk T.Q\n.ob T.T T.C\n.p 3\n10-- 10\n01-- 10\n--1- 01\n.e\n";
+  struct Case {
+    const char* label;
+    bool all;
+    std::vector<std::string> named;
+    bool fixture;
+    std::string console;
+    std::vector<std::string> xor_list;
+  } cases[] = {
+      {"xor-all",
+       true,
+       {},
+       true,
+       "Xor Detection ...\n   A XOR is detected for the OUTPUT \ty1\n   A XOR is detected for the PIN \tn2\n",
+       {"y1", "n2"}},
+      {"named",
+       false,
+       {"n3", "T_T"},
+       true,
+       "Xor Detection ...\n   A XOR is detected for the OUTPUT \tT_T\n   A XOR is detected for the PIN "
+       "\tn3\n",
+       {"T_T", "n3"}},
+      {"xor-all without candidates", true, {}, false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto d = c.fixture ? Design::Fixture("xor") : std::make_unique<Design>(no_candidate);
+    std::vector<std::string> inputs = Names(d->fct->In);
+    const auto outputs = Names(d->fct->Out);
+    const auto locals = Names(d->fct->Local);
+    const auto before = OutputTables(*d, inputs);
+    d->run.RunSettings().xor_synthesis.on = c.all;
+    for (const std::string& name : c.named) d->run.RunSettings().xor_synthesis.signals.add(name);
+    OptionListsToIds(d->run, *d->fct);
+    XorDetection(d->run, d->fct);
+    EXPECT_EQ(d->console.str(), c.console);
+    std::vector<std::string> xor_list;
+    for (const int id : d->run.prep.xor_ids) xor_list.push_back(FctVarName(d->fct.get(), id));
+    EXPECT_EQ(xor_list, c.xor_list);
+    EXPECT_EQ(Names(d->fct->Out), outputs) << d->Dump();
+    for (const auto& entry : d->fct->Wiring->Gates) EXPECT_NE(entry->kind, UNKNOWN_GATE) << d->Dump();
+    for (const std::string& name : locals) {
+      EXPECT_TRUE(FctIsLocal(*d->fct, d->id(name))) << name << "\n" << d->Dump();
+      EXPECT_NE(FctTreeOfVar(*d->fct, d->id(name)), nullptr) << name;
+    }
+    EXPECT_EQ(OutputTables(*d, inputs), before) << d->Dump();
+    const List<int> operands = XorOperandList(d->run, *d->fct);
+    for (const int id : operands) EXPECT_TRUE(FctIsLocal(*d->fct, id)) << id;
+    // n3 = !a xor (!b * !c): the sum is a node of its own, the XOR's operand.
+    if (!c.named.empty()) EXPECT_EQ(operands.count(), 1) << d->Dump();
+  }
+}
+
+// Equations too large to minimise (64 product terms) are split by the kit into "SF" locals;
+// preparation substitutes them back and stores the complement, small in sum of products, with
+// the variable inverted: the output y keeps phase -1, the local L returns to phase 1 with its
+// use in z complemented. Every output keeps its function.
+TEST(PrepareMinimize, SplitEquationsAreRebuiltInverted) {
+  auto d = Design::Fixture("push_gate");
+  d->fct = fct_build::FromEqn(
+      "INORDER = a1 b1 a2 b2 a3 b3 a4 b4 a5 b5 a6 b6 c;\nOUTORDER = y z;\n"
+      "y = (a1 + b1) * (a2 + b2) * (a3 + b3) * (a4 + b4) * (a5 + b5) * (a6 + b6);\n"
+      "L = (a1 + b2) * (a2 + b3) * (a3 + b4) * (a4 + b5) * (a5 + b6) * (a6 + !b1);\n"
+      "z = L * c + !c * a1;\n");
+  ASSERT_TRUE(d->fct);
+  ASSERT_TRUE(FctIsLocal(*d->fct, d->id("L")));
+  const std::vector<std::string> inputs = Names(d->fct->In);
+  const auto before = OutputTables(*d, inputs);
+  MinimizeAndPhase(d->run, d->fct);
+  std::vector<std::string> split;
+  for (const int id : d->run.prep.split_ids) split.push_back(FctVarName(d->fct.get(), id));
+  std::sort(split.begin(), split.end());
+  EXPECT_EQ(split, (std::vector<std::string>{"L", "y"}));
+  for (const auto& local : d->fct->Local) EXPECT_NE(local->name.rfind("SF", 0), 0u) << d->Dump();
+  EXPECT_EQ(d->var("y")->polarity, -1);
+  EXPECT_EQ(LocalTermCount(FctTreeOfVar(*d->fct, d->id("y"))), 6) << d->Dump();
+  EXPECT_EQ(d->var("L")->polarity, 1);
+  EXPECT_EQ(LocalTermCount(FctTreeOfVar(*d->fct, d->id("L"))), 6) << d->Dump();
+  EXPECT_EQ(OutputTables(*d, inputs), before) << d->Dump();
 }
 
 }  // namespace prepare_test

@@ -129,11 +129,21 @@ bool FctVarIsBuried(KitRun& run, const Fct& fct, const Var& var) {
     return FctVarFromName(fct, pair->alias) != nullptr && FindAlias(fct, pair->alias) != nullptr;
   const Gate* gate = WiringFindGateByInput(run, fct, var.name);
   if (gate == nullptr) return true;
-  const std::string& driven = !gate->outZ.empty()  ? gate->outZ
-                              : !gate->out.empty() ? gate->out
-                                                   : gate->outBar;
-  const AliasPair* driven_pair = FindAlias(fct, driven);
-  return driven_pair != nullptr && driven_pair->alias.empty();
+  return FctDrivenIsBuried(fct, !gate->outZ.empty()  ? gate->outZ
+                                : !gate->out.empty() ? gate->out
+                                                     : gate->outBar);
+}
+
+bool FctDrivenIsBuried(const Fct& fct, std::string_view name) {
+  std::string seen(name);
+  // A variable renamed by its alias pair is seen under the variable that pair names.
+  if (const AliasPair* pair = FindAlias(fct, seen); pair != nullptr && !pair->alias.empty()) {
+    const Var* var = FctVarFromName(fct, seen);
+    const Var* target = var != nullptr ? FctVarById(fct, FctVarIdByName(fct, pair->alias.c_str())) : nullptr;
+    if (target != nullptr) seen = target->name;
+  }
+  const AliasPair* seen_pair = FindAlias(fct, seen);
+  return seen_pair != nullptr && seen_pair->alias.empty();
 }
 
 Gate* WiringFindRegByOutput(const Fct& fct, std::string_view name) {

@@ -36,9 +36,13 @@ void FctInvertVar(Fct& fct, int id);
 
 // True when the variable has no pin of its own: it is a local; or its alias pair's alias
 // names a variable that has an alias pair itself; or its alias pair has no alias and it feeds
-// no gate, or the gate it feeds drives (outZ, else out, else outBar) a signal whose alias pair
-// has no alias. False without wiring or without an alias pair of the variable.
+// no gate, or the signal the gate it feeds drives (outZ, else out, else outBar) has no pin
+// (FctDrivenIsBuried). False without wiring or without an alias pair of the variable.
 bool FctVarIsBuried(KitRun& run, const Fct& fct, const Var& var);
+
+// The signal a gate drives has no pin of its own: the signal, or, for a variable whose alias
+// pair names another variable, that variable, has an alias pair without alias.
+bool FctDrivenIsBuried(const Fct& fct, std::string_view name);
 
 // The register or latch (T, D, L, JK or RS gate) whose out or outBar is the signal, or none.
 Gate* WiringFindRegByOutput(const Fct& fct, std::string_view name);

@@ -154,6 +154,15 @@ TEST(KitServices, VariableIsBuried) {
   via_z.inJ = "w";
   via_z.out = "o2";
   via_z.outZ = "o";
+  var("v");
+  AddAlias(*fct, "v", "");
+  var("q");
+  AddAlias(*fct, "q", "qt");
+  var("qt");
+  AddAlias(*fct, "qt", "");
+  Gate& renamed = AddGate(*fct, D_GATE);
+  renamed.data = "v";
+  renamed.out = "q";
 
   struct Row {
     const char* name;
@@ -170,6 +179,7 @@ TEST(KitServices, VariableIsBuried) {
       {"h", false},      // feeds a gate whose out has a pin
       {"k", false},      // feeds a gate whose outZ has no pair
       {"w", true},       // outZ is looked at before out
+      {"v", true},       // the gate's out is renamed to a variable with a pair without alias
   };
   KitRun run;
   for (const Row& row : rows) {
