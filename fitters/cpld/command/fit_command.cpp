@@ -89,7 +89,7 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
   run.settings.input_path = *ParamGet(&params, "i");
   run.host.FitDesignName() = run.settings.output_base;
-  (run.outputs != nullptr ? *run.outputs : UnbuiltOutputs()).ReportOpen(run, run.settings.output_base);
+  StageOutputs(run).ReportOpen(run, run.settings.output_base);
 
   if (Is(ParamGet(&params, "debug"), "ON")) {
     run.settings.debug = true;

@@ -22,8 +22,8 @@ bool FitDesignSteps(CpldRun& run, fitkit::FctPtr& fct, const std::string& base, 
   const std::optional<int> last = FitPasses(run, fct, *prepared, preassign_mode);
   if (!last) return false;
 
-  (run.placement != nullptr ? *run.placement : UnbuiltPlacement()).RaiseUimBlockIndices(run);
-  OutputStage& outputs = run.outputs != nullptr ? *run.outputs : UnbuiltOutputs();
+  StagePlacement(run).RaiseUimBlockIndices(run);
+  OutputStage& outputs = StageOutputs(run);
   if (*last == pass_state::kFits) {
     if (!outputs.FuseMap(run, *fct)) {
       run.error_number() = fit_error::kFuseMap;

@@ -52,4 +52,8 @@ class OutputStage {
 PlacementStage& UnbuiltPlacement();
 OutputStage& UnbuiltOutputs();
 
+// The run's stages, or the stand-ins where the run has none.
+PlacementStage& StagePlacement(CpldRun& run);
+OutputStage& StageOutputs(CpldRun& run);
+
 }  // namespace drom::cpld

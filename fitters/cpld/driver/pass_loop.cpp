@@ -27,7 +27,7 @@ class Escalation {
         fct_(fct),
         saved_(saved),
         preassign_mode_(preassign_mode),
-        placement_(run.placement != nullptr ? *run.placement : UnbuiltPlacement()) {}
+        placement_(StagePlacement(run)) {}
 
   PlacementStage& placement() { return placement_; }
 

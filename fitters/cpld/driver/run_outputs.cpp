@@ -28,7 +28,7 @@ bool SimOutputsSelected(CpldRun& run) {
 }  // namespace
 
 bool WriteRunOutputs(CpldRun& run, fitkit::Fct& fct, const std::string& base) {
-  OutputStage& outputs = run.outputs != nullptr ? *run.outputs : UnbuiltOutputs();
+  OutputStage& outputs = StageOutputs(run);
   OutputSet set(run.settings.input_path);
   const std::optional<std::string> jedec = outputs.JedecText(run, base);
   if (!jedec || !set.Add(base + ".jed", *jedec)) {

@@ -46,4 +46,10 @@ OutputStage& UnbuiltOutputs() {
   return outputs;
 }
 
+PlacementStage& StagePlacement(CpldRun& run) {
+  return run.placement != nullptr ? *run.placement : UnbuiltPlacement();
+}
+
+OutputStage& StageOutputs(CpldRun& run) { return run.outputs != nullptr ? *run.outputs : UnbuiltOutputs(); }
+
 }  // namespace drom::cpld

@@ -47,8 +47,8 @@ bool DoesNotFit(CpldRun& run) {
 
 bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   FitRunSettings& settings = run.RunSettings();
-  OutputStage& outputs = run.outputs != nullptr ? *run.outputs : UnbuiltOutputs();
-  PlacementStage& placement = run.placement != nullptr ? *run.placement : UnbuiltPlacement();
+  OutputStage& outputs = StageOutputs(run);
+  PlacementStage& placement = StagePlacement(run);
 
   TwoclockKeepFirst(run);
   outputs.ReportStrategy(run, StrFileStem(output_base.c_str()).value_or(""));

@@ -553,7 +553,9 @@ TEST(PrepareXor, DetectionRewritesItsCandidatesAndKeepsTheFunctions) {
     const List<int> operands = XorOperandList(d->run, *d->fct);
     for (const int id : operands) EXPECT_TRUE(FctIsLocal(*d->fct, id)) << id;
     // n3 = !a xor (!b * !c): the sum is a node of its own, the XOR's operand.
-    if (!c.named.empty()) EXPECT_EQ(operands.count(), 1) << d->Dump();
+    if (!c.named.empty()) {
+      EXPECT_EQ(operands.count(), 1) << d->Dump();
+    }
   }
 }
 
