@@ -7,6 +7,7 @@
 // equation. Leaves of outputs read the signal; the locals end with phase 1, so their leaves
 // read their equation.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,14 @@ bool ComplementIsCheaper(const Fct& fct, const FctTree& tree, const FctTree* com
   return !(other->selector == kAnd && IsControlInput(name, fct));
 }
 
+// An OR of n terms is only replaced by a complement of fewer terms. A raw complement of more
+// than 4 n + 16 cubes does not minimise that far in practice (the winning complements of the
+// benchmark designs stay well inside), so its costly minimisation is skipped.
+int ComplementBoundOf(const Fct& fct, int id) {
+  const FctTree* tree = FctTreeOfVar(fct, id);
+  return tree == nullptr ? std::numeric_limits<int>::max() : 4 * LocalTermCount(tree) + 16;
+}
+
 }  // namespace
 
 void MinimizeAndPhase(CpldRun& run, FctPtr& fct) {
@@ -88,7 +97,8 @@ void MinimizeAndPhase(CpldRun& run, FctPtr& fct) {
     for (const int id : run.prep.split_ids) RebuildSplit(run, *fct, id);
   }
 
-  if (FctPtr complement = FctComplement(run.kit, *fct)) {
+  const ComplementBound bound = [&fct](int id) { return ComplementBoundOf(*fct, id); };
+  if (FctPtr complement = FctComplement(run.kit, *fct, cube::espresso_policy(), bound)) {
     if (complement->nIn == fct->nIn && complement->nOut == fct->nOut &&
         complement->Eqs.count() == fct->Eqs.count()) {
       for (auto& sf : fct->Eqs) {

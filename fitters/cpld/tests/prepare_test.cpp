@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -585,6 +586,56 @@ TEST(PrepareMinimize, SplitEquationsAreRebuiltInverted) {
   EXPECT_EQ(d->var("L")->polarity, 1);
   EXPECT_EQ(LocalTermCount(FctTreeOfVar(*d->fct, d->id("L"))), 6) << d->Dump();
   EXPECT_EQ(OutputTables(*d, inputs), before) << d->Dump();
+}
+
+// The values of the named signals at sampled points of the inputs (a fixed pseudo-random
+// sequence), for designs with too many inputs for a full table.
+std::vector<bool> SampledValues(const Design& d, const std::vector<std::string>& signals,
+                                const std::vector<std::string>& inputs) {
+  std::vector<bool> values;
+  std::uint32_t state = 12345;
+  for (int p = 0; p < 400; ++p) {
+    std::map<std::string, bool> point;
+    for (const std::string& input : inputs) {
+      state = state * 1103515245u + 12345u;
+      point[input] = ((state >> 16) & 1u) != 0;
+    }
+    for (const std::string& signal : signals) values.push_back(Value(*d.fct, d.id(signal), point));
+  }
+  return values;
+}
+
+// An OR of twelve six-literal products has a complement of thousands of cubes, which could
+// never be cheaper: it is not minimised (that minimisation alone takes minutes in a sanitized
+// build, so the test ending at all shows it), and the equation keeps its polarity. The small
+// OR beside it still takes its cheaper complement (two terms for three). Both keep their
+// functions.
+TEST(PrepareMinimize, ALargeComplementIsNotMinimisedAndASmallOneStillWins) {
+  auto d = Design::Fixture("push_gate");
+  std::string inputs = "INORDER =";
+  for (int i = 0; i < 36; ++i) inputs += " x" + std::to_string(i);
+  d->fct = fct_build::FromEqn(
+      inputs +
+      " a b c d;\nOUTORDER = big small;\n"
+      "big = !x4 * !x6 * !x15 * !x19 * x25 * x30 + x11 * !x14 * !x17 * !x23 * x26 * x33 +\n"
+      "      x2 * x10 * x12 * !x18 * !x19 * !x23 + x0 * !x5 * x17 * x18 * x19 * x31 +\n"
+      "      !x10 * !x14 * x16 * x19 * x26 * !x28 + !x4 * x9 * x12 * !x21 * x26 * x29 +\n"
+      "      x3 * !x6 * x12 * !x20 * !x22 * !x35 + x1 * !x2 * !x18 * x22 * x29 * x31 +\n"
+      "      !x4 * x9 * x18 * x19 * !x20 * x26 + x0 * !x2 * !x10 * x14 * x21 * x23 +\n"
+      "      !x1 * x3 * !x7 * !x13 * !x27 * !x35 + x2 * !x7 * !x18 * !x20 * x26 * x35;\n"
+      "small = a + b + c * d;\n");
+  ASSERT_TRUE(d->fct);
+  const std::vector<std::string> all = Names(d->fct->In);
+  const std::vector<std::string> own = {"a", "b", "c", "d"};
+  const std::vector<bool> big_before = SampledValues(*d, {"big"}, all);
+  const std::vector<bool> small_before = Table(*d, "small", own);
+  MinimizeAndPhase(d->run, d->fct);
+  EXPECT_EQ(d->var("big")->polarity, 1) << d->Dump();
+  EXPECT_EQ(LocalTermCount(FctTreeOfVar(*d->fct, d->id("big"))), 12) << d->Dump();
+  EXPECT_EQ(d->var("small")->polarity, -1) << d->Dump();
+  EXPECT_EQ(LocalTermCount(FctTreeOfVar(*d->fct, d->id("small"))), 2) << d->Dump();
+  EXPECT_EQ(SampledValues(*d, {"big"}, all), big_before);
+  EXPECT_EQ(Table(*d, "small", own), small_before);
 }
 
 }  // namespace prepare_test

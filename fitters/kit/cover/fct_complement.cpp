@@ -1,7 +1,9 @@
 #include "fitters/kit/cover/fct_complement.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "fitters/kit/cover/cube_strings.hpp"
 #include "fitters/kit/fct/conversions.hpp"
@@ -30,6 +32,14 @@ TextCubes ComplementCubeStrings(KitRun& run, const Fct& fct, const TextCubes& cu
   return CoverToCubeStrings(ctx, *complement);
 }
 
+// The cubes of an equation built from a cover: the sons of an OR, none for a constant, else one.
+int RawCubeCount(const FctTree* tree) {
+  while (tree != nullptr && (tree->selector == kAnd || tree->selector == kOr) && tree->sons.count() == 1)
+    tree = tree->sons.at(1).get();
+  if (tree == nullptr || tree->selector == kConst) return 0;
+  return tree->selector == kOr ? tree->sons.count() : 1;
+}
+
 }  // namespace
 
 FctPtr FctFromPTerms(KitRun& run, const Fct& fct, const CubeList& cubes) {
@@ -45,7 +55,7 @@ FctPtr FctFromPTerms(KitRun& run, const Fct& fct, const CubeList& cubes) {
   return result;
 }
 
-FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy) {
+FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy, const ComplementBound& bound) {
   const std::optional<CubeList> on = PLAFromFctNoSubstitute(run, fct, 0);
   if (!on) return nullptr;
   const int b = FctCubeInputs(fct);
@@ -55,7 +65,13 @@ FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy) {
   if (k > 0)
     complement = ComplementCubeStrings(run, fct, PTermsToCubeStrings(run, *on, b, k), std::move(policy));
   const FctPtr raw = FctFromPTerms(run, fct, CubeStringsToPTerms(run, complement, b, k));
-  return FctMinimizeLocal(run, *raw, 1, run.TermCap);
+  if (!bound) return FctMinimizeLocal(run, *raw, 1, run.TermCap);
+  // The Ids are taken before minimisation, which may add split locals (always minimised).
+  std::vector<int> kept;
+  for (const auto& sf : raw->Eqs)
+    if (RawCubeCount(sf->On.get()) > bound(sf->Id)) kept.push_back(sf->Id);
+  return FctMinimizeLocal(run, *raw, 1, run.TermCap,
+                          [&kept](int id) { return std::find(kept.begin(), kept.end(), id) != kept.end(); });
 }
 
 }  // namespace drom::fitkit

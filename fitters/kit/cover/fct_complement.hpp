@@ -7,6 +7,8 @@
 // The minimizer's fatal errors are not the kit's: they leave as cube::CubeFatal, which the
 // command runner turns into "espresso: ..." (or "\nout of memory allocating %ld bytes\n") on
 // the run's standard error and error number 1.
+#include <functional>
+
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/fct/fct.hpp"
 #include "fitters/kit/fct/pterm.hpp"
@@ -19,6 +21,10 @@ namespace drom::fitkit {
 // then removed (FctRemoveUnusedCycles).
 FctPtr FctFromPTerms(KitRun& run, const Fct& fct, const CubeList& cubes);
 
+// The largest number of cubes, by equation variable Id, that a raw complement may have and
+// still be minimised.
+using ComplementBound = std::function<int(int)>;
+
 // A new system whose equations are the complements of fct's ON sets (each over its own
 // variables: inputs, outputs and locals alike), locally minimised (FctMinimizeLocal, mode 1,
 // the run's product-term cap). Steps: PLAFromFctNoSubstitute, PTermsToCubeStrings,
@@ -26,6 +32,11 @@ FctPtr FctFromPTerms(KitRun& run, const Fct& fct, const CubeList& cubes);
 // CoverToCubeStrings, CubeStringsToPTerms, FctFromPTerms. None when the ON sets cannot be
 // expanded (the reason is printed). `policy` is the cube calculus policy of the run (the
 // Espresso-style minimizer's by default; tests set its hooks).
-FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy = cube::espresso_policy());
+// With a bound, an equation whose raw complement (its cubes of complement_cover) has more
+// cubes than the bound allows is not minimised: it comes back as the OR of those cubes, still
+// its exact complement, and the minimisation works on the others only. A caller that only
+// wants a complement when it is small saves the minimisation of the large ones this way.
+FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy = cube::espresso_policy(),
+                     const ComplementBound& bound = {});
 
 }  // namespace drom::fitkit

@@ -37,8 +37,9 @@ TreePtr FctTreeMinimize(KitRun& run, const Fct& fct, const FctTree* tree) {
   return FctTreeFromPTermList(run, &minimal, order);
 }
 
-void FctMinimizeTrees(KitRun& run, Fct& fct) {
+void FctMinimizeTrees(KitRun& run, Fct& fct, const std::function<bool(int)>& keep) {
   for (auto& sf : fct.Eqs) {
+    if (keep && keep(sf->Id)) continue;
     for (TreePtr* tree : {&sf->On, &sf->Dc, &sf->Off}) {
       if (*tree && !IsSimple(tree->get())) *tree = FctTreeMinimize(run, fct, tree->get());
     }

@@ -2,6 +2,8 @@
 // Re-minimisation of the expression trees of a function system through their covers: a tree is
 // expanded into product terms over its own variables, the cover is minimised (expansion to
 // primes and removal of redundant cubes) and turned back into an OR of ANDs.
+#include <functional>
+
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/fct/fct.hpp"
 
@@ -15,7 +17,8 @@ namespace drom::fitkit {
 TreePtr FctTreeMinimize(KitRun& run, const Fct& fct, const FctTree* tree);
 
 // Replaces the ON, DC and OFF trees (in that order) of every equation by their minimised trees,
-// except a tree that is a constant, a variable leaf, or a NOT of one of these.
-void FctMinimizeTrees(KitRun& run, Fct& fct);
+// except a tree that is a constant, a variable leaf, or a NOT of one of these. Equations whose
+// variable Id `keep` accepts are left as they are (none without it).
+void FctMinimizeTrees(KitRun& run, Fct& fct, const std::function<bool(int)>& keep = {});
 
 }  // namespace drom::fitkit

@@ -60,7 +60,8 @@ bool SplitLargeEquations(KitRun& run, Fct& fct) {
 
 }  // namespace
 
-FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap) {
+FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap,
+                        const std::function<bool(int)>& keep) {
   run.TermCap = cap;
   if (run.SplitModeFlag != 0) run.SplitList = List<int>();
 
@@ -76,7 +77,7 @@ FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap) {
   }
   FctRemoveInputsNamedAsOutputs(*work);
 
-  FctMinimizeTrees(run, *work);
+  FctMinimizeTrees(run, *work, keep);
   for (auto& sf : work->Eqs) {
     for (TreePtr* tree : {&sf->On, &sf->Dc, &sf->Off}) FctCompactFctTree(run, *tree);
   }

@@ -4,6 +4,8 @@
 // pass the product-term cap is first split into new "SF" locals (per product, or per operand of
 // its root in the fitter's split mode); equal equations are then merged and locals that only
 // rename another signal disappear.
+#include <functional>
+
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/fct/fct.hpp"
 
@@ -21,10 +23,12 @@ namespace drom::fitkit {
 // 4. After a split, equal equations are merged and alias locals dropped until a merge pass
 //    changes nothing.
 // 5. Inputs that bear an output's name leave the input list.
-// 6. Every equation's ON, DC and OFF trees are minimised (FctMinimizeTrees) and compacted.
+// 6. Every equation's ON, DC and OFF trees are minimised (FctMinimizeTrees; equations whose
+//    variable Id `keep` accepts are not) and compacted.
 // 7. A don't-care set other than 0, or a mode other than 1, prints
 //    "La on aurait utilise la min globale\n" (the fitter's callers always pass mode 1).
-FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap);
+FctPtr FctMinimizeLocal(KitRun& run, const Fct& fct, int mode, int cap,
+                        const std::function<bool(int)>& keep = {});
 
 // Step 2 and step 5 on their own, for the passes that expand equations the same way: outputs
 // that some equation reads are appended, as copies (same Id), to the inputs; inputs that bear

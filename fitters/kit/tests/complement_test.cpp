@@ -5,10 +5,12 @@
 // able to go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +172,67 @@ TEST(KitComplement, RandomSystemsAgainstTheirNegatedSources) {
     }
   }
   EXPECT_GT(differing, 100);
+}
+
+// The number of product terms of every equation, in order: the sons of an OR, else one.
+std::vector<int> TermCounts(const Fct& fct) {
+  std::vector<int> counts;
+  for (const auto& sf : fct.Eqs) {
+    const FctTree* tree = sf->On.get();
+    while (tree != nullptr && tree->sons.count() == 1 && (tree->selector == kAnd || tree->selector == kOr))
+      tree = tree->sons.at(1).get();
+    counts.push_back(tree != nullptr && tree->selector == kOr ? tree->sons.count() : 1);
+  }
+  return counts;
+}
+
+// Three outputs over six inputs, each an OR of two to five random products of two to four
+// literals (outputs over inputs only: a raw complement may name variables its equation does
+// not depend on, which between locals could read as a cycle).
+std::string RandomSumsOfProducts(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string text = "INORDER = a b c d e f;\nOUTORDER = y0 y1 y2;\n";
+  for (int out = 0; out < 3; ++out) {
+    text += "y" + std::to_string(out) + " =";
+    const int terms = 2 + static_cast<int>(rng() % 4);
+    for (int t = 0; t < terms; ++t) {
+      std::string inputs = "abcdef";
+      std::shuffle(inputs.begin(), inputs.end(), rng);
+      const int literals = 2 + static_cast<int>(rng() % 3);
+      text += t == 0 ? " " : " + ";
+      for (int l = 0; l < literals; ++l)
+        text += std::string(l == 0 ? "" : " * ") + (rng() % 2 == 0 ? "!" : "") + inputs[l];
+    }
+    text += ";\n";
+  }
+  return text;
+}
+
+// A bound that lets every equation through changes nothing; one that lets none through
+// leaves every complement unminimised, never smaller than the minimised one, and still exact.
+TEST(KitComplement, BoundedComplementsStayExact) {
+  int larger = 0;
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::ostringstream console;
+    KitRun run(console);
+    const FctPtr source = ReadEqn(run, RandomSumsOfProducts(seed));
+    ASSERT_TRUE(source) << console.str();
+    const FctPtr minimised = FctComplement(run, *source);
+    const FctPtr open = FctComplement(run, *source, cube::espresso_policy(), [](int) { return 1 << 30; });
+    const FctPtr raw = FctComplement(run, *source, cube::espresso_policy(), [](int) { return 0; });
+    ASSERT_TRUE(minimised && open && raw) << console.str();
+    EXPECT_EQ(EqnText(*open), EqnText(*minimised));
+    EXPECT_TRUE(fct_truth::SameOutputFunctions(*Negated(run, *source), *raw));
+    const std::vector<int> few = TermCounts(*minimised);
+    const std::vector<int> many = TermCounts(*raw);
+    ASSERT_EQ(few.size(), many.size());
+    for (std::size_t i = 0; i < few.size(); ++i) {
+      EXPECT_GE(many[i], few[i]) << i;
+      larger += many[i] > few[i] ? 1 : 0;
+    }
+  }
+  EXPECT_GT(larger, 0);
 }
 
 // A system the cover conversion cannot take gives no result, after its reason.
