@@ -42,4 +42,7 @@ struct CpldRun {
   int& error_number() { return kit.error_number; }
 };
 
+// Prints text on the console and then in the report (when the report has a stream).
+void FitLogBoth(CpldRun& run, const std::string& text);
+
 }  // namespace drom::cpld

@@ -23,9 +23,7 @@ bool DevCheckIoCount(CpldRun& run, const fitkit::Fct& fct) {
   const int limit = DevIoLimit(run);
   std::ostream* report = run.host.Report().stream;
   if (count > limit) {
-    const std::string line = "# ERROR : Design has " + std::to_string(count) + " IOs.\n";
-    if (report != nullptr) *report << line;
-    *run.kit.console << line;
+    FitLogBoth(run, "# ERROR : Design has " + std::to_string(count) + " IOs.\n");
     return false;
   }
   if (limit > 0 && static_cast<double>(count) / limit * 100 > 95 && report != nullptr) {

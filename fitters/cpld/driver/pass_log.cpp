@@ -32,12 +32,6 @@ std::string StrategyText(CpldRun& run, int state) {
 
 }  // namespace
 
-void FitLogBoth(CpldRun& run, const std::string& text) {
-  if (text.empty()) return;
-  fitkit::MsgPrint(run.kit, text);
-  if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
-}
-
 void FitPassHeader(CpldRun& run, int pass, int state) {
   if (state == pass_state::kRoutingFailed) return;
   std::string text = "---------------------------------------------------------\n";

@@ -15,7 +15,4 @@ void FitPassHeader(CpldRun& run, int pass, int state);
 // routing failure before the block-input limit reached 40).
 void FitPassWarning(CpldRun& run, int state);
 
-// Prints text on the console and then in the report (when the report has a stream).
-void FitLogBoth(CpldRun& run, const std::string& text);
-
 }  // namespace drom::cpld

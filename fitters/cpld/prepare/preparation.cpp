@@ -17,11 +17,6 @@ namespace drom::cpld {
 
 using namespace fitkit;
 
-void PrintWithReport(CpldRun& run, const std::string& text) {
-  MsgPrint(run.kit, text);
-  if (std::ostream* report = run.host.Report().stream) *report << text;
-}
-
 bool RegisterBudget(CpldRun& run, const Fct& fct) {
   if (!DevCheckIoCount(run, fct)) return false;
   int registers = 0;
@@ -30,8 +25,7 @@ bool RegisterBudget(CpldRun& run, const Fct& fct) {
       registers += entry->kind == T_GATE || entry->kind == D_GATE || entry->kind == L_GATE ? 1 : 0;
   }
   if (registers <= run.device.params.macrocell_count) return true;
-  PrintWithReport(run,
-                  "# ERROR : Design has " + std::to_string(registers) + " flip flop, latch or tristate.\n");
+  FitLogBoth(run, "# ERROR : Design has " + std::to_string(registers) + " flip flop, latch or tristate.\n");
   run.error_number() = fit_error::kRegisters;
   return false;
 }

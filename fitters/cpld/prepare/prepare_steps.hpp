@@ -19,9 +19,6 @@ struct ControlPinLists {
   fitkit::List<int> removal;           // control equations now read from a pin
 };
 
-// A message on the console and in the report.
-void PrintWithReport(CpldRun& run, const std::string& text);
-
 // More than one twoclock name: a warning, and only the first stays.
 void TwoclockKeepFirst(CpldRun& run);
 // With logic doubling: T flip-flops on a buried toggle that is no OR become D flip-flops with

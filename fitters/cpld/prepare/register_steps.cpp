@@ -44,7 +44,7 @@ void RenameLeaves(Fct& fct, int from, int to, bool inverted) {
 void TwoclockKeepFirst(CpldRun& run) {
   auto& names = run.RunSettings().twoclock.items();
   if (names.size() <= 1) return;
-  PrintWithReport(run, " ## Warning : only ONE TwoClock is applied \n");
+  FitLogBoth(run, " ## Warning : only ONE TwoClock is applied \n");
   names.resize(1);
 }
 
