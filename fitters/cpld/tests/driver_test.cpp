@@ -23,6 +23,7 @@
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/driver/pass_loop.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
+#include "fitters/cpld/tests/saved_signals.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -423,14 +424,12 @@ TEST(DriverBound, PollsForInterruptionBeforeEveryPassAndLeavesNoOutputWhenInterr
   fit.placement.on_pass = [](CpldRun& run) {
     if (run.driver.block_input_limit == 27) std::raise(SIGINT);  // during the third pass
   };
-  std::array<struct sigaction, 4> saved{};
-  const std::array<int, 4> signals = {SIGSEGV, SIGABRT, SIGINT, SIGILL};
-  for (std::size_t i = 0; i < signals.size(); ++i) sigaction(signals[i], nullptr, &saved[i]);
-  FitResetInterrupts();
-  FitInstallSignals(1);
-  EXPECT_THROW(fit.Run(base), drom::fitkit::KitAbortSignal);
-  for (std::size_t i = 0; i < signals.size(); ++i) sigaction(signals[i], &saved[i], nullptr);
-  FitResetInterrupts();
+  {
+    SavedSignals signals;
+    FitResetInterrupts();
+    FitInstallSignals(1);
+    EXPECT_THROW(fit.Run(base), drom::fitkit::KitAbortSignal);
+  }
   EXPECT_EQ(fit.placement.passes, 3);
   EXPECT_EQ(fit.run.error_number(), fit_error::kInterrupted);
   EXPECT_NE(fit.console.str().find("\nUser Interruption\n"), std::string::npos);

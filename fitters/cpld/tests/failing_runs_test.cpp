@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "fitters/cpld/driver/driver_state.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
 #include "fitters/cpld/frame/fit_main.hpp"
-#include "fitters/cpld/frame/fit_signals.hpp"
+#include "fitters/cpld/tests/saved_signals.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::cpld {
@@ -105,10 +106,7 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
     std::ofstream(dir.path() / (std::string("d") + ext)) << "earlier\n";
     std::ofstream(dir.path() / (std::string("other") + ext)) << "other\n";
   }
-  // FitMain installs its handlers for the process: the test gives back the ones it found.
-  const int kSignals[] = {SIGSEGV, SIGABRT, SIGINT, SIGILL};
-  struct sigaction saved[4] = {};
-  for (int k = 0; k < 4; ++k) sigaction(kSignals[k], nullptr, &saved[k]);
+  std::optional<SavedSignals> signals(std::in_place);
 
   std::ostringstream console;
   CpldRun run(Qzv7180Device(), console);
@@ -119,8 +117,7 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
   if (c.interrupt) run.placement = &interrupted;
   const int code = FitMain(run, argv);
 
-  for (int k = 0; k < 4; ++k) sigaction(kSignals[k], &saved[k], nullptr);
-  FitResetInterrupts();
+  signals.reset();
   if (old_tmp != nullptr)
     setenv("TMPDIR", saved_tmp.c_str(), 1);
   else

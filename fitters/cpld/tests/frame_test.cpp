@@ -26,6 +26,7 @@
 #include "fitters/cpld/frame/fit_main.hpp"
 #include "fitters/cpld/frame/fit_names.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
+#include "fitters/cpld/tests/saved_signals.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/minimizer/cube/cube_policy.hpp"
@@ -40,25 +41,6 @@ using Words = std::vector<std::string>;
 
 const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
 const std::string kUsageHead = " Usage: zorn7180 [-i] input_file[.tt2] {options}\n";
-
-// FitMain installs its handlers for the whole process; a test gives back the ones it found,
-// so that a later test's crash is still reported by the sanitizers.
-class SavedSignals {
- public:
-  SavedSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
-  }
-  ~SavedSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
-    FitResetInterrupts();
-  }
-  SavedSignals(const SavedSignals&) = delete;
-  SavedSignals& operator=(const SavedSignals&) = delete;
-
- private:
-  static constexpr std::array<int, 4> kSignals = {SIGSEGV, SIGABRT, SIGINT, SIGILL};
-  std::array<struct sigaction, 4> saved_{};
-};
 
 // An argument vector: the program's path, then the words.
 Words Argv(const Words& words) {
