@@ -12,7 +12,10 @@
 #include "fitters/cpld/core/cpld_host.hpp"
 #include "fitters/cpld/core/cpld_settings.hpp"
 #include "fitters/cpld/driver/driver_state.hpp"
+#include "fitters/cpld/partition/partition_state.hpp"
+#include "fitters/cpld/place/place_state.hpp"
 #include "fitters/cpld/prepare/prep_lists.hpp"
+#include "fitters/cpld/uim/uim_state.hpp"
 #include "fitters/kit/core/kit_run.hpp"
 
 namespace drom::cpld {
@@ -32,6 +35,10 @@ struct CpldRun {
   CpldSettings settings;
   PrepLists prep;
   DriverState driver;
+  // The state of the current placement pass: placement, partition, UIM lines.
+  PlaceState place;
+  PartitionState part;
+  UimState uim;
   // The directory of the program itself (ending in '/'), where the cell libraries lie.
   std::string program_dir;
   // The placement pass and the outputs the driver calls; stand-ins until they are set.

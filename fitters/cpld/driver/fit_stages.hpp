@@ -20,7 +20,7 @@ class PlacementStage {
   // Cascade splitting with the given input limit, on the current design.
   virtual void CascadeSplit(CpldRun& run, fitkit::Fct& fct, int input_limit) = 0;
   // Drops the user's node assignments, keeping the pin assignments.
-  virtual void NodeAssignDrop(CpldRun& run) = 0;
+  virtual void NodeAssignDrop(CpldRun& run, const fitkit::Fct& fct) = 0;
   // The global output-enable nodes of the prepared design (part of preparation).
   virtual void GlobalOeNodes(CpldRun& run, fitkit::Fct& fct) = 0;
   // After the passes: the UIM line table's block indices become 1-based.

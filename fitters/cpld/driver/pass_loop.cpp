@@ -67,7 +67,7 @@ class Escalation {
 
   bool OtherFailure(int& state) {
     if (driver_.preassign_in_force && !driver_.node_assignments_dropped) {
-      placement_.NodeAssignDrop(run_);
+      placement_.NodeAssignDrop(run_, *fct_);
       driver_.node_assignments_dropped = true;
       driver_.block_input_limit = kBlockInputStart;
       state = pass_state::kNodesDropped;

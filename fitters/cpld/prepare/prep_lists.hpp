@@ -18,6 +18,8 @@ struct PrepLists {
   // Gate's nameB, the register's base name in a ".tt2" design).
   fitkit::List<std::string> pushed_gates;
   fitkit::List<int> split_ids;  // equations the kit split while minimising
+  // The Global_OE list as variable Ids: the output-enable signals its names resolved to.
+  fitkit::List<int> global_oe_ids;
   // Copies taken at the end of preparation, from which the driver restores the xor list and
   // the fast input-latch list before a further pass.
   fitkit::List<int> saved_xor_ids;

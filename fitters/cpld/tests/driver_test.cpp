@@ -74,7 +74,7 @@ class ScriptedPlacement final : public PlacementStage {
   void CascadeSplit(CpldRun& /*run*/, drom::fitkit::Fct& /*fct*/, int input_limit) override {
     cascade_limits.push_back(input_limit);
   }
-  void NodeAssignDrop(CpldRun& /*run*/) override { ++node_drops; }
+  void NodeAssignDrop(CpldRun& /*run*/, const drom::fitkit::Fct& /*fct*/) override { ++node_drops; }
   void GlobalOeNodes(CpldRun& /*run*/, drom::fitkit::Fct& /*fct*/) override {}
   void RaiseUimBlockIndices(CpldRun& /*run*/) override { ++raises; }
 

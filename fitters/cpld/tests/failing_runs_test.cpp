@@ -85,7 +85,7 @@ class InterruptedPlacement final : public PlacementStage {
     return pass_state::kPlacementFailed;
   }
   void CascadeSplit(CpldRun& /*run*/, fitkit::Fct& /*fct*/, int /*input_limit*/) override {}
-  void NodeAssignDrop(CpldRun& /*run*/) override {}
+  void NodeAssignDrop(CpldRun& /*run*/, const fitkit::Fct& /*fct*/) override {}
   void GlobalOeNodes(CpldRun& /*run*/, fitkit::Fct& /*fct*/) override {}
   void RaiseUimBlockIndices(CpldRun& /*run*/) override {}
 };

@@ -18,14 +18,15 @@ struct Gate;
 // name field.
 struct McSite {
   std::string pin_signal = "--";   // the signal assigned to the pin
-  int pin_var_id = 0;              // its variable Id, 0 when none
+  int equation = 0;                // the output equation placed here (variable Id), 0 when none
   int block = 0;                   // logic block number
   int macrocell = 0;               // 1-based
   int pin = 0;                     // pin number
   std::string pterm_owner = "--";  // the signal that takes this macrocell's product terms
   std::string node_name = "--";    // the buried node placed here
   std::string foldback = "--";     // the foldback signal ("--" or "NA" when none)
-  std::string reg_mark;            // "reg" when the macrocell's register is used
+  std::string reg_mark;            // "reg" when the macrocell's register is used, else "com"
+  int reserved = 0;                // 1 for a JTAG or power-down pin
   int polarity = 1;                // -1: the output is inverted
   int oe_source = 0;               // 6: a product term
   int oe_select = 0;               // 11 to 16 a global OE pin, 17 always, 18 never enabled

@@ -1,0 +1,39 @@
+#pragma once
+// The UIM model of the build: the candidate sources of each block UIM line and global OE
+// line (device data), source names, and the lookups placement, routing and the fuse map use
+// to find or claim a line. Names compare ignoring case; "XXXX" matches nothing.
+#include <string>
+#include <string_view>
+
+#include "fitters/cpld/uim/uim_state.hpp"
+#include "fitters/kit/core/fitter_data.hpp"
+#include "fitters/kit/core/list.hpp"
+
+namespace drom::cpld {
+
+struct CpldRun;
+
+// Candidate k of the entry's block line is the name.
+bool UimLineHasSource(CpldRun& run, const UimEntry& entry, std::string_view name, int k);
+// Position of the entry's source among its line's candidates, or -1 (UimFind also writes
+// "ERROR : UIM not FOUND" to the report).
+int UimSourceIndex(CpldRun& run, const UimEntry& entry);
+int UimFind(CpldRun& run, const UimEntry& entry);
+int OeUimSourceIndex(CpldRun& run, const UimEntry& oe_line);
+int FuseFindOeUim(CpldRun& run, const UimEntry& oe_line);
+
+// "OE1"/"OE2" for the first two entries of the output-enable pin list, else the pin form.
+std::string UimPinSourceName(CpldRun& run, const fitkit::McSite& site);
+// 1-based position of the site's pin in the output-enable pin list, 0 when absent.
+int DevOeIndex(CpldRun& run, const fitkit::McSite& site);
+// Gives the site's pin source a free global OE line; true when one was given.
+bool UimAssignGlobalSource(CpldRun& run, const fitkit::McSite& site);
+// A free global OE line can carry the site's macrocell (form 1 its pin, else its
+// feedback); with `assign`, the line takes it.
+bool UimRouteMc(CpldRun& run, const fitkit::McSite& site, bool assign, int form);
+// The distinct source names of the even-numbered and of the odd-numbered block lines.
+fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run);
+// The block's group limit of the routing recovery (20 in the QZV7180 build).
+int UimGroupLimit(CpldRun& run);
+
+}  // namespace drom::cpld
