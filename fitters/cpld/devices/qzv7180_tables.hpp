@@ -1,6 +1,6 @@
 #pragma once
-// The QZV7180's constant tables (qzv7180_tables.cpp, qzv7180_uim_tables.cpp), gathered into its model by
-// qzv7180_device.cpp.
+// The QZV7180's constant tables (qzv7180_tables.cpp, qzv7180_uim_tables.cpp), gathered
+// into its model by qzv7180_device.cpp.
 #include <array>
 
 #include "fitters/cpld/devices/device_model.hpp"
