@@ -127,9 +127,10 @@ def cec(a, b, work, abc):
     return pla_cec(a, b, ".blif", work, abc, timeout=300)
 
 
-def fitter_plas(folders):
-    """The benchmark PLAs of the folders the fitter takes (at most 32 outputs and 36 pins):
-    (label, text, reference) each, the label the path below the folder's parent."""
+def fitter_plas(folders, max_outputs=32, max_pins=36):
+    """The benchmark PLAs of the folders a fitter takes (by default zorn7100's: at most 32
+    outputs and 36 pins): (label, text, reference) each, the label the path below the
+    folder's parent."""
     for folder in folders:
         for root, _, files in sorted(os.walk(folder)):
             for name in sorted(files):
@@ -140,7 +141,7 @@ def fitter_plas(folders):
                 if got is None:
                     continue
                 text, reference, ni, no, _ = got
-                if no > 32 or ni + no > 36:
+                if no > max_outputs or ni + no > max_pins:
                     continue
                 yield os.path.relpath(path, os.path.dirname(folder.rstrip("/"))), text, reference
 
