@@ -20,6 +20,7 @@
 #include "fitters/cpld/place/placement_stage.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
 #include "fitters/cpld/tests/placement_checker.hpp"
+#include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/param.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/writers/tt3_text.hpp"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   const std::string input = argv[1], base = argv[2];
   std::ostringstream console;
   CpldRun run(drom::cpld::Qzv7180Device(), console);
+  // The cell libraries lie in the shared directory of the build, beside the programs.
+  run.program_dir = std::string(DROM_SHARED_DIR) + "/";
   drom::cpld::placement_checker::CheckedPlacement checked(drom::cpld::CpldPlacement());
   run.placement = &checked;
   std::optional<drom::fitkit::ParamList> params;
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
   });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool fitted = run.error_number() == 0 && checked.passes_checked > 0;
+  if (!fitted) std::cerr << console.str();
   for (const std::string& text : checked.violations) std::cerr << text << "\n";
   std::printf("code %d passes %d cells %d pins %d lines %d seconds %.3f violations %zu\n",
               fitted ? 0 : (run.error_number() != 0 ? run.error_number() : 102), checked.passes,

@@ -139,6 +139,7 @@ def main():
     p.add_argument("--package", dest="packages", action="append", default=[], help="PQFP160 or PQFP100")
     p.add_argument("folders", nargs="+")
     args = p.parse_args()
+    args.tool = os.path.abspath(args.tool)
     packages = args.packages or list(PACKAGES)
     work = tempfile.mkdtemp(prefix="fit7180_sweep_")
     widest = max(PACKAGES[k][1] for k in packages)
