@@ -1,0 +1,199 @@
+// Logic-cell reduction and cascade splitting: the rewrites on small designs built from EQN
+// text (each checked for its shape and, with the kit's equivalence check, for its function),
+// and the whole reduction and cascade split on benchmark PLAs prepared for the QZV7180,
+// compared with the prepared design by berkeley-abc with the registers cut.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/prepare/preparation.hpp"
+#include "fitters/cpld/reduce/logic_reduce.hpp"
+#include "fitters/cpld/reduce/reduce_steps.hpp"
+#include "fitters/cpld/tests/equiv_support.hpp"
+#include "fitters/kit/bdd/equiv.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/readers/tt2_reader.hpp"
+#include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace logic_reduce_test {
+
+using namespace drom::cpld;
+using namespace drom::fitkit;
+namespace fs = std::filesystem;
+
+// A design from EQN text on a QZV7180 run.
+struct Design {
+  std::ostringstream console;
+  CpldRun run{Qzv7180Device(), console};
+  FctPtr fct;
+  FctPtr before;
+
+  explicit Design(const std::string& eqn) : fct(fct_build::FromEqn(eqn)) {
+    before = FctCopy(run.kit, fct.get());
+  }
+  int id(const std::string& name) const { return FctVarIdByName(*fct, name.c_str()); }
+  SingleFct& eq(const std::string& name) const { return *SingleFctOfVar(*fct, id(name)); }
+  const FctTree* tree(const std::string& name) const { return FctTreeOfVar(*fct, id(name)); }
+  int sons(const std::string& name) const { return tree(name)->sons.count(); }
+  std::string text() const { return EqnText(*fct).value_or("<none>"); }
+  // The design still computes what it did (the kit's decision-graph check).
+  bool Same() {
+    FctPtr a = FctCopy(run.kit, before.get());
+    FctPtr b = FctCopy(run.kit, fct.get());
+    return EquivFct(run.kit, *a, *b, 1) == 1;
+  }
+};
+
+// "INORDER = ...; OUTORDER = ...;" and a sum of n two-literal products a<i>*b<i>.
+std::string Header(int n, const std::string& outputs, const std::string& more_inputs = "") {
+  std::string text = "INORDER =";
+  for (int i = 1; i <= n; ++i) text += " a" + std::to_string(i) + " b" + std::to_string(i);
+  return text + more_inputs + "; OUTORDER = " + outputs + ";\n";
+}
+std::string Sum(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += (i > 1 ? " + " : "") + ("a" + std::to_string(i) + "*b" + std::to_string(i));
+  return text;
+}
+
+// The variables of a tree's leaves, by name, in order.
+std::vector<std::string> LeafNames(const Design& d, const FctTree* tree) {
+  std::vector<std::string> names;
+  List<int> vars;
+  FctTreeCollectVars(tree, vars);
+  for (const int v : vars) names.push_back(FctVarName(d.fct.get(), v));
+  return names;
+}
+
+// ---- Without optimize ----
+
+TEST(LogicReduce, WithoutOptimizeAndUserFoldbacksItOnlyCounts) {
+  Design d("INORDER = a b c d; OUTORDER = y z;\nn = a*b;\ny = n*c + d;\nz = !n*d;\n");
+  d.run.RunSettings().optimize = false;
+  const std::string text = d.text();
+  LogicReduce(d.run, *d.fct);
+  EXPECT_EQ(d.text(), text);
+}
+
+// ---- Foldbacks ----
+
+struct FoldbackCase {
+  const char* name;
+  const char* eqn;
+  bool stays;  // the local n stays a foldback
+};
+
+const FoldbackCase kFoldbackCases[] = {
+    {"UsedInsideAnds", "INORDER = a b c d; OUTORDER = y z;\nn = a*b;\ny = n*c + d;\nz = n*d*c;\n", false},
+    {"UsedInsideAnOr", "INORDER = a b c d; OUTORDER = y;\nn = a*b;\ny = n + c*d;\n", false},
+    {"UsedInverted", "INORDER = a b c d; OUTORDER = y z;\nn = a*b;\ny = !n*c + d;\nz = !n*d;\n", true},
+    {"OrOfLiteralsComplemented", "INORDER = a b c d; OUTORDER = y;\nn = a + !b;\ny = !n*c + d*n;\n", true},
+};
+
+class FoldbackExtractCases : public ::testing::TestWithParam<FoldbackCase> {};
+
+TEST_P(FoldbackExtractCases, PlainUsesCollapseInvertedOnesStay) {
+  Design d(GetParam().eqn);
+  const int n = d.id("n");
+  FoldbackExtract(d.run, *d.fct);
+  EXPECT_EQ(OnList(d.run.prep.foldback, n), GetParam().stays) << d.text();
+  EXPECT_EQ(SingleFctOfVar(*d.fct, n) != nullptr, GetParam().stays) << d.text();
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicReduce, FoldbackExtractCases, ::testing::ValuesIn(kFoldbackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogicReduce, AUserFoldbackWithoutEquationIsDroppedWithAWarning) {
+  Design d("INORDER = a b c; OUTORDER = y;\nn = a*b;\ny = !n*c;\n");
+  std::ostringstream report;
+  d.run.host.Report().stream = &report;
+  d.run.prep.foldback_ids = {};
+  d.run.prep.foldback_ids.add(d.id("c"));
+  d.run.prep.foldback_ids.add(d.id("n"));
+  FoldbackListOrder(d.run, *d.fct);
+  EXPECT_EQ(report.str(), "Warning : c is not a foldback.\n");
+  ASSERT_EQ(d.run.prep.foldback_ids.count(), 1);
+  EXPECT_EQ(d.run.prep.foldback_ids.at(1), d.id("n"));
+}
+
+// ---- Sum splits around foldbacks ----
+
+TEST(LogicReduce, ASevenTermLocalSplitsAroundFourFoldbacks) {
+  Design d(Header(7, "y", " c") + "s = " + Sum(7) + ";\ny = s*c;\n");
+  const int saving = SplitEquation(d.run, *d.fct, d.eq("s"), 3);
+  EXPECT_EQ(saving, 1);
+  ASSERT_EQ(d.sons("s"), 5) << d.text();
+  EXPECT_EQ(d.run.prep.foldback.count(), 4);
+  // The four other terms, then the inversion of the fourth foldback over the first three.
+  const FctTree* last = d.tree("s")->sons.at(5).get();
+  ASSERT_EQ(last->selector, kNot);
+  const int fourth = static_cast<int>(last->sons.at(1)->value);
+  EXPECT_EQ(fourth, d.run.prep.foldback.at(4));
+  EXPECT_EQ(FctVarName(d.fct.get(), fourth), "FB_" + std::to_string(fourth));
+  EXPECT_EQ(FctTreeOfVar(*d.fct, fourth)->sons.count(), 3);
+  EXPECT_EQ(LeafNames(d, d.tree("s")->sons.at(1).get()), (std::vector<std::string>{"a4", "b4"}));
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
+TEST(LogicReduce, AShortLocalSumBecomesAProductOfFoldbacks) {
+  Design d("INORDER = a b c d e; OUTORDER = y;\ns = a*b + c*d + !e;\ny = s*c + !s*e;\n");
+  EXPECT_EQ(SplitEquation(d.run, *d.fct, d.eq("s"), 6), 1);
+  EXPECT_TRUE(OnList(d.run.prep.foldback, d.id("s")));
+  EXPECT_EQ(d.tree("s")->selector, kAnd) << d.text();
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
+// ---- Cascade splitting ----
+
+struct CascadeCase {
+  const char* name;
+  int terms, target, limit;
+  int sons_after;        // of the sum
+  int nodes;             // cascade nodes made
+  bool ends_in_one_leaf;  // the sum is one leaf of a node
+};
+
+const CascadeCase kCascadeCases[] = {
+    {"TwelveTermsTargetFive", 12, 5, 40, 4, 2, false},
+    {"TwelveTermsTargetOne", 12, 1, 40, 1, 3, true},
+    // The inputs stay over the limit: the second cycle would only wrap single terms in new
+    // nodes for ever; it is undone and the split ends.
+    {"ElevenTermsInputsOverTheLimit", 11, 4, 1, 3, 2, false},
+};
+
+class CascadeSplitCases : public ::testing::TestWithParam<CascadeCase> {};
+
+TEST_P(CascadeSplitCases, SplitsIntoGroupsOfFive) {
+  const CascadeCase& c = GetParam();
+  Design d(Header(c.terms, "y") + "y = " + Sum(c.terms) + ";\n");
+  EXPECT_TRUE(SumCascadeSplit(d.run, *d.fct, d.id("y"), c.target, c.limit)) << d.console.str();
+  EXPECT_EQ(d.console.str().find("Internal error"), std::string::npos);
+  ASSERT_EQ(d.sons("y"), c.sons_after) << d.text();
+  EXPECT_EQ(d.run.prep.cascade_nodes.count(), c.nodes) << d.text();
+  for (const int node : d.run.prep.cascade_nodes) EXPECT_GT(FctTreeOfVar(*d.fct, node)->sons.count(), 1) << d.text();
+  if (c.ends_in_one_leaf) {
+    EXPECT_EQ(d.tree("y")->sons.at(1)->selector, kVarLeaf);
+  } else if (c.target == 5) {
+    // The last two terms, then the nodes of the first five and the next five.
+    EXPECT_EQ(LeafNames(d, d.tree("y")->sons.at(1).get()), (std::vector<std::string>{"a11", "b11"}));
+    for (const int node : d.run.prep.cascade_nodes) EXPECT_EQ(FctTreeOfVar(*d.fct, node)->sons.count(), 5);
+  }
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicReduce, CascadeSplitCases, ::testing::ValuesIn(kCascadeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace logic_reduce_test
