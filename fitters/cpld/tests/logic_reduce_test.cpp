@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,8 @@ const CascadeCase kCascadeCases[] = {
     {"ElevenTermsInputsOverTheLimit", 11, 4, 1, 3, 2, false},
 };
 
+void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
+
 class CascadeSplitCases : public ::testing::TestWithParam<CascadeCase> {};
 
 TEST_P(CascadeSplitCases, SplitsIntoGroupsOfFive) {
@@ -195,5 +198,70 @@ TEST_P(CascadeSplitCases, SplitsIntoGroupsOfFive) {
 
 INSTANTIATE_TEST_SUITE_P(LogicReduce, CascadeSplitCases, ::testing::ValuesIn(kCascadeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Logic is kept ----
+
+const fs::path kPlas = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/pla";
+
+struct PlaCase {
+  const char* file;
+  const char* shows;
+};
+
+void PrintTo(const PlaCase& c, std::ostream* os) { *os << c.file; }
+
+const PlaCase kPlaCases[] = {
+    {"lgsynth91/rd53.pla", "long sums of a symmetric function: factoring, foldback and cascade splits"},
+    {"lgsynth91/xor5.pla", "an XOR equation and its operands"},
+    {"lgsynth91/con1.pla", "short sums: products of foldbacks"},
+};
+
+// A device of few macrocells, on which the reduction runs every step it has.
+DeviceModel SmallDevice() {
+  DeviceModel device = Qzv7180Device();
+  device.params.macrocell_count = 4;
+  return device;
+}
+
+class LogicReducePla : public drom::test_support::ScratchDirTest, public ::testing::WithParamInterface<PlaCase> {};
+
+TEST_P(LogicReducePla, ReductionAndCascadeSplitKeepTheLogic) {
+  SCOPED_TRACE(GetParam().shows);
+  const DeviceModel small = SmallDevice();
+  const std::string text = drom::test_support::read_text(kPlas / GetParam().file);
+  for (const DeviceModel* device : {&Qzv7180Device(), &small}) {
+    for (const bool optimize : {true, false}) {
+      for (const bool doubling : {false, true}) {
+        SCOPED_TRACE(std::string("macrocells ") + std::to_string(device->params.macrocell_count) +
+                     (optimize ? ", optimize" : "") + (doubling ? ", logic doubling" : ""));
+        std::ostringstream console;
+        CpldRun run(*device, console);
+        run.program_dir = std::string(DROM_SHARED_DIR) + "/";
+        FctPtr fct;
+        ASSERT_EQ(Tt2Read(run.kit, text, fct), 1) << console.str();
+        run.RunSettings().optimize = optimize;
+        run.RunSettings().logic_doubling = doubling;
+        ASSERT_TRUE(FitPrepare(run, fct, "design")) << console.str();
+        const FctPtr prepared = FctCopy(run.kit, fct.get());
+        std::set<std::string> pushed;
+        for (const std::string& name : run.prep.pushed_gates) pushed.insert(equiv_support::Upper(name));
+
+        LogicReduce(run, *fct);
+        int same = equiv_support::SameCut(*prepared, *fct, pushed, fs::current_path());
+        if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+        EXPECT_EQ(same, 0) << "after LogicReduce:\n" << equiv_support::Dump(*fct);
+
+        for (const int attempt : {0, 1}) {
+          run.driver.cascade_attempts = attempt;
+          CascadeSplitAll(run, *fct, 40);
+        }
+        same = equiv_support::SameCut(*prepared, *fct, pushed, fs::current_path());
+        EXPECT_EQ(same, 0) << "after CascadeSplitAll:\n" << equiv_support::Dump(*fct);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicReduce, LogicReducePla, ::testing::ValuesIn(kPlaCases));
 
 }  // namespace logic_reduce_test
