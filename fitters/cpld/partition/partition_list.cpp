@@ -86,8 +86,9 @@ int PartitionListBuild(CpldRun& run, const Fct& fct, const List<int>& excluded) 
   run.part.remaining = List<SingleFct*>();
   if (doubling) run.place.deferred = List<SingleFct*>();
   List<int>& foldback = run.prep.foldback;
-  foldback.items().erase(std::remove_if(foldback.begin(), foldback.end(), [&](int id) { return OnList(excluded, id); }),
-                         foldback.end());
+  foldback.items().erase(
+      std::remove_if(foldback.begin(), foldback.end(), [&](int id) { return OnList(excluded, id); }),
+      foldback.end());
   // One more than the buried single-term registers that cannot share a foldback: the trim
   // leaves one deferred equation for each of them.
   int doubling_flag = doubling ? 1 : 0;
