@@ -263,7 +263,8 @@ inline std::string CutPla(const Fct& fct, const Frame& frame, const std::set<std
 
 // berkeley-abc's verdict on two designs cut on the frame of the first (0 equivalent, 1 not,
 // 77 berkeley-abc missing).
-inline int SameCut(const Fct& before, const Fct& after, const std::set<std::string>& pushed, const fs::path& dir) {
+inline int SameCut(const Fct& before, const Fct& after, const std::set<std::string>& pushed,
+                   const fs::path& dir) {
   const Frame frame = FrameOf(before);
   return test_support::abc_same_composed(CutPla(before, frame, {}), CutPla(after, frame, pushed), '1', dir);
 }

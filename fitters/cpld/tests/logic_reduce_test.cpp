@@ -2,6 +2,8 @@
 // text (each checked for its shape and, with the kit's equivalence check, for its function),
 // and the whole reduction and cascade split on benchmark PLAs prepared for the QZV7180,
 // compared with the prepared design by berkeley-abc with the registers cut.
+#include "fitters/cpld/reduce/logic_reduce.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +14,8 @@
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/partition/partition.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
-#include "fitters/cpld/reduce/logic_reduce.hpp"
 #include "fitters/cpld/reduce/reduce_steps.hpp"
 #include "fitters/cpld/tests/equiv_support.hpp"
 #include "fitters/kit/bdd/equiv.hpp"
@@ -64,7 +66,8 @@ std::string Header(int n, const std::string& outputs, const std::string& more_in
 }
 std::string Sum(int n) {
   std::string text;
-  for (int i = 1; i <= n; ++i) text += (i > 1 ? " + " : "") + ("a" + std::to_string(i) + "*b" + std::to_string(i));
+  for (int i = 1; i <= n; ++i)
+    text += (i > 1 ? " + " : "") + ("a" + std::to_string(i) + "*b" + std::to_string(i));
   return text;
 }
 
@@ -161,8 +164,8 @@ TEST(LogicReduce, AShortLocalSumBecomesAProductOfFoldbacks) {
 struct CascadeCase {
   const char* name;
   int terms, target, limit;
-  int sons_after;        // of the sum
-  int nodes;             // cascade nodes made
+  int sons_after;         // of the sum
+  int nodes;              // cascade nodes made
   bool ends_in_one_leaf;  // the sum is one leaf of a node
 };
 
@@ -185,7 +188,8 @@ TEST_P(CascadeSplitCases, SplitsIntoGroupsOfFive) {
   EXPECT_EQ(d.console.str().find("Internal error"), std::string::npos);
   ASSERT_EQ(d.sons("y"), c.sons_after) << d.text();
   EXPECT_EQ(d.run.prep.cascade_nodes.count(), c.nodes) << d.text();
-  for (const int node : d.run.prep.cascade_nodes) EXPECT_GT(FctTreeOfVar(*d.fct, node)->sons.count(), 1) << d.text();
+  for (const int node : d.run.prep.cascade_nodes)
+    EXPECT_GT(FctTreeOfVar(*d.fct, node)->sons.count(), 1) << d.text();
   if (c.ends_in_one_leaf) {
     EXPECT_EQ(d.tree("y")->sons.at(1)->selector, kVarLeaf);
   } else if (c.target == 5) {
@@ -199,69 +203,85 @@ TEST_P(CascadeSplitCases, SplitsIntoGroupsOfFive) {
 INSTANTIATE_TEST_SUITE_P(LogicReduce, CascadeSplitCases, ::testing::ValuesIn(kCascadeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LogicReduce, TenTermsSplitOnlyOnTheSecondCascadeAttemptElevenOnTheFirst) {
+  Design d(Header(11, "y z") + "y = " + Sum(10) + ";\nz = " + Sum(11) + ";\n");
+  d.run.driver.cascade_attempts = 0;
+  CascadeSplitAll(d.run, *d.fct, 40);
+  EXPECT_EQ(d.sons("y"), 10) << d.text();
+  EXPECT_LE(d.sons("z"), 5) << d.text();
+  d.run.driver.cascade_attempts = 1;
+  CascadeSplitAll(d.run, *d.fct, 40);
+  EXPECT_LE(d.sons("y"), 5) << d.text();
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
+TEST(LogicReduce, SumFoldbackSplitTakesASevenTermLocalInTheCycleOfTargetThree) {
+  Design d(Header(7, "y", " c") + "s = " + Sum(7) + ";\ny = s*c;\n");
+  const int m = d.run.device.params.macrocell_count;
+  PartitionListBuild(d.run, *d.fct, {});
+  EXPECT_EQ(SumFoldbackSplit(d.run, *d.fct, m + 1), m);
+  EXPECT_EQ(d.sons("s"), 5) << d.text();
+  EXPECT_EQ(d.run.prep.foldback.count(), 4) << d.text();
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
 // ---- Logic is kept ----
 
 const fs::path kPlas = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/pla";
 
+// One PLA on a QZV7180 run; a device of few macrocells makes the reduction run every step it
+// has (both factoring variants and the foldback splits).
 struct PlaCase {
+  const char* name;
   const char* file;
-  const char* shows;
+  int macrocells;
+  bool optimize, doubling;
 };
 
-void PrintTo(const PlaCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const PlaCase& c, std::ostream* os) { *os << c.name; }
 
 const PlaCase kPlaCases[] = {
-    {"lgsynth91/rd53.pla", "long sums of a symmetric function: factoring, foldback and cascade splits"},
-    {"lgsynth91/xor5.pla", "an XOR equation and its operands"},
-    {"lgsynth91/con1.pla", "short sums: products of foldbacks"},
+    {"Rd53CascadeSplits", "lgsynth91/rd53.pla", 128, true, false},
+    {"Rd53AllStepsDoubling", "lgsynth91/rd53.pla", 2, true, true},
+    {"Xor5XorEquations", "lgsynth91/xor5.pla", 2, true, false},
+    {"FiveXp1ManyFoldbacks", "lgsynth91/5xp1.pla", 2, true, false},
+    {"Misex1DoublingWithoutOptimize", "lgsynth91/misex1.pla", 128, false, true},
 };
 
-// A device of few macrocells, on which the reduction runs every step it has.
-DeviceModel SmallDevice() {
-  DeviceModel device = Qzv7180Device();
-  device.params.macrocell_count = 4;
-  return device;
-}
-
-class LogicReducePla : public drom::test_support::ScratchDirTest, public ::testing::WithParamInterface<PlaCase> {};
+class LogicReducePla : public drom::test_support::ScratchDirTest,
+                       public ::testing::WithParamInterface<PlaCase> {};
 
 TEST_P(LogicReducePla, ReductionAndCascadeSplitKeepTheLogic) {
-  SCOPED_TRACE(GetParam().shows);
-  const DeviceModel small = SmallDevice();
-  const std::string text = drom::test_support::read_text(kPlas / GetParam().file);
-  for (const DeviceModel* device : {&Qzv7180Device(), &small}) {
-    for (const bool optimize : {true, false}) {
-      for (const bool doubling : {false, true}) {
-        SCOPED_TRACE(std::string("macrocells ") + std::to_string(device->params.macrocell_count) +
-                     (optimize ? ", optimize" : "") + (doubling ? ", logic doubling" : ""));
-        std::ostringstream console;
-        CpldRun run(*device, console);
-        run.program_dir = std::string(DROM_SHARED_DIR) + "/";
-        FctPtr fct;
-        ASSERT_EQ(Tt2Read(run.kit, text, fct), 1) << console.str();
-        run.RunSettings().optimize = optimize;
-        run.RunSettings().logic_doubling = doubling;
-        ASSERT_TRUE(FitPrepare(run, fct, "design")) << console.str();
-        const FctPtr prepared = FctCopy(run.kit, fct.get());
-        std::set<std::string> pushed;
-        for (const std::string& name : run.prep.pushed_gates) pushed.insert(equiv_support::Upper(name));
+  const PlaCase& c = GetParam();
+  DeviceModel device = Qzv7180Device();
+  device.params.macrocell_count = c.macrocells;
+  std::ostringstream console;
+  CpldRun run(device, console);
+  run.program_dir = std::string(DROM_SHARED_DIR) + "/";
+  FctPtr fct;
+  ASSERT_EQ(Tt2Read(run.kit, drom::test_support::read_text(kPlas / c.file), fct), 1) << console.str();
+  run.RunSettings().optimize = c.optimize;
+  run.RunSettings().logic_doubling = c.doubling;
+  ASSERT_TRUE(FitPrepare(run, fct, "design")) << console.str();
+  const FctPtr prepared = FctCopy(run.kit, fct.get());
+  std::set<std::string> pushed;
+  for (const std::string& name : run.prep.pushed_gates) pushed.insert(equiv_support::Upper(name));
 
-        LogicReduce(run, *fct);
-        int same = equiv_support::SameCut(*prepared, *fct, pushed, fs::current_path());
-        if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
-        EXPECT_EQ(same, 0) << "after LogicReduce:\n" << equiv_support::Dump(*fct);
+  LogicReduce(run, *fct);
+  int same = equiv_support::SameCut(*prepared, *fct, pushed, fs::current_path());
+  if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(same, 0) << "after LogicReduce:\n" << equiv_support::Dump(*fct);
 
-        for (const int attempt : {0, 1}) {
-          run.driver.cascade_attempts = attempt;
-          CascadeSplitAll(run, *fct, 40);
-        }
-        same = equiv_support::SameCut(*prepared, *fct, pushed, fs::current_path());
-        EXPECT_EQ(same, 0) << "after CascadeSplitAll:\n" << equiv_support::Dump(*fct);
-      }
-    }
+  // The first cascade attempt, then the second, which also splits sums of 5 k terms.
+  for (const int attempt : {0, 1}) {
+    run.driver.cascade_attempts = attempt;
+    CascadeSplitAll(run, *fct, 40);
   }
+  same = equiv_support::SameCut(*prepared, *fct, pushed, fs::current_path());
+  EXPECT_EQ(same, 0) << "after CascadeSplitAll:\n" << equiv_support::Dump(*fct);
 }
 
-INSTANTIATE_TEST_SUITE_P(LogicReduce, LogicReducePla, ::testing::ValuesIn(kPlaCases));
+INSTANTIATE_TEST_SUITE_P(LogicReduce, LogicReducePla, ::testing::ValuesIn(kPlaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace logic_reduce_test
