@@ -159,6 +159,17 @@ TEST(LogicReduce, AShortLocalSumBecomesAProductOfFoldbacks) {
   EXPECT_TRUE(d.Same()) << d.text();
 }
 
+TEST(LogicReduce, SumFactorDividesALongSumByAKernelOfLiterals) {
+  // (a + b) * (c + d + e) + f * g: the kernel c + d + e becomes the inversion of a foldback.
+  Design d("INORDER = a b c d e f g; OUTORDER = y;\ny = a*c + a*d + a*e + b*c + b*d + b*e + f*g;\n");
+  PartitionListBuild(d.run, *d.fct, {});
+  SumFactor(d.run, *d.fct);
+  EXPECT_EQ(d.sons("y"), 3) << d.text();
+  ASSERT_EQ(d.run.prep.foldback.count(), 1);
+  EXPECT_EQ(FctTreeOfVar(*d.fct, d.run.prep.foldback.at(1))->selector, kAnd) << d.text();
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
 // ---- Cascade splitting ----
 
 struct CascadeCase {
