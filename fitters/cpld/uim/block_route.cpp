@@ -23,8 +23,8 @@ std::string Format(const char* format, const std::string& name, int block) {
 }
 
 // Routes one source of the block (1-based); false when it failed.
-bool RouteSource(CpldRun& run, const Fct& fct, const std::string& source, const CandidateList& lines, int block,
-                 bool report, List<int>& failures) {
+bool RouteSource(CpldRun& run, const Fct& fct, const std::string& source, const CandidateList& lines,
+                 int block, bool report, List<int>& failures) {
   std::string name;
   const bool known = UimSourceSite(run, source, name) != nullptr;
   if (lines.count() != 1 || !known) {
@@ -54,8 +54,9 @@ int RouteBlocks(CpldRun& run, const Fct& fct, Routing& routing, bool backwards) 
   for (int b = 0; b < blocks; ++b) {
     static const List<CandidateList> kNoLists;
     const SourceList& sources = routing.sources[static_cast<std::size_t>(b)];
-    const auto& lists =
-        static_cast<std::size_t>(b) < routing.candidates.size() ? routing.candidates[static_cast<std::size_t>(b)] : kNoLists;
+    const auto& lists = static_cast<std::size_t>(b) < routing.candidates.size()
+                            ? routing.candidates[static_cast<std::size_t>(b)]
+                            : kNoLists;
     if (sources.count() != lists.count()) {
       MsgPrint(run.kit, "Routing Failed ...\n");
       return 0;
@@ -72,8 +73,12 @@ int RouteBlocks(CpldRun& run, const Fct& fct, Routing& routing, bool backwards) 
 
 }  // namespace
 
-int BlockRoute(CpldRun& run, const Fct& fct, Routing& routing) { return RouteBlocks(run, fct, routing, false); }
+int BlockRoute(CpldRun& run, const Fct& fct, Routing& routing) {
+  return RouteBlocks(run, fct, routing, false);
+}
 
-int BlockRouteRetry(CpldRun& run, const Fct& fct, Routing& routing) { return RouteBlocks(run, fct, routing, true); }
+int BlockRouteRetry(CpldRun& run, const Fct& fct, Routing& routing) {
+  return RouteBlocks(run, fct, routing, true);
+}
 
 }  // namespace drom::cpld

@@ -25,7 +25,8 @@ bool Shares(const std::vector<int>& a, const CandidateList& b) {
 void Join(Group& group, const std::string& source, const CandidateList& lines) {
   group.sources.add(source);
   for (const UimEntry* e : lines)
-    if (std::find(group.lines.begin(), group.lines.end(), e->line) == group.lines.end()) group.lines.push_back(e->line);
+    if (std::find(group.lines.begin(), group.lines.end(), e->line) == group.lines.end())
+      group.lines.push_back(e->line);
 }
 
 // The groups of the sources in formation order: the first remaining source, then every
@@ -55,7 +56,9 @@ std::vector<Group> LineGroups(CpldRun& run, const SourceList& sources, int block
   return groups;
 }
 
-int Excess(const Group& group) { return std::max(0, group.sources.count() - static_cast<int>(group.lines.size())); }
+int Excess(const Group& group) {
+  return std::max(0, group.sources.count() - static_cast<int>(group.lines.size()));
+}
 
 }  // namespace
 

@@ -147,7 +147,8 @@ void UimMatchLists(CpldRun& run, List<CandidateList>& lists) {
   // Each round decides one list, so the rounds are bounded by the number of lists.
   for (int round = 0; round <= lists.count(); ++round) {
     Propagate(lists, true);
-    if (!GiveUniqueLine(lists, all_lines) && !GiveCheapestLine(lists, run.device.params.routing_limit)) return;
+    if (!GiveUniqueLine(lists, all_lines) && !GiveCheapestLine(lists, run.device.params.routing_limit))
+      return;
   }
   Propagate(lists, true);
 }
@@ -186,7 +187,8 @@ List<CandidateList> UimMatchBlock(CpldRun& run, const SourceList& sources, int b
 
 std::vector<List<CandidateList>> UimMatchAll(CpldRun& run, const std::vector<SourceList>& sources) {
   std::vector<List<CandidateList>> all;
-  for (std::size_t b = 0; b < sources.size(); ++b) all.push_back(UimMatchBlock(run, sources[b], static_cast<int>(b) + 1));
+  for (std::size_t b = 0; b < sources.size(); ++b)
+    all.push_back(UimMatchBlock(run, sources[b], static_cast<int>(b) + 1));
   return all;
 }
 

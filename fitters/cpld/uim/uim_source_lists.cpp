@@ -63,7 +63,8 @@ SourceList BlockFeedbackSources(CpldRun& run, const Fct& fct, const List<int>& i
   for (int i = 0; i < records; ++i) {
     const McSite& site = sites[static_cast<std::size_t>(i)];
     if (!IsNone(site.node_name)) {
-      if (IsUsed(fct, inputs, FctPinName(run.kit, fct, site.node_name))) sources.add(UimSourceName(site, "fb"));
+      if (IsUsed(fct, inputs, FctPinName(run.kit, fct, site.node_name)))
+        sources.add(UimSourceName(site, "fb"));
       if (site.equation == 0) continue;
     }
     if (site.pin == 0 || IsNone(site.pin_signal) || site.equation == 0) continue;
@@ -94,7 +95,7 @@ std::vector<SourceList> PinSourcesAll(CpldRun& run, const Fct& fct) {
     const int id = FctVarIdByName(fct, site.pin_signal.c_str());
     if (id == 0) continue;
     const int dedicated = i - macrocells;
-    const std::string source = dedicated < 0 ? UimSourceName(site, "p")
+    const std::string source = dedicated < 0   ? UimSourceName(site, "p")
                                : dedicated < 4 ? std::string(kDedicatedSourceNames[dedicated])
                                                : std::string();
     if (source.empty()) continue;
