@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -365,6 +367,117 @@ TEST(BlockRoute, RoutesWithoutFailureAndChecksListLengths) {
   EXPECT_EQ(BlockRoute(r.run, *r.fct, r.routing), 0);
   EXPECT_EQ(r.console.str(), "Routing Failed ...\n");
   EXPECT_TRUE(r.routing.failures.empty());
+}
+
+std::vector<int> LineNumbers(const CandidateList& list) {
+  std::vector<int> out;
+  for (const UimEntry* e : list) out.push_back(e->line);
+  return out;
+}
+
+bool SharesLine(const CandidateList& a, const CandidateList& b) {
+  for (const UimEntry* x : a)
+    for (const UimEntry* y : b)
+      if (x->line == y->line) return true;
+  return false;
+}
+
+std::vector<std::vector<std::string>> Groups(const List<SourceList>& groups) {
+  std::vector<std::vector<std::string>> out;
+  for (const auto& group : groups) out.push_back(Names(group));
+  return out;
+}
+
+// Lines of the device's candidate table: a source's lines, the free ones among them, and
+// the matcher of a block on them.
+TEST(UimCandidates, FreeLinesAndMatch) {
+  Bench b;
+  const CandidateList all = UimLinesFor(b.run, "A1p", 1);
+  ASSERT_GE(all.count(), 2);
+  for (const UimEntry* e : all) EXPECT_EQ(e->block, 0);
+  b.line(1, all.at(1)->line)->signal = "taken";
+  EXPECT_EQ(LineNumbers(UimFreeLinesFor(b.run, "A1p", 1)),
+            std::vector<int>(LineNumbers(all).begin() + 1, LineNumbers(all).end()));
+  EXPECT_EQ(LineNumbers(UimLinesFor(b.run, "A1p", 3)), LineNumbers(all));
+  EXPECT_EQ(UimLinesFor(b.run, "A1p", 3).at(1)->block, 2);
+  EXPECT_TRUE(UimLinesFor(b.run, "E88fb", 1).empty());
+  EXPECT_TRUE(UimLinesFor(b.run, "XXXX", 1).empty());
+
+  SourceList sources;
+  for (const char* name : {"A1p", "B20fb", "GCLK", "H128p", "C40p"}) sources.add(name);
+  const auto matched = UimMatchAll(b.run, {sources, SourceList()});
+  ASSERT_EQ(matched.size(), 2u);
+  EXPECT_TRUE(matched[1].empty());
+  std::vector<int> used;
+  for (int k = 1; k <= sources.count(); ++k) {
+    SCOPED_TRACE(sources.at(k));
+    ASSERT_EQ(matched[0].at(k).count(), 1);
+    const UimEntry* e = matched[0].at(k).at(1);
+    EXPECT_EQ(e->signal, "--");
+    EXPECT_EQ(e->position, k);
+    const auto lines = LineNumbers(UimFreeLinesFor(b.run, sources.at(k), 1));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), e->line), lines.end());
+    EXPECT_EQ(std::find(used.begin(), used.end(), e->line), used.end());
+    used.push_back(e->line);
+  }
+}
+
+// Line-sharing groups on the device's table: "A1p", a source Z none of whose lines A1p can
+// use, and a source W sharing lines with both. Repeats of one source share its lines.
+TEST(UimConflicts, GroupsAndOverflow) {
+  Bench b;
+  const int s1 = b.var("s1");
+  b.mc(1).pin_signal = "s1";
+  const CandidateList x = UimLinesFor(b.run, "A1p", 1);
+  ASSERT_GE(x.count(), 2);
+  std::string z, w;
+  for (int k = 17; k <= 128 && (z.empty() || w.empty()); ++k) {
+    const std::string name = UimSourceName(b.mc(k), "p");
+    const CandidateList lines = UimLinesFor(b.run, name, 1);
+    if (lines.empty()) continue;
+    if (z.empty() && !SharesLine(lines, x)) z = name;
+  }
+  ASSERT_FALSE(z.empty());
+  const CandidateList zl = UimLinesFor(b.run, z, 1);
+  for (int k = 17; k <= 128 && w.empty(); ++k) {
+    const std::string name = UimSourceName(b.mc(k), "fb");
+    const CandidateList lines = UimLinesFor(b.run, name, 1);
+    if (SharesLine(lines, x) && SharesLine(lines, zl)) w = name;
+  }
+  ASSERT_FALSE(w.empty());
+
+  const auto list = [](std::initializer_list<std::string> names) {
+    SourceList out;
+    for (const auto& n : names) out.add(n);
+    return out;
+  };
+  List<int> ids;
+  ids.add(99);
+  // Z joins once W has joined: the scan repeats until nobody joins.
+  EXPECT_EQ(Groups(UimConflictGroups(b.run, *b.fct, list({"A1p", z, w}), 1, ids)),
+            (std::vector<std::vector<std::string>>{{"A1p", w, z}}));
+  EXPECT_TRUE(ids.empty());
+  EXPECT_EQ(Groups(UimConflictGroups(b.run, *b.fct, list({z, "A1p", "A1p"}), 1, ids)),
+            (std::vector<std::vector<std::string>>{{z}, {"A1p", "A1p"}}));
+  EXPECT_TRUE(ids.empty());
+
+  // One more copy of A1p than it has lines: that group is over-subscribed by one.
+  SourceList crowd;
+  for (int k = 0; k <= x.count(); ++k) crowd.add("A1p");
+  SourceList sources = list({z});
+  for (const auto& n : crowd) sources.add(n);
+  const auto groups = UimConflictGroups(b.run, *b.fct, sources, 1, ids);
+  EXPECT_EQ(Groups(groups).size(), 2u);
+  EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), std::vector<int>(static_cast<std::size_t>(x.count() + 1), s1));
+  EXPECT_EQ(UimOverflow(b.run, {groups}), 1);
+  // The overflow regroups each block's sources from the line table, however they were
+  // grouped, and adds the blocks up.
+  List<SourceList> merged;
+  merged.add(sources);
+  crowd.add("A1p");
+  List<SourceList> more;
+  more.add(crowd);
+  EXPECT_EQ(UimOverflow(b.run, {merged, List<SourceList>(), more}), 3);
 }
 
 }  // namespace uim_route_test
