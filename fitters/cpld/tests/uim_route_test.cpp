@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -396,8 +395,9 @@ TEST(UimCandidates, FreeLinesAndMatch) {
   ASSERT_GE(all.count(), 2);
   for (const UimEntry* e : all) EXPECT_EQ(e->block, 0);
   b.line(1, all.at(1)->line)->signal = "taken";
-  EXPECT_EQ(LineNumbers(UimFreeLinesFor(b.run, "A1p", 1)),
-            std::vector<int>(LineNumbers(all).begin() + 1, LineNumbers(all).end()));
+  std::vector<int> rest = LineNumbers(all);
+  rest.erase(rest.begin());
+  EXPECT_EQ(LineNumbers(UimFreeLinesFor(b.run, "A1p", 1)), rest);
   EXPECT_EQ(LineNumbers(UimLinesFor(b.run, "A1p", 3)), LineNumbers(all));
   EXPECT_EQ(UimLinesFor(b.run, "A1p", 3).at(1)->block, 2);
   EXPECT_TRUE(UimLinesFor(b.run, "E88fb", 1).empty());
@@ -468,7 +468,8 @@ TEST(UimConflicts, GroupsAndOverflow) {
   for (const auto& n : crowd) sources.add(n);
   const auto groups = UimConflictGroups(b.run, *b.fct, sources, 1, ids);
   EXPECT_EQ(Groups(groups).size(), 2u);
-  EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), std::vector<int>(static_cast<std::size_t>(x.count() + 1), s1));
+  EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()),
+            std::vector<int>(static_cast<std::size_t>(x.count() + 1), s1));
   EXPECT_EQ(UimOverflow(b.run, {groups}), 1);
   // The overflow regroups each block's sources from the line table, however they were
   // grouped, and adds the blocks up.
