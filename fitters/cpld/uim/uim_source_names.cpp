@@ -2,12 +2,11 @@
 // the dedicated names of the four dedicated inputs; from a name to the site and the signal
 // it carries, and from a signal to its site and name.
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/place/site_table.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/cpld/uim/uim_route.hpp"
 #include "fitters/kit/core/str.hpp"
 
@@ -33,27 +32,11 @@ int MacrocellRecords(CpldRun& run) {
   return std::min(run.device.params.macrocell_count, static_cast<int>(Sites(run).size()));
 }
 
-// The macrocell a name denotes and whether it names the feedback: the letter of a block of
-// the device, a macrocell number of that block, then "p" or "fb". 0 for anything else, so
-// a name of a macrocell outside its letter's block ("E88fb": 88 lies in block F) denotes
-// nothing.
+// The macrocell a name denotes (0 none, also for a number outside its letter's block:
+// "E88fb" names nothing, as 88 lies in block F) and whether it names the feedback.
 int MacrocellOfName(CpldRun& run, std::string_view source, bool& feedback) {
-  if (source.size() < 3) return 0;
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(source[0])));
-  const int block = letter - 'A' + 1;
-  if (block < 1 || block > run.device.params.block_count) return 0;
-  const std::size_t stop = source.find_first_of("fFpP", 1);
-  if (stop == std::string_view::npos || stop == 1) return 0;
-  int number = 0;
-  const auto digits = source.substr(1, stop - 1);
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || end != digits.data() + digits.size()) return 0;
-  const auto suffix = source.substr(stop);
-  feedback = SameName(suffix, "fb");
-  if (!feedback && !SameName(suffix, "p")) return 0;
-  const int per_block = McsPerBlock(run);
-  if (number < 1 || number > run.device.params.macrocell_count || per_block < 1) return 0;
-  if ((number - 1) / per_block + 1 != block) return 0;
+  const int number = UimMacrocellOfName(run.device.params, source);
+  feedback = number != 0 && (source.back() == 'b' || source.back() == 'B');
   return number;
 }
 
