@@ -22,7 +22,9 @@ std::string Format(const char* format, const std::string& name, int block) {
   return text;
 }
 
-// Routes one source of the block (1-based); false when it failed.
+// Routes one source of the block (1-based); false when it failed. A source without exactly
+// one candidate line, or one whose name denotes no site, is reported on the console and
+// kept off the failure list; a source whose line an earlier source took goes on it.
 bool RouteSource(CpldRun& run, const Fct& fct, const std::string& source, const CandidateList& lines,
                  int block, bool report, List<int>& failures) {
   std::string name;
