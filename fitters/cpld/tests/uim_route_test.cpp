@@ -353,6 +353,16 @@ TEST(BlockRoute, UndecidedSourcesAreReportedNotListed) {
   EXPECT_EQ(r.report.str(), "");
 }
 
+// "E88fb" names no site (macrocell 88 lies in block F): its line stays free.
+TEST(BlockRoute, SourceNamingNoSite) {
+  RouteBench r({{2}, {6}});
+  r.routing.sources[0].at(2) = "E88fb";
+  EXPECT_EQ(BlockRoute(r.run, *r.fct, r.routing), 1);
+  EXPECT_EQ(r.console.str(), "Routage Fail for Pin : E88fb in Block 1\n");
+  EXPECT_EQ(r.line(1, 6)->signal, "--");
+  EXPECT_TRUE(r.failures().empty());
+}
+
 TEST(BlockRoute, RoutesWithoutFailureAndChecksListLengths) {
   RouteBench r({{2}, {6}});
   EXPECT_EQ(BlockRoute(r.run, *r.fct, r.routing), 1);
