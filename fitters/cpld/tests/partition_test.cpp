@@ -253,6 +253,34 @@ TEST(PartitionDesign, LeftOverAtTheLastLimitFailsAndRestoresTheList) {
   EXPECT_EQ(bench.report.str().find("Info:"), 0U);  // 101.6 %: the note, nothing else
 }
 
+// ---- The cluster partition ----
+
+TEST(PartitionWithClusters, PinnedFirstThenTheBuriedSetAside) {
+  Bench bench("PQFP160");
+  std::vector<SingleFct*> eqs;
+  for (int k = 0; k < 12; ++k) eqs.push_back(bench.Sum(Role::Out, "o" + std::to_string(k), 1 + k % 3, k));
+  for (int k = 0; k < 30; ++k) eqs.push_back(bench.Sum(Role::Local, "l" + std::to_string(k), 1 + k % 6, k));
+  for (SingleFct* eq : eqs) bench.run.part.remaining.add(eq);
+  EXPECT_TRUE(PartitionWithClusters(bench.run, bench.fct, 50));
+  EXPECT_TRUE(bench.run.part.remaining.empty());
+  EXPECT_EQ(bench.run.part.pinned.count(), 12);
+  EXPECT_EQ(bench.run.part.set_aside.count(), 30);
+  for (const SingleFct* eq : eqs) EXPECT_NE(bench.BlockOf(eq), 0);
+}
+
+TEST(PartitionWithClusters, TooLargeEndsAfterTheClusterStage) {
+  Bench bench("PQFP160");
+  for (int k = 0; k < 130; ++k)
+    bench.run.part.remaining.add(bench.Sum(Role::Out, "o" + std::to_string(k), 1, k % 50));
+  const List<SingleFct*> before = bench.run.part.remaining;
+  bench.run.driver.block_input_limit = 38;
+  EXPECT_FALSE(PartitionWithClusters(bench.run, bench.fct, 130));
+  EXPECT_TRUE(bench.run.part.cluster_stage);
+  EXPECT_EQ(bench.run.driver.block_input_limit, kBlockInputTop);
+  EXPECT_EQ(bench.run.part.remaining.items(), before.items());
+  EXPECT_EQ(bench.console.str(), "");
+}
+
 // ---- Block checks of pre-assigned designs ----
 
 // A pre-assigned design: assignments in force, cluster partition run.
