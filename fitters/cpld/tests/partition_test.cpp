@@ -207,7 +207,10 @@ TEST(BlockFill, SixMultiMacrocellEquationsInThe44PinPackage) {
     Bench bench(c.package);
     bench.run.part.multi_limit = PartitionMultiLimit(bench.run);
     SingleFct* marker = bench.Sum(Role::Local, "marker", 1, 20);
-    if (c.block != 1) bench.block(1).add(marker);
+    if (c.block != 1) {
+      bench.block(1).add(marker);
+      bench.run.part.block_foldbacks[0].add(marker->Id);  // a foldback read by block 1's equation
+    }
     std::vector<SingleFct*> multi;
     for (int k = 0; k < 6; ++k) {
       multi.push_back(bench.Sum(Role::Local, "m" + std::to_string(k), 6));
@@ -220,7 +223,11 @@ TEST(BlockFill, SixMultiMacrocellEquationsInThe44PinPackage) {
     EXPECT_EQ(bench.block(holder).count(), 6);
     for (SingleFct* eq : multi) EXPECT_EQ(bench.BlockOf(eq), holder);
     if (c.block != 1) {
+      // The foldback node goes with the equation that reads it.
       EXPECT_EQ(bench.BlockOf(marker), c.traded ? c.block : 1);
+      const auto& foldbacks =
+          bench.run.part.block_foldbacks[static_cast<std::size_t>((c.traded ? c.block : 1) - 1)];
+      EXPECT_EQ(ListSearch(&foldbacks, marker->Id, PtrEqual), 1);
     }
   }
 }
