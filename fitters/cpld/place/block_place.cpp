@@ -90,7 +90,8 @@ void FoldbackPlaceBlock(CpldRun& run, const Fct& fct, int block) {
       placed = true;
     }
     if (!placed) {
-      PlaceReport(run, "ERROR: can not place a foldback  " + name + " in block " + std::to_string(block) + "\n");
+      PlaceReport(run,
+                  "ERROR: can not place a foldback  " + name + " in block " + std::to_string(block) + "\n");
       run.driver.placement_failed = true;
     }
   }
@@ -108,10 +109,11 @@ bool FoldbackReadsCheck(CpldRun& run, const Fct& fct, int block) {
     for (const int foldback : EquationFoldbacks(run, fct, *eq)) {
       const std::string name = VarNameOf(fct, foldback);
       bool found = false;
-      for (int k = first; k <= last && !found; ++k) found = sites[static_cast<std::size_t>(k)].foldback == name;
+      for (int k = first; k <= last && !found; ++k)
+        found = sites[static_cast<std::size_t>(k)].foldback == name;
       if (found) continue;
-      PlaceReport(run, "ERROR: foldback " + name + " read by " + VarNameOf(fct, var_id) + " is not in block " +
-                           std::to_string(block) + "\n");
+      PlaceReport(run, "ERROR: foldback " + name + " read by " + VarNameOf(fct, var_id) +
+                           " is not in block " + std::to_string(block) + "\n");
       run.driver.placement_failed = true;
       all = false;
     }

@@ -58,7 +58,8 @@ McSite* FirstFreePin(CpldRun& run, const Fct& fct) {
   std::vector<McSite>& sites = Sites(run);
   const int mcs = run.device.params.macrocell_count;
   for (int k = 0; k < mcs; ++k)
-    if (PinFree(run, sites[static_cast<std::size_t>(k)]) && IsNone(sites[static_cast<std::size_t>(k)].node_name))
+    if (PinFree(run, sites[static_cast<std::size_t>(k)]) &&
+        IsNone(sites[static_cast<std::size_t>(k)].node_name))
       return &sites[static_cast<std::size_t>(k)];
   for (int k = 0; k < mcs; ++k)
     if (PinFree(run, sites[static_cast<std::size_t>(k)]) &&
@@ -104,9 +105,10 @@ void InputPlaceAndRoute(CpldRun& run, Fct& fct, List<List<int>>& by_block_count)
       const std::string name = VarNameOf(fct, id);
       if (!fitkit::FctIsInput(fct, id) || HasAliasEntry(fct, name)) continue;
       std::string source;
-      const bool global = fitkit::ListSearch(&run.place.global_pins, name, [](const std::string& a, const std::string& b) {
-                            return fitkit::StrEqual(a.c_str(), b.c_str());
-                          }) != 0;
+      const bool global =
+          fitkit::ListSearch(&run.place.global_pins, name, [](const std::string& a, const std::string& b) {
+            return fitkit::StrEqual(a.c_str(), b.c_str());
+          }) != 0;
       const McSite* site =
           global ? UimGlobalPinSite(run, name, source) : InputSiteChoose(run, fct, id, source);
       if (site == nullptr) {
@@ -122,7 +124,8 @@ void InputPlaceAndRoute(CpldRun& run, Fct& fct, List<List<int>>& by_block_count)
   std::vector<SourceList> feedback = FeedbackSourcesAll(run, fct);
   feedback.resize(blocks);
   Routing routing;
-  for (std::size_t b = 0; b < blocks; ++b) routing.sources.push_back(SourceUnion(feedback[b], input_sources[b]));
+  for (std::size_t b = 0; b < blocks; ++b)
+    routing.sources.push_back(SourceUnion(feedback[b], input_sources[b]));
   routing.candidates = UimMatchAll(run, routing.sources);
   BlockRoute(run, fct, routing);
   if (run.driver.routing_failed && !run.driver.placement_failed) RouteRecover(run, fct, routing);

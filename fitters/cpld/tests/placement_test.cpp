@@ -2,6 +2,8 @@
 // pins and the pass's failure states, on site tables set up by hand (macrocell k with pin
 // 100 + k unless a case takes it away, dedicated inputs on pins 1 to 4) and small designs
 // read with the kit's ".tt2" reader.
+#include "fitters/cpld/place/placement.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +15,6 @@
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/driver/driver_state.hpp"
-#include "fitters/cpld/place/placement.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
@@ -95,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"OtherBlock", 3, 2, kModePinned, 0, {}, {}, {}, {48}},
         // Head 9 would need macrocell 8, which starts the next group of eight.
         SearchCase{"HeadNineRefused", 1, 11, kModePinned, 0, {16, 15, 14, 13, 12, 11, 10}, {}, {}, {8, 7, 6}},
-        SearchCase{"SkipsBrokenChains", 1, 11, kModePinned, 0, {16, 15, 14, 13, 12, 11, 10, 6}, {}, {}, {5, 4, 3}},
-        SearchCase{"NoRoomBelowTheFirst", 1, 11, kModePinned, 0, {16, 15, 14, 13, 12, 11, 10, 6, 3}, {}, {}, {}},
+        SearchCase{
+            "SkipsBrokenChains", 1, 11, kModePinned, 0, {16, 15, 14, 13, 12, 11, 10, 6}, {}, {}, {5, 4, 3}},
+        SearchCase{
+            "NoRoomBelowTheFirst", 1, 11, kModePinned, 0, {16, 15, 14, 13, 12, 11, 10, 6, 3}, {}, {}, {}},
         SearchCase{"PinnedNeedsAFreePin", 1, 2, kModePinned, 0, {}, {16}, {15}, {14}},
         SearchCase{"BuriedWithoutPin", 1, 2, kModeBuried, 0, {}, {12}, {}, {12}},
         SearchCase{"BuriedBesideAnInput", 1, 2, kModeBuried, 0, {}, {}, {13}, {13}},
