@@ -110,6 +110,39 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"PreassignedChain", 2, 7, kModePinned, 26, {}, {}, {}, {26, 25}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
+// Sums of 7, 9 and 5 single-input product terms, each placed alone in an empty block.
+struct ChainCase {
+  const char* output;
+  std::vector<int> macrocells;         // the chain, head first (block 1)
+  std::vector<std::string> foldbacks;  // their foldback fields
+  int inputs;                          // the block's UIM inputs afterwards
+};
+
+class EquationPlaceChains : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(EquationPlaceChains, KeepTheFreeFoldbackTerms) {
+  const ChainCase& c = GetParam();
+  Bench bench(
+      ".i 9\n.o 3\n.ilb a b c d e f g h i\n.ob o7 o9 o5\n.p 9\n1-------- 111\n-1------- 111\n--1------ "
+      "111\n---1----- 111\n----1---- 111\n-----1--- 110\n------1-- 110\n-------1- 010\n--------1 010\n.e\n");
+  ASSERT_TRUE(EquationPlace(bench.run, *bench.fct, bench.id(c.output), 1)) << bench.report.str();
+  for (std::size_t k = 0; k < c.macrocells.size(); ++k) {
+    const McSite& site = bench.mc(c.macrocells[k]);
+    EXPECT_EQ(site.foldback, c.foldbacks[k]) << c.macrocells[k];
+    EXPECT_EQ(k == 0 ? site.pin_signal : site.pterm_owner, c.output);
+  }
+  EXPECT_TRUE(IsNone(bench.mc(c.macrocells.back() - 1).pterm_owner));
+  EXPECT_EQ(bench.run.place.block_inputs[0].count(), c.inputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, EquationPlaceChains,
+                         ::testing::Values(ChainCase{"o7", {16, 15}, {"--", "--"}, 7},
+                                           ChainCase{"o9", {16, 15}, {"NA", "--"}, 9},
+                                           ChainCase{"o5", {16}, {"NA"}, 5}),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                           return std::string(info.param.output);
+                         });
+
 TEST(FoldbackPlaceBlock, TakesTheHighestFreeTermAndFailsPastTheLast) {
   Bench bench(".i 1\n.o 2\n.ilb a\n.ob f g\n.p 1\n1 11\n.e\n");
   const int f = bench.id("f"), g = bench.id("g");
