@@ -71,6 +71,9 @@ void FactorPass(CpldRun& run, Fct& fct, int level, int flag) {
   request.target = flag;
   request.criterion = level;
   request.mode = 1;
+  // One kernel recorded per enumeration: the division mode takes the first kernel of every
+  // cover, which keeps the factorisation of large designs short.
+  request.limit = 1;
   FctPtr factored = FactorCommand(run.kit, request);
   if (!factored) factored = FctCopy(run.kit, plain.get());
   ControlSubst(run, *factored);

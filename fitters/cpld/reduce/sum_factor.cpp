@@ -19,6 +19,10 @@ using namespace fitkit;
 
 namespace {
 
+// The kernels a step tries: a long sum has thousands, and the first ones (the sum over its
+// common cube and the quotients by single literals) hold the divisions worth making.
+constexpr int kStepKernels = 64;
+
 struct Division {
   DomList divisor, quotient, remainder;
 };
@@ -48,7 +52,7 @@ bool FactorStep(CpldRun& run, Fct& fct, TreePtr& sum) {
   const int w = PTermWords(n);
   const std::optional<DomList> cover = FctTreeToLPTerm(run.kit, sum.get(), order);
   if (!cover) return false;
-  const std::vector<DomList> kernels = FactorKernelCubes(run.kit, *cover, n);
+  const std::vector<DomList> kernels = FactorKernelCubes(run.kit, *cover, n, kStepKernels);
   std::optional<Division> best;
   TreePtr best_tree;
   for (const DomList& kernel : kernels) {

@@ -394,8 +394,9 @@ bool FactorKernelStep(FactorWork& work, int threshold) {
   return changed;
 }
 
-std::vector<DomList> FactorKernelCubes(KitRun& run, const DomList& cover, int n) {
+std::vector<DomList> FactorKernelCubes(KitRun& run, const DomList& cover, int n, int limit) {
   FactorParams params;
+  params.kernel_limit = limit == -1 ? 6000 : limit;
   params.all_kernels = true;
   params.print_results = false;
   params.verbose = false;
