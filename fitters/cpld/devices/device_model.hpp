@@ -5,8 +5,9 @@
 //
 // The data of a build: the device parameters, one record per package (its name, package
 // code, I/O budget, the package pin table and the pins of the dedicated functions), the
-// speed-grade delay tables and the global output-enable source table, from which the
-// output-enable pin list of each package is derived (devices/device_pins.hpp).
+// speed-grade delay tables, the block UIM candidate table and the global output-enable
+// source table, from which the output-enable pin list of each package is derived
+// (devices/device_pins.hpp).
 #include <array>
 #include <span>
 #include <string_view>
@@ -69,6 +70,10 @@ struct SpeedTables {
 // One global output-enable line: the names of the sources it can select ("B24p" the pin of
 // macrocell 24, "A11fb" a feedback, "OE1", "GND", "XXXX" no connection).
 using OeSourceLine = std::array<std::string_view, 27>;
+// One block UIM line: the names of the sources it can select, in candidate order ("B30p",
+// "B23fb", "GCLK", "GND"); only the first DeviceParams::uim_candidate_count are used. Every
+// block has the same lines.
+using UimSourceLine = std::array<std::string_view, 27>;
 
 // The routines that differ between builds; the defaults do nothing.
 class DeviceHooks {
@@ -90,6 +95,9 @@ struct DeviceModel {
   int other_usable_io = 0;
   const SpeedTables* speed = nullptr;
   std::span<const OeSourceLine> oe_sources = {};
+  // The block UIM candidate table (40 lines) and the routing recovery's group limit.
+  std::span<const UimSourceLine> uim_sources = {};
+  int uim_group_limit = 0;
   // Node numbers of the fitter: 300 + k the foldback node and 600 + k the buried node of
   // macrocell k.
   int foldback_node_base = 300;

@@ -21,7 +21,9 @@ const DeviceModel& Qzv7180Device() {
                                  .fallback_package = "PLCC84",
                                  .other_usable_io = 68,
                                  .speed = &qzv7180::kSpeed,
-                                 .oe_sources = qzv7180::kOeSources};
+                                 .oe_sources = qzv7180::kOeSources,
+                                 .uim_sources = qzv7180::kUimSources,
+                                 .uim_group_limit = 20};
   return model;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The QZV7180's constant tables (qzv7180_tables.cpp), gathered into its model by
-// qzv7180_device.cpp.
+// The QZV7180's constant tables (qzv7180_tables.cpp, qzv7180_uim_tables.cpp), gathered
+// into its model by qzv7180_device.cpp.
 #include <array>
 
 #include "fitters/cpld/devices/device_model.hpp"
@@ -14,5 +14,8 @@ inline constexpr int kPinRows = kMacrocells + kDedicatedRowCount;
 extern const std::array<PackageData, 5> kPackages;
 extern const SpeedTables kSpeed;
 extern const std::array<OeSourceLine, 6> kOeSources;
+// qzv7180_uim_tables.cpp
+inline constexpr int kUimLines = 40;
+extern const std::array<UimSourceLine, kUimLines> kUimSources;
 
 }  // namespace drom::cpld::qzv7180

@@ -1,7 +1,9 @@
 #pragma once
 // The UIM model of the build: the candidate sources of each block UIM line and global OE
 // line (device data), source names, and the lookups placement, routing and the fuse map use
-// to find or claim a line. Names compare ignoring case; "XXXX" matches nothing.
+// to find or claim a line. Names compare ignoring case; "XXXX" matches nothing, nor does a
+// table name that denotes no source of the build (the QZV7180's "E88fb": macrocell 88 lies
+// in block F). Only the first DeviceParams::uim_candidate_count candidates of a line count.
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,13 @@
 namespace drom::cpld {
 
 struct CpldRun;
+
+// The name denotes a source of the build: the pin ("B30p") or feedback ("B23fb") form of a
+// macrocell 1..count under its own block's letter, "GCLK", "GCLR", "OE1", "OE2" or "GND".
+bool UimNameIsSource(CpldRun& run, std::string_view name);
+// A table candidate matches the name: both equal ignoring case and the candidate denotes a
+// source.
+bool UimCandidateMatches(CpldRun& run, std::string_view candidate, std::string_view name);
 
 // Candidate k of the entry's block line is the name.
 bool UimLineHasSource(CpldRun& run, const UimEntry& entry, std::string_view name, int k);
@@ -31,7 +40,8 @@ bool UimAssignGlobalSource(CpldRun& run, const fitkit::McSite& site);
 // A free global OE line can carry the site's macrocell (form 1 its pin, else its
 // feedback); with `assign`, the line takes it.
 bool UimRouteMc(CpldRun& run, const fitkit::McSite& site, bool assign, int form);
-// The distinct source names of the even-numbered and of the odd-numbered block lines.
+// The distinct source names of the even-numbered and of the odd-numbered block lines, in
+// first-seen order, names that denote no source left out.
 fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run);
 // The block's group limit of the routing recovery (20 in the QZV7180 build).
 int UimGroupLimit(CpldRun& run);

@@ -1,0 +1,73 @@
+// Source names of the UIM tables: which names denote a source of the build, how a table
+// candidate matches a name, and the two part lists of the routing recovery.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
+#include "fitters/kit/core/str.hpp"
+
+namespace drom::cpld {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return fitkit::StrEqual(std::string(a).c_str(), std::string(b).c_str()) != 0;
+}
+
+// The macrocell number of a pin or feedback form ("B30p", "B23fb") when it lies in the
+// block of the name's letter, else 0.
+int MacrocellOfName(const DeviceParams& params, std::string_view name) {
+  if (name.size() < 3 || params.block_count < 1 || params.macrocell_count < params.block_count) return 0;
+  const int block = std::toupper(static_cast<unsigned char>(name.front())) - 'A' + 1;
+  if (block < 1 || block > params.block_count) return 0;
+  std::size_t end = 1;
+  int number = 0;
+  while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])) != 0 &&
+         number <= params.macrocell_count)
+    number = number * 10 + (name[end++] - '0');
+  if (end == 1) return 0;
+  const std::string_view suffix = name.substr(end);
+  if (!SameName(suffix, "p") && !SameName(suffix, "fb")) return 0;
+  if (number < 1 || number > params.macrocell_count) return 0;
+  const int per_block = params.macrocell_count / params.block_count;
+  return (number - 1) / per_block + 1 == block ? number : 0;
+}
+
+}  // namespace
+
+bool UimNameIsSource(CpldRun& run, std::string_view name) {
+  for (std::string_view dedicated : {"GCLK", "GCLR", "OE1", "OE2", "GND"})
+    if (SameName(name, dedicated)) return true;
+  return MacrocellOfName(run.device.params, name) != 0;
+}
+
+bool UimCandidateMatches(CpldRun& run, std::string_view candidate, std::string_view name) {
+  return SameName(candidate, name) && UimNameIsSource(run, candidate);
+}
+
+fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run) {
+  fitkit::List<std::string> parts[2];
+  const int count = std::min(run.device.params.uim_candidate_count, static_cast<int>(UimSourceLine{}.size()));
+  int line_number = 0;
+  for (const UimSourceLine& line : run.device.uim_sources) {
+    fitkit::List<std::string>& part = parts[line_number++ % 2];
+    for (int k = 0; k < count; ++k) {
+      const std::string_view name = line[static_cast<std::size_t>(k)];
+      if (!UimNameIsSource(run, name)) continue;
+      bool seen = false;
+      for (const std::string& known : part) seen = seen || SameName(known, name);
+      if (!seen) part.add(std::string(name));
+    }
+  }
+  fitkit::List<fitkit::List<std::string>> lists;
+  lists.add(std::move(parts[0]));
+  lists.add(std::move(parts[1]));
+  return lists;
+}
+
+int UimGroupLimit(CpldRun& run) { return run.device.uim_group_limit; }
+
+}  // namespace drom::cpld
