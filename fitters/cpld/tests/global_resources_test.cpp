@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -19,9 +20,12 @@
 #include "fitters/cpld/globals/preassign.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 
@@ -37,30 +41,19 @@ struct Design {
   CpldRun run;
   FctPtr fct;
 
-  explicit Design(const std::string& tt2_text, const DeviceModel& device = Qzv7180Device())
+  explicit Design(const std::string& tt2_text, const DeviceModel& device = Qzv7180Device(),
+                  bool pin_controls = true)
       : model(device), run(model, console) {
     EXPECT_EQ(Tt2Read(run.kit, tt2_text, fct), 1) << console.str();
     run.RunSettings().device_name = "PLCC68";
-    // Controls that come from pins name the pin itself, as preparation leaves them.
-    ControlPinLists lists;
-    EXPECT_TRUE(ControlConflicts(run, *fct, lists));
-    ControlPins(run, *fct, lists);
-    run.prep.required_global = List<std::string>();
-    McTableCreate(run, "PLCC68");
-    if (Sites(run).empty()) {  // TEMPORARY until the site table lands
-      for (int k = 1; k <= 128; ++k) {
-        McSite site;
-        site.block = (k - 1) / 16 + 1;
-        site.macrocell = k;
-        site.pin = DevMcPin(run.device, "PLCC68", k - 1);
-        Sites(run).push_back(site);
-      }
-      for (int pin : {2, 1, 68, 67}) {
-        McSite site;
-        site.pin = pin;
-        Sites(run).push_back(site);
-      }
+    if (pin_controls) {
+      // Controls that come from pins name the pin itself, as preparation leaves them.
+      ControlPinLists lists;
+      EXPECT_TRUE(ControlConflicts(run, *fct, lists));
+      ControlPins(run, *fct, lists);
+      run.prep.required_global = List<std::string>();
     }
+    McTableCreate(run, "PLCC68");
   }
   int id(const std::string& name) const { return FctVarIdByName(*fct, name.c_str()); }
   std::string report() const { return run.host.ReportText(); }
@@ -289,6 +282,273 @@ TEST(GlobalPinsAssign, ClearPin) {
   EXPECT_TRUE(GlobalPinsAssign(design.run, *design.fct));
   EXPECT_EQ(design.on_pin(1), "r");
   EXPECT_EQ(design.on_pin(67), "c");
+}
+
+// ---------------------------------------------------------------------------------------
+// Global_OE
+
+// A tri-state output Y whose enable Y.OE is the given column function of e and f.
+std::string TristateDesign(const char* enable_rows) {
+  const std::string rows = std::string("1-- 10\n") + enable_rows;
+  const std::string count = std::to_string(std::count(rows.begin(), rows.end(), '\n'));
+  return "#$ PINS 4 a e f Y\n.i 3\n.o 2\n.ilb a e f\n.ob Y Y.OE\n.p " + count + "\n" + rows + ".e\n";
+}
+
+TEST(GlobalOeResolve, EnableOfAVariableOrItsComplement) {
+  struct Case {
+    const char* what;
+    const char* rows;
+    const char* resolved;  // "" when the name stays unresolved
+  };
+  const std::vector<Case> cases = {
+      {"a variable", "-1- 01\n", "e"},
+      {"an inverted variable", "-0- 01\n", "e"},
+      // An enable with logic of its own names no single signal.
+      {"a product of two", "-11 01\n", ""},
+      {"a sum of two", "-1- 01\n--1 01\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Design design(TristateDesign(c.rows), Qzv7180Device(), false);
+    design.pins({{"Y_OE", 601}});
+    design.run.RunSettings().global_oe.add("y");
+    design.run.RunSettings().global_oe.add("nothing");
+    GlobalOeNodes(design.run, *design.fct);
+    EXPECT_TRUE(design.run.RunSettings().global_oe.empty());
+    if (*c.resolved == '\0') {
+      EXPECT_TRUE(design.run.prep.global_oe_ids.empty());
+      EXPECT_TRUE(design.run.prep.global_fold_ids.empty());
+      EXPECT_EQ(design.pin_list(), (std::vector<std::string>{"Y_OE:601"}));
+      continue;
+    }
+    const std::vector<int> ids = {design.id(c.resolved)};
+    EXPECT_EQ(std::vector<int>(design.run.prep.global_oe_ids.begin(), design.run.prep.global_oe_ids.end()),
+              ids);
+    EXPECT_EQ(
+        std::vector<int>(design.run.prep.global_fold_ids.begin(), design.run.prep.global_fold_ids.end()),
+        ids);
+    EXPECT_EQ(design.pin_list(), (std::vector<std::string>{std::string(c.resolved) + ":601"}));
+  }
+}
+
+// An OE_node value 0 becomes the pre-assignment of the enable signal, which must be refused:
+// 0 would find a macrocell without a pin.
+TEST(GlobalOeResolve, OeNodeZeroIsRefused) {
+  Design design(TristateDesign("-1- 01\n"), Qzv7180Device(), false);
+  design.pins({{"Y_OE", 0}});
+  design.run.RunSettings().global_oe.add("Y");
+  GlobalOeNodes(design.run, *design.fct);
+  EXPECT_EQ(design.pin_list(), (std::vector<std::string>{"e:0"}));
+  EXPECT_FALSE(PinPreassignCheck(design.run, *design.fct));
+  EXPECT_EQ(design.report(), "## ERROR : Bad user pin assignement : 0\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Global-fold latches
+
+// The value of a variable: its equation, else through an always-open latch to the latch's
+// data, else the input's value.
+bool Value(const Fct& fct, int id, const std::map<std::string, bool>& inputs, int depth = 0);
+
+bool TreeValue(const Fct& fct, const FctTree* tree, const std::map<std::string, bool>& inputs, int depth) {
+  switch (tree->selector) {
+    case kConst:
+      return tree->value != 0;
+    case kVarLeaf:
+      return Value(fct, static_cast<int>(tree->value), inputs, depth + 1);
+    case kNot:
+      return !TreeValue(fct, tree->sons.at(1).get(), inputs, depth);
+    case kAnd:
+    case kOr: {
+      const bool is_and = tree->selector == kAnd;
+      for (const auto& son : tree->sons)
+        if (TreeValue(fct, son.get(), inputs, depth) != is_and) return !is_and;
+      return is_and;
+    }
+    default:
+      ADD_FAILURE() << "unexpected node " << tree->selector;
+      return false;
+  }
+}
+
+bool Value(const Fct& fct, int id, const std::map<std::string, bool>& inputs, int depth) {
+  if (depth > 50) {
+    ADD_FAILURE() << "cycle";
+    return false;
+  }
+  if (const FctTree* tree = FctTreeOfVar(fct, id)) return TreeValue(fct, tree, inputs, depth);
+  const std::string name = FctVarName(&fct, id);
+  if (fct.Wiring != nullptr) {
+    for (const auto& entry : fct.Wiring->Gates) {
+      const Gate* gate = entry->gate();
+      if (entry->kind != L_GATE || gate == nullptr || gate->out != name) continue;
+      // Transparent while its enable is high, and the enable is the constant 1.
+      EXPECT_EQ(gate->clockKind, kClockL1);
+      const FctTree* enable = FctTreeOfVar(fct, FctVarIdFromName(fct, gate->clock));
+      EXPECT_TRUE(enable != nullptr && enable->selector == kConst && enable->value == 1);
+      return Value(fct, FctVarIdFromName(fct, gate->data), inputs, depth + 1);
+    }
+  }
+  return inputs.at(name);
+}
+
+// Every output of `before` has the same value in `after` at every input point of `before`.
+void ExpectSameOutputs(const Fct& before, const Fct& after) {
+  const int n = before.In.count();
+  for (int point = 0; point < (1 << n); ++point) {
+    std::map<std::string, bool> inputs;
+    for (int k = 0; k < n; ++k) inputs[before.In.at(k + 1)->name] = ((point >> k) & 1) != 0;
+    for (const auto& out : before.Out) {
+      const int after_id = FctVarIdFromName(after, out->name);
+      ASSERT_NE(after_id, 0) << out->name;
+      EXPECT_EQ(Value(before, out->id, inputs), Value(after, after_id, inputs))
+          << out->name << " at " << point;
+    }
+  }
+}
+
+// Inputs a and b; the node n = a * b (a local); outputs Y = !n + b and W = Y * a.
+FctPtr FoldDesign(KitRun& kit) {
+  FctPtr fct = FctNew("fold");
+  fct->Wiring = WiringNew();
+  const auto add = [&fct](VarList& list, int& count, const char* name, int id) {
+    VarPtr var = VarNew(kVarSimple);
+    var->name = name;
+    var->id = id;
+    list.add(std::move(var));
+    ++count;
+  };
+  add(fct->In, fct->nIn, "a", 1);
+  add(fct->In, fct->nIn, "b", 2);
+  add(fct->Local, fct->nLocal, "n", 3);
+  add(fct->Out, fct->nOut, "Y", 4);
+  add(fct->Out, fct->nOut, "W", 5);
+  const auto eq = [&fct](int id, TreePtr on) {
+    SingleFctPtr sf = SingleFctNew();
+    sf->Id = id;
+    sf->On = std::move(on);
+    fct->Eqs.add(std::move(sf));
+  };
+  eq(3, FctTreeNewVarOp(kit, kAnd, 1, 2));
+  eq(4, FctTreeNewOp(kit, kOr, FctTreeNewNot(FctTreeNewVar(3)), FctTreeNewVar(2)));
+  eq(5, FctTreeNewVarOp(kit, kAnd, 4, 1));
+  return fct;
+}
+
+int LatchCount(const Fct& fct) {
+  int count = 0;
+  for (const auto& entry : fct.Wiring->Gates) count += entry->kind == L_GATE ? 1 : 0;
+  return count;
+}
+
+TEST(GlobalFoldLatch, KeepsTheDesignsMeaning) {
+  for (const char* name : {"n", "Y"}) {
+    SCOPED_TRACE(name);
+    Design design(kFourClocks);
+    FctPtr reference = FoldDesign(design.run.kit);
+    FctPtr fct = FoldDesign(design.run.kit);
+    GlobalFoldLatch(design.run, *fct, FctVarIdFromName(*fct, name));
+    ASSERT_EQ(LatchCount(*fct), 1);
+    EXPECT_EQ(fct->Wiring->Gates.at(1)->gate()->nameB, name);
+    ExpectSameOutputs(*reference, *fct);
+    // The latch output is a design input now, which the kit's counts agree with.
+    EXPECT_EQ(fct->nIn, fct->In.count());
+    EXPECT_EQ(fct->nOut, fct->Out.count());
+    EXPECT_EQ(fct->nLocal, fct->Local.count());
+  }
+}
+
+TEST(GlobalFoldPrepare, LatchesLocalsAndPreassignedOutputs) {
+  Design design(kFourClocks);
+  FctPtr reference = FoldDesign(design.run.kit);
+  FctPtr fct = FoldDesign(design.run.kit);
+  design.run.prep.global_fold_ids.add(1);  // an input: left alone
+  design.run.prep.global_fold_ids.add(3);  // the local n: latched
+  design.run.prep.global_fold_ids.add(5);  // W without pre-assignment: left alone
+  design.run.prep.global_fold_ids.add(4);  // Y pre-assigned to pin 20
+  design.pins({{"Y", 20}});
+  const bool y_serves = UimRouteMc(design.run, *SiteByNumber(design.run, 20), false, 1);
+  GlobalFoldPrepare(design.run, *fct);
+  EXPECT_EQ(LatchCount(*fct), y_serves ? 1 : 2);
+  EXPECT_TRUE(FctIsInput(*fct, 3));
+  ExpectSameOutputs(*reference, *fct);
+  if (!y_serves) {
+    // W reads Y through a new local that the latch drives.
+    const FctTree* w = FctTreeOfVar(*fct, 5);
+    EXPECT_EQ(FctTreeNbOccur(w, 4), 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fast input latches
+
+// Buried registers R (data a), T (data b) and U (data a * b), clocked by c.
+const char* const kLatchable =
+    "#$ PINS 3 a b c\n#$ NODES 3 R T U\n.i 3\n.o 6\n.ilb a b c\n.ob R.D R.C T.D T.C U.D U.C\n.p 4\n"
+    "1-- 100000\n-1- 001000\n11- 000010\n--1 010101\n.e\n";
+
+std::vector<std::pair<std::string, std::string>> PairNames(Design& design) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& pair : design.run.place.fast_inlatch)
+    out.emplace_back(FctVarName(design.fct.get(), pair.input), FctVarName(design.fct.get(), pair.reg));
+  return out;
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(FastInlatch, AutoPairsPlainInputsInGateOrder) {
+  Design design(kLatchable);
+  FastInlatchAuto(design.run, *design.fct);
+  const Pairs pairs = PairNames(design);
+  ASSERT_EQ(pairs.size(), 2u);
+  for (int pos = 1; pos <= 2; ++pos) {
+    const auto& pair = design.run.place.fast_inlatch.at(pos);
+    EXPECT_EQ(FastInlatchIndex(design.run, pair.reg), pos);
+    EXPECT_EQ(design.run.host.FastInlatchIndex(pair.reg), pos);
+    EXPECT_EQ(FastInlatchRegOfInput(design.run, pair.input), pair.reg);
+  }
+  EXPECT_EQ(FastInlatchIndex(design.run, design.id("a")), 0);
+  EXPECT_EQ(FastInlatchRegOfInput(design.run, design.id("c")), 0);
+  for (const auto& [input, reg] : pairs) EXPECT_TRUE((input == "a") == (reg.front() == 'R')) << input << reg;
+}
+
+TEST(FastInlatch, PreassignedInputGivesTheRegisterItsNode) {
+  Design design(kLatchable);
+  const int node = 600 + McOfNumber(design.run, 20);
+  design.pins({{"a", 20}, {"b", 22}, {"T", 601}});
+  FastInlatchAuto(design.run, *design.fct);
+  // R gets the node of a's macrocell; T is held elsewhere, so b stays unpaired.
+  EXPECT_EQ(PairNames(design).size(), 1u);
+  EXPECT_EQ(design.pin_list(),
+            (std::vector<std::string>{"a:20", "b:22", "T:601", "R:" + std::to_string(node)}));
+}
+
+TEST(FastInlatch, FromListReportsARegisterHeldElsewhere) {
+  Design design(kLatchable);
+  design.pins({{"b", 22}, {"T", 601}});
+  design.run.RunSettings().fast_inlatch.on = true;
+  for (const char* name : {"b", "a", "nothing"}) design.run.RunSettings().fast_inlatch.signals.add(name);
+  FastInlatchFromList(design.run, *design.fct);
+  EXPECT_EQ(design.report(), "Input b can not be fast in latch\n");
+  ASSERT_EQ(PairNames(design).size(), 1u);
+  EXPECT_EQ(PairNames(design).front().first, "a");
+}
+
+// An input on a dedicated input pin has no macrocell: no pair, and no node 600 is made up
+// for the register.
+TEST(FastInlatch, DedicatedInputIsNeverPaired) {
+  for (bool from_list : {false, true}) {
+    SCOPED_TRACE(from_list);
+    Design design(kLatchable);
+    design.pins({{"a", 1}});
+    design.run.RunSettings().fast_inlatch.signals.add("a");
+    if (from_list)
+      FastInlatchFromList(design.run, *design.fct);
+    else
+      FastInlatchAuto(design.run, *design.fct);
+    for (const auto& [input, reg] : PairNames(design)) EXPECT_NE(input, "a");
+    EXPECT_EQ(design.pin_list(), (std::vector<std::string>{"a:1"}));
+  }
 }
 
 }  // namespace global_resources_test
