@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -487,6 +488,20 @@ const char* const kLatchable =
     "#$ PINS 3 a b c\n#$ NODES 3 R T U\n.i 3\n.o 6\n.ilb a b c\n.ob R.D R.C T.D T.C U.D U.C\n.p 4\n"
     "1-- 100000\n-1- 001000\n11- 000010\n--1 010101\n.e\n";
 
+// The design as preparation leaves it: a sum of one term is that term, and the registers'
+// outputs have no pin of their own.
+std::unique_ptr<Design> LatchableDesign() {
+  auto design = std::make_unique<Design>(kLatchable);
+  for (auto& eq : design->fct->Eqs)
+    while (eq->On->selector == kOr && eq->On->sons.count() == 1) {
+      TreePtr son = std::move(eq->On->sons.at(1));
+      eq->On = std::move(son);
+    }
+  for (auto& pair : design->fct->Wiring->Aliases)
+    if (pair.alias == "R" || pair.alias == "T" || pair.alias == "U") pair.alias.clear();
+  return design;
+}
+
 std::vector<std::pair<std::string, std::string>> PairNames(Design& design) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& pair : design.run.place.fast_inlatch)
@@ -497,7 +512,8 @@ std::vector<std::pair<std::string, std::string>> PairNames(Design& design) {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 TEST(FastInlatch, AutoPairsPlainInputsInGateOrder) {
-  Design design(kLatchable);
+  auto owner = LatchableDesign();
+  Design& design = *owner;
   FastInlatchAuto(design.run, *design.fct);
   const Pairs pairs = PairNames(design);
   ASSERT_EQ(pairs.size(), 2u);
@@ -513,19 +529,23 @@ TEST(FastInlatch, AutoPairsPlainInputsInGateOrder) {
 }
 
 TEST(FastInlatch, PreassignedInputGivesTheRegisterItsNode) {
-  Design design(kLatchable);
+  auto owner = LatchableDesign();
+  Design& design = *owner;
   const int node = 600 + McOfNumber(design.run, 20);
-  design.pins({{"a", 20}, {"b", 22}, {"T", 601}});
+  const std::string r = FctPinName(design.run.kit, *design.fct, "R_D"),
+                    t = FctPinName(design.run.kit, *design.fct, "T_D");
+  design.pins({{"a", 20}, {"b", 22}, {t, 601}});
   FastInlatchAuto(design.run, *design.fct);
   // R gets the node of a's macrocell; T is held elsewhere, so b stays unpaired.
   EXPECT_EQ(PairNames(design).size(), 1u);
   EXPECT_EQ(design.pin_list(),
-            (std::vector<std::string>{"a:20", "b:22", "T:601", "R:" + std::to_string(node)}));
+            (std::vector<std::string>{"a:20", "b:22", t + ":601", r + ":" + std::to_string(node)}));
 }
 
 TEST(FastInlatch, FromListReportsARegisterHeldElsewhere) {
-  Design design(kLatchable);
-  design.pins({{"b", 22}, {"T", 601}});
+  auto owner = LatchableDesign();
+  Design& design = *owner;
+  design.pins({{"b", 22}, {FctPinName(design.run.kit, *design.fct, "T_D"), 601}});
   design.run.RunSettings().fast_inlatch.on = true;
   for (const char* name : {"b", "a", "nothing"}) design.run.RunSettings().fast_inlatch.signals.add(name);
   FastInlatchFromList(design.run, *design.fct);
@@ -539,7 +559,8 @@ TEST(FastInlatch, FromListReportsARegisterHeldElsewhere) {
 TEST(FastInlatch, DedicatedInputIsNeverPaired) {
   for (bool from_list : {false, true}) {
     SCOPED_TRACE(from_list);
-    Design design(kLatchable);
+    auto owner = LatchableDesign();
+    Design& design = *owner;
     design.pins({{"a", 1}});
     design.run.RunSettings().fast_inlatch.signals.add("a");
     if (from_list)
