@@ -6,6 +6,7 @@
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/recover/recover_queries.hpp"
 #include "fitters/cpld/recover/route_recover.hpp"
+#include "fitters/cpld/uim/uim_route.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
