@@ -13,6 +13,9 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/recover/group_exchange.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
+#include "fitters/cpld/uim/uim_route.hpp"
+#include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
@@ -227,6 +230,120 @@ TEST(RouteRecoverGroups, PinSideExchanges) {
   r.site(1).reserved = 1;
   EXPECT_FALSE(GroupExchange(r.site(0), r.site(1), true));
   EXPECT_EQ(r.site(0).pin_signal, "a");
+}
+
+// ---- Macrocell moves and exchanges ----
+
+// The pinned macrocells of block 1 (indices into the table).
+std::vector<int> PinnedOfBlockA(RecoverRun& r) {
+  std::vector<int> pinned;
+  for (int k = 0; k < 16; ++k)
+    if (r.site(k).pin != 0) pinned.push_back(k);
+  return pinned;
+}
+
+void PlaceOutput(RecoverRun& r, int index, const char* name, int id) {
+  r.site(index).pin_signal = name;
+  r.site(index).equation = id;
+  r.site(index).reg_mark = "com";
+  r.run.place.block_placed[0].add(id);
+}
+
+TEST(RouteRecoverMacrocells, MoveToTheLastFreeMacrocellWhoseSourceTheUsersCanTake) {
+  RecoverRun r;
+  UimLineTableCreate(r.run);
+  const std::vector<int> pinned = PinnedOfBlockA(r);
+  ASSERT_GE(pinned.size(), 3u);
+  PlaceOutput(r, pinned[0], "y", 3);
+  r.site(pinned[0]).foldback = "NA";
+  r.run.place.block_inputs[1].add(3);
+  r.routing.failures[1].add(3);
+  int expected = -1;
+  for (int k : pinned)
+    if (k != pinned[0] && !UimFreeLinesFor(r.run, UimSourceName(r.site(k), "p"), 2).empty()) expected = k;
+  ASSERT_GE(expected, 0);
+  ASSERT_TRUE(McMoveToFreeMc(r.run, *r.fct, r.routing, 3, 2));
+  const McSite& to = r.site(expected);
+  EXPECT_EQ(to.pin_signal, "y");
+  EXPECT_EQ(to.equation, 3);
+  EXPECT_EQ(to.reg_mark, "com");
+  EXPECT_EQ(to.foldback, "NA");
+  EXPECT_EQ(r.site(pinned[0]).pin_signal, "--");
+  EXPECT_EQ(r.site(pinned[0]).equation, 0);
+  EXPECT_EQ(r.site(pinned[0]).reg_mark, "--");
+  EXPECT_EQ(r.site(pinned[0]).foldback, "--");
+  EXPECT_TRUE(r.routing.failures[1].empty());
+}
+
+TEST(RouteRecoverMacrocells, NoMoveWhenTheUsingBlockHasNoFreeLine) {
+  RecoverRun r;
+  UimLineTableCreate(r.run);
+  const std::vector<int> pinned = PinnedOfBlockA(r);
+  PlaceOutput(r, pinned[0], "y", 3);
+  r.run.place.block_inputs[1].add(3);
+  r.routing.failures[1].add(3);
+  for (auto& line : r.run.uim.lines[1]) line->signal = line->source = "busy";
+  const auto before = r.Snapshot();
+  EXPECT_FALSE(McMoveToFreeMc(r.run, *r.fct, r.routing, 3, 2));
+  EXPECT_EQ(r.Snapshot(), before);
+  EXPECT_EQ(r.routing.failures[1].count(), 1);
+}
+
+TEST(RouteRecoverMacrocells, SwapSignalsWhenEveryUserCanTakeTheNewSources) {
+  struct Case {
+    const char* name;
+    bool failing_block_uses_other;
+    bool swapped;
+  };
+  const Case cases[] = {{"block 2 reads y only", false, true}, {"block 2 reads both", true, false}};
+  for (const Case& c : cases) {
+    RecoverRun r;
+    UimLineTableCreate(r.run);
+    const std::vector<int> pinned = PinnedOfBlockA(r);
+    ASSERT_GE(pinned.size(), 2u);
+    PlaceOutput(r, pinned[0], "y", 3);
+    PlaceOutput(r, pinned[1], "z", 4);
+    r.site(pinned[1]).foldback = "f";
+    r.run.place.block_inputs[1].add(3);
+    if (c.failing_block_uses_other) r.run.place.block_inputs[1].add(4);
+    r.run.place.block_inputs[2].add(4);
+    const auto before = r.Snapshot();
+    EXPECT_EQ(McSwapSignals(r.run, *r.fct, 3, 4, 2), c.swapped) << c.name;
+    if (!c.swapped) {
+      EXPECT_EQ(r.Snapshot(), before) << c.name;
+      continue;
+    }
+    EXPECT_EQ(r.site(pinned[0]).pin_signal, "z") << c.name;
+    EXPECT_EQ(r.site(pinned[0]).equation, 4) << c.name;
+    EXPECT_EQ(r.site(pinned[0]).foldback, "f") << c.name;
+    EXPECT_EQ(r.site(pinned[1]).pin_signal, "y") << c.name;
+    EXPECT_EQ(r.site(pinned[1]).equation, 3) << c.name;
+    EXPECT_EQ(r.site(pinned[1]).foldback, "--") << c.name;
+  }
+}
+
+TEST(RouteRecoverGroups, BlockWithoutOddLineSourcesFailsBeforeAnyChange) {
+  RecoverRun r;
+  UimLineTableCreate(r.run);
+  const List<List<std::string>> parts = UimSourceLists(r.run);
+  ASSERT_EQ(parts.count(), 2);
+  // A name of the even-numbered lines only.
+  std::string even_only;
+  for (const std::string& name : parts.at(1)) {
+    bool odd = false;
+    for (const std::string& other : parts.at(2)) odd = odd || StrEqual(name.c_str(), other.c_str());
+    if (!odd && even_only.empty()) even_only = name;
+  }
+  ASSERT_FALSE(even_only.empty());
+  r.routing.sources.assign(8, SourceList());
+  for (SourceList& sources : r.routing.sources) sources.add(even_only);
+  r.run.driver.routing_failed = true;
+  r.run.RunSettings().logic_doubling = true;
+  const auto before = r.Snapshot();
+  EXPECT_FALSE(GroupBalance(r.run, *r.fct, r.routing));
+  EXPECT_EQ(r.Snapshot(), before);
+  EXPECT_TRUE(r.run.driver.routing_failed);
+  EXPECT_TRUE(r.run.RunSettings().logic_doubling);
 }
 
 // ---- Line relocation ----
