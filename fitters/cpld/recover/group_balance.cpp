@@ -31,7 +31,8 @@ bool Holds(const SourceList& list, const std::string& name) {
 }
 
 void Remove(SourceList& list, const std::string& name) {
-  std::erase_if(list.items(), [&](const std::string& known) { return StrEqual(known.c_str(), name.c_str()) != 0; });
+  std::erase_if(list.items(),
+                [&](const std::string& known) { return StrEqual(known.c_str(), name.c_str()) != 0; });
 }
 
 // 1-based part whose names hold the source; 0.
@@ -43,11 +44,13 @@ int PartOf(const Parts& parts, const std::string& source) {
 
 // The part groups of every block from its line-sharing groups; false when some block has
 // no group for some part.
-bool PartGroupsBuild(CpldRun& run, const Fct& fct, const Routing& routing, const Parts& parts, PartGroups& groups) {
+bool PartGroupsBuild(CpldRun& run, const Fct& fct, const Routing& routing, const Parts& parts,
+                     PartGroups& groups) {
   groups.assign(routing.sources.size(), List<SourceList>());
   for (std::size_t b = 0; b < routing.sources.size(); ++b) {
     List<int> ids;
-    const List<SourceList> conflicts = UimConflictGroups(run, fct, routing.sources[b], static_cast<int>(b) + 1, ids);
+    const List<SourceList> conflicts =
+        UimConflictGroups(run, fct, routing.sources[b], static_cast<int>(b) + 1, ids);
     for (int p = 1; p <= parts.count(); ++p) groups[b].add(SourceList());
     std::vector<bool> present(static_cast<std::size_t>(parts.count()), false);
     for (const SourceList& group : conflicts) {
@@ -93,9 +96,11 @@ bool CostAccepts(CpldRun& run, const PartGroups& before, const PartGroups& after
 }
 
 bool SameKind(const std::string& x, const std::string& y) {
-  return !x.empty() && !y.empty() && std::toupper(static_cast<unsigned char>(x.front())) ==
-                                         std::toupper(static_cast<unsigned char>(y.front())) &&
-         std::tolower(static_cast<unsigned char>(x.back())) == std::tolower(static_cast<unsigned char>(y.back()));
+  return !x.empty() && !y.empty() &&
+         std::toupper(static_cast<unsigned char>(x.front())) ==
+             std::toupper(static_cast<unsigned char>(y.front())) &&
+         std::tolower(static_cast<unsigned char>(x.back())) ==
+             std::tolower(static_cast<unsigned char>(y.back()));
 }
 
 struct Balancer {
@@ -118,7 +123,8 @@ struct Balancer {
         if (!SameKind(x, y) || Holds(groups[block].at(py), y)) continue;
         McSite* ys = UimSourceSite(run, y, name);
         // Only a macrocell of the same block, named under its own block's letter.
-        if (ys == nullptr || ys->block != xs->block || !SameKind(BlockLetter(ys->block) + y.back(), y)) continue;
+        if (ys == nullptr || ys->block != xs->block || !SameKind(BlockLetter(ys->block) + y.back(), y))
+          continue;
         if (!GroupExchangeFeasible(run, fct, *xs, *ys, pin_side)) continue;
         PartGroups moved = MoveApplied(groups, x, px, y, py);
         if (!CostAccepts(run, groups, moved, limit)) continue;

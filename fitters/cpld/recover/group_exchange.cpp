@@ -55,7 +55,8 @@ bool PinSideFeasible(CpldRun& run, const Fct& fct, const McSite& x, const McSite
   if (DrivesPin(x) && HoldsNode(y)) return false;
   if (DrivesPin(y) && HoldsNode(x)) return false;
   for (const McSite* site : {&x, &y})
-    if (DrivesPin(*site) && OutputTerms(run, fct, *site) + (FoldbackInUse(*site) ? 1 : 0) > kTermsPerMc) return false;
+    if (DrivesPin(*site) && OutputTerms(run, fct, *site) + (FoldbackInUse(*site) ? 1 : 0) > kTermsPerMc)
+      return false;
   return !((DrivesPin(x) || DrivesPin(y)) && (HasCascade(x) || HasCascade(y)));
 }
 

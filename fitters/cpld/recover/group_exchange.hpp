@@ -8,8 +8,8 @@ namespace drom::cpld {
 
 struct CpldRun;
 
-bool GroupExchangeFeasible(CpldRun& run, const fitkit::Fct& fct, const fitkit::McSite& x, const fitkit::McSite& y,
-                           bool pin_side);
+bool GroupExchangeFeasible(CpldRun& run, const fitkit::Fct& fct, const fitkit::McSite& x,
+                           const fitkit::McSite& y, bool pin_side);
 // False (nothing changed) when a reserved pin refuses a pin-side exchange.
 bool GroupExchange(fitkit::McSite& x, fitkit::McSite& y, bool pin_side);
 

@@ -66,7 +66,8 @@ bool InputSwapPins(CpldRun& run, const Fct& fct, int id, int other, int block) {
 
 bool InputSwapWithInput(CpldRun& run, const Fct& fct, Routing& routing, int id, int block) {
   for (const int other : run.place.placed_inputs) {
-    if (other == id || OnFailures(routing, block, other) || SignalFrozen(run, FctVarName(&fct, other))) continue;
+    if (other == id || OnFailures(routing, block, other) || SignalFrozen(run, FctVarName(&fct, other)))
+      continue;
     if (!InputSwapPins(run, fct, id, other, block)) continue;
     FailuresDrop(routing, id, other);
     return true;

@@ -32,7 +32,8 @@ bool FeedbackSwitch(CpldRun& run, const Fct& fct, Routing& routing, int id, int 
   const std::string name = FctVarName(&fct, id);
   if (OpenCollectorCovers(run, name)) return false;
   const SignalPlace place = PlaceOf(run, name);
-  if (place.site == nullptr || place.buried() || !DrivesPin(*place.site) || HoldsNode(*place.site)) return false;
+  if (place.site == nullptr || place.buried() || !DrivesPin(*place.site) || HoldsNode(*place.site))
+    return false;
   int kind = 0;
   const Gate* reg = WiringFindRegByAlias(fct, place.site->pin_signal, kind);
   if (reg != nullptr && !reg->oe.empty()) return false;

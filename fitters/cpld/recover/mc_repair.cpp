@@ -91,7 +91,8 @@ bool McMoveToFreeMc(CpldRun& run, const Fct& fct, Routing& routing, int id, int 
 bool McSwapSignals(CpldRun& run, const Fct& fct, int id, int other, int block) {
   const SignalPlace sp = PlaceOf(run, FctVarName(&fct, id));
   const SignalPlace tp = PlaceOf(run, FctVarName(&fct, other));
-  if (sp.site == nullptr || tp.site == nullptr || sp.site == tp.site || sp.buried() != tp.buried()) return false;
+  if (sp.site == nullptr || tp.site == nullptr || sp.site == tp.site || sp.buried() != tp.buried())
+    return false;
   if (sp.site->block != tp.site->block) return false;  // exchanges stay inside the block
   if (FastInlatchRegister(run, fct, other)) return false;
   if (EquationOfSignal(run, fct, id) == nullptr || EquationOfSignal(run, fct, other) == nullptr) return false;

@@ -26,7 +26,8 @@ void RoutingSourcesRebuild(CpldRun& run, const Fct& fct, Routing& routing) {
   routing.sources.assign(blocks, SourceList());
   for (std::size_t b = 0; b < blocks; ++b) {
     const SourceList none;
-    routing.sources[b] = SourceUnion(b < outputs.size() ? outputs[b] : none, b < pins.size() ? pins[b] : none);
+    routing.sources[b] =
+        SourceUnion(b < outputs.size() ? outputs[b] : none, b < pins.size() ? pins[b] : none);
   }
 }
 

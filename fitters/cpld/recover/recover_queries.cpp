@@ -22,7 +22,9 @@ namespace drom::cpld {
 
 using namespace fitkit;
 
-bool SignalPlace::buried() const { return source.size() >= 2 && StrEqual(source.substr(source.size() - 2).c_str(), "fb"); }
+bool SignalPlace::buried() const {
+  return source.size() >= 2 && StrEqual(source.substr(source.size() - 2).c_str(), "fb");
+}
 
 SignalPlace PlaceOf(CpldRun& run, std::string_view name) {
   SignalPlace place;
@@ -96,7 +98,8 @@ int OutputTerms(CpldRun& run, const Fct& fct, const McSite& site) {
 
 bool SourceReachable(CpldRun& run, std::string_view source, int id) {
   for (std::size_t b = 0; b < run.place.block_inputs.size(); ++b)
-    if (OnIdList(run.place.block_inputs[b], id) && !FreeLineFor(run, source, static_cast<int>(b) + 1)) return false;
+    if (OnIdList(run.place.block_inputs[b], id) && !FreeLineFor(run, source, static_cast<int>(b) + 1))
+      return false;
   return true;
 }
 
@@ -128,7 +131,8 @@ int RouteIdOf(CpldRun& run, const Fct& fct, int id) {
 
 void FailuresDrop(Routing& routing, int id, int other) {
   for (List<int>& failures : routing.failures) {
-    std::erase_if(failures.items(), [&](int failed) { return failed == id || (other != 0 && failed == other); });
+    std::erase_if(failures.items(),
+                  [&](int failed) { return failed == id || (other != 0 && failed == other); });
   }
 }
 

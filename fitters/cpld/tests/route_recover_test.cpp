@@ -65,10 +65,10 @@ struct RecoverRun {
 
 struct PhaseCase {
   const char* name;
-  int failures;    // failures at the start, all in block 1
-  int floor;       // each cycle removes one failure while more than this remain
-  int no_repair;   // the cycle reports no repair from this cycle on (0 never)
-  int expected;    // cycles of the first phase
+  int failures;   // failures at the start, all in block 1
+  int floor;      // each cycle removes one failure while more than this remain
+  int no_repair;  // the cycle reports no repair from this cycle on (0 never)
+  int expected;   // cycles of the first phase
 };
 
 TEST(RouteRecoverPhases, FirstPhaseEndsByPatienceOrAtTheFirstCycleWithoutRepair) {
@@ -98,19 +98,21 @@ TEST(RouteRecoverPhases, SecondPhaseCountsItsCyclesWithTheCascadeAttempts) {
   r.routing.failures[0].add(1);
   r.run.driver.routing_failed = true;
   std::vector<int> seen;
-  EXPECT_EQ(RecoverPhase2(r.run, r.routing, [&](Routing&) {
-              seen.push_back(r.run.driver.cascade_attempts);
-              return true;
-            }),
+  EXPECT_EQ(RecoverPhase2(r.run, r.routing,
+                          [&](Routing&) {
+                            seen.push_back(r.run.driver.cascade_attempts);
+                            return true;
+                          }),
             kRecoverPhase2Cycles);
   ASSERT_EQ(seen.size(), 10u);
   for (int k = 0; k < 10; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], k + 1);
   // A cycle that routes everything ends the phase.
   r.run.driver.routing_failed = true;
-  EXPECT_EQ(RecoverPhase2(r.run, r.routing, [&](Routing&) {
-              r.run.driver.routing_failed = r.run.driver.cascade_attempts < 3;
-              return true;
-            }),
+  EXPECT_EQ(RecoverPhase2(r.run, r.routing,
+                          [&](Routing&) {
+                            r.run.driver.routing_failed = r.run.driver.cascade_attempts < 3;
+                            return true;
+                          }),
             3);
 }
 
@@ -202,7 +204,8 @@ TEST(RouteRecoverGroups, PinSideExchanges) {
   const Case cases[] = {
       {"two inputs exchange pin signals only", false, false, false, false, "kx", "ky"},
       {"an output to a free pin: full exchange", true, false, false, false, "ky", "kx"},
-      {"an output beside a node, another output: equations and pins, com", true, true, true, false, "kx", "com"},
+      {"an output beside a node, another output: equations and pins, com", true, true, true, false, "kx",
+       "com"},
   };
   for (const Case& c : cases) {
     RecoverRun r;
@@ -355,6 +358,53 @@ TEST(RouteRecoverRelocation, BudgetOfFiftyAttemptsPerRun) {
   EXPECT_EQ(uim.relocation_attempts, kRelocationBudget);
   EXPECT_FALSE(LineRelocate(r.run, *r.fct, "A1p", 1));
   EXPECT_EQ(uim.relocation_attempts, kRelocationBudget);
+}
+
+// A source x whose lines are all taken, one of them (line) by an occupant that a free line
+// can also carry; false when the table offers none.
+bool RelocationScene(RecoverRun& r, std::string& x, UimEntry*& line) {
+  const List<List<std::string>> parts = UimSourceLists(r.run);
+  for (const std::string& occupant : parts.at(1)) {
+    const CandidateList occupant_lines = UimLinesFor(r.run, occupant, 1);
+    if (occupant_lines.count() < 2) continue;
+    line = occupant_lines.at(1);
+    for (const std::string& name : parts.at(2)) {
+      if (StrEqual(name.c_str(), occupant.c_str())) continue;
+      const CandidateList lines = UimLinesFor(r.run, name, 1);
+      bool on_line = false, spare = false;
+      for (UimEntry* e : lines) on_line = on_line || e == line;
+      for (UimEntry* e : occupant_lines) {
+        bool carries_x = false;
+        for (UimEntry* f : lines) carries_x = carries_x || f == e;
+        spare = spare || (e != line && !carries_x);
+      }
+      if (!on_line || !spare) continue;
+      for (UimEntry* e : lines) e->source = e->signal = "busy";
+      line->source = occupant;
+      line->signal = "o";
+      x = name;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(RouteRecoverRelocation, OccupantMovesToAFreeLineUntilTheBudgetIsSpent) {
+  for (const int spent : {0, kRelocationBudget - 1, kRelocationBudget}) {
+    RecoverRun r;
+    UimLineTableCreate(r.run);
+    std::string x;
+    UimEntry* line = nullptr;
+    ASSERT_TRUE(RelocationScene(r, x, line));
+    const std::string occupant = line->source;
+    r.run.uim.relocation_attempts = spent;
+    const bool moved = LineRelocate(r.run, *r.fct, x, 1);
+    EXPECT_EQ(moved, spent < kRelocationBudget) << spent;
+    EXPECT_EQ(line->source, moved ? x : occupant) << spent;
+    int occupant_lines = 0;
+    for (const auto& entry : r.run.uim.lines[0]) occupant_lines += entry->source == occupant ? 1 : 0;
+    EXPECT_EQ(occupant_lines, 1) << spent;
+  }
 }
 
 }  // namespace route_recover_test
