@@ -52,14 +52,8 @@ bool InputSwapPins(CpldRun& run, const Fct& fct, int id, int other, int block) {
   const SignalPlace s = PlaceOf(run, FctVarName(&fct, id));
   const SignalPlace o = PlaceOf(run, FctVarName(&fct, other));
   if (s.site == nullptr || o.site == nullptr || s.site == o.site) return false;
-  if (BlockUses(run, fct, block, other) || !FreeLineFor(run, o.source, block)) return false;
-  const int blocks = static_cast<int>(run.place.block_inputs.size());
-  for (int k = 1; k <= blocks; ++k) {
-    const bool uses_s = BlockUses(run, fct, k, id);
-    const bool uses_o = BlockUses(run, fct, k, other);
-    if (k != block && uses_s && !uses_o && !FreeLineFor(run, o.source, k)) return false;
-    if (uses_o && !uses_s && !FreeLineFor(run, s.source, k)) return false;
-  }
+  if (BlockUses(run, fct, block, other) || !ExchangeReachable(run, fct, id, s.source, other, o.source, block))
+    return false;
   std::swap(s.site->pin_signal, o.site->pin_signal);
   return true;
 }

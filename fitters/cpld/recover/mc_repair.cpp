@@ -37,21 +37,6 @@ McSite* FreeMcScan(CpldRun& run, int block, bool pin_kind, int pass, int route_i
   return nullptr;
 }
 
-// Every block other than `block` that uses one signal of the pair but not the other can
-// select the other's source; `block` itself must be able to select the second's.
-bool SwapReachable(CpldRun& run, const Fct& fct, int s, const SignalPlace& sp, int t, const SignalPlace& tp,
-                   int block) {
-  if (!FreeLineFor(run, tp.source, block)) return false;
-  const int blocks = static_cast<int>(run.place.block_inputs.size());
-  for (int k = 1; k <= blocks; ++k) {
-    const bool uses_s = BlockUses(run, fct, k, s);
-    const bool uses_t = BlockUses(run, fct, k, t);
-    if (k != block && uses_s && !uses_t && !FreeLineFor(run, tp.source, k)) return false;
-    if (uses_t && !uses_s && !FreeLineFor(run, sp.source, k)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 McSite* McFindFreeMc(CpldRun& run, int block, bool pin_kind, int route_id, std::string& source) {
@@ -100,7 +85,7 @@ bool McSwapSignals(CpldRun& run, const Fct& fct, int id, int other, int block) {
   if (mcs > 1 || mcs != McsForTerms(SignalTerms(run, fct, other))) return false;
   if (BlockUses(run, fct, block, other)) return false;
   if (run.RunSettings().logic_doubling && DrivesPin(*tp.site) && HoldsNode(*tp.site)) return false;
-  if (!SwapReachable(run, fct, id, sp, other, tp, block)) return false;
+  if (!ExchangeReachable(run, fct, id, sp.source, other, tp.source, block)) return false;
   McSite& s = *sp.site;
   McSite& t = *tp.site;
   if (!sp.buried()) {

@@ -56,6 +56,19 @@ bool FreeLineFor(CpldRun& run, std::string_view source, int block) {
   return !UimFreeLinesFor(run, source, block).empty();
 }
 
+bool ExchangeReachable(CpldRun& run, const Fct& fct, int s, const std::string& s_source, int t,
+                       const std::string& t_source, int block) {
+  if (!FreeLineFor(run, t_source, block)) return false;
+  const int blocks = static_cast<int>(run.place.block_inputs.size());
+  for (int k = 1; k <= blocks; ++k) {
+    const bool uses_s = BlockUses(run, fct, k, s);
+    const bool uses_t = BlockUses(run, fct, k, t);
+    if (k != block && uses_s && !uses_t && !FreeLineFor(run, t_source, k)) return false;
+    if (uses_t && !uses_s && !FreeLineFor(run, s_source, k)) return false;
+  }
+  return true;
+}
+
 bool FastInlatchRegister(CpldRun& run, const Fct& fct, int id) {
   if (!run.RunSettings().fast_inlatch.on || id == 0) return false;
   const SingleFct* eq = EquationOfSignal(run, fct, id);

@@ -27,6 +27,11 @@ bool SignalFrozen(CpldRun& run, std::string_view name);
 // The block's input list holds the signal (under its routing Id).
 bool BlockUses(CpldRun& run, const fitkit::Fct& fct, int block, int id);
 bool FreeLineFor(CpldRun& run, std::string_view source, int block);
+// Signals s and t may exchange places: `block` can select t's source, every other block
+// that uses s but not t can select t's source, every block that uses t but not s can
+// select s's source.
+bool ExchangeReachable(CpldRun& run, const fitkit::Fct& fct, int s, const std::string& s_source, int t,
+                       const std::string& t_source, int block);
 // With fast input latches on, the signal's equation is the register of a pair.
 bool FastInlatchRegister(CpldRun& run, const fitkit::Fct& fct, int id);
 
