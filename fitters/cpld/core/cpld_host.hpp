@@ -24,6 +24,8 @@ class CpldHost : public fitkit::KitHost {
   int DevSetupTime() override;
   int DevHoldTime() override;
   std::optional<std::string> DevPackageCode() override;
+  // globals/fast_inlatch.cpp
+  int FastInlatchIndex(int id) override;
 
   CpldRun& run() { return run_; }
 

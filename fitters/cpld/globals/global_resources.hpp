@@ -18,8 +18,14 @@ bool GlobalPinTake(CpldRun& run, const std::string& name, int kind, const fitkit
 
 // Turns the global-fold nodes into latches where the device needs it.
 void GlobalFoldPrepare(CpldRun& run, fitkit::Fct& fct);
+// Puts a transparent latch, always open, between the variable's logic and its readers, so
+// the signal reaches the global lines through a macrocell register.
+void GlobalFoldLatch(CpldRun& run, fitkit::Fct& fct, int var_id);
 // Replaces the Global_OE names by the output-enable variables they name (preparation).
 void GlobalOeNodes(CpldRun& run, fitkit::Fct& fct);
+// The variable whose (inverted) leaf is the output-enable equation of the gate of that name;
+// 0 when there is none. The OE_node entry of the name then bears the variable's name.
+int GlobalOeResolve(CpldRun& run, fitkit::Fct& fct, const std::string& name);
 
 // The fast input-latch pairs of the pass (run.place.fast_inlatch).
 void FastInlatchAuto(CpldRun& run, fitkit::Fct& fct);

@@ -32,7 +32,10 @@ fitkit::List<fitkit::McSite*> SiteSearch(CpldRun& run, const fitkit::Fct& fct, i
 bool DeferredPlace(CpldRun& run, fitkit::Fct& fct);
 bool DoublingPlace(CpldRun& run, fitkit::Fct& fct, fitkit::SingleFct& eq);
 // Gives every foldback the partition assigned to the block a foldback term.
-void FoldbackPlaceBlock(CpldRun& run, int block);
+void FoldbackPlaceBlock(CpldRun& run, const fitkit::Fct& fct, int block);
+// Every foldback that an equation placed in the block reads has a foldback term of that
+// block; false (with a report line and the placement-failed flag) when one has none.
+bool FoldbackReadsCheck(CpldRun& run, const fitkit::Fct& fct, int block);
 // Places the inputs (lists by the number of blocks that use them, list k-1 for k blocks)
 // and routes the blocks, recovering when the routing fails.
 void InputPlaceAndRoute(CpldRun& run, fitkit::Fct& fct, fitkit::List<fitkit::List<int>>& by_block_count);

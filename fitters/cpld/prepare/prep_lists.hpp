@@ -23,6 +23,9 @@ struct PrepLists {
   // Copies taken at the end of preparation, from which the driver restores the xor list and
   // the fast input-latch list before a further pass.
   fitkit::List<int> saved_xor_ids;
+  // The locals cascade splitting made: each holds a group of a long sum's terms and feeds
+  // the sum's macrocell chain.
+  fitkit::List<int> cascade_nodes;
   fitkit::List<std::string> saved_fast_inlatch;
 };
 

@@ -2,10 +2,11 @@
 // finds it in the shared directory), by the launchers locate7180 and exitcap, and stopped by
 // Ctrl-C while it works; and, in process, a Ctrl-C that comes with the banner.
 //
-// Placement is not built yet: every pass fails ("## Warning : Placement fail"), and a run
-// ends with error 504, which a POSIX exit status shows as 248. The tests assert that; once
-// placement lands, the small designs here fit (exit 0, " Design fits successfully") and the
-// expectations marked "until placement" change with it.
+// The outputs are not built yet: the first pass places the design, the fuse map stand-in
+// fails (" Fuse mapping fail"), and a run ends with error 506, which a POSIX exit status
+// shows as 250. The tests assert that; once the outputs land, the small designs here fit
+// (exit 0, " Design fits successfully") and the expectations marked "until placement" change
+// with it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -49,8 +50,8 @@ const fs::path kShared = DROM_SHARED_DIR;
 const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
 const std::string kDashes = "---------------------------------------------------------\n";
 const std::string kFirstPass = " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING : OFF \n";
-// Until placement: the exit status of error 504 (placement failed), 504 % 256.
-constexpr int kPlacementStatus = fit_error::kPlacement % 256;
+// Until the outputs: the exit status of error 506 (fuse map failed), 506 % 256.
+constexpr int kPlacementStatus = fit_error::kFuseMap % 256;
 
 // A two-bit counter with a reset and a decoded output on macrocell pins of the PQFP100
 // package, its clock on global clock 1.
@@ -89,8 +90,8 @@ void ExpectReadAndPassesPrinted(const std::string& out) {
   ASSERT_NE(banner, std::string::npos) << out;
   EXPECT_EQ(out.substr(banner + kBanner.size(), kDashes.size() + kFirstPass.size()), kDashes + kFirstPass)
       << out;
-  EXPECT_NE(out.find(" ## Warning : Placement fail \n"), std::string::npos) << out;  // until placement
-  EXPECT_NE(out.find(" Design does not fit \n"), std::string::npos) << out;          // until placement
+  EXPECT_NE(out.find(" Fuse mapping fail \n"), std::string::npos) << out;    // until placement
+  EXPECT_NE(out.find(" Design does not fit \n"), std::string::npos) << out;  // until placement
 }
 
 class ProgramTest : public test_support::ScratchDirTest {

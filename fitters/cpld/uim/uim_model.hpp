@@ -14,10 +14,14 @@
 namespace drom::cpld {
 
 struct CpldRun;
+struct DeviceParams;
 
 // The name denotes a source of the build: the pin ("B30p") or feedback ("B23fb") form of a
 // macrocell 1..count under its own block's letter, "GCLK", "GCLR", "OE1", "OE2" or "GND".
 bool UimNameIsSource(CpldRun& run, std::string_view name);
+// The macrocell number of a pin or feedback form ("B30p", "B23fb") when it lies in the
+// block of the name's letter, else 0.
+int UimMacrocellOfName(const DeviceParams& params, std::string_view name);
 // A table candidate matches the name: both equal ignoring case and the candidate denotes a
 // source.
 bool UimCandidateMatches(CpldRun& run, std::string_view candidate, std::string_view name);

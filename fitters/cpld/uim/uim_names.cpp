@@ -17,9 +17,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return fitkit::StrEqual(std::string(a).c_str(), std::string(b).c_str()) != 0;
 }
 
-// The macrocell number of a pin or feedback form ("B30p", "B23fb") when it lies in the
-// block of the name's letter, else 0.
-int MacrocellOfName(const DeviceParams& params, std::string_view name) {
+}  // namespace
+
+int UimMacrocellOfName(const DeviceParams& params, std::string_view name) {
   if (name.size() < 3 || params.block_count < 1 || params.macrocell_count < params.block_count) return 0;
   const int block = std::toupper(static_cast<unsigned char>(name.front())) - 'A' + 1;
   if (block < 1 || block > params.block_count) return 0;
@@ -36,12 +36,10 @@ int MacrocellOfName(const DeviceParams& params, std::string_view name) {
   return (number - 1) / per_block + 1 == block ? number : 0;
 }
 
-}  // namespace
-
 bool UimNameIsSource(CpldRun& run, std::string_view name) {
   for (std::string_view dedicated : {"GCLK", "GCLR", "OE1", "OE2", "GND"})
     if (SameName(name, dedicated)) return true;
-  return MacrocellOfName(run.device.params, name) != 0;
+  return UimMacrocellOfName(run.device.params, name) != 0;
 }
 
 bool UimCandidateMatches(CpldRun& run, std::string_view candidate, std::string_view name) {

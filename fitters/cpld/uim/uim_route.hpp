@@ -13,6 +13,12 @@ namespace drom::cpld {
 
 struct CpldRun;
 
+// The lines of one block's UIM and the global output-enable lines of the device.
+inline constexpr int kUimLinesPerBlock = 40;
+inline constexpr int kGlobalOeLines = 6;
+// The names of the dedicated inputs, in the order of their records after the macrocells.
+inline constexpr std::string_view kDedicatedSourceNames[] = {"OE2", "GCLK", "GCLR", "OE1"};
+
 void UimLineTableCreate(CpldRun& run);
 void UimOeTableCreate(CpldRun& run);
 void UimRoutesReset(CpldRun& run);

@@ -2,6 +2,8 @@
 // co-kernel cube) are enumerated per cover into a hashed table that gathers equal kernels of
 // different covers, the most valuable one becomes a new variable, and the covers that held it
 // are rewritten and enumerated again.
+#include "fitters/kit/synth/factor_kernels.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -390,6 +392,24 @@ bool FactorKernelStep(FactorWork& work, int threshold) {
     if (!work.Restricted()) work.work_list.push_back(static_cast<int>(work.covers.size()) - 1);
   }
   return changed;
+}
+
+std::vector<DomList> FactorKernelCubes(KitRun& run, const DomList& cover, int n, int limit) {
+  FactorParams params;
+  params.kernel_limit = limit == -1 ? 6000 : limit;
+  params.all_kernels = true;
+  params.print_results = false;
+  params.verbose = false;
+  FactorWork work(run, params);
+  work.n = n;
+  work.w = PTermWords(n);
+  work.inputs = n;
+  work.covers.push_back(cover);
+  CreateKernelTable(work);
+  KernelEnumeration(work, 0).Run();
+  std::vector<DomList> kernels;
+  for (const auto& entry : work.kernels) kernels.push_back(entry->cubes);
+  return kernels;
 }
 
 }  // namespace drom::fitkit

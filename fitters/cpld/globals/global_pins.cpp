@@ -1,0 +1,132 @@
+// The dedicated global pins: global clocks, the global clear and the output-enable pins,
+// given to the register controls that are design inputs, those that must be global first.
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/devices/device_pins.hpp"
+#include "fitters/cpld/globals/global_resources.hpp"
+#include "fitters/cpld/globals/preassign.hpp"
+#include "fitters/cpld/globals/report_line.hpp"
+#include "fitters/cpld/place/site_table.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
+
+namespace drom::cpld {
+
+using namespace fitkit;
+
+namespace {
+
+inline constexpr int kTakeClock = 3, kTakeClear = 4, kTakeOe = 6;
+inline constexpr int kMaxClocks = 3, kMaxClears = 1, kMaxOes = 5;
+
+bool PinListHas(const List<int>& pins, int pin) {
+  for (int item : pins)
+    if (item == pin) return true;
+  return false;
+}
+
+bool NameListHas(const List<std::string>& names, const std::string& name) {
+  for (const std::string& item : names)
+    if (StrEqual(item.c_str(), name.c_str())) return true;
+  return false;
+}
+
+// The site takes the signal; an output enable also needs a free global OE line.
+bool SiteTake(CpldRun& run, McSite& site, const std::string& name, int kind) {
+  site.pin_signal = name;
+  if (kind == kTakeOe && !UimAssignGlobalSource(run, site)) {
+    site.pin_signal = std::string(kNone);
+    return false;
+  }
+  return true;
+}
+
+// One kind of global pin: its pins, the most the device has, and how many are taken.
+struct GlobalKind {
+  int kind;
+  List<int> pins;
+  int limit;
+  int taken = 0;
+};
+
+// The first sweep takes the signals that must be global (every signal when no signal
+// must), the second the others.
+enum class Sweep { RequiredOnly, All };
+
+// Gives the signal a pin of the kind when it may have one; false when a signal that must be
+// global did not get it and `required_fails` is set.
+bool GlobalInputTake(CpldRun& run, const Fct& fct, const std::string& name, GlobalKind& global, Sweep sweep,
+                     bool required_fails) {
+  if (name.empty() || global.taken >= global.limit) return true;
+  if (VarFromNameInList(&fct.In, name) == nullptr || AliasFind(name, fct.Wiring.get()) != 0) return true;
+  if (NameListHas(run.place.global_pins, name)) return true;
+  const bool required = NameListHas(run.prep.required_global, name);
+  if (sweep == Sweep::RequiredOnly && !required && !run.prep.required_global.empty()) return true;
+  if (GlobalPinTake(run, name, global.kind, global.pins)) {
+    run.place.global_pins.add(name);
+    ++global.taken;
+    return true;
+  }
+  if (sweep == Sweep::All || !required || !required_fails) return true;
+  ReportLine(run, name + " must be placed on global pin\n");
+  run.error_number() = fit_error::kReadFailed;
+  return false;
+}
+
+}  // namespace
+
+bool GlobalPinTake(CpldRun& run, const std::string& name, int kind, const List<int>& pins) {
+  if (const UserPin* assigned = PreassignmentOf(run, name)) {
+    if (!PinListHas(pins, assigned->pin)) return false;
+    McSite* site = SiteByNumber(run, assigned->pin);
+    if (site == nullptr || !IsNone(site->pin_signal)) return false;
+    return SiteTake(run, *site, name, kind);
+  }
+  std::vector<McSite>& sites = Sites(run);
+  for (auto site = sites.rbegin(); site != sites.rend(); ++site) {
+    if (!IsNone(site->pin_signal) || site->pin == 0 || !PinListHas(pins, site->pin)) continue;
+    if (NumberPreassigned(run, site->pin)) continue;
+    if (SiteTake(run, *site, name, kind)) return true;
+  }
+  return false;
+}
+
+bool GlobalPinsAssign(CpldRun& run, const Fct& fct) {
+  run.place.global_pins = List<std::string>();
+  GlobalKind clocks{kTakeClock, DevGclkPins(run), kMaxClocks};
+  GlobalKind clears{kTakeClear, DevGclrPins(run), kMaxClears};
+  GlobalKind oes{kTakeOe, DevOePins(run), kMaxOes};
+
+  // A clock the user gave two clock slots takes one pin and counts twice.
+  const List<std::string>& twoclock = run.RunSettings().twoclock;
+  if (!twoclock.empty() && VarFromNameInList(&fct.In, twoclock.at(1)) != nullptr) {
+    if (!GlobalPinTake(run, twoclock.at(1), kTakeClock, clocks.pins)) {
+      run.error_number() = fit_error::kReadFailed;
+      return false;
+    }
+    run.place.global_pins.add(twoclock.at(1));
+    clocks.taken = 2;
+  }
+
+  if (fct.Wiring == nullptr) return true;
+  for (Sweep sweep : {Sweep::RequiredOnly, Sweep::All}) {
+    if (sweep == Sweep::All && run.prep.required_global.empty()) break;
+    for (const auto& entry : fct.Wiring->Gates) {
+      const Gate* gate = entry->gate();
+      const int kind = entry->kind;
+      if (gate == nullptr || (kind != T_GATE && kind != D_GATE && kind != L_GATE && kind != TH_GATE))
+        continue;
+      if (!GlobalInputTake(run, fct, gate->clock, clocks, sweep, true)) return false;
+      GlobalInputTake(run, fct, gate->reset, clears, sweep, false);
+      if (!GlobalInputTake(run, fct, gate->oe, oes, sweep, true)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace drom::cpld

@@ -1,0 +1,115 @@
+// The user's pin and node pre-assignments: lookups, the checks at the start of a pass and
+// the drop of node assignments.
+#include "fitters/cpld/globals/preassign.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/devices/device_pins.hpp"
+#include "fitters/cpld/globals/report_line.hpp"
+#include "fitters/cpld/place/site_table.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+
+namespace drom::cpld {
+
+using namespace fitkit;
+
+namespace {
+
+bool ListHas(const List<int>& list, int value) {
+  for (int item : list)
+    if (item == value) return true;
+  return false;
+}
+
+// Removes the entries the predicate picks, keeping the order of the others.
+template <class Pred>
+void UserPinsRemoveIf(CpldRun& run, Pred pred) {
+  std::erase_if(run.kit.UserPinList.items(), pred);
+}
+
+}  // namespace
+
+UserPin* PreassignmentOf(CpldRun& run, std::string_view name) {
+  if (!run.driver.preassign_in_force) return nullptr;
+  const std::string text(name);
+  for (UserPin& pin : run.kit.UserPinList)
+    if (StrEqual(pin.name.c_str(), text.c_str())) return &pin;
+  return nullptr;
+}
+
+bool NumberPreassigned(CpldRun& run, int number) {
+  if (!run.driver.preassign_in_force) return false;
+  for (const UserPin& pin : run.kit.UserPinList)
+    if (pin.pin == number) return true;
+  return false;
+}
+
+bool PinNumberValid(CpldRun& run, int& number) {
+  // The QZV7120 numbers its foldback and buried nodes from the package's own count.
+  if (run.device.number == "7120") {
+    if (number >= 45 && number <= 76)
+      number += 256;
+    else if (number >= 77 && number <= 108)
+      number += 524;
+  }
+  // Macrocells without a pin and dedicated inputs carry 0 in the fields compared below, so
+  // a number that comes to 0 names nothing.
+  const int buried = run.device.buried_node_base, foldback = run.device.foldback_node_base;
+  const bool is_node = number >= foldback;
+  const int wanted = number >= buried ? number - buried : is_node ? number - foldback : number;
+  if (wanted <= 0) return false;
+  for (const McSite& site : Sites(run))
+    if ((is_node ? site.macrocell : site.pin) == wanted) return true;
+  return false;
+}
+
+bool PinPreassignCheck(CpldRun& run, const Fct& fct) {
+  const FitRunSettings& settings = run.RunSettings();
+  const List<int> jtag = settings.jtag ? DevJtagPins(run) : List<int>();
+  const List<int> power_down = settings.pd1 || settings.pd2 ? DevPowerDownPins(run) : List<int>();
+  auto& pins = run.kit.UserPinList.items();
+  List<int> used;
+  for (std::size_t i = 0; i < pins.size();) {
+    UserPin& pin = pins[i];
+    if (FctVarFromName(fct, pin.name) == nullptr) {
+      pins.erase(pins.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    std::string message;
+    if (!PinNumberValid(run, pin.pin))
+      message = "## ERROR : Bad user pin assignement : ";
+    else if (ListHas(used, pin.pin))
+      message = "## ERROR : Pin used more than once : ";
+    else if (ListHas(jtag, pin.pin))
+      message = "## ERROR : Pin assigned to jtag's pin : ";
+    else if (settings.pd1 && power_down.count() >= 1 && pin.pin == power_down.at(1))
+      message = "## ERROR : Pin assigned to power down pin 1: ";
+    else if (settings.pd2 && power_down.count() >= 2 && pin.pin == power_down.at(2))
+      message = "## ERROR : Pin assigned to power down pin 2: ";
+    if (!message.empty()) {
+      ReportLine(run, message + std::to_string(pin.pin) + "\n");
+      return false;
+    }
+    used.add(pin.pin);
+    ++i;
+  }
+  // Foldback-node numbers have been checked; placement does not take them.
+  const int foldback = run.device.foldback_node_base, buried = run.device.buried_node_base;
+  UserPinsRemoveIf(run, [&](const UserPin& pin) { return pin.pin >= foldback && pin.pin < buried; });
+  return true;
+}
+
+void NodeAssignDrop(CpldRun& run, const Fct& fct) {
+  UserPinsRemoveIf(run, [&run, &fct](const UserPin& pin) {
+    const Var* var = FctVarFromName(fct, pin.name);
+    return var == nullptr || FctVarIsBuried(run.kit, fct, *var);
+  });
+}
+
+}  // namespace drom::cpld

@@ -1,0 +1,77 @@
+// What the partition's fillers share: an equation's cost, the block lists, the package's
+// multi-macrocell limit and its 44-pin rule, and the end of a loop that does not end.
+#include <string>
+#include <utility>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/globals/global_resources.hpp"
+#include "fitters/cpld/partition/block_fill.hpp"
+#include "fitters/cpld/partition/partition.hpp"
+#include "fitters/cpld/place/resource_count.hpp"
+#include "fitters/kit/core/list_ops.hpp"
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
+
+namespace drom::cpld {
+
+using namespace fitkit;
+
+namespace {
+
+bool PackageIs(CpldRun& run, const char* package) {
+  return StrEqual(run.RunSettings().device_name.c_str(), package) == 1;
+}
+
+}  // namespace
+
+EquationMeasure EquationMeasureOf(CpldRun& run, const Fct& fct, const SingleFct& eq, List<int>& inputs) {
+  EquationMeasure measure;
+  measure.terms = EquationPtCount(run, fct, eq, eq.Id, inputs);
+  measure.mcs = McsForTerms(measure.terms);
+  measure.spare = ClusterFreeFoldbacks(run, fct, measure.mcs, measure.terms, eq.Id);
+  return measure;
+}
+
+bool EquationNeedsPin(CpldRun& run, const Fct& fct, const SingleFct& eq) {
+  const Var* var = FctVarById(fct, eq.Id);
+  if (var == nullptr) return false;
+  return !FctVarIsBuried(run.kit, fct, *var) || FastInlatchIndex(run, eq.Id) != 0;
+}
+
+std::string EquationPinName(CpldRun& run, const Fct& fct, const SingleFct& eq) {
+  const Var* var = FctVarById(fct, eq.Id);
+  return var == nullptr ? std::string() : FctPinName(run.kit, fct, var->name);
+}
+
+int PartitionMultiLimit(CpldRun& run) { return PackageIs(run, "PLCC44") || PackageIs(run, "PLCC68") ? 6 : 8; }
+
+void PartitionBlocksClear(CpldRun& run) {
+  const auto blocks = static_cast<std::size_t>(run.device.params.block_count);
+  run.part.block_eqs.assign(blocks, {});
+  run.part.block_foldbacks.assign(blocks, {});
+}
+
+void PartitionPlcc44Rule(CpldRun& run, int block, int multi) {
+  if (multi != 6 || !PackageIs(run, "PLCC44")) return;
+  PartitionState& part = run.part;
+  part.multi_limit = 5;
+  if (block == 1) return;
+  // The foldback nodes go with the equations that read them.
+  std::swap(part.block_eqs[0], part.block_eqs[static_cast<std::size_t>(block - 1)]);
+  std::swap(part.block_foldbacks[0], part.block_foldbacks[static_cast<std::size_t>(block - 1)]);
+}
+
+void BlockFoldbackAdd(CpldRun& run, List<int>& ids, int block, bool add) {
+  List<int>& counted = run.part.block_foldbacks[static_cast<std::size_t>(block - 1)];
+  auto& items = ids.items();
+  std::erase_if(items, [&](int id) { return ListSearch(&counted, id, PtrEqual) != 0; });
+  if (add) ListAppend(counted, &ids);
+}
+
+void PartitionLoopError(CpldRun& run, std::string_view where) {
+  FitLogBoth(run, "\n ## ERROR : Internal error, the " + std::string(where) + " retries do not end \n");
+}
+
+}  // namespace drom::cpld

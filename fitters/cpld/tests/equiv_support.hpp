@@ -1,0 +1,290 @@
+#pragma once
+// Designs compared by berkeley-abc with their registers cut: each design is written as a PLA
+// whose inputs are the design's inputs and the registers' outputs, and whose outputs are the
+// design's outputs and, per register (matched by the gate's own name), its next state and its
+// control functions, every node column composed into its users. A register whose stored
+// polarity was flipped (its name in `pushed`) is compared with its output, next state, reset
+// and set read accordingly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
+#include "tests/support/pla_abc.hpp"
+
+namespace drom::cpld::equiv_support {
+
+namespace fs = std::filesystem;
+using fitkit::Fct;
+using fitkit::FctTree;
+using fitkit::Gate;
+
+// Names compare ignoring case: every column is named in upper case.
+inline std::string Upper(std::string text) {
+  fitkit::StrUpper(text);
+  return text;
+}
+
+// A function over named PLA columns.
+struct Fn {
+  char op = 'C';  // 'I' column, 'C' constant, '!', '*', '+', '^'
+  std::string column;
+  bool value = false;
+  std::vector<Fn> sons;
+};
+
+inline Fn Column(const std::string& name) { return Fn{'I', Upper(name), false, {}}; }
+inline Fn Constant(bool value) { return Fn{'C', "", value, {}}; }
+inline Fn Not(Fn f) { return Fn{'!', "", false, {std::move(f)}}; }
+inline Fn Op(char op, Fn a, Fn b) { return Fn{op, "", false, {std::move(a), std::move(b)}}; }
+inline Fn NotIf(bool invert, Fn f) { return invert ? Not(std::move(f)) : f; }
+// ce ? then : otherwise
+inline Fn Choose(Fn ce, Fn then, Fn otherwise) {
+  return Op('+', Op('*', ce, std::move(then)), Op('*', Not(ce), std::move(otherwise)));
+}
+
+inline bool Eval(const Fn& f, const std::map<std::string, bool>& at) {
+  switch (f.op) {
+    case 'I':
+      return at.at(f.column);
+    case 'C':
+      return f.value;
+    case '!':
+      return !Eval(f.sons.at(0), at);
+    case '*':
+      return std::all_of(f.sons.begin(), f.sons.end(), [&](const Fn& s) { return Eval(s, at); });
+    case '+':
+      return std::any_of(f.sons.begin(), f.sons.end(), [&](const Fn& s) { return Eval(s, at); });
+    default: {  // '^': odd number of true sons
+      bool odd = false;
+      for (const Fn& s : f.sons) odd = odd != Eval(s, at);
+      return odd;
+    }
+  }
+}
+
+inline void Support(const Fn& f, std::set<std::string>& columns) {
+  if (f.op == 'I') columns.insert(f.column);
+  for (const Fn& s : f.sons) Support(s, columns);
+}
+
+// An equation tree over the system's variables, each leaf the column of its variable's name.
+inline Fn FromTree(const Fct& fct, const FctTree* tree) {
+  if (tree == nullptr) return Constant(false);
+  Fn f;
+  switch (tree->selector) {
+    case fitkit::kVarLeaf: {
+      const fitkit::Var* var = fitkit::FctVarById(fct, static_cast<int>(tree->value));
+      if (var == nullptr) {
+        ADD_FAILURE() << "a leaf of the unknown variable " << tree->value;
+        return Constant(false);
+      }
+      return Column(var->name);
+    }
+    case fitkit::kConst:
+      return Constant(tree->value != 0);
+    case fitkit::kTrue:
+      return Constant(true);
+    case fitkit::kFalse:
+      return Constant(false);
+    case fitkit::kNot:
+    case fitkit::kAnd:
+    case fitkit::kOr:
+    case fitkit::kXor:
+      f.op = tree->selector;
+      break;
+    case fitkit::kXnor:
+      f.op = '^';
+      break;
+    default:
+      ADD_FAILURE() << "a tree node '" << tree->selector << "' the comparison does not read";
+      return Constant(false);
+  }
+  for (const auto& son : tree->sons) f.sons.push_back(FromTree(fct, son.get()));
+  return tree->selector == fitkit::kXnor ? Not(f) : f;
+}
+
+// The registers (and tri-state drivers) of a system by their own names (upper case).
+inline std::map<std::string, std::pair<int, const Gate*>> GatesOf(const Fct& fct) {
+  std::map<std::string, std::pair<int, const Gate*>> gates;
+  if (!fct.Wiring) return gates;
+  for (const auto& entry : fct.Wiring->Gates) {
+    if (entry->gate() != nullptr && entry->kind != fitkit::WIRE_GATE)
+      gates[Upper(entry->gate()->nameB)] = {entry->kind, entry->gate()};
+  }
+  return gates;
+}
+
+// What both designs are compared on, taken from the design before preparation: its inputs,
+// its outputs that feed no gate and are no register's own pin (the register's cut column
+// stands for that), and its registers.
+struct Frame {
+  std::vector<std::string> inputs;   // design inputs and the cut register columns
+  std::vector<std::string> outputs;  // design outputs
+  std::vector<std::string> gates;
+};
+
+inline Frame FrameOf(const Fct& fct) {
+  Frame frame;
+  std::set<std::string> gate_inputs, gate_outputs;
+  for (const auto& [name, kind_gate] : GatesOf(fct)) {
+    const Gate& g = *kind_gate.second;
+    frame.gates.push_back(name);
+    for (const std::string* s : {&g.data, &g.clock, &g.reset, &g.preset, &g.enable, &g.oe, &g.inJ, &g.inK})
+      gate_inputs.insert(Upper(*s));
+    for (const std::string* s : {&g.out, &g.outBar, &g.outZ}) gate_outputs.insert(Upper(*s));
+    frame.inputs.push_back("CUT_Q_" + name);
+    if (!g.outZ.empty() && Upper(g.outZ) != Upper(g.out)) frame.inputs.push_back("CUT_Z_" + name);
+  }
+  for (const auto& var : fct.In)
+    if (gate_outputs.count(Upper(var->name)) == 0) frame.inputs.push_back(Upper(var->name));
+  std::set<std::string> register_pins;
+  if (fct.Wiring) {
+    for (const fitkit::AliasPair& pair : fct.Wiring->Aliases)
+      if (gate_outputs.count(Upper(pair.signal)) != 0) register_pins.insert(Upper(pair.alias));
+  }
+  for (const auto& var : fct.Out) {
+    const std::string name = Upper(var->name);
+    if (gate_inputs.count(name) == 0 && register_pins.count(name) == 0) frame.outputs.push_back(name);
+  }
+  return frame;
+}
+
+// A control input of a gate as it acts: its signal, complemented when its phase says so.
+inline Fn Control(const std::string& signal, int phase, bool absent_value) {
+  if (signal.empty() || phase == 0) return Constant(absent_value);
+  return NotIf(phase == -1, Column(signal));
+}
+
+// The PLA of fct with its registers cut, on the frame's columns. pushed: the gates whose
+// stored value is the complement of the frame's register column.
+inline std::string CutPla(const Fct& fct, const Frame& frame, const std::set<std::string>& pushed) {
+  std::map<std::string, Fn> nodes;  // every variable with a function of its own, by column
+  for (const auto& sf : fct.Eqs) {
+    const fitkit::Var* var = fitkit::FctVarById(fct, sf->Id);
+    if (var == nullptr) continue;
+    Fn f = sf->On ? FromTree(fct, sf->On.get()) : Not(FromTree(fct, sf->Off.get()));
+    nodes[Upper(var->name)] = NotIf(var->polarity == -1, std::move(f));
+  }
+  std::vector<std::pair<std::string, Fn>> outputs;
+  for (const std::string& name : frame.outputs) outputs.emplace_back("OBS_" + name, Column(name));
+  const auto gates = GatesOf(fct);
+  for (const std::string& name : frame.gates) {
+    const auto found = gates.find(name);
+    if (found == gates.end()) {
+      ADD_FAILURE() << "the register " << name << " is gone";
+      continue;
+    }
+    const int kind = found->second.first;
+    const Gate& g = *found->second.second;
+    const bool flipped = pushed.count(name) != 0;
+    // The register's outputs read the cut column.
+    const Fn q = NotIf(flipped, Column("CUT_Q_" + name));
+    if (!g.out.empty()) nodes[Upper(g.out)] = q;
+    if (!g.outBar.empty()) nodes[Upper(g.outBar)] = Not(q);
+    if (!g.outZ.empty() && Upper(g.outZ) != Upper(g.out))
+      nodes[Upper(g.outZ)] = NotIf(flipped, Column("CUT_Z_" + name));
+    const Fn& stored = q;  // the register's own state, not its pin
+    const Fn ce = Control(g.enable, g.enablePhase, true);
+    const Fn d = g.data.empty() ? Constant(false) : Column(g.data);
+    Fn next = d;
+    if (kind == fitkit::T_GATE) next = Op('^', d, stored);
+    if (kind == fitkit::JK_GATE)
+      next = Op('+', Op('*', Column(g.inJ), Not(stored)), Op('*', Not(Column(g.inK)), stored));
+    if (kind != fitkit::TH_GATE) next = Choose(ce, next, stored);
+    const bool inverted_clock = g.clockKind == fitkit::kClockFECK || g.clockKind == fitkit::kClockL0;
+    Fn reset = Control(g.reset, g.resetPhase, false);
+    Fn set = Control(g.preset, g.presetPhase, false);
+    if (flipped) std::swap(reset, set);
+    outputs.emplace_back("NEXT_" + name, NotIf(flipped, next));
+    outputs.emplace_back("CLK_" + name,
+                         g.clock.empty() ? Constant(false) : NotIf(inverted_clock, Column(g.clock)));
+    outputs.emplace_back("AR_" + name, reset);
+    outputs.emplace_back("AP_" + name, set);
+    outputs.emplace_back("OE_" + name, Control(g.oe, g.oePhase, true));
+  }
+  // The nodes the outputs reach, through the nodes they read.
+  std::vector<std::string> reached;
+  std::set<std::string> seen;
+  std::vector<std::string> work;
+  for (const auto& [name, f] : outputs) Support(f, seen);
+  work.assign(seen.begin(), seen.end());
+  while (!work.empty()) {
+    const std::string name = work.back();
+    work.pop_back();
+    const auto node = nodes.find(name);
+    if (node == nodes.end()) continue;
+    reached.push_back(name);
+    std::set<std::string> more;
+    Support(node->second, more);
+    for (const std::string& m : more)
+      if (seen.insert(m).second) work.push_back(m);
+  }
+  std::vector<std::string> ilb = frame.inputs;
+  for (const std::string& name : seen)
+    if (std::find(ilb.begin(), ilb.end(), name) == ilb.end()) ilb.push_back(name);
+  for (const std::string& name : reached) outputs.emplace_back(name, nodes.at(name));
+
+  std::string rows;
+  int count = 0;
+  for (std::size_t j = 0; j < outputs.size(); ++j) {
+    std::set<std::string> support;
+    Support(outputs[j].second, support);
+    const std::vector<std::string> vars(support.begin(), support.end());
+    if (vars.size() > 14) {
+      ADD_FAILURE() << outputs[j].first << " reads too many columns for a truth table";
+      continue;
+    }
+    for (unsigned long m = 0; m < (1ul << vars.size()); ++m) {
+      std::map<std::string, bool> at;
+      for (std::size_t v = 0; v < vars.size(); ++v) at[vars[v]] = ((m >> v) & 1) != 0;
+      if (!Eval(outputs[j].second, at)) continue;
+      std::string row;
+      for (const std::string& column : ilb) row += at.count(column) ? (at[column] ? '1' : '0') : '-';
+      rows += row + " " + std::string(j, '~') + "1" + std::string(outputs.size() - j - 1, '~') + "\n";
+      ++count;
+    }
+  }
+  std::string text = ".i " + std::to_string(ilb.size()) + "\n.o " + std::to_string(outputs.size()) + "\n.ilb";
+  for (const std::string& name : ilb) text += " " + name;
+  text += "\n.ob";
+  for (const auto& [name, f] : outputs) text += " " + name;
+  return text + "\n.p " + std::to_string(count) + "\n" + rows + ".e\n";
+}
+
+// berkeley-abc's verdict on two designs cut on the frame of the first (0 equivalent, 1 not,
+// 77 berkeley-abc missing).
+inline int SameCut(const Fct& before, const Fct& after, const std::set<std::string>& pushed,
+                   const fs::path& dir) {
+  const Frame frame = FrameOf(before);
+  return test_support::abc_same_composed(CutPla(before, frame, {}), CutPla(after, frame, pushed), '1', dir);
+}
+
+// A readable account of a system for failure messages: its equations and its gates.
+inline std::string Dump(const Fct& fct) {
+  std::string text = fitkit::EqnText(fct).value_or("<no EQN form>\n");
+  for (const auto& [name, kind_gate] : GatesOf(fct)) {
+    const Gate& g = *kind_gate.second;
+    text += "gate " + name + " kind " + std::to_string(kind_gate.first) + " clk " + g.clock + "/" +
+            std::to_string(g.clockKind) + " d " + g.data + " ar " + g.reset + "/" +
+            std::to_string(g.resetPhase) + " ap " + g.preset + "/" + std::to_string(g.presetPhase) + " ce " +
+            g.enable + "/" + std::to_string(g.enablePhase) + " oe " + g.oe + "/" + std::to_string(g.oePhase) +
+            " q " + g.out + " qbar " + g.outBar + " z " + g.outZ + "\n";
+  }
+  if (fct.Wiring) {
+    for (const fitkit::AliasPair& pair : fct.Wiring->Aliases)
+      text += "alias " + pair.signal + " " + pair.alias + "\n";
+  }
+  return text;
+}
+
+}  // namespace drom::cpld::equiv_support
