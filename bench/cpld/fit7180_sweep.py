@@ -35,6 +35,8 @@ from fit_sweep import cec, fitted_blif, fitter_plas, given_blif, read_pla, terms
 
 # Usable I/O of the packages (the package tables' budgets) less the four JTAG pins.
 PACKAGES = {"PQFP160": ("P7180Q160", 100 - 4), "PQFP100": ("P7180Q100", 84 - 4)}
+# The form the kit's PLA reader takes (as bench/kit's sweeps copy the files).
+KIT_FORM = dict(drop_bars=True, two_as_dash=True, add_end=True, drop_comments=True, drop_title=True)
 MACROCELLS = 128
 CUBES_PER_MACROCELL = 2.5
 INPUTS_PER_OUTPUT = 40
@@ -147,7 +149,7 @@ def main():
     for folder in args.folders:
         exact.update(exact_cubes(os.path.join(os.path.dirname(folder.rstrip("/")), "RESULTS.md")))
     rows = []
-    for label, text, _ in fitter_plas(args.folders, max_outputs=widest, max_pins=widest):
+    for label, text, _ in fitter_plas(args.folders, max_outputs=widest, max_pins=widest, **KIT_FORM):
         ins, outs, cubes = read_pla(text)
         key = os.path.splitext(label)[0]
         minimum = exact.get(key, len(cubes))

@@ -24,6 +24,7 @@
 #include "fitters/cpld/prepare/preparation.hpp"
 #include "fitters/cpld/tests/equiv_support.hpp"
 #include "fitters/cpld/tests/placement_checker.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/param.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
