@@ -42,21 +42,33 @@ using placement_checker::CheckedPlacement;
 using placement_checker::PlacementViolations;
 
 const fs::path kPlas = fs::path(DROM_SOURCE_DIR) / "tests/fixtures/pla";
+// The larger PLAs of the subset take seconds each with the sanitizers: the bench fits them.
+constexpr int kMaxRows = 40;
 
-// A benchmark PLA in the fitter's form: columns i0.. and o0.., a "#$ PINS" line, the device
-// line of the PQFP100 package. None for a file the package cannot take (more inputs and
-// outputs than its I/O) or with multiple-valued variables.
-std::optional<std::string> FitterForm(const fs::path& file, int io_budget) {
+// A benchmark PLA in the form the kit's reader takes: columns i0.. and o0.., a "#$ PINS"
+// line, the device line of the PQFP100 package, rows without '|' and comments, '2' (don't
+// care) as '-', a closing ".e". None for a file the package cannot take (more inputs and
+// outputs than its I/O), with more than max_rows rows (the test's time) or with
+// multiple-valued variables.
+std::optional<std::string> FitterForm(const fs::path& file, int io_budget, int max_rows) {
   std::istringstream in(test_support::read_text(file));
   std::string body;
-  int ni = 0, no = 0;
+  int ni = 0, no = 0, rows = 0;
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::string first;
     words >> first;
     if (first == ".mv") return std::nullopt;
-    if (first == ".ilb" || first == ".ob" || first == ".phase" || (!first.empty() && first[0] == '#'))
+    if (first == ".ilb" || first == ".ob" || first == ".phase" || first == ".e" || first == ".end" ||
+        (!first.empty() && first[0] == '#'))
       continue;
+    if (!first.empty() && std::string("01-~2").find(first[0]) != std::string::npos) {
+      line = line.substr(0, line.find('#'));
+      for (char& c : line) c = c == '|' ? ' ' : c == '2' ? '-' : c;
+      ++rows;
+    } else if (first.empty() || first[0] != '.') {
+      continue;  // a title line
+    }
     if (first == ".i") words >> ni;
     if (first == ".o") words >> no;
     body += line + "\n";
@@ -68,11 +80,11 @@ std::optional<std::string> FitterForm(const fs::path& file, int io_budget) {
       body += "\n";
     }
   }
-  if (ni + no > io_budget) return std::nullopt;
+  if (ni + no > io_budget || rows > max_rows) return std::nullopt;
   std::string pins = "#$ PINS " + std::to_string(ni + no);
   for (int i = 0; i < ni; ++i) pins += " i" + std::to_string(i);
   for (int j = 0; j < no; ++j) pins += " o" + std::to_string(j);
-  return "#$ TOOL DROM\n#$ DEVICE  P7180Q100\n" + pins + "\n" + body;
+  return "#$ TOOL DROM\n#$ DEVICE  P7180Q100\n" + pins + "\n" + body + ".e\n";
 }
 
 struct Fitted {
@@ -152,7 +164,7 @@ TEST_F(FitCheck, BenchmarkPlasFitWithinTheRulesAndKeepTheirLogic) {
     std::set<fs::path> files;
     for (const auto& entry : fs::directory_iterator(kPlas / folder)) files.insert(entry.path());
     for (const fs::path& file : files) {
-      const std::optional<std::string> tt2 = FitterForm(file, 84);
+      const std::optional<std::string> tt2 = FitterForm(file, 84, kMaxRows);
       if (!tt2) continue;
       SCOPED_TRACE(file.filename().string());
       ++tried;
@@ -164,17 +176,47 @@ TEST_F(FitCheck, BenchmarkPlasFitWithinTheRulesAndKeepTheirLogic) {
   RecordProperty("fitted", std::to_string(fitted) + " of " + std::to_string(tried));
 }
 
-// The compiler's test designs compiled for qzv7180q100.
+// Whether every register of a compiled PLA has its clock column: the compiler writes none
+// for this device (its registers are on the global clock pin), and the kit's reader refuses
+// a register without one.
+bool RegistersClocked(const std::string& pla) {
+  std::istringstream in(pla);
+  std::set<std::string> registers, clocked;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first != ".ob") continue;
+    for (std::string name; words >> name;) {
+      const std::size_t dot = name.rfind('.');
+      if (dot == std::string::npos) continue;
+      const std::string ext = name.substr(dot + 1);
+      if (ext == "C")
+        clocked.insert(name.substr(0, dot));
+      else if (ext == "D" || ext == "T" || ext == "J" || ext == "K" || ext == "L")
+        registers.insert(name.substr(0, dot));
+    }
+  }
+  for (const std::string& r : registers)
+    if (clocked.count(r) == 0) return false;
+  return true;
+}
+
+// The compiler's test designs compiled for qzv7180q100 that the fitter can read.
 TEST_F(FitCheck, CompilerDesignsFitWithinTheRulesAndKeepTheirLogic) {
   const std::vector<test_support::CompiledDesign> designs =
       test_support::compiled_designs(dir_, "qzv7180q100");
   ASSERT_FALSE(designs.empty());
-  int fitted = 0;
+  int tried = 0, fitted = 0;
   for (const test_support::CompiledDesign& design : designs) {
+    if (!RegistersClocked(design.pla)) continue;
     SCOPED_TRACE(design.name);
+    ++tried;
     fitted += ExpectKept(Fit(design.pla, dir_, fs::path(design.name).stem().string() + "_fit"), dir_) ? 1 : 0;
   }
   EXPECT_GT(fitted, 0);
+  RecordProperty("fitted", std::to_string(fitted) + " of " + std::to_string(tried) + " (of " +
+                               std::to_string(designs.size()) + " compiled)");
 }
 
 // A pass of a small design, checked, then broken by hand in one way per case.
