@@ -44,16 +44,25 @@ def read_pla(text):
         else:
             lines.append(line)
     ins, outs, rows = [], [], []
+    ni = no = 0
+    pending = ""  # a row's characters, which may be spread over words and lines
     for line in lines:
         words = line.split()
         if not words or words[0].startswith("#"):
             continue
-        if words[0] == ".ilb":
+        if words[0] == ".i":
+            ni = int(words[1])
+        elif words[0] == ".o":
+            no = int(words[1])
+        elif words[0] == ".ilb":
             ins = words[1:]
         elif words[0] == ".ob":
             outs = words[1:]
-        elif not words[0].startswith(".") and len(words) >= 2:
-            rows.append((words[0], words[1]))
+        elif not words[0].startswith("."):
+            pending += "".join(c for c in line.split("#", 1)[0] if c not in " \t|\r")
+            if len(pending) >= ni + no:
+                rows.append((pending[:ni], pending[ni:ni + no]))
+                pending = ""
     return ins, outs, rows
 
 
