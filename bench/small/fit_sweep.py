@@ -44,16 +44,25 @@ def read_pla(text):
         else:
             lines.append(line)
     ins, outs, rows = [], [], []
+    ni = no = 0
+    pending = ""  # a row's characters, which may be spread over words and lines
     for line in lines:
         words = line.split()
         if not words or words[0].startswith("#"):
             continue
-        if words[0] == ".ilb":
+        if words[0] == ".i":
+            ni = int(words[1])
+        elif words[0] == ".o":
+            no = int(words[1])
+        elif words[0] == ".ilb":
             ins = words[1:]
         elif words[0] == ".ob":
             outs = words[1:]
-        elif not words[0].startswith(".") and len(words) >= 2:
-            rows.append((words[0], words[1]))
+        elif not words[0].startswith("."):
+            pending += "".join(c for c in line.split("#", 1)[0] if c not in " \t|\r")
+            if len(pending) >= ni + no:
+                rows.append((pending[:ni], pending[ni:ni + no]))
+                pending = ""
     return ins, outs, rows
 
 
@@ -61,9 +70,31 @@ def net_name(prefix, name):
     return prefix + re.sub(r"[^A-Za-z0-9_]", "_", name.upper())
 
 
-def composed_blif(text, value):
-    """The covers of `value` rows, node columns (inputs named like outputs) composed."""
+def is_fr(text):
+    return any(l.split()[:2] == [".type", "fr"] for l in text.splitlines())
+
+
+def dont_cares(text):
+    """Per output name the don't-care cubes ('-' in its column) of a PLA of the default type
+    fd, each as (input name, value) pairs; none for a PLA of type fr or f."""
+    if any(l.split()[:1] == [".type"] for l in text.splitlines()):
+        return {}
     ins, outs, rows = read_pla(text)
+    covers = {}
+    for j, o in enumerate(outs):
+        cubes = [[(ins[i], ch) for i, ch in enumerate(c) if ch != "-"] for c, v in rows if j < len(v) and v[j] == "-"]
+        if cubes:
+            covers[o.upper()] = cubes
+    return covers
+
+
+def composed_blif(text, value, masks=None):
+    """The covers of `value` rows, node columns (inputs named like outputs) composed. In a PLA
+    of type fr a column with '0' rows and no '1' row is the complement of its '0' rows (the
+    fitted PLA marks an output it implements inverted so). masks: per output name cubes of
+    don't-cares (dont_cares()): the output is compared outside them only."""
+    ins, outs, rows = read_pla(text)
+    fr = is_fr(text)
     keys_out = [o.upper() for o in outs]
     internal = {i for i, n in enumerate(ins) if n.upper() in keys_out}
     in_nets = [net_name("i_", n) for n in ins]
@@ -74,23 +105,36 @@ def composed_blif(text, value):
     for j, o in enumerate(outs):
         node = [i for i in internal if ins[i].upper() == o.upper()]
         net = in_nets[node[0]] if node else net_name("o_", o)
+        mask = (masks or {}).get(o.upper()) if not node else None
         if not node:
             out_nets.append(net)
         wanted = "1" if node else value
         cubes = [r for r, v in rows if j < len(v) and v[j] == wanted]
+        phase = "1"
+        if fr and not cubes:
+            cubes = [r for r, v in rows if j < len(v) and v[j] == "0"]
+            phase = "0" if cubes else "1"
+        cover = net + "_UNMASKED" if mask else net
         fanin = sorted({i for c in cubes for i, ch in enumerate(c) if ch != "-"})
         if not cubes:
-            body.append(".names " + net)
-            continue
-        body.append(".names " + " ".join(in_nets[i] for i in fanin) + (" " if fanin else "") + net)
-        for c in cubes:
-            body.append("".join(c[i] for i in fanin) + (" 1" if fanin else "1"))
+            body.append(".names " + cover)
+        else:
+            body.append(".names " + " ".join(in_nets[i] for i in fanin) + (" " if fanin else "") + cover)
+            for c in cubes:
+                body.append("".join(c[i] for i in fanin) + (" " + phase if fanin else phase))
+        if mask:
+            names = sorted({n for cube in mask for n, _ in cube})
+            body.append(".names " + " ".join(net_name("i_", n) for n in names) + " " + net + "_DC")
+            for cube in mask:
+                at = dict(cube)
+                body.append("".join(at.get(n, "-") for n in names) + " 1")
+            body += [".names %s_UNMASKED %s_DC %s" % (net, net, net), "10 1"]
     lines.append(".outputs " + " ".join(out_nets))
     return lines, body, out_nets, in_nets
 
 
 def fitted_blif(fitted, given):
-    lines, body, outs, ins = composed_blif(fitted, "1")
+    lines, body, outs, ins = composed_blif(fitted, "1", dont_cares(given))
     _, _, given_outs, _ = composed_blif(given, "1")
     for o in list(outs):
         if "_X1" in o:
@@ -119,7 +163,7 @@ def fitted_blif(fitted, given):
 
 
 def given_blif(text):
-    lines, body, _, _ = composed_blif(text, "1")
+    lines, body, _, _ = composed_blif(text, "1", dont_cares(text))
     return "\n".join(lines + body) + "\n.end\n"
 
 
@@ -127,20 +171,21 @@ def cec(a, b, work, abc):
     return pla_cec(a, b, ".blif", work, abc, timeout=300)
 
 
-def fitter_plas(folders):
-    """The benchmark PLAs of the folders the fitter takes (at most 32 outputs and 36 pins):
-    (label, text, reference) each, the label the path below the folder's parent."""
+def fitter_plas(folders, max_outputs=32, max_pins=36, **form):
+    """The benchmark PLAs of the folders a fitter takes (by default zorn7100's: at most 32
+    outputs and 36 pins): (label, text, reference) each, the label the path below the
+    folder's parent. form: named()'s options for a reader that takes only the fitter's form."""
     for folder in folders:
         for root, _, files in sorted(os.walk(folder)):
             for name in sorted(files):
                 if not name.endswith(".pla"):
                     continue
                 path = os.path.join(root, name)
-                got = named(path)
+                got = named(path, **form)
                 if got is None:
                     continue
                 text, reference, ni, no, _ = got
-                if no > 32 or ni + no > 36:
+                if no > max_outputs or ni + no > max_pins:
                     continue
                 yield os.path.relpath(path, os.path.dirname(folder.rstrip("/"))), text, reference
 

@@ -22,19 +22,20 @@ inline ProgramRun drom_run(const std::filesystem::path& dir, const std::string& 
 inline const std::filesystem::path kCompilerDesigns =
     std::filesystem::path(DROM_SOURCE_DIR) / "tests/fixtures/parser/golden";
 
-// The compiler's test designs that compile for the QZV7100 (drom -b, run in dir), each as
-// its file name and the fitter PLA the compiler wrote.
+// The compiler's test designs that compile for a device (drom -b, run in dir; the QZV7100
+// unless another is named), each as its file name and the fitter PLA the compiler wrote.
 struct CompiledDesign {
   std::string name;
   std::string pla;
 };
-inline std::vector<CompiledDesign> compiled_designs(const std::filesystem::path& dir) {
+inline std::vector<CompiledDesign> compiled_designs(const std::filesystem::path& dir,
+                                                    const std::string& device = "qzv7100") {
   std::vector<CompiledDesign> designs;
   for (const auto& entry : std::filesystem::directory_iterator(kCompilerDesigns)) {
     if (entry.path().extension() != ".pld") continue;
     const std::string name = entry.path().filename().string();
     std::filesystem::copy_file(entry.path(), dir / name, std::filesystem::copy_options::overwrite_existing);
-    if (drom_run(dir, "b", "qzv7100", name).status != 0) continue;
+    if (drom_run(dir, "b", device, name).status != 0) continue;
     designs.push_back({name, read_text(dir / (entry.path().stem().string() + ".pla"))});
   }
   return designs;
