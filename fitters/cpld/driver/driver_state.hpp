@@ -14,6 +14,10 @@ inline constexpr int kRoutingFailed = 3;
 inline constexpr int kNodesDropped = 4;
 inline constexpr int kUserPinsDropped = 5;
 inline constexpr int kDoublingForced = 6;
+// A pass that failed only by the placement-failed flag (an input without a pin after the
+// equations were placed): no fit, no warning, and no cascade step: the escalation goes on as
+// for any other failure (node assignments, try mode, forced doubling).
+inline constexpr int kFailedWithoutState = 7;
 }  // namespace pass_state
 
 // The block-input limit of the UIM: where each strategy starts, and the last routing retry.

@@ -65,6 +65,8 @@ class Escalation {
     return true;
   }
 
+  // Any other failure: partitioning or placement after the cascade attempts, routing at the
+  // top limit, bad user pins, and a pass that failed without a state of its own.
   bool OtherFailure(int& state) {
     if (driver_.preassign_in_force && !driver_.node_assignments_dropped) {
       placement_.NodeAssignDrop(run_, *fct_);

@@ -82,10 +82,10 @@ int FitPlace(CpldRun& run, fitkit::Fct& fct) {
   int state = pass_state::kFits;
   if (run.driver.routing_failed) state = Failed(run, pass_state::kRoutingFailed, fit_error::kRouting);
   UimLinesPrune(run);
-  // An input without a pin fails the pass too: the driver takes a pass state of 0 for a
-  // fit, so the placement failure is told as such.
+  // An input without a pin fails the pass too, with a state of its own: it is no fit, and
+  // the driver escalates on it as on any other failure, not by cascade splitting.
   if (state == pass_state::kFits && run.driver.placement_failed)
-    state = Failed(run, pass_state::kPlacementFailed, fit_error::kPlacement);
+    state = Failed(run, pass_state::kFailedWithoutState, fit_error::kPlacement);
   return state;
 }
 

@@ -328,6 +328,29 @@ const std::vector<EscalationCase>& EscalationCases() {
        fit_error::kPartition,
        {},
        {}},
+      // A pass failed only by the placement-failed flag: no warning, no cascade attempt, the
+      // other strategies in turn, and never a fit (the placement's error number stands).
+      {"FailedWithoutStateEscalatesAsOtherFailure",
+       {ps::kFailedWithoutState},
+       kPreassignKeep,
+       nullptr,
+       {{Header(1, true, kDoublingOff)},
+        {Header(2, true, kNodes)},
+        {Header(3, true, kDoublingOn)},
+        Console(kNoFit)},
+       false,
+       fit_error::kPlacement,
+       {25, 25, 25},
+       {}},
+      {"FailedWithoutStateThenAFit",
+       {ps::kFailedWithoutState, ps::kFits},
+       kPreassignKeep,
+       nullptr,
+       {{Header(1, true, kDoublingOff)}, {Header(2, true, kNodes)}, Console(kFits)},
+       true,
+       0,
+       {},
+       {}},
       // A state no pass returns counts as any other failure.
       {"UnknownStateEscalatesAsOtherFailure",
        {ps::kDoublingForced, ps::kFits},
@@ -370,6 +393,7 @@ TEST_P(DriverEscalation, LogsEachPassAndEndsAsScripted) {
     EXPECT_EQ(fit.placement.designs, c.designs);
   }
   EXPECT_EQ(fit.placement.raises, 1);  // the UIM block indices, once after the passes
+  EXPECT_EQ(fit.outputs.order.find("fuses") != std::string::npos, c.fitted);  // only a fit is mapped
   EXPECT_EQ(fs::exists(dir / "top.jed"), c.fitted);
 }
 

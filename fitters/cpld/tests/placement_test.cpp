@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,8 +17,11 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/driver/driver_state.hpp"
 #include "fitters/cpld/place/site_table.hpp"
+#include "fitters/cpld/prepare/preparation.hpp"
+#include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
+#include "fitters/kit/tests/fct_build.hpp"
 
 namespace drom::cpld {
 namespace placement_test {
@@ -110,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"PreassignedChain", 2, 7, kModePinned, 26, {}, {}, {}, {26, 25}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
-// Sums of 7, 9 and 5 single-input product terms, each placed alone in an empty block.
+// Sums of 7, 9 and 5 single-input product terms.
+const char* const kSums =
+    ".i 9\n.o 3\n.ilb a b c d e f g h i\n.ob o7 o9 o5\n.p 9\n1-------- 111\n-1------- 111\n--1------ "
+    "111\n---1----- 111\n----1---- 111\n-----1--- 110\n------1-- 110\n-------1- 010\n--------1 010\n.e\n";
+
+// Each sum placed alone in an empty block.
 struct ChainCase {
   const char* output;
   std::vector<int> macrocells;         // the chain, head first (block 1)
@@ -122,9 +131,7 @@ class EquationPlaceChains : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(EquationPlaceChains, KeepTheFreeFoldbackTerms) {
   const ChainCase& c = GetParam();
-  Bench bench(
-      ".i 9\n.o 3\n.ilb a b c d e f g h i\n.ob o7 o9 o5\n.p 9\n1-------- 111\n-1------- 111\n--1------ "
-      "111\n---1----- 111\n----1---- 111\n-----1--- 110\n------1-- 110\n-------1- 010\n--------1 010\n.e\n");
+  Bench bench(kSums);
   ASSERT_TRUE(EquationPlace(bench.run, *bench.fct, bench.id(c.output), 1)) << bench.report.str();
   for (std::size_t k = 0; k < c.macrocells.size(); ++k) {
     const McSite& site = bench.mc(c.macrocells[k]);
@@ -210,6 +217,298 @@ TEST(DeferredPlace, WithoutLogicDoublingSucceedsAtOnce) {
   bench.run.RunSettings().logic_doubling = false;
   EXPECT_TRUE(DeferredPlace(bench.run, *bench.fct));
 }
+
+// ---- Every product term of a signal served ----
+
+// The partition's equations of block `block` in the design's order.
+void BlockTakes(Bench& bench, int block, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    for (const fitkit::SingleFctPtr& eq : bench.fct->Eqs)
+      if (eq->Id == bench.id(name))
+        bench.run.part.block_eqs[static_cast<std::size_t>(block - 1)].add(eq.get());
+}
+
+// Macrocell 16 keeps a foldback in its foldback term: its 4 terms and the 5 of macrocell 15
+// cover the 9 of o9, but the follower keeps its foldback term free, leaving 8 for the sum.
+TEST(BlockPlace, AChainShorterThanItsTermsFailsThePass) {
+  Bench bench(kSums);
+  BlockTakes(bench, 1, {"o9"});
+  bench.mc(16).foldback = "f";
+  EXPECT_FALSE(BlockPlace(bench.run, *bench.fct));
+  EXPECT_TRUE(bench.run.driver.placement_failed);
+  EXPECT_EQ(bench.report.str(), "ERROR: can not place the 9 product terms of o9 in block 1\n");
+  EXPECT_EQ(bench.run.place.block_placed[0].count(), 0);
+  EXPECT_EQ(bench.run.place.block_inputs[0].count(), 0);
+}
+
+// o reads the foldback f, which the partition gave block 2 while o went to block 1.
+TEST(BlockPlace, AFoldbackReadOutsideItsBlockFailsThePass) {
+  Bench bench;
+  bench.fct = fct_build::FromEqn("INORDER = a b c; OUTORDER = o; f = a * b; o = f + c;");
+  const int f = bench.id("f");
+  ASSERT_NE(f, 0);
+  bench.run.prep.foldback.add(f);
+  bench.run.part.block_foldbacks[1].add(f);
+  BlockTakes(bench, 1, {"o"});
+  EXPECT_FALSE(BlockPlace(bench.run, *bench.fct));
+  EXPECT_TRUE(bench.run.driver.placement_failed);
+  EXPECT_EQ(bench.report.str(), "ERROR: foldback f read by o is not in block 1\n");
+  EXPECT_EQ(bench.mc(32).foldback, "f");  // placed in its own block all the same
+}
+
+TEST(BlockPlace, AFoldbackReadInItsBlockPlaces) {
+  Bench bench;
+  bench.fct = fct_build::FromEqn("INORDER = a b c; OUTORDER = o; f = a * b; o = f + c;");
+  const int f = bench.id("f");
+  bench.run.prep.foldback.add(f);
+  bench.run.part.block_foldbacks[0].add(f);
+  BlockTakes(bench, 1, {"o"});
+  EXPECT_TRUE(BlockPlace(bench.run, *bench.fct)) << bench.report.str();
+  EXPECT_EQ(bench.report.str(), "");
+}
+
+// ---- User pre-assignments ----
+
+// The design of kInputs: o (one product term) over the inputs a, b, c.
+struct UserSearchCase {
+  const char* name;
+  int terms, mode, macrocell;
+  std::vector<std::pair<std::string, int>> users;  // name and site number
+  std::vector<int> no_pin;                         // macrocells without a pin
+  std::vector<int> expected;                       // the chain, head first (block 1)
+};
+
+class PreassignedSiteSearch : public ::testing::TestWithParam<UserSearchCase> {};
+
+TEST_P(PreassignedSiteSearch, LeavesTheUsersSitesAlone) {
+  const UserSearchCase& c = GetParam();
+  Bench bench(".i 3\n.o 1\n.ilb a b c\n.ob o\n.p 1\n111 1\n.e\n");
+  for (const auto& [name, number] : c.users) bench.run.kit.UserPinList.add({name, number, 0});
+  for (const int k : c.no_pin) bench.mc(k).pin = 0;
+  EXPECT_EQ(bench.Chain(1, c.terms, c.mode, c.macrocell), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, PreassignedSiteSearch,
+    ::testing::Values(
+        // Pinned: a pin or macrocell another signal has is passed over, unless it is the
+        // equation's own.
+        UserSearchCase{"PinnedSkipsAUserPin", 2, kModePinned, 0, {{"x", 116}}, {}, {15}},
+        UserSearchCase{"PinnedSkipsAUserMacrocell", 2, kModePinned, 0, {{"x", 316}}, {}, {15}},
+        UserSearchCase{"PinnedSkipsAUserNode", 2, kModePinned, 0, {{"x", 616}}, {}, {15}},
+        UserSearchCase{"PinnedTakesItsOwn", 2, kModePinned, 16, {{"x", 116}}, {}, {16}},
+        // Buried: a pinned macrocell only when its pin is meant for an input; never a node
+        // the user gave another signal.
+        UserSearchCase{"BuriedBesideAPinForAnInput", 2, kModeBuried, 0, {{"a", 114}}, {}, {14}},
+        UserSearchCase{"BuriedNotBesideAPinForAnOutput", 2, kModeBuried, 0, {{"o", 114}}, {}, {}},
+        UserSearchCase{"BuriedSkipsAUserNode", 2, kModeBuried, 0, {{"x", 612}}, {12, 11}, {11}},
+        UserSearchCase{"BuriedTakesAGivenNode", 2, kModeBuried, 12, {{"x", 612}}, {12, 11}, {12}},
+        // A long buried sum tests only its head.
+        UserSearchCase{
+            "BuriedLongChainSkipsAUserHead", 8, kModeBuried, 0, {{"x", 116}, {"y", 114}}, {}, {15, 14}},
+        // Beside an output: the pin's user signal must leave room for the sum.
+        UserSearchCase{"BesideAUserOutputWithRoom", 4, kModeBesideOutput, 0, {{"o", 116}}, {}, {16}},
+        UserSearchCase{"BesideAUserOutputWithoutRoom", 5, kModeBesideOutput, 0, {{"o", 116}}, {}, {15}},
+        UserSearchCase{"BesideAUserInput", 2, kModeBesideOutput, 0, {{"a", 116}}, {}, {15}},
+        UserSearchCase{"BesideSkipsAUserNode", 2, kModeBesideOutput, 0, {{"x", 616}}, {}, {15}}),
+    [](const ::testing::TestParamInfo<UserSearchCase>& info) { return std::string(info.param.name); });
+
+TEST(InputSiteChoose, AUserPinNumberWithoutSiteGivesNone) {
+  Bench bench(kInputs);
+  bench.run.kit.UserPinList.add({"a", 99, 0});  // pins are 1 to 4 and 101 to 228 here
+  std::string source;
+  EXPECT_EQ(InputSiteChoose(bench.run, *bench.fct, bench.id("a"), source), nullptr);
+  EXPECT_EQ(bench.console.str(), "Pin number does not exist\n");
+}
+
+TEST(InputSiteChoose, AUserPinGivesItsSiteAndSourceName) {
+  Bench bench(kInputs);
+  bench.run.kit.UserPinList.add({"a", 120, 0});
+  bench.run.kit.UserPinList.add({"b", 2, 0});
+  std::string source;
+  const McSite* site = InputSiteChoose(bench.run, *bench.fct, bench.id("a"), source);
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->macrocell, 20);
+  EXPECT_EQ(source, "B20p");
+  EXPECT_EQ(InputSiteChoose(bench.run, *bench.fct, bench.id("b"), source),
+            &bench.run.host.McSites()[kMcs + 1]);
+  EXPECT_EQ(source, "GCLK");
+}
+
+// The register of a fast input latch takes a pin (mode 1) and names its input on the site;
+// the input then comes in on that pin.
+TEST(FastInlatch, TheRegisterTakesThePinOfItsInput) {
+  Bench bench(kInputs);
+  const int a = bench.id("a"), o = bench.id("o");
+  bench.run.place.fast_inlatch.add({a, o});
+  for (int k = 14; k <= 16; ++k) bench.mc(k).pin = 0;  // no pin: passed over
+  ASSERT_TRUE(EquationPlace(bench.run, *bench.fct, o, 1)) << bench.report.str();
+  EXPECT_EQ(bench.mc(13).pin_signal, "a");
+  EXPECT_EQ(bench.mc(13).node_name, "o");
+  EXPECT_EQ(bench.mc(13).equation, 0);
+  std::string source;
+  EXPECT_EQ(InputSiteChoose(bench.run, *bench.fct, a, source), &bench.mc(13));
+  EXPECT_EQ(source, "A13p");
+}
+
+// ---- Whole passes ----
+
+// A design read, prepared and placed in one pass on a QZV7180 package.
+struct Pass {
+  std::ostringstream console, report;
+  CpldRun run{Qzv7180Device(), console};
+  fitkit::FctPtr fct;
+  int state = 0;
+
+  explicit Pass(const std::string& tt2, const std::string& package = "PLCC68") {
+    run.host.Report().stream = &report;
+    run.RunSettings().device_name = package;
+    run.RunSettings().logic_doubling = false;
+    EXPECT_EQ(fitkit::Tt2Read(run.kit, tt2, fct), 1) << console.str();
+  }
+  int Run() {
+    EXPECT_TRUE(FitPrepare(run, fct, "out/place")) << console.str();
+    run.driver.block_input_limit = kBlockInputStart;
+    state = FitPlace(run, *fct);
+    return state;
+  }
+};
+
+// A ".tt2" design of `outputs` sums, each the OR of `per_output` inputs of its own.
+std::string WideOrs(int outputs, int per_output) {
+  const int inputs = outputs * per_output;
+  std::string text = ".i " + std::to_string(inputs) + "\n.o " + std::to_string(outputs) + "\n.ilb";
+  for (int k = 0; k < inputs; ++k) text += " i" + std::to_string(k);
+  text += "\n.ob";
+  for (int k = 0; k < outputs; ++k) text += " o" + std::to_string(k);
+  text += "\n.p " + std::to_string(inputs) + "\n";
+  for (int k = 0; k < inputs; ++k) {
+    std::string row(static_cast<std::size_t>(inputs), '-');
+    row[static_cast<std::size_t>(k)] = '1';
+    std::string out(static_cast<std::size_t>(outputs), '0');
+    out[static_cast<std::size_t>(k / per_output)] = '1';
+    text += row + " " + out + "\n";
+  }
+  return text + ".e\n";
+}
+
+// After a pass that fitted: every equation of the design sits in a macrocell (as the
+// equation of a pinned output or as a buried node), and every routed UIM line's source is a
+// candidate of its line.
+void ExpectPlacedAndRouted(Pass& pass) {
+  for (const fitkit::SingleFctPtr& eq : pass.fct->Eqs) {
+    const std::string name = fitkit::FctVarById(*pass.fct, eq->Id)->name;
+    int holders = 0;
+    for (const McSite& site : pass.run.host.McSites())
+      holders += (site.equation == eq->Id) + (site.node_name == name);
+    EXPECT_EQ(holders, 1) << name;
+  }
+  int routed = 0;
+  for (const auto& block : pass.run.uim.lines)
+    for (const auto& line : block)
+      if (line != nullptr && !IsNone(line->source)) {
+        ++routed;
+        EXPECT_GE(UimSourceIndex(pass.run, *line), 0) << line->source << " on line " << line->line;
+      }
+  EXPECT_GT(routed, 0);
+}
+
+TEST(FitPlace, ASmallDesignFitsWithEveryEquationPlacedAndRouted) {
+  Pass pass(WideOrs(2, 4));
+  ASSERT_EQ(pass.Run(), pass_state::kFits) << pass.report.str();
+  EXPECT_EQ(pass.run.error_number(), fit_error::kFits);
+  EXPECT_FALSE(pass.run.driver.placement_failed);
+  ExpectPlacedAndRouted(pass);
+  int inputs = 0;
+  for (const McSite& site : pass.run.host.McSites())
+    inputs += !IsNone(site.pin_signal) && site.pin_signal[0] == 'i' && site.equation == 0;
+  EXPECT_EQ(inputs, 8);
+}
+
+// The site table and the UIM table of one pass, as text.
+std::string Tables(Pass& pass) {
+  std::ostringstream text;
+  for (const McSite& site : pass.run.host.McSites())
+    text << site.pin_signal << ' ' << site.equation << ' ' << site.pterm_owner << ' ' << site.node_name << ' '
+         << site.foldback << ' ' << site.reg_mark << '\n';
+  for (const auto& block : pass.run.uim.lines)
+    for (const auto& line : block)
+      if (line != nullptr)
+        text << line->block << ' ' << line->line << ' ' << line->signal << ' ' << line->source << '\n';
+  return text.str();
+}
+
+TEST(FitPlace, TwoPassesOfOneDesignGiveTheSameTables) {
+  Pass first(WideOrs(3, 13)), second(WideOrs(3, 13));
+  ASSERT_EQ(first.Run(), pass_state::kFits) << first.report.str();
+  ASSERT_EQ(second.Run(), pass_state::kFits);
+  EXPECT_EQ(Tables(first), Tables(second));
+  ExpectPlacedAndRouted(first);
+}
+
+// A register clocked with an enable needs its clock on a global pin.
+const char* const kEnabledClock =
+    "#$ PINS 4 x clk e A\n.i 3\n.o 3\n.ilb x clk e\n.ob A.D A.C A.CE\n.p 3\n1-- 100\n-0- 010\n--1 001\n.e\n";
+
+struct FailedPassCase {
+  const char* name;
+  std::string design;
+  std::function<void(CpldRun&)> before_prepare, after_prepare;
+  int state, error;
+  std::string report;  // the report's lines of the pass (after preparation's)
+};
+
+void PrintTo(const FailedPassCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UserSearchCase& c, std::ostream* out) { *out << c.name; }
+
+class FitPlaceFailures : public ::testing::TestWithParam<FailedPassCase> {};
+
+TEST_P(FitPlaceFailures, TellTheStateErrorAndReason) {
+  const FailedPassCase& c = GetParam();
+  Pass pass(c.design);
+  if (c.before_prepare) c.before_prepare(pass.run);
+  ASSERT_TRUE(FitPrepare(pass.run, pass.fct, "out/place")) << pass.console.str();
+  pass.run.driver.block_input_limit = kBlockInputStart;
+  if (c.after_prepare) c.after_prepare(pass.run);
+  const std::size_t prepared = pass.report.str().size();
+  EXPECT_EQ(FitPlace(pass.run, *pass.fct), c.state);
+  EXPECT_EQ(pass.run.error_number(), c.error);
+  EXPECT_EQ(pass.report.str().substr(prepared), c.report);
+}
+
+std::string Unplaced(int from, int to) {
+  std::string text;
+  for (int k = from; k <= to; ++k) text += "Variable : i" + std::to_string(k) + " can not be placed\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FitPlaceFailures,
+    ::testing::Values(FailedPassCase{"BadUserPin", WideOrs(2, 4),
+                                     [](CpldRun& run) {
+                                       run.kit.UserPinList.add({"o0", 0, 0});
+                                     },
+                                     nullptr, pass_state::kBadUserPins, fit_error::kReadFailed,
+                                     "## ERROR : Bad user pin assignement : 0\n"},
+                      // 41 inputs of one sum exceed what a block can take.
+                      FailedPassCase{"Partition", WideOrs(1, 41), nullptr, nullptr,
+                                     pass_state::kPartitionFailed, fit_error::kPartition, ""},
+                      FailedPassCase{"RequiredGlobalClockOffItsPin", kEnabledClock,
+                                     [](CpldRun& run) {
+                                       run.kit.UserPinList.add({"clk", 5, 0});
+                                     },
+                                     nullptr, pass_state::kPlacementFailed, fit_error::kPlacement,
+                                     "clk must be placed on global pin\n"},
+                      // The 48 pins of the design are all there are; the power-down pins taken after the
+                      // I/O check leave two inputs without a pin once every equation is placed.
+                      FailedPassCase{"InputsWithoutPinsOnly", WideOrs(4, 11), nullptr,
+                                     [](CpldRun& run) {
+                                       run.RunSettings().pd1 = true;
+                                       run.RunSettings().pd2 = true;
+                                     },
+                                     pass_state::kFailedWithoutState, fit_error::kPlacement,
+                                     Unplaced(42, 43)}),
+    [](const ::testing::TestParamInfo<FailedPassCase>& info) { return std::string(info.param.name); });
 
 }  // namespace placement_test
 }  // namespace drom::cpld
