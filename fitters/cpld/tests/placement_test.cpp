@@ -356,11 +356,13 @@ TEST(FastInlatch, TheRegisterTakesThePinOfItsInput) {
 // A design read, prepared and placed in one pass on a QZV7180 package.
 struct Pass {
   std::ostringstream console, report;
-  CpldRun run{Qzv7180Device(), console};
+  CpldRun run;
   fitkit::FctPtr fct;
   int state = 0;
 
-  explicit Pass(const std::string& tt2, const std::string& package = "PLCC68") {
+  explicit Pass(const std::string& tt2, const std::string& package = "PLCC68",
+                const DeviceModel& device = Qzv7180Device())
+      : run(device, console) {
     run.host.Report().stream = &report;
     run.RunSettings().device_name = package;
     run.RunSettings().logic_doubling = false;
@@ -444,6 +446,27 @@ TEST(FitPlace, TwoPassesOfOneDesignGiveTheSameTables) {
   ASSERT_EQ(second.Run(), pass_state::kFits);
   EXPECT_EQ(Tables(first), Tables(second));
   ExpectPlacedAndRouted(first);
+}
+
+// Three single products are three logic cells, one more than a device of one block of two
+// macrocells has: the pass ends as too large, and under logic doubling the report says so.
+TEST(FitPlace, MoreLogicCellsThanMacrocellsIsTooLarge) {
+  DeviceModel device = Qzv7180Device();
+  device.params.block_count = 1;
+  device.params.macrocell_count = 2;
+  const std::string design =
+      ".i 6\n.o 3\n.ilb a b c d e f\n.ob x y z\n.p 3\n11---- 100\n--11-- 010\n----11 001\n.e\n";
+  for (const bool doubling : {false, true}) {
+    Pass pass(design, "PLCC68", device);
+    pass.run.RunSettings().logic_doubling = doubling;
+    ASSERT_TRUE(FitPrepare(pass.run, pass.fct, "out/place")) << pass.console.str();
+    pass.run.driver.block_input_limit = kBlockInputStart;
+    const std::size_t prepared = pass.report.str().size();
+    EXPECT_EQ(FitPlace(pass.run, *pass.fct), pass_state::kTooLarge) << doubling;
+    EXPECT_EQ(pass.run.error_number(), fit_error::kLogicCells);
+    EXPECT_EQ(pass.report.str().substr(prepared),
+              doubling ? "# Aborting : Design is large, it contains 3 Logic Cell\n" : "");
+  }
 }
 
 // A register clocked with an enable needs its clock on a global pin.
