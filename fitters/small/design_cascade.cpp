@@ -13,7 +13,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
 constexpr int kLongestChain = 8;
 
 const NameTable* names_of(const std::optional<NameTable>& t) { return t ? &*t : nullptr; }
