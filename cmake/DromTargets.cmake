@@ -71,7 +71,7 @@ endfunction()
 # instantiated again in every source; batched, each unity source pays that once. A test file
 # therefore keeps its helpers in a namespace named after the file, never an anonymous one,
 # which would meet the other files' in the same unity source. The product libraries are
-# compiled file by file, so each of their files is still checked to include what it uses.
+# compiled file by file unless DROM_UNITY_PRODUCT is on (see drom_unity_product_libraries).
 set(DROM_TEST_UNITY_BATCH_SIZE 8)
 function(drom_test_unity target)
   set_target_properties(${target} PROPERTIES
@@ -82,7 +82,7 @@ endfunction()
 # drom_unity_product_libraries(): with DROM_UNITY_PRODUCT (set by ./build.sh test) every
 # library target of the project compiles as unity sources of eight files, as the test
 # binaries do. A sanitized product source costs seconds in the standard headers and the
-# templates every file instantiates again; batched, the libraries take about a fifth of the
+# templates every file instantiates again; batched, the libraries take about half the
 # compile time. The developer's build (the option off) keeps compiling them file by file, so
 # each file is still checked to include what it uses. A file whose private names would clash
 # with another file's is marked SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists. Called
