@@ -77,7 +77,10 @@ case "${1:-run}" in
     install_missing
     # Line tables only (-g1): the sanitizers' reports still name file and line, and the
     # build spends less on debug information. mold links faster than the default linker.
+    # The product libraries compile as unity sources of eight files (DROM_UNITY_PRODUCT), a
+    # fraction of the compile time; the default build keeps them file by file.
     configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DDROM_SANITIZE=ON -DDROM_TESTS=ON \
+      -DDROM_UNITY_PRODUCT=ON \
       -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
       -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=mold \
       -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=mold

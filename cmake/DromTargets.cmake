@@ -71,12 +71,48 @@ endfunction()
 # instantiated again in every source; batched, each unity source pays that once. A test file
 # therefore keeps its helpers in a namespace named after the file, never an anonymous one,
 # which would meet the other files' in the same unity source. The product libraries are
-# compiled file by file, so each of their files is still checked to include what it uses.
+# compiled file by file unless DROM_UNITY_PRODUCT is on (see drom_unity_product_libraries).
 set(DROM_TEST_UNITY_BATCH_SIZE 8)
 function(drom_test_unity target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
     UNITY_BUILD_BATCH_SIZE ${DROM_TEST_UNITY_BATCH_SIZE})
+endfunction()
+
+# drom_unity_product_libraries(): with DROM_UNITY_PRODUCT (set by ./build.sh test) every
+# library target of the project compiles as unity sources of eight files, as the test
+# binaries do. A sanitized product source costs seconds in the standard headers and the
+# templates every file instantiates again; batched, the libraries take about half the
+# compile time. The developer's build (the option off) keeps compiling them file by file, so
+# each file is still checked to include what it uses. A file whose private names would clash
+# with another file's is marked SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists. Called
+# once the whole tree is configured; targets with a single source gain nothing and stay as they
+# are, as do those that already chose (the test binaries).
+set(DROM_PRODUCT_UNITY_BATCH_SIZE 8)
+function(drom_unity_product_libraries)
+  set(directories ${PROJECT_SOURCE_DIR})
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(children DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${children})
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+        continue()
+      endif()
+      get_target_property(chosen ${target} UNITY_BUILD)
+      get_target_property(sources ${target} SOURCES)
+      list(FILTER sources INCLUDE REGEX "\\.(cpp|c)$")
+      list(LENGTH sources count)
+      if(chosen OR count LESS 2)
+        continue()
+      endif()
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${DROM_PRODUCT_UNITY_BATCH_SIZE})
+    endforeach()
+  endwhile()
 endfunction()
 
 # drom_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary registered with CTest.

@@ -11,7 +11,7 @@ constexpr std::size_t kSlots = 1000;
 constexpr std::size_t kSlotSize = 26;
 constexpr std::uint16_t kMagic = 54321;
 
-void put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint64_t value, std::size_t width) {
+void put_value(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint64_t value, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
@@ -27,8 +27,8 @@ std::vector<std::uint8_t> build_library(const LibraryHeaderValues& header,
                                         const std::vector<DeviceImage>& devices) {
   if (devices.size() >= kSlots) throw std::invalid_argument("a library holds at most 999 devices");
   std::vector<std::uint8_t> bytes(kHeaderSize + kSlots * kSlotSize, 0);
-  put(bytes, 0, kMagic, 2);
-  put(bytes, 2, header.libnum, 2);
+  put_value(bytes, 0, kMagic, 2);
+  put_value(bytes, 2, header.libnum, 2);
   put_text(bytes, 4, header.lib, 17);
   put_text(bytes, 21, header.revision, 17);
   put_text(bytes, 38, header.libtext, 17);
@@ -37,8 +37,8 @@ std::vector<std::uint8_t> build_library(const LibraryHeaderValues& header,
     std::size_t slot = kHeaderSize + i * kSlotSize;
     put_text(bytes, slot, devices[i].name, 17);
     bytes[slot + 17] = devices[i].flags;
-    put(bytes, slot + 18, record.size(), 4);
-    put(bytes, slot + 22, bytes.size(), 4);
+    put_value(bytes, slot + 18, record.size(), 4);
+    put_value(bytes, slot + 22, bytes.size(), 4);
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;

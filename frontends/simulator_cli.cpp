@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<const char*, 3> kSimulatorLibraries = {"libtvaxa.so", "libkvaxa.so", "libtvaxk.so"};
 
-constexpr std::array<const char*, 6> kUsageLines = {
+constexpr std::array<const char*, 6> kSimulatorUsageLines = {
     "Usage: tvax -flags <library.dl> file",
     "       Where: flags",
     "-j   Attach test vectors to jedec file ",
@@ -76,7 +76,7 @@ ArgumentVector simulator_kernel_arguments(const SimulatorCommand& command, const
 }
 
 const std::string& sim_cli_usage() {
-  static const std::string text = join_lines(kUsageLines);
+  static const std::string text = join_lines(kSimulatorUsageLines);
   return text;
 }
 

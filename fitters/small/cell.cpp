@@ -6,8 +6,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-
 constexpr std::array<std::string_view, kConfigCodeCount> kConfigNames = {
     "NONE",       "OR",          "OR_NOT",      "OR_D",      "OR_D_NOT",     "OR_T",      "OR_T_NOT",
     "OR_X_PT2",   "OR_X_PT2_D",  "PT2",         "PT2_NOT",   "PT2_D",        "PT2_D_NOT", "PT2_T",

@@ -48,6 +48,9 @@ inline constexpr int kOutput = 2;
 inline constexpr int kFreeMacrocell = 3;
 }  // namespace pin_kind
 
+// The indices of a cell's five product terms, PT1 to PT5.
+inline constexpr int kPt1 = 0, kPt2 = 1, kPt3 = 2, kPt4 = 3, kPt5 = 4;
+
 class Cell {
  public:
   static constexpr int kMacrocell = 3;

@@ -10,9 +10,6 @@
 namespace drom::small {
 namespace {
 
-constexpr int kPt1 = 0;
-constexpr int kPt2 = 1;
-
 int flip(int p) { return p == 1 ? 2 : 1; }
 
 // 1 when the macrocell must invert the signal's implemented set.

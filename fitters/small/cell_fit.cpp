@@ -7,9 +7,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-constexpr int kPt1 = 0, kPt2 = 1, kPt3 = 2, kPt4 = 3, kPt5 = 4;
-
 bool registered(const Cluster* c) { return c != nullptr && !c->IsCombinational(); }
 
 bool same_main(const Cluster& a, const Cluster* b) {

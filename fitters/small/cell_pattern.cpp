@@ -10,7 +10,6 @@ namespace {
 constexpr char kOpen = 's';
 // What an open position ends as.
 constexpr std::string_view kDefaults = "0011110001111011";
-constexpr std::size_t kPt1 = 0, kPt2 = 1, kPt3 = 2, kPt4 = 3, kPt5 = 4;
 
 bool registered_constant_one(const Cluster* s, ConfigCode code) {
   return s != nullptr && !s->IsCombinational() && s->main != nullptr && s->main->IsConstant('1') &&

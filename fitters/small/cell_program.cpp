@@ -4,6 +4,7 @@
 
 #include "fitters/small/cell.hpp"
 #include "fitters/small/cluster.hpp"
+#include "fitters/small/cube_term.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/pt_input_tables.hpp"
@@ -11,15 +12,11 @@
 namespace drom::small {
 namespace {
 
-constexpr int kPt1 = 0, kPt2 = 1, kPt3 = 2, kPt4 = 3, kPt5 = 4;
-
 bool in_pt2_codes(ConfigCode code) {
   const int c = static_cast<int>(code);
   return (c >= static_cast<int>(ConfigCode::kPt2) && c <= static_cast<int>(ConfigCode::kPt2TNot)) ||
          code == ConfigCode::kPt2L || code == ConfigCode::kPt2LNot;
 }
-
-bool is_literal(char c) { return c == '0' || c == '1'; }
 
 }  // namespace
 

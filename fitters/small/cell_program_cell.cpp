@@ -10,8 +10,6 @@
 namespace drom::small {
 namespace {
 
-constexpr std::size_t kPt1 = 0, kPt2 = 1, kPt3 = 2, kPt4 = 3, kPt5 = 4;
-
 bool constant(const Equation* e) { return e != nullptr && (e->IsConstant('1') || e->IsConstant('0')); }
 
 // The equation is one literal of the signal at the pin, in the given sense (1 true).

@@ -4,6 +4,7 @@
 // preset, output enable and the two halves of an XOR). The design builds the clusters from
 // the PLA's columns (AddEquationRow) and writes them back as PLA columns (OutputEquations);
 // the placement passes ask them for their class and their term counts.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -186,5 +187,10 @@ class Cluster {
   std::vector<Cluster*> sharers;  // signals that share this one as an expander
   std::string partner;            // the signal this expander belongs with
 };
+
+// Whether the signal is in the list.
+inline bool contains(const std::vector<Cluster*>& list, const Cluster* s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
 
 }  // namespace drom::small

@@ -6,11 +6,7 @@
 #include "fitters/small/log.hpp"
 
 namespace drom::small {
-namespace {
-
-bool is_literal(char c) { return c == '0' || c == '1'; }
-
-}  // namespace
+namespace {}  // namespace
 
 CoverSet MakeCoverSet(const std::vector<std::string>& texts) {
   CoverSet set;

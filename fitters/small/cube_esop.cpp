@@ -34,8 +34,6 @@ struct Cube {
   std::uint64_t dashes = 0;
 };
 
-bool is_literal(char c) { return c == '0' || c == '1'; }
-
 // Gives the cube the text and its bit planes.
 void set_text(Cube& cube, std::string text) {
   cube.text = std::move(text);

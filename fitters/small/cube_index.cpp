@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fitters/small/cube_term.hpp"
+
 namespace drom::small {
 namespace {
 
@@ -10,8 +12,6 @@ namespace {
 constexpr std::uint64_t kRadix = 0x9E3779B97F4A7C15ull;
 
 std::uint64_t code(char c) { return static_cast<unsigned char>(c) + 1; }
-
-bool is_literal(char c) { return c == '0' || c == '1'; }
 
 }  // namespace
 

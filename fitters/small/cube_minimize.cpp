@@ -13,8 +13,6 @@
 namespace drom::small {
 namespace {
 
-bool is_literal(char c) { return c == '0' || c == '1'; }
-
 // The only column in which a and b differ, or -1 when they differ in none or in more.
 int single_difference(std::string_view a, std::string_view b) {
   int found = -1;

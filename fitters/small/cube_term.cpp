@@ -7,8 +7,6 @@
 namespace drom::small {
 namespace {
 
-bool is_literal(char c) { return c == '0' || c == '1'; }
-
 // Lists up to this size are searched by comparing texts instead of through a hash table.
 constexpr std::size_t kSmallList = 24;
 

@@ -13,6 +13,9 @@
 
 namespace drom::small {
 
+// A column that holds a literal ('0' or '1'), not '-'.
+inline bool is_literal(char c) { return c == '0' || c == '1'; }
+
 struct CubeTerm {
   int dashes = -1;  // the number of '-' in the text; -1 until counted
   int mark = 0;     // scratch marks of the routines

@@ -13,14 +13,11 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
 constexpr int kLongestChain = 8;
-
-const NameTable* names_of(const std::optional<NameTable>& t) { return t ? &*t : nullptr; }
 
 // One macrocell as the chains see it: free product terms, a foldback expander on it, and
 // its state (0 free, 1 partly used, 2 taken).
-struct Cell {
+struct CascadeCell {
   int free = 5;
   int mark = 0;
   int state = 0;
@@ -47,7 +44,7 @@ void Design::CascadeLogic(int sub_pass, const FitterSettings& settings, bool& ca
   const auto collapsed = [&](const Cluster* c) {
     return std::find(xor_collapsed.begin(), xor_collapsed.end(), c) != xor_collapsed.end();
   };
-  std::array<Cell, kMacrocellCount + 1> cells{};
+  std::array<CascadeCell, kMacrocellCount + 1> cells{};
   int reserve = static_cast<int>(CountNames(foldback_names) + CountNames(expander_names));
 
   // What is placed already.
@@ -55,7 +52,7 @@ void Design::CascadeLogic(int sub_pass, const FitterSettings& settings, bool& ca
     if (collapsed(c.get())) continue;
     const int m = geometry->Decode(c->number).macrocell;
     if (m <= 0) continue;
-    Cell& cell = cells[static_cast<std::size_t>(m)];
+    CascadeCell& cell = cells[static_cast<std::size_t>(m)];
     if (c->IsInputOnly() && c->IsPinSignal()) {
       cell.state = 1;
     } else if (c->IsFoldback()) {
@@ -94,7 +91,7 @@ void Design::CascadeLogic(int sub_pass, const FitterSettings& settings, bool& ca
         if (first < BlockOfEight(m)) break;
         int members = 0;
         for (int x = first; x <= m; ++x) {
-          const Cell& cell = cells[static_cast<std::size_t>(x)];
+          const CascadeCell& cell = cells[static_cast<std::size_t>(x)];
           if (cell.state == 2 && x != m) continue;
           ++members;
           tried.sum += cell.free + (x == m ? need : 0);
@@ -105,7 +102,7 @@ void Design::CascadeLogic(int sub_pass, const FitterSettings& settings, bool& ca
       } else {
         int members = 0;
         for (int x = 1; x <= kMacrocellCount && !tried.found; ++x) {
-          const Cell& cell = cells[static_cast<std::size_t>(x)];
+          const CascadeCell& cell = cells[static_cast<std::size_t>(x)];
           if (BlockOfEight(x) == x) members = 0;
           if (cell.state == 2 || cell.free <= 0) {
             members = 0;

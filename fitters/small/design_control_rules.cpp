@@ -10,8 +10,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-
 // The cube texts of an equation's ON set: equal texts, one function of the same signals.
 std::string function_key(const Equation& e) {
   std::string key;

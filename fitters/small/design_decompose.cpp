@@ -8,14 +8,13 @@
 // most one node per macrocell of the device is made.
 #include <algorithm>
 
+#include "fitters/small/cell.hpp"
 #include "fitters/small/decompose.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
 
 namespace drom::small {
 namespace {
-
-constexpr int kTerms = 5;
 
 struct KnownNode {
   std::string key;
@@ -32,7 +31,7 @@ int support_size(const Equation& e) {
 // Too many product terms for one macrocell.
 bool wide(const Cluster& c) {
   return !c.IsFoldback() && c.main != nullptr && !c.main->IsConstant('-') && c.x1 == nullptr &&
-         static_cast<int>(c.main->ImplementedSet().size()) > kTerms;
+         static_cast<int>(c.main->ImplementedSet().size()) > Cell::kTerms;
 }
 
 std::vector<std::string> widened(std::vector<std::string> cubes, int n) {

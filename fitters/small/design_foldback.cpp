@@ -15,7 +15,6 @@
 namespace drom::small {
 namespace {
 
-constexpr int kPerLab = 16;
 constexpr int kRoundsForDevice = 6 * kMacrocellCount * 5;  // six times the device's product terms
 
 bool foldback_wanted(const FitterSettings& s) {
@@ -26,7 +25,7 @@ bool foldback_wanted(const FitterSettings& s) {
 // a macrocell of their own.
 int foldback_budget(const std::vector<Cluster*>& list, const Design& design, int mode) {
   if (list.empty()) return 0;
-  int left[3] = {0, kPerLab, kPerLab};
+  int left[3] = {0, kMacrocellsPerLab, kMacrocellsPerLab};
   std::vector<std::pair<std::string, int>> groups;  // partner name, expanders
   for (const Cluster* s : list) {
     if (s->partner.empty()) continue;

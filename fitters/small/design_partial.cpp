@@ -3,14 +3,12 @@
 // terms; the one at the target macrocell also carries the signal's controls (and X1).
 #include <algorithm>
 
+#include "fitters/small/cell.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/text_helpers.hpp"
 
 namespace drom::small {
 namespace {
-
-constexpr int kTerms = 5;
-constexpr int kPerLab = 16;
 
 bool listed(const std::vector<Cluster*>& list, const Cluster* c) {
   return std::find(list.begin(), list.end(), c) != list.end();
@@ -72,13 +70,13 @@ bool Design::FitsInOneLab(const std::vector<Cluster*>& list) const {
   int macrocells = 0;
   int lab = 0;
   for (const Cluster* c : group) {
-    macrocells += c->PtNeed(*this) / kTerms + 1;
+    macrocells += c->PtNeed(*this) / Cell::kTerms + 1;
     if (c->number == 0) continue;
     const int at = c->LabOfSignal(*this);
     if (at == 0 || (lab != 0 && at != lab)) return false;
     lab = at;
   }
-  return macrocells <= kPerLab;
+  return macrocells <= kMacrocellsPerLab;
 }
 
 bool Cluster::IsExpanderCandidate(const Design& design) const {

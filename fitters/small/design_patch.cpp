@@ -9,11 +9,7 @@
 #include "fitters/small/split_stages.hpp"
 
 namespace drom::small {
-namespace {
-
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-
-}  // namespace
+namespace {}  // namespace
 
 void Cluster::PatchCheck(const Design& design, std::vector<Equation*>& list, Log& log) {
   for (Equation* e : {clock.get(), clock_enable.get(), reset.get(), preset.get(), output_enable.get()}) {

@@ -8,8 +8,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-
 bool is_register_feedback(int e) { return e == ext::kD || e == ext::kQ || e == ext::kFb || e == ext::kReg; }
 
 // The message for an equation's extension that the register type or the device cannot

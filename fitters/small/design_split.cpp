@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "fitters/small/cell.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
@@ -13,8 +14,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-constexpr int kTerms = 5;
 constexpr int kRounds = 10;
 
 using EquationList = std::vector<Equation*>;
@@ -41,10 +40,10 @@ int count_of(const std::map<std::string, int>& counts, const std::string& cube) 
 // split).
 int room(const Design& design, const Equation& e) {
   const Cluster* owner = e.owner;
-  if (owner == nullptr) return kTerms;
+  if (owner == nullptr) return Cell::kTerms;
   if (owner->x1 != nullptr && e.SameAs(*owner->x1)) return 1;
   const int control = owner->ControlPtNeed(design);
-  return &e == owner->x2.get() ? kTerms - 1 - control : kTerms - control;
+  return &e == owner->x2.get() ? Cell::kTerms - 1 - control : Cell::kTerms - control;
 }
 
 class Splitter {
@@ -53,7 +52,7 @@ class Splitter {
       : design_(design), sub_pass_(sub_pass), settings_(settings), log_(log) {}
 
   void SplitStep(const EquationList& list, std::vector<std::string> shared) {
-    if (static_cast<int>(shared.size()) == kTerms) return SplitEquations(list, shared);
+    if (static_cast<int>(shared.size()) == Cell::kTerms) return SplitEquations(list, shared);
     const std::map<std::string, int> counts = count_cubes(list, shared);
     if (counts.empty()) return;
     // The equation whose cubes others share most, and its most shared cube.
@@ -114,11 +113,11 @@ class Splitter {
     for (std::size_t i = from; i < list.size(); ++i) {
       Equation& e = *list[i];
       if (e.owner != nullptr &&
-          e.owner->PtNeed(design_) / kTerms + design_.MacrocellsNeeded() + 1 >= kMacrocellCount)
+          e.owner->PtNeed(design_) / Cell::kTerms + design_.MacrocellsNeeded() + 1 >= kMacrocellCount)
         return i;
       for (int excess = static_cast<int>(e.ImplementedSet().size()) - room(design_, e); excess > 0;
            excess = static_cast<int>(e.ImplementedSet().size()) - room(design_, e)) {
-        const int n = excess % kTerms <= 2 ? kTerms : kTerms - 1;
+        const int n = excess % Cell::kTerms <= 2 ? Cell::kTerms : Cell::kTerms - 1;
         std::vector<std::string> cubes = take(e, n);
         const int column = design_.MakeNode(cubes, e.name, 0, false, log_);
         if (column < 0 || !e.ReplaceCubesByNode(cubes, column)) return i;
@@ -164,9 +163,9 @@ void Cluster::SplitCheck(const Design& design, std::vector<Equation*>& list, Log
     return;
   }
   const int t = MainTerms('-');
-  if (!IsFoldback() && t > kTerms - control) {
+  if (!IsFoldback() && t > Cell::kTerms - control) {
     log.log_printf(kDebug, "  Pin/Node %s (terms %d max_terms %d) needs splitting\n", name.c_str(), t,
-                   kTerms - control);
+                   Cell::kTerms - control);
     list.push_back(main.get());
   } else if (IsFoldback() && t > 1) {
     log.log_printf(channel::kReport,
@@ -198,7 +197,7 @@ int Design::MacrocellsNeeded() const {
   int n = 0;
   for (const Cluster* c : logic)
     if (c->IsCombinational() || c->MainTerms('-') > 1) ++n;
-  for (const Cluster* c : cascade) n += c->PtNeed(*this) / kTerms;
+  for (const Cluster* c : cascade) n += c->PtNeed(*this) / Cell::kTerms;
   return n;
 }
 

@@ -11,9 +11,7 @@
 namespace drom::small {
 namespace {
 
-const NameTable* names_of(const std::optional<NameTable>& t) { return t ? &*t : nullptr; }
-
-bool in_lists(const Cluster& c, const FitterSettings& s) {
+bool xor_in_lists(const Cluster& c, const FitterSettings& s) {
   return FindName(c.name, names_of(s.soft_buffer.names)) >= 0 ||
          FindName(c.name, names_of(s.foldback_logic.names)) >= 0 ||
          FindName(c.name, names_of(s.expander)) >= 0;
@@ -96,7 +94,7 @@ void Design::SynthesizeXor(const FitterSettings& settings, Log& log) {
       std::swap(a, b);
     const auto single_use_node = [&](const Cluster* s) {
       return s->IsNode() && !s->IsInputOnly() && s->fanout == 1 && s->IsCombinational() &&
-             s->main != nullptr && !in_lists(*s, settings);
+             s->main != nullptr && !xor_in_lists(*s, settings);
     };
     const bool absorb_a = single_use_node(a) && a->MainTerms('-') == 1;
     bool absorb_b = single_use_node(b) && c->sharers.empty();
@@ -119,7 +117,8 @@ void Design::SynthesizeXor(const FitterSettings& settings, Log& log) {
     }
     // 7.-9. The halves.
     std::unique_ptr<Equation> x1 = half(*this, *c, *a, pa, absorb_a, 1, log);
-    if (!absorb_b && b->IsCombinational() && b->fanout == 1 && b->main != nullptr && !in_lists(*b, settings))
+    if (!absorb_b && b->IsCombinational() && b->fanout == 1 && b->main != nullptr &&
+        !xor_in_lists(*b, settings))
       absorb_b = (b->main->on.size() == 1 && pb != 0) || (b->main->off.size() == 1 && pb == 0);
     std::unique_ptr<Equation> x2 = half(*this, *c, *b, pb, absorb_b && b->IsNode(), 2, log);
     // 10. Both sets of each half, in the polarity chosen.

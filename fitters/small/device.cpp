@@ -10,10 +10,6 @@
 namespace drom::small {
 namespace {
 
-bool contains(const std::vector<Cluster*>& list, const Cluster* s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
-
 // Signals the pre-assignment leaves to the cascade placement or that the XOR synthesis
 // folded into another signal.
 bool skipped(const Design& design, const Cluster* s) {

@@ -13,12 +13,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-
-bool contains(const std::vector<Cluster*>& list, const Cluster* s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
-
 void remove(std::vector<Cluster*>& list, const Cluster* s) {
   auto it = std::find(list.begin(), list.end(), s);
   if (it != list.end()) list.erase(it);

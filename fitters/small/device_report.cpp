@@ -11,8 +11,6 @@
 namespace drom::small {
 namespace {
 
-constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
-
 int term_count(const Equation* e, bool off) {
   return e == nullptr ? 0 : static_cast<int>(off ? e->off.size() : e->on.size());
 }

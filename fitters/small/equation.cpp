@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "fitters/small/cluster.hpp"
+#include "fitters/small/cube_term.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/pla_base.hpp"
 
 namespace drom::small {
 namespace {
-
-bool is_literal(char c) { return c == '0' || c == '1'; }
 
 bool all_dashes(const Cover& c) { return std::none_of(c.text.begin(), c.text.end(), is_literal); }
 

@@ -15,8 +15,6 @@
 namespace drom::small {
 namespace {
 
-bool is_literal(char c) { return c == '0' || c == '1'; }
-
 int literal_count(const std::string& text) {
   return static_cast<int>(std::count_if(text.begin(), text.end(), is_literal));
 }

@@ -18,6 +18,9 @@ inline constexpr unsigned kReport = 0x08;
 inline constexpr unsigned kDebugOnly = 0x80;
 }  // namespace channel
 
+// The channels of the fitter's debug traces: the report, in debug runs only.
+inline constexpr unsigned kDebug = channel::kDebugOnly | channel::kReport;
+
 class Log {
  public:
   Log(std::ostream& out, std::ostream& err) : out_(&out), err_(&err) {}

@@ -37,4 +37,7 @@ void AllocNameTable(std::optional<NameTable>& table, std::size_t capacity = kNam
 // The number of names in use (0 for a missing table).
 std::size_t CountNames(const NameTable* table);
 
+// The table, or none when there is none.
+inline const NameTable* names_of(const std::optional<NameTable>& t) { return t ? &*t : nullptr; }
+
 }  // namespace drom::small

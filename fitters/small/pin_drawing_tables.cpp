@@ -43,7 +43,7 @@ constexpr std::array<DrawingPlace, kPinCount + 1> places_of(const std::array<Pla
   return places;
 }
 
-constexpr DrawingTemplate kPlcc = {
+constexpr DrawingTemplate kPlccDrawing = {
     {
         "              /   6  5  4  3  2  1 44 43 42 41 40  \\              ",
         "             |  7                                39 |             ",
@@ -68,7 +68,7 @@ constexpr DrawingTemplate kPlcc = {
     }}),
 };
 
-constexpr DrawingTemplate kTqfp = {
+constexpr DrawingTemplate kTqfpDrawing = {
     {
         "              /  44 43 42 41 40 39 38 37 36 35 34  \\              ",
         "             |  1                                33 |             ",
@@ -101,7 +101,7 @@ constexpr bool rows_are_66_wide(const DrawingTemplate& drawing) {
     if (row.size() != kBlankRow.size()) return false;
   return kBlankRow.size() == 66;
 }
-static_assert(rows_are_66_wide(kPlcc) && rows_are_66_wide(kTqfp));
+static_assert(rows_are_66_wide(kPlccDrawing) && rows_are_66_wide(kTqfpDrawing));
 
 }  // namespace
 
@@ -115,7 +115,7 @@ std::string_view TemplateRow(const DrawingTemplate& drawing, int row) {
   return kBlankRow;
 }
 
-const DrawingTemplate& PlccDrawing() { return kPlcc; }
-const DrawingTemplate& TqfpDrawing() { return kTqfp; }
+const DrawingTemplate& PlccDrawing() { return kPlccDrawing; }
+const DrawingTemplate& TqfpDrawing() { return kTqfpDrawing; }
 
 }  // namespace drom::small

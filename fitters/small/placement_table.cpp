@@ -18,10 +18,6 @@ bool held_inverted(const Cluster& s) {
   return (set == implemented::kOn && s.inverted != 1) || (set == implemented::kOff && s.inverted == 1);
 }
 
-bool contains(const std::vector<Cluster*>& list, const Cluster* s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
-
 }  // namespace
 
 PlacementTable BuildPlacementTable(const Design& design, const FitterSettings& settings) {

@@ -18,7 +18,7 @@ bool starts_pass(const std::string& line) {
   return words >> first && first == "Fitter_Pass";
 }
 
-bool same_file(const std::string& a, const std::string& b) {
+bool same_report_file(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ignored;
   return std::filesystem::equivalent(a, b, ignored);
@@ -28,7 +28,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 void CopyReport(const std::string& source, const std::string& copy, Log& log) {
   const std::optional<std::string> report = platform::read_regular_file(source);
-  if (!report || same_file(source, copy)) {
+  if (!report || same_report_file(source, copy)) {
     log.write(channel::kStderr, "Could not write *.DOC file\n");
     return;
   }

@@ -1,6 +1,7 @@
 // The foldback stages of equation splitting (see split_stages.hpp).
 #include "fitters/small/split_stages.hpp"
 
+#include "fitters/small/cell.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
@@ -8,8 +9,6 @@
 
 namespace drom::small {
 namespace {
-
-constexpr int kTerms = 5;
 
 const std::string& name_of(const Equation& e) { return e.owner != nullptr ? e.owner->name : e.name; }
 
@@ -47,11 +46,12 @@ int expander_room(const Design& design, const Equation& e) {
   const int control = owner != nullptr ? owner->ControlPtNeed(design) : 0;
   switch (e.x_part) {
     case 1:
-      return owner != nullptr && owner->x1 != nullptr && e.SameAs(*owner->x1) ? 1 : kTerms - 1 - control;
+      return owner != nullptr && owner->x1 != nullptr && e.SameAs(*owner->x1) ? 1
+                                                                              : Cell::kTerms - 1 - control;
     case 2:
-      return kTerms - 1 - control;
+      return Cell::kTerms - 1 - control;
     default:
-      return kTerms - control;
+      return Cell::kTerms - control;
   }
 }
 

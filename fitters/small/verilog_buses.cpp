@@ -65,7 +65,7 @@ std::string join(const std::vector<std::string>& names) {
 }
 
 // The line's words separated by blanks.
-std::vector<std::string> words_of(const std::string& line) {
+std::vector<std::string> line_words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
@@ -129,7 +129,7 @@ std::string RegroupBuses(std::string_view model, const std::vector<VerilogBus>& 
   std::string out;
   bool inside = false;
   for (std::string line; std::getline(in, line);) {
-    const std::vector<std::string> words = words_of(line);
+    const std::vector<std::string> words = line_words(line);
     if (!inside) {
       const std::size_t open = line.find('(');
       const std::size_t close = line.find(')', open == std::string::npos ? 0 : open);

@@ -16,7 +16,7 @@
 namespace drom::small {
 namespace {
 
-bool listed(const std::vector<Cluster*>& list, const Cluster* s) {
+bool listed_cluster(const std::vector<Cluster*>& list, const Cluster* s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
@@ -72,7 +72,7 @@ class ModelWriter {
     }
     text_ += "\n";
     for (const Cluster* s : d_.logic) {
-      if (listed(d_.xor_collapsed, s)) continue;
+      if (listed_cluster(d_.xor_collapsed, s)) continue;
       Netlist(*s, CascadeCount(*s));
     }
     if (options_.sleep) text_ += PowerDownChecks(d_, timing_, options_.sleep_pin);
@@ -88,7 +88,7 @@ class ModelWriter {
   }
 
   int CascadeCount(const Cluster& s) const {
-    if (!listed(d_.cascade, &s)) return 0;
+    if (!listed_cluster(d_.cascade, &s)) return 0;
     const auto links = std::count_if(d_.split.begin(), d_.split.end(),
                                      [&](const std::unique_ptr<Cluster>& p) { return p->name == s.name; });
     return std::max(0, static_cast<int>(links) - 1);

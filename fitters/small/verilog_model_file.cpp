@@ -15,7 +15,7 @@
 namespace drom::small {
 namespace {
 
-std::string ctime_text(std::time_t when) {
+std::string model_ctime_text(std::time_t when) {
   char text[32] = {};
   std::tm parts{};
   localtime_r(&when, &parts);
@@ -37,7 +37,7 @@ bool WriteVerilogModel(FitterRun& run, const Design& design) {
   }
   VerilogModelOptions options;
   options.module_name = s.module_name;
-  options.created = ctime_text(run.clock());
+  options.created = model_ctime_text(run.clock());
   options.sleep = s.sleep == 1;
   options.sleep_pin = s.sleep_pin.empty() ? "POWER_DOWN" : s.sleep_pin;
   options.silos = GetEnvSetting("ROVEVA_VerilogSim") == "Silos";

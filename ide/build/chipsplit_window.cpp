@@ -16,7 +16,7 @@
 namespace drom::ide {
 namespace {
 
-constexpr char kTitle[] = "Chipsplit";
+constexpr char kChipsplitTitle[] = "Chipsplit";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ ChipsplitWindow::ChipsplitWindow(const std::string& options, const std::string& 
       list_(new QListWidget),
       fit_(new QPushButton("Fit Selection")) {
   setObjectName("frmChipsplit");
-  setWindowTitle(kTitle);
+  setWindowTitle(kChipsplitTitle);
   auto* test = new QPushButton("Find Solutions");
   test->setObjectName("Test");
   fit_->setObjectName("Fit");
@@ -109,7 +109,7 @@ std::optional<std::int32_t> ChipsplitWindow::call(const char* entry, const QStri
   const std::unique_ptr<platform::DynamicLibrary> library = platform::DynamicLibrary::open(path, error);
   const auto proc = library ? library->entry<partition_entry>(entry) : nullptr;
   if (proc == nullptr) {
-    dialogs_.message(failure, kTitle);
+    dialogs_.message(failure, kChipsplitTitle);
     return std::nullopt;
   }
   const std::int32_t result = proc(&request_);
@@ -125,7 +125,7 @@ void ChipsplitWindow::find_solutions() {
     dialogs_.message(
         "No documentation file was found. Recompile the design file and specify that expanded product terms "
         "file(doc) be created ",
-        kTitle);
+        kChipsplitTitle);
     reject();
     return;
   }
@@ -154,7 +154,8 @@ void ChipsplitWindow::fit_selection() {
   if (row < 0 || row >= list_->count()) return;
   const std::string entry = list_->item(row)->text().toLatin1().toStdString();
   if (!platform::write_file_atomically(directory_ + kSolutionFile, solution_line(entry))) {
-    dialogs_.message(QString::fromStdString("Unable to write " + directory_ + kSolutionFile + "."), kTitle);
+    dialogs_.message(QString::fromStdString("Unable to write " + directory_ + kSolutionFile + "."),
+                     kChipsplitTitle);
     return;
   }
   gui::put_text(request_.options, kFitOptions);

@@ -22,7 +22,7 @@ struct ExportBox {
 };
 
 // In the order of the frames on screen.
-constexpr ExportBox kBoxes[] = {
+constexpr ExportBox kExportBoxes[] = {
     {"General", "chkQdif", "QDIF", "zq", "QuickLogic's QDIF format"},
     {"General", "chkXnf", "XNF", "zx", "Create an XNF file for Xilinx FPGAs"},
     {"General", "chkEdif", "EDIF", "t", "Create an EDIF file for use with other design tools"},
@@ -54,7 +54,7 @@ ExportDialog::ExportDialog(platform::qt::DialogService& dialogs, std::string& le
   auto* layout = new QVBoxLayout(this);
   QGroupBox* group = nullptr;
   QVBoxLayout* inner = nullptr;
-  for (const ExportBox& b : kBoxes) {
+  for (const ExportBox& b : kExportBoxes) {
     if (group == nullptr || group->title() != b.frame) {
       group = new QGroupBox(b.frame);
       inner = new QVBoxLayout(group);
@@ -81,7 +81,7 @@ std::string ExportDialog::ticked_letters() const {
   std::string letters;
   for (const char* name : kLetterOrder) {
     if (!box(name)->isChecked()) continue;
-    for (const ExportBox& b : kBoxes)
+    for (const ExportBox& b : kExportBoxes)
       if (std::string_view(b.name) == name) letters += b.letters;
   }
   return letters;

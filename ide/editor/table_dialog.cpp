@@ -22,7 +22,7 @@
 namespace drom::ide {
 namespace {
 
-constexpr char kTitle[] = "Create Table";
+constexpr char kTableDialogTitle[] = "Create Table";
 
 struct ModeButton {
   FillMode mode;
@@ -51,7 +51,7 @@ int to_pixels(double twips) { return static_cast<int>(std::lround(twips / kTwips
 TableDialog::TableDialog(platform::qt::DialogService& dialogs, std::function<void()> help, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), help_(std::move(help)) {
   setObjectName("frmTable");
-  setWindowTitle(kTitle);
+  setWindowTitle(kTableDialogTitle);
   data_.table = &table_;
   QApplication::clipboard()->clear();
 
@@ -188,7 +188,7 @@ FillMode TableDialog::selected_mode() const {
 
 void TableDialog::show_entry(const TableEntry& entry, QLineEdit* box) {
   if (entry.box_text) box->setText(QString::fromStdString(*entry.box_text));
-  if (!entry.message.empty()) dialogs_.message(QString::fromStdString(entry.message), kTitle);
+  if (!entry.message.empty()) dialogs_.message(QString::fromStdString(entry.message), kTableDialogTitle);
   if (entry.focus_back) {
     // The box that had taken the focus is not being left by the user: its own check
     // waits, so that two refused boxes do not hand the focus to and fro.
@@ -220,7 +220,7 @@ void TableDialog::choose_mode(FillMode mode) {
   from_label_->setEnabled(counting);
   from_->setEnabled(counting);
   const std::string message = table_.fill(mode, from_->text().toStdString());
-  if (!message.empty()) dialogs_.message(QString::fromStdString(message), kTitle);
+  if (!message.empty()) dialogs_.message(QString::fromStdString(message), kTableDialogTitle);
   grid_->update();
   update_scroll_bars();
 }
@@ -286,11 +286,11 @@ void TableDialog::grid_pressed(double x, double y) {
     case GridTarget::OutputValue: {
       const QString prompt = inputs ? "Enter the new input value as a hexadecimal number"
                                     : "Enter the new output value as a hexadecimal number";
-      const std::optional<QString> answer = dialogs_.input(prompt, kTitle, QString());
+      const std::optional<QString> answer = dialogs_.input(prompt, kTableDialogTitle, QString());
       if (!answer) return;
       const std::string message = table_.enter_value(half, hit.row, answer->toStdString());
       if (!message.empty()) {
-        dialogs_.message(QString::fromStdString(message), kTitle);
+        dialogs_.message(QString::fromStdString(message), kTableDialogTitle);
       } else {
         grid_->update();
       }

@@ -31,6 +31,8 @@ std::string_view handler_tag(int type);
 
 // ---- shared rules ---------------------------------------------------------------------------
 // (The small ones are inline: every register evaluation asks them.)
+// The latch register types (24, 28, 35 and 52).
+inline bool latch_type(int type) { return type == 24 || type == 28 || type == 35 || type == 52; }
 inline std::uint8_t frame_level(const SimState& st, int symbol) {  // 0, 1 or X of the frame value
   return st.valid(symbol) ? as_level(st.frame_value[static_cast<std::size_t>(symbol)]) : std::uint8_t{kValueX};
 }

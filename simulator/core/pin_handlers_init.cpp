@@ -9,8 +9,6 @@
 namespace drom::sim {
 namespace {
 
-bool latch_type(int type) { return type == 24 || type == 28 || type == 35 || type == 52; }
-
 // The first symbol read by the first row of the frame in the slot named by the control
 // symbol's cell key, with its polarity bit; false when there is no such frame.
 bool frame_first_read(const SimState& st, int control, int& read, bool& polarity) {

@@ -6,7 +6,6 @@
 namespace drom::sim {
 namespace {
 
-bool latch_type(int type) { return type == 24 || type == 28 || type == 35 || type == 52; }
 bool input_register(int type) { return type == 23 || type == 24; }
 
 std::uint8_t level_of(int v) { return static_cast<std::uint8_t>(v == 0 ? kValueLow : kValueHigh); }

@@ -9,8 +9,8 @@
 namespace drom::sim {
 namespace {
 
-constexpr std::uint8_t kKeyMacro = 15;
-constexpr std::uint8_t kKeyMend = 16;
+constexpr std::uint8_t kMacroKeyword = 15;
+constexpr std::uint8_t kMendKeyword = 16;
 
 }  // namespace
 
@@ -51,11 +51,11 @@ void SiControl::macro_skip_body(TokenNode token) {
   macro.body = scanner.tell();
   for (;;) {
     TokenNode next = scanner.next_token();
-    if (next.kind == kKeyMend) {
+    if (next.kind == kMendKeyword) {
       scanner.push_back_front(std::move(next));
       return;
     }
-    if (next.kind == kKeyMacro) syntax_fatal("misplaced macro definition");
+    if (next.kind == kMacroKeyword) syntax_fatal("misplaced macro definition");
     if (next.kind == si_code::kEndOfFile) syntax_fatal("unexpected end of file");
   }
 }

@@ -9,7 +9,7 @@
 namespace drom::sim {
 namespace {
 
-std::uint8_t fv(const SimState& st, int s) {
+std::uint8_t pin_fv(const SimState& st, int s) {
   return st.valid(s) ? st.frame_value[static_cast<std::size_t>(s)] : 0;
 }
 
@@ -143,7 +143,7 @@ std::uint32_t eval_internal_feedback(VRun& v, int s, const HandlerScratch& sc) {
   pt_input_update(st, in, s);
   // A combinational output shows its frame value; a register output keeps the value of
   // its register, which a pin feedback of the same output reads back.
-  if (orec.cell_type == 0) st.value[static_cast<std::size_t>(sc.data)] = fv(st, sc.data);
+  if (orec.cell_type == 0) st.value[static_cast<std::size_t>(sc.data)] = pin_fv(st, sc.data);
   return st.unsettled[static_cast<std::size_t>(s)];
 }
 

@@ -6,7 +6,7 @@ namespace drom::wavedoc {
 namespace {
 
 // A text in double quotes, with line ends, quotes and backslashes escaped.
-std::string quoted(std::string_view text) {
+std::string dump_quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '\n') {
@@ -43,8 +43,8 @@ void dump_signal(std::string& out, const cSignal& signal, const std::string& ind
   if (signal.Polarity != 0) out += " active-low";
   if (!signal.Displayed) out += " hidden";
   if (signal.Spacing != 0) out += " spacing=" + std::to_string(signal.Spacing);
-  for (const std::string& text : signal.Texts) out += " text=" + quoted(text);
-  if (!signal.Comment.empty()) out += " comment=" + quoted(signal.Comment);
+  for (const std::string& text : signal.Texts) out += " text=" + dump_quoted(text);
+  if (!signal.Comment.empty()) out += " comment=" + dump_quoted(signal.Comment);
   if (signal.Bus) {
     out += " members=" + std::to_string(signal.BusMembers.count());
     const bool all_bus = std::all_of(signal.Vector.begin(), signal.Vector.end(), [](const cVector& cell) {
@@ -55,7 +55,7 @@ void dump_signal(std::string& out, const cSignal& signal, const std::string& ind
   } else {
     dump_cells(out, signal);
   }
-  if (!signal.Equation.empty()) out += " equation=" + quoted(signal.Equation);
+  if (!signal.Equation.empty()) out += " equation=" + dump_quoted(signal.Equation);
   out += '\n';
   for (const cSignal& member : signal.BusMembers) dump_signal(out, member, indent + "  ");
 }
@@ -82,7 +82,7 @@ std::string DumpDocument(const Document& doc) {
       {"Location", &doc.sLocation}, {"Assembly", &doc.sAssembly}, {"Device", &doc.sDevice},
   };
   for (const auto& [key, value] : header)
-    if (!value->empty()) out += std::string(key) + "=" + quoted(*value) + "\n";
+    if (!value->empty()) out += std::string(key) + "=" + dump_quoted(*value) + "\n";
   out += "Base=" + std::to_string(doc.Base) + " DisplayBase=" + std::to_string(doc.DisplayBase) + "\n";
   out += "nVectors=" + std::to_string(doc.nVectors);
   if (doc.bBadSIFile) out += " bad";
@@ -94,16 +94,16 @@ std::string DumpDocument(const Document& doc) {
   for (const cSignal& signal : doc.collSignals) dump_signal(out, signal, "");
   for (const cSignal& field : doc.siFields) dump_signal(out, field, "field ");
   for (const cMessage& message : doc.collMessages) {
-    out += "message @" + std::to_string(message.Vector) + " " + quoted(message.msg);
-    if (!message.Statement.empty()) out += " statement=" + quoted(message.Statement);
+    out += "message @" + std::to_string(message.Vector) + " " + dump_quoted(message.msg);
+    if (!message.Statement.empty()) out += " statement=" + dump_quoted(message.Statement);
     out += '\n';
   }
   for (const cComment& comment : doc.collComments)
     out += "comment type=" + std::to_string(comment.CType) + " @" + std::to_string(comment.Vector) + " " +
-           quoted(comment.Comment) + "\n";
+           dump_quoted(comment.Comment) + "\n";
   for (const KeptStatement& statement : doc.collStatements)
     out += std::string("statement ") + place_name(statement.place) + " @" + std::to_string(statement.Vector) +
-           " " + quoted(statement.Text) + "\n";
+           " " + dump_quoted(statement.Text) + "\n";
   return out;
 }
 
@@ -116,8 +116,8 @@ std::string DumpSignalList(const cSignals& signals) {
 std::string DumpReport(const Report& report) {
   std::string out;
   for (const MessageBox& box : report.messages) {
-    out += "message " + quoted(box.text);
-    if (!box.title.empty()) out += " title=" + quoted(box.title);
+    out += "message " + dump_quoted(box.text);
+    if (!box.title.empty()) out += " title=" + dump_quoted(box.title);
     out += '\n';
   }
   if (report.format_error) out += "window " + std::string(WindowOf(*report.format_error).form) + "\n";

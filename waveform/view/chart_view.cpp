@@ -8,8 +8,6 @@ namespace drom::waveview {
 
 namespace {
 
-QColor qcolor(Rgb c) { return QColor(Red(c), Green(c), Blue(c)); }
-
 char actual_of(const wavedoc::cSignal& s, int vector) {
   if (vector < 1 || vector > static_cast<int>(s.Vector.size())) return '\0';
   const wavedoc::Letter a = s.Vector[static_cast<std::size_t>(vector - 1)].Actual;

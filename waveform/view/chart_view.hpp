@@ -4,6 +4,7 @@
 // the two differ). The widget is as large as its frame, not as the document: it shows the
 // cells from its scroll position on and paints only those that meet the exposed region.
 // Repaint requests (a cell and its neighbours, a row, a column) become region updates.
+#include <QColor>
 #include <QWidget>
 
 #include "waveform/document/document.hpp"
@@ -11,6 +12,9 @@
 #include "waveform/view/geometry.hpp"
 
 namespace drom::waveview {
+
+// A colour of the table as Qt's.
+inline QColor qcolor(Rgb c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 // What the chart shows besides the document: shared with the other panes of a window.
 struct ChartSettings {

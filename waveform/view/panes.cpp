@@ -8,8 +8,6 @@ namespace drom::waveview {
 
 namespace {
 
-QColor qcolor(Rgb c) { return QColor(Red(c), Green(c), Blue(c)); }
-
 const ColorTable& table(const PaneState& s) {
   return s.chart.colors != nullptr ? *s.chart.colors : SignalColors();
 }

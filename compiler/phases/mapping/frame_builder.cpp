@@ -13,9 +13,6 @@ using common::kPlaneA;
 using common::kPlaneB;
 using common::kPlaneC;
 
-constexpr std::size_t kFalse = 0;  // variable 0: the row is false
-constexpr std::size_t kTrue = 1;   // variable 1: the constant 1
-
 bool is_output_type(std::uint8_t type) { return type == 2 || type == 5 || type == 9 || type == 10; }
 
 bool has_left_subtree(const TreeNode& n) {
@@ -109,15 +106,15 @@ Frame FrameBuilder::build_created(std::size_t index, bool polarity_flag) {
     std::size_t value;
     switch (cell.create_kind) {
       case 1:
-        value = assigned ? kFalse : kTrue;
+        value = assigned ? kFalseVariable : kTrueVariable;
         break;
       case 2:
-        value = assigned ? kTrue : kFalse;
+        value = assigned ? kTrueVariable : kFalseVariable;
         break;
       case 9:
         value = cell_index < group_.usage.created_by_kind9.size() && group_.usage.created_by_kind9[cell_index]
-                    ? kTrue
-                    : kFalse;
+                    ? kTrueVariable
+                    : kFalseVariable;
         break;
       default:
         messages_.error_symbol(kInternalCreatedCellKind, c.name, c.ext);
@@ -192,7 +189,7 @@ void FrameBuilder::emit_operand(const Operand& operand, bool right_position) {
 }
 
 void FrameBuilder::emit_constant(std::int32_t value) {
-  const std::size_t v = value != 0 ? kTrue : kFalse;
+  const std::size_t v = value != 0 ? kTrueVariable : kFalseVariable;
   frame_.set(count_, kPlaneB, v);
   frame_.set(count_, kPlaneC, v);
   if (list_output_) complete_row();
@@ -204,14 +201,15 @@ void FrameBuilder::emit_literal(std::size_t x, bool complemented, bool right_pos
     return;
   }
   // References to the constant symbols are constants.
-  if (x == kFalse || x == kTrue) {
-    emit_constant(static_cast<std::int32_t>(x == kTrue) != static_cast<std::int32_t>(complemented) ? 1 : 0);
+  if (x == kFalseVariable || x == kTrueVariable) {
+    emit_constant(
+        static_cast<std::int32_t>(x == kTrueVariable) != static_cast<std::int32_t>(complemented) ? 1 : 0);
     return;
   }
   const std::size_t row = count_;
   if (frame_.test(row, kPlaneB, x) && frame_.test(row, kPlaneC, x) == complemented) {
-    frame_.set(row, kPlaneB, kFalse);
-    frame_.set(row, kPlaneC, kFalse);
+    frame_.set(row, kPlaneB, kFalseVariable);
+    frame_.set(row, kPlaneC, kFalseVariable);
   }
   frame_.set(row, kPlaneB, x);
   if (!complemented) frame_.set(row, kPlaneC, x);
@@ -271,7 +269,7 @@ void FrameBuilder::complete_row() {
 
 void FrameBuilder::row_break() {
   const std::size_t row = count_;
-  if (holds(row, kFalse)) set_only(row, kFalse);
+  if (holds(row, kFalseVariable)) set_only(row, kFalseVariable);
   if (minl_ != 0 && row_merge(row, false)) {
     if (split_pending_) {
       if (split_ == 0) {
@@ -296,7 +294,7 @@ void FrameBuilder::close_last_row() {
   }
   frame_.set(row, kPlaneA, output_);
   ++count_;
-  if (holds(row, kFalse)) set_only(row, kFalse);
+  if (holds(row, kFalseVariable)) set_only(row, kFalseVariable);
   index_row(row);
   frame_.resize_rows(count_);
 }

@@ -17,6 +17,11 @@
 
 namespace drom::mapping {
 
+// The two constant variables of a frame row: variable 0 makes the row false, variable 1 is
+// the constant 1.
+inline constexpr std::size_t kFalseVariable = 0;
+inline constexpr std::size_t kTrueVariable = 1;
+
 class FrameBuilder {
  public:
   FrameBuilder(GroupContext& group, MappingMessages& messages);

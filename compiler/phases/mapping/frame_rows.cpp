@@ -13,9 +13,6 @@ using common::kPlaneA;
 using common::kPlaneB;
 using common::kPlaneC;
 
-constexpr std::size_t kFalse = 0;
-constexpr std::size_t kTrue = 1;
-
 }  // namespace
 
 bool FrameBuilder::on_left_side(std::size_t row) const {
@@ -45,7 +42,7 @@ bool FrameBuilder::row_merge(std::size_t row, bool skip_self) {
       if (!frame_.test(j, kPlaneB, u)) messages_.error(kInternalCombineAbsent, "");
       frame_.set(j, kPlaneB, u, false);
       frame_.set(j, kPlaneC, u, false);
-      if (literals_empty(j)) set_only(j, kTrue);
+      if (literals_empty(j)) set_only(j, kTrueVariable);
       index_row(j);
       combined_ = true;
       break;
@@ -94,7 +91,7 @@ void FrameBuilder::merge_pass() {
     combined_ = false;
     std::size_t i = 0;
     while (i < count_) {
-      const bool remove = (holds(i, kFalse) && side_rows(i) > 1) || row_merge(i, true);
+      const bool remove = (holds(i, kFalseVariable) && side_rows(i) > 1) || row_merge(i, true);
       if (remove) {
         remove_row(i);
       } else {
@@ -160,22 +157,22 @@ void FrameBuilder::finish() {
   bool all_false = true;
   for (std::size_t r = 0; r < rows; ++r) {
     if ((frame_.flags(r) & common::kRowBadFlag) != 0) messages_.error(kInternalRowFlag, "");
-    if (holds(r, kTrue)) {
-      if (is_only(r, 1u << kTrue)) {
+    if (holds(r, kTrueVariable)) {
+      if (is_only(r, 1u << kTrueVariable)) {
         constant_one = true;
       } else {
-        frame_.set(r, kPlaneB, kTrue, false);
-        frame_.set(r, kPlaneC, kTrue, false);
+        frame_.set(r, kPlaneB, kTrueVariable, false);
+        frame_.set(r, kPlaneC, kTrueVariable, false);
       }
     }
-    if (!holds(r, kFalse)) all_false = false;
+    if (!holds(r, kFalseVariable)) all_false = false;
     if ((frame_.flags(r) & common::kRowXorSplit) != 0) split = true;
   }
   frame_.set_flags(rows - 1, 0);
   if (split) return;
   if (constant_one || all_false) {
     frame_.resize_rows(1);
-    set_only(0, constant_one ? kTrue : kFalse);
+    set_only(0, constant_one ? kTrueVariable : kFalseVariable);
     frame_.set_flags(0, 0);
     frame_.set(0, kPlaneA, output_);
   }

@@ -168,7 +168,7 @@ namespace {
 constexpr std::size_t kFirstRecord = 2;  // records 0 and 1 are the constants
 constexpr std::uint8_t kMarkDemorgan = 2;
 constexpr std::uint8_t kAltRegister = 5;
-constexpr std::uint8_t kKindIntermediate = 3;
+constexpr std::uint8_t kTypeIntermediate = 3;
 constexpr std::string_view kDemorganSuffix = "$demorg";
 
 // The rows of a symbol's frame; none without a (valid) frame. A frame index past the
@@ -185,7 +185,7 @@ std::optional<std::size_t> frame_rows(const DesignGroup& group, const DesignSymb
 }
 
 void make_intermediate(DesignSymbol& symbol) {
-  symbol.type = static_cast<std::uint8_t>((symbol.type & 0xF0) | kKindIntermediate);
+  symbol.type = static_cast<std::uint8_t>((symbol.type & 0xF0) | kTypeIntermediate);
   symbol.sum_cell_index = -1;
 }
 

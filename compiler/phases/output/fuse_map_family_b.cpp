@@ -17,7 +17,6 @@ using common::kPlaneC;
 
 namespace {
 
-constexpr std::uint8_t kCellTypeTrueOnly = 13;
 constexpr std::uint8_t kPolSingleLow = 6;
 constexpr std::uint8_t kPolSingleHigh = 7;
 constexpr std::size_t kCellShareable = 35;  // u8: a buried cell that lends its rows
@@ -70,7 +69,7 @@ std::optional<std::uint64_t> FuseMapBuilder::xl_place_term(FrameRecord& record, 
     const std::size_t c = pin.u8(ff::kPinComplement);
     const bool b = frame.test(row, kPlaneC, i);
     const auto lit_out = cell_at(s.cell_index);
-    if (lit_out && lit_out->u8(ff::kCellType) == kCellTypeTrueOnly) {
+    if (lit_out && lit_out->u8(ff::kCellType) == ff::kCellTypeTrueOnly) {
       outside |= !put(buffer, t, '0');
       selected = t;
       return;
@@ -182,7 +181,7 @@ void FuseMapBuilder::xl_place_single(FrameRecord& record, std::size_t row) {
     bool bit = frame.test(row, kPlaneC, i);
     if (pin.u16(ff::kPinNumber) < kFirstDirectPin) {
       const auto lit_out = cell_at(s.cell_index);
-      if (lit_out && lit_out->u8(ff::kCellType) == kCellTypeTrueOnly) {
+      if (lit_out && lit_out->u8(ff::kCellType) == ff::kCellTypeTrueOnly) {
         outside |= !put(buffer, t, '0');
         return;
       }

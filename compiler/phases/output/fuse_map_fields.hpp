@@ -31,8 +31,10 @@ inline constexpr std::size_t kPinCfgBits = 11;    // u8
 inline constexpr std::size_t kPinCfgFirst = 12;   // u32
 
 // Cell (output cell or term cell).
-inline constexpr std::size_t kCellPin = 2;           // u16
-inline constexpr std::size_t kCellType = 4;          // u8
+inline constexpr std::size_t kCellPin = 2;   // u16
+inline constexpr std::size_t kCellType = 4;  // u8
+// The cell type whose literal selects only the true column of its pin.
+inline constexpr std::uint8_t kCellTypeTrueOnly = 13;
 inline constexpr std::size_t kCellPol = 5;           // u8
 inline constexpr std::size_t kCellFlip = 6;          // u8
 inline constexpr std::size_t kCellCfgValue = 7;      // u16

@@ -27,7 +27,6 @@ constexpr std::uint8_t kTypeCompanionL = 35;  // '#': companion cell of type 28
 constexpr std::uint8_t kTypeCompanionT = 36;  // '$': companion cell of type 27
 constexpr std::uint8_t kTypeIo = 37;          // '%'
 constexpr std::uint8_t kTypeInternal = 38;    // '&'
-constexpr std::uint8_t kCellTypeTrueOnly = 13;
 constexpr std::uint8_t kPinKindFeedback = 7;
 constexpr std::size_t kFirstRealVariable = 2;  // variables 0 and 1 are the constants
 
@@ -267,7 +266,7 @@ bool FuseMapBuilder::place_term_row(FrameRecord& record, std::size_t row, bool s
         column_outside = true;
       }
     };
-    if (out && out->u8(ff::kCellType) == kCellTypeTrueOnly) {
+    if (out && out->u8(ff::kCellType) == ff::kCellTypeTrueOnly) {
       put(true_column, '0');
       continue;
     }

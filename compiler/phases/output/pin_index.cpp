@@ -31,8 +31,6 @@ int group_of(const DesignSymbol& symbol, const OutputDevice& device, std::size_t
 
 int rows_of(const FrameRecord& record) { return static_cast<int>(record.frame.rows()); }
 
-bool deleted(const Frame& frame, std::size_t row) { return (frame.flags(row) & kRowDeleted) != 0; }
-
 void report_symbol(common::MessageReporter& messages, int code, const DesignSymbol& symbol) {
   messages.error_symbol(code, symbol.name, symbol.ext);
 }
@@ -170,7 +168,7 @@ void check_xor_blocks(PinIndex& index, DesignGroup& group, const OutputDevice& d
   int right = 0;
   bool split_seen = false;
   for (std::size_t r = 0; r < frame.rows(); ++r) {
-    if (deleted(frame, r)) continue;
+    if (row_deleted(frame, r)) continue;
     const bool split = (frame.flags(r) & kRowXorSplit) != 0;
     if (split && split_seen) messages.error(kInternalSecondXorSplit, "");
     if (split_seen) {
@@ -189,7 +187,7 @@ bool swap_xor_operands(Frame& frame, common::MessageReporter& messages) {
   const std::size_t rows = frame.rows();
   std::size_t split = rows;
   for (std::size_t r = 0; r < rows; ++r) {
-    if (!deleted(frame, r) && (frame.flags(r) & kRowXorSplit) != 0) {
+    if (!row_deleted(frame, r) && (frame.flags(r) & kRowXorSplit) != 0) {
       split = r;
       break;
     }
@@ -211,7 +209,7 @@ bool swap_xor_operands(Frame& frame, common::MessageReporter& messages) {
   std::size_t last_moved = 0;
   bool moved_any = false;
   for (std::size_t r = split + 1; r < rows; ++r) {
-    if (deleted(frame, r)) continue;
+    if (row_deleted(frame, r)) continue;
     last_moved = scratch.size();
     moved_any = true;
     copy_row(r, static_cast<std::uint16_t>(frame.flags(r) | kRowMore));
@@ -221,20 +219,20 @@ bool swap_xor_operands(Frame& frame, common::MessageReporter& messages) {
     flags = static_cast<std::uint16_t>((flags & ~kRowMore) | kRowXorSplit);
   }
   for (std::size_t r = 0; r <= split; ++r) {
-    if (deleted(frame, r)) continue;
+    if (row_deleted(frame, r)) continue;
     std::uint16_t flags = static_cast<std::uint16_t>(frame.flags(r) | kRowMore);
     if (r == split) flags = static_cast<std::uint16_t>(flags & ~kRowXorSplit);
     copy_row(r, flags);
   }
   for (std::size_t r = 0; r < rows; ++r)
-    if (deleted(frame, r)) copy_row(r, frame.flags(r));
+    if (row_deleted(frame, r)) copy_row(r, frame.flags(r));
   frame.words() = std::move(scratch);
   return true;
 }
 
 std::size_t count_first_block_rows(const Frame& frame) {
   for (std::size_t r = 0; r < frame.rows(); ++r) {
-    if (deleted(frame, r)) continue;
+    if (row_deleted(frame, r)) continue;
     if ((frame.flags(r) & kRowXorSplit) != 0) return r;
   }
   return frame.rows();

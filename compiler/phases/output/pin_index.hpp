@@ -44,6 +44,9 @@ inline constexpr std::size_t kPinNode = 38;   // u8: pin-node pin number
 
 // Row flag of a deleted row: skipped by every pass here.
 inline constexpr std::uint16_t kRowDeleted = common::kRowBadFlag;
+inline bool row_deleted(const common::Frame& frame, std::size_t row) {
+  return (frame.flags(row) & kRowDeleted) != 0;
+}
 
 struct PinIndexEntry {
   int term_count = 0;    // rows of all frames of the group

@@ -14,8 +14,6 @@ using common::kPlaneB;
 using common::kPlaneC;
 using common::kRowMore;
 
-bool deleted(const Frame& frame, std::size_t row) { return (frame.flags(row) & kRowDeleted) != 0; }
-
 // The frame at `at` when it is one of the group's frames.
 FrameRecord* frame_at(DesignGroup& group, int at) {
   if (at < 0 || static_cast<std::size_t>(at) >= group.frames.size()) return nullptr;
@@ -29,7 +27,7 @@ void or_outputs(std::uint16_t* target, const std::uint16_t* source, std::size_t 
 }
 
 bool rows_equal(const Frame& a, std::size_t row_a, const Frame& b, std::size_t row_b) {
-  if (a.width() != b.width() || deleted(a, row_a) || deleted(b, row_b)) return false;
+  if (a.width() != b.width() || row_deleted(a, row_a) || row_deleted(b, row_b)) return false;
   for (const int plane : {kPlaneB, kPlaneC}) {
     const std::uint16_t* x = a.plane(row_a, plane);
     const std::uint16_t* y = b.plane(row_b, plane);
@@ -48,7 +46,7 @@ void merge_frame_rows(PinIndex& index, Frame& first, Frame& second, int entry, c
   }
   const std::size_t width = first.width();
   for (std::size_t r = 0; r < first.rows(); ++r) {
-    if (deleted(first, r)) continue;
+    if (row_deleted(first, r)) continue;
     for (std::size_t s = 0; s < second.rows(); ++s) {
       if (!rows_equal(first, r, second, s)) continue;
       --item.term_count;

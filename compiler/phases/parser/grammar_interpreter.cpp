@@ -7,9 +7,9 @@
 namespace drom::parser {
 namespace {
 
-constexpr int kInvalidSyntax = 7;
-constexpr int kMissingSymbol = 9;
-constexpr int kNestingTooDeep = 56;
+constexpr int kInvalidSyntaxMessage = 7;
+constexpr int kMissingSymbolMessage = 9;
+constexpr int kNestingTooDeepMessage = 56;
 
 constexpr int kEndOfInputLoop = 1001;
 constexpr int kHeaderRowReached = 1010;
@@ -59,7 +59,7 @@ void GrammarInterpreter::internal_error(int code) {
 }
 
 void GrammarInterpreter::too_deep() {
-  sink_.too_deep(kNestingTooDeep, current_.text);
+  sink_.too_deep(kNestingTooDeepMessage, current_.text);
   throw ParseStopped{};
 }
 
@@ -104,7 +104,7 @@ bool GrammarInterpreter::parse(int rule_row) {
       case kReturnFalse:
         return false;
       case kSyntaxErrorReturn:
-        sink_.queued_error(kInvalidSyntax, t.text);
+        sink_.queued_error(kInvalidSyntaxMessage, t.text);
         return false;
       case kRuleHeader:
         internal_error(kHeaderRowReached);
@@ -136,20 +136,20 @@ bool GrammarInterpreter::parse(int rule_row) {
           return false;
         case kMatchElseMissing:
         case kMatchReturnElseMissing:
-          sink_.queued_error(kMissingSymbol, token_code_text(row.ptoken));
+          sink_.queued_error(kMissingSymbolMessage, token_code_text(row.ptoken));
           start_recovery();
           return true;
         case kCallElseSyntaxRecover:
-          sink_.queued_error(kInvalidSyntax, t.text);
+          sink_.queued_error(kInvalidSyntaxMessage, t.text);
           start_recovery();
           return true;
         case kMatchElseSyntaxRestart:
-          sink_.queued_error(kInvalidSyntax, t.text);
+          sink_.queued_error(kInvalidSyntaxMessage, t.text);
           restart = true;
           break;
         case kMatchElseSyntaxNext:
         case kCallElseSyntaxNext:
-          sink_.queued_error(kInvalidSyntax, t.text);
+          sink_.queued_error(kInvalidSyntaxMessage, t.text);
           ++r;
           continue;
         default:

@@ -61,7 +61,7 @@ enum Key {
   kMember,
 };
 
-const std::vector<LexKeyWord>& KeywordTable() {
+const std::vector<LexKeyWord>& EdifKeywordTable() {
   static const std::vector<LexKeyWord> table = [] {
     const char* words[] = {"EDIF",
                            "EDIFVERSION",
@@ -131,7 +131,7 @@ class EdifParser {
 
   void Run(std::string text) {
     lex_.LexSetStreams(std::move(text), *run_.console);
-    lex_.LexSetKeyWordTable(KeywordTable());
+    lex_.LexSetKeyWordTable(EdifKeywordTable());
     lex_.LexSetSeparatorTable({' ', '\t', '\n', '\r'});
     lex_.LexSetDelimitorTable({'(', ')', '"'});
     lex_.LexSetExtraCharTable({'%', '_', '#',  '$', '&', '[', ']', '/', '-', '^', '~', '.',

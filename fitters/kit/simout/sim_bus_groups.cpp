@@ -10,12 +10,13 @@
 namespace drom::fitkit {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameBusName(std::string_view a, std::string_view b) {
   return StrEqual(std::string(a).c_str(), std::string(b).c_str()) != 0;
 }
 
 bool OnList(const List<std::string>& list, std::string_view name) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& item) { return SameName(item, name); });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& item) { return SameBusName(item, name); });
 }
 
 // The member number of a name "P_n" (n one or two digits, P not empty); none otherwise.
@@ -54,7 +55,7 @@ bool WellFormed(SimBusGroup& group, const List<SimDesignPort>& ports) {
   }
   // The vector's name must not be the name of a scalar port too.
   return std::none_of(ports.begin(), ports.end(),
-                      [&](const SimDesignPort& p) { return SameName(p.name, group.prefix); });
+                      [&](const SimDesignPort& p) { return SameBusName(p.name, group.prefix); });
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct) {
     for (const VarPtr& var : vars) {
       if (AliasFind(var->name, fct.Wiring.get()) != 0) continue;
       const auto seen = std::find_if(ports.begin(), ports.end(),
-                                     [&](const SimDesignPort& p) { return SameName(p.name, var->name); });
+                                     [&](const SimDesignPort& p) { return SameBusName(p.name, var->name); });
       if (seen != ports.end()) {
         if (output) seen->mode = SimPortMode::InOut;
         continue;
@@ -89,7 +90,7 @@ List<SimBusGroup> SimBusGroups(KitRun& run, const Fct& fct) {
     std::string_view prefix;
     if (!MemberNumber(port.name, prefix)) continue;
     const auto group = std::find_if(groups.begin(), groups.end(),
-                                    [&](const SimBusGroup& g) { return SameName(g.prefix, prefix); });
+                                    [&](const SimBusGroup& g) { return SameBusName(g.prefix, prefix); });
     if (group != groups.end()) {
       group->members.add(port.name);
       continue;
@@ -122,7 +123,7 @@ const SimBusGroup* SimBusGroupOf(const List<SimBusGroup>& groups, std::string_vi
 
 int BusTableWidth(const KitRun& run, std::string_view name) {
   for (const EdifBus& entry : run.EdifBuses)
-    if (SameName(entry.base, name)) return entry.members;
+    if (SameBusName(entry.base, name)) return entry.members;
   return 0;
 }
 

@@ -55,7 +55,7 @@ void ForgetAliases(Fct& fct, const std::string& name) {
   }
 }
 
-bool UsedByEquation(const Fct& fct, int id) {
+bool OccursInEquations(const Fct& fct, int id) {
   for (const auto& sf : fct.Eqs) {
     for (const FctTree* tree : {sf->On.get(), sf->Off.get(), sf->Dc.get()}) {
       if (tree != nullptr && FctTreeNbOccur(tree, id) > 0) return true;
@@ -236,7 +236,7 @@ void CleanVariables(KitRun& run, Fct& fct, const Fct& reference, const std::set<
   const auto buried = [&](int id) { return made.count(id) == 0 && BuriedInReference(run, reference, id); };
 
   for (const auto& [id, name] : ids_of(fct.In)) {
-    if (!UsedByEquation(fct, id) && has_alias(name)) FctDropVar(fct, VarRole::In, id);
+    if (!OccursInEquations(fct, id) && has_alias(name)) FctDropVar(fct, VarRole::In, id);
   }
   for (const auto& [id, name] : ids_of(fct.Out)) {
     if (buried(id)) {
@@ -245,7 +245,7 @@ void CleanVariables(KitRun& run, Fct& fct, const Fct& reference, const std::set<
       ForgetAliases(fct, name);
       DeleteVarAndEquations(fct, id);
     } else if (SingleFctOfVar(fct, id) == nullptr) {
-      const bool used = UsedByEquation(fct, id);
+      const bool used = OccursInEquations(fct, id);
       FctMoveVar(fct, id, VarRole::Out, VarRole::In);
       if (!used) FctDropVar(fct, VarRole::In, id);
     }
@@ -261,12 +261,13 @@ void CleanVariables(KitRun& run, Fct& fct, const Fct& reference, const std::set<
     }
   }
   for (const auto& [id, name] : ids_of(fct.In)) {
-    if (!UsedByEquation(fct, id)) FctDropVar(fct, VarRole::In, id);
+    if (!OccursInEquations(fct, id)) FctDropVar(fct, VarRole::In, id);
   }
   // A node's own variable (its equation went to the node's register) is left with neither
   // equation nor use: it is gone.
   for (const auto& [id, name] : ids_of(fct.Local)) {
-    if (SingleFctOfVar(fct, id) == nullptr && !UsedByEquation(fct, id)) FctDropVar(fct, VarRole::Local, id);
+    if (SingleFctOfVar(fct, id) == nullptr && !OccursInEquations(fct, id))
+      FctDropVar(fct, VarRole::Local, id);
   }
 }
 

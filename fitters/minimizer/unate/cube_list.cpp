@@ -195,4 +195,10 @@ bool cube_list_split_components(CubeContext& ctx, const UnatePolicy& policy, con
   return true;
 }
 
+bool some_cube_full(const CubeStructure& cs, const CubeList& list) {
+  for (int i = 0; i < list.length(); ++i)
+    if (cubes_union_is_full(cs, list.cube(i), list.cofactor_set())) return true;
+  return false;
+}
+
 }  // namespace drom::cube

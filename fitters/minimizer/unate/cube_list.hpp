@@ -68,6 +68,8 @@ int binate_split_select(CubeContext& ctx, const CubeList& list, Word* left, Word
 // ties; none: fatal kFatalNoUnateSplitVar); left := full less the first part of it with a
 // zero, right := full less the variable plus that part. Returns the variable.
 int unate_split_select(CubeContext& ctx, const CubeList& list, Word* left, Word* right);
+// Whether some cube of the list joined with the cofactor is the full cube.
+bool some_cube_full(const CubeStructure& cs, const CubeList& list);
 // The cube with the most parts after joining the cofactor, first on ties; none: fatal
 // kFatalNoLargestCube.
 Word* cube_list_largest_cube(CubeContext& ctx, const CubeList& list);

@@ -8,7 +8,7 @@ namespace drom::cube {
 
 namespace {
 
-Family family_of_one(CubeContext& ctx, const Word* c) {
+Family disjoint_family_of_one(CubeContext& ctx, const Word* c) {
   Family f = sf_create(ctx, 1, ctx.cube.size);
   std::copy_n(c, std::min(set_data_words(c) + 1, f->wsize), f->set_at(0));
   f->count = 1;
@@ -26,7 +26,7 @@ Family cover_sharp(CubeContext& ctx, const UnatePolicy& policy, const SetFamily&
 
 Family cube_disjoint_sharp_cube(CubeContext& ctx, const Word* a, const Word* b) {
   const CubeStructure& cs = ctx.cube;
-  if (!cube_distance_is_zero(cs, a, b)) return family_of_one(ctx, a);
+  if (!cube_distance_is_zero(cs, a, b)) return disjoint_family_of_one(ctx, a);
   PartSetBuffer diff = cube_new_set(ctx);
   PartSetBuffer both = cube_new_set(ctx);
   PartSetBuffer done = cube_new_set(ctx);  // the running mask of the variables already split off
@@ -61,7 +61,7 @@ Family cover_disjoint_sharp_cube(CubeContext& ctx, const SetFamily& t, const Wor
 }
 
 Family cube_disjoint_sharp_cover(CubeContext& ctx, const Word* c, const SetFamily& t) {
-  Family y = family_of_one(ctx, c);
+  Family y = disjoint_family_of_one(ctx, c);
   for (int i = 0; i < t.count; ++i) {
     Family next = cover_disjoint_sharp_cube(ctx, *y, t.set_at(i));
     sf_release(ctx, std::move(y));

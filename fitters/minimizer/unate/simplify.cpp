@@ -27,12 +27,6 @@ PartSetBuffer list_ceiling(CubeContext& ctx, const CubeList& list) {
   return ceiling;
 }
 
-bool some_cube_full(const CubeStructure& cs, const CubeList& list) {
-  for (int i = 0; i < list.length(); ++i)
-    if (cubes_union_is_full(cs, list.cube(i), list.cofactor_set())) return true;
-  return false;
-}
-
 void intersect_all(SetFamily& a, const Word* c) {
   for (int i = 0; i < a.count; ++i) set_intersect(a.set_at(i), a.set_at(i), c);
 }

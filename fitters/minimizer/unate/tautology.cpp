@@ -7,12 +7,6 @@ namespace drom::cube {
 
 namespace {
 
-bool some_cube_full(const CubeStructure& cs, const CubeList& list) {
-  for (int i = 0; i < list.length(); ++i)
-    if (cubes_union_is_full(cs, list.cube(i), list.cofactor_set())) return true;
-  return false;
-}
-
 bool ceiling_is_full(CubeContext& ctx, const CubeList& list) {
   PartSetBuffer ceiling = cube_new_set(ctx);
   set_assign(ceiling.data(), list.cofactor_set());
