@@ -135,7 +135,11 @@ def composed_blif(text, value, masks=None):
 
 def fitted_blif(fitted, given):
     lines, body, outs, ins = composed_blif(fitted, "1", dont_cares(given))
-    _, _, given_outs, _ = composed_blif(given, "1")
+    given_lines, _, given_outs, _ = composed_blif(given, "1")
+    # A given input that no output reads gets no pin in the fitted PLA: declare it all the
+    # same, so that both networks have the same inputs.
+    declared = set(lines[1].split()[1:])
+    lines[1] = " ".join([lines[1]] + [n for n in given_lines[1].split()[1:] if n not in declared])
     for o in list(outs):
         if "_X1" in o:
             other = o.replace("_X1", "_X2", 1)
