@@ -69,7 +69,9 @@ def registered(text):
             lines.append(line)
     body = []
     for cube, values in rows:
-        body.append("-" + cube + " " + "".join(v + "0" if v == "1" else v + "~" for v in values))
+        # The clock column has no meaning in the data rows: '~', since under .type fr a '0'
+        # would put the row in the clock's OFF-set against its ON row below.
+        body.append("-" + cube + " " + "".join(v + "~" for v in values))
     body.append("1" + "-" * len(ins) + " " + "~1" * len(outs))
     return "\n".join(lines + [".p %d" % len(body)] + body + [".e"]) + "\n"
 
