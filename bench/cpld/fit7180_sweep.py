@@ -20,6 +20,7 @@ cubes on the 128 macrocells) and no output reads more than 40 inputs; those that
 are listed with their last error code.
 """
 import argparse
+import concurrent.futures
 import math
 import os
 import re
@@ -68,7 +69,9 @@ def registered(text):
             lines.append(line)
     body = []
     for cube, values in rows:
-        body.append("-" + cube + " " + "".join(v + "0" if v == "1" else v + "~" for v in values))
+        # The clock column has no meaning in the data rows: '~', since under .type fr a '0'
+        # would put the row in the clock's OFF-set against its ON row below.
+        body.append("-" + cube + " " + "".join(v + "~" for v in values))
     body.append("1" + "-" * len(ins) + " " + "~1" * len(outs))
     return "\n".join(lines + [".p %d" % len(body)] + body + [".e"]) + "\n"
 
@@ -139,6 +142,7 @@ def main():
     p.add_argument("--timeout", type=float, default=120)
     p.add_argument("--abc", default=shutil.which("berkeley-abc") or "berkeley-abc")
     p.add_argument("--package", dest="packages", action="append", default=[], help="PQFP160 or PQFP100")
+    p.add_argument("--jobs", type=int, default=1, help="fits run at once (one a core)")
     p.add_argument("folders", nargs="+")
     args = p.parse_args()
     args.tool = os.path.abspath(args.tool)
@@ -148,7 +152,7 @@ def main():
     exact = {}
     for folder in args.folders:
         exact.update(exact_cubes(os.path.join(os.path.dirname(folder.rstrip("/")), "RESULTS.md")))
-    rows = []
+    runs = []
     for label, text, _ in fitter_plas(args.folders, max_outputs=widest, max_pins=widest, **KIT_FORM):
         ins, outs, cubes = read_pla(text)
         key = os.path.splitext(label)[0]
@@ -162,12 +166,21 @@ def main():
                 code_word, io = PACKAGES[package]
                 if pins > io:
                     continue
-                row = fit_one(label, with_device(design, code_word), args, work)
-                row.update(form=form, package=package, bound=bound,
-                           within=minimum <= CUBES_PER_MACROCELL * MACROCELLS and wide <= INPUTS_PER_OUTPUT)
-                rows.append(row)
-                print("%s %s %s %s %.2fs %s" % (label, form, package, row["code"], row["seconds"], row["check"]),
-                      file=sys.stderr)
+                runs.append((label, with_device(design, code_word),
+                             dict(form=form, package=package, bound=bound,
+                                  within=minimum <= CUBES_PER_MACROCELL * MACROCELLS and wide <= INPUTS_PER_OUTPUT)))
+
+    def run(job):
+        label, design, extra = job
+        row = fit_one(label, design, args, work)
+        row.update(extra)
+        print("%s %s %s %s %.2fs %s" % (label, row["form"], row["package"], row["code"], row["seconds"],
+                                        row["check"]), file=sys.stderr, flush=True)
+        return row
+
+    # Each run is its own process: --jobs runs that many at once, the table keeps the files' order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        rows = list(pool.map(run, runs))
     shutil.rmtree(work)
 
     fits = [r for r in rows if r["code"] == 0]

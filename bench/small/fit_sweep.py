@@ -38,8 +38,16 @@ import families  # noqa: E402
 def read_pla(text):
     """(inputs, outputs, rows) of a PLA text; name lists may go on over indented lines."""
     lines = []
+    declared = {".ilb": 0, ".ob": 0}  # the .i and .o counts, once read
     for line in text.splitlines():
-        if lines and line[:1] in (" ", "\t") and lines[-1].split()[:1] in ([".ilb"], [".ob"]):
+        words = line.split()
+        if words[:1] in ([".i"], [".o"]) and len(words) > 1 and words[1].isdigit():
+            declared[".ilb" if words[0] == ".i" else ".ob"] = int(words[1])
+        head = lines[-1].split() if lines else []
+        # An indented line goes on a name list until the list holds the declared count (rows
+        # may be indented too).
+        if (line[:1] in (" ", "\t") and head[:1] in ([".ilb"], [".ob"])
+                and (declared[head[0]] == 0 or len(head) - 1 < declared[head[0]])):
             lines[-1] += " " + line
         else:
             lines.append(line)
@@ -135,7 +143,11 @@ def composed_blif(text, value, masks=None):
 
 def fitted_blif(fitted, given):
     lines, body, outs, ins = composed_blif(fitted, "1", dont_cares(given))
-    _, _, given_outs, _ = composed_blif(given, "1")
+    given_lines, _, given_outs, _ = composed_blif(given, "1")
+    # A given input that no output reads gets no pin in the fitted PLA: declare it all the
+    # same, so that both networks have the same inputs.
+    declared = set(lines[1].split()[1:])
+    lines[1] = " ".join([lines[1]] + [n for n in given_lines[1].split()[1:] if n not in declared])
     for o in list(outs):
         if "_X1" in o:
             other = o.replace("_X1", "_X2", 1)
