@@ -18,6 +18,7 @@
 #include "fitters/cpld/driver/driver_state.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
+#include "fitters/cpld/recover/route_recover.hpp"
 #include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
@@ -427,6 +428,43 @@ TEST(FitPlace, ASmallDesignFitsWithEveryEquationPlacedAndRouted) {
   EXPECT_EQ(inputs, 8);
 }
 
+// Sums of 36 and of 40 inputs: the first routing of their inputs leaves sources without a
+// line, and the recovery's moves let the second routing place every one.
+TEST(FitPlace, RoutingRepairedByTheRecoveryFits) {
+  for (const int inputs : {36, 40}) {
+    Pass pass(WideOrs(1, inputs), "PQFP160");
+    ASSERT_TRUE(FitPrepare(pass.run, pass.fct, "out/place")) << pass.console.str();
+    pass.run.driver.block_input_limit = kBlockInputTop;
+    ASSERT_EQ(FitPlace(pass.run, *pass.fct), pass_state::kFits) << inputs << pass.report.str();
+    EXPECT_FALSE(pass.run.driver.routing_failed) << inputs;
+    EXPECT_EQ(pass.report.str().find("Fail to route"), std::string::npos) << inputs;
+    ExpectPlacedAndRouted(pass);
+  }
+}
+
+// The recovery's last step on the state a failed pass leaves: one report line for each signal
+// its routing pass cannot route, naming the signal and its block.
+TEST(FitPlace, LastRoutingStepReportsEachUnroutedSignalWithItsBlock) {
+  Pass pass(WideOrs(2, 40), "PQFP160");
+  ASSERT_TRUE(FitPrepare(pass.run, pass.fct, "out/place")) << pass.console.str();
+  pass.run.driver.block_input_limit = kBlockInputTop;
+  ASSERT_EQ(FitPlace(pass.run, *pass.fct), pass_state::kRoutingFailed);
+  pass.report.str("");
+  Routing routing;
+  RoutingSourcesRebuild(pass.run, *pass.fct, routing);
+  pass.run.driver.routing_failed = false;
+  LastRoutingStep(pass.run, *pass.fct, routing);
+  EXPECT_TRUE(pass.run.driver.routing_failed);
+  EXPECT_FALSE(pass.run.uim.failure_reporting);
+  std::string expected;
+  for (std::size_t b = 0; b < routing.failures.size(); ++b)
+    for (const int id : routing.failures[b])
+      expected += "Fail to route variable " + fitkit::FctVarById(*pass.fct, id)->name + " in Block " +
+                  std::to_string(b + 1) + "\n";
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(pass.report.str(), expected);
+}
+
 // The site table and the UIM table of one pass, as text.
 std::string Tables(Pass& pass) {
   std::ostringstream text;
@@ -530,7 +568,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        run.RunSettings().pd2 = true;
                                      },
                                      pass_state::kFailedWithoutState, fit_error::kPlacement,
-                                     Unplaced(42, 43)}),
+                                     Unplaced(42, 43)},
+                      // Two sums of 40 inputs each fill a block's 40 lines; the candidate lines of
+                      // block 1's sources collide where no move or exchange of the recovery helps,
+                      // and its last step reports the signal left without a line.
+                      FailedPassCase{"RoutingBeyondRepair", WideOrs(2, 40),
+                                     [](CpldRun& run) { run.RunSettings().device_name = "PQFP160"; },
+                                     [](CpldRun& run) { run.driver.block_input_limit = kBlockInputTop; },
+                                     pass_state::kRoutingFailed, fit_error::kRouting,
+                                     "Fail to route variable i36 in Block 1\n"}),
     [](const ::testing::TestParamInfo<FailedPassCase>& info) { return std::string(info.param.name); });
 
 }  // namespace placement_test
