@@ -1,4 +1,5 @@
 // Expansion to primes, consensus and the small minimiser built on them.
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -49,12 +50,12 @@ DomList CoverMinimize(DomList f, const DomList* d, int n, int flags) {
   // Expand every cube of f and drop the later cubes the prime contains.
   for (std::size_t p = static_cast<std::size_t>(k); p < cubes.size(); ++p) {
     cubes[p] = CubeExpand(cubes[p], r, w);
-    for (std::size_t q = p + 1; q < cubes.size();) {
-      if (PTermContains(cubes[p], cubes[q], w))
-        cubes.erase(cubes.begin() + static_cast<std::ptrdiff_t>(q));
-      else
-        ++q;
-    }
+    // One pass that closes the gaps: erasing the contained cubes one by one moved the rest of
+    // the list for each (quadratic on the large covers a complement gives).
+    const PTerm& prime = cubes[p];
+    const auto next = cubes.begin() + static_cast<std::ptrdiff_t>(p + 1);
+    cubes.erase(std::remove_if(next, cubes.end(), [&](const PTerm& c) { return PTermContains(prime, c, w); }),
+                cubes.end());
   }
 
   // Consensus cubes on each variable, last first, that no cube free of it already covers.

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <iostream>
+#include <unordered_set>
 
 #include "fitters/kit/core/messages.hpp"
 
@@ -19,6 +20,14 @@ void set_code(PTerm& pt, int i, bool a, bool b) {
   const Word m = bit_of(i);
   pt.A[k] = a ? (pt.A[k] | m) : (pt.A[k] & ~m);
   pt.B[k] = b ? (pt.B[k] | m) : (pt.B[k] & ~m);
+}
+
+// A hash of a term's first w words, for the sets of terms seen.
+std::size_t TermHash(const PTerm& pt, int w) {
+  std::size_t h = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(w); ++k)
+    h = (h * 1000003u) ^ ((static_cast<std::size_t>(pt.A[k]) << 32) | pt.B[k]);
+  return h;
 }
 
 // A word of the intersection of two terms that is void somewhere (A set, B clear).
@@ -206,13 +215,21 @@ std::optional<PTerm> PTermAnd(const PTerm& a, const PTerm& b, int w) {
 DomList PTermListProduct(const DomList* l1, const DomList* l2, int w) {
   DomList product;
   if (l1 == nullptr || l2 == nullptr) return product;
+  // The positions of the terms already in the product, so that a repeated term is found
+  // without rescanning the product (a complement by repeated products grows to tens of
+  // thousands of terms). Position 0 stands for the term being looked up.
+  const PTerm* probe = nullptr;
+  const auto term = [&](int pos) -> const PTerm& { return pos == 0 ? *probe : product.at(pos); };
+  const auto hash = [&](int pos) { return TermHash(term(pos), w); };
+  const auto equal = [&](int p, int q) { return PTermEqual(term(p), term(q), w); };
+  std::unordered_set<int, decltype(hash), decltype(equal)> known(16, hash, equal);
   for (const PTerm& a : *l1) {
     for (const PTerm& b : *l2) {
       std::optional<PTerm> both = PTermAnd(a, b, w);
       if (!both) continue;
-      bool known = false;
-      for (const PTerm& t : product) known = known || PTermEqual(t, *both, w);
-      if (!known) product.add(std::move(*both));
+      probe = &*both;
+      if (known.contains(0)) continue;
+      known.insert(product.add(std::move(*both)));
     }
   }
   return product;
