@@ -11,10 +11,14 @@ CpldRun::CpldRun(const DeviceModel& device_model, std::ostream& console)
   kit.host = &host;
 }
 
+void FitReport(CpldRun& run, std::string_view text) {
+  if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
+}
+
 void FitLogBoth(CpldRun& run, const std::string& text) {
   if (text.empty()) return;
   fitkit::MsgPrint(run.kit, text);
-  if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
+  FitReport(run, text);
 }
 
 }  // namespace drom::cpld

@@ -8,6 +8,7 @@
 // variable (frame/fit_signals.hpp); the run polls it at pass and loop boundaries.
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "fitters/cpld/core/cpld_host.hpp"
 #include "fitters/cpld/core/cpld_settings.hpp"
@@ -49,6 +50,8 @@ struct CpldRun {
   int& error_number() { return kit.error_number; }
 };
 
+// Writes text to the report (when the report has a stream).
+void FitReport(CpldRun& run, std::string_view text);
 // Prints text on the console and then in the report (when the report has a stream).
 void FitLogBoth(CpldRun& run, const std::string& text);
 

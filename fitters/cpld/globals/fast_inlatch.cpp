@@ -9,7 +9,6 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/globals/global_resources.hpp"
 #include "fitters/cpld/globals/preassign.hpp"
-#include "fitters/cpld/globals/report_line.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
@@ -77,7 +76,7 @@ std::optional<Pair> FastInlatchPair(CpldRun& run, Fct& fct, int input_id) {
         // A dedicated input has no macrocell whose register it could feed.
         return std::nullopt;
       case NodeMatch::Differs:
-        ReportLine(run, "Input " + input->name + " can not be fast in latch\n");
+        FitReport(run, "Input " + input->name + " can not be fast in latch\n");
         break;
     }
   }

@@ -8,7 +8,6 @@
 #include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/globals/global_resources.hpp"
 #include "fitters/cpld/globals/preassign.hpp"
-#include "fitters/cpld/globals/report_line.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -73,7 +72,7 @@ bool GlobalInputTake(CpldRun& run, const Fct& fct, const std::string& name, Glob
     return true;
   }
   if (sweep == Sweep::All || !required || !required_fails) return true;
-  ReportLine(run, name + " must be placed on global pin\n");
+  FitReport(run, name + " must be placed on global pin\n");
   run.error_number() = fit_error::kReadFailed;
   return false;
 }

@@ -9,7 +9,6 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/devices/device_pins.hpp"
-#include "fitters/cpld/globals/report_line.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
@@ -93,7 +92,7 @@ bool PinPreassignCheck(CpldRun& run, const Fct& fct) {
     else if (settings.pd2 && power_down.count() >= 2 && pin.pin == power_down.at(2))
       message = "## ERROR : Pin assigned to power down pin 2: ";
     if (!message.empty()) {
-      ReportLine(run, message + std::to_string(pin.pin) + "\n");
+      FitReport(run, message + std::to_string(pin.pin) + "\n");
       return false;
     }
     used.add(pin.pin);

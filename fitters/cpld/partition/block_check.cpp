@@ -18,10 +18,6 @@ using namespace fitkit;
 
 namespace {
 
-void ReportLine(CpldRun& run, const std::string& text) {
-  if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
-}
-
 bool AssignedAnywhere(const std::vector<List<SingleFct*>>& assigned, const SingleFct* eq) {
   for (const List<SingleFct*>& list : assigned) {
     if (ListHasElt(&list, eq) != 0) return true;
@@ -51,7 +47,7 @@ bool BlockCheck(CpldRun& run, const Fct& fct) {
     if (eq == nullptr) continue;
     const int block = BlockOfNumber(run, entry.pin);
     if (block < 1 || block > static_cast<int>(assigned.size())) {
-      ReportLine(run, "Bad assignment for output : " + entry.name + "\n");
+      FitReport(run, "Bad assignment for output : " + entry.name + "\n");
       return false;
     }
     // An equation named by two pre-assignments (a register's pin and its data node) is
@@ -71,7 +67,7 @@ bool BlockCheck(CpldRun& run, const Fct& fct) {
     part.remaining = assigned[static_cast<std::size_t>(block - 1)];
     BlockFillAssigned(run, fct, block);
     if (!part.remaining.empty()) {
-      ReportLine(run, RefusalLine(part.failure_reason, block));
+      FitReport(run, RefusalLine(part.failure_reason, block));
       part.failure_reason = 0;
       run.driver.block_input_limit = saved_limit;
       part.remaining = aside;

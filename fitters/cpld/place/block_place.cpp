@@ -90,8 +90,8 @@ void FoldbackPlaceBlock(CpldRun& run, const Fct& fct, int block) {
       placed = true;
     }
     if (!placed) {
-      PlaceReport(run,
-                  "ERROR: can not place a foldback  " + name + " in block " + std::to_string(block) + "\n");
+      FitReport(run,
+                "ERROR: can not place a foldback  " + name + " in block " + std::to_string(block) + "\n");
       run.driver.placement_failed = true;
     }
   }
@@ -112,8 +112,8 @@ bool FoldbackReadsCheck(CpldRun& run, const Fct& fct, int block) {
       for (int k = first; k <= last && !found; ++k)
         found = sites[static_cast<std::size_t>(k)].foldback == name;
       if (found) continue;
-      PlaceReport(run, "ERROR: foldback " + name + " read by " + VarNameOf(fct, var_id) +
-                           " is not in block " + std::to_string(block) + "\n");
+      FitReport(run, "ERROR: foldback " + name + " read by " + VarNameOf(fct, var_id) + " is not in block " +
+                         std::to_string(block) + "\n");
       run.driver.placement_failed = true;
       all = false;
     }

@@ -115,8 +115,8 @@ bool EquationPlace(CpldRun& run, Fct& fct, int var_id, int block) {
   // Every product term of the sum must have a place: a chain that cannot serve them all
   // fails the placement rather than drop logic.
   if (ChainTerms(chain) < terms) {
-    PlaceReport(run, "ERROR: can not place the " + std::to_string(terms) + " product terms of " + pin_name +
-                         " in block " + std::to_string(block) + "\n");
+    FitReport(run, "ERROR: can not place the " + std::to_string(terms) + " product terms of " + pin_name +
+                       " in block " + std::to_string(block) + "\n");
     run.driver.placement_failed = true;
     return false;
   }

@@ -61,8 +61,7 @@ int FitPlace(CpldRun& run, fitkit::Fct& fct) {
   const int cells = LogicReduce(run, fct);
   if (cells > run.device.params.macrocell_count) {
     if (run.RunSettings().logic_doubling)
-      PlaceReport(run,
-                  "# Aborting : Design is large, it contains " + std::to_string(cells) + " Logic Cell\n");
+      FitReport(run, "# Aborting : Design is large, it contains " + std::to_string(cells) + " Logic Cell\n");
     return Failed(run, pass_state::kTooLarge, fit_error::kLogicCells);
   }
 

@@ -112,7 +112,7 @@ void InputPlaceAndRoute(CpldRun& run, Fct& fct, List<List<int>>& by_block_count)
       const McSite* site =
           global ? UimGlobalPinSite(run, name, source) : InputSiteChoose(run, fct, id, source);
       if (site == nullptr) {
-        PlaceReport(run, "Variable : " + name + " can not be placed\n");
+        FitReport(run, "Variable : " + name + " can not be placed\n");
         run.driver.placement_failed = true;
         continue;
       }

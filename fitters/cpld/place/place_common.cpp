@@ -9,10 +9,6 @@
 
 namespace drom::cpld {
 
-void PlaceReport(CpldRun& run, std::string_view text) {
-  if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
-}
-
 std::string VarNameOf(const fitkit::Fct& fct, int id) { return fitkit::FctVarName(&fct, id); }
 
 std::string PinNameOf(CpldRun& run, const fitkit::Fct& fct, int id) {

@@ -10,9 +10,6 @@
 
 namespace drom::cpld {
 
-// Writes the text to the report, when the run has a report stream.
-void PlaceReport(CpldRun& run, std::string_view text);
-
 inline bool HasId(const fitkit::List<int>& list, int id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }

@@ -4,6 +4,7 @@
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/globals/global_resources.hpp"
+#include "fitters/cpld/place/place_common.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/kit/core/list_ops.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
@@ -16,17 +17,15 @@ using namespace fitkit;
 
 namespace {
 
-bool OnList(const List<int>& list, int id) { return ListSearch(&list, id, PtrEqual) != 0; }
-
 // Walks the tree: a leaf that is no foldback joins the inputs once; a foldback is replaced
 // by its own equation's tree, each foldback once per walk (`seen`).
 void CollectInputs(CpldRun& run, const Fct& fct, const FctTree* tree, List<int>& inputs, List<int>& seen) {
   if (tree == nullptr) return;
   if (tree->selector == kVarLeaf) {
     const int id = static_cast<int>(tree->value);
-    if (!OnList(run.prep.foldback, id)) {
+    if (!HasId(run.prep.foldback, id)) {
       ListAddUnique(inputs, id, PtrEqual);
-    } else if (!OnList(seen, id)) {
+    } else if (!HasId(seen, id)) {
       seen.add(id);
       CollectInputs(run, fct, FctTreeOfVar(fct, id), inputs, seen);
     }
@@ -74,7 +73,7 @@ int XorTermCount(CpldRun& run, const Fct& fct, List<int>& inputs, const SingleFc
 
 int EquationPtCount(CpldRun& run, const Fct& fct, const SingleFct& eq, int var_id, List<int>& inputs) {
   int count = 0;
-  if (OnList(run.prep.xor_ids, var_id)) {
+  if (HasId(run.prep.xor_ids, var_id)) {
     count = XorTermCount(run, fct, inputs, eq);
     if (count == 0) return 0;
   } else {
@@ -91,7 +90,7 @@ int ClusterFreeFoldbacks(CpldRun& run, const Fct& fct, int length, int terms, in
   if (terms < 5) return 1;
   const int spare = 5 * length - terms;
   int free = spare < length ? spare : length;
-  if (OnList(run.prep.xor_ids, var_id)) {
+  if (HasId(run.prep.xor_ids, var_id)) {
     List<int> scratch;
     if (ControlTermCount(run, fct, scratch, FctVarName(&fct, var_id)) == 3) --free;
   }
@@ -100,7 +99,7 @@ int ClusterFreeFoldbacks(CpldRun& run, const Fct& fct, int length, int terms, in
 
 TreeForVar FctTreeForVar(CpldRun& run, const Fct& fct, int id) {
   TreeForVar result;
-  if (FctIsLocal(fct, id) && OnList(run.prep.xor_operands, id)) result.tree = FctTreeOfVar(fct, id);
+  if (FctIsLocal(fct, id) && HasId(run.prep.xor_operands, id)) result.tree = FctTreeOfVar(fct, id);
   if (result.tree == nullptr) {
     result.owned = FctTreeNewVar(id);
     result.tree = result.owned.get();

@@ -34,10 +34,6 @@ int PositionOf(CpldRun& run, const Line* line, std::string_view name) {
   return -1;
 }
 
-void ReportLine(CpldRun& run, const char* text) {
-  if (std::ostream* report = run.host.Report().stream; report != nullptr) *report << text;
-}
-
 }  // namespace
 
 bool UimLineHasSource(CpldRun& run, const UimEntry& entry, std::string_view name, int k) {
@@ -52,7 +48,7 @@ int UimSourceIndex(CpldRun& run, const UimEntry& entry) {
 
 int UimFind(CpldRun& run, const UimEntry& entry) {
   const int position = UimSourceIndex(run, entry);
-  if (position < 0) ReportLine(run, "ERROR : UIM not FOUND\n");
+  if (position < 0) FitReport(run, "ERROR : UIM not FOUND\n");
   return position;
 }
 
@@ -62,7 +58,7 @@ int OeUimSourceIndex(CpldRun& run, const UimEntry& oe_line) {
 
 int FuseFindOeUim(CpldRun& run, const UimEntry& oe_line) {
   const int position = OeUimSourceIndex(run, oe_line);
-  if (position < 0) ReportLine(run, "ERROR : OE UIM not FOUND\n");
+  if (position < 0) FitReport(run, "ERROR : OE UIM not FOUND\n");
   return position;
 }
 
