@@ -8,6 +8,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/globals/preassign.hpp"
 #include "fitters/cpld/partition/partition.hpp"
+#include "fitters/cpld/place/place_common.hpp"
 #include "fitters/cpld/place/resource_count.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
@@ -23,8 +24,6 @@ namespace drom::cpld {
 using namespace fitkit;
 
 namespace {
-
-bool OnList(const List<int>& list, int id) { return ListSearch(&list, id, PtrEqual) != 0; }
 
 int ByKey(const SingleFct* a, const SingleFct* b) { return IntCompare(a->user, b->user); }
 
@@ -87,7 +86,7 @@ int PartitionListBuild(CpldRun& run, const Fct& fct, const List<int>& excluded) 
   if (doubling) run.place.deferred = List<SingleFct*>();
   List<int>& foldback = run.prep.foldback;
   foldback.items().erase(
-      std::remove_if(foldback.begin(), foldback.end(), [&](int id) { return OnList(excluded, id); }),
+      std::remove_if(foldback.begin(), foldback.end(), [&](int id) { return HasId(excluded, id); }),
       foldback.end());
   // One more than the buried single-term registers that cannot share a foldback: the trim
   // leaves one deferred equation for each of them.
@@ -96,7 +95,7 @@ int PartitionListBuild(CpldRun& run, const Fct& fct, const List<int>& excluded) 
   for (const VarPtr& var : fct.Out) {
     SingleFct* eq = SingleFctOfVar(fct, var->id);
     if (eq == nullptr || IsAliasOfOther(fct, var->name) || IsSingleTermControl(fct, *var) ||
-        OnList(excluded, var->id))
+        HasId(excluded, var->id))
       continue;
     if (doubling) {
       const bool may_take = MayTakeFoldback(run, fct, var->id);
@@ -112,7 +111,7 @@ int PartitionListBuild(CpldRun& run, const Fct& fct, const List<int>& excluded) 
   }
   for (const VarPtr& var : fct.Local) {
     SingleFct* eq = SingleFctOfVar(fct, var->id);
-    if (eq == nullptr || OnList(foldback, var->id) || OnList(excluded, var->id)) continue;
+    if (eq == nullptr || HasId(foldback, var->id) || HasId(excluded, var->id)) continue;
     cells += KeyAndMcs(run, fct, *eq);
     run.part.remaining.add(eq);
   }

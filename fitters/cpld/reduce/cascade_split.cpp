@@ -26,7 +26,7 @@ int InputsOf(CpldRun& run, const FctTree& sum, int from, int to) {
   List<int> vars;
   for (int pos = from; pos <= to; ++pos) FctTreeCollectVars(sum.sons.at(pos).get(), vars);
   return static_cast<int>(
-      std::count_if(vars.begin(), vars.end(), [&](int v) { return !OnList(run.prep.cascade_nodes, v); }));
+      std::count_if(vars.begin(), vars.end(), [&](int v) { return !HasId(run.prep.cascade_nodes, v); }));
 }
 
 // Moves the first g sons of the sum into a new cascade node read by a leaf at the end.
@@ -118,13 +118,13 @@ void CascadeSplitAll(CpldRun& run, Fct& fct, int input_limit) {
     if (tree == nullptr || FctTreeIsConst(tree) || tree->selector == kVarLeaf ||
         tree->selector == kStructured)
       continue;
-    if (OnList(run.prep.xor_operands, eq->Id)) continue;
+    if (HasId(run.prep.xor_operands, eq->Id)) continue;
     List<int> inputs;
     const int t = EquationPtCount(run, fct, *eq, eq->Id, inputs);
     if (t < 6 || (t % 5 == 0 && run.driver.cascade_attempts == 0)) continue;
     const std::string name = FctVarName(&fct, eq->Id);
     const int controls = HasAliasEntry(fct, name) ? ControlTermCount(run, fct, inputs, name) : 0;
-    const bool on_xor = OnList(run.prep.xor_ids, eq->Id);
+    const bool on_xor = HasId(run.prep.xor_ids, eq->Id);
     const SingleFct* owner = SumOwner(run, fct, *eq);
     if (owner == nullptr) continue;
     const int target = std::max((on_xor ? 4 : 5) - controls, 1);

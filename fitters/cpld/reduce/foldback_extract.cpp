@@ -47,8 +47,8 @@ void FoldbackCandidates(CpldRun& run, Fct& fct) {
   prep.foldback = List<int>();
   for (int pos = 1; pos <= fct.Eqs.count(); ++pos) {
     SingleFct& eq = *fct.Eqs.at(pos);
-    if (!FctIsLocal(fct, eq.Id) || !eq.On || OnList(prep.xor_operands, eq.Id)) continue;
-    if (OnList(prep.soft_buffer_ids, eq.Id) && !OnList(prep.foldback_ids, eq.Id)) continue;
+    if (!FctIsLocal(fct, eq.Id) || !eq.On || HasId(prep.xor_operands, eq.Id)) continue;
+    if (HasId(prep.soft_buffer_ids, eq.Id) && !HasId(prep.foldback_ids, eq.Id)) continue;
     if (FoldbackForm(run, fct, eq)) prep.foldback.add(eq.Id);
   }
 }
@@ -98,7 +98,7 @@ void FoldbackExtract(CpldRun& run, Fct& fct) {
     for (int pos = 1; pos <= fct.Eqs.count(); ++pos) {
       SingleFct& eq = *fct.Eqs.at(pos);
       if (eq.Id == f || !eq.On) continue;
-      if (!OnList(prep.xor_ids, eq.Id)) {
+      if (!HasId(prep.xor_ids, eq.Id)) {
         if (CollapseInto(run, *eq.On, f, *product)) eq.On = FctTreeMinimize(run.kit, fct, eq.On.get());
         continue;
       }
@@ -117,7 +117,7 @@ void FoldbackExtract(CpldRun& run, Fct& fct) {
       continue;
     }
     if (fb != nullptr) FctRemoveSingleFct(fct, fb);
-    if (OnList(prep.foldback_ids, f)) user_collapsed = true;
+    if (HasId(prep.foldback_ids, f)) user_collapsed = true;
   }
   prep.foldback = std::move(kept);
   if (user_collapsed) MsgPrint(run.kit, "Warning : Some user foldbacks are collapsed\n");

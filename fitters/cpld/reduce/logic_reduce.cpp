@@ -40,7 +40,7 @@ void UserFoldbackPolarity(CpldRun& run, Fct& fct) {
     SingleFct* eq = SingleFctOfVar(fct, id);
     if (eq == nullptr || !eq->On) continue;
     kept.add(id);
-    if (OnList(run.prep.foldback, id) || !IsLiteral(Unwrapped(eq->On.get()))) continue;
+    if (HasId(run.prep.foldback, id) || !IsLiteral(Unwrapped(eq->On.get()))) continue;
     bool plain = false;
     for (const auto& other : fct.Eqs)
       if (other->Id != id && PlainLeafInside(other->On.get(), id, true)) plain = true;

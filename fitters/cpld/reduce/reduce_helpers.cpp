@@ -16,8 +16,6 @@ namespace drom::cpld {
 
 using namespace fitkit;
 
-bool OnList(const List<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-
 void DropFromList(List<int>& list, int id) { std::erase(list.items(), id); }
 
 FctTree* UnwrappedNode(FctTree* tree) {
@@ -67,7 +65,7 @@ void MinimizeLocalInPlace(CpldRun& run, Fct& fct) {
 }
 
 SingleFct* SumOwner(CpldRun& run, const Fct& fct, SingleFct& eq) {
-  if (!OnList(run.prep.xor_ids, eq.Id)) return &eq;
+  if (!HasId(run.prep.xor_ids, eq.Id)) return &eq;
   List<int> vars;
   FctTreeCollectVars(eq.On.get(), vars);
   for (const int v : vars) {

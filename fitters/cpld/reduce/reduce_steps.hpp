@@ -2,6 +2,7 @@
 // The steps of the logic-cell reduction, each on the design of the run. The foldback list,
 // the xor list and the user foldback and soft-buffer lists are run.prep's; a step that needs
 // a new design (a minimised or factored copy) moves it into the Fct it was given.
+#include "fitters/cpld/place/place_common.hpp"
 #include "fitters/kit/core/list.hpp"
 #include "fitters/kit/fct/fct.hpp"
 
@@ -60,7 +61,6 @@ int SplitEquation(CpldRun& run, fitkit::Fct& fct, fitkit::SingleFct& eq, int tar
 bool SumCascadeSplit(CpldRun& run, fitkit::Fct& fct, int or_owner, int target, int input_limit);
 
 // Small helpers of the steps.
-bool OnList(const fitkit::List<int>& list, int id);
 void DropFromList(fitkit::List<int>& list, int id);
 // The node under the ANDs and ORs of a single son at the root.
 fitkit::FctTree* UnwrappedNode(fitkit::FctTree* tree);

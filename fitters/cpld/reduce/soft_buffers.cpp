@@ -22,7 +22,7 @@ void SoftBuffersOn(CpldRun& run, Fct& fct) {
     List<int> kept;
     std::ostream* report = run.host.Report().stream;
     for (const int id : prep.foldback_ids) {
-      if (OnList(prep.foldback, id)) {
+      if (HasId(prep.foldback, id)) {
         kept.add(id);
         continue;
       }

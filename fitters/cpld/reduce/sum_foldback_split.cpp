@@ -81,7 +81,7 @@ void ProductOfFoldbacks(CpldRun& run, Fct& fct, int v, List<TreePtr> sum) {
   }
   const FctTree* tree = Unwrapped(eq->On.get());
   const int operands = tree->selector == kAnd ? tree->sons.count() : 1;
-  if (!OnList(run.prep.foldback, v) && (local || operands == literals)) run.prep.foldback.add(v);
+  if (!HasId(run.prep.foldback, v) && (local || operands == literals)) run.prep.foldback.add(v);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ int SplitEquation(CpldRun& run, Fct& fct, SingleFct& eq, int target) {
   const FctTree* root = Unwrapped(eq.On.get());
   if (root == nullptr) return 0;
   if (root->selector == kNot) {
-    if (!FctIsLocal(fct, v) || OnList(run.prep.foldback, v)) return 0;
+    if (!FctIsLocal(fct, v) || HasId(run.prep.foldback, v)) return 0;
     run.prep.foldback.add(v);
     return 1;
   }
@@ -114,7 +114,7 @@ int SplitEquation(CpldRun& run, Fct& fct, SingleFct& eq, int target) {
     if (FctIsLocal(fct, v)) {
       SingleFctOfVar(fct, v)->On = std::move(product);
       InvertVarEverywhere(fct, v);
-      if (!OnList(run.prep.foldback, v)) run.prep.foldback.add(v);
+      if (!HasId(run.prep.foldback, v)) run.prep.foldback.add(v);
       return saving;
     }
     const int fb = NewFoldbackLocal(run, fct, std::move(product));
@@ -152,7 +152,7 @@ int SumFoldbackSplit(CpldRun& run, Fct& fct, int logic_cells) {
     const List<SingleFct*> work = run.part.remaining;
     for (const int r : {1, 2, 3, 4, 0}) {
       for (SingleFct* eq : work) {
-        if (!eq->On || FctTreeNbOccur(eq->On.get(), eq->Id) > 0 || OnList(run.prep.xor_ids, eq->Id)) continue;
+        if (!eq->On || FctTreeNbOccur(eq->On.get(), eq->Id) > 0 || HasId(run.prep.xor_ids, eq->Id)) continue;
         List<int> inputs;
         const int t = EquationPtCount(run, fct, *eq, eq->Id, inputs);
         if (t % 5 != r || (t <= 5 && !IsLocalOrControl(fct, eq->Id))) continue;

@@ -43,7 +43,7 @@ void CollapseCheap(CpldRun& run, Fct& fct, int threshold) {
   for (int pos = 1; pos <= fct.Eqs.count();) {
     SingleFct& eq = *fct.Eqs.at(pos);
     const int id = eq.Id;
-    if (!eq.On || OnList(spared, id) || FctTreeNbOccur(eq.On.get(), id) > 0) {
+    if (!eq.On || HasId(spared, id) || FctTreeNbOccur(eq.On.get(), id) > 0) {
       ++pos;
       continue;
     }

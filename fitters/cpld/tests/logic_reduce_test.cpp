@@ -111,7 +111,7 @@ TEST_P(FoldbackExtractCases, PlainUsesCollapseInvertedOnesStay) {
   Design d(GetParam().eqn);
   const int n = d.id("n");
   FoldbackExtract(d.run, *d.fct);
-  EXPECT_EQ(OnList(d.run.prep.foldback, n), GetParam().stays) << d.text();
+  EXPECT_EQ(HasId(d.run.prep.foldback, n), GetParam().stays) << d.text();
   EXPECT_EQ(SingleFctOfVar(*d.fct, n) != nullptr, GetParam().stays) << d.text();
   EXPECT_TRUE(d.Same()) << d.text();
 }
@@ -154,7 +154,7 @@ TEST(LogicReduce, ASevenTermLocalSplitsAroundFourFoldbacks) {
 TEST(LogicReduce, AShortLocalSumBecomesAProductOfFoldbacks) {
   Design d("INORDER = a b c d e; OUTORDER = y;\ns = a*b + c*d + !e;\ny = s*c + !s*e;\n");
   EXPECT_EQ(SplitEquation(d.run, *d.fct, d.eq("s"), 6), 1);
-  EXPECT_TRUE(OnList(d.run.prep.foldback, d.id("s")));
+  EXPECT_TRUE(HasId(d.run.prep.foldback, d.id("s")));
   EXPECT_EQ(d.tree("s")->selector, kAnd) << d.text();
   EXPECT_TRUE(d.Same()) << d.text();
 }
