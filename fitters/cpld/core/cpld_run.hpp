@@ -13,6 +13,7 @@
 #include "fitters/cpld/core/cpld_host.hpp"
 #include "fitters/cpld/core/cpld_settings.hpp"
 #include "fitters/cpld/driver/driver_state.hpp"
+#include "fitters/cpld/fuse/fuse_state.hpp"
 #include "fitters/cpld/partition/partition_state.hpp"
 #include "fitters/cpld/place/place_state.hpp"
 #include "fitters/cpld/prepare/prep_lists.hpp"
@@ -40,6 +41,8 @@ struct CpldRun {
   PlaceState place;
   PartitionState part;
   UimState uim;
+  // The fuse image the fuse map builds after a fit and the JEDEC writer prints.
+  FuseState fuse;
   // The directory of the program itself (ending in '/'), where the cell libraries lie.
   std::string program_dir;
   // The placement pass and the outputs the driver calls; stand-ins until they are set.

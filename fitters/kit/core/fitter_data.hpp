@@ -3,6 +3,7 @@
 // print, its device resource table (one McSite per macrocell, then the dedicated inputs),
 // its lists of signals implemented in their own ways, and its fitting report (the stream the
 // equation listing goes to, and the figures the fitted PLA writer leaves for it).
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,17 @@ struct McSite {
   int oe_source = 0;               // 6: a product term
   int oe_select = 0;               // 11 to 16 a global OE pin, 17 always, 18 never enabled
   const Gate* reg_gate = nullptr;  // the register's gate, when the macrocell has one
+  // Filled by the fuse map (0 = not used): the use code of each of the five product terms
+  // (1 sum, 2 foldback, 3 clock, 4 reset, 5 set, 6 output enable, 7 clock enable, 19 XOR
+  // input, 24 buried-node term); the clock code (8..10 global clock line 1..3, 17 constant 1,
+  // 18 constant 0); the reset code (4 the global clear pin, 17 or 18 a constant); the kind of
+  // the register gate (the kit's gate kinds); the phase word (1 or -1) of the buried node's
+  // variable. The output-enable code is oe_select, the pin polarity polarity.
+  std::array<int, 5> pt_use{};
+  int clock_code = 0;
+  int reset_code = 0;
+  int gate_kind = 0;
+  int buried_polarity = 0;
 };
 
 // The fitter's lists that the writers read.
