@@ -126,12 +126,18 @@ inline JedecFile parse_jedec(std::string text) {
   while (at != std::string_view::npos && at < body.size()) {
     const std::size_t end = body.find('*', at + 1);
     std::string field;
-    // A line end separates as a blank does ("L%d" on a line of its own, its fuses on the next).
-    for (char c : body.substr(at + 1, end == std::string_view::npos ? body.npos : end - at - 1)) {
-      if (c == '\r' || c == '\n') c = ' ';
+    // A line end inside a field separates as a blank does ("L%d" on a line of its own, its
+    // fuses on the next); one at the field's end adds nothing, so the field keeps its own text.
+    bool line_end = false;
+    for (const char c : body.substr(at + 1, end == std::string_view::npos ? body.npos : end - at - 1)) {
+      if (c == '\r' || c == '\n') {
+        line_end = true;
+        continue;
+      }
+      if (line_end && !field.empty() && c != ' ' && c != '\t' && field.back() != ' ') field += ' ';
+      line_end = false;
       if (!(field.empty() && (c == ' ' || c == '\t'))) field += c;
     }
-    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
     if (!field.empty()) {
       jed.fields.push_back(field);
       if (jed.error.empty()) jedec_detail::apply_field(jed, field);
