@@ -15,12 +15,8 @@ namespace {
 
 constexpr int kFuseAreaMcs = 16;  // macrocells of a block
 constexpr int kFuseAreaRun = 80;
-constexpr std::array<std::array<int, 4>, 6> kFuseAreaGroups{{{16, 12, 14, 11},
-                                                             {9, 6, 13, 10},
-                                                             {20, 18, 8, 21},
-                                                             {7, 19, 22, 5},
-                                                             {23, 4, 3, 15},
-                                                             {0, 1, 17, 2}}};
+constexpr std::array<std::array<int, 4>, 6> kFuseAreaGroups{
+    {{16, 12, 14, 11}, {9, 6, 13, 10}, {20, 18, 8, 21}, {7, 19, 22, 5}, {23, 4, 3, 15}, {0, 1, 17, 2}}};
 
 // Offset of macrocell mc's pair within a 32-fuse pair field, and whether its two bits are
 // written in order.

@@ -13,8 +13,8 @@
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
-#include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
 
 namespace drom::cpld {
@@ -42,7 +42,8 @@ int FuseOeLineOf(CpldRun& run, std::string_view name) {
   const int count = static_cast<int>(run.uim.oe_lines.size());
   for (int k = 0; k < count; ++k) {
     const UimEntry* line = run.uim.oe_lines[static_cast<std::size_t>(k)].get();
-    if (line != nullptr && !IsNone(line->signal) && !line->signal.empty() && FuseCtlSameName(line->signal, name))
+    if (line != nullptr && !IsNone(line->signal) && !line->signal.empty() &&
+        FuseCtlSameName(line->signal, name))
       return k;
   }
   return -1;
@@ -54,12 +55,14 @@ void FuseUseOeLine(CpldRun& run, McSite& site, int index, bool inverted) {
 }
 
 // The variable `id` as a single product term in a slot of the control's use.
-bool FuseControlTerm(FuseMapContext& ctx, McSite& site, const FuseCtl& ctl, const FctTree* tree, bool complemented) {
+bool FuseControlTerm(FuseMapContext& ctx, McSite& site, const FuseCtl& ctl, const FctTree* tree,
+                     bool complemented) {
   const int slot = FusePTermSlot(ctx.run, site, ctl.use);
   return slot >= 0 && FusePTermInputs(ctx, tree, slot, site, complemented);
 }
 
-bool FuseLeafTerm(FuseMapContext& ctx, McSite& site, const FuseCtl& ctl, std::string_view name, bool complemented) {
+bool FuseLeafTerm(FuseMapContext& ctx, McSite& site, const FuseCtl& ctl, std::string_view name,
+                  bool complemented) {
   const int id = fitkit::FctVarIdByName(ctx.fct, std::string(name).c_str());
   if (id == 0) return false;
   const fitkit::TreePtr leaf = fitkit::FctTreeNewVar(id);
@@ -155,7 +158,8 @@ int FuseConstValue(const FctTree* tree) {
   }
   if (tree == nullptr) return -1;
   int value = -1;
-  if (tree->selector == fitkit::kConst && (tree->value == 0 || tree->value == 1)) value = static_cast<int>(tree->value);
+  if (tree->selector == fitkit::kConst && (tree->value == 0 || tree->value == 1))
+    value = static_cast<int>(tree->value);
   if (tree->selector == fitkit::kTrue) value = 1;
   if (tree->selector == fitkit::kFalse) value = 0;
   return value < 0 ? -1 : (inverted ? 1 - value : value);
@@ -202,9 +206,11 @@ int FuseClockLine(FuseMapContext& ctx, const Gate& gate, std::string_view signal
   if (inverted && kind == fitkit::kClockL1) kind = fitkit::kClockL0;
   const bool falling = kind == fitkit::kClockFECK || kind == fitkit::kClockL0;
   int line = position;
-  const bool used_inverted = inverted || gate.clockKind == fitkit::kClockFECK || gate.clockKind == fitkit::kClockL0;
+  const bool used_inverted =
+      inverted || gate.clockKind == fitkit::kClockFECK || gate.clockKind == fitkit::kClockL0;
   bool twoclock = false;
-  for (const std::string& name : ctx.run.RunSettings().twoclock) twoclock = twoclock || FuseCtlSameName(name, signal);
+  for (const std::string& name : ctx.run.RunSettings().twoclock)
+    twoclock = twoclock || FuseCtlSameName(name, signal);
   if (used_inverted && twoclock) line = FuseMoveClock(ctx, position);
   if (falling) FuseNoteInversion(ctx.run, line - 1);
   return kCodeClockLine1 + line - 1;

@@ -36,7 +36,8 @@ bool FuseSetGlobalConfig(CpldRun& run) {
   }
   g[37] = bit(state.inversion[3] == -1);
   for (int line = 6; line >= 1; --line)
-    g[static_cast<std::size_t>(38 + 6 - line)] = bit(state.inversion[static_cast<std::size_t>(3 + line)] == -1);
+    g[static_cast<std::size_t>(38 + 6 - line)] =
+        bit(state.inversion[static_cast<std::size_t>(3 + line)] == -1);
   g[44] = bit(s.pd2);
   g[45] = bit(s.pd1);
   g[46] = bit(s.pin_keep);
@@ -49,7 +50,8 @@ bool FuseSetUes(CpldRun& run) {
   if (ues.empty()) return true;
   std::string& g = run.fuse.fuses.global_config;
   for (int c = 0; c < 2; ++c) {
-    const unsigned value = c < static_cast<int>(ues.size()) ? static_cast<unsigned char>(ues[static_cast<std::size_t>(c)]) : 0U;
+    const unsigned value =
+        c < static_cast<int>(ues.size()) ? static_cast<unsigned char>(ues[static_cast<std::size_t>(c)]) : 0U;
     for (int b = 0; b < 8; ++b) g[static_cast<std::size_t>(8 * c + b)] = (value >> (7 - b)) & 1U ? '1' : '0';
   }
   return true;

@@ -25,14 +25,16 @@ void FuseMapCreate(CpldRun& run, const FuseLayout& layout) {
   const auto candidates = static_cast<std::size_t>(params.uim_candidate_count);
   FuseArray& image = run.fuse.fuses;
   image.pterm_rows.assign(static_cast<std::size_t>(mcs * 5), std::string(2 * kUimLinesPerBlock, '1'));
-  image.foldback_rows.assign(static_cast<std::size_t>(mcs * 5), std::string(static_cast<std::size_t>(per_block), '1'));
+  image.foldback_rows.assign(static_cast<std::size_t>(mcs * 5),
+                             std::string(static_cast<std::size_t>(per_block), '1'));
   std::string config(kDefaultMcConfig);
   const fitkit::FitRunSettings& settings = run.RunSettings();
   if (settings.output_fast.on && settings.output_fast.signals.empty()) config[22] = '0';
   if (settings.mc_power.on && settings.mc_power.signals.empty()) config[8] = '1';
   if (settings.open_collector.on && settings.open_collector.signals.empty()) config[20] = '1';
   image.mc_configs.assign(static_cast<std::size_t>(mcs), config);
-  image.uim_rows.assign(static_cast<std::size_t>(params.block_count * kUimLinesPerBlock), std::string(candidates, '1'));
+  image.uim_rows.assign(static_cast<std::size_t>(params.block_count * kUimLinesPerBlock),
+                        std::string(candidates, '1'));
   for (std::string& row : image.oe_rows) row.assign(candidates, '1');
   image.global_config.assign(52, '1');
   image.config_area.assign(static_cast<std::size_t>(layout.config_size), '1');

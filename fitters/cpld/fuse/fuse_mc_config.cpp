@@ -41,8 +41,11 @@ FuseCfgFacts FuseCfgFactsOf(FuseMapContext& ctx, const McSite& site) {
   const bool has_node = !IsNone(site.node_name);
   const int node_var = has_node ? fitkit::FctVarIdByName(fct, site.node_name.c_str()) : 0;
   FuseCfgFacts f;
-  f.xor_fed = use(2) == kUseXorInput || HasId(run.prep.xor_ids, site.equation != 0 ? site.equation : node_var);
-  const int driving = reg && use(2) != kUseBuried ? FuseDrivingVar(ctx, site) : site.equation != 0 ? site.equation : node_var;
+  f.xor_fed =
+      use(2) == kUseXorInput || HasId(run.prep.xor_ids, site.equation != 0 ? site.equation : node_var);
+  const int driving = reg && use(2) != kUseBuried ? FuseDrivingVar(ctx, site)
+                      : site.equation != 0        ? site.equation
+                                                  : node_var;
   const fitkit::SingleFct* eq = driving != 0 ? fitkit::SingleFctOfVar(fct, driving) : nullptr;
   f.constant1 = eq != nullptr && FuseConstValue(eq->On.get()) == 1;
   f.self_driven = (site.equation != 0 || has_node) && IsNone(site.pterm_owner) && !f.constant1;
@@ -52,7 +55,8 @@ FuseCfgFacts FuseCfgFactsOf(FuseMapContext& ctx, const McSite& site) {
     f.fast_inlatch_pin = FuseCfgListed(run.RunSettings().fast_inlatch.signals, site.pin_signal);
   f.output_pin = !IsNone(site.pin_signal) && site.equation != 0;
   const fitkit::WiringEntry* entry =
-      site.reg_gate != nullptr ? fitkit::WiringFindGateEntryByInput(run.kit, fct, site.reg_gate->data) : nullptr;
+      site.reg_gate != nullptr ? fitkit::WiringFindGateEntryByInput(run.kit, fct, site.reg_gate->data)
+                               : nullptr;
   f.register_not_th = site.reg_mark != "com" && (site.equation != 0 || has_node) && use(2) != kUseBuried &&
                       site.reg_gate != nullptr && (entry == nullptr || entry->kind != fitkit::TH_GATE);
   f.latch_fed = reg && site.reg_gate != nullptr && entry != nullptr && entry->kind == fitkit::L_GATE;
@@ -157,7 +161,8 @@ std::string FuseMcConfig(FuseMapContext& ctx, const McSite& site) {
   set(21, any ? '0' : '1');
   set(22, FuseCfgOption(settings.output_fast, site.pin_signal) ? '0' : '1');
   for (int bit = 0; bit < kConfigBits; ++bit)
-    if (s[static_cast<std::size_t>(bit)] == 'x') s[static_cast<std::size_t>(bit)] = kMcConfigBase[static_cast<std::size_t>(bit)];
+    if (s[static_cast<std::size_t>(bit)] == 'x')
+      s[static_cast<std::size_t>(bit)] = kMcConfigBase[static_cast<std::size_t>(bit)];
   return s;
 }
 

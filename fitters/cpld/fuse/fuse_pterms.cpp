@@ -13,6 +13,7 @@
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/cpld/uim/uim_route.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
@@ -27,16 +28,23 @@ namespace {
 // Whether slot s (0-4) takes the use.
 bool FuseSlotAccepts(int slot, int use) {
   switch (use) {
-    case kUseSum: return true;
-    case kUseFoldback: return slot == 0;
+    case kUseSum:
+      return true;
+    case kUseFoldback:
+      return slot == 0;
     case kUseXorInput:
-    case kUseBuried: return slot == 1;
-    case kUseReset: return slot == 2;
+    case kUseBuried:
+      return slot == 1;
+    case kUseReset:
+      return slot == 2;
     case kUseClock:
-    case kUseClockEnable: return slot == 3;
+    case kUseClockEnable:
+      return slot == 3;
     case kUseSet:
-    case kUseOe: return slot == 4;
-    default: return false;
+    case kUseOe:
+      return slot == 4;
+    default:
+      return false;
   }
 }
 
@@ -44,7 +52,8 @@ bool FuseSlotAccepts(int slot, int use) {
 // no such row.
 int FuseRowIndex(CpldRun& run, const McSite& site, int slot) {
   const int index = (site.macrocell - 1) * 5 + slot;
-  if (site.macrocell < 1 || slot < 0 || slot > 4 || index >= static_cast<int>(run.fuse.fuses.pterm_rows.size())) {
+  if (site.macrocell < 1 || slot < 0 || slot > 4 ||
+      index >= static_cast<int>(run.fuse.fuses.pterm_rows.size())) {
     FitReport(run, "ERROR : internal error: macrocell " + std::to_string(site.macrocell) +
                        " has no product-term row in the image\n");
     return -1;
@@ -52,7 +61,26 @@ int FuseRowIndex(CpldRun& run, const McSite& site, int slot) {
   return index;
 }
 
-bool FuseLiteral(FuseMapContext& ctx, const FctTree& leaf, int slot, McSite& site, bool complemented) {
+bool FuseTermNode(FuseMapContext& ctx, const FctTree* node, int slot, McSite& site, bool& mark, int depth);
+
+// A foldback node that no macrocell of the block feeds back: placement routed the inputs of
+// its product instead, so a true literal stands for the product itself (and a complemented
+// one for a product of one literal). False when that cannot serve the literal.
+bool FuseCollapsedFoldback(FuseMapContext& ctx, int id, int slot, McSite& site, bool complemented,
+                           int depth) {
+  if (depth > 64 || !HasId(ctx.run.prep.foldback, id)) return false;
+  const FctTree* tree = Unwrapped(fitkit::FctTreeOfVar(ctx.fct, id));
+  if (tree == nullptr) return false;
+  bool under_not = false;
+  const bool literal = LiteralVar(tree, under_not) != 0;
+  if (complemented && !literal) return false;
+  if (!literal && tree->selector != fitkit::kAnd) return false;
+  bool mark = complemented;
+  return FuseTermNode(ctx, tree, slot, site, mark, depth + 1);
+}
+
+bool FuseLiteral(FuseMapContext& ctx, const FctTree& leaf, int slot, McSite& site, bool complemented,
+                 int depth) {
   CpldRun& run = ctx.run;
   const std::string var_name = VarNameOf(ctx.fct, static_cast<int>(leaf.value));
   const std::string name = fitkit::FctPinName(run.kit, ctx.fct, var_name);
@@ -71,28 +99,32 @@ bool FuseLiteral(FuseMapContext& ctx, const FctTree& leaf, int slot, McSite& sit
     const int column = per_block > 0 ? (fold->macrocell - 1) % per_block : -1;
     return FuseProgram(run, run.fuse.fuses.foldback_rows[static_cast<std::size_t>(row)], column, "foldback");
   }
-  FitReport(run, "ERROR : Variable " + name + " not routed on the block " + std::to_string(site.block) + "\n");
+  if (fold == nullptr &&
+      FuseCollapsedFoldback(ctx, static_cast<int>(leaf.value), slot, site, complemented, depth))
+    return true;
+  FitReport(run,
+            "ERROR : Variable " + name + " not routed on the block " + std::to_string(site.block) + "\n");
   run.error_number() = fit_error::kUimVariable;
   return false;
 }
 
-bool FuseTermNode(FuseMapContext& ctx, const FctTree* node, int slot, McSite& site, bool& mark) {
+bool FuseTermNode(FuseMapContext& ctx, const FctTree* node, int slot, McSite& site, bool& mark, int depth) {
   if (node == nullptr) return true;
   switch (node->selector) {
     case fitkit::kNot:
       mark = !mark;
-      return node->sons.empty() || FuseTermNode(ctx, node->sons.at(1).get(), slot, site, mark);
+      return node->sons.empty() || FuseTermNode(ctx, node->sons.at(1).get(), slot, site, mark, depth);
     case fitkit::kAnd:
       for (const auto& son : node->sons)
-        if (!FuseTermNode(ctx, son.get(), slot, site, mark)) return false;
+        if (!FuseTermNode(ctx, son.get(), slot, site, mark, depth)) return false;
       return true;
     case fitkit::kVarLeaf: {
       const bool complemented = mark;
       mark = false;
-      return FuseLiteral(ctx, *node, slot, site, complemented);
+      return FuseLiteral(ctx, *node, slot, site, complemented, depth);
     }
     case fitkit::kOr:
-      if (node->sons.count() == 1) return FuseTermNode(ctx, node->sons.at(1).get(), slot, site, mark);
+      if (node->sons.count() == 1) return FuseTermNode(ctx, node->sons.at(1).get(), slot, site, mark, depth);
       FitReport(ctx.run, "ERROR : internal error: a sum inside a product term of macrocell " +
                              std::to_string(site.macrocell) + "\n");
       return false;
@@ -108,7 +140,8 @@ bool TreeSonsSameSelector(const FctTree& node) {
 
 // The variable of a leaf under any number of NOTs, 0 when the node below them is no leaf.
 int FuseLeafVar(const FctTree* node) {
-  while (node != nullptr && node->selector == fitkit::kNot && node->sons.count() == 1) node = node->sons.at(1).get();
+  while (node != nullptr && node->selector == fitkit::kNot && node->sons.count() == 1)
+    node = node->sons.at(1).get();
   return node != nullptr && node->selector == fitkit::kVarLeaf ? static_cast<int>(node->value) : 0;
 }
 
@@ -136,7 +169,7 @@ int FuseLiteralColumn(const FuseLayout& layout, int line, bool complemented) {
 
 bool FusePTermInputs(FuseMapContext& ctx, const FctTree* node, int slot, McSite& site, bool complemented) {
   bool mark = complemented;
-  return FuseTermNode(ctx, node, slot, site, mark);
+  return FuseTermNode(ctx, node, slot, site, mark, 0);
 }
 
 bool FuseSumTerms(FuseMapContext& ctx, const FctTree* tree, int use, McSite& site) {
@@ -184,14 +217,16 @@ bool FuseXorTerms(FuseMapContext& ctx, const fitkit::SingleFct& eq, McSite& site
       return false;
     }
     const fitkit::TreePtr inverted = fitkit::FctTreeNewNot(fitkit::FctTreeCopy(ctx.run.kit, b_tree.tree));
-    return FuseSumTerms(ctx, inverted.get(), kUseXorInput, site) && FuseSumTerms(ctx, a_tree.tree, kUseSum, site);
+    return FuseSumTerms(ctx, inverted.get(), kUseXorInput, site) &&
+           FuseSumTerms(ctx, a_tree.tree, kUseSum, site);
   }
   if (FuseIsOr(Unwrapped(b_tree.tree))) {
     if (FuseIsOr(Unwrapped(a_tree.tree))) {
       FitReport(ctx.run, "Incorrect xor form\n");
       return false;
     }
-    return FuseSumTerms(ctx, a_tree.tree, kUseXorInput, site) && FuseSumTerms(ctx, b_tree.tree, kUseSum, site);
+    return FuseSumTerms(ctx, a_tree.tree, kUseXorInput, site) &&
+           FuseSumTerms(ctx, b_tree.tree, kUseSum, site);
   }
   return FuseSumTerms(ctx, b_tree.tree, kUseXorInput, site) && FuseSumTerms(ctx, a_tree.tree, kUseSum, site);
 }

@@ -16,7 +16,8 @@ using fitkit::McSite;
 bool FuseFoldbackUsed(const McSite& site) { return !IsNone(site.foldback) && site.foldback != "NA"; }
 
 bool FuseSiteUnused(const McSite& site) {
-  return IsNone(site.pin_signal) && IsNone(site.pterm_owner) && IsNone(site.node_name) && !FuseFoldbackUsed(site);
+  return IsNone(site.pin_signal) && IsNone(site.pterm_owner) && IsNone(site.node_name) &&
+         !FuseFoldbackUsed(site);
 }
 
 List<McSite*> BlockMcsOfBlock(CpldRun& run, int block) {

@@ -2,22 +2,34 @@
 // configuration-area positions and literal columns of each build's layout, the UIM rows,
 // product-term slots, sums over cascade chains and the failures with their report lines.
 // Designs are read from small ".tt2" texts onto a hand-made QZV7180 site table.
+#include "fitters/cpld/fuse/fuse_map.hpp"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fitters/cpld/command/fit_command.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/devices/fuse_layout.hpp"
-#include "fitters/cpld/fuse/fuse_map.hpp"
+#include "fitters/cpld/driver/pass_loop.hpp"
 #include "fitters/cpld/fuse/fuse_steps.hpp"
+#include "fitters/cpld/place/placement_stage.hpp"
+#include "fitters/cpld/prepare/preparation.hpp"
 #include "fitters/cpld/uim/uim_route.hpp"
+#include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/param.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::cpld {
 namespace fuse_map_test {
@@ -100,7 +112,8 @@ TEST(FuseMapImage, PresetsSignatureAndDeviceBitsOfADesignWithoutClocks) {
     const char* ues;
     const char* bits;
   };
-  for (const Case& c : {Case{"AB", "0100000101000010"}, Case{"A", "0100000100000000"}, Case{"", "1111111111111111"}}) {
+  for (const Case& c :
+       {Case{"AB", "0100000101000010"}, Case{"A", "0100000100000000"}, Case{"", "1111111111111111"}}) {
     SCOPED_TRACE(c.ues);
     b.run.settings.ues = c.ues;
     FuseMapCreate(b.run, Qzv7180FuseLayout());
@@ -132,18 +145,38 @@ TEST(FuseMapImage, ConfigurationAreaPositionsOfEachBuild) {
   const FuseLayout* l40 = &Qzv7140FuseLayout();
   const FuseLayout* l20 = &Qzv7120FuseLayout();
   const Case cases[] = {
-      {l80, 1, 1, 16, 16}, {l80, 1, 1, 12, 17},  {l80, 1, 2, 12, 18},  {l80, 1, 2, 16, 19},
-      {l80, 1, 16, 14, 48}, {l80, 1, 16, 11, 49}, {l80, 1, 1, 11, 78}, {l80, 1, 1, 14, 79},
-      {l80, 2, 1, 16, 96},  {l80, 3, 1, 9, 16 + 80 * 6},              {l80, 8, 1, 16, 1920 + 16},
-      {l80, 5, 16, 17, 1920 + 23 * 80 + 48}, {l80, 5, 16, 2, 1920 + 23 * 80 + 49},
-      {l40, 1, 16, 16, 16}, {l40, 1, 16, 12, 17}, {l40, 1, 1, 12, 46},  {l40, 1, 1, 16, 47},
-      {l40, 1, 1, 14, 48},  {l40, 1, 1, 11, 49},  {l40, 1, 2, 11, 50},  {l40, 4, 16, 16, 960 + 16},
-      {l40, 3, 1, 17, 960 + 11 * 80 + 48}, {l40, 3, 1, 2, 960 + 11 * 80 + 49},       {l20, 2, 16, 16, 480 + 16}, {l20, 1, 2, 14, 51},
-      {l80, 9, 1, 16, -1}, {l40, 5, 1, 16, -1}, {l20, 1, 17, 0, -1},
+      {l80, 1, 1, 16, 16},
+      {l80, 1, 1, 12, 17},
+      {l80, 1, 2, 12, 18},
+      {l80, 1, 2, 16, 19},
+      {l80, 1, 16, 14, 48},
+      {l80, 1, 16, 11, 49},
+      {l80, 1, 1, 11, 78},
+      {l80, 1, 1, 14, 79},
+      {l80, 2, 1, 16, 96},
+      {l80, 3, 1, 9, 16 + 80 * 6},
+      {l80, 8, 1, 16, 1920 + 16},
+      {l80, 5, 16, 17, 1920 + 23 * 80 + 48},
+      {l80, 5, 16, 2, 1920 + 23 * 80 + 49},
+      {l40, 1, 16, 16, 16},
+      {l40, 1, 16, 12, 17},
+      {l40, 1, 1, 12, 46},
+      {l40, 1, 1, 16, 47},
+      {l40, 1, 1, 14, 48},
+      {l40, 1, 1, 11, 49},
+      {l40, 1, 2, 11, 50},
+      {l40, 4, 16, 16, 960 + 16},
+      {l40, 3, 1, 17, 960 + 11 * 80 + 48},
+      {l40, 3, 1, 2, 960 + 11 * 80 + 49},
+      {l20, 2, 16, 16, 480 + 16},
+      {l20, 1, 2, 14, 51},
+      {l80, 9, 1, 16, -1},
+      {l40, 5, 1, 16, -1},
+      {l20, 1, 17, 0, -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.layout->chip) + " block " + std::to_string(c.block) + " mc " + std::to_string(c.mc) +
-                 " S" + std::to_string(c.bit));
+    SCOPED_TRACE(std::string(c.layout->chip) + " block " + std::to_string(c.block) + " mc " +
+                 std::to_string(c.mc) + " S" + std::to_string(c.bit));
     EXPECT_EQ(FuseConfigAreaPosition(*c.layout, c.block, c.mc, c.bit), c.position);
   }
 }
@@ -156,10 +189,11 @@ TEST(FuseMapImage, LiteralColumnsOfEachBuild) {
     int column;
   };
   const Case cases[] = {
-      {&Qzv7180FuseLayout(), 0, false, 0}, {&Qzv7180FuseLayout(), 1, false, 2}, {&Qzv7180FuseLayout(), 1, true, 3},
-      {&Qzv7140FuseLayout(), 1, false, 2}, {&Qzv7120FuseLayout(), 1, false, 3}, {&Qzv7120FuseLayout(), 1, true, 2},
-      {&Qzv7120FuseLayout(), 2, false, 4}, {&Qzv7120FuseLayout(), 39, true, 78}, {&Qzv7180FuseLayout(), 40, false, -1},
-      {&Qzv7180FuseLayout(), -1, true, -1},
+      {&Qzv7180FuseLayout(), 0, false, 0},   {&Qzv7180FuseLayout(), 1, false, 2},
+      {&Qzv7180FuseLayout(), 1, true, 3},    {&Qzv7140FuseLayout(), 1, false, 2},
+      {&Qzv7120FuseLayout(), 1, false, 3},   {&Qzv7120FuseLayout(), 1, true, 2},
+      {&Qzv7120FuseLayout(), 2, false, 4},   {&Qzv7120FuseLayout(), 39, true, 78},
+      {&Qzv7180FuseLayout(), 40, false, -1}, {&Qzv7180FuseLayout(), -1, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.layout->chip) + " line " + std::to_string(c.line));
@@ -253,7 +287,8 @@ TEST(FuseMapTerms, SumFillsTheCascadeChainFirst) {
     ASSERT_TRUE(FuseSumTerms(ctx, eq->On.get(), kUseSum, head)) << b.report.str();
     const std::array<int, 5> full{1, 1, 1, 1, 1};
     EXPECT_EQ(b.mc(1).pt_use, foldback ? (std::array<int, 5>{2, 1, 1, 1, 1}) : full);
-    EXPECT_EQ(b.mc(2).pt_use, foldback ? (std::array<int, 5>{1, 1, 1, 0, 0}) : (std::array<int, 5>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(b.mc(2).pt_use,
+              foldback ? (std::array<int, 5>{1, 1, 1, 0, 0}) : (std::array<int, 5>{1, 1, 0, 0, 0}));
     EXPECT_EQ(head.pt_use, (std::array<int, 5>{}));
     // Term k of the sum reads line k true (character 2k).
     EXPECT_EQ(b.Row(1, foldback ? 1 : 0), OneZero(80, 0));
@@ -261,6 +296,81 @@ TEST(FuseMapTerms, SumFillsTheCascadeChainFirst) {
     EXPECT_EQ(b.Row(2, foldback ? 2 : 1), OneZero(80, 12));
     EXPECT_EQ(b.Row(3, 0), OneZero(80, -1));
   }
+}
+
+}  // namespace fuse_map_test
+}  // namespace drom::cpld
+
+namespace drom::cpld {
+namespace fuse_map_test {
+
+// Fits a ".tt2" text as the fit command does (set-up, preparation, the driver's passes) and
+// maps it. The report holds the map's lines.
+struct MappedFit {
+  std::ostringstream console, report;
+  CpldRun run{Qzv7180Device(), console};
+  fitkit::FctPtr* fct = nullptr;
+  bool fitted = false, mapped = false;
+
+  MappedFit(const std::string& tt2, const std::filesystem::path& dir) {
+    run.program_dir = std::string(DROM_SHARED_DIR) + "/";
+    run.host.Report().stream = &report;
+    const std::filesystem::path input = dir / "design.tt2";
+    std::ofstream(input) << tt2;
+    const std::string base = (dir / "design").string();
+    std::optional<fitkit::ParamList> params;
+    if (fitkit::ParamListFromString(run.kit, "-i " + input.string() + " -o " + base, params) != 1) return;
+    run.placement = &CpldPlacement();
+    fitkit::KitRunCommand(run.kit, [&] {
+      fct = FitCommandSetUp(run, *params);
+      if (fct == nullptr || !*fct || !FitPrepare(run, *fct, base)) return 0;
+      run.driver.block_input_limit = kBlockInputStart;
+      const fitkit::FctPtr saved = fitkit::FctCopy(run.kit, fct->get());
+      fitted = FitPasses(run, *fct, *saved, run.RunSettings().preassign_mode) == pass_state::kFits;
+      if (!fitted) return 1;
+      CpldPlacement().RaiseUimBlockIndices(run);
+      mapped = FuseMap(run, **fct);
+      return 1;
+    });
+  }
+};
+
+class FuseMapRun : public test_support::ScratchDirTest {};
+
+// A registered counter bit whose reset is a foldback local that placement collapsed into
+// its product (its inputs routed, no macrocell feeding it back): the map succeeds, the
+// register's macrocell is configured with its controls, and every macrocell nothing uses
+// keeps the default configuration.
+TEST_F(FuseMapRun, PlacedDesignMapsWithControlsAndDefaultsElsewhere) {
+  const std::string tt2 = test_support::read_text(std::filesystem::path(DROM_SOURCE_DIR) /
+                                                  "fitters/cpld/tests/fixtures/command/counter.tt2");
+  MappedFit f(tt2, dir_);
+  ASSERT_TRUE(f.fitted) << f.console.str();
+  ASSERT_TRUE(f.mapped) << f.report.str();
+  int used = 0, registers = 0;
+  const std::vector<McSite>& sites = f.run.host.McSites();
+  for (int k = 0; k < 128; ++k) {
+    const McSite& site = sites[static_cast<std::size_t>(k)];
+    const std::string& config = f.run.fuse.fuses.mc_configs[static_cast<std::size_t>(k)];
+    SCOPED_TRACE("macrocell " + std::to_string(k + 1));
+    if (FuseSiteUnused(site)) {
+      EXPECT_EQ(config, "000111000000000101100110");
+      continue;
+    }
+    ++used;
+    if (site.reg_mark != "reg") continue;
+    ++registers;
+    EXPECT_NE(site.reg_gate, nullptr);
+    EXPECT_TRUE(site.pt_use[3] == kUseClock || (site.clock_code >= 8 && site.clock_code <= 10));
+    EXPECT_EQ(config[21], '0');  // product terms in use
+  }
+  EXPECT_GT(used, 0);
+  EXPECT_EQ(registers, 1);
+  // No global clock line moved or inverted unless the clock sits on one: 28-36 as preset
+  // when no line is inverted.
+  const std::string& g = f.run.fuse.fuses.global_config;
+  EXPECT_EQ(g.size(), 52u);
+  EXPECT_EQ(g.substr(0, 16), std::string(16, '1'));
 }
 
 }  // namespace fuse_map_test

@@ -28,7 +28,8 @@ bool UimLookupFoldbackUsed(const McSite& site) { return !IsNone(site.foldback) &
 // holds an equation) or of its buried node.
 const fitkit::Gate* UimLookupGateOf(const fitkit::Fct& fct, const McSite& site) {
   if (site.reg_gate != nullptr) return site.reg_gate;
-  if (site.equation != 0 && !IsNone(site.pin_signal)) return fitkit::WiringFindRegByOutput(fct, site.pin_signal);
+  if (site.equation != 0 && !IsNone(site.pin_signal))
+    return fitkit::WiringFindRegByOutput(fct, site.pin_signal);
   if (!IsNone(site.node_name)) return fitkit::WiringFindRegByOutput(fct, site.node_name);
   return nullptr;
 }
@@ -64,7 +65,8 @@ UimEntry* UimPickSource(CpldRun& run, const fitkit::Fct& fct, const List<UimEntr
 
 const McSite* BlockFindMc(CpldRun& run, std::string_view name, int block) {
   for (const McSite& site : Sites(run))
-    if (site.block == block && UimLookupFoldbackUsed(site) && UimLookupSameName(site.foldback, name)) return &site;
+    if (site.block == block && UimLookupFoldbackUsed(site) && UimLookupSameName(site.foldback, name))
+      return &site;
   return nullptr;
 }
 
@@ -74,7 +76,8 @@ const McSite* GlobalSiteOfKind(CpldRun& run, const List<const McSite*>& global_s
   if (use == 3) pins = DevGclkPins(run);
   if (use == 4) pins = DevGclrPins(run);
   for (const McSite* site : global_sites)
-    if (UimLookupSameName(site->pin_signal, name) && std::find(pins.begin(), pins.end(), site->pin) != pins.end())
+    if (UimLookupSameName(site->pin_signal, name) &&
+        std::find(pins.begin(), pins.end(), site->pin) != pins.end())
       return site;
   return nullptr;
 }
