@@ -10,6 +10,7 @@
 #include "fitters/cpld/uim/uim_state.hpp"
 #include "fitters/kit/core/fitter_data.hpp"
 #include "fitters/kit/core/list.hpp"
+#include "fitters/kit/fct/fct.hpp"
 
 namespace drom::cpld {
 
@@ -47,6 +48,21 @@ bool UimRouteMc(CpldRun& run, const fitkit::McSite& site, bool assign, int form)
 // The distinct source names of the even-numbered and of the odd-numbered block lines, in
 // first-seen order, names that denote no source left out.
 fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run);
+// The routed entries of the block (1-based) that carry the signal, in line order (the
+// block's list is the one whose first entry has that block number).
+fitkit::List<UimEntry*> UimEntriesOfSignal(CpldRun& run, std::string_view name, int block);
+// Of a signal's entries, the one whose line feeds a literal of the variable: with exactly a
+// pin form and a feedback form, the pin form when the variable is the high-impedance output
+// of the register behind them (a gate with both an output and a high-impedance output), else
+// the feedback form; otherwise the first entry. None for no entries.
+UimEntry* UimPickSource(CpldRun& run, const fitkit::Fct& fct, const fitkit::List<UimEntry*>& entries,
+                        std::string_view var_name);
+// The used macrocell of the block whose foldback is the name, or none.
+const fitkit::McSite* BlockFindMc(CpldRun& run, std::string_view name, int block);
+// Of the global-capable sites, the one with that pin signal on a global clock pin (use 3)
+// or the global clear pin (use 4); none for other uses.
+const fitkit::McSite* GlobalSiteOfKind(CpldRun& run, const fitkit::List<const fitkit::McSite*>& global_sites,
+                                       std::string_view name, int use);
 // The block's group limit of the routing recovery (20 in the QZV7180 build).
 int UimGroupLimit(CpldRun& run);
 

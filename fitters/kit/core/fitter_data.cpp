@@ -5,7 +5,8 @@
 namespace drom::fitkit {
 
 List<const McSite*> BlockMcsOfSignal(const std::vector<McSite>& table, const McSite& site) {
-  const std::string& signal = site.pin_signal != "--" ? site.pin_signal : site.node_name;
+  const std::string& signal =
+      site.pin_signal != "--" && site.equation != 0 ? site.pin_signal : site.node_name;
   List<const McSite*> sites;
   for (const McSite& other : table) {
     if (other.block == site.block && StrEqual(other.pterm_owner.c_str(), signal.c_str())) sites.add(&other);

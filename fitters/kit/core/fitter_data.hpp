@@ -74,7 +74,7 @@ struct FitOutputSettings {
 };
 
 // The sites of site's logic block whose product-term owner is site's signal (its pin signal
-// when it has one, else its node name), in table order.
+// when it has one and the site holds an equation, else its node name), in table order.
 List<const McSite*> BlockMcsOfSignal(const std::vector<McSite>& table, const McSite& site);
 
 }  // namespace drom::fitkit
