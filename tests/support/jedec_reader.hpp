@@ -126,8 +126,18 @@ inline JedecFile parse_jedec(std::string text) {
   while (at != std::string_view::npos && at < body.size()) {
     const std::size_t end = body.find('*', at + 1);
     std::string field;
-    for (const char c : body.substr(at + 1, end == std::string_view::npos ? body.npos : end - at - 1))
-      if (c != '\r' && c != '\n' && !(field.empty() && (c == ' ' || c == '\t'))) field += c;
+    // A line end inside a field separates as a blank does ("L%d" on a line of its own, its
+    // fuses on the next); one at the field's end adds nothing, so the field keeps its own text.
+    bool line_end = false;
+    for (const char c : body.substr(at + 1, end == std::string_view::npos ? body.npos : end - at - 1)) {
+      if (c == '\r' || c == '\n') {
+        line_end = true;
+        continue;
+      }
+      if (line_end && !field.empty() && c != ' ' && c != '\t' && field.back() != ' ') field += ' ';
+      line_end = false;
+      if (!(field.empty() && (c == ' ' || c == '\t'))) field += c;
+    }
     if (!field.empty()) {
       jed.fields.push_back(field);
       if (jed.error.empty()) jedec_detail::apply_field(jed, field);

@@ -165,9 +165,17 @@ inline Fn Control(const std::string& signal, int phase, bool absent_value) {
   return NotIf(phase == -1, Column(signal));
 }
 
-// The PLA of fct with its registers cut, on the frame's columns. pushed: the gates whose
+// The functions of a design with its registers cut: the columns they read (`ilb`) and the
+// outputs by name; a node column that an output reads is an output of its own name, which
+// the composed comparison folds into its users.
+struct CutFunctions {
+  std::vector<std::string> ilb;
+  std::vector<std::pair<std::string, Fn>> outputs;
+};
+
+// fct's functions with its registers cut, on the frame's columns. pushed: the gates whose
 // stored value is the complement of the frame's register column.
-inline std::string CutPla(const Fct& fct, const Frame& frame, const std::set<std::string>& pushed) {
+inline CutFunctions CutFunctionsOf(const Fct& fct, const Frame& frame, const std::set<std::string>& pushed) {
   std::map<std::string, Fn> nodes;  // every variable with a function of its own, by column
   for (const auto& sf : fct.Eqs) {
     const fitkit::Var* var = fitkit::FctVarById(fct, sf->Id);
@@ -233,7 +241,12 @@ inline std::string CutPla(const Fct& fct, const Frame& frame, const std::set<std
   for (const std::string& name : seen)
     if (std::find(ilb.begin(), ilb.end(), name) == ilb.end()) ilb.push_back(name);
   for (const std::string& name : reached) outputs.emplace_back(name, nodes.at(name));
+  return {std::move(ilb), std::move(outputs)};
+}
 
+// A PLA of one truth-table row per ON minterm of each output, over the columns `ilb`.
+inline std::string FunctionsPla(const std::vector<std::string>& ilb,
+                                const std::vector<std::pair<std::string, Fn>>& outputs) {
   std::string rows;
   int count = 0;
   for (std::size_t j = 0; j < outputs.size(); ++j) {
@@ -259,6 +272,12 @@ inline std::string CutPla(const Fct& fct, const Frame& frame, const std::set<std
   text += "\n.ob";
   for (const auto& [name, f] : outputs) text += " " + name;
   return text + "\n.p " + std::to_string(count) + "\n" + rows + ".e\n";
+}
+
+// The PLA of fct with its registers cut, on the frame's columns (see CutFunctionsOf).
+inline std::string CutPla(const Fct& fct, const Frame& frame, const std::set<std::string>& pushed) {
+  const CutFunctions cut = CutFunctionsOf(fct, frame, pushed);
+  return FunctionsPla(cut.ilb, cut.outputs);
 }
 
 // berkeley-abc's verdict on two designs cut on the frame of the first (0 equivalent, 1 not,

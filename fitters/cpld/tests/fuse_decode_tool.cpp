@@ -1,0 +1,41 @@
+// zorn71xx_fuse_decode: a bench driver (built with the tests, not installed) that reads a
+// fitted QZV71xx device back through the tests' fuse decoder and has berkeley-abc compare it
+// with the design the fitter was given.
+//   zorn71xx_fuse_decode <device number> <package> <design.jed> <design.pin> <design.tt2>
+// Prints "equivalent" (exit 0) or "not equivalent" with the reason (exit 1); 2 for a wrong
+// command line, a build this tool does not know or berkeley-abc missing.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/fuse_decode_check.hpp"
+#include "tests/support/program_runner.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::cerr
+        << "usage: zorn71xx_fuse_decode <device number> <package> <design.jed> <design.pin> <design.tt2>\n";
+    return 2;
+  }
+  if (std::string(argv[1]) != "7180") {
+    std::cerr << "no device model of the build " << argv[1] << "\n";
+    return 2;
+  }
+  namespace t = drom::test_support;
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("zorn71xx_fuse_decode_" + std::to_string(getpid()));
+  const auto result =
+      drom::cpld::fuse_decoder::DecodeAndCompare(drom::cpld::Qzv7180Device(), argv[2], t::read_text(argv[3]),
+                                                 t::read_text(argv[4]), t::read_text(argv[5]), scratch);
+  std::filesystem::remove_all(scratch);
+  if (result.verdict == 77) {
+    std::cerr << "berkeley-abc is not installed\n";
+    return 2;
+  }
+  std::cout << (result.verdict == 0 ? "equivalent\n" : "not equivalent\n");
+  if (result.verdict != 0) std::cerr << result.diagnostic;
+  return result.verdict == 0 ? 0 : 1;
+}
