@@ -216,10 +216,9 @@ void FitDeviceName(CpldRun& run) {
   for (const std::string_view package : run.device.packages) {
     if (StrEqual(name.c_str(), std::string(package).c_str()) == 1) return;
   }
-  // The QZV7180 build names its default package by the device's code.
-  const std::string shown =
-      run.device.number == "7180" ? "P7180Q100" : std::string(run.device.default_package);
-  fitkit::MsgPrint(run.kit, "Wrong device name, Defaulting to " + shown + "\n");
+  // The QZV7180 build names its default by the device's code, the others by the package.
+  fitkit::MsgPrint(run.kit,
+                   "Wrong device name, Defaulting to " + std::string(run.device.wrong_device_default) + "\n");
   name = std::string(run.device.default_package);
 }
 

@@ -75,10 +75,16 @@ using OeSourceLine = std::array<std::string_view, 27>;
 // block has the same lines.
 using UimSourceLine = std::array<std::string_view, 27>;
 
-// The routines that differ between builds; the defaults do nothing.
+// The routines that differ between builds; the defaults are the QZV7180's.
 class DeviceHooks {
  public:
   virtual ~DeviceHooks() = default;
+  // The part lists of the routing recovery (UimSourceLists): how many there are and which
+  // one the names of a block UIM line (0-39) join. The default: even and odd lines.
+  virtual int UimPartCount() const { return 2; }
+  virtual int UimPartOfLine(int line) const { return line % 2; }
+  // The number a pin pre-assignment names, before it is checked: the default keeps it.
+  virtual int PreassignNumber(int number) const { return number; }
 };
 
 struct DeviceModel {
@@ -102,9 +108,21 @@ struct DeviceModel {
   // macrocell k.
   int foldback_node_base = 300;
   int buried_node_base = 600;
+  // The device the fit command names when the device option matches no package, and the
+  // device line of the usage text.
+  std::string_view wrong_device_default = {};
+  std::string_view usage_device_line = {};
 };
 
-// The QZV7180 build's model.
+// The model's hooks, the defaults when it has none.
+inline const DeviceHooks& DevHooks(const DeviceModel& device) {
+  static const DeviceHooks defaults;
+  return device.hooks != nullptr ? *device.hooks : defaults;
+}
+
+// The models of the QZV7180, QZV7140 and QZV7120 builds.
 const DeviceModel& Qzv7180Device();
+const DeviceModel& Qzv7140Device();
+const DeviceModel& Qzv7120Device();
 
 }  // namespace drom::cpld

@@ -12,18 +12,21 @@ const DeviceHooks kHooks;
 }  // namespace
 
 const DeviceModel& Qzv7180Device() {
-  static const DeviceModel model{.number = "7180",
-                                 .params = {8, 128, 4, 27, 5},
-                                 .packages = kPackages,
-                                 .default_package = "PQFP100",
-                                 .hooks = &kHooks,
-                                 .package_data = qzv7180::kPackages,
-                                 .fallback_package = "PLCC84",
-                                 .other_usable_io = 68,
-                                 .speed = &qzv7180::kSpeed,
-                                 .oe_sources = qzv7180::kOeSources,
-                                 .uim_sources = qzv7180::kUimSources,
-                                 .uim_group_limit = 20};
+  static const DeviceModel model{
+      .number = "7180",
+      .params = {8, 128, 4, 27, 5},
+      .packages = kPackages,
+      .default_package = "PQFP100",
+      .hooks = &kHooks,
+      .package_data = qzv7180::kPackages,
+      .fallback_package = "PLCC84",
+      .other_usable_io = 68,
+      .speed = &qzv7180::kSpeed,
+      .oe_sources = qzv7180::kOeSources,
+      .uim_sources = qzv7180::kUimSources,
+      .uim_group_limit = 20,
+      .wrong_device_default = "P7180Q100",
+      .usage_device_line = "   -device device_name (P7180C68/P7180C84/P7180T100/P7180Q100/P7180Q160)\n"};
   return model;
 }
 

@@ -2,22 +2,11 @@
 // speed-grade delays and the sources of the six global output-enable lines.
 #include "fitters/cpld/devices/qzv7180_tables.hpp"
 
+#include "fitters/cpld/devices/package_pin_rows.hpp"
+
 namespace drom::cpld::qzv7180 {
 
 namespace {
-
-// The package pin table of one package: the 128 macrocell rows (block, macrocell, pin), then
-// the dedicated rows: global clock 2 / output enable 2, global clear, output enable 1,
-// global clock 1.
-constexpr std::array<PackagePinRow, kPinRows> PinRows(const std::array<int, kMacrocells>& macrocell_pins,
-                                                      const std::array<int, kDedicatedRowCount>& dedicated) {
-  std::array<PackagePinRow, kPinRows> rows{};
-  for (int k = 0; k < kMacrocells; ++k)
-    rows[static_cast<std::size_t>(k)] = {k / 16 + 1, k + 1, macrocell_pins[static_cast<std::size_t>(k)]};
-  for (int k = 0; k < kDedicatedRowCount; ++k)
-    rows[static_cast<std::size_t>(kMacrocells + k)] = {0, 0, dedicated[static_cast<std::size_t>(k)]};
-  return rows;
-}
 
 // PLCC68: the pins of macrocells 1 to 128 (0: buried), a block a line.
 constexpr std::array<int, kMacrocells> kMacrocellPinsPlcc68 = {
@@ -62,11 +51,11 @@ constexpr std::array<int, kMacrocells> kMacrocellPinsPqfp160 = {
     122, 123, 128, 129, 0,   130, 131, 0,   132, 134, 135, 136, 0,   137,
 };
 
-constexpr auto kRowsPlcc68 = PinRows(kMacrocellPinsPlcc68, {2, 1, 68, 67});
-constexpr auto kRowsPlcc84 = PinRows(kMacrocellPinsPlcc84, {2, 1, 84, 83});
-constexpr auto kRowsPqfp100 = PinRows(kMacrocellPinsPqfp100, {92, 91, 90, 89});
-constexpr auto kRowsTqfp100 = PinRows(kMacrocellPinsTqfp100, {90, 89, 88, 87});
-constexpr auto kRowsPqfp160 = PinRows(kMacrocellPinsPqfp160, {142, 141, 140, 139});
+constexpr auto kRowsPlcc68 = PackagePinRows(kMacrocellPinsPlcc68, {2, 1, 68, 67});
+constexpr auto kRowsPlcc84 = PackagePinRows(kMacrocellPinsPlcc84, {2, 1, 84, 83});
+constexpr auto kRowsPqfp100 = PackagePinRows(kMacrocellPinsPqfp100, {92, 91, 90, 89});
+constexpr auto kRowsTqfp100 = PackagePinRows(kMacrocellPinsTqfp100, {90, 89, 88, 87});
+constexpr auto kRowsPqfp160 = PackagePinRows(kMacrocellPinsPqfp160, {142, 141, 140, 139});
 
 }  // namespace
 

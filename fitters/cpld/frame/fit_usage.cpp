@@ -10,12 +10,6 @@
 namespace drom::cpld {
 namespace {
 
-const char* DeviceLine(std::string_view number) {
-  if (number == "7180") return "   -device device_name (P7180C68/P7180C84/P7180T100/P7180Q100/P7180Q160)\n";
-  if (number == "7120") return "   -device (or -dev) device_name (P7120C44/P7120T44)\n";
-  return "   -device device_name (P7140C44/P7140T44/P7140C68/P7140C84/P7140Q100/P7140T100)\n";
-}
-
 constexpr const char* kAdvancedLines[] = {
     "   -strategy c [command file name]\n",
     "   -strategy ifmt (input file format) [TT2 | edif]\n",
@@ -57,13 +51,14 @@ constexpr const char* kAdvancedLines[] = {
 
 int FitUsage(CpldRun& run) {
   fitkit::KitRun& kit = run.kit;
-  // The program's own name on this system: "zorn7180", without a DOS extension.
+  // The program's own name on this system ("zorn7180", "zorn7140", "zorn7120"), without a
+  // DOS extension.
   fitkit::MsgPrint(kit,
                    " Usage: zorn" + std::string(run.device.number) + " [-i] input_file[.tt2] {options}\n");
   fitkit::MsgPrint(kit, " Options:\n");
   fitkit::MsgPrint(kit, "   -help\n");
   fitkit::MsgPrint(kit, "   -o output_file_name (for *.tt3 and *.jed)\n");
-  fitkit::MsgPrint(kit, DeviceLine(run.device.number));
+  fitkit::MsgPrint(kit, std::string(run.device.usage_device_line));
   fitkit::MsgPrint(kit, "   -module module_name\n");
   fitkit::MsgPrint(kit, "   -preassign TRY|keep|ignore (pin preassignment options)\n");
   fitkit::MsgPrint(kit, "   -silent (no message on screen)\n");

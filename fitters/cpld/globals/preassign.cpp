@@ -50,13 +50,8 @@ bool NumberPreassigned(CpldRun& run, int number) {
 }
 
 bool PinNumberValid(CpldRun& run, int& number) {
-  // The QZV7120 numbers its foldback and buried nodes from the package's own count.
-  if (run.device.number == "7120") {
-    if (number >= 45 && number <= 76)
-      number += 256;
-    else if (number >= 77 && number <= 108)
-      number += 524;
-  }
+  // A build may number its nodes in its own way (the QZV7120 from the package's pin count).
+  number = DevHooks(run.device).PreassignNumber(number);
   // Macrocells without a pin and dedicated inputs carry 0 in the fields compared below, so
   // a number that comes to 0 names nothing.
   const int buried = run.device.buried_node_base, foldback = run.device.foldback_node_base;

@@ -1,9 +1,11 @@
-// The QZV7180 device model: the invariants of its tables, the output-enable pin list, the
-// dedicated pins, the pin records, the I/O budget, the speed-grade delays and node sites;
-// and the device records of the shipped library, which the compiler uses for this device.
+// The device models of the QZV7180, QZV7140 and QZV7120 builds: the invariants of their
+// tables, the output-enable pin lists, the dedicated pins, the pin records, the I/O budget,
+// the speed-grade delays and node sites; and the device records of the shipped library,
+// which the compiler uses for these devices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,6 +16,7 @@
 #include "fitters/cpld/devices/device_checks.hpp"
 #include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/devices/device_timing.hpp"
+#include "fitters/cpld/devices/fuse_layout.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/simout/sim_model.hpp"
@@ -25,51 +28,71 @@ namespace device_test {
 namespace fs = std::filesystem;
 
 const DeviceModel& Model() { return Qzv7180Device(); }
+// The three builds.
+const std::vector<const DeviceModel*>& Builds() {
+  static const std::vector<const DeviceModel*> builds{&Qzv7180Device(), &Qzv7140Device(), &Qzv7120Device()};
+  return builds;
+}
 
 std::vector<int> ToVector(const fitkit::List<int>& list) { return {list.begin(), list.end()}; }
 
 // A run on a package, its console captured.
 struct PackageRun {
-  explicit PackageRun(const std::string& package) { run.RunSettings().device_name = package; }
+  explicit PackageRun(const std::string& package, const DeviceModel& model = Model()) : run(model, console) {
+    run.RunSettings().device_name = package;
+  }
   std::ostringstream console;
-  CpldRun run{Model(), console};
+  CpldRun run;
 };
 
-TEST(DeviceTables, PinsAreUniqueInsideThePackageAndAgreeWithTheFunctionTable) {
-  ASSERT_EQ(Model().package_data.size(), Model().packages.size());
-  for (std::size_t p = 0; p < Model().package_data.size(); ++p) {
-    const PackageData& package = Model().package_data[p];
-    SCOPED_TRACE(std::string(package.name));
-    EXPECT_EQ(package.name, Model().packages[p]);
-    ASSERT_EQ(package.pins.size(), 132u);
-    std::set<int> pins, macrocell_pins;
-    for (std::size_t k = 0; k < package.pins.size(); ++k) {
-      const PackagePinRow& row = package.pins[k];
-      if (k < 128) {
-        EXPECT_EQ(row.kind, static_cast<int>(k) / 16 + 1);
-        EXPECT_EQ(row.index, static_cast<int>(k) + 1);
-        if (row.pin != 0) macrocell_pins.insert(row.pin);
-      } else {
-        EXPECT_EQ(row.kind, 0);
-        EXPECT_EQ(row.index, 0);
-      }
-      if (row.pin == 0) continue;
-      EXPECT_GE(row.pin, 1);
-      EXPECT_LE(row.pin, package.pin_count);
-      EXPECT_TRUE(pins.insert(row.pin).second) << "pin " << row.pin << " twice";
+// One package of a build: macrocell rows in order (block, macrocell number), then the four
+// dedicated rows; every pin within the package and on one row only, so no dedicated pin is
+// on a macrocell row; the I/O budget is the macrocell pins and the four dedicated inputs;
+// global clock 3, JTAG and power-down pins are macrocell pins.
+void ExpectPackageInvariants(const PackageData& package, std::size_t macrocells) {
+  ASSERT_EQ(package.pins.size(), macrocells + 4);
+  std::set<int> pins, macrocell_pins;
+  for (std::size_t k = 0; k < package.pins.size(); ++k) {
+    const PackagePinRow& row = package.pins[k];
+    if (k < macrocells) {
+      EXPECT_EQ(row.kind, static_cast<int>(k) / 16 + 1);
+      EXPECT_EQ(row.index, static_cast<int>(k) + 1);
+      if (row.pin != 0) macrocell_pins.insert(row.pin);
+    } else {
+      EXPECT_EQ(row.kind, 0);
+      EXPECT_EQ(row.index, 0);
     }
-    EXPECT_EQ(static_cast<int>(macrocell_pins.size()) + 4, package.usable_io);
-    const DedicatedPins& d = package.dedicated;
-    // Dedicated rows: global clock 2 (= output enable 2), global clear, output enable 1, clock 1.
-    EXPECT_EQ(package.pins[128].pin, d.global_clocks[1]);
-    EXPECT_EQ(package.pins[129].pin, d.global_clear);
-    EXPECT_EQ(package.pins[130].pin, d.oe1);
-    EXPECT_EQ(package.pins[131].pin, d.global_clocks[0]);
-    EXPECT_EQ(d.oe2, d.global_clocks[1]);
-    std::vector<int> on_macrocells{d.global_clocks[2]};
-    on_macrocells.insert(on_macrocells.end(), d.jtag.begin(), d.jtag.end());
-    on_macrocells.insert(on_macrocells.end(), d.power_down.begin(), d.power_down.end());
-    for (int pin : on_macrocells) EXPECT_TRUE(macrocell_pins.count(pin)) << "pin " << pin;
+    if (row.pin == 0) continue;
+    EXPECT_GE(row.pin, 1);
+    EXPECT_LE(row.pin, package.pin_count);
+    EXPECT_TRUE(pins.insert(row.pin).second) << "pin " << row.pin << " twice";
+  }
+  EXPECT_EQ(static_cast<int>(macrocell_pins.size()) + 4, package.usable_io);
+  const DedicatedPins& d = package.dedicated;
+  // Dedicated rows: global clock 2 (= output enable 2), global clear, output enable 1, clock 1.
+  EXPECT_EQ(package.pins[macrocells].pin, d.global_clocks[1]);
+  EXPECT_EQ(package.pins[macrocells + 1].pin, d.global_clear);
+  EXPECT_EQ(package.pins[macrocells + 2].pin, d.oe1);
+  EXPECT_EQ(package.pins[macrocells + 3].pin, d.global_clocks[0]);
+  EXPECT_EQ(d.oe2, d.global_clocks[1]);
+  std::vector<int> on_macrocells{d.global_clocks[2]};
+  on_macrocells.insert(on_macrocells.end(), d.jtag.begin(), d.jtag.end());
+  on_macrocells.insert(on_macrocells.end(), d.power_down.begin(), d.power_down.end());
+  for (int pin : on_macrocells) EXPECT_TRUE(macrocell_pins.count(pin)) << "pin " << pin;
+}
+
+TEST(DeviceTables, PinsAreUniqueInsideThePackageAndAgreeWithTheFunctionTable) {
+  for (const DeviceModel* build : Builds()) {
+    const DeviceModel& model = *build;
+    ASSERT_EQ(model.package_data.size(), model.packages.size());
+    const auto macrocells = static_cast<std::size_t>(model.params.macrocell_count);
+    EXPECT_EQ(model.params.macrocell_count, 16 * model.params.block_count);
+    for (std::size_t p = 0; p < model.package_data.size(); ++p) {
+      const PackageData& package = model.package_data[p];
+      SCOPED_TRACE(std::string(model.number) + " " + std::string(package.name));
+      EXPECT_EQ(package.name, model.packages[p]);
+      ExpectPackageInvariants(package, macrocells);
+    }
   }
 }
 
@@ -124,6 +147,92 @@ TEST(DeviceTables, OeSourceNamesNameMacrocellsOfTheirBlock) {
   }
 }
 
+// Every build: the candidates of its UIM lines (40) and global OE lines (6) name a macrocell
+// of the build under its own block's letter or a global name; the candidates past the
+// build's count are empty. (The QZV7180's "E88fb" is the one exception, uim_model_test.)
+TEST(DeviceTables, EveryBuildsCandidatesNameItsMacrocellsOrGlobals) {
+  const std::regex form("([A-H])([0-9]+)(p|fb)");
+  for (const DeviceModel* build : Builds()) {
+    SCOPED_TRACE(std::string(build->number));
+    ASSERT_EQ(build->uim_sources.size(), 40u);
+    ASSERT_EQ(build->oe_sources.size(), 6u);
+    const auto count = static_cast<std::size_t>(build->params.uim_candidate_count);
+    std::vector<std::string> wrong;
+    auto check = [&](std::span<const std::string_view> line, bool oe) {
+      for (std::size_t k = 0; k < line.size(); ++k) {
+        const std::string text(line[k]);
+        std::cmatch m;
+        if (k >= count) {
+          if (!text.empty()) wrong.push_back(text);
+        } else if (std::regex_match(text.c_str(), m, form)) {
+          const int macrocell = std::stoi(m[2]);
+          if (macrocell > build->params.macrocell_count || m[1].str()[0] - 'A' != (macrocell - 1) / 16)
+            wrong.push_back(text);
+        } else if (!(text == "GND" || text == "OE1" || text == "OE2" || (oe && text == "XXXX") ||
+                     (!oe && (text == "GCLK" || text == "GCLR")))) {
+          wrong.push_back(text);
+        }
+      }
+    };
+    for (const UimSourceLine& line : build->uim_sources) check(line, false);
+    for (const OeSourceLine& line : build->oe_sources) check(line, true);
+    EXPECT_EQ(wrong,
+              (build->number == "7180" ? std::vector<std::string>{"E88fb"} : std::vector<std::string>{}));
+  }
+}
+
+// The QZV7140 and QZV7120: package codes, pin counts, I/O budgets (36 for a name of no
+// package), the build's number, and the fallback of the pin table to PLCC44.
+TEST(DeviceTables, VariantCodesBudgetsAndFallback) {
+  struct Case {
+    const DeviceModel& model;
+    const char* package;
+    const char* code;
+    int pins, usable_io;
+  } cases[] = {
+      {Qzv7140Device(), "PLCC44", "P7140C44", 44, 36},    {Qzv7140Device(), "TQFP44", "P7140T44", 44, 36},
+      {Qzv7140Device(), "PLCC68", "P7140C68", 68, 52},    {Qzv7140Device(), "PLCC84", "P7140C84", 84, 68},
+      {Qzv7140Device(), "PQFP100", "P7140Q100", 100, 68}, {Qzv7140Device(), "TQFP100", "P7140T100", 100, 68},
+      {Qzv7120Device(), "PLCC44", "P7120C44", 44, 36},    {Qzv7120Device(), "TQFP44", "P7120T44", 44, 36}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model.number) + " " + c.package);
+    PackageRun r(c.package, c.model);
+    EXPECT_EQ(r.run.host.DevPackageCode(), std::optional<std::string>(c.code));
+    ASSERT_NE(DevCurrentPackage(r.run), nullptr);
+    EXPECT_EQ(DevCurrentPackage(r.run)->pin_count, c.pins);
+    r.run.RunSettings().jtag = false;
+    EXPECT_EQ(DevIoLimit(r.run), c.usable_io);
+  }
+  for (const DeviceModel* build : {&Qzv7140Device(), &Qzv7120Device()}) {
+    SCOPED_TRACE(std::string(build->number));
+    EXPECT_EQ(DevNumber(*build), std::string(build->number));
+    EXPECT_EQ(build->default_package, "PLCC44");
+    for (const char* other : {"PQFP160", ""}) {
+      PackageRun r(other, *build);
+      EXPECT_EQ(r.run.host.DevPackageCode(), std::nullopt);
+      r.run.RunSettings().jtag = true;
+      EXPECT_EQ(DevIoLimit(r.run), 36 - 4);
+    }
+    struct Fallback {
+      const char* name;
+      const char* warning;
+    } fallbacks[] = {{"", "Warning: device not specified, defaulting to  PLCC44\n"},
+                     {"PQFP160", "Warning: wrong device name, defaulting to  PLCC44\n"}};
+    for (const Fallback& f : fallbacks) {
+      PackageRun r(f.name, *build);
+      const fitkit::List<PackagePin> records = DevPinTable(r.run);
+      EXPECT_EQ(r.console.str(), f.warning);
+      EXPECT_EQ(r.run.RunSettings().device_name, "PLCC44");
+      EXPECT_EQ(records.count(), build->params.macrocell_count + 4);
+    }
+  }
+  EXPECT_EQ(DevMcPin(Qzv7140Device(), "plcc44", 0), 12);
+  EXPECT_EQ(DevMcPin(Qzv7140Device(), "TQFP100", 63), 85);
+  EXPECT_EQ(DevMcPin(Qzv7140Device(), "TQFP100", 64), 0);
+  EXPECT_EQ(DevMcPin(Qzv7120Device(), "TQFP44", 31), 18);
+  EXPECT_EQ(DevMcPin(Qzv7120Device(), "TQFP44", 32), 0);
+}
+
 // The output-enable list as the device tables print it: the same pins up to the last four
 // of the sixth global OE line, which the printed lists take from the neighbouring
 // macrocells (PLCC84 prints 75 29 56 63 where line 6 names the pins 76 28 57 64); PLCC68
@@ -174,6 +283,40 @@ TEST(DeviceOePins, DerivedFromTheGlobalOeSources) {
     EXPECT_EQ(DevPinOfKind(r.run, kPinKindOutputEnable, 1), package.dedicated.oe2);
     EXPECT_EQ(DevPinOfKind(r.run, kPinKindOutputEnable, 29), expected.back());
     EXPECT_EQ(DevPinOfKind(r.run, kPinKindOutputEnable, 30), 0);
+  }
+}
+
+// The QZV7140 and QZV7120 print their output-enable lists as the rule derives them from
+// their global OE tables: OE1, OE2, then 19 (QZV7140) or 12 (QZV7120) macrocell pins.
+TEST(DeviceOePins, VariantListsAsPrintedAreDerived) {
+  struct Case {
+    const DeviceModel& model;
+    const char* package;
+    std::vector<int> printed;
+  } cases[] = {
+      {Qzv7140Device(), "PLCC44", {44, 2,  34, 28, 17, 11, 39, 6,  14, 31, 5,
+                                   16, 29, 40, 4,  41, 20, 37, 25, 21, 8}},
+      {Qzv7140Device(), "TQFP44", {38, 40, 28, 22, 11, 5,  33, 44, 8,  25, 43,
+                                   10, 23, 34, 42, 35, 14, 31, 19, 15, 2}},
+      {Qzv7140Device(), "PLCC68", {68, 2,  52, 42, 27, 17, 59, 9,  20, 49, 5,
+                                   25, 44, 64, 4,  65, 32, 55, 37, 33, 14}},
+      {Qzv7140Device(), "PLCC84", {84, 2,  65, 52, 33, 20, 73, 10, 25, 60, 6,
+                                   31, 54, 79, 4,  81, 39, 68, 46, 41, 17}},
+      {Qzv7140Device(), "PQFP100", {90, 92, 67, 50, 31, 14, 77, 100, 19, 62, 96,
+                                    27, 54, 85, 94, 87, 37, 70, 44,  39, 11}},
+      {Qzv7140Device(), "TQFP100", {88, 90, 65, 48, 29, 12, 75, 98, 17, 60, 94,
+                                    25, 52, 83, 92, 85, 35, 68, 42, 37, 9}},
+      {Qzv7120Device(), "PLCC44", {44, 2, 17, 28, 16, 29, 18, 27, 20, 25, 40, 5, 34, 11}},
+      {Qzv7120Device(), "TQFP44", {38, 40, 11, 22, 10, 23, 12, 21, 14, 19, 34, 43, 28, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model.number) + " " + c.package);
+    PackageRun r(c.package, c.model);
+    EXPECT_EQ(ToVector(DevOePins(r.run)), c.printed);
+    const PackageData& package = *DevCurrentPackage(r.run);
+    EXPECT_EQ(DevOePinList(c.model, package), c.printed);
+    EXPECT_EQ(DevPinOfKind(r.run, kPinKindOutputEnable, 0), package.dedicated.oe1);
+    EXPECT_EQ(DevPinOfKind(r.run, kPinKindOutputEnable, 1), package.dedicated.oe2);
   }
 }
 
@@ -331,6 +474,34 @@ TEST(DeviceTiming, SpeedIndexFromTheSpeedGrade) {
   }
 }
 
+// The QZV7140 keeps the QZV7180's delays; the QZV7120's setup, hold, buffers and registers
+// 3 to 5 differ at some speed indexes.
+TEST(DeviceTiming, VariantSpeedTables) {
+  EXPECT_EQ(Qzv7140Device().speed, Qzv7180Device().speed);
+  struct Case {
+    int speed_grade;
+    int setup, hold;
+  } cases[] = {{0, 3, 2}, {1, 3, 3}, {2, 4, 4}, {3, 5, 5}, {4, 5, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed_grade);
+    PackageRun r("PLCC44", Qzv7120Device());
+    r.run.RunSettings().speed_grade = c.speed_grade;
+    EXPECT_EQ(r.run.host.DevSetupTime(), c.setup);
+    EXPECT_EQ(r.run.host.DevHoldTime(), c.hold);
+  }
+  using namespace fitkit;
+  const SpeedTables& speed = *Qzv7120Device().speed;
+  SimCell reg = Cell(kSimDReg, 6);
+  DevNodeDelays(speed, 4, reg, 0);
+  EXPECT_EQ(Delays(reg), (std::vector<int>{0, 2, 5, 5, 7, 0}));
+  SimCell tri = Cell(kSimTri, 2);
+  DevNodeDelays(speed, 4, tri, 0);
+  EXPECT_EQ(Delays(tri), (std::vector<int>{7, 7}));
+  SimCell gate = Cell(kSimAnd, 2);
+  DevNodeDelays(speed, 4, gate, 0);
+  EXPECT_EQ(Delays(gate), (std::vector<int>{8, 8}));  // as the QZV7180
+}
+
 TEST(DeviceTiming, NodeDelaysByCellKindAndMode) {
   using namespace fitkit;
   struct Case {
@@ -384,6 +555,17 @@ TEST(DeviceNodes, OnlyTheFittersRangesNameASite) {
   }
 }
 
+// The smaller builds: 300 + k and 600 + k up to their own macrocell count.
+TEST(DeviceNodes, VariantRangesEndAtTheBuildsMacrocells) {
+  EXPECT_EQ(DevNodeSite(Qzv7140Device(), 364)->macrocell, 64);
+  EXPECT_FALSE(DevNodeSite(Qzv7140Device(), 365).has_value());
+  EXPECT_TRUE(DevNodeSite(Qzv7140Device(), 664)->buried);
+  EXPECT_FALSE(DevNodeSite(Qzv7140Device(), 665).has_value());
+  EXPECT_EQ(DevNodeSite(Qzv7120Device(), 632)->macrocell, 32);
+  EXPECT_FALSE(DevNodeSite(Qzv7120Device(), 333).has_value());
+  EXPECT_FALSE(DevNodeSite(Qzv7120Device(), 80).has_value());  // pre-assignments renumber it
+}
+
 // The device records: one per package, compiled by `drom -j` into a ".tt2" that the kit
 // reads without a message, every extension text known to the kit's reader, and the pin
 // count of the fitter's package table.
@@ -398,17 +580,41 @@ TEST(DeviceRecords, CompileReadAndMatchTheFittersTables) {
   fs::remove_all(dir);
   fs::create_directories(dir / "tools");
   // A fitter of that name in the current directory comes first in the kernel's search.
-  std::ofstream(dir / "zorn7180") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 0\n";
-  fs::permissions(dir / "zorn7180", fs::perms::owner_all);
-  for (const char* name : {"qzv7180c68", "qzv7180c84", "qzv7180q100", "qzv7180t100", "qzv7180q160"}) {
+  for (const DeviceModel* build : Builds()) {
+    const fs::path fitter = dir / ("zorn" + std::string(build->number));
+    std::ofstream(fitter) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 0\n";
+    fs::permissions(fitter, fs::perms::owner_all);
+  }
+  // Each record, its build, and four macrocells with pins in each of its packages.
+  struct Record {
+    const char* name;
+    const DeviceModel& model;
+    std::array<int, 4> macrocells;
+  };
+  const std::array<int, 4> k7180{3, 19, 35, 67}, k7140{4, 20, 36, 52}, k7120{5, 12, 20, 28};
+  const Record records[] = {
+      {"qzv7180c68", Qzv7180Device(), k7180},  {"qzv7180c84", Qzv7180Device(), k7180},
+      {"qzv7180q100", Qzv7180Device(), k7180}, {"qzv7180t100", Qzv7180Device(), k7180},
+      {"qzv7180q160", Qzv7180Device(), k7180}, {"qzv7140c44", Qzv7140Device(), k7140},
+      {"qzv7140t44", Qzv7140Device(), k7140},  {"qzv7140c68", Qzv7140Device(), k7140},
+      {"qzv7140c84", Qzv7140Device(), k7140},  {"qzv7140q100", Qzv7140Device(), k7140},
+      {"qzv7140t100", Qzv7140Device(), k7140}, {"qzv7120c44", Qzv7120Device(), k7120},
+      {"qzv7120t44", Qzv7120Device(), k7120},
+  };
+  std::set<std::string> codes;
+  for (const Record& r : records) {
+    const char* name = r.name;
+    const DeviceModel& model = r.model;
     SCOPED_TRACE(name);
     const std::string record =
         test_support::read_text(fs::path(DROM_SOURCE_DIR) / "devices" / (std::string(name) + ".yaml"));
     const std::string device_word = Field(record, "fitter_device");
-    EXPECT_EQ(Field(record, "fitter_program"), "zorn7180");
-    const auto package = std::find_if(Model().package_data.begin(), Model().package_data.end(),
+    codes.insert(device_word);
+    EXPECT_EQ(Field(record, "fitter_program"), "zorn" + std::string(model.number));
+    EXPECT_EQ(Field(record, "nfuses"), std::to_string(FuseLayoutOf(model.number).fuse_count));
+    const auto package = std::find_if(model.package_data.begin(), model.package_data.end(),
                                       [&](const PackageData& p) { return p.code == device_word; });
-    ASSERT_NE(package, Model().package_data.end()) << device_word;
+    ASSERT_NE(package, model.package_data.end()) << device_word;
     EXPECT_EQ(Field(record, "npins"), std::to_string(package->pin_count));
     EXPECT_EQ(std::stoi(Field(record, "npins")) + std::stoi(Field(record, "nodes")), 255);
 
@@ -424,12 +630,16 @@ TEST(DeviceRecords, CompileReadAndMatchTheFittersTables) {
 
     // A register design on macrocell pins of the package, its clock on global clock 1.
     const DedicatedPins& d = package->dedicated;
-    auto pin = [&](int macrocell) { return std::to_string(DevMcPin(Model(), package->name, macrocell - 1)); };
+    auto pin = [&](int k) {
+      const int p = DevMcPin(model, package->name, r.macrocells[static_cast<std::size_t>(k)] - 1);
+      EXPECT_NE(p, 0);
+      return std::to_string(p);
+    };
     std::ofstream(dir / "counter.pld")
         << "NAME counter; PARTNO C1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom;\n"
            "ASSEMBLY Board; LOCATION U1;\n"
-        << "PIN " << d.global_clocks[0] << " = clk;\nPIN " << pin(3) << " = rst;\nPIN " << pin(19)
-        << " = q0;\nPIN " << pin(35) << " = q1;\nPIN " << pin(67) << " = y;\n"
+        << "PIN " << d.global_clocks[0] << " = clk;\nPIN " << pin(0) << " = rst;\nPIN " << pin(1)
+        << " = q0;\nPIN " << pin(2) << " = q1;\nPIN " << pin(3) << " = y;\n"
         << "q0.d = !q0 & !rst;\nq1.d = (q1 $ q0) & !rst;\n[q0, q1].ck = clk;\ny = q0 & q1 # rst;\n";
     fs::remove(dir / "args.txt");
     const test_support::ProgramRun run = test_support::drom_run(dir, "j", name, "counter.pld");
@@ -446,6 +656,7 @@ TEST(DeviceRecords, CompileReadAndMatchTheFittersTables) {
       for (const fitkit::VarPtr& var : *list) names.insert(var->name);
     for (const char* signal : {"clk", "rst", "y"}) EXPECT_TRUE(names.count(signal)) << signal << "\n" << tt2;
   }
+  EXPECT_EQ(codes.size(), std::size(records));  // one record per package
   fs::remove_all(dir);
 }
 

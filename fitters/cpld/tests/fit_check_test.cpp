@@ -101,16 +101,18 @@ struct Fitted {
 
 // Fits the ".tt2" text as the fit command does (set-up, preparation, the passes of the
 // driver with the checked placement), and writes and reads back the fitted PLA.
-Fitted Fit(const std::string& tt2, const fs::path& dir, const std::string& stem) {
+Fitted Fit(const std::string& tt2, const fs::path& dir, const std::string& stem,
+           const DeviceModel& device = Qzv7180Device(), const std::string& options = "") {
   Fitted f;
   std::ostringstream console;
-  CpldRun run(Qzv7180Device(), console);
+  CpldRun run(device, console);
   run.program_dir = std::string(DROM_SHARED_DIR) + "/";
   const fs::path input = dir / (stem + ".tt2");
   std::ofstream(input) << tt2;
   const std::string base = (dir / stem).string();
   std::optional<fitkit::ParamList> params;
-  if (fitkit::ParamListFromString(run.kit, "-i " + input.string() + " -o " + base, params) != 1) return f;
+  if (fitkit::ParamListFromString(run.kit, "-i " + input.string() + " -o " + base + options, params) != 1)
+    return f;
   CheckedPlacement checked(CpldPlacement());
   run.placement = &checked;
   fitkit::KitRunCommand(run.kit, [&] {
@@ -217,6 +219,24 @@ TEST_F(FitCheck, CompilerDesignsFitWithinTheRulesAndKeepTheirLogic) {
   EXPECT_GT(fitted, 0);
   RecordProperty("fitted", std::to_string(fitted) + " of " + std::to_string(tried) + " (of " +
                                std::to_string(designs.size()) + " compiled)");
+}
+
+// A small combinational design (six inputs, four outputs) in every package of the QZV7140
+// and QZV7120: the first pass fits within the rules and keeps the logic, and no warning
+// says the package was not taken.
+TEST_F(FitCheck, SmallDesignFitsInEveryPackageOfTheSmallerBuilds) {
+  const std::string tt2 = test_support::read_text(fs::path(DROM_SOURCE_DIR) /
+                                                  "fitters/cpld/tests/fixtures/variants/small_comb.tt2");
+  for (const DeviceModel* build : {&Qzv7140Device(), &Qzv7120Device()}) {
+    for (const PackageData& package : build->package_data) {
+      const std::string code(package.code);
+      SCOPED_TRACE(code);
+      const Fitted f = Fit(tt2, dir_, "small_" + code, *build, " -dev " + code);
+      EXPECT_TRUE(ExpectKept(f, dir_)) << f.console;
+      EXPECT_EQ(f.passes, 1) << f.console;
+      EXPECT_EQ(f.console.find("efaulting"), std::string::npos) << f.console;
+    }
+  }
 }
 
 // A pass of a small design, checked, then broken by hand in one way per case.

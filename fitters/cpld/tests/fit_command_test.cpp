@@ -38,18 +38,9 @@ std::string Fixture(const std::string& name) {
 
 std::vector<std::string> Items(const List<std::string>& list) { return list.items(); }
 
-// The package lists of the other two builds, as their device models give them.
-constexpr std::array<std::string_view, 6> k7140Packages = {"PLCC68",  "PLCC84", "PQFP100",
-                                                           "TQFP100", "PLCC44", "TQFP44"};
-constexpr std::array<std::string_view, 2> k7120Packages = {"PLCC44", "TQFP44"};
-const DeviceModel& Model7140() {
-  static const DeviceModel model{"7140", {}, k7140Packages, "PLCC44", nullptr};
-  return model;
-}
-const DeviceModel& Model7120() {
-  static const DeviceModel model{"7120", {}, k7120Packages, "PLCC44", nullptr};
-  return model;
-}
+// The models of the other two builds.
+const DeviceModel& Model7140() { return Qzv7140Device(); }
+const DeviceModel& Model7120() { return Qzv7120Device(); }
 
 // A run of the fitter with its console captured and the cell libraries of the build.
 struct Fitter {

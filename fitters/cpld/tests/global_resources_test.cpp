@@ -43,10 +43,10 @@ struct Design {
   FctPtr fct;
 
   explicit Design(const std::string& tt2_text, const DeviceModel& device = Qzv7180Device(),
-                  bool pin_controls = true)
+                  bool pin_controls = true, const std::string& package = "PLCC68")
       : model(device), run(model, console) {
     EXPECT_EQ(Tt2Read(run.kit, tt2_text, fct), 1) << console.str();
-    run.RunSettings().device_name = "PLCC68";
+    run.RunSettings().device_name = package;
     if (pin_controls) {
       // Controls that come from pins name the pin itself, as preparation leaves them.
       ControlPinLists lists;
@@ -54,7 +54,7 @@ struct Design {
       ControlPins(run, *fct, lists);
       run.prep.required_global = List<std::string>();
     }
-    McTableCreate(run, "PLCC68");
+    McTableCreate(run, package);
   }
   int id(const std::string& name) const { return FctVarIdByName(*fct, name.c_str()); }
   std::string report() const { return run.host.ReportText(); }
@@ -188,12 +188,9 @@ TEST(PinPreassignCheck, NumberZeroIsNeverValid) {
 }
 
 // The QZV7120 numbers its nodes from 45: 45 to 76 are the foldback nodes, 77 to 108 the
-// buried nodes of macrocells 1 to 32 (a test model: the QZV7180 data under the QZV7120's
-// number).
+// buried nodes of macrocells 1 to 32. The other builds keep every number.
 TEST(PinNumberValid, Qzv7120Renumbering) {
-  DeviceModel qzv7120 = Qzv7180Device();
-  qzv7120.number = "7120";
-  Design design(kFourClocks, qzv7120);
+  Design design(kFourClocks, Qzv7120Device(), true, "PLCC44");
   struct Case {
     int given, read;
     bool valid;
@@ -209,6 +206,12 @@ TEST(PinNumberValid, Qzv7120Renumbering) {
   design.pins({{"P", 80}, {"Q", 50}});
   EXPECT_TRUE(PinPreassignCheck(design.run, *design.fct)) << design.report();
   EXPECT_EQ(design.pin_list(), (std::vector<std::string>{"P:604"}));
+  for (const DeviceModel* other : {&Qzv7180Device(), &Qzv7140Device()}) {
+    Design kept(kFourClocks, *other, true, "PLCC68");
+    int number = 80;
+    EXPECT_FALSE(PinNumberValid(kept.run, number)) << other->number;  // PLCC68 has no pin 80
+    EXPECT_EQ(number, 80) << other->number;
+  }
 }
 
 TEST(NodeAssignDrop, KeepsOnlySignalsWithPins) {

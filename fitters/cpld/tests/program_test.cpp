@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -53,21 +54,22 @@ const std::string kFirstPass = " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING
 // Until the outputs: the exit status of error 506 (fuse map failed), 506 % 256.
 constexpr int kPlacementStatus = fit_error::kFuseMap % 256;
 
-// A two-bit counter with a reset and a decoded output on macrocell pins of the PQFP100
-// package, its clock on global clock 1.
-std::string CounterSource() {
+// A two-bit counter with a reset and a decoded output on macrocell pins of a package of a
+// build (PQFP100 of the QZV7180 by default), its clock on global clock 1.
+std::string CounterSource(const DeviceModel& model = Qzv7180Device(), std::string_view code = "P7180Q100",
+                          std::array<int, 4> macrocells = {3, 19, 35, 67}) {
   const PackageData* package = nullptr;
-  for (const PackageData& p : Qzv7180Device().package_data)
-    if (p.code == "P7180Q100") package = &p;
+  for (const PackageData& p : model.package_data)
+    if (p.code == code) package = &p;
   if (package == nullptr) return "";
-  auto pin = [&](int macrocell) {
-    return std::to_string(DevMcPin(Qzv7180Device(), package->name, macrocell - 1));
+  auto pin = [&](int k) {
+    return std::to_string(DevMcPin(model, package->name, macrocells[static_cast<std::size_t>(k)] - 1));
   };
   return "NAME ctr; PARTNO C1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom;\n"
          "ASSEMBLY Board; LOCATION U1;\n"
          "PIN " +
-         std::to_string(package->dedicated.global_clocks[0]) + " = clk;\nPIN " + pin(3) + " = rst;\nPIN " +
-         pin(19) + " = q0;\nPIN " + pin(35) + " = q1;\nPIN " + pin(67) +
+         std::to_string(package->dedicated.global_clocks[0]) + " = clk;\nPIN " + pin(0) + " = rst;\nPIN " +
+         pin(1) + " = q0;\nPIN " + pin(2) + " = q1;\nPIN " + pin(3) +
          " = y;\nq0.d = !q0 & !rst;\nq1.d = (q1 $ q0) & !rst;\n[q0, q1].ck = clk;\ny = q0 & q1 # rst;\n";
 }
 
@@ -137,6 +139,69 @@ TEST_F(ProgramTest, CompilerStartsTheInstalledFitter) {
   EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
   EXPECT_EQ(FilesIn(dir_), (std::set<std::string>{"ctr.pld", "ctr.pla", "ctr.tt2", "tmp", "tools"}));
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+}
+
+// The QZV7140 and QZV7120 builds as installed: the compiler starts zorn7140 or zorn7120 for
+// their records, each prints its own banner, reads and prepares the design and runs to the
+// fuse map stand-in (exit status 250, until the outputs); locate7120 finds zorn7120 beside
+// itself; the usage text names the program of the build and its devices.
+TEST_F(ProgramTest, SmallerBuildsRunFromTheCompilerAndTheirLauncher) {
+  struct Case {
+    const DeviceModel& model;
+    const char* record;
+    const char* code;
+    std::array<int, 4> macrocells;
+    const char* devices;
+  } cases[] = {
+      {Qzv7140Device(),
+       "qzv7140c44",
+       "P7140C44",
+       {4, 20, 36, 52},
+       "(P7140C44/P7140T44/P7140C68/P7140C84/P7140Q100/P7140T100)"},
+      {Qzv7140Device(),
+       "qzv7140t100",
+       "P7140T100",
+       {4, 20, 36, 52},
+       "(P7140C44/P7140T44/P7140C68/P7140C84/P7140Q100/P7140T100)"},
+      {Qzv7120Device(), "qzv7120t44", "P7120T44", {5, 12, 20, 28}, "(P7120C44/P7120T44)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    const std::string program = "zorn" + std::string(c.model.number);
+    const std::string banner =
+        "Quarn QZV" + std::string(c.model.number) + "AS Fitter Version 1.8.7.8 (02-05-03)\n";
+    std::ofstream(dir_ / "ctr.pld") << CounterSource(c.model, c.code, c.macrocells);
+    const ProgramRun run = test_support::drom_run(dir_, "j", c.record, "ctr.pld");
+    EXPECT_NE(run.status, 0) << run.out << run.err;  // until placement: 0
+    EXPECT_NE(read_text(dir_ / "ctr.tt2").find("\n#$ DEVICE  " + std::string(c.code) + "\n"),
+              std::string::npos);
+    const std::size_t at = run.out.find("\n" + program + "\n" + banner);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string fitter_out = run.out.substr(at + program.size() + 2);
+    EXPECT_EQ(fitter_out.substr(banner.size(), kDashes.size() + kFirstPass.size()), kDashes + kFirstPass)
+        << run.out;
+    EXPECT_NE(fitter_out.find(" Fuse mapping fail \n"), std::string::npos) << run.out;
+    EXPECT_EQ(fitter_out.find("efaulting"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("RunExe: " + (kShared / program).string() + " ended with exit status " +
+                           std::to_string(kPlacementStatus) + "\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(FilesIn(dir_), (std::set<std::string>{"ctr.pld", "ctr.pla", "ctr.tt2", "tmp", "tools"}));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    for (const char* file : {"ctr.pld", "ctr.pla", "ctr.tt2"}) fs::remove(dir_ / file);
+
+    const ProgramRun usage = test_support::run_captured_in(dir_, (kShared / program).string(), {"-h"}, dir_);
+    EXPECT_NE(usage.out.find(" Usage: " + program + " [-i] input_file[.tt2] {options}\n"), std::string::npos)
+        << usage.out;
+    EXPECT_NE(usage.out.find(c.devices), std::string::npos) << usage.out;
+    EXPECT_EQ(usage.out.find("7180"), std::string::npos) << usage.out;
+  }
+  std::ofstream(dir_ / "ctr.tt2") << kCounterPla;
+  const ProgramRun located = test_support::run_captured_in(
+      dir_, (kShared / "locate7120").string(), {"zorn7120", (dir_ / "ctr.tt2").string()}, dir_ / "tools");
+  EXPECT_EQ(located.status, 1) << located.out << located.err;  // until placement: 0
+  EXPECT_TRUE(located.out.starts_with("Quarn QZV7120AS Fitter Version")) << located.out;
+  EXPECT_NE(located.out.find(" Fuse mapping fail \n"), std::string::npos) << located.out;
 }
 
 // locate7180 finds the installed zorn7180 beside itself and runs it from there, so the

@@ -1,4 +1,5 @@
-// The UIM model: the invariants of the QZV7180's block UIM and global OE candidate tables,
+// The UIM model: the invariants of the block UIM and global OE candidate tables of the
+// QZV7180 (and of the QZV7140 and QZV7120),
 // the lookups of a source's position on its line, the pin source names of the output-enable
 // pins, claiming global OE lines, and the part lists of the routing recovery.
 #include "fitters/cpld/uim/uim_model.hpp"
@@ -335,6 +336,101 @@ TEST(UimSourceLists, EvenAndOddLinesEachNameOnceWithoutE88fb) {
   EXPECT_EQ(parts.at(1).at(1), "B30p");
   EXPECT_EQ(parts.at(2).at(1), "G99p");
   EXPECT_EQ(parts.at(1).count() + parts.at(2).count(), 128 + 96 + 4 + 2);  // GND in both
+}
+
+// ---- The QZV7140 and QZV7120 ----
+
+// A source name of a build: a dedicated input, the constant, or the pin or feedback form of
+// one of its macrocells under its own block's letter.
+bool ValidNameOf(const DeviceModel& model, std::string_view name) {
+  static const std::regex kForm("([A-H])([0-9]+)(p|fb)");
+  std::cmatch match;
+  const std::string text(name);
+  if (text == "GCLK" || text == "GCLR" || text == "OE1" || text == "OE2" || text == "GND") return true;
+  if (!std::regex_match(text.c_str(), match, kForm)) return false;
+  const int macrocell = std::stoi(match[2].str());
+  return macrocell >= 1 && macrocell <= model.params.macrocell_count &&
+         match[1].str()[0] == 'A' + (macrocell - 1) / 16;
+}
+
+// Their tables (9 and 5 candidates), group limit 10, every name valid and none twice on a
+// line; the routing recovery's four part lists: the QZV7140's even and odd lines of 0-19,
+// then of 20-39; the QZV7120's lines 0-9, 10-19, 20-29, 30-39.
+TEST(UimTables, VariantShapesNamesAndParts) {
+  struct Case {
+    const DeviceModel& model;
+    int candidates;
+    int (*part_of_line)(int);
+    int part_size;
+    const char* first_names[4];
+  } cases[] = {
+      {Qzv7140Device(),
+       9,
+       [](int l) { return (l >= 20 ? 2 : 0) + l % 2; },
+       34,
+       {"A9p", "D52p", "A13p", "D56p"}},
+      {Qzv7120Device(), 5, [](int l) { return l / 10; }, 18, {"B22p", "B18p", "A15p", "A11p"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model.number));
+    std::ostringstream console;
+    CpldRun run(c.model, console);
+    EXPECT_EQ(c.model.params.uim_candidate_count, c.candidates);
+    EXPECT_EQ(UimGroupLimit(run), 10);
+    std::vector<std::vector<std::string>> expected(4);
+    for (std::size_t l = 0; l < c.model.uim_sources.size(); ++l) {
+      std::set<std::string> on_line;
+      for (int k = 0; k < c.candidates; ++k) {
+        const std::string_view name = c.model.uim_sources[l][static_cast<std::size_t>(k)];
+        EXPECT_TRUE(ValidNameOf(c.model, name)) << name;
+        EXPECT_TRUE(UimNameIsSource(run, name)) << name;
+        EXPECT_TRUE(on_line.insert(Upper(name)).second) << "line " << l << " " << name;
+        std::vector<std::string>& part =
+            expected[static_cast<std::size_t>(c.part_of_line(static_cast<int>(l)))];
+        if (std::find(part.begin(), part.end(), std::string(name)) == part.end()) part.emplace_back(name);
+      }
+    }
+    for (std::size_t l = 0; l < c.model.oe_sources.size(); ++l)
+      for (int k = 0; k < c.candidates; ++k)
+        EXPECT_TRUE(ValidNameOf(c.model, c.model.oe_sources[l][static_cast<std::size_t>(k)]))
+            << l << ":" << k;
+    const fitkit::List<fitkit::List<std::string>> parts = UimSourceLists(run);
+    ASSERT_EQ(parts.count(), 4);
+    for (int p = 0; p < 4; ++p) {
+      const fitkit::List<std::string>& part = parts.at(p + 1);
+      EXPECT_EQ(std::vector<std::string>(part.begin(), part.end()), expected[static_cast<std::size_t>(p)])
+          << p;
+      EXPECT_EQ(part.count(), c.part_size) << p;
+      EXPECT_EQ(part.at(1), c.first_names[p]) << p;
+    }
+  }
+}
+
+// Pin source names take the block letters of the build: a block past its last one is "X"
+// (in the QZV7140 block 5 would otherwise read as "E"), and no OE line takes such a name.
+TEST(UimOeLines, VariantBlockLettersAndXOutsideTheBuild) {
+  struct Case {
+    const DeviceModel& model;
+    fitkit::McSite site;
+    const char* name;
+  } cases[] = {
+      {Qzv7140Device(), Site(4, 52, 0, "x"), "D52p"},
+      {Qzv7140Device(), Site(5, 70, 0, "x"), "X70p"},
+      {Qzv7120Device(), Site(2, 28, 0, "x"), "B28p"},
+      {Qzv7120Device(), Site(3, 40, 0, "x"), "X40p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UimRun fit(c.model);
+    fit.run.RunSettings().device_name = "PLCC44";
+    EXPECT_EQ(UimPinSourceName(fit.run, c.site), c.name);
+  }
+  // The QZV7120's global OE line 3 takes A13p; a macrocell 13 filed under block 3 is no source.
+  UimRun fit(Qzv7120Device());
+  fit.run.RunSettings().device_name = "PLCC44";
+  EXPECT_FALSE(UimRouteMc(fit.run, Site(3, 13, 0, "e"), false, 1));
+  EXPECT_TRUE(UimRouteMc(fit.run, Site(1, 13, 0, "e"), true, 1));
+  EXPECT_EQ(fit.Line(2), "2 e A13p");
 }
 
 }  // namespace uim_model_test

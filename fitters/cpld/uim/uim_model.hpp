@@ -36,7 +36,8 @@ int UimFind(CpldRun& run, const UimEntry& entry);
 int OeUimSourceIndex(CpldRun& run, const UimEntry& oe_line);
 int FuseFindOeUim(CpldRun& run, const UimEntry& oe_line);
 
-// "OE1"/"OE2" for the first two entries of the output-enable pin list, else the pin form.
+// "OE1"/"OE2" for the first two entries of the output-enable pin list, else the pin form
+// (block letter "X" for a block the build does not have).
 std::string UimPinSourceName(CpldRun& run, const fitkit::McSite& site);
 // 1-based position of the site's pin in the output-enable pin list, 0 when absent.
 int DevOeIndex(CpldRun& run, const fitkit::McSite& site);
@@ -45,7 +46,8 @@ bool UimAssignGlobalSource(CpldRun& run, const fitkit::McSite& site);
 // A free global OE line can carry the site's macrocell (form 1 its pin, else its
 // feedback); with `assign`, the line takes it.
 bool UimRouteMc(CpldRun& run, const fitkit::McSite& site, bool assign, int form);
-// The distinct source names of the even-numbered and of the odd-numbered block lines, in
+// The distinct source names of each part of the block lines (the build's DeviceHooks say
+// which lines form a part: the QZV7180's even-numbered and odd-numbered lines), in
 // first-seen order, names that denote no source left out.
 fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run);
 // The routed entries of the block (1-based) that carry the signal, in line order (the
@@ -63,7 +65,8 @@ const fitkit::McSite* BlockFindMc(CpldRun& run, std::string_view name, int block
 // or the global clear pin (use 4); none for other uses.
 const fitkit::McSite* GlobalSiteOfKind(CpldRun& run, const fitkit::List<const fitkit::McSite*>& global_sites,
                                        std::string_view name, int use);
-// The block's group limit of the routing recovery (20 in the QZV7180 build).
+// The block's group limit of the routing recovery (20 in the QZV7180 build, 10 in the
+// QZV7140 and QZV7120).
 int UimGroupLimit(CpldRun& run);
 
 }  // namespace drom::cpld

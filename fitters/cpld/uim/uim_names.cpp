@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
@@ -47,11 +48,14 @@ bool UimCandidateMatches(CpldRun& run, std::string_view candidate, std::string_v
 }
 
 fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run) {
-  fitkit::List<std::string> parts[2];
+  const DeviceHooks& hooks = DevHooks(run.device);
+  const int part_count = std::max(hooks.UimPartCount(), 1);
+  std::vector<fitkit::List<std::string>> parts(static_cast<std::size_t>(part_count));
   const int count = std::min(run.device.params.uim_candidate_count, static_cast<int>(UimSourceLine{}.size()));
   int line_number = 0;
   for (const UimSourceLine& line : run.device.uim_sources) {
-    fitkit::List<std::string>& part = parts[line_number++ % 2];
+    const int p = std::clamp(hooks.UimPartOfLine(line_number++), 0, part_count - 1);
+    fitkit::List<std::string>& part = parts[static_cast<std::size_t>(p)];
     for (int k = 0; k < count; ++k) {
       const std::string_view name = line[static_cast<std::size_t>(k)];
       if (!UimNameIsSource(run, name)) continue;
@@ -61,8 +65,7 @@ fitkit::List<fitkit::List<std::string>> UimSourceLists(CpldRun& run) {
     }
   }
   fitkit::List<fitkit::List<std::string>> lists;
-  lists.add(std::move(parts[0]));
-  lists.add(std::move(parts[1]));
+  for (fitkit::List<std::string>& part : parts) lists.add(std::move(part));
   return lists;
 }
 

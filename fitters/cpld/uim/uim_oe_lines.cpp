@@ -34,8 +34,10 @@ void TakeLine(CpldRun& run, int index, const std::string& signal, const std::str
   line.line = index;
 }
 
-std::string MacrocellSourceName(const fitkit::McSite& site, const char* suffix) {
-  return BlockLetter(site.block) + std::to_string(site.macrocell) + suffix;
+// The block letter of a block of the build ("A" to "D" in the QZV7140), "X" for any other.
+std::string MacrocellSourceName(CpldRun& run, const fitkit::McSite& site, const char* suffix) {
+  const bool of_build = site.block >= 1 && site.block <= run.device.params.block_count;
+  return (of_build ? BlockLetter(site.block) : std::string("X")) + std::to_string(site.macrocell) + suffix;
 }
 
 }  // namespace
@@ -54,7 +56,7 @@ std::string UimPinSourceName(CpldRun& run, const fitkit::McSite& site) {
   const int oe_index = DevOeIndex(run, site);
   if (oe_index == 1) return "OE1";
   if (oe_index == 2) return "OE2";
-  return MacrocellSourceName(site, "p");
+  return MacrocellSourceName(run, site, "p");
 }
 
 bool UimAssignGlobalSource(CpldRun& run, const fitkit::McSite& site) {
@@ -67,7 +69,7 @@ bool UimAssignGlobalSource(CpldRun& run, const fitkit::McSite& site) {
 
 bool UimRouteMc(CpldRun& run, const fitkit::McSite& site, bool assign, int form) {
   const bool pin_form = form == 1;
-  const std::string source = MacrocellSourceName(site, pin_form ? "p" : "fb");
+  const std::string source = MacrocellSourceName(run, site, pin_form ? "p" : "fb");
   const int index = FreeOeLineFor(run, source);
   if (index < 0) return false;
   if (assign) TakeLine(run, index, pin_form ? site.pin_signal : site.node_name, source);
