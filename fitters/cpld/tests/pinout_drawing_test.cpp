@@ -113,10 +113,14 @@ int TimesBeside(const std::vector<std::string>& rows, const std::string& label, 
             k += step;
           const int nr = r + k * down, nc = c + k * across;
           if (!std::isdigit(static_cast<unsigned char>(grid.At(nr, nc)))) continue;
+          // A number is read in the direction in which it has more than one digit; the
+          // one read across ends in the label's column.
           bool ends_here = false;
-          const bool found = down ? grid.Word(nr, nc, 1, 0, nullptr) == number ||
-                                        (grid.Word(nr, nc, 0, 1, &ends_here) == number && ends_here)
-                                  : grid.Word(nr, nc, 0, 1, nullptr) == number;
+          const std::string number_down = grid.Word(nr, nc, 1, 0, nullptr);
+          const std::string number_across = grid.Word(nr, nc, 0, 1, &ends_here);
+          const bool found = down ? (number_down == number && number_across.size() == 1) ||
+                                        (number_across == number && ends_here && number_down.size() == 1)
+                                  : number_across == number;
           times += found;
         }
       }
@@ -153,3 +157,97 @@ TEST(PinoutDrawing, EveryPinNumberOnceWithItsNameBesideIt) {
 
 }  // namespace pinout_drawing_test
 }  // namespace drom::cpld
+namespace drom::cpld::pinout_drawing_test {
+
+std::set<int> PinsOf(std::initializer_list<std::pair<int, int>> ranges) {
+  std::set<int> pins;
+  for (auto [first, last] : ranges)
+    for (int pin = first; pin <= last; ++pin) pins.insert(pin);
+  return pins;
+}
+
+// The power and ground pins of each package (the 'N' pins of the JEDEC vector pin masks).
+std::set<int> SupplyPins(const std::string& package) {
+  if (package == "PLCC44") return {3, 10, 15, 22, 23, 30, 35, 42};
+  if (package == "TQFP44") return {4, 9, 16, 17, 24, 29, 36, 41};
+  if (package == "PLCC68") return {3, 6, 11, 16, 21, 26, 31, 34, 35, 38, 43, 48, 53, 58, 63, 66};
+  if (package == "PLCC84") return {3, 7, 13, 19, 26, 32, 38, 42, 43, 47, 53, 59, 66, 72, 78, 82};
+  if (package == "PQFP100") return {5, 13, 20, 28, 36, 40, 41, 45, 53, 61, 68, 76, 84, 88, 93, 97};
+  if (package == "TQFP100") return {3, 11, 18, 26, 34, 38, 39, 43, 51, 59, 66, 74, 82, 86, 91, 95};
+  return PinsOf({{1, 8},     {17, 17},   {26, 26},   {34, 40},   {42, 42},   {44, 47},   {55, 55},
+                 {60, 61},   {66, 66},   {74, 77},   {79, 79},   {81, 87},   {95, 95},   {104, 104},
+                 {113, 120}, {124, 127}, {133, 133}, {138, 138}, {143, 143}, {148, 148}, {154, 157}});
+}
+
+// The pins of the QZV7140's 100-pin packages that carry a macrocell or a dedicated input
+// (transcribed from the QZV7140 package pin table).
+std::set<int> Qzv7140UsedPins(const std::string& package) {
+  if (package == "PQFP100")
+    return {16, 15, 14, 12, 11, 10, 8,  6,  4,  3,  100, 99, 98, 96, 95, 94, 39, 38, 37, 35, 34, 33, 32,
+            31, 27, 25, 23, 22, 21, 19, 18, 17, 42, 43,  44, 46, 47, 48, 49, 50, 54, 56, 58, 59, 60, 62,
+            63, 64, 65, 66, 67, 69, 70, 71, 73, 75, 77,  78, 81, 82, 83, 85, 86, 87, 92, 91, 90, 89};
+  return {14, 13, 12, 10, 9,  8,  6,  4,  100, 99, 98, 97, 96, 94, 93, 92, 37, 36, 35, 33, 32, 31, 30,
+          29, 25, 23, 21, 20, 19, 17, 16, 15,  40, 41, 42, 44, 45, 46, 47, 48, 52, 54, 56, 57, 58, 60,
+          61, 62, 63, 64, 65, 67, 68, 69, 71,  73, 75, 76, 79, 80, 81, 83, 84, 85, 90, 89, 88, 87};
+}
+
+std::set<int> LabelledPins(const std::vector<std::string>& rows, const std::string& label, int pins) {
+  std::set<int> labelled;
+  for (int pin = 1; pin <= pins; ++pin)
+    if (TimesBeside(rows, label, pin) > 0) labelled.insert(pin);
+  return labelled;
+}
+
+TEST(PinoutDrawing, SupplyPinsAreVccOrGndAndTheUnconnectedPinsNc) {
+  for (const Outline& o : AllOutlines()) {
+    SCOPED_TRACE(std::string(o.number) + " " + o.package);
+    const std::vector<std::string> rows = RowsOf(DevWritePinout(ModelOf(o.number), o.package, {}));
+    const std::set<int> vcc = LabelledPins(rows, "VCC", o.pins);
+    const std::set<int> gnd = LabelledPins(rows, "GND", o.pins);
+    const std::set<int> nc = LabelledPins(rows, "NC", o.pins);
+    std::set<int> supply = vcc;
+    supply.insert(gnd.begin(), gnd.end());
+    EXPECT_EQ(supply, SupplyPins(o.package));
+    EXPECT_EQ(vcc.size(), gnd.size());
+    std::set<int> expected_nc;
+    if (std::string(o.number) == "7140" && o.pins == 100) {
+      const std::set<int> used = Qzv7140UsedPins(o.package);
+      ASSERT_EQ(used.size(), 68u);
+      for (int pin = 1; pin <= o.pins; ++pin)
+        if (!used.contains(pin) && !supply.contains(pin)) expected_nc.insert(pin);
+      EXPECT_EQ(expected_nc.size(), 16u);
+    }
+    EXPECT_EQ(nc, expected_nc);
+    if (std::string(o.number) != "7180") continue;
+    // The QZV7180's packages: every pin is an I/O, a dedicated input or a supply pin.
+    std::set<int> unlabelled;
+    for (int pin = 1; pin <= o.pins; ++pin)
+      if (!supply.contains(pin)) unlabelled.insert(pin);
+    std::set<int> used;
+    for (const PackageData& package : Qzv7180Device().package_data)
+      if (package.name == o.package)
+        for (const PackagePinRow& row : package.pins)
+          if (row.pin != 0) used.insert(row.pin);
+    EXPECT_EQ(unlabelled, used);
+  }
+}
+
+TEST(PinoutDrawing, PackageNamesTheBuildDoesNotDrawGiveNoText) {
+  const std::vector<fitkit::McSite> sites = {SiteAt(1, "A")};
+  EXPECT_EQ(DevWritePinout(ModelOf("7180"), "PLCC44", sites), "");
+  EXPECT_EQ(DevWritePinout(ModelOf("7120"), "PLCC68", sites), "");
+  EXPECT_EQ(DevWritePinout(ModelOf("7180"), "DIP40", sites), "");
+  EXPECT_EQ(DevWritePinout(ModelOf("7100"), "PLCC44", sites), "");
+  EXPECT_EQ(DevWritePinout(ModelOf("7180"), "plcc68", sites),
+            DevWritePinout(ModelOf("7180"), "PLCC68", sites));
+}
+
+TEST(PinoutDrawing, Plcc68RowOfPins17And53) {
+  const std::vector<std::string> rows = RowsOf(DevWritePinout(ModelOf("7180"), "PLCC68", {}));
+  const std::string row = "                 | 17            QZV7180               53 | VCC";
+  int found = 0;
+  for (const std::string& r : rows) found += r == row + std::string(160 - row.size(), ' ');
+  EXPECT_EQ(found, 1);
+}
+
+}  // namespace drom::cpld::pinout_drawing_test
