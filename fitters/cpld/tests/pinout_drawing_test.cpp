@@ -251,3 +251,182 @@ TEST(PinoutDrawing, Plcc68RowOfPins17And53) {
 }
 
 }  // namespace drom::cpld::pinout_drawing_test
+namespace drom::cpld::pinout_drawing_test {
+
+std::string LongName(std::size_t length) {
+  std::string name;
+  for (std::size_t i = 0; i < length; ++i) name += static_cast<char>('a' + i % 26);
+  return name;
+}
+
+std::string ColumnText(const std::vector<std::string>& rows, int column, int first_row, int count) {
+  std::string text;
+  for (int r = first_row; r < first_row + count; ++r)
+    text += rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
+  return text;
+}
+
+// A name of 200 characters on one pin of each side: every row keeps the canvas width, a
+// right or bottom name is cut at the canvas's edge, a left or top name keeps its last
+// characters.
+TEST(PinoutDrawing, LongNamesOnEverySideStayInsideTheCanvas) {
+  const std::string name = LongName(200);
+  for (const Outline& o : AllOutlines()) {
+    SCOPED_TRACE(std::string(o.number) + " " + o.package);
+    const PinoutOutline& outline = *PinoutOutlineOf(o.package);
+    std::vector<fitkit::McSite> sites;
+    for (const PinSideRun& run : outline.sides) sites.push_back(SiteAt(run.first_pin, name));
+    const std::vector<std::string> rows = RowsOf(DevWritePinout(ModelOf(o.number), o.package, sites));
+    // A top name fills the first row on, a bottom one the last: the whole canvas is printed.
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(PinoutCanvas::kRows));
+    for (const std::string& row : rows) ASSERT_EQ(static_cast<int>(row.size()), o.width);
+    const NamePlaces& at = outline.places;
+    for (const PinSideRun& run : outline.sides) {
+      const auto place = static_cast<std::size_t>(run.first_place);
+      switch (run.side) {
+        case PinSide::Right:
+          EXPECT_EQ(rows[place].substr(static_cast<std::size_t>(at.right_column)),
+                    name.substr(0, static_cast<std::size_t>(o.width - at.right_column)));
+          break;
+        case PinSide::Left:
+          EXPECT_EQ(rows[place].substr(0, static_cast<std::size_t>(at.left_end_column)),
+                    name.substr(name.size() - static_cast<std::size_t>(at.left_end_column)));
+          break;
+        case PinSide::Bottom:
+          EXPECT_EQ(ColumnText(rows, run.first_place, at.bottom_row, PinoutCanvas::kRows - at.bottom_row),
+                    name.substr(0, static_cast<std::size_t>(PinoutCanvas::kRows - at.bottom_row)));
+          break;
+        case PinSide::Top:
+          EXPECT_EQ(ColumnText(rows, run.first_place, 0, at.top_end_row + 1),
+                    name.substr(name.size() - static_cast<std::size_t>(at.top_end_row + 1)));
+          break;
+      }
+    }
+  }
+}
+
+// PLCC68 pin 1 stands on the top side, whose names end on row 12: a name of 13 characters
+// is shown whole from the canvas's first row, a longer one keeps its last 13.
+TEST(PinoutDrawing, TopNameKeepsItsLastCharacters) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {{"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"}, {"ABCDEFGHIJKLMNOPQRST", "HIJKLMNOPQRST"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> rows =
+        RowsOf(DevWritePinout(ModelOf("7180"), "PLCC68", {SiteAt(1, c.name)}));
+    EXPECT_EQ(ColumnText(rows, 37, 0, 14), c.shown + "-");
+  }
+}
+
+// Sites without a pin signal or without a pin draw nothing; a named pin's name replaces
+// its supply label.
+TEST(PinoutDrawing, OnlySitesWithPinAndSignalAreDrawn) {
+  const std::string outline = DevWritePinout(ModelOf("7120"), "PLCC44", {});
+  EXPECT_EQ(DevWritePinout(ModelOf("7120"), "PLCC44", {SiteAt(0, "BURIED"), SiteAt(4, "--")}), outline);
+  const std::vector<std::string> rows = RowsOf(DevWritePinout(ModelOf("7120"), "PLCC44", {SiteAt(10, "X")}));
+  EXPECT_EQ(TimesBeside(rows, "X", 10), 1);
+  EXPECT_EQ(TimesBeside(rows, "GND", 10), 0);
+}
+
+PinoutCanvas CanvasWithText(std::initializer_list<int> rows) {
+  PinoutCanvas canvas(20);
+  for (int row : rows) canvas.PutAcross(row, 2, "r" + std::to_string(row));
+  return canvas;
+}
+
+std::string RowText(int row) {
+  std::string text(20, ' ');
+  if (row >= 0) text.replace(2, std::to_string(row).size() + 1, "r" + std::to_string(row));
+  return text + "\n";
+}
+
+TEST(PinoutCanvasExtent, OnlyTheFirstRunOfTextRowsIsPrintedWithUpToFourBlankRowsAbove) {
+  using Runs = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(DevDrawingExtent(CanvasWithText({20, 21, 30})), (Runs{{16, 22}, {26, 31}}));
+  EXPECT_EQ(PinoutCanvasText(CanvasWithText({20, 21, 30})),
+            RowText(-1) + RowText(-1) + RowText(-1) + RowText(-1) + RowText(20) + RowText(21) + "\n\n");
+  // Rows before the first are skipped.
+  EXPECT_EQ(DevDrawingExtent(CanvasWithText({2, 3, 10})), (Runs{{-2, 4}, {6, 11}}));
+  EXPECT_EQ(PinoutCanvasText(CanvasWithText({2, 3, 10})),
+            RowText(-1) + RowText(-1) + RowText(2) + RowText(3) + "\n\n");
+  // A run reaching the last row ends with the canvas.
+  EXPECT_EQ(DevDrawingExtent(CanvasWithText({99})), (Runs{{95, 100}}));
+  EXPECT_EQ(PinoutCanvasText(PinoutCanvas(20)), "");
+  // Writes outside the canvas leave it blank.
+  PinoutCanvas canvas(20);
+  canvas.PutAcross(-1, 0, "x");
+  canvas.PutDown(100, 0, "x");
+  canvas.PutAcross(0, 20, "x");
+  canvas.PutAcross(0, -5, "abcde");
+  canvas.PutDown(-3, 1, "abc");
+  EXPECT_EQ(PinoutCanvasText(canvas), "");
+}
+
+}  // namespace drom::cpld::pinout_drawing_test
+namespace drom::cpld::pinout_drawing_test {
+
+std::string RightTrimmed(const std::string& text) {
+  std::string trimmed;
+  for (const std::string& row : RowsOf(text)) trimmed += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+  return trimmed;
+}
+
+// Four blank rows, the top names, the outline, the bottom names down to the longest (rows
+// without their trailing blanks).
+constexpr std::string_view kPlcc44Golden = R"(
+
+
+
+                                 R
+                                 E
+                           V     S     C  G
+                           C     E     L  N
+                           C     T     K  D
+              --------------------------------------
+             /    6  5  4  3  2  1 44 43 42 41 40   \
+             | 7                                 39 |
+             | 8                                 38 |
+             | 9                                 37 |
+         GND | 10                                36 |
+             | 11                                35 | VCC
+     DATA_IN | 12            QZV7120             34 |
+             | 13          44-Lead PLCC          33 | CARRY_OUT
+      COUNT0 | 14                                32 |
+         VCC | 15                                31 |
+             | 16                                30 | GND
+             | 17                                29 |
+             \   18 19 20 21 22 23 24 25 26 27 28   /
+              --------------------------------------
+                        L     G  V        Q
+                        O     N  C        3
+                        N     D  C
+                        G
+                        _
+                        B
+                        O
+                        T
+                        T
+                        O
+                        M
+                        _
+                        N
+                        A
+                        M
+                        E
+)";
+
+TEST(PinoutDrawing, Plcc44OfTheQzv7120) {
+  const std::vector<fitkit::McSite> sites = {
+      SiteAt(1, "RESET"), SiteAt(43, "CLK"),       SiteAt(12, "DATA_IN"), SiteAt(14, "COUNT0"),
+      SiteAt(26, "Q3"),   SiteAt(33, "CARRY_OUT"), SiteAt(0, "BURIED"),   SiteAt(20, "LONG_BOTTOM_NAME"),
+      SiteAt(5, "--"),
+  };
+  const std::string text = DevWritePinout(ModelOf("7120"), "PLCC44", sites);
+  for (const std::string& row : RowsOf(text)) EXPECT_EQ(row.size(), 100u);
+  EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
+  EXPECT_EQ(RightTrimmed(text), kPlcc44Golden);
+}
+
+}  // namespace drom::cpld::pinout_drawing_test
