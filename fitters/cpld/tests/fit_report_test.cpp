@@ -409,6 +409,7 @@ class ReportOutputs final : public OutputStage {
 TEST_F(FitReportFile, ReportThatCannotBeCreatedFailsTheRunAndGetsNothing) {
   std::ostringstream console;
   CpldRun run(Qzv7180Device(), console);
+  run.program_dir = std::string(DROM_SHARED_DIR) + "/";  // the set-up would succeed otherwise
   ReportOutputs outputs;
   run.outputs = &outputs;
   const std::string base = (dir_ / "top").string();
