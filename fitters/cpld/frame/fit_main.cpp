@@ -89,8 +89,8 @@ int FitDebugLevel(CpldRun& run, const std::vector<std::string>& argv) {
 }
 
 void FitBanner(CpldRun& run) {
-  fitkit::MsgPrint(run.kit, "Quarn QZV" + std::string(run.device.number) + "AS Fitter Version " + kFitVersion +
-                                " (" + kFitVersionDate + ")\n");
+  fitkit::MsgPrint(run.kit, "Quarn QZV" + std::string(run.device.number) + "AS Fitter Version " +
+                                kFitVersion + " (" + kFitVersionDate + ")\n");
   run.kit.console->flush();
 }
 

@@ -19,10 +19,18 @@ constexpr std::array<std::string_view, 8> kOeTexts = {"OE0", "OE1", "OE2", "OE3"
 std::string McDcerpLetters(const fitkit::McSite& site) {
   std::string letters;
   switch (site.gate_kind) {
-    case 2: letters += 'T'; break;
-    case 3: letters += 'D'; break;
-    case 4: letters += 'L'; break;
-    default: letters += 'C'; break;
+    case 2:
+      letters += 'T';
+      break;
+    case 3:
+      letters += 'D';
+      break;
+    case 4:
+      letters += 'L';
+      break;
+    default:
+      letters += 'C';
+      break;
   }
   if (site.clock_code >= kClockLineFirst && site.clock_code <= kClockLineLast)
     letters += 'g';
@@ -45,7 +53,8 @@ std::string McOeText(const fitkit::McSite& site) {
 }
 
 int McTotalPterms(const fitkit::McSite& site) {
-  return static_cast<int>(std::count_if(site.pt_use.begin(), site.pt_use.end(), [](int use) { return use != 0; }));
+  return static_cast<int>(
+      std::count_if(site.pt_use.begin(), site.pt_use.end(), [](int use) { return use != 0; }));
 }
 
 }  // namespace drom::cpld

@@ -47,8 +47,8 @@ std::string ReportGlobalAssign(CpldRun& run, const fitkit::Fct& fct) {
     const fitkit::McSite* site = UimSiteOfSignal(run, var->name, source);
     if (site == nullptr) continue;
     t += ReportSignalName(fct, var->name) + " assigned to node " +
-         std::to_string(run.device.buried_node_base + site->macrocell) + " (MC " + std::to_string(site->macrocell) +
-         ") \n";
+         std::to_string(run.device.buried_node_base + site->macrocell) + " (MC " +
+         std::to_string(site->macrocell) + ") \n";
   }
   t += "\nPerforming global pin assignments ...\n";
   t += "--------------------------------------\n\n\n\n";

@@ -5,6 +5,7 @@
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/report/macrocell_letters.hpp"
 #include "fitters/cpld/report/report_sections.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -18,7 +19,8 @@ constexpr int kBlockPterms = 80;
 constexpr int kDedicatedInputs = 4;
 
 struct BlockCount {
-  int logic_cells = 0, output_pins = 0, input_pins = 0, foldbacks = 0, pterms = 0, cascades = 0, flip_flops = 0;
+  int logic_cells = 0, output_pins = 0, input_pins = 0, foldbacks = 0, pterms = 0, cascades = 0,
+      flip_flops = 0;
   void Add(const BlockCount& b) {
     logic_cells += b.logic_cells;
     output_pins += b.output_pins;
@@ -81,11 +83,11 @@ std::string ReportBlockTable(CpldRun& run) {
     for (const auto& block : run.uim.lines)
       if (!block.empty() && block.front()->block == b) lines = static_cast<int>(block.size());
     const int first = kBlockMcs * (b - 1) + 1;
-    t += std::string("\n") + static_cast<char>('A' + b - 1) + ": LC" + std::to_string(first) +
-         (b == blocks ? "- LC" : "\t- LC") + std::to_string(first + kBlockMcs - 1);
-    t += "\t\t" + Share(c.logic_cells, kBlockMcs) + "\t" + Share(c.output_pins + c.input_pins, kBlockMcs) + "\t" +
-         Share(c.foldbacks, kBlockMcs) + "\t" + Share(c.pterms, kBlockPterms) + "\t(" + std::to_string(lines) +
-         ")\t" + std::to_string(c.cascades);
+    t += "\n" + BlockLetter(b) + ": LC" + std::to_string(first) + (b == blocks ? "- LC" : "\t- LC") +
+         std::to_string(first + kBlockMcs - 1);
+    t += "\t\t" + Share(c.logic_cells, kBlockMcs) + "\t" + Share(c.output_pins + c.input_pins, kBlockMcs) +
+         "\t" + Share(c.foldbacks, kBlockMcs) + "\t" + Share(c.pterms, kBlockPterms) + "\t(" +
+         std::to_string(lines) + ")\t" + std::to_string(c.cascades);
     all.Add(c);
   }
   int dedicated = 0;

@@ -29,8 +29,8 @@ void ReportCannotOpen(CpldRun& run, const std::string& path) {
 }  // namespace
 
 std::string ReportHeadText(CpldRun& run) {
-  return "Quarn QZV" + std::string(run.device.number) + "AS Fitter Version " + kFitVersion + " ," + "running " +
-         ReportCtimeText(run.kit.clock()) + "\n" + run.settings.command_text + "\n\n";
+  return "Quarn QZV" + std::string(run.device.number) + "AS Fitter Version " + kFitVersion + " ," +
+         "running " + ReportCtimeText(run.kit.clock()) + "\n" + run.settings.command_text + "\n\n";
 }
 
 bool ReportOpen(CpldRun& run, const std::string& base) {

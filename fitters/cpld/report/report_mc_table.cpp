@@ -39,7 +39,9 @@ struct McRow {
   std::string pin_signal, node, foldback, cascade;
 };
 
-std::string Blanks(std::size_t width, std::size_t used) { return std::string(width > used ? width - used : 0, ' '); }
+std::string Blanks(std::size_t width, std::size_t used) {
+  return std::string(width > used ? width - used : 0, ' ');
+}
 
 bool IsFast(CpldRun& run, const std::string& pin_signal) {
   const fitkit::SignalOption& fast = run.RunSettings().output_fast;
@@ -98,8 +100,9 @@ std::string ReportMacrocellTable(CpldRun& run, const fitkit::Fct& fct) {
         break;
       }
     }
-    rows.push_back({found, pin.pin, ReportSignalName(fct, found->pin_signal), ReportSignalName(fct, found->node_name),
-                    ReportSignalName(fct, found->foldback), ReportSignalName(fct, found->pterm_owner)});
+    rows.push_back({found, pin.pin, ReportSignalName(fct, found->pin_signal),
+                    ReportSignalName(fct, found->node_name), ReportSignalName(fct, found->foldback),
+                    ReportSignalName(fct, found->pterm_owner)});
   }
   std::size_t width[4] = {9, 8, 9, 11};
   for (const McRow& row : rows) {

@@ -14,7 +14,8 @@ namespace {
 std::string PinLine(const fitkit::McSite& site, const std::string& shown) {
   const std::string pin = std::to_string(site.pin), mc = std::to_string(site.macrocell);
   const bool macrocell = site.block != 0;
-  if (site.pin < 10) return "Pin " + pin + "  = " + shown + ";" + (macrocell ? " /* MC " + mc + " */\n" : "\n");
+  if (site.pin < 10)
+    return "Pin " + pin + "  = " + shown + ";" + (macrocell ? " /* MC " + mc + " */\n" : "\n");
   if (!macrocell) return "Pin " + pin + " = " + shown + ";\n";
   if (site.macrocell < 10) return "Pin " + pin + " = " + shown + "; /* MC  " + mc + " */\n";
   return "Pin " + pin + " = " + shown + "; /* MC " + mc + " */ \n";
@@ -32,15 +33,18 @@ std::string ReportPlacement(CpldRun& run, const fitkit::Fct& fct) {
   for (const fitkit::McSite& site : sites) last_pin = std::max(last_pin, site.pin);
   for (int pin = 1; pin <= last_pin; ++pin)
     for (const fitkit::McSite& site : sites)
-      if (site.pin_signal != "--" && site.pin == pin) t += PinLine(site, ReportSignalName(fct, site.pin_signal));
+      if (site.pin_signal != "--" && site.pin == pin)
+        t += PinLine(site, ReportSignalName(fct, site.pin_signal));
   for (const fitkit::McSite& site : sites)
     if (site.foldback != "--" && site.foldback != "NA")
       t += "PINNODE " + std::to_string(run.device.foldback_node_base + site.macrocell) + " = " +
-           ReportSignalName(fct, site.foldback) + "; /* MC " + std::to_string(site.macrocell) + " Foldback */\n";
+           ReportSignalName(fct, site.foldback) + "; /* MC " + std::to_string(site.macrocell) +
+           " Foldback */\n";
   for (const fitkit::McSite& site : sites)
     if (site.node_name != "--")
       t += "PINNODE " + std::to_string(run.device.buried_node_base + site.macrocell) + " = " +
-           ReportSignalName(fct, site.node_name) + "; /* MC " + std::to_string(site.macrocell) + " Feedback */\n";
+           ReportSignalName(fct, site.node_name) + "; /* MC " + std::to_string(site.macrocell) +
+           " Feedback */\n";
   return t;
 }
 

@@ -21,11 +21,15 @@ bool HasPin(const fitkit::Gate& gate, const std::string& name) {
 std::string PinSuffix(const fitkit::Fct& fct, const fitkit::Gate& gate, const std::string& name) {
   if (SameSignalName(gate.data, name)) {
     switch (fitkit::WiringGateKindOf(fct, gate.data.c_str())) {
-      case fitkit::T_GATE: return ".T";
-      case fitkit::L_GATE: return ".L";
+      case fitkit::T_GATE:
+        return ".T";
+      case fitkit::L_GATE:
+        return ".L";
       case fitkit::TH_GATE:
-      case fitkit::ITH_GATE: return ".TH";
-      default: return ".D";
+      case fitkit::ITH_GATE:
+        return ".TH";
+      default:
+        return ".D";
     }
   }
   if (SameSignalName(gate.clock, name))

@@ -5,7 +5,9 @@
 namespace drom::cpld {
 namespace {
 
-std::string OnOff(const char* key, bool on) { return std::string(" ") + key + " = " + (on ? "ON\n" : "OFF\n"); }
+std::string OnOff(const char* key, bool on) {
+  return std::string(" ") + key + " = " + (on ? "ON\n" : "OFF\n");
+}
 
 // " key = " then " name" per signal, or `all` when the list is empty; the switch off: OFF.
 std::string ListLine(const char* key, const fitkit::SignalOption& option, const char* all) {
@@ -58,7 +60,8 @@ std::string ReportStrategyText(CpldRun& run, const std::string& stem) {
   t += CommaListLine("Output_fast", s.output_fast);
   if (!s.twoclock.empty()) t += " twoclock = " + s.twoclock.at(1) + " \n";
   t += " *******************************\n";
-  t += OnOff("Power down pin 1", s.pd1) + OnOff("Power down pin 2", s.pd2) + OnOff("power_reset", s.power_reset);
+  t += OnOff("Power down pin 1", s.pd1) + OnOff("Power down pin 2", s.pd2) +
+       OnOff("power_reset", s.power_reset);
   t += OnOff("JTAG", s.jtag) + OnOff("TDI pullup", s.tdi_pullup) + OnOff("TMS pullup", s.tms_pullup);
   t += CommaListLine("MC_power", s.mc_power) + CommaListLine("Open_collector", s.open_collector);
   t += OnOff("ITD0", s.gck_itd[0]) + OnOff("ITD1", s.gck_itd[1]) + OnOff("ITD2", s.gck_itd[2]);

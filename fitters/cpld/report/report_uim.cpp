@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/report/report_sections.hpp"
 #include "fitters/cpld/report/report_signal_name.hpp"
 
@@ -33,7 +34,7 @@ std::string ReportUimAssignments(CpldRun& run, const fitkit::Fct& fct) {
   t += "------------------------------------------------\n";
   for (std::vector<UimEntryPtr>& block : run.uim.lines) {
     if (block.empty()) continue;
-    const std::string letter(1, static_cast<char>('A' + block.front()->block - 1));
+    const std::string letter = BlockLetter(block.front()->block);
     t += "FanIn assignment for block " + letter + " [" + std::to_string(block.size()) + "]\n";
     t += FanInList(fct, block);
     t += "Multiplexer assignment for block " + letter + "\n";

@@ -18,7 +18,8 @@ namespace {
 std::string ReportLegend(CpldRun& run) {
   std::string t = "\nVCC = Supply Voltage pin which must be connected to (5.0V or 3.0V)\n";
   t += "\nGND = GND pin which must be connected to ground\n";
-  if (run.RunSettings().jtag) t += "\nTMS,TDI,TDO,TDI = JTAG pins which must reserved for the JTAG interface\n";
+  if (run.RunSettings().jtag)
+    t += "\nTMS,TDI,TDO,TDI = JTAG pins which must reserved for the JTAG interface\n";
   return t + "\nNC = Unused I/O pins which must be unconnected on the board\n";
 }
 
@@ -28,7 +29,8 @@ std::string ReportPlaLine(CpldRun& run, const fitkit::Fct& fct, const std::strin
   const fitkit::FitReport& figures = run.host.Report();
   return "\nCreating pla file " + base + ".tt3 with " + std::to_string(figures.inputs) + " inputs " +
          std::to_string(figures.outputs) + " outputs, " + std::to_string(figures.pins) + " pins " +
-         std::to_string(figures.nodes) + " nodes and " + std::to_string(figures.product_terms) + " pterms...\n";
+         std::to_string(figures.nodes) + " nodes and " + std::to_string(figures.product_terms) +
+         " pterms...\n";
 }
 
 std::string ReportTimeLine(CpldRun& run) {
@@ -47,7 +49,8 @@ std::string ReportFinalText(CpldRun& run, const fitkit::Fct& fct, const std::str
   t += DevWritePinout(run.device, run.RunSettings().device_name, run.host.McSites());
   t += ReportLegend(run);
   t += ReportUimAssignments(run, fct);
-  t += fits ? "Creating JEDEC file " + base + ".jed ...\n" : std::string("Warning : JEDEC file not created\n");
+  t +=
+      fits ? "Creating JEDEC file " + base + ".jed ...\n" : std::string("Warning : JEDEC file not created\n");
   std::ostringstream logic;
   fitkit::FctWriteProgrammedLogic(run.kit, logic, fct);
   t += logic.str();

@@ -174,9 +174,11 @@ TEST(FitReportUim, BlockRoutingNothingHasNoEntryAndZeroLines) {
   EXPECT_EQ(uim.find("block B"), std::string::npos);
   EXPECT_NE(uim.find("FanIn assignment for block C [1]"), std::string::npos);
   const std::string table = ReportBlockTable(t.run);
-  EXPECT_NE(table.find("\nB: LC17\t- LC32\t\t0/16(0%)\t0/16(0%)\t0/16(0%)\t0/80(0%)\t(0)\t0"), std::string::npos)
+  EXPECT_NE(table.find("\nB: LC17\t- LC32\t\t0/16(0%)\t0/16(0%)\t0/16(0%)\t0/80(0%)\t(0)\t0"),
+            std::string::npos)
       << table;
-  EXPECT_NE(table.find("\nC: LC33\t- LC48\t\t0/16(0%)\t0/16(0%)\t0/16(0%)\t0/80(0%)\t(1)\t0"), std::string::npos);
+  EXPECT_NE(table.find("\nC: LC33\t- LC48\t\t0/16(0%)\t0/16(0%)\t0/16(0%)\t0/80(0%)\t(1)\t0"),
+            std::string::npos);
   EXPECT_NE(table.find("\nH: LC113- LC128\t\t"), std::string::npos) << "the last block has no tab";
 }
 
@@ -185,8 +187,10 @@ TEST(FitReportBlockTable, CountsAndCapacities) {
     std::string package;
     std::string io_total;
   };
-  for (const Case& c : std::vector<Case>{{"PQFP160", "2/96 \t(2%)"}, {"PQFP100", "2/80 \t(2%)"},
-                                         {"PLCC68", "2/48 \t(4%)"}, {"PLCC84", "2/64 \t(3%)"}}) {
+  for (const Case& c : std::vector<Case>{{"PQFP160", "2/96 \t(2%)"},
+                                         {"PQFP100", "2/80 \t(2%)"},
+                                         {"PLCC68", "2/48 \t(4%)"},
+                                         {"PLCC84", "2/64 \t(3%)"}}) {
     SCOPED_TRACE(c.package);
     Table t(c.package);
     t.Output(t.mc(1), "x");
@@ -198,13 +202,15 @@ TEST(FitReportBlockTable, CountsAndCapacities) {
     t.mc(2).pt_use = {1, 0, 0, 0, 0};
     t.dedicated(1).pin_signal = "ck";
     const std::string table = ReportBlockTable(t.run);
-    EXPECT_NE(table.find("\nA: LC1\t- LC16\t\t2/16(12%)\t2/16(12%)\t1/16(6%)\t3/80(3%)\t(0)\t1"), std::string::npos)
+    EXPECT_NE(table.find("\nA: LC1\t- LC16\t\t2/16(12%)\t2/16(12%)\t1/16(6%)\t3/80(3%)\t(0)\t1"),
+              std::string::npos)
         << table;
     EXPECT_NE(table.find("\nTotal dedicated input used:\t1/4 \t(25%)"), std::string::npos);
     EXPECT_NE(table.find("\nTotal I/O pins used\t\t" + c.io_total), std::string::npos) << table;
     EXPECT_NE(table.find("\nTotal Logic cells used \t\t3/128 \t(2%)"), std::string::npos);
     EXPECT_NE(table.find("\nTotal Nodes+FB/MCells \t\t3/128 \t(2%)"), std::string::npos);
-    EXPECT_NE(table.find("\nTotal input pins \t\t2\nTotal output pins \t\t1\nTotal Pts \t\t\t3"), std::string::npos);
+    EXPECT_NE(table.find("\nTotal input pins \t\t2\nTotal output pins \t\t1\nTotal Pts \t\t\t3"),
+              std::string::npos);
   }
 }
 
@@ -249,9 +255,10 @@ TEST(FitReportGlobalAssign, ControlEquationsNeedingPatching) {
     t.mc(5).node_name = "c1";
     if (count == 2) t.mc(6).node_name = "c2";
     const std::string text = ReportGlobalAssign(t.run, *t.fct);
-    EXPECT_EQ(LinesWith(text, "patching"), count == 1 ? "c1 equation needs patching.\n1 control eqution need patching\n"
-                                                      : "c1 equation needs patching.\nc2 equation needs patching.\n"
-                                                        "2 control equtions need patching\n");
+    EXPECT_EQ(LinesWith(text, "patching"),
+              count == 1 ? "c1 equation needs patching.\n1 control eqution need patching\n"
+                         : "c1 equation needs patching.\nc2 equation needs patching.\n"
+                           "2 control equtions need patching\n");
   }
 }
 
@@ -267,8 +274,9 @@ TEST(FitReportGlobalAssign, GlobalAndDedicatedPins) {
 // ---- Shown names and macrocell letters ----
 
 TEST(FitReportNames, RegisterPinsShowTheRegister) {
-  fitkit::FctPtr fct = fct_build::FromEqn("INORDER = a; OUTORDER = d t l ck lk ar oe; d = a; t = a; l = a; ck = a;"
-                                          " lk = a; ar = a; oe = a;");
+  fitkit::FctPtr fct = fct_build::FromEqn(
+      "INORDER = a; OUTORDER = d t l ck lk ar oe; d = a; t = a; l = a; ck = a;"
+      " lk = a; ar = a; oe = a;");
   auto add = [&](int kind, const char* name, const char* data, const char* clock) {
     fitkit::Gate gate = fitkit::GateNew();
     gate.nameB = name;
@@ -298,7 +306,9 @@ TEST(FitReportNames, MacrocellLetters) {
   site.clock_code = 9;
   site.reset_code = 4;
   site.pt_use = {1, 1, 0, 7, 5};
-  EXPECT_EQ(McDcerpLetters(site), "Dgeg" "p");
+  EXPECT_EQ(McDcerpLetters(site),
+            "Dgeg"
+            "p");
   EXPECT_EQ(McTotalPterms(site), 4);
   site.pt_use = {0, 0, 4, 3, 6};
   site.clock_code = 17;
@@ -331,12 +341,14 @@ TEST(FitReportPinFiles, ChipAndBlockForms) {
   // ordinary lines.
   EXPECT_LT(pin.find(y), pin.find("oe1pin"));
   EXPECT_LT(pin.find("oe1pin"), pin.find(long_name));
-  for (const char* jtag : {"TDI\t", "TMS\t", "TCK\t", "TDO\t"}) EXPECT_NE(pin.find(jtag), std::string::npos) << jtag;
+  for (const char* jtag : {"TDI\t", "TMS\t", "TCK\t", "TDO\t"})
+    EXPECT_NE(pin.find(jtag), std::string::npos) << jtag;
 
   const std::string io = PinFileWriteBlock(t.run, "dir/top");
   EXPECT_EQ(io.substr(0, 46), "CHIP \"dir/top\"\nBEGIN\n\n    DEVICE = \"PQFP100\";\n");
-  EXPECT_NE(io.find("    \"Y\"" + std::string(39, ' ') + ": OUTPUT_PIN = " + std::to_string(t.mc(40).pin) + " ;\n"),
-            std::string::npos)
+  EXPECT_NE(
+      io.find("    \"Y\"" + std::string(39, ' ') + ": OUTPUT_PIN = " + std::to_string(t.mc(40).pin) + " ;\n"),
+      std::string::npos)
       << io;
   EXPECT_NE(io.find("    \"Z\"" + std::string(39, ' ') + ": NODE_NUM = 640 ;\n"), std::string::npos);
   EXPECT_NE(io.find("    \"" + long_name + "\": INPUT_PIN = " + std::to_string(t.dedicated(3).pin) + " ;\n"),
@@ -349,8 +361,8 @@ TEST(FitReportPinFiles, NoBuriedNodeNoNodeLines) {
   Table t("PQFP100");
   t.Output(t.mc(1), "x");
   EXPECT_EQ(PinFileWriteBlock(t.run, "top").find("NODE_NUM"), std::string::npos);
-  EXPECT_EQ(PinFileWriteChip(t.run, "top"), "CHIP \"top\" ASSIGNED TO AN PQFP100\nx\t\t\t\t\t: " +
-                                                std::to_string(t.mc(1).pin) + "\n");
+  EXPECT_EQ(PinFileWriteChip(t.run, "top"),
+            "CHIP \"top\" ASSIGNED TO AN PQFP100\nx\t\t\t\t\t: " + std::to_string(t.mc(1).pin) + "\n");
 }
 
 TEST(FitReportPinFiles, PinFileReaderTakesThePinText) {
@@ -490,7 +502,8 @@ TEST_F(FitReportFile, GoldenFinalPartOfAFittedDesign) {
   std::string strategy;
   const std::string text = FittedFinalPart(dir_, "registered", true, strategy);
   const fs::path golden = kFixtures / "registered.fit";
-  if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << strategy << text;
+  if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr)
+    std::ofstream(golden, std::ios::binary) << strategy << text;
   EXPECT_EQ(strategy + text, test_support::read_text(golden));
 }
 
@@ -499,9 +512,10 @@ TEST_F(FitReportFile, DesignThatDoesNotFitStillGetsTheFinalPart) {
   const std::string text = FittedFinalPart(dir_, "registered", false, strategy);
   EXPECT_NE(text.find("Warning : JEDEC file not created\n"), std::string::npos);
   EXPECT_EQ(text.find("Creating JEDEC file"), std::string::npos);
-  EXPECT_NE(text.find("\n----------------  End fitter\n$Device PQFP100 does not fit \nZORN7180 completed in 0.00 "
-                      "seconds\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\n----------------  End fitter\n$Device PQFP100 does not fit \nZORN7180 completed in 0.00 "
+                "seconds\n"),
+      std::string::npos)
       << text;
 }
 
