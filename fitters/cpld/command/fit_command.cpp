@@ -89,7 +89,8 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
   run.settings.input_path = *ParamGet(&params, "i");
   run.host.FitDesignName() = run.settings.output_base;
-  StageOutputs(run).ReportOpen(run, run.settings.output_base);
+  // A report that cannot be created fails the run: nothing of it is written anywhere.
+  if (!StageOutputs(run).ReportOpen(run, run.settings.output_base)) return nullptr;
 
   if (Is(ParamGet(&params, "debug"), "ON")) {
     run.settings.debug = true;

@@ -17,6 +17,7 @@
 #include "fitters/cpld/partition/partition_state.hpp"
 #include "fitters/cpld/place/place_state.hpp"
 #include "fitters/cpld/prepare/prep_lists.hpp"
+#include "fitters/cpld/report/report_file.hpp"
 #include "fitters/cpld/uim/uim_state.hpp"
 #include "fitters/kit/core/kit_run.hpp"
 
@@ -43,6 +44,8 @@ struct CpldRun {
   UimState uim;
   // The fuse image the fuse map builds after a fit and the JEDEC writer prints.
   FuseState fuse;
+  // The fit report's file and text while the report is open (report/report_file.hpp).
+  ReportFile report_file;
   // The directory of the program itself (ending in '/'), where the cell libraries lie.
   std::string program_dir;
   // The placement pass and the outputs the driver calls; stand-ins until they are set.

@@ -31,8 +31,9 @@ class OutputStage {
  public:
   virtual ~OutputStage() = default;
   // The report: opened by the fit command, its strategy section at the start of preparation,
-  // written after the passes.
-  virtual void ReportOpen(CpldRun& run, const std::string& base) = 0;
+  // written after the passes. ReportOpen is false when the report cannot be created (the
+  // run then fails with the error number it set).
+  virtual bool ReportOpen(CpldRun& run, const std::string& base) = 0;
   virtual void ReportStrategy(CpldRun& run, const std::string& stem) = 0;
   virtual void ReportWrite(CpldRun& run, const fitkit::Fct& fct) = 0;
   // The fuse map: false when it failed.

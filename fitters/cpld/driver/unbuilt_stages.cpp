@@ -23,7 +23,7 @@ class Placement final : public PlacementStage {
 
 class Outputs final : public OutputStage {
  public:
-  void ReportOpen(CpldRun& /*run*/, const std::string& /*base*/) override {}
+  bool ReportOpen(CpldRun& /*run*/, const std::string& /*base*/) override { return true; }
   void ReportStrategy(CpldRun& /*run*/, const std::string& /*stem*/) override {}
   void ReportWrite(CpldRun& /*run*/, const fitkit::Fct& /*fct*/) override {}
   bool FuseMap(CpldRun& /*run*/, const fitkit::Fct& /*fct*/) override { return false; }

@@ -6,6 +6,7 @@
 #include "fitters/cpld/command/fit_command.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/core/fit_version.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/frame/fit_command_line.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
@@ -16,9 +17,6 @@
 
 namespace drom::cpld {
 namespace {
-
-constexpr char kVersion[] = "1.8.7.8";
-constexpr char kVersionDate[] = "02-05-03";
 
 // The position of the first "-c" among the arguments, 0 when none.
 std::size_t CommandFileOption(const std::vector<std::string>& argv) {
@@ -91,8 +89,8 @@ int FitDebugLevel(CpldRun& run, const std::vector<std::string>& argv) {
 }
 
 void FitBanner(CpldRun& run) {
-  fitkit::MsgPrint(run.kit, "Quarn QZV" + std::string(run.device.number) + "AS Fitter Version " + kVersion +
-                                " (" + kVersionDate + ")\n");
+  fitkit::MsgPrint(run.kit, "Quarn QZV" + std::string(run.device.number) + "AS Fitter Version " +
+                                kFitVersion + " (" + kFitVersionDate + ")\n");
   run.kit.console->flush();
 }
 

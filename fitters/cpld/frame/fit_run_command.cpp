@@ -8,6 +8,7 @@
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/frame/fit_names.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
+#include "fitters/cpld/report/report_file.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/timers.hpp"
@@ -75,6 +76,9 @@ void FitRunCommand(CpldRun& run, const std::string& command, const FitCommandFn&
     finished = true;
     return fitted;
   });
+  // A command that ended before the report's final part (a read that failed, an abort)
+  // still leaves its report, with the lines that say why.
+  ReportClose(run);
   if (run.error_number() != fit_error::kFits) RemoveEarlierOutputs(run, params);
   // An abort left the error number in place; the times belong to a finished command only.
   if (finished) {

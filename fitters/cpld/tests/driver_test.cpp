@@ -91,7 +91,7 @@ class ScriptedPlacement final : public PlacementStage {
 // line in the report stream.
 class FakeOutputs final : public OutputStage {
  public:
-  void ReportOpen(CpldRun& /*run*/, const std::string& /*base*/) override {}
+  bool ReportOpen(CpldRun& /*run*/, const std::string& /*base*/) override { return true; }
   void ReportStrategy(CpldRun& /*run*/, const std::string& /*stem*/) override {}
   void ReportWrite(CpldRun& run, const drom::fitkit::Fct& /*fct*/) override {
     *run.host.Report().stream << (run.driver.fits ? "[report: fits]\n" : "[report: does not fit]\n");
