@@ -5,11 +5,10 @@
 
 #include "fitters/cpld/jedec/jedec_tables.hpp"
 #include "fitters/cpld/jedec/jedec_writer.hpp"
+#include "fitters/cpld/place/site_table.hpp"
 
 namespace drom::cpld {
 namespace {
-
-char BlockLetter(int block) { return static_cast<char>('A' + block - 1); }
 
 // One UIM row as an L field, its candidates in the build's order.
 void JedWriteUimRow(JedWriter& w, int block, int line) {
@@ -20,7 +19,7 @@ void JedWriteUimRow(JedWriter& w, int block, int line) {
 }
 
 void JedWriteUimPair(JedWriter& w, int a, int b) {
-  w.Put(std::string("\nNOTE   UIM for block ") + BlockLetter(a) + " and " + BlockLetter(b) + " *\n");
+  w.Put("\nNOTE   UIM for block " + BlockLetter(a) + " and " + BlockLetter(b) + " *\n");
   w.Put("NOTE         0         0         0*\n");
   if (w.layout.crossed_line_pairs) {
     for (int i = 0; i < kUimLinesPerBlock; i += 2) {

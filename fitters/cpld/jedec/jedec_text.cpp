@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -14,22 +13,13 @@
 #include "fitters/cpld/jedec/jedec_tables.hpp"
 #include "fitters/cpld/jedec/jedec_vectors.hpp"
 #include "fitters/cpld/jedec/jedec_writer.hpp"
+#include "fitters/kit/simout/sim_model.hpp"
 
 namespace drom::cpld {
 namespace {
 
 // The only build that takes its JEDEC and vector file names from the options.
 bool NamesFilesFromOptions(const CpldRun& run) { return run.device.number == "7140"; }
-
-// The C library's ctime text of the run's clock, ending in '\n'.
-std::string CreatedText(CpldRun& run) {
-  const std::time_t now = run.kit.clock();
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[64];
-  if (std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &local) == 0) return "\n";
-  return text;
-}
 
 // The QP value: the number the package name forms from its fifth character on.
 int PackagePinCount(std::string_view package) {
@@ -87,7 +77,8 @@ std::optional<std::string> JedecText(CpldRun& run, const std::string& base) {
   w.fault = FuseImageFault(layout, fuses, run.settings.debug);
   if (w.fault.empty()) {
     const fitkit::FitRunSettings& settings = run.RunSettings();
-    JedWriteHeader(w, settings.security, PackagePinCount(settings.device_name), CreatedText(run));
+    JedWriteHeader(w, settings.security, PackagePinCount(settings.device_name),
+                   fitkit::SimDateText(run.kit, "%a %b %e %H:%M:%S %Y\n"));
     JedWritePTerms(w);
     if (run.settings.debug) JedWriteDebugConfig(w);
     JedWriteConfigArea(w);

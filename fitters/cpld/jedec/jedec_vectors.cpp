@@ -1,27 +1,21 @@
 // The ".tmv" reader of the JEDEC writer and the V fields.
 #include "fitters/cpld/jedec/jedec_vectors.hpp"
 
-#include <cctype>
 #include <cstdio>
 #include <sstream>
 
+#include "fitters/kit/core/str.hpp"
+
 namespace drom::cpld {
 namespace {
-
-bool SameSignalName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // The pins of a name inside the mask, in site order.
 std::vector<std::size_t> PinsOfName(std::string_view name, const std::vector<PlacedPin>& placed,
                                     std::size_t width) {
   std::vector<std::size_t> pins;
   for (const PlacedPin& p : placed)
-    if (p.pin >= 1 && static_cast<std::size_t>(p.pin) <= width && SameSignalName(p.name, name))
+    if (p.pin >= 1 && static_cast<std::size_t>(p.pin) <= width &&
+        fitkit::StrEqual(p.name.c_str(), std::string(name).c_str()))
       pins.push_back(static_cast<std::size_t>(p.pin - 1));
   return pins;
 }
@@ -33,12 +27,12 @@ char ExpectedOutput(char c) {
   return 'X';
 }
 
-struct Section {
+struct VectorSection {
   std::vector<std::vector<std::size_t>> inputs, outputs;  // the pins of each name
   std::size_t length = 0;                                 // characters a vector word needs
 };
 
-std::string VectorOf(std::string_view word, const Section& s, const std::string& mask) {
+std::string VectorOf(std::string_view word, const VectorSection& s, const std::string& mask) {
   std::string v = mask;
   for (std::size_t i = 0; i < s.inputs.size(); ++i)
     for (const std::size_t pin : s.inputs[i]) v[pin] = word[i];
@@ -62,7 +56,7 @@ TmvVectors ReadTmvVectors(std::string_view text, const std::string& mask,
   while (true) {
     while (at < end && !(words[at].front() == 'S' && words[at].back() == ';')) ++at;
     if (at++ >= end) break;
-    Section section;
+    VectorSection section;
     bool outputs = false;
     for (; at < end && words[at] != "$"; ++at) {
       if (words[at] == "->") {

@@ -1,10 +1,11 @@
 // The supply pins of each package, where a test vector holds 'N'.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <span>
+#include <string>
 
 #include "fitters/cpld/jedec/jedec_tables.hpp"
+#include "fitters/kit/core/str.hpp"
 
 namespace drom::cpld {
 namespace {
@@ -38,27 +39,19 @@ constexpr SupplyRange kPqfp160[] = {{1, 8},     {17, 17},   {26, 26},   {34, 40}
                                     {95, 95},   {104, 104}, {113, 120}, {124, 127}, {133, 133}, {138, 138},
                                     {143, 143}, {148, 148}, {154, 157}};
 
-constexpr std::array<PackageSupply, 7> kPackages{{{"PLCC44", 44, kPlcc44},
-                                                  {"TQFP44", 44, kTqfp44},
-                                                  {"PLCC68", 68, kPlcc68},
-                                                  {"PLCC84", 84, kPlcc84},
-                                                  {"PQFP100", 100, kPqfp100},
-                                                  {"TQFP100", 100, kTqfp100},
-                                                  {"PQFP160", 160, kPqfp160}}};
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+constexpr std::array<PackageSupply, 7> kSupplyPinsOfPackages{{{"PLCC44", 44, kPlcc44},
+                                                              {"TQFP44", 44, kTqfp44},
+                                                              {"PLCC68", 68, kPlcc68},
+                                                              {"PLCC84", 84, kPlcc84},
+                                                              {"PQFP100", 100, kPqfp100},
+                                                              {"TQFP100", 100, kTqfp100},
+                                                              {"PQFP160", 160, kPqfp160}}};
 
 }  // namespace
 
 std::optional<std::string> VectorPinMask(std::string_view package) {
-  for (const PackageSupply& p : kPackages) {
-    if (!SameNameIgnoringCase(p.name, package)) continue;
+  for (const PackageSupply& p : kSupplyPinsOfPackages) {
+    if (!fitkit::StrEqual(std::string(p.name).c_str(), std::string(package).c_str())) continue;
     std::string mask(static_cast<std::size_t>(p.pin_count), 'X');
     for (const SupplyRange& r : p.supply)
       for (int pin = std::max(r.first, 1); pin <= std::min(r.last, p.pin_count); ++pin)
