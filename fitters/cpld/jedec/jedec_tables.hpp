@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fitters/cpld/devices/fuse_layout.hpp"
+#include "fitters/cpld/uim/uim_route.hpp"  // kUimLinesPerBlock, kGlobalOeLines
 
 namespace drom::cpld {
 
@@ -18,10 +19,8 @@ inline constexpr int kFoldbackFuses = 16;
 inline constexpr int kPTermInputFuses = 80;
 inline constexpr int kTermsPerMacrocell = 5;
 inline constexpr int kMacrocellsPerBlock = 16;
-inline constexpr int kUimLinesPerBlock = 40;
 inline constexpr int kConfigRunFuses = 80;
 inline constexpr int kMcConfigBits = 24;
-inline constexpr int kGlobalOeLines = 6;
 
 // The configuration bits of the six groups of the configuration area, in area order.
 inline constexpr int kConfigBitGroups[6][4] = {{16, 12, 14, 11}, {9, 6, 13, 10}, {20, 18, 8, 21},
