@@ -53,6 +53,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fuse_image.hpp"
+
 namespace drom::small::testing {
 
 // The product-term input table of the PLCC44 package: {pin, columns of codes 0-4}, -1
@@ -81,20 +83,7 @@ inline constexpr std::array<int, 32> kMacrocellPins = {4,  5,  6,  7,  8,  9,  1
                                                        34, 33, 32, 31, 29, 28, 27, 26, 25, 24};
 inline constexpr int kGclkPin = 43, kGclrPin = 1, kOe1Pin = 44, kOe2Pin = 2;
 
-// The fuses of a `jedutil -convert` image; none when the file is not one.
-inline std::optional<std::vector<bool>> read_fuse_image(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 4) return std::nullopt;
-  std::uint32_t count = 0;
-  for (int i = 0; i < 4; ++i)
-    count = count << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-  if (bytes.size() != 4 + (count + 7) / 8) return std::nullopt;
-  std::vector<bool> fuses(count);
-  for (std::uint32_t f = 0; f < count; ++f)
-    fuses[f] = ((static_cast<unsigned char>(bytes[4 + f / 8]) >> (f % 8)) & 1) != 0;
-  return fuses;
-}
+using test_support::read_fuse_image;
 
 // One line of the placement file.
 struct PlacementLine {

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the JEDEC file: the fuse image jedutil makes of a file (jedutil checks
-// the fuse checksum on the way), the file's content from a programmed device, and a
-// placement file of the placed signals ("Pin"/"Node", number, name, "Comb"/"Reg").
+// the fuse checksum on the way; tests/support/jedutil_fuses.hpp), the file's content from a programmed
+// device, and a placement file of the placed signals ("Pin"/"Node", number, name, "Comb"/"Reg").
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,29 +16,13 @@
 #include "fitters/small/jedec_file.hpp"
 #include "fitters/small/tests/fuse_decoder.hpp"
 #include "platform/process.hpp"
-#include "tests/support/checkers.hpp"
-#include "tests/support/program_runner.hpp"
+#include "tests/support/jedutil_fuses.hpp"
 
 namespace drom::small::testing {
 
-// jedutil's path, or empty when it is not installed (a failure under CI).
-inline std::string jedutil_program() { return test_support::checker_path("jedutil"); }
-
-// The fuses of the JEDEC text as `jedutil -convert` gives them; none (with the test
-// failed) when jedutil refuses the file. Call only when jedutil_program() is not empty.
-inline std::optional<std::vector<bool>> jedutil_fuses(const std::string& jedec,
-                                                      const std::filesystem::path& dir) {
-  const std::filesystem::path jed = dir / "x.jed";
-  const std::filesystem::path bin = dir / "x.bin";
-  std::ofstream(jed, std::ios::binary) << jedec;
-  const test_support::ProgramRun run =
-      test_support::run_captured(jedutil_program(), {"-convert", jed.string(), bin.string()}, dir);
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  auto fuses = run.status == 0 ? read_fuse_image(bin) : std::nullopt;
-  std::filesystem::remove(jed);
-  std::filesystem::remove(bin);
-  return fuses;
-}
+// jedutil's image of a JEDEC text (tests/support/jedutil_fuses.hpp).
+using test_support::jedutil_fuses;
+using test_support::jedutil_program;
 
 // The file's content from a programmed device, with a fixed creation time.
 inline JedecContent content_of(const Device& device) {
