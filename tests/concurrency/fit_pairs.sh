@@ -54,11 +54,12 @@ cat >"$scratch/designs/parity.tt2" <<'EOF'
 .e
 EOF
 
-# A run's text or file with its design copy's name replaced by the design's own name.
-# Once the fitter writes its outputs, lines that hold the date or time of the run (the
-# report's and the JEDEC file's) are filtered here too, as compile_pairs.sh does.
+# A run's text or file with its design copy's name replaced by the design's own name, and
+# without what holds the date or time of the run: the report's head line and run time, the
+# JEDEC file's creation line and its transmission checksum (which counts that line).
 normalized() {
-  sed -e "s/$2/$3/g" "$1"
+  sed -e "s/$2/$3/g" -e '/^Quarn QZV.*running/d' -e '/^ZORN.* completed in /d' -e '/^Created on:/d' \
+    -e 's/\x03.*$/\x03/' "$1"
 }
 
 # fit <design file>: the fitter on it in the current directory, console output and status
@@ -120,10 +121,11 @@ while [ $i -le $pairs ]; do
     [ "$run_status" = "$lone_status" ] || fail "$name ended with status '$run_status', a lone run with $lone_status"
     normalized "$scratch/logs/$name.txt" "$name" "$design" | cmp -s - "$scratch/logs/lone_$design.txt" ||
       fail "$name printed other than a lone run of $design: $(cat "$scratch/logs/$name.txt")"
-    # The files of the run (none but the design until the outputs land) as the lone run's.
+    # The files of the run as the lone run's.
     for file in $(ls -A "$scratch/lone" | grep "^$design\."); do
       run_file="$name.${file#"$design".}"
-      normalized "$run_file" "$name" "$design" 2>/dev/null | cmp -s - "$scratch/lone/$file" ||
+      normalized "$run_file" "$name" "$design" 2>/dev/null >"$scratch/logs/run_file" &&
+        normalized "$scratch/lone/$file" "$design" "$design" | cmp -s - "$scratch/logs/run_file" ||
         fail "$run_file is not the $file of a lone run"
     done
   done

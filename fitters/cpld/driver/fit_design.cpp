@@ -8,6 +8,7 @@
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/driver/pass_loop.hpp"
 #include "fitters/cpld/driver/run_outputs.hpp"
+#include "fitters/cpld/jedec/jedec_text.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
@@ -24,22 +25,27 @@ bool FitDesignSteps(CpldRun& run, fitkit::FctPtr& fct, const std::string& base, 
 
   StagePlacement(run).RaiseUimBlockIndices(run);
   OutputStage& outputs = StageOutputs(run);
-  if (*last == pass_state::kFits) {
-    if (!outputs.FuseMap(run, *fct)) {
-      run.error_number() = fit_error::kFuseMap;
-      run.driver.fits = false;
-      outputs.ReportWrite(run, *fct);
-      fitkit::MsgPrint(run.kit, " Fuse mapping fail \n");
-      fitkit::MsgPrint(run.kit, " Design does not fit \n");
-      return false;
-    }
-  } else {
+  if (*last != pass_state::kFits) {
     run.driver.fits = false;
+    outputs.ReportWrite(run, *fct);
+    fitkit::MsgPrint(run.kit, " Design does not fit \n");
+    return false;
   }
+  if (!outputs.FuseMap(run, *fct)) {
+    run.error_number() = fit_error::kFuseMap;
+    run.driver.fits = false;
+    outputs.ReportWrite(run, *fct);
+    fitkit::MsgPrint(run.kit, " Fuse mapping fail \n");
+    fitkit::MsgPrint(run.kit, " Design does not fit \n");
+    return false;
+  }
+  // The outputs are put in place before the report's final part is written: the report then
+  // says what the run left (its fitted PLA's figures come from writing it), and a run whose
+  // outputs could not be written does not report a fit.
+  const bool written = WriteRunOutputs(run, *fct, base);
+  run.driver.fits = written;
   outputs.ReportWrite(run, *fct);
-  if (!run.driver.fits) fitkit::MsgPrint(run.kit, " Design does not fit \n");
-  if (*last != pass_state::kFits) return false;
-  return WriteRunOutputs(run, *fct, base);
+  return written;
 }
 
 }  // namespace
@@ -50,10 +56,10 @@ bool FitDesign(CpldRun& run, fitkit::FctPtr& fct, const std::string& output_base
   // leaves no output of an earlier run of this base to pass for its own result.
   try {
     const bool fitted = FitDesignSteps(run, fct, output_base, preassign_mode);
-    if (!fitted) RemoveRunOutputs(output_base, run.settings.input_path);
+    if (!fitted) RemoveRunOutputs(output_base, run.settings.input_path, JedecFileName(run, output_base));
     return fitted;
   } catch (...) {
-    RemoveRunOutputs(output_base, run.settings.input_path);
+    RemoveRunOutputs(output_base, run.settings.input_path, JedecFileName(run, output_base));
     throw;
   }
 }

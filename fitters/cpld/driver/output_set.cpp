@@ -33,15 +33,17 @@ bool OutputSet::Commit() {
   return true;
 }
 
-std::vector<std::string> RunOutputPaths(const std::string& base) {
-  return {base + ".jed", fitkit::Tt3FileName(base),
-          base + ".pin", base + ".io",
-          base + ".edn", base + ".sdo",
-          base + ".vho", base + ".vo"};
+std::vector<std::string> RunOutputPaths(const std::string& base, const std::string& jedec_path) {
+  std::vector<std::string> paths{base + ".jed", fitkit::Tt3FileName(base),
+                                 base + ".pin", base + ".io",
+                                 base + ".edn", base + ".sdo",
+                                 base + ".vho", base + ".vo"};
+  if (!jedec_path.empty() && jedec_path != paths.front()) paths.push_back(jedec_path);
+  return paths;
 }
 
-void RemoveRunOutputs(const std::string& base, const std::string& input_path) {
-  for (const std::string& path : RunOutputPaths(base)) {
+void RemoveRunOutputs(const std::string& base, const std::string& input_path, const std::string& jedec_path) {
+  for (const std::string& path : RunOutputPaths(base, jedec_path)) {
     // Files and links only: a directory or a device of that name is no output of a run.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);

@@ -35,11 +35,13 @@ class OutputSet {
 };
 
 // Every file name a run of the output base path may write: ".jed", the fitted PLA, ".pin",
-// ".io" and the simulation views ".edn", ".sdo", ".vho", ".vo".
-std::vector<std::string> RunOutputPaths(const std::string& base);
+// ".io" and the simulation views ".edn", ".sdo", ".vho", ".vo"; and the JEDEC file's own
+// name when the run names one (jedec_path, else empty).
+std::vector<std::string> RunOutputPaths(const std::string& base, const std::string& jedec_path = {});
 
-// Removes the files of RunOutputPaths(base) that earlier runs left, except the design file.
-void RemoveRunOutputs(const std::string& base, const std::string& input_path);
+// Removes the files of RunOutputPaths that earlier runs left, except the design file.
+void RemoveRunOutputs(const std::string& base, const std::string& input_path,
+                      const std::string& jedec_path = {});
 
 // true when path names the design file (the same file, by any name).
 bool IsDesignFile(const std::string& path, const std::string& input_path);

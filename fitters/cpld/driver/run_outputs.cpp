@@ -6,6 +6,7 @@
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
+#include "fitters/cpld/jedec/jedec_text.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/simout/sim_model.hpp"
 #include "fitters/kit/writers/tt3_text.hpp"
@@ -31,7 +32,7 @@ bool WriteRunOutputs(CpldRun& run, fitkit::Fct& fct, const std::string& base) {
   OutputStage& outputs = StageOutputs(run);
   OutputSet set(run.settings.input_path);
   const std::optional<std::string> jedec = outputs.JedecText(run, base);
-  if (!jedec || !set.Add(base + ".jed", *jedec)) {
+  if (!jedec || !set.Add(JedecFileName(run, base), *jedec)) {
     fitkit::MsgPrint(run.kit, " Design does not fit \n");
     run.error_number() = fit_error::kJedec;
     return false;

@@ -7,6 +7,7 @@
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/frame/fit_names.hpp"
+#include "fitters/cpld/jedec/jedec_text.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
 #include "fitters/cpld/report/report_file.hpp"
 #include "fitters/kit/core/files.hpp"
@@ -34,7 +35,7 @@ void RemoveEarlierOutputs(CpldRun& run, const std::optional<fitkit::ParamList>& 
   if (input.empty()) input = fitkit::ParamGet(list, "i").value_or(std::string());
   std::string base = run.settings.output_base;
   if (base.empty()) base = FitStripExt(fitkit::ParamGet(list, "o").value_or(input));
-  if (!base.empty()) RemoveRunOutputs(base, input);
+  if (!base.empty()) RemoveRunOutputs(base, input, base == run.settings.output_base ? JedecFileName(run, base) : "");
 }
 
 }  // namespace

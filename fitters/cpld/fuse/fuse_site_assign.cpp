@@ -21,10 +21,14 @@ using fitkit::McSite;
 
 namespace {
 
-// The gate (register, latch or tri-state driver) whose output is the signal, with its kind.
+// The gate (register, latch or tri-state driver) whose output is the signal, with its kind;
+// a pin signal that is the alias of a register's output (the PLA's "q" of "q.Q") finds it
+// through the alias.
 const Gate* FuseRegisterOf(const fitkit::Fct& fct, const std::string& name, int& kind) {
   kind = 0;
-  return IsNone(name) ? nullptr : fitkit::WiringFindRegByPin(fct, name, kind);
+  if (IsNone(name)) return nullptr;
+  const Gate* gate = fitkit::WiringFindRegByPin(fct, name, kind);
+  return gate != nullptr ? gate : fitkit::WiringFindRegByAlias(fct, name, kind);
 }
 
 bool FuseRecordGate(FuseMapContext& ctx, McSite& site, const std::string& name) {

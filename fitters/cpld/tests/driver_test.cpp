@@ -481,7 +481,9 @@ TEST(DriverOutputs, AFittedRunWritesItsOutputsInOrder) {
   Fit fit({ps::kFits});
   fit.run.host.OutputSettings().verilog_mode = 2;
   ASSERT_TRUE(fit.Run((dir / "top").string())) << fit.console.str();
-  EXPECT_EQ(fit.outputs.order, "fuses report jedec pin io ");
+  // The outputs are in place before the report's final part, which then says the design fits.
+  EXPECT_EQ(fit.outputs.order, "fuses jedec pin io report ");
+  EXPECT_NE(fit.Report().find("[report: fits]"), std::string::npos);
   EXPECT_EQ(Names(dir.path()),
             (std::vector<std::string>{"top.io", "top.jed", "top.pin", "top.tt3", "top.vo"}));
   EXPECT_EQ(Text(dir / "top.jed"), "jedec of this run\n");
@@ -531,7 +533,10 @@ TEST_P(DriverFailedRun, LeavesNoOutputOfThisOrAnEarlierRun) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(Names(dir.path()), left);  // no output, no temporary
   for (const std::string& name : kept) EXPECT_EQ(Text(dir / name), "kept\n") << name;
-  EXPECT_NE(fit.Report().find("[report: "), std::string::npos);
+  // The report is written and never says a failed run fits (a run whose outputs could not be
+  // written included).
+  EXPECT_NE(fit.Report().find("[report: does not fit]"), std::string::npos);
+  EXPECT_EQ(fit.Report().find("[report: fits]"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,6 +34,7 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/frame/fit_main.hpp"
+#include "fitters/cpld/tests/fuse_decode_check.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -51,8 +52,6 @@ const fs::path kShared = DROM_SHARED_DIR;
 const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
 const std::string kDashes = "---------------------------------------------------------\n";
 const std::string kFirstPass = " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING : OFF \n";
-// Until the outputs: the exit status of error 506 (fuse map failed), 506 % 256.
-constexpr int kPlacementStatus = fit_error::kFuseMap % 256;
 
 // A two-bit counter with a reset and a decoded output on macrocell pins of a package of a
 // build (PQFP100 of the QZV7180 by default), its clock on global clock 1.
@@ -85,15 +84,29 @@ std::set<std::string> FilesIn(const fs::path& dir) {
 }
 
 // Checks the fitter's console text from its banner on: the design read, mapped and
-// prepared without a message (the first pass header follows the banner at once), and its
-// pass headers printed. Until placement, every pass fails and the run ends without a fit.
+// prepared without a message (the first pass header follows the banner at once), its pass
+// headers printed, and the run ending with a fit.
 void ExpectReadAndPassesPrinted(const std::string& out) {
   const std::size_t banner = out.find(kBanner);
   ASSERT_NE(banner, std::string::npos) << out;
   EXPECT_EQ(out.substr(banner + kBanner.size(), kDashes.size() + kFirstPass.size()), kDashes + kFirstPass)
       << out;
-  EXPECT_NE(out.find(" Fuse mapping fail \n"), std::string::npos) << out;    // until placement
-  EXPECT_NE(out.find(" Design does not fit \n"), std::string::npos) << out;  // until placement
+  EXPECT_NE(out.find(" Design fits successfully\n"), std::string::npos) << out;
+}
+
+// The files a compile that fits leaves: the source, the PLA and its ".tt2" copy, and the
+// fitter's outputs.
+const std::set<std::string> kFittedFiles{"ctr.pld", "ctr.pla", "ctr.tt2", "ctr.fit", "ctr.jed", "ctr.tt3",
+                                         "ctr.pin", "ctr.io",  "tmp",     "tools"};
+
+// The JEDEC and pin files of the fit, decoded, compute the design (berkeley-abc cec).
+void ExpectDecodedEqualsDesign(const DeviceModel& model, const std::string& package, const fs::path& dir) {
+  const fuse_decoder::DecodeResult r =
+      fuse_decoder::DecodeAndCompare(model, package, read_text(dir / "ctr.jed"), read_text(dir / "ctr.pin"),
+                                     read_text(dir / "ctr.tt2"), dir / "tmp");
+  if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(r.verdict, 0) << r.diagnostic;
+  for (const auto& entry : fs::directory_iterator(dir / "tmp")) fs::remove_all(entry.path());
 }
 
 class ProgramTest : public test_support::ScratchDirTest {
@@ -114,37 +127,32 @@ class ProgramTest : public test_support::ScratchDirTest {
 
 // `drom -j` for qzv7180q100: the compiler writes the ".tt2" and the kernel starts the
 // zorn7180 of the shared directory (none lies in the current directory), which reads,
-// maps and prepares the design without a message and prints its pass headers. Until
-// placement, the fitter ends with 248, and the kernel reports that status and fails the
-// compile; the directory then holds the source, the PLA and its ".tt2" copy only. Once the
-// outputs land, the report ".fit" is written here too (also for a design that does not
-// fit), and a design that fits adds ".jed", ".tt3", ".pin" and ".io" with exit status 0.
+// maps and prepares the design without a message, prints its pass headers and fits it: the
+// compile succeeds, and the directory holds the report, the JEDEC file, the fitted PLA and
+// the two pin files beside the source, the PLA and its ".tt2" copy; the JEDEC file decoded
+// computes the design.
 TEST_F(ProgramTest, CompilerStartsTheInstalledFitter) {
   const std::string source = CounterSource();
   ASSERT_FALSE(source.empty());
   std::ofstream(dir_ / "ctr.pld") << source;
   const ProgramRun run = test_support::drom_run(dir_, "j", "qzv7180q100", "ctr.pld");
-  EXPECT_NE(run.status, 0) << run.out << run.err;  // until placement: 0
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
   const std::string pla = read_text(dir_ / "ctr.tt2");
   EXPECT_EQ(pla, read_text(dir_ / "ctr.pla"));
   EXPECT_NE(pla.find("\n#$ DEVICE  P7180Q100\n"), std::string::npos) << pla;
   // The kernel names the fitter, then the fitter's own lines follow.
   EXPECT_NE(run.out.find("\nzorn7180\n" + kBanner), std::string::npos) << run.out;
   ExpectReadAndPassesPrinted(run.out);
-  // Until placement: the fitter's status, and the kernel's verdict.
-  EXPECT_NE(run.out.find("RunExe: " + (kShared / "zorn7180").string() + " ended with exit status " +
-                         std::to_string(kPlacementStatus) + "\n"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
-  EXPECT_EQ(FilesIn(dir_), (std::set<std::string>{"ctr.pld", "ctr.pla", "ctr.tt2", "tmp", "tools"}));
+  EXPECT_EQ(run.out.find("Fitter could not fit design"), std::string::npos) << run.out;
+  EXPECT_EQ(FilesIn(dir_), kFittedFiles);
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  ExpectDecodedEqualsDesign(Qzv7180Device(), "PQFP100", dir_);
 }
 
 // The QZV7140 and QZV7120 builds as installed: the compiler starts zorn7140 or zorn7120 for
-// their records, each prints its own banner, reads and prepares the design and runs to the
-// fuse map stand-in (exit status 250, until the outputs); locate7120 finds zorn7120 beside
-// itself; the usage text names the program of the build and its devices.
+// their records, each prints its own banner, reads, prepares and fits the design, whose
+// JEDEC file decoded computes it; locate7120 finds zorn7120 beside itself; the usage text
+// names the program of the build and its devices.
 TEST_F(ProgramTest, SmallerBuildsRunFromTheCompilerAndTheirLauncher) {
   struct Case {
     const DeviceModel& model;
@@ -172,7 +180,7 @@ TEST_F(ProgramTest, SmallerBuildsRunFromTheCompilerAndTheirLauncher) {
         "Quarn QZV" + std::string(c.model.number) + "AS Fitter Version 1.8.7.8 (02-05-03)\n";
     std::ofstream(dir_ / "ctr.pld") << CounterSource(c.model, c.code, c.macrocells);
     const ProgramRun run = test_support::drom_run(dir_, "j", c.record, "ctr.pld");
-    EXPECT_NE(run.status, 0) << run.out << run.err;  // until placement: 0
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(read_text(dir_ / "ctr.tt2").find("\n#$ DEVICE  " + std::string(c.code) + "\n"),
               std::string::npos);
     const std::size_t at = run.out.find("\n" + program + "\n" + banner);
@@ -180,15 +188,17 @@ TEST_F(ProgramTest, SmallerBuildsRunFromTheCompilerAndTheirLauncher) {
     const std::string fitter_out = run.out.substr(at + program.size() + 2);
     EXPECT_EQ(fitter_out.substr(banner.size(), kDashes.size() + kFirstPass.size()), kDashes + kFirstPass)
         << run.out;
-    EXPECT_NE(fitter_out.find(" Fuse mapping fail \n"), std::string::npos) << run.out;
+    EXPECT_NE(fitter_out.find(" Design fits successfully\n"), std::string::npos) << run.out;
     EXPECT_EQ(fitter_out.find("efaulting"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("RunExe: " + (kShared / program).string() + " ended with exit status " +
-                           std::to_string(kPlacementStatus) + "\n"),
-              std::string::npos)
-        << run.out;
-    EXPECT_EQ(FilesIn(dir_), (std::set<std::string>{"ctr.pld", "ctr.pla", "ctr.tt2", "tmp", "tools"}));
+    EXPECT_EQ(FilesIn(dir_), kFittedFiles);
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
-    for (const char* file : {"ctr.pld", "ctr.pla", "ctr.tt2"}) fs::remove(dir_ / file);
+    const PackageData* package = fuse_decoder::PackageOf(c.model, "");
+    for (const PackageData& p : c.model.package_data)
+      if (p.code == c.code) package = &p;
+    ASSERT_NE(package, nullptr);
+    ExpectDecodedEqualsDesign(c.model, std::string(package->name), dir_);
+    for (const std::string& file : kFittedFiles)
+      if (file != "tmp" && file != "tools") fs::remove(dir_ / file);
 
     const ProgramRun usage = test_support::run_captured_in(dir_, (kShared / program).string(), {"-h"}, dir_);
     EXPECT_NE(usage.out.find(" Usage: " + program + " [-i] input_file[.tt2] {options}\n"), std::string::npos)
@@ -199,38 +209,52 @@ TEST_F(ProgramTest, SmallerBuildsRunFromTheCompilerAndTheirLauncher) {
   std::ofstream(dir_ / "ctr.tt2") << kCounterPla;
   const ProgramRun located = test_support::run_captured_in(
       dir_, (kShared / "locate7120").string(), {"zorn7120", (dir_ / "ctr.tt2").string()}, dir_ / "tools");
-  EXPECT_EQ(located.status, 1) << located.out << located.err;  // until placement: 0
+  EXPECT_EQ(located.status, 0) << located.out << located.err;
   EXPECT_TRUE(located.out.starts_with("Quarn QZV7120AS Fitter Version")) << located.out;
-  EXPECT_NE(located.out.find(" Fuse mapping fail \n"), std::string::npos) << located.out;
+  EXPECT_NE(located.out.find(" Design fits successfully\n"), std::string::npos) << located.out;
 }
 
 // locate7180 finds the installed zorn7180 beside itself and runs it from there, so the
 // design is named by its absolute path; exitcap runs it by its path and records its status.
-// Both pass the fitter's status on: locate7180 ends with 1 for any failure, exitcap with the
-// status itself, which it also writes to the status file (4 bytes, least significant first).
+// Both pass the fitter's status on: locate7180 ends with 0 for a fit, exitcap with the status
+// itself, which it also writes to the status file (4 bytes, least significant first): 0 for
+// the fit, the fitter's error for a design that cannot be read.
 TEST_F(ProgramTest, LaunchersRunTheInstalledFitter) {
   std::ofstream(dir_ / "ctr.tt2") << kCounterPla;
   const std::string design = (dir_ / "ctr.tt2").string();
 
   const ProgramRun located = test_support::run_captured_in(dir_, (kShared / "locate7180").string(),
                                                            {"zorn7180", design}, dir_ / "tools");
-  EXPECT_EQ(located.status, 1) << located.out << located.err;  // until placement: 0
+  EXPECT_EQ(located.status, 0) << located.out << located.err;
   EXPECT_TRUE(located.out.starts_with(kBanner)) << located.out;
   ExpectReadAndPassesPrinted(located.out);
 
-  const ProgramRun captured =
+  auto recorded_status = [&] {
+    const std::string status = read_text(dir_ / "st.bin");
+    EXPECT_EQ(status.size(), 4u);
+    std::uint32_t recorded = 0;
+    for (int k = static_cast<int>(status.size()) - 1; k >= 0; --k)
+      recorded = recorded << 8 | static_cast<unsigned char>(status[static_cast<std::size_t>(k)]);
+    return static_cast<std::int32_t>(recorded);
+  };
+  ProgramRun captured =
       test_support::run_captured_in(dir_, (kShared / "exitcap").string(),
                                     {"st.bin", (kShared / "zorn7180").string(), "ctr.tt2"}, dir_ / "tools");
-  EXPECT_EQ(captured.status, kPlacementStatus) << captured.out << captured.err;  // until placement: 0
+  EXPECT_EQ(captured.status, 0) << captured.out << captured.err;
   EXPECT_TRUE(captured.out.starts_with(kBanner)) << captured.out;
   ExpectReadAndPassesPrinted(captured.out);
-  const std::string status = read_text(dir_ / "st.bin");
-  ASSERT_EQ(status.size(), 4u);
-  std::uint32_t recorded = 0;
-  for (int k = 3; k >= 0; --k) recorded = recorded << 8 | static_cast<unsigned char>(status[k]);
-  EXPECT_EQ(static_cast<std::int32_t>(recorded), kPlacementStatus);
+  EXPECT_EQ(recorded_status(), 0);
 
-  EXPECT_EQ(FilesIn(dir_), (std::set<std::string>{"ctr.tt2", "st.bin", "tmp", "tools", "trace.log"}));
+  captured = test_support::run_captured_in(dir_, (kShared / "exitcap").string(),
+                                           {"st.bin", (kShared / "zorn7180").string(), "missing.tt2"},
+                                           dir_ / "tools");
+  EXPECT_NE(captured.status, 0) << captured.out << captured.err;
+  EXPECT_EQ(recorded_status(), captured.status);
+
+  std::set<std::string> files = kFittedFiles;
+  for (const char* name : {"ctr.pld", "ctr.pla"}) files.erase(name);
+  files.insert({"st.bin", "trace.log", "missing.fit"});  // the report says why it failed
+  EXPECT_EQ(FilesIn(dir_), files);
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
@@ -388,7 +412,8 @@ class Started {
 // fitter has worked for a twentieth of a second after its banner, when it is in the middle of
 // the design, and the next poll point is the start of the first pass. It prints "User
 // Interruption" and ends with 4; clean-up deletes its temporary files, the -silent log
-// included, and it writes no output. Two runs at once, plain and -silent, in one directory.
+// included, and it writes no output but its report, which logs the run up to the
+// interruption and claims no fit. Two runs at once, plain and -silent, in one directory.
 TEST_F(ProgramTest, InterruptionDuringAFit) {
   std::ofstream(dir_ / "slow.tt2") << SlowDesign();
   std::ofstream(dir_ / "quiet.tt2") << SlowDesign();
@@ -409,7 +434,13 @@ TEST_F(ProgramTest, InterruptionDuringAFit) {
   EXPECT_EQ(plain.out(), kBanner + kDashes + kFirstPass + " ... \n\nUser Interruption\n");
   EXPECT_EQ(silent.out(), kBanner + "\nUser Interruption\nDESIGN FAIL TO FIT\n");
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << *fs::directory_iterator(dir_ / "tmp");
-  EXPECT_EQ(FilesIn(dir_), (std::set<std::string>{"quiet.tt2", "slow.tt2", "tmp", "tools"}));
+  EXPECT_EQ(FilesIn(dir_),
+            (std::set<std::string>{"quiet.fit", "quiet.tt2", "slow.fit", "slow.tt2", "tmp", "tools"}));
+  for (const char* report : {"quiet.fit", "slow.fit"}) {
+    const std::string text = read_text(dir_ / report);
+    EXPECT_NE(text.find("Initial fitting strategy"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Design FITS"), std::string::npos) << text;
+  }
 }
 
 // The handlers are in place before the banner: a Ctrl-C that comes with the banner is a
