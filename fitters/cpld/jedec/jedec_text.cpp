@@ -3,7 +3,6 @@
 #include "fitters/cpld/jedec/jedec_text.hpp"
 
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
