@@ -49,6 +49,12 @@ bool WriteRunOutputs(CpldRun& run, fitkit::Fct& fct, const std::string& base) {
     }
   }
   if (!set.Commit()) {
+    // A JEDEC file that cannot be put in place fails the fit as one that cannot be made.
+    if (set.failed_path() == JedecFileName(run, base)) {
+      fitkit::MsgPrint(run.kit, " Design does not fit \n");
+      run.error_number() = fit_error::kJedec;
+      return false;
+    }
     fitkit::MsgPrint(run.kit, "\nCan not Open File : " + set.failed_path() + " !\n");
     run.error_number() = fit_error::kFileOpen;
     return false;
