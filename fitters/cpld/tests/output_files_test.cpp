@@ -79,8 +79,6 @@ const std::vector<std::string> kEarlier = {"d.jed", "d.tt3", "d.pin", "d.io", "d
 const FailCase kFailCases[] = {
     {"JedecIsADirectory", false, "d.jed", false, fit_error::kJedec, " Design does not fit \n"},
     {"FittedPlaIsADirectory", false, "d.tt3", false, fit_error::kFileOpen, "Can not Open File : "},
-    {"PinFileIsADirectory", false, "d.pin", false, fit_error::kFileOpen, "Can not Open File : "},
-    {"BlockPinFileIsADirectory", false, "d.io", false, fit_error::kFileOpen, "Can not Open File : "},
     {"VerilogModelIsADirectory", false, "d.vo", false, fit_error::kFileOpen, "Can not Open File : "},
     {"DelayFileIsADirectory", false, "d.sdo", false, fit_error::kFileOpen, "Can not Open File : "},
     {"ReportIsADirectory", false, "d.fit", false, fit_error::kFileOpen, "Cannot open  file "},
@@ -154,6 +152,33 @@ TEST_P(OutputFailure, EndsWithItsCodeAndLeavesNoFileOfTheRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFailure, ::testing::ValuesIn(kFailCases),
                          [](const ::testing::TestParamInfo<FailCase>& info) {
                            return std::string(info.param.name);
+                         });
+
+// A pin file that cannot be written is reported and skipped: the fit stands (exit 0) with
+// every other output in place, the other pin file included, and no temporary is left.
+class PinFileFailure : public test_support::ScratchDirTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PinFileFailure, IsReportedAndTheFitStands) {
+  const std::string taken = GetParam();
+  std::ofstream(dir_ / "d.tt2") << kCounter;
+  fs::create_directory(dir_ / taken);
+  const ProgramCall call(Qzv7180Device(), dir_ / "scratch",
+                         {"zorn7180", "-i", (dir_ / "d.tt2").string(), "-o", (dir_ / "d").string()});
+  const std::string console = call.console.str();
+  EXPECT_EQ(call.code, 0) << console;
+  EXPECT_NE(console.find("Can not open " + (dir_ / taken).string() + " file\n"), std::string::npos) << console;
+  EXPECT_NE(console.find(" Design fits successfully"), std::string::npos) << console;
+  EXPECT_TRUE(fs::is_empty(dir_ / "scratch" / "tmp"));
+  EXPECT_TRUE(fs::is_directory(dir_ / taken));
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"d.fit", "d.io", "d.jed", "d.pin", "d.tt2", "d.tt3", "scratch"}));
+  const std::string other = taken == "d.pin" ? "d.io" : "d.pin";
+  EXPECT_NE(test_support::read_text(dir_ / other).find("CHIP"), std::string::npos);
+  EXPECT_NE(test_support::read_text(dir_ / "d.fit").find("Design FITS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PinFileFailure, ::testing::Values("d.pin", "d.io"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "d.pin" ? "PinFile" : "BlockPinFile";
                          });
 
 }  // namespace output_files_test
