@@ -62,11 +62,11 @@ const ViewCase kCases[] = {
     {"sv_comb",
      "qzv7140c84",
      "zorn7140",
-     {"", {"a", "b", "c", "d", "e", "f", "oe"}, {"x", "par", "z", "y", "w", "wide"}, {}, 9}},
+     {"", {"a", "b", "c", "d", "e", "f", "oe"}, {"x", "par", "z", "y", "w", "wide", "ptoe"}, {}, 9}},
     {"sv_comb",
      "qzv7120c44",
      "zorn7120",
-     {"", {"a", "b", "c", "d", "e", "f", "oe"}, {"x", "par", "z", "y", "w", "wide"}, {}, 9}},
+     {"", {"a", "b", "c", "d", "e", "f", "oe"}, {"x", "par", "z", "y", "w", "wide", "ptoe"}, {}, 9}},
 };
 
 class SimViewsTest : public test_support::ScratchDirTest {};
