@@ -3,7 +3,7 @@
 // read through the kit and cut at its registers (equiv_support.hpp); the ".jed" (read by
 // jedec_reader.hpp) and the ".pin" file go through the fuse decoder; berkeley-abc's cec
 // compares the two sets of functions (design outputs, and per register its next state, clock,
-// reset, set and output enable). A pin the device drives without a signal in the ".pin" file
+// reset, set and output enable) as BLIF networks, so designs of any width compare. A pin the device drives without a signal in the ".pin" file
 // must have an enable of 0.
 #include <filesystem>
 #include <sstream>
@@ -15,7 +15,6 @@
 #include "fitters/cpld/tests/fuse_decoder.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "tests/support/jedec_reader.hpp"
-#include "tests/support/pla_abc.hpp"
 
 namespace drom::cpld::fuse_decoder {
 
@@ -95,21 +94,17 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
       mine.emplace_back(name, f);
       ref.outputs.emplace_back(name, Constant(false));
     }
-  std::vector<std::string> ilb;
-  for (const std::string& c : ref.ilb)
-    if (nodes.count(c) == 0) ilb.push_back(c);
-  for (const auto& [name, f] : mine) {
-    std::set<std::string> support;
-    Support(f, support);
-    for (const std::string& c : support)
-      if (std::find(ilb.begin(), ilb.end(), c) == ilb.end()) ilb.push_back(c), ref.ilb.push_back(c);
-  }
-  const std::string reference = FunctionsPla(ref.ilb, ref.outputs);
-  const std::string device = FunctionsPla(ilb, mine);
-  r.diagnostic += "reference:\n" + reference + "decoded:\n" + device;
+  // Both networks read the union of the columns either reads (a column only one reads is a
+  // free input of the other, which then does not depend on it).
+  std::set<std::string> inputs(ref.ilb.begin(), ref.ilb.end());
+  for (const auto& [name, f] : mine) Support(f, inputs);
+  r.diagnostic += "reference:\n";
+  for (const auto& [name, f] : ref.outputs) r.diagnostic += "  " + name + " = " + FnText(f) + "\n";
+  r.diagnostic += "decoded:\n";
+  for (const auto& [name, f] : mine) r.diagnostic += "  " + name + " = " + FnText(f) + "\n";
   if (r.diagnostic.find("is not decoded") != std::string::npos) return r;
   std::filesystem::create_directories(scratch);
-  r.verdict = test_support::abc_same_composed(reference, device, '1', scratch);
+  r.verdict = SameBlif(FunctionsBlif(inputs, ref.outputs, nodes), FunctionsBlif(inputs, mine, nodes), scratch);
   return r;
 }
 
