@@ -53,17 +53,45 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
     return r;
   }
   const auto gates = GatesOf(*fct);
-  Naming naming;
-  naming.gate_of = [&](const std::string& name) -> std::string {
-    const std::string n = Upper(name);
+  const std::vector<PinLine> pin_lines = ReadPinFile(pin);
+  const auto gate_named = [&](const std::string& n) -> std::string {
     for (const auto& [key, kind_gate] : gates) {
       const fitkit::Gate& g = *kind_gate.second;
       if (key == n || Upper(g.out) == n || Upper(g.outZ) == n || Upper(g.outBar) == n) return key;
     }
     return {};
   };
+  // A register that the ".pin" file does not name but an output that only passes its output
+  // on (y = R.Q or y = !R.Q) sits at that output's pin; when the output inverts, the device
+  // stores the register's complement.
+  std::set<std::string> named;
+  for (const PinLine& p : pin_lines) named.insert(gate_named(Upper(p.name)));
+  std::map<std::string, std::string> carried;  // output -> register
+  std::set<std::string> pushed;
+  for (const auto& sf : fct->Eqs) {
+    const fitkit::Var* var = fitkit::FctVarById(*fct, sf->Id);
+    if (var == nullptr || !sf->On) continue;
+    Fn f = FromTree(*fct, sf->On.get());
+    bool inverted = var->polarity == -1;
+    while (f.op == '!' || ((f.op == '*' || f.op == '+') && f.sons.size() == 1)) {
+      inverted = inverted != (f.op == '!');
+      Fn son = f.sons.front();
+      f = std::move(son);
+    }
+    const std::string key = f.op == 'I' ? gate_named(f.column) : std::string();
+    if (key.empty() || named.count(key) != 0 || Upper(gates.at(key).second->out) != f.column) continue;
+    carried[Upper(var->name)] = key;
+    if (inverted) pushed.insert(key);
+  }
+  Naming naming;
+  naming.gate_of = [&](const std::string& name) -> std::string {
+    const std::string n = Upper(name);
+    const auto it = carried.find(n);
+    return it != carried.end() ? it->second : gate_named(n);
+  };
   naming.column = [&](const std::string& name) -> Fn {
     const std::string n = Upper(name);
+    if (const auto it = carried.find(n); it != carried.end()) return Column("CUT_Q_" + it->second);
     for (const auto& [key, kind_gate] : gates) {
       const fitkit::Gate& g = *kind_gate.second;
       if (!g.outZ.empty() && Upper(g.outZ) == n && Upper(g.out) != n) return Column("CUT_Z_" + key);
@@ -72,10 +100,10 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
     }
     return Column(n);
   };
-  FuseDecoder decoder(*build, model, *pkg, file.fuses, ReadPinFile(pin), naming);
+  FuseDecoder decoder(*build, model, *pkg, file.fuses, pin_lines, naming);
   std::map<std::string, Fn> decoded = decoder.Outputs();
 
-  CutFunctions ref = CutFunctionsOf(*fct, FrameOf(*fct), {});
+  CutFunctions ref = CutFunctionsOf(*fct, FrameOf(*fct), pushed);
   std::set<std::string> nodes;
   for (const auto& [name, f] : ref.outputs)
     if (std::find(ref.ilb.begin(), ref.ilb.end(), name) != ref.ilb.end()) nodes.insert(name);

@@ -262,6 +262,8 @@ class FuseDecoder {
       const std::string gate = naming_.gate_of(at_pin);
       if (Registered(m) && !gate.empty()) {
         Register(m, gate, X(m), true);
+        // The pin shows the stored value (an output that carries a register reads it).
+        outputs_["OBS_" + equiv_support::Upper(at_pin)] = equiv_support::Column("CUT_Q_" + gate);
       } else if (c[4] == '1' && !gate.empty()) {  // a tri-state driver
         outputs_["NEXT_" + gate] = X(m);
         outputs_["CLK_" + gate] = equiv_support::Constant(false);
@@ -278,7 +280,7 @@ class FuseDecoder {
       const std::string gate = naming_.gate_of(buried);
       if (pt2_buried && !gate.empty())
         Register(m, gate, equiv_support::NotIf(c[11] == '1', Term(m, 2)), false);
-      else if (Registered(m) && at_pin.empty() && !gate.empty())
+      else if (Registered(m) && !gate.empty() && (at_pin.empty() || naming_.gate_of(at_pin).empty()))
         Register(m, gate, X(m), false);
       else if (gate.empty())
         outputs_["OBS_" + equiv_support::Upper(buried)] = X(m);
