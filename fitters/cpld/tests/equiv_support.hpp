@@ -313,7 +313,8 @@ inline std::string FunctionsBlif(const std::set<std::string>& inputs,
         gates += n == 0 ? "1\n" : std::string(n, '1') + " 1\n";
         break;
       case '+':
-        for (std::size_t k = 0; k < n; ++k) gates += std::string(k, '-') + "1" + std::string(n - k - 1, '-') + " 1\n";
+        for (std::size_t k = 0; k < n; ++k)
+          gates += std::string(k, '-') + "1" + std::string(n - k - 1, '-') + " 1\n";
         break;
       default:  // '^' of at most two sons
         gates += n == 1 ? "1 1\n" : n == 2 ? "10 1\n01 1\n" : "";
@@ -347,7 +348,8 @@ inline std::string FnText(const Fn& f) {
     default: {
       if (f.sons.empty()) return f.op == '*' ? "1" : "0";
       std::string text = "(";
-      for (std::size_t k = 0; k < f.sons.size(); ++k) text += (k == 0 ? "" : std::string(" ") + f.op + " ") + FnText(f.sons[k]);
+      for (std::size_t k = 0; k < f.sons.size(); ++k)
+        text += (k == 0 ? "" : std::string(" ") + f.op + " ") + FnText(f.sons[k]);
       return text + ")";
     }
   }

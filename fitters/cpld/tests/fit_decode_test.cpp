@@ -76,7 +76,8 @@ FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, co
     run.program_dir = std::string(DROM_SHARED_DIR) + "/";
     run.placement = &CpldPlacement();
     run.outputs = &CpldOutputs();
-    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + ".tt2", "-dev", build.code};
+    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + ".tt2", "-dev",
+                                  build.code};
     argv.insert(argv.end(), extra.begin(), extra.end());
     f.code = FitMain(run, argv);
     f.console = console.str();
@@ -131,7 +132,8 @@ std::string Flipped(std::string jed, int fuse) {
   for (std::size_t at = jed.find("\nL"); at != std::string::npos; at = jed.find("\nL", at + 1)) {
     std::size_t k = at + 2;
     int number = 0;
-    while (k < jed.size() && std::isdigit(static_cast<unsigned char>(jed[k])) != 0) number = number * 10 + (jed[k++] - '0');
+    while (k < jed.size() && std::isdigit(static_cast<unsigned char>(jed[k])) != 0)
+      number = number * 10 + (jed[k++] - '0');
     for (; k < jed.size() && jed[k] != '*'; ++k) {
       if (jed[k] != '0' && jed[k] != '1') continue;
       if (number++ == fuse) {
@@ -241,7 +243,8 @@ TEST_F(FitDecode, PinFileRefitKeepsThePinsInEveryBuild) {
     const std::string tt2 = read_text(kFixtures / c.design);
     const FitFiles first = Fit(build, tt2, dir_, "r");
     ASSERT_EQ(first.code, 0) << first.console;
-    const FitFiles again = Fit(build, tt2, dir_, "r", {"-strategy", "pinfile", "r.pin", "-preassign", "keep"});
+    const FitFiles again =
+        Fit(build, tt2, dir_, "r", {"-strategy", "pinfile", "r.pin", "-preassign", "keep"});
     ASSERT_EQ(again.code, 0) << again.console;
     EXPECT_EQ(again.pin, first.pin);
     for (const FitFiles* f : {&first, &again}) {

@@ -3,8 +3,9 @@
 // read through the kit and cut at its registers (equiv_support.hpp); the ".jed" (read by
 // jedec_reader.hpp) and the ".pin" file go through the fuse decoder; berkeley-abc's cec
 // compares the two sets of functions (design outputs, and per register its next state, clock,
-// reset, set and output enable) as BLIF networks, so designs of any width compare. A pin the device drives without a signal in the ".pin" file
-// must have an enable of 0.
+// reset, set and output enable). A pin the device drives without a signal in the ".pin" file
+// must have an enable of 0. Both sides are written as BLIF networks (one gate per operator,
+// the design's node columns as nets), so designs of any width compare.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -132,7 +133,8 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
   for (const auto& [name, f] : mine) r.diagnostic += "  " + name + " = " + FnText(f) + "\n";
   if (r.diagnostic.find("is not decoded") != std::string::npos) return r;
   std::filesystem::create_directories(scratch);
-  r.verdict = SameBlif(FunctionsBlif(inputs, ref.outputs, nodes), FunctionsBlif(inputs, mine, nodes), scratch);
+  r.verdict =
+      SameBlif(FunctionsBlif(inputs, ref.outputs, nodes), FunctionsBlif(inputs, mine, nodes), scratch);
   return r;
 }
 

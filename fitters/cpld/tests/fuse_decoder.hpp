@@ -35,6 +35,12 @@
 //   with no pin signal that keeps 111 and S17 = 0 drives its pin: the comparison requires
 //   such a pin's enable to be 0); 001 to 110 global OE line 1 to 6, whose source is the
 //   '0' of its row, inverted when global character 44 - line is 0.
+// - Whose register a registered macrocell holds: its pin signal's when that signal is (or
+//   carries) a register, else its buried node's, also when the pin serves as an input. A
+//   registered pin shows the stored value. The ".pin" file may name, instead of a register,
+//   the output that only passes the register's output on (y = R.Q, or y = !R.Q when the
+//   fitter moved the register to the output and stores its complement): fuse_decode_check.hpp
+//   finds the register through that output and compares the complemented one accordingly.
 #include <functional>
 #include <map>
 #include <set>
