@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -272,6 +274,96 @@ inline std::string FunctionsPla(const std::vector<std::string>& ilb,
   text += "\n.ob";
   for (const auto& [name, f] : outputs) text += " " + name;
   return text + "\n.p " + std::to_string(count) + "\n" + rows + ".e\n";
+}
+
+// A BLIF network of the functions, one gate per operator, so that functions of many columns
+// compare without truth tables. `inputs` are the network's inputs; an output named in `nodes`
+// is a node of the network (the columns of that name read it) and no output. Inputs and
+// outputs are listed in name order, so two networks over the same names line up.
+inline std::string FunctionsBlif(const std::set<std::string>& inputs,
+                                 const std::vector<std::pair<std::string, Fn>>& outputs,
+                                 const std::set<std::string>& nodes) {
+  const auto net = [](const std::string& column) { return "c_" + test_support::blif_name(column); };
+  std::string gates;
+  int count = 0;
+  const std::function<std::string(const Fn&)> emit = [&](const Fn& f) -> std::string {
+    if (f.op == 'I') return net(f.column);
+    std::vector<std::string> sons;
+    for (const Fn& s : f.sons) sons.push_back(emit(s));
+    // An XOR of more than two sons is a chain of two-input XORs.
+    while (f.op == '^' && sons.size() > 2) {
+      const std::string pair = "g" + std::to_string(count++);
+      gates += ".names " + sons[0] + " " + sons[1] + " " + pair + "\n10 1\n01 1\n";
+      sons.erase(sons.begin());
+      sons[0] = pair;
+    }
+    const std::string out = "g" + std::to_string(count++);
+    gates += ".names";
+    for (const std::string& s : sons) gates += " " + s;
+    gates += " " + out + "\n";
+    const std::size_t n = sons.size();
+    switch (f.op) {
+      case 'C':
+        gates += f.value ? "1\n" : "";
+        break;
+      case '!':
+        gates += "0 1\n";
+        break;
+      case '*':
+        gates += n == 0 ? "1\n" : std::string(n, '1') + " 1\n";
+        break;
+      case '+':
+        for (std::size_t k = 0; k < n; ++k)
+          gates += std::string(k, '-') + "1" + std::string(n - k - 1, '-') + " 1\n";
+        break;
+      default:  // '^' of at most two sons
+        gates += n == 1 ? "1 1\n" : n == 2 ? "10 1\n01 1\n" : "";
+    }
+    return out;
+  };
+  std::set<std::string> outs;
+  for (const auto& [name, f] : outputs) {
+    const std::string from = emit(f);
+    const std::string to = nodes.count(name) != 0 ? net(name) : "o_" + test_support::blif_name(name);
+    if (nodes.count(name) == 0) outs.insert(to);
+    gates += ".names " + from + " " + to + "\n1 1\n";
+  }
+  std::string text = ".model m\n.inputs";
+  for (const std::string& i : inputs)
+    if (nodes.count(i) == 0) text += " " + net(i);
+  text += "\n.outputs";
+  for (const std::string& o : outs) text += " " + o;
+  return text + "\n" + gates + ".end\n";
+}
+
+// A readable form of a function for failure messages.
+inline std::string FnText(const Fn& f) {
+  switch (f.op) {
+    case 'I':
+      return f.column;
+    case 'C':
+      return f.value ? "1" : "0";
+    case '!':
+      return "!" + FnText(f.sons.at(0));
+    default: {
+      if (f.sons.empty()) return f.op == '*' ? "1" : "0";
+      std::string text = "(";
+      for (std::size_t k = 0; k < f.sons.size(); ++k)
+        text += (k == 0 ? "" : std::string(" ") + f.op + " ") + FnText(f.sons[k]);
+      return text + ")";
+    }
+  }
+}
+
+// berkeley-abc's verdict on two BLIF texts (0 equivalent, 1 not, 77 berkeley-abc missing).
+inline int SameBlif(const std::string& a, const std::string& b, const fs::path& dir) {
+  const fs::path pa = dir / "abc_a.blif", pb = dir / "abc_b.blif";
+  std::ofstream(pa) << a;
+  std::ofstream(pb) << b;
+  const int result = test_support::abc_equivalent(pa, pb, dir);
+  fs::remove(pa);
+  fs::remove(pb);
+  return result;
 }
 
 // The PLA of fct with its registers cut, on the frame's columns (see CutFunctionsOf).

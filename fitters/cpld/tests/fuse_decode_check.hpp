@@ -4,7 +4,8 @@
 // jedec_reader.hpp) and the ".pin" file go through the fuse decoder; berkeley-abc's cec
 // compares the two sets of functions (design outputs, and per register its next state, clock,
 // reset, set and output enable). A pin the device drives without a signal in the ".pin" file
-// must have an enable of 0.
+// must have an enable of 0. Both sides are written as BLIF networks (one gate per operator,
+// the design's node columns as nets), so designs of any width compare.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,7 +16,6 @@
 #include "fitters/cpld/tests/fuse_decoder.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "tests/support/jedec_reader.hpp"
-#include "tests/support/pla_abc.hpp"
 
 namespace drom::cpld::fuse_decoder {
 
@@ -54,17 +54,45 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
     return r;
   }
   const auto gates = GatesOf(*fct);
-  Naming naming;
-  naming.gate_of = [&](const std::string& name) -> std::string {
-    const std::string n = Upper(name);
+  const std::vector<PinLine> pin_lines = ReadPinFile(pin);
+  const auto gate_named = [&](const std::string& n) -> std::string {
     for (const auto& [key, kind_gate] : gates) {
       const fitkit::Gate& g = *kind_gate.second;
       if (key == n || Upper(g.out) == n || Upper(g.outZ) == n || Upper(g.outBar) == n) return key;
     }
     return {};
   };
+  // A register that the ".pin" file does not name but an output that only passes its output
+  // on (y = R.Q or y = !R.Q) sits at that output's pin; when the output inverts, the device
+  // stores the register's complement.
+  std::set<std::string> named;
+  for (const PinLine& p : pin_lines) named.insert(gate_named(Upper(p.name)));
+  std::map<std::string, std::string> carried;  // output -> register
+  std::set<std::string> pushed;
+  for (const auto& sf : fct->Eqs) {
+    const fitkit::Var* var = fitkit::FctVarById(*fct, sf->Id);
+    if (var == nullptr || !sf->On) continue;
+    Fn f = FromTree(*fct, sf->On.get());
+    bool inverted = var->polarity == -1;
+    while (f.op == '!' || ((f.op == '*' || f.op == '+') && f.sons.size() == 1)) {
+      inverted = inverted != (f.op == '!');
+      Fn son = f.sons.front();
+      f = std::move(son);
+    }
+    const std::string key = f.op == 'I' ? gate_named(f.column) : std::string();
+    if (key.empty() || named.count(key) != 0 || Upper(gates.at(key).second->out) != f.column) continue;
+    carried[Upper(var->name)] = key;
+    if (inverted) pushed.insert(key);
+  }
+  Naming naming;
+  naming.gate_of = [&](const std::string& name) -> std::string {
+    const std::string n = Upper(name);
+    const auto it = carried.find(n);
+    return it != carried.end() ? it->second : gate_named(n);
+  };
   naming.column = [&](const std::string& name) -> Fn {
     const std::string n = Upper(name);
+    if (const auto it = carried.find(n); it != carried.end()) return Column("CUT_Q_" + it->second);
     for (const auto& [key, kind_gate] : gates) {
       const fitkit::Gate& g = *kind_gate.second;
       if (!g.outZ.empty() && Upper(g.outZ) == n && Upper(g.out) != n) return Column("CUT_Z_" + key);
@@ -73,10 +101,10 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
     }
     return Column(n);
   };
-  FuseDecoder decoder(*build, model, *pkg, file.fuses, ReadPinFile(pin), naming);
+  FuseDecoder decoder(*build, model, *pkg, file.fuses, pin_lines, naming);
   std::map<std::string, Fn> decoded = decoder.Outputs();
 
-  CutFunctions ref = CutFunctionsOf(*fct, FrameOf(*fct), {});
+  CutFunctions ref = CutFunctionsOf(*fct, FrameOf(*fct), pushed);
   std::set<std::string> nodes;
   for (const auto& [name, f] : ref.outputs)
     if (std::find(ref.ilb.begin(), ref.ilb.end(), name) != ref.ilb.end()) nodes.insert(name);
@@ -95,21 +123,18 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
       mine.emplace_back(name, f);
       ref.outputs.emplace_back(name, Constant(false));
     }
-  std::vector<std::string> ilb;
-  for (const std::string& c : ref.ilb)
-    if (nodes.count(c) == 0) ilb.push_back(c);
-  for (const auto& [name, f] : mine) {
-    std::set<std::string> support;
-    Support(f, support);
-    for (const std::string& c : support)
-      if (std::find(ilb.begin(), ilb.end(), c) == ilb.end()) ilb.push_back(c), ref.ilb.push_back(c);
-  }
-  const std::string reference = FunctionsPla(ref.ilb, ref.outputs);
-  const std::string device = FunctionsPla(ilb, mine);
-  r.diagnostic += "reference:\n" + reference + "decoded:\n" + device;
+  // Both networks read the union of the columns either reads (a column only one reads is a
+  // free input of the other, which then does not depend on it).
+  std::set<std::string> inputs(ref.ilb.begin(), ref.ilb.end());
+  for (const auto& [name, f] : mine) Support(f, inputs);
+  r.diagnostic += "reference:\n";
+  for (const auto& [name, f] : ref.outputs) r.diagnostic += "  " + name + " = " + FnText(f) + "\n";
+  r.diagnostic += "decoded:\n";
+  for (const auto& [name, f] : mine) r.diagnostic += "  " + name + " = " + FnText(f) + "\n";
   if (r.diagnostic.find("is not decoded") != std::string::npos) return r;
   std::filesystem::create_directories(scratch);
-  r.verdict = test_support::abc_same_composed(reference, device, '1', scratch);
+  r.verdict =
+      SameBlif(FunctionsBlif(inputs, ref.outputs, nodes), FunctionsBlif(inputs, mine, nodes), scratch);
   return r;
 }
 

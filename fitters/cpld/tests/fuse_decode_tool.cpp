@@ -20,16 +20,20 @@ int main(int argc, char** argv) {
         << "usage: zorn71xx_fuse_decode <device number> <package> <design.jed> <design.pin> <design.tt2>\n";
     return 2;
   }
-  if (std::string(argv[1]) != "7180") {
-    std::cerr << "no device model of the build " << argv[1] << "\n";
+  const std::string number = argv[1];
+  const drom::cpld::DeviceModel* model = number == "7180"   ? &drom::cpld::Qzv7180Device()
+                                         : number == "7140" ? &drom::cpld::Qzv7140Device()
+                                         : number == "7120" ? &drom::cpld::Qzv7120Device()
+                                                            : nullptr;
+  if (model == nullptr) {
+    std::cerr << "no device model of the build " << number << "\n";
     return 2;
   }
   namespace t = drom::test_support;
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("zorn71xx_fuse_decode_" + std::to_string(getpid()));
-  const auto result =
-      drom::cpld::fuse_decoder::DecodeAndCompare(drom::cpld::Qzv7180Device(), argv[2], t::read_text(argv[3]),
-                                                 t::read_text(argv[4]), t::read_text(argv[5]), scratch);
+  const auto result = drom::cpld::fuse_decoder::DecodeAndCompare(
+      *model, argv[2], t::read_text(argv[3]), t::read_text(argv[4]), t::read_text(argv[5]), scratch);
   std::filesystem::remove_all(scratch);
   if (result.verdict == 77) {
     std::cerr << "berkeley-abc is not installed\n";

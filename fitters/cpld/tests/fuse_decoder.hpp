@@ -35,6 +35,12 @@
 //   with no pin signal that keeps 111 and S17 = 0 drives its pin: the comparison requires
 //   such a pin's enable to be 0); 001 to 110 global OE line 1 to 6, whose source is the
 //   '0' of its row, inverted when global character 44 - line is 0.
+// - Whose register a registered macrocell holds: its pin signal's when that signal is (or
+//   carries) a register, else its buried node's, also when the pin serves as an input. A
+//   registered pin shows the stored value. The ".pin" file may name, instead of a register,
+//   the output that only passes the register's output on (y = R.Q, or y = !R.Q when the
+//   fitter moved the register to the output and stores its complement): fuse_decode_check.hpp
+//   finds the register through that output and compares the complemented one accordingly.
 #include <functional>
 #include <map>
 #include <set>
@@ -262,6 +268,8 @@ class FuseDecoder {
       const std::string gate = naming_.gate_of(at_pin);
       if (Registered(m) && !gate.empty()) {
         Register(m, gate, X(m), true);
+        // The pin shows the stored value (an output that carries a register reads it).
+        outputs_["OBS_" + equiv_support::Upper(at_pin)] = equiv_support::Column("CUT_Q_" + gate);
       } else if (c[4] == '1' && !gate.empty()) {  // a tri-state driver
         outputs_["NEXT_" + gate] = X(m);
         outputs_["CLK_" + gate] = equiv_support::Constant(false);
@@ -278,7 +286,7 @@ class FuseDecoder {
       const std::string gate = naming_.gate_of(buried);
       if (pt2_buried && !gate.empty())
         Register(m, gate, equiv_support::NotIf(c[11] == '1', Term(m, 2)), false);
-      else if (Registered(m) && at_pin.empty() && !gate.empty())
+      else if (Registered(m) && !gate.empty() && (at_pin.empty() || naming_.gate_of(at_pin).empty()))
         Register(m, gate, X(m), false);
       else if (gate.empty())
         outputs_["OBS_" + equiv_support::Upper(buried)] = X(m);

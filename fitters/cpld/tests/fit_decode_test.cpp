@@ -1,0 +1,259 @@
+// Real fits of the three builds read back from the outside: each design is fitted in process
+// (FitMain with the real fit command, in a scratch directory), its ".jed" and ".pin" go
+// through the test's own fuse decoder (fuse_decoder.hpp, written from the layout rules only)
+// and berkeley-abc's cec compares the decoded device with the ".tt2" (registers cut). jedutil
+// reads the QZV7140 and QZV7120 files (checksums included) to the image our JEDEC reader
+// reads; the QZV7180's files are past jedutil's fuse limit. A flipped literal fuse makes the
+// comparison fail; a refit from the ".pin" file with the pins kept gives the same ".pin"
+// file and a device that decodes equal too.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/frame/fit_main.hpp"
+#include "fitters/cpld/output/cpld_outputs.hpp"
+#include "fitters/cpld/place/placement_stage.hpp"
+#include "fitters/cpld/tests/fuse_decode_check.hpp"
+#include "fitters/cpld/tests/fuse_layout_reading.hpp"
+#include "fitters/cpld/tests/saved_signals.hpp"
+#include "tests/support/compiled_designs.hpp"
+#include "tests/support/jedec_reader.hpp"
+#include "tests/support/jedutil_fuses.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::cpld {
+namespace fit_decode_test {
+
+namespace fs = std::filesystem;
+using test_support::read_text;
+
+const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures";
+
+// One package of each build.
+struct Build {
+  const DeviceModel& model;
+  const char* code;     // the -dev word
+  const char* package;  // the package's name
+};
+const Build& BuildAt(int k) {
+  static const Build builds[] = {
+      {Qzv7180Device(), "P7180Q100", "PQFP100"},
+      {Qzv7140Device(), "P7140C84", "PLCC84"},
+      {Qzv7120Device(), "P7120C44", "PLCC44"},
+  };
+  return builds[k];
+}
+
+// The outputs of one fit.
+struct FitFiles {
+  int code = -1;
+  std::string console, jed, pin;
+};
+
+// Fits `tt2` (written as <stem>.tt2 in `dir`, which is also the temporary directory) for the
+// build with the extra option words, as the program does.
+FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, const std::string& stem,
+             const std::vector<std::string>& extra = {}) {
+  std::ofstream(dir / (stem + ".tt2")) << tt2;
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  test_support::ScopedEnv tmpdir("TMPDIR", dir.c_str());
+  test_support::ScopedEnv fitterdir("FITTERDIR", nullptr);
+  FitFiles f;
+  {
+    SavedSignals signals;
+    std::ostringstream console;
+    CpldRun run(build.model, console);
+    run.program_dir = std::string(DROM_SHARED_DIR) + "/";
+    run.placement = &CpldPlacement();
+    run.outputs = &CpldOutputs();
+    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + ".tt2", "-dev",
+                                  build.code};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    f.code = FitMain(run, argv);
+    f.console = console.str();
+  }
+  fs::current_path(old);
+  if (f.code == 0) {
+    f.jed = read_text(dir / (stem + ".jed"));
+    f.pin = read_text(dir / (stem + ".pin"));
+  }
+  return f;
+}
+
+// The decoded fit against its design: 0 equivalent, 1 not, 77 berkeley-abc missing.
+fuse_decoder::DecodeResult Decode(const Build& build, const std::string& jed, const FitFiles& f,
+                                  const std::string& tt2, const fs::path& dir) {
+  return fuse_decoder::DecodeAndCompare(build.model, build.package, jed, f.pin, tt2, dir / "abc");
+}
+
+// jedutil accepts the file (fuse checksum and transmission checksum) and reads the image that
+// our reader reads, a row the file leaves out reading as 0.
+void ExpectJedutilAgrees(const std::string& jed, const fs::path& dir) {
+  if (test_support::jedutil_program().empty()) return;
+  const std::optional<std::vector<bool>> image = test_support::jedutil_fuses(jed, dir);
+  ASSERT_TRUE(image.has_value());
+  const std::vector<bool> ours = test_support::parse_jedec(jed).fuses;
+  ASSERT_GE(image->size(), ours.size());
+  std::size_t first_difference = ours.size();
+  for (std::size_t k = 0; k < ours.size() && first_difference == ours.size(); ++k)
+    if ((*image)[k] != ours[k]) first_difference = k;
+  EXPECT_EQ(first_difference, ours.size()) << "jedutil reads fuse " << first_difference << " otherwise";
+}
+
+// The fuse of the first connected literal of a used product-term row, or -1.
+int FirstConnectedLiteral(const Build& build, const std::string& jed) {
+  const fuse_decoder::BuildFuses& b = *fuse_decoder::BuildOf(build.model.number);
+  const std::vector<bool> fuses = test_support::parse_jedec(jed).fuses;
+  for (int m = 1; m <= b.blocks * 16; ++m) {
+    for (int t = 1; t <= 5; ++t) {
+      const int row = fuse_decoder::PTermRowFuse(b, m, t);
+      int connected = -1, count = 0;
+      for (int k = 16; k < 96; ++k)
+        if (!fuses[static_cast<std::size_t>(row + k)]) connected = row + k, ++count;
+      if (count > 0 && count < 80) return connected;  // a row that the file leaves out has all 80
+    }
+  }
+  return -1;
+}
+
+// The JEDEC text with fuse `fuse` set to 1 (the checksums left as they were: our reader
+// reads the fuses all the same).
+std::string Flipped(std::string jed, int fuse) {
+  for (std::size_t at = jed.find("\nL"); at != std::string::npos; at = jed.find("\nL", at + 1)) {
+    std::size_t k = at + 2;
+    int number = 0;
+    while (k < jed.size() && std::isdigit(static_cast<unsigned char>(jed[k])) != 0)
+      number = number * 10 + (jed[k++] - '0');
+    for (; k < jed.size() && jed[k] != '*'; ++k) {
+      if (jed[k] != '0' && jed[k] != '1') continue;
+      if (number++ == fuse) {
+        jed[k] = '1';
+        return jed;
+      }
+    }
+  }
+  return jed;
+}
+
+// The designs: the fitter's fixtures that fit in each build's smallest package here.
+const char* const kDesigns[] = {
+    "decode/and2.tt2",
+    "decode/cascade.tt2",
+    "decode/xor_xnor.tt2",
+    "decode/oe_global.tt2",
+    "prepare_equiv/foldback.tt2",
+    "prepare_equiv/clock_inverted_pin.tt2",
+    "prepare_equiv/data_locals.tt2",
+    "prepare_equiv/latches.tt2",
+    "prepare_equiv/push_gate.tt2",
+    "prepare_equiv/toggle.tt2",
+    "prepare_equiv/xor_candidate.tt2",
+    "prepare/clock_inverted.tt2",
+    "prepare/push_gate.tt2",
+    "prepare/register_swap.tt2",
+    "prepare/xor.tt2",
+    "variants/small_comb.tt2",
+    "command/counter.tt2",
+};
+
+class FitDecode : public test_support::ScratchDirTest {};
+
+// Every fixture in every build: it fits, jedutil agrees, and the decoded device is the design.
+// The first fit of each build also fails the comparison with a literal fuse flipped.
+TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
+  for (int k = 0; k < 3; ++k) {
+    const Build& build = BuildAt(k);
+    bool flipped = false;
+    for (const char* design : kDesigns) {
+      SCOPED_TRACE(std::string(build.code) + " " + design);
+      const std::string tt2 = read_text(kFixtures / design);
+      const FitFiles f = Fit(build, tt2, dir_, "d");
+      EXPECT_EQ(f.code, 0) << f.console;
+      if (f.code != 0) continue;
+      if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir_);
+      const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, tt2, dir_);
+      if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+      EXPECT_EQ(r.verdict, 0) << r.diagnostic << f.pin;
+      if (flipped || r.verdict != 0) continue;
+      const int fuse = FirstConnectedLiteral(build, f.jed);
+      ASSERT_GE(fuse, 0);
+      const std::string broken = Flipped(f.jed, fuse);
+      ASSERT_NE(broken, f.jed);
+      EXPECT_EQ(Decode(build, broken, f, tt2, dir_).verdict, 1) << "fuse " << fuse;
+      flipped = true;
+    }
+  }
+}
+
+// The compiler's test designs compiled for a device of each build (the ones whose registers
+// all have their clock column, which the fitter's reader needs): each fits and decodes equal.
+TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
+  const char* const records[] = {"qzv7180q100", "qzv7140c84", "qzv7120c44"};
+  for (int k = 0; k < 3; ++k) {
+    const Build& build = BuildAt(k);
+    const fs::path dir = dir_ / records[k];
+    fs::create_directories(dir);
+    const std::vector<test_support::CompiledDesign> designs = test_support::compiled_designs(dir, records[k]);
+    int fitted = 0;
+    for (const test_support::CompiledDesign& design : designs) {
+      SCOPED_TRACE(std::string(records[k]) + " " + design.name);
+      const FitFiles f = Fit(build, design.pla, dir, "c");
+      if (f.code != 0) {
+        // Only a design the fitter cannot take (too large, or a register without its clock
+        // column) may fail, never with an internal error.
+        EXPECT_EQ(f.console.find("nternal"), std::string::npos) << f.console;
+        continue;
+      }
+      ++fitted;
+      if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir);
+      const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, design.pla, dir);
+      if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+      EXPECT_EQ(r.verdict, 0) << r.diagnostic << f.pin;
+    }
+    EXPECT_GT(fitted, 0);
+    RecordProperty(records[k], std::to_string(fitted) + " of " + std::to_string(designs.size()) + " fitted");
+  }
+}
+
+// A refit from the ".pin" file (-strategy pinfile) with the pins kept (-preassign keep)
+// writes the same ".pin" file, and both fits decode equal to the design: one table over the
+// three builds.
+TEST_F(FitDecode, PinFileRefitKeepsThePinsInEveryBuild) {
+  struct Case {
+    int build;
+    const char* design;
+  } const cases[] = {
+      {0, "decode/cascade.tt2"},
+      {1, "prepare_equiv/data_locals.tt2"},
+      {2, "decode/oe_global.tt2"},
+  };
+  for (const Case& c : cases) {
+    const Build& build = BuildAt(c.build);
+    SCOPED_TRACE(std::string(build.code) + " " + c.design);
+    const std::string tt2 = read_text(kFixtures / c.design);
+    const FitFiles first = Fit(build, tt2, dir_, "r");
+    ASSERT_EQ(first.code, 0) << first.console;
+    const FitFiles again =
+        Fit(build, tt2, dir_, "r", {"-strategy", "pinfile", "r.pin", "-preassign", "keep"});
+    ASSERT_EQ(again.code, 0) << again.console;
+    EXPECT_EQ(again.pin, first.pin);
+    for (const FitFiles* f : {&first, &again}) {
+      const fuse_decoder::DecodeResult r = Decode(build, f->jed, *f, tt2, dir_);
+      if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+      EXPECT_EQ(r.verdict, 0) << r.diagnostic << f->pin;
+    }
+  }
+}
+
+}  // namespace fit_decode_test
+}  // namespace drom::cpld
