@@ -181,5 +181,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, PinFileFailure, ::testing::Values("d.pin", "d.io
                            return std::string(info.param) == "d.pin" ? "PinFile" : "BlockPinFile";
                          });
 
+// The report, ".pin" and ".io" of three designs with their clock on a global clock pin, one
+// per build, against golden files (fixtures/golden; DROM_UPDATE_GOLDEN rewrites them): the
+// run's directory reads as "<dir>", and the report's lines that hold the date or the run
+// time are left out.
+struct GoldenCase {
+  const char* design;
+  const DeviceModel& (*model)();
+  const char* device;
+};
+
+std::string Normalized(std::string text, const std::string& dir, bool report) {
+  for (std::size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at))
+    text.replace(at, dir.size(), "<dir>");
+  if (!report) return text;
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(",running ") == std::string::npos && line.find(" completed in ") == std::string::npos)
+      kept += line + "\n";
+  return kept;
+}
+
+class GoldenOutputs : public test_support::ScratchDirTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenOutputs, ReportAndPinFilesAsWritten) {
+  const GoldenCase& c = GetParam();
+  const fs::path golden = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures/golden";
+  const std::string design = c.design;
+  fs::copy_file(golden / (design + ".tt2"), dir_ / (design + ".tt2"));
+  const ProgramCall call(c.model(), dir_ / "scratch",
+                         {"zorn", "-i", (dir_ / (design + ".tt2")).string(), "-dev", c.device});
+  ASSERT_EQ(call.code, 0) << call.console.str();
+  for (const char* extension : {".fit", ".pin", ".io"}) {
+    SCOPED_TRACE(extension);
+    const std::string text =
+        Normalized(test_support::read_text(dir_ / (design + extension)), dir_.string(), std::string(extension) == ".fit");
+    const fs::path file = golden / (design + extension);
+    if (std::getenv("DROM_UPDATE_GOLDEN") != nullptr) std::ofstream(file, std::ios::binary) << text;
+    EXPECT_EQ(text, test_support::read_text(file));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, GoldenOutputs,
+                         ::testing::Values(GoldenCase{"counter7180", &Qzv7180Device, "P7180Q100"},
+                                           GoldenCase{"toggle7140", &Qzv7140Device, "P7140C84"},
+                                           GoldenCase{"enable7120", &Qzv7120Device, "P7120C44"}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                           return std::string(info.param.design);
+                         });
+
 }  // namespace output_files_test
 }  // namespace drom::cpld
