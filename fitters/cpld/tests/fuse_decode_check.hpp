@@ -3,9 +3,11 @@
 // read through the kit and cut at its registers (equiv_support.hpp); the ".jed" (read by
 // jedec_reader.hpp) and the ".pin" file go through the fuse decoder; berkeley-abc's cec
 // compares the two sets of functions (design outputs, and per register its next state, clock,
-// reset, set and output enable). A pin the device drives without a signal in the ".pin" file
-// must have an enable of 0.
+// reset, set and output enable) as two multi-level networks, so that designs of any width
+// compare. A pin the device drives without a signal in the ".pin" file must have an enable
+// of 0.
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,12 +106,17 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
     for (const std::string& c : support)
       if (std::find(ilb.begin(), ilb.end(), c) == ilb.end()) ilb.push_back(c), ref.ilb.push_back(c);
   }
-  const std::string reference = FunctionsPla(ref.ilb, ref.outputs);
-  const std::string device = FunctionsPla(ilb, mine);
+  const std::string reference = FunctionsBlif(ref.ilb, ref.outputs);
+  const std::string device = FunctionsBlif(ilb, mine);
   r.diagnostic += "reference:\n" + reference + "decoded:\n" + device;
   if (r.diagnostic.find("is not decoded") != std::string::npos) return r;
   std::filesystem::create_directories(scratch);
-  r.verdict = test_support::abc_same_composed(reference, device, '1', scratch);
+  const std::filesystem::path a = scratch / "decode_reference.blif", b = scratch / "decode_device.blif";
+  std::ofstream(a) << reference;
+  std::ofstream(b) << device;
+  r.verdict = test_support::abc_equivalent(a, b, scratch);
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
   return r;
 }
 
