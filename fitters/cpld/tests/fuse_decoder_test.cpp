@@ -98,15 +98,16 @@ TEST(FunctionsBlif, WideFunctionsAndNodesCompare) {
   std::vector<std::string> ilb;
   for (int k = 0; k < 16; ++k) ilb.push_back("I" + std::to_string(k));
   const Fn sum = Op('+', all(0, false), all(8, false));
-  const std::string reference = FunctionsBlif(ilb, {{"O", sum}, {"X", Op('^', sum, Column("I3"))}});
-  // The same through De Morgan, and X reading the output O back as a node column.
+  const std::string reference = FunctionsBlif(ilb, {{"Y", sum}, {"X", Op('^', sum, Column("I3"))}});
+  // The same through De Morgan in a node N that Y and X read back (N is no output then).
   std::vector<std::string> with_node = ilb;
-  with_node.push_back("O");
+  with_node.push_back("N");
   const std::string same =
-      FunctionsBlif(with_node, {{"O", Not(Op('*', Not(all(0, false)), Not(all(8, false))))},
-                                {"X", Op('^', Column("O"), Column("I3"))}});
+      FunctionsBlif(with_node, {{"N", Not(Op('*', Not(all(0, false)), Not(all(8, false))))},
+                                {"Y", Column("N")},
+                                {"X", Op('^', Column("N"), Column("I3"))}});
   const std::string flipped =
-      FunctionsBlif(ilb, {{"O", Op('+', all(0, true), all(8, false))}, {"X", Op('^', sum, Column("I3"))}});
+      FunctionsBlif(ilb, {{"Y", Op('+', all(0, true), all(8, false))}, {"X", Op('^', sum, Column("I3"))}});
   test_support::ScratchDir dir;
   const auto verdict = [&](const std::string& a, const std::string& b) {
     std::ofstream(dir.path() / "a.blif") << a;
