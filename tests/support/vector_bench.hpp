@@ -73,8 +73,9 @@ inline std::vector<std::string> wo_outputs(const std::string& wo, std::size_t co
   return rows;
 }
 
-// The ports of the first module of a Verilog model: the names of its "input" line and of
-// its "output" and "inout" lines.
+// The ports of the first module of a Verilog model: the names of its "input" lines and of
+// its "output" and "inout" lines, which follow the port list (on the module line or on lines
+// of their own) and end at the first other statement.
 struct ModelPorts {
   std::vector<std::string> inputs;
   std::vector<std::string> others;
@@ -83,8 +84,10 @@ inline ModelPorts model_ports(const std::string& model) {
   ModelPorts ports;
   std::istringstream lines(model.substr(model.find("\nmodule ") + 1));
   std::string line;
-  std::getline(lines, line);  // the module line
+  while (std::getline(lines, line) && line.find(';') == std::string::npos) {
+  }  // the module line and the port list
   for (; std::getline(lines, line);) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     std::istringstream words(line);
     std::string keyword;
     words >> keyword;
@@ -132,6 +135,67 @@ inline std::string model_bench(const std::string& module, const ModelPorts& port
     v += "    $write(\"\\n\");\n";
   }
   return v + "  end\nendmodule\n";
+}
+
+// The ports of a VHDL entity: the names declared "in", and those declared "out" or "inout",
+// one port a line as "name : mode type".
+inline ModelPorts vhdl_entity_ports(const std::string& model, const std::string& entity) {
+  ModelPorts ports;
+  const std::size_t start = model.find("ENTITY " + entity + " IS");
+  const std::size_t end = model.find("END " + entity + ";", start);
+  if (start == std::string::npos || end == std::string::npos) return ports;
+  std::istringstream lines(model.substr(start, end - start));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string name, colon, mode;
+    words >> name >> colon >> mode;
+    if (name == "PORT" || colon != ":") continue;
+    if (mode == "in") ports.inputs.push_back(name);
+    if (mode == "out" || mode == "inout") ports.others.push_back(name);
+  }
+  return ports;
+}
+
+// The VHDL form of model_bench (entity tb): the same vectors, waits, clock pulses and
+// letter lines, the model bound as work.`entity`.
+inline std::string vhdl_model_bench(const std::string& entity, const ModelPorts& ports,
+                                    const std::string& clock, const std::vector<std::string>& inputs,
+                                    const std::vector<std::string>& outputs,
+                                    const std::vector<SimVector>& vectors) {
+  std::string v =
+      "LIBRARY IEEE;\nUSE IEEE.std_logic_1164.all;\nUSE std.textio.all;\n\nENTITY tb IS\nEND tb;\n\n"
+      "ARCHITECTURE bench OF tb IS\n"
+      "  FUNCTION letter(s : std_logic) RETURN character IS\n  BEGIN\n    CASE s IS\n"
+      "      WHEN '1' | 'H' => RETURN 'H';\n      WHEN '0' | 'L' => RETURN 'L';\n"
+      "      WHEN 'Z' => RETURN 'Z';\n      WHEN OTHERS => RETURN 'X';\n    END CASE;\n  END letter;\n"
+      "  FUNCTION swapped(c : character) RETURN character IS\n  BEGIN\n"
+      "    IF c = 'H' THEN RETURN 'L'; ELSIF c = 'L' THEN RETURN 'H'; END IF;\n    RETURN c;\n  END "
+      "swapped;\n";
+  std::string map;
+  for (const std::string& p : ports.inputs) v += "  SIGNAL bench_" + p + " : std_logic := '0';\n";
+  for (const std::string& p : ports.others) v += "  SIGNAL bench_" + p + " : std_logic;\n";
+  for (const auto* list : {&ports.inputs, &ports.others})
+    for (const std::string& p : *list) map += (map.empty() ? "" : ", ") + p + " => bench_" + p;
+  v += "BEGIN\n  dut: ENTITY work." + entity + " PORT MAP (" + map +
+       ");\n  PROCESS\n    VARIABLE row : line;\n  BEGIN\n";
+  for (const SimVector& vec : vectors) {
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      const bool low = inputs[k].front() == '!';
+      const int level = low ? 1 - vec.inputs[k] : vec.inputs[k];
+      v += "    bench_" + (low ? inputs[k].substr(1) : inputs[k]) + " <= '" + std::to_string(level) + "';\n";
+    }
+    v += "    WAIT FOR 200 ns;\n";
+    if (vec.clocked && !clock.empty())
+      v += "    bench_" + clock + " <= '1';\n    WAIT FOR 200 ns;\n    bench_" + clock +
+           " <= '0';\n    WAIT FOR 200 ns;\n";
+    for (const std::string& output : outputs) {
+      const bool low = output.front() == '!';
+      const std::string o = "bench_" + (low ? output.substr(1) : output);
+      v += low ? "    write(row, swapped(letter(" + o + ")));\n" : "    write(row, letter(" + o + "));\n";
+    }
+    v += "    writeline(output, row);\n";
+  }
+  return v + "    WAIT;\n  END PROCESS;\nEND bench;\n";
 }
 
 // The bench's lines of letters (those of `width` letters H, L, Z, X).

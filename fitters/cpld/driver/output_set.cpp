@@ -42,14 +42,16 @@ std::vector<std::string> RunOutputPaths(const std::string& base, const std::stri
   return paths;
 }
 
+void RemoveRunOutput(const std::string& path, const std::string& input_path) {
+  // Files and links only: a directory or a device of that name is no output of a run.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  const bool file = std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
+  if (file && !IsDesignFile(path, input_path)) std::filesystem::remove(path, error);
+}
+
 void RemoveRunOutputs(const std::string& base, const std::string& input_path, const std::string& jedec_path) {
-  for (const std::string& path : RunOutputPaths(base, jedec_path)) {
-    // Files and links only: a directory or a device of that name is no output of a run.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    const bool file = std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
-    if (file && !IsDesignFile(path, input_path)) std::filesystem::remove(path, error);
-  }
+  for (const std::string& path : RunOutputPaths(base, jedec_path)) RemoveRunOutput(path, input_path);
 }
 
 }  // namespace drom::cpld

@@ -39,6 +39,8 @@ class OutputSet {
 // name when the run names one (jedec_path, else empty).
 std::vector<std::string> RunOutputPaths(const std::string& base, const std::string& jedec_path = {});
 
+// Removes the file an earlier run left under path, unless it is the design file.
+void RemoveRunOutput(const std::string& path, const std::string& input_path);
 // Removes the files of RunOutputPaths that earlier runs left, except the design file.
 void RemoveRunOutputs(const std::string& base, const std::string& input_path,
                       const std::string& jedec_path = {});

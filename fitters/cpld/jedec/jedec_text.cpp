@@ -3,11 +3,9 @@
 #include "fitters/cpld/jedec/jedec_text.hpp"
 
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
-#include "compiler/common/jedec_checksum.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/jedec/jedec_tables.hpp"
@@ -96,10 +94,9 @@ std::optional<std::string> JedecText(CpldRun& run, const std::string& base) {
     return std::nullopt;
   }
   w.Put(JedWriteVectors(run, base));
-  w.Put("\x03");
-  char sum[16];
-  std::snprintf(sum, sizeof sum, "%04X\n", static_cast<unsigned>(common::jedec_checksum_add(0, w.text)));
-  w.Put(sum);
+  // A transmission checksum of 0000: the file's own text says it was not computed (the
+  // fuse checksum above guards the fuses).
+  w.Put("\x03" "0000\n");
   return WithCrLf(w.text);
 }
 

@@ -546,9 +546,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"FuseMapFails", ps::kFits, false, true, nullptr, fit_error::kFuseMap,
                                   " Fuse mapping fail \n Design does not fit \n"},
                       FailureCase{"JedecFails", ps::kFits, true, false, nullptr, fit_error::kJedec, kNoFit},
-                      // The pin file cannot be put in place after the JEDEC file and the PLA were made.
-                      FailureCase{"PinFileCannotBeReplaced", ps::kFits, true, true, "top.pin",
-                                  fit_error::kFileOpen, "top.pin !\n"}),
+                      // The fitted PLA cannot be put in place after the JEDEC file was made.
+                      FailureCase{"FittedPlaCannotBeReplaced", ps::kFits, true, true, "top.tt3",
+                                  fit_error::kFileOpen, "top.tt3 !\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(DriverOutputs, NeverReplacesTheDesignFileWhateverItsName) {

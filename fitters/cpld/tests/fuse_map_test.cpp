@@ -301,6 +301,119 @@ TEST(FuseMapTerms, SumFillsTheCascadeChainFirst) {
   }
 }
 
+// A register buried in a macrocell whose pin shows another equation: the register's data
+// input takes PT2 (use 24), the pin's equation the remaining slots; the configuration marks
+// the buried register (S3, S4 = 1, 0; S18 = 0).
+TEST(FuseMapTerms, RegisterWithBuriedNodeBesideAPinEquation) {
+  Bench b(
+      "#$ TOOL DROM\n#$ PINS 4 a b clk y\n#$ NODES 1 q\n.i 4\n.o 3\n.ilb a b clk q.Q\n.ob q.D q.C y\n.p 3\n"
+      "11-- 100\n--1- 010\n1--0 001\n.e\n");
+  FuseMapCreate(b.run, Qzv7180FuseLayout());
+  b.Route(1, 0, "a", "");
+  b.Route(1, 1, "b", "");
+  b.Route(1, 2, "clk", "");
+  b.Route(1, 3, "q", "");
+  McSite& site = b.mc(1);
+  site.pin_signal = "y";
+  site.equation = b.id("y");
+  site.node_name = "q";
+  site.reg_mark = "reg";
+  FuseMapContext ctx{b.run, *b.fct, Qzv7180FuseLayout(), {}};
+  ASSERT_TRUE(FuseSiteAssign(ctx, site)) << b.report.str();
+  EXPECT_EQ(site.pt_use, (std::array<int, 5>{kUseSum, kUseBuried, 0, kUseClock, 0}));
+  std::string both = OneZero(80, 0);
+  both[2] = '0';
+  EXPECT_EQ(b.Row(1, 1), both);  // q.D = a & b
+  std::string own = OneZero(80, 0);
+  own[7] = '0';
+  EXPECT_EQ(b.Row(1, 0), own);  // y = a & !q
+  EXPECT_EQ(b.Row(1, 3), OneZero(80, 4));
+  const std::string config = FuseMcConfig(ctx, site);
+  EXPECT_EQ(config.substr(3, 2), "10");
+  EXPECT_EQ(config[18], '0');
+}
+
+// Two sums u = c # d and v = e # f, and y in XOR or XNOR form over them and the inputs
+// (columns c d u v e f, each input on the UIM line of its column).
+std::string XorDesign(const std::string& first, const std::string& second) {
+  return "#$ TOOL DROM\n#$ PINS 5 c d e f y\n#$ NODES 2 u v\n.i 6\n.o 3\n.ilb c d u v e f\n.ob u v y\n.p 6\n"
+         "1----- 100\n-1---- 100\n----1- 010\n-----1 010\n" +
+         first + " 001\n" + second + " 001\n.e\n";
+}
+
+struct XorCase {
+  const char* name;
+  const char* first;
+  const char* second;
+  int pt2_column;       // the XOR input's literal in PT2; -1: the form fails
+  const char* message;  // the report's line
+};
+
+// The XOR form gives PT2 the operand that is no sum (use 19) and the other operand's terms
+// the sum slots; the XNOR form complements the leaf operand, swapping the two when the
+// second is the sum. Two sums cannot be fitted in either form.
+TEST(FuseMapTerms, XorAndXnorFormsWithOperandSwap) {
+  const XorCase cases[] = {
+      {"xor, second operand a leaf", "--1-0-", "--0-1-", 8, ""},
+      {"xor, second operand a sum", "1-0---", "0-1---", 0, ""},
+      {"xor of two sums", "--10--", "--01--", -1, "Incorrect xor form\n"},
+      {"xnor, second operand a leaf", "--1-1-", "--0-0-", 9, ""},
+      {"xnor, operands swapped", "1-1---", "0-0---", 1, ""},
+      {"xnor of two sums", "--11--", "--00--", -1, "Incorrect xnor form\n"},
+  };
+  for (const XorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b(XorDesign(c.first, c.second));
+    FuseMapCreate(b.run, Qzv7180FuseLayout());
+    const char* const inputs[] = {"c", "d", "", "", "e", "f"};
+    for (int k = 0; k < 6; ++k)
+      if (*inputs[k] != '\0') b.Route(1, k, inputs[k], "");
+    b.run.prep.xor_ids.add(b.id("y"));
+    b.run.prep.xor_operands.add(b.id("u"));
+    b.run.prep.xor_operands.add(b.id("v"));
+    McSite& site = b.mc(1);
+    site.pin_signal = "y";
+    site.equation = b.id("y");
+    site.reg_mark = "com";
+    FuseMapContext ctx{b.run, *b.fct, Qzv7180FuseLayout(), {}};
+    EXPECT_EQ(FuseSiteAssign(ctx, site), c.pt2_column >= 0);
+    EXPECT_EQ(b.report.str(), c.message);
+    if (c.pt2_column < 0) continue;
+    EXPECT_EQ(site.pt_use, (std::array<int, 5>{kUseSum, kUseXorInput, kUseSum, 0, 0}));
+    EXPECT_EQ(b.Row(1, 1), OneZero(80, c.pt2_column));
+    // The sum operand u = c # d: c in PT1, d in PT3.
+    EXPECT_EQ(b.Row(1, 0), OneZero(80, 0));
+    EXPECT_EQ(b.Row(1, 2), OneZero(80, 2));
+    const std::string config = FuseMcConfig(ctx, site);
+    EXPECT_EQ(config[13], '1');
+    EXPECT_EQ(config.substr(10, 2), "01");
+  }
+}
+
+// A foldback must be one product term; a literal without a UIM line or foldback in the
+// block fails as not routed with error 502 (the driver then ends with 506).
+TEST(FuseMapTerms, BadFoldbackFormAndAVariableNotRouted) {
+  Bench f(XorDesign("--1-0-", "--0-1-"));
+  FuseMapCreate(f.run, Qzv7180FuseLayout());
+  f.mc(1).foldback = "u";
+  FuseMapContext fold{f.run, *f.fct, Qzv7180FuseLayout(), {}};
+  EXPECT_FALSE(FuseSiteAssign(fold, f.mc(1)));
+  EXPECT_EQ(f.report.str(), "Bad foldback form\n");
+
+  Bench r(XorDesign("--1-0-", "--0-1-"));
+  FuseMapCreate(r.run, Qzv7180FuseLayout());
+  r.Route(1, 0, "c", "");
+  McSite& site = r.mc(17);  // block 2
+  site.pin_signal = "u";
+  site.equation = r.id("u");
+  site.reg_mark = "com";
+  r.Route(2, 0, "c", "");
+  FuseMapContext ctx{r.run, *r.fct, Qzv7180FuseLayout(), {}};
+  EXPECT_FALSE(FuseSiteAssign(ctx, site));
+  EXPECT_EQ(r.report.str(), "ERROR : Variable d not routed on the block 2\n");
+  EXPECT_EQ(r.run.error_number(), fit_error::kUimVariable);
+}
+
 }  // namespace fuse_map_test
 }  // namespace drom::cpld
 
@@ -377,6 +490,114 @@ TEST_F(FuseMapRun, PlacedDesignMapsWithControlsAndDefaultsElsewhere) {
   EXPECT_EQ(g.size(), 52u);
   EXPECT_EQ(g.substr(0, 16), std::string(16, '1'));
 }
+
+// Designs fitted by the real passes: the site of a pin signal gets the expected slots and
+// codes, chosen configuration bits (bit, value) and characters of the global configuration
+// text; the JEDEC and pin files decoded compute the design (berkeley-abc cec).
+struct PlacedCase {
+  const char* name;
+  const char* tt2;
+  const char* signal;
+  std::array<int, 5> pt_use;
+  int clock_code, oe_code;
+  std::vector<std::pair<int, char>> bits;
+  int global_at;  // -1: none checked
+  const char* global;
+};
+
+void PrintTo(const PlacedCase& c, std::ostream* out) { *out << c.name << " " << c.signal; }
+
+// Q's enable e and R's active-low enable !f are inputs on the global OE pins 90 and 92.
+const char* const kGlobalOe =
+    "#$ TOOL DROM\n#$ PINS 6 a clk:89 e:90 f:92 Q R\n.i 5\n.o 6\n.ilb a clk e f b\n"
+    ".ob Q.D Q.C Q.OE R.D R.C R.OE\n.p 4\n1---- 100100\n-1--- 010010\n--1-- 001000\n---0- 000001\n.e\n";
+// A falling-edge clock named by twoclock moves clock pin 1 to global clock line 2.
+const char* const kTwoclock =
+    "#$ TOOL DROM\n#$ PINS 4 x clk:89 A B\n#$ PROPERTY QUARN twoclock clk ;\n.i 2\n.o 4\n.ilb x clk\n"
+    ".ob A.D A.C B.D B.C\n.p 3\n1- 1010\n-0 0100\n-1 0001\n.e\n";
+const char* const kToggle =
+    "#$ TOOL DROM\n#$ PINS 5 a b clk:89 T U\n.i 5\n.o 4\n.ilb a b clk T.Q U.Q\n.ob T.T T.C U.T U.C\n"
+    ".p 5\n1---- 1000\n-1--- 1000\n--1-- 0101\n11--- 0010\n---1- 0010\n.e\n";
+// A clock enable on A, a set on B.
+const char* const kEnableAndSet =
+    "#$ TOOL DROM\n#$ PINS 6 x clk:89 e s A B\n.i 4\n.o 6\n.ilb x clk e s\n.ob A.D A.C A.CE B.D B.C B.AP\n"
+    ".p 4\n1--- 100100\n-1-- 010010\n--1- 001000\n---1 000001\n.e\n";
+const char* const kXnor =
+    "#$ TOOL DROM\n#$ PINS 5 a b c y z\n#$ PROPERTY QUARN xor_synthesis on ;\n.i 3\n.o 2\n.ilb a b c\n"
+    ".ob y z\n.p 4\n11- 10\n00- 10\n1-1 01\n0-0 01\n.e\n";
+
+const PlacedCase kPlacedCases[] = {
+    {"GlobalOeLine",
+     kGlobalOe,
+     "Q",
+     {1, 0, 0, 0, 0},
+     8,
+     14,
+     {{0, '1'}, {1, '0'}, {2, '0'}, {17, '0'}},
+     40,
+     "1"},
+    {"GlobalOeLineActiveLow",
+     kGlobalOe,
+     "R",
+     {1, 0, 0, 0, 0},
+     8,
+     11,
+     {{0, '0'}, {1, '0'}, {2, '1'}},
+     43,
+     "0"},
+    {"TwoclockMoved",
+     kTwoclock,
+     "A",
+     {1, 0, 0, 0, 0},
+     9,
+     17,
+     {{5, '0'}, {19, '0'}, {12, '0'}},
+     28,
+     "000111110"},
+    {"TwoclockKept", kTwoclock, "B", {1, 0, 0, 0, 0}, 8, 17, {{5, '0'}, {7, '1'}, {19, '1'}}, -1, ""},
+    {"TRegisterInverted", kToggle, "T", {1, 0, 0, 0, 0}, 8, 17, {{10, '1'}, {11, '1'}}, -1, ""},
+    {"TRegister", kToggle, "U", {1, 1, 0, 0, 0}, 8, 17, {{10, '1'}, {11, '0'}}, -1, ""},
+    {"ClockEnable", kEnableAndSet, "A", {1, 0, 0, 7, 0}, 8, 17, {{5, '0'}, {12, '1'}}, -1, ""},
+    {"SetTerm", kEnableAndSet, "B", {1, 0, 0, 0, 5}, 8, 17, {{14, '1'}, {17, '1'}}, -1, ""},
+    {"Xnor", kXnor, "y", {1, 19, 0, 0, 0}, 0, 17, {{13, '1'}, {10, '0'}, {11, '1'}, {6, '0'}}, -1, ""},
+};
+
+class FuseMapPlaced : public test_support::ScratchDirTest,
+                      public ::testing::WithParamInterface<PlacedCase> {};
+
+TEST_P(FuseMapPlaced, SiteCodesConfigurationAndDecodedDevice) {
+  const PlacedCase& c = GetParam();
+  MappedFit f(c.tt2, dir_);
+  ASSERT_TRUE(f.fitted) << f.console.str();
+  ASSERT_TRUE(f.mapped) << f.report.str();
+  const McSite* site = nullptr;
+  for (const McSite& s : f.run.host.McSites())
+    if (s.macrocell > 0 && s.pin_signal == c.signal) site = &s;
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->pt_use, c.pt_use);
+  EXPECT_EQ(site->clock_code, c.clock_code);
+  EXPECT_EQ(site->oe_select, c.oe_code);
+  const std::string& config = f.run.fuse.fuses.mc_configs[static_cast<std::size_t>(site->macrocell - 1)];
+  for (const auto& [bit, value] : c.bits)
+    EXPECT_EQ(config[static_cast<std::size_t>(bit)], value) << "S" << bit;
+  if (c.global_at >= 0)
+    EXPECT_EQ(f.run.fuse.fuses.global_config.substr(static_cast<std::size_t>(c.global_at),
+                                                    std::string_view(c.global).size()),
+              c.global);
+  const std::string base = (dir_ / "design").string();
+  const std::optional<std::string> jed = JedecText(f.run, base);
+  ASSERT_TRUE(jed.has_value()) << f.report.str();
+  std::filesystem::create_directory(dir_ / "abc");
+  const fuse_decoder::DecodeResult r = fuse_decoder::DecodeAndCompare(
+      Qzv7180Device(), "PQFP100", *jed, PinFileWriteChip(f.run, base), c.tt2, dir_ / "abc");
+  if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(r.verdict, 0) << r.diagnostic;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FuseMapPlaced, ::testing::ValuesIn(kPlacedCases),
+                         [](const ::testing::TestParamInfo<PlacedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A registered output whose data is a foldback node read true (o0.D = XXL_120 of the
 // benchmark PLA luc, every output through a D flip-flop as bench/cpld registers it, for the

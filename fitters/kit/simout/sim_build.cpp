@@ -131,6 +131,34 @@ struct Builder {
     return sim_build::NewGroup(run, GroupTree(name, role, phase, clock_kind), name, IsGlobalInput(name));
   }
 
+  // true when the signal has a macrocell of its own (at a pin or as a buried node).
+  bool Placed(const std::string& name) const {
+    return std::any_of(table.begin(), table.end(), [&](const McSite& mc) {
+      return SameName(mc.pin_signal, name) || SameName(mc.node_name, name);
+    });
+  }
+
+  // A product term as the device computes it: a single product (an OR of one term, as the
+  // reader keeps it) is the term itself, and a variable that has no macrocell of its own and
+  // stands for a single product is that product, programmed in its place (bounded by the
+  // design's variables).
+  const FctTree* ProductOf(const FctTree* tree) {
+    for (int step = 0; tree != nullptr && step <= fct.Local.count() + fct.Out.count(); ++step) {
+      while ((tree->selector == kOr || tree->selector == kAnd) && tree->sons.count() == 1)
+        tree = tree->sons.at(1).get();
+      if (tree->selector != kVarLeaf) return tree;
+      const Var* var = FctVarById(fct, static_cast<int>(tree->value));
+      const FctTree* on = var != nullptr ? FctTreeOfVar(fct, var->id) : nullptr;
+      if (on == nullptr || Placed(FctVarName(&fct, var->id))) return tree;
+      const FctTree* inner = on;
+      while ((inner->selector == kOr || inner->selector == kAnd) && inner->sons.count() == 1)
+        inner = inner->sons.at(1).get();
+      if (inner->selector == kOr) return tree;
+      tree = inner;
+    }
+    return tree;
+  }
+
   const FctTree* EquationOf(const std::string& name) {
     const int id = FctVarIdFromName(fct, name);
     return id != 0 ? FctTreeOfVar(fct, id) : nullptr;
@@ -228,7 +256,10 @@ struct Builder {
     if (!fct.Wiring) return nullptr;
     for (const auto& entry : fct.Wiring->Gates) {
       const Gate* gate = entry->gate();
-      if ((entry->kind == TH_GATE || entry->kind == ITH_GATE) && gate && SameName(gate->data, signal))
+      // The driver of the signal: a tri-state gate whose data is the signal, or whose
+      // high-impedance output is (a fitted output keeps its name at the pin).
+      if ((entry->kind == TH_GATE || entry->kind == ITH_GATE) && gate &&
+          (SameName(gate->data, signal) || SameName(gate->outZ, signal)))
         return gate;
     }
     return nullptr;
@@ -322,7 +353,7 @@ void Builder::BuildSite(const McSite& mc) {
       if (drv != nullptr && !drv->oe.empty()) {
         const int oe_id = FctVarIdFromName(fct, drv->oe);
         const FctTree* oe_on = oe_id != 0 ? FctTreeOfVar(fct, oe_id) : nullptr;
-        enable = oe_on == nullptr || oe_on->selector == kOr ? Leaf(oe_id) : Keep(run, model, oe_on);
+        enable = oe_on == nullptr || oe_on->selector == kOr ? Leaf(oe_id) : Keep(run, model, ProductOf(oe_on));
       } else {
         enable = KeepNew(model, FctTreeNewConst(1));
       }

@@ -133,7 +133,9 @@ struct Connector {
     const FctTree* enable = out.driver.tree;
     const bool global_oe = mc.oe_select >= 11 && mc.oe_select <= 16;
     std::string en;
-    if (mc.oe_select == 6 || global_oe)
+    // An enable by a product term (PT5 of the macrocell) drives the pin while the term is
+    // true, whatever the output-enable code says.
+    if (mc.oe_select == 6 || mc.pt_use[4] == 6 || global_oe)
       en = New();
     else if (mc.oe_select == 17)
       en = "vcc";

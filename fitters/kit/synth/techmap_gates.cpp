@@ -236,9 +236,35 @@ const LibPrimitive* Mapper::AcceptableDFlipFlop(const Gate& g) const {
   return nullptr;
 }
 
+namespace {
+
+// A tri-state gate read from a PLA drives one signal, which the reader names both as its
+// output and as its high-impedance output; the tri-state cells have the output only, so
+// while the gate is matched it counts as driving its output alone (else no cell would take
+// it and every enabled combinational output would be left unmapped).
+class OneTristateOutput {
+ public:
+  explicit OneTristateOutput(WiringEntry& entry) : gate_(*entry.gate()) {
+    if ((entry.kind == TH_GATE || entry.kind == ITH_GATE) && Has(gate_.outZ) && gate_.outZ == gate_.out)
+      gate_.outZ.swap(held_);
+  }
+  ~OneTristateOutput() {
+    if (Has(held_)) gate_.outZ = gate_.out;
+  }
+  OneTristateOutput(const OneTristateOutput&) = delete;
+  OneTristateOutput& operator=(const OneTristateOutput&) = delete;
+
+ private:
+  Gate& gate_;
+  std::string held_;
+};
+
+}  // namespace
+
 // One pass of steps 5.1 to 5.4: 1 mapped, 0 adapted (try again), -1 migration needed,
 // -2 nothing changed.
 int Mapper::Pass(WiringEntry& entry) {
+  const OneTristateOutput one_output(entry);
   Gate& g = *entry.gate();
   const auto it = kinds.find(entry.kind);
   static const std::vector<const LibCell*> kNone;

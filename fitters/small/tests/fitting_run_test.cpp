@@ -11,8 +11,8 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitted_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
-#include "fitters/small/tests/model_against_tvax.hpp"
 #include "tests/support/compiled_designs.hpp"
+#include "tests/support/model_against_tvax.hpp"
 
 namespace drom::small {
 namespace fitting_run_test {
@@ -356,7 +356,7 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
     const char* name;
     const char* device;
     const char* body;
-    testing::DrivenModel drive;
+    test_support::DrivenModel drive;
   };
   const Driven designs[] = {
       {"regs",
@@ -381,7 +381,7 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
     ASSERT_EQ(drom_run(dir_, "ja", d.device, name + ".pld").status, 0);
     std::string header = std::string("NAME ") + d.name + "; " + kHeader;
     header.pop_back();
-    if (!testing::expect_model_agrees_with_tvax(dir_, name, header, d.drive, random))
+    if (!test_support::expect_model_agrees_with_tvax(dir_, name, header, d.drive, random))
       GTEST_SKIP() << "iverilog or vvp is not installed";
   }
 }

@@ -20,8 +20,8 @@
 #include "fitters/small/tests/fitter_support.hpp"
 #include "fitters/small/tests/fuse_decoder.hpp"
 #include "fitters/small/tests/jedec_support.hpp"
-#include "fitters/small/tests/model_against_tvax.hpp"
 #include "tests/support/compiled_designs.hpp"
+#include "tests/support/model_against_tvax.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 #include "tests/support/text_pattern.hpp"
@@ -44,27 +44,37 @@ struct Design {
   const char* device;
   bool tqfp;
   const char* body;
-  const char* placement_holds;    // a text of the first fit's placement file, if any
-  bool fitted_as_written = true;  // whether the fitted PLA is checked against the source
-  small::testing::DrivenModel drive{};  // how the first fit's model is driven against tvax (no inputs: not)
+  const char* placement_holds;        // a text of the first fit's placement file, if any
+  bool fitted_as_written = true;      // whether the fitted PLA is checked against the source
+  test_support::DrivenModel drive{};  // how the first fit's model is driven against tvax (no inputs: not)
 };
 
 // Combinational logic with XOR, an output enable and active-low pins; D and T registers,
 // a latch and a buried register at a node; a foldback expander node; lists with and
 // without numbers; the TQFP44.
 const Design kDesigns[] = {
-    {"comb", "qzv7100", false,
+    {"comb",
+     "qzv7100",
+     false,
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = d;\nPIN   = !oe;\n"
      "PIN   = x;\nPIN   = !y;\nPIN   = par;\nPIN   = z;\n"
      "x = a $ b;\nx.oe = !oe;\ny = a & b # c & !d;\npar = a $ b $ c $ d;\nz = a & !b & c # !a & d;\n",
-     nullptr, true, {"", {"a", "b", "c", "d", "!oe"}, {"x", "!y", "par", "z"}, {}, 9}},
+     nullptr,
+     true,
+     {"", {"a", "b", "c", "d", "!oe"}, {"x", "!y", "par", "z"}, {}, 9}},
     // A node made a foldback expander, held inverted: the placement file says "!n".
-    {"expander", "qzv7100", false,
+    {"expander",
+     "qzv7100",
+     false,
      "PROPERTY QUARN { expander n ; };\n"
      "PIN   = a;\nPIN   = b;\nPIN   = c;\nPIN   = x;\nPIN   = y;\nPINNODE   = n;\n"
      "n = a # b;\nx = n & c # a & !c;\ny = n & !c # b & !a;\n",
-     "  !n  Comb ;\n", true, {"", {"a", "b", "c"}, {"x", "y"}, {}, 9}},
-    {"regs", "qzv7100", false,
+     "  !n  Comb ;\n",
+     true,
+     {"", {"a", "b", "c"}, {"x", "y"}, {}, 9}},
+    {"regs",
+     "qzv7100",
+     false,
      "PIN   = clk;\nPIN   = d;\nPIN   = en;\nPIN   = rst;\nPIN   = g;\n"
      "PIN   = q;\nPIN   = t;\nPIN   = l;\nPIN   = y;\nPINNODE   = h;\n"
      "q.d = d & en # q & !en;\nq.ck = clk;\nq.ar = rst;\n"
@@ -72,17 +82,23 @@ const Design kDesigns[] = {
      "h.d = d $ q;\nh.ck = clk;\n"
      "l.l = d & h;\nl.le = g;\n"
      "y = h & t # !h & en;\n",
-     "  h  Reg ;\n", true, {"clk", {"d", "en", "rst", "g"}, {"q", "t", "l", "y"}, {1, 1, 0, 1}, 6}},
+     "  h  Reg ;\n",
+     true,
+     {"clk", {"d", "en", "rst", "g"}, {"q", "t", "l", "y"}, {1, 1, 0, 1}, 6}},
     {"bus", "qzv7100", false,
      "PIN   = clk;\nPIN [5..7] = [s0..2];\nPIN [16,17,18] = [c0..2];\nPIN = [e0..1];\nPIN   = carry;\n"
      "c0.t = s0;\nc0.ck = clk;\nc1.t = s1 & c0;\nc1.ck = clk;\nc2.t = s2 & c0 & c1;\nc2.ck = clk;\n"
      "carry = c0 & c1 & c2 & (e0 # e1);\n",
      nullptr},
-    {"tqfp", "qzv7100t", true,
+    {"tqfp",
+     "qzv7100t",
+     true,
      "PIN   = clk;\nPIN   = a;\nPIN   = b;\nPIN   = c;\n"
      "PIN   = q;\nPIN   = y;\n"
      "q.d = a & b # !c;\nq.ck = clk;\ny = a $ b $ c;\n",
-     nullptr, true, {"clk", {"a", "b", "c"}, {"q", "y"}, {}, 9}},
+     nullptr,
+     true,
+     {"clk", {"a", "b", "c"}, {"q", "y"}, {}, 9}},
 };
 
 // A list statement, with its numbers ("PIN [5..7] = [s0..2];") or without ("PIN = [s0..2];"):
@@ -196,7 +212,7 @@ TEST_F(PadsyncFit, PlacedNumbersSurviveASecondFitAndFloatAgain) {
     if (!d.drive.inputs.empty()) {
       std::string header = std::string("NAME ") + d.name + "; " + kHeader;
       header.pop_back();
-      models += small::testing::expect_model_agrees_with_tvax(dir_, name, header, d.drive, random) ? 1 : 0;
+      models += test_support::expect_model_agrees_with_tvax(dir_, name, header, d.drive, random) ? 1 : 0;
     }
     const std::string first_plc = read_text(dir_ / (name + ".plc"));
     const std::map<std::string, int> first_numbers = numbers_of(first_plc);
