@@ -14,7 +14,7 @@ fit. Checks of a fit:
   networks: node columns composed, registers cut);
 - decode: the ".jed" and ".pin" read back by zorn71xx_fuse_decode (the tests' fuse decoder,
   written apart from the fitter) and compared with the ".tt2" by `cec`; the tool also checks
-  the file's fuse and transmission checksums against its text;
+  the file's fuse checksum and its transmission checksum (unless 0000) against its text;
 - jedutil: `jedutil -convert` accepts the ".jed" (it checks the fuse checksum); jedutil
   reads at most 65536 fuses, so the QZV7180's files (74136) are left to the decode tool's
   checksum check ("n/a").

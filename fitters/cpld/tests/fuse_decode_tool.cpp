@@ -2,11 +2,12 @@
 // fitted QZV71xx device back through the tests' fuse decoder and has berkeley-abc compare it
 // with the design the fitter was given.
 //   zorn71xx_fuse_decode <device number> <package> <design.jed> <design.pin> <design.tt2>
-// The ".jed" must also carry its own fuse and transmission checksums (read by
-// tests/support/jedec_reader.hpp, apart from the writer): jedutil cannot read the QZV7180's
-// 74136 fuses, so this is the bench's checksum check of that build.
-// Prints "equivalent" (exit 0) or "not equivalent" or "checksum" with the reason (exit 1); 2
-// for a wrong command line, a build this tool does not know or berkeley-abc missing.
+// The ".jed" must also carry its own fuse checksum and a transmission checksum that is its
+// own or 0000, not computed (read by tests/support/jedec_reader.hpp, apart from the writer):
+// jedutil cannot read the QZV7180's 74136 fuses, so this is the bench's checksum check of
+// that build. Prints "equivalent" (exit 0) or "not equivalent" or "checksum" with the reason
+// (exit 1); 2 for a wrong command line, a build this tool does not know or berkeley-abc
+// missing.
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("zorn71xx_fuse_decode_" + std::to_string(getpid()));
   const std::string jed = t::read_text(argv[3]);
   const t::JedecFile file = t::parse_jedec(jed);
-  if (file.fuse_checksum != t::jedec_fuse_sum(file.fuses) ||
-      file.transmission_checksum != t::jedec_transmission_sum(file.text)) {
+  // A transmission checksum of 0000 says the writer did not compute one.
+  const bool transmission_ok =
+      file.transmission_checksum == 0 || file.transmission_checksum == t::jedec_transmission_sum(file.text);
+  if (file.fuse_checksum != t::jedec_fuse_sum(file.fuses) || !transmission_ok) {
     std::cout << "checksum\n";
     std::cerr << "the fuse or transmission checksum of " << argv[3] << " does not match its text\n";
     return 1;
