@@ -99,9 +99,10 @@ bool FuseLiteral(FuseMapContext& ctx, const FctTree& leaf, int slot, McSite& sit
     const int column = per_block > 0 ? (fold->macrocell - 1) % per_block : -1;
     return FuseProgram(run, run.fuse.fuses.foldback_rows[static_cast<std::size_t>(row)], column, "foldback");
   }
-  if (fold == nullptr &&
-      FuseCollapsedFoldback(ctx, static_cast<int>(leaf.value), slot, site, complemented, depth))
-    return true;
+  // A literal the foldback column cannot serve (the node has no column in this block, or it
+  // is read true, which the column's inverted product cannot give): the product itself is
+  // programmed when its inputs reach the block.
+  if (FuseCollapsedFoldback(ctx, static_cast<int>(leaf.value), slot, site, complemented, depth)) return true;
   FitReport(run,
             "ERROR : Variable " + name + " not routed on the block " + std::to_string(site.block) + "\n");
   run.error_number() = fit_error::kUimVariable;

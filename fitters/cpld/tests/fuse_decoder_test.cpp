@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fitters/cpld/devices/device_model.hpp"
@@ -82,6 +83,41 @@ TEST_F(FuseDecoderFixtures, AndOfTwoPinsAndAFlippedLiteral) {
   ASSERT_EQ(broken[row + 30], '0');
   broken[row + 30] = '1';
   EXPECT_EQ(Decode(broken, "and2_7180.pin", "and2.tt2").verdict, 1);
+}
+
+// The decoded and the reference functions go to berkeley-abc as multi-level networks, so an
+// output of 16 columns (past any truth table) compares: equal under De Morgan and through a
+// node read back, unequal with one literal flipped.
+TEST(FunctionsBlif, WideFunctionsAndNodesCompare) {
+  using namespace equiv_support;
+  const auto all = [](int first, bool flip_first) {
+    Fn f = NotIf(flip_first, Column("I" + std::to_string(first)));
+    for (int k = first + 1; k < first + 8; ++k) f = Op('*', f, Column("I" + std::to_string(k)));
+    return f;
+  };
+  std::vector<std::string> ilb;
+  for (int k = 0; k < 16; ++k) ilb.push_back("I" + std::to_string(k));
+  const Fn sum = Op('+', all(0, false), all(8, false));
+  const std::string reference = FunctionsBlif(ilb, {{"Y", sum}, {"X", Op('^', sum, Column("I3"))}});
+  // The same through De Morgan in a node N that Y and X read back (N is no output then).
+  std::vector<std::string> with_node = ilb;
+  with_node.push_back("N");
+  const std::string same =
+      FunctionsBlif(with_node, {{"N", Not(Op('*', Not(all(0, false)), Not(all(8, false))))},
+                                {"Y", Column("N")},
+                                {"X", Op('^', Column("N"), Column("I3"))}});
+  const std::string flipped =
+      FunctionsBlif(ilb, {{"Y", Op('+', all(0, true), all(8, false))}, {"X", Op('^', sum, Column("I3"))}});
+  test_support::ScratchDir dir;
+  const auto verdict = [&](const std::string& a, const std::string& b) {
+    std::ofstream(dir.path() / "a.blif") << a;
+    std::ofstream(dir.path() / "b.blif") << b;
+    return test_support::abc_equivalent(dir.path() / "a.blif", dir.path() / "b.blif", dir.path());
+  };
+  const int first = verdict(reference, same);
+  if (first == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(first, 0) << reference << same;
+  EXPECT_EQ(verdict(reference, flipped), 1) << flipped;
 }
 
 }  // namespace fuse_decoder_test

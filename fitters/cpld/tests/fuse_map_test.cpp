@@ -424,11 +424,13 @@ namespace fuse_map_test {
 // maps it. The report holds the map's lines.
 struct MappedFit {
   std::ostringstream console, report;
-  CpldRun run{Qzv7180Device(), console};
+  CpldRun run;
   fitkit::FctPtr* fct = nullptr;
   bool fitted = false, mapped = false;
 
-  MappedFit(const std::string& tt2, const std::filesystem::path& dir) {
+  MappedFit(const std::string& tt2, const std::filesystem::path& dir,
+            const DeviceModel& model = Qzv7180Device())
+      : run(model, console) {
     run.program_dir = std::string(DROM_SHARED_DIR) + "/";
     run.host.Report().stream = &report;
     const std::filesystem::path input = dir / "design.tt2";
@@ -596,6 +598,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, FuseMapPlaced, ::testing::ValuesIn(kPlacedCases)
                          [](const ::testing::TestParamInfo<PlacedCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A registered output whose data is a foldback node read true (o0.D = XXL_120 of the
+// benchmark PLA luc, every output through a D flip-flop as bench/cpld registers it, for the
+// QZV7140 PLCC84): the foldback column carries the node's inverted product, so the map
+// programs the product itself. The map used to fail with "not routed" (506); the decoded
+// device now computes the design.
+TEST_F(FuseMapRun, FoldbackReadTrueIsProgrammedAsItsProduct) {
+  const std::string tt2 = test_support::read_text(
+      std::filesystem::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures/decode/luc_registered_7140.tt2");
+  MappedFit f(tt2, dir_, Qzv7140Device());
+  ASSERT_TRUE(f.fitted) << f.console.str();
+  ASSERT_TRUE(f.mapped) << f.report.str();
+  const std::string base = (dir_ / "design").string();
+  const std::optional<std::string> jed = JedecText(f.run, base);
+  ASSERT_TRUE(jed.has_value());
+  const fuse_decoder::DecodeResult r = fuse_decoder::DecodeAndCompare(
+      Qzv7140Device(), "PLCC84", *jed, PinFileWriteChip(f.run, base), tt2, dir_ / "abc");
+  if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(r.verdict, 0) << r.diagnostic;
+}
 
 }  // namespace fuse_map_test
 }  // namespace drom::cpld
