@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
-<<<<<<< HEAD
 #include <fstream>
-=======
->>>>>>> bench
 #include <functional>
 #include <map>
 #include <set>
@@ -280,7 +277,6 @@ inline std::string FunctionsPla(const std::vector<std::string>& ilb,
   return text + "\n.p " + std::to_string(count) + "\n" + rows + ".e\n";
 }
 
-<<<<<<< HEAD
 // A BLIF network of the functions, one gate per operator, so that functions of many columns
 // compare without truth tables. `inputs` are the network's inputs; an output named in `nodes`
 // is a node of the network (the columns of that name read it) and no output. Inputs and
@@ -369,72 +365,6 @@ inline int SameBlif(const std::string& a, const std::string& b, const fs::path& 
   fs::remove(pa);
   fs::remove(pb);
   return result;
-=======
-// The functions as a multi-level BLIF network, one gate per operator, for designs whose
-// outputs read too many columns for FunctionsPla's truth tables. As composed_blif reads a
-// PLA: a column named like an output (a node read back) is that output's function, not an
-// input, and that output is no output of the network; inputs and outputs stand in name
-// order.
-inline std::string FunctionsBlif(const std::vector<std::string>& ilb,
-                                 const std::vector<std::pair<std::string, Fn>>& outputs) {
-  std::set<std::string> output_names, internal, inputs, primary;
-  for (const auto& [name, f] : outputs) output_names.insert(name);
-  for (const std::string& c : ilb) (output_names.count(c) != 0 ? internal : inputs).insert(c);
-  for (const auto& [name, f] : outputs)
-    if (internal.count(name) == 0) primary.insert(name);
-  const auto column_net = [&](const std::string& c) {
-    return (internal.count(c) != 0 ? "n_" : "i_") + test_support::blif_name(c);
-  };
-  std::string gates;
-  int count = 0;
-  // Writes the gates of f and returns the net that carries it.
-  std::function<std::string(const Fn&)> net_of = [&](const Fn& f) -> std::string {
-    if (f.op == 'I') return column_net(f.column);
-    std::vector<std::string> sons;
-    for (const Fn& son : f.sons) sons.push_back(net_of(son));
-    const std::string net = "g" + std::to_string(++count);
-    std::string head = ".names";
-    for (const std::string& son : sons) head += " " + son;
-    head += " " + net + "\n";
-    switch (f.op) {
-      case 'C':
-        gates += head + (f.value ? "1\n" : "");
-        break;
-      case '!':
-        gates += head + "0 1\n";
-        break;
-      case '*':
-        gates += head + (sons.empty() ? "1\n" : std::string(sons.size(), '1') + " 1\n");
-        break;
-      case '+':
-        gates += head;
-        for (std::size_t k = 0; k < sons.size(); ++k)
-          gates += std::string(k, '-') + "1" + std::string(sons.size() - k - 1, '-') + " 1\n";
-        break;
-      default:  // '^': every row with an odd number of ones
-        gates += head;
-        for (unsigned long m = 0; m < (1ul << sons.size()); ++m) {
-          if (std::popcount(m) % 2 == 0) continue;
-          std::string row;
-          for (std::size_t k = 0; k < sons.size(); ++k) row += ((m >> k) & 1) != 0 ? '1' : '0';
-          gates += row + " 1\n";
-        }
-    }
-    return net;
-  };
-  std::string text = ".model m\n.inputs";
-  for (const std::string& c : inputs) text += " " + column_net(c);
-  text += "\n.outputs";
-  for (const std::string& name : primary) text += " o_" + test_support::blif_name(name);
-  text += "\n";
-  for (const auto& [name, f] : outputs) {
-    const std::string net = net_of(f);
-    const std::string out =
-        internal.count(name) != 0 ? column_net(name) : "o_" + test_support::blif_name(name);
-    gates += ".names " + net + " " + out + "\n1 1\n";
-  }
-  return text + gates + ".end\n";
->>>>>>> bench
 }
 
 // The PLA of fct with its registers cut, on the frame's columns (see CutFunctionsOf).

@@ -3,15 +3,9 @@
 // read through the kit and cut at its registers (equiv_support.hpp); the ".jed" (read by
 // jedec_reader.hpp) and the ".pin" file go through the fuse decoder; berkeley-abc's cec
 // compares the two sets of functions (design outputs, and per register its next state, clock,
-<<<<<<< HEAD
 // reset, set and output enable). A pin the device drives without a signal in the ".pin" file
 // must have an enable of 0. Both sides are written as BLIF networks (one gate per operator,
 // the design's node columns as nets), so designs of any width compare.
-=======
-// reset, set and output enable) as two multi-level networks, so that designs of any width
-// compare. A pin the device drives without a signal in the ".pin" file must have an enable
-// of 0.
->>>>>>> bench
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,7 +124,6 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
       mine.emplace_back(name, f);
       ref.outputs.emplace_back(name, Constant(false));
     }
-<<<<<<< HEAD
   // Both networks read the union of the columns either reads (a column only one reads is a
   // free input of the other, which then does not depend on it).
   std::set<std::string> inputs(ref.ilb.begin(), ref.ilb.end());
@@ -143,28 +136,6 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
   std::filesystem::create_directories(scratch);
   r.verdict =
       SameBlif(FunctionsBlif(inputs, ref.outputs, nodes), FunctionsBlif(inputs, mine, nodes), scratch);
-=======
-  std::vector<std::string> ilb;
-  for (const std::string& c : ref.ilb)
-    if (nodes.count(c) == 0) ilb.push_back(c);
-  for (const auto& [name, f] : mine) {
-    std::set<std::string> support;
-    Support(f, support);
-    for (const std::string& c : support)
-      if (std::find(ilb.begin(), ilb.end(), c) == ilb.end()) ilb.push_back(c), ref.ilb.push_back(c);
-  }
-  const std::string reference = FunctionsBlif(ref.ilb, ref.outputs);
-  const std::string device = FunctionsBlif(ilb, mine);
-  r.diagnostic += "reference:\n" + reference + "decoded:\n" + device;
-  if (r.diagnostic.find("is not decoded") != std::string::npos) return r;
-  std::filesystem::create_directories(scratch);
-  const std::filesystem::path a = scratch / "decode_reference.blif", b = scratch / "decode_device.blif";
-  std::ofstream(a) << reference;
-  std::ofstream(b) << device;
-  r.verdict = test_support::abc_equivalent(a, b, scratch);
-  std::filesystem::remove(a);
-  std::filesystem::remove(b);
->>>>>>> bench
   return r;
 }
 

@@ -95,29 +95,23 @@ TEST(FunctionsBlif, WideFunctionsAndNodesCompare) {
     for (int k = first + 1; k < first + 8; ++k) f = Op('*', f, Column("I" + std::to_string(k)));
     return f;
   };
-  std::vector<std::string> ilb;
-  for (int k = 0; k < 16; ++k) ilb.push_back("I" + std::to_string(k));
+  std::set<std::string> inputs;
+  for (int k = 0; k < 16; ++k) inputs.insert("I" + std::to_string(k));
   const Fn sum = Op('+', all(0, false), all(8, false));
-  const std::string reference = FunctionsBlif(ilb, {{"Y", sum}, {"X", Op('^', sum, Column("I3"))}});
+  const std::string reference = FunctionsBlif(inputs, {{"Y", sum}, {"X", Op('^', sum, Column("I3"))}}, {});
   // The same through De Morgan in a node N that Y and X read back (N is no output then).
-  std::vector<std::string> with_node = ilb;
-  with_node.push_back("N");
-  const std::string same =
-      FunctionsBlif(with_node, {{"N", Not(Op('*', Not(all(0, false)), Not(all(8, false))))},
-                                {"Y", Column("N")},
-                                {"X", Op('^', Column("N"), Column("I3"))}});
+  const std::string same = FunctionsBlif(inputs,
+                                         {{"N", Not(Op('*', Not(all(0, false)), Not(all(8, false))))},
+                                          {"Y", Column("N")},
+                                          {"X", Op('^', Column("N"), Column("I3"))}},
+                                         {"N"});
   const std::string flipped =
-      FunctionsBlif(ilb, {{"Y", Op('+', all(0, true), all(8, false))}, {"X", Op('^', sum, Column("I3"))}});
+      FunctionsBlif(inputs, {{"Y", Op('+', all(0, true), all(8, false))}, {"X", Op('^', sum, Column("I3"))}}, {});
   test_support::ScratchDir dir;
-  const auto verdict = [&](const std::string& a, const std::string& b) {
-    std::ofstream(dir.path() / "a.blif") << a;
-    std::ofstream(dir.path() / "b.blif") << b;
-    return test_support::abc_equivalent(dir.path() / "a.blif", dir.path() / "b.blif", dir.path());
-  };
-  const int first = verdict(reference, same);
+  const int first = SameBlif(reference, same, dir.path());
   if (first == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(first, 0) << reference << same;
-  EXPECT_EQ(verdict(reference, flipped), 1) << flipped;
+  EXPECT_EQ(SameBlif(reference, flipped, dir.path()), 1) << flipped;
 }
 
 }  // namespace fuse_decoder_test
