@@ -156,6 +156,7 @@ const char* const kDesigns[] = {
     "prepare_equiv/data_locals.tt2",
     "prepare_equiv/latches.tt2",
     "prepare_equiv/push_gate.tt2",
+    "prepare_equiv/shift_register.tt2",
     "prepare_equiv/toggle.tt2",
     "prepare_equiv/xor_candidate.tt2",
     "prepare/clock_inverted.tt2",
