@@ -99,7 +99,9 @@ bool FuseLiteral(FuseMapContext& ctx, const FctTree& leaf, int slot, McSite& sit
     const int column = per_block > 0 ? (fold->macrocell - 1) % per_block : -1;
     return FuseProgram(run, run.fuse.fuses.foldback_rows[static_cast<std::size_t>(row)], column, "foldback");
   }
-  if (fold == nullptr &&
+  // A true literal of a foldback node (placed or not) is its product itself, whose inputs
+  // the block routes.
+  if ((fold == nullptr || !complemented) &&
       FuseCollapsedFoldback(ctx, static_cast<int>(leaf.value), slot, site, complemented, depth))
     return true;
   FitReport(run,
