@@ -156,6 +156,7 @@ const char* const kDesigns[] = {
     "prepare_equiv/data_locals.tt2",
     "prepare_equiv/latches.tt2",
     "prepare_equiv/push_gate.tt2",
+    "prepare_equiv/register_oe.tt2",
     "prepare_equiv/shared_clocks.tt2",
     "prepare_equiv/shift_register.tt2",
     "prepare_equiv/toggle.tt2",
