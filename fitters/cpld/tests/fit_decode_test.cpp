@@ -237,9 +237,8 @@ TEST_F(FitDecode, PinFileRefitKeepsThePinsInEveryBuild) {
     int build;
     const char* design;
   } const cases[] = {
-      {0, "decode/cascade.tt2"},
-      {1, "prepare_equiv/data_locals.tt2"},
-      {2, "decode/oe_global.tt2"},
+      {0, "decode/cascade.tt2"},    {1, "prepare_equiv/data_locals.tt2"}, {2, "decode/oe_global.tt2"},
+      {0, "prepare/push_gate.tt2"}, {2, "prepare_equiv/push_gate.tt2"},
   };
   for (const Case& c : cases) {
     const Build& build = BuildAt(c.build);
