@@ -30,14 +30,18 @@ void AddFoldbacksOf(CpldRun& run, const FctTree* tree, List<int>& nodes) {
 List<int> EquationFoldbacks(CpldRun& run, const Fct& fct, const SingleFct& eq) {
   List<int> nodes;
   AddFoldbacksOf(run, eq.On.get(), nodes);
-  // The product terms of the register's controls sit in the equation's macrocell: the
-  // foldbacks they read must be in its block too.
+  // A register's control term that reads a foldback node complemented reads its column,
+  // which must be in the block of the register's macrocell; a true literal is served by the
+  // node's product, whose inputs the block routes.
   const std::string name = FctVarName(&fct, eq.Id);
   if (Gate* gate = HasAliasEntry(fct, name) ? WiringFindGateByInput(run.kit, fct, name) : nullptr) {
     for (const Control control : kControls) {
       const std::string& signal = ControlName(*gate, control);
       const int id = signal.empty() ? 0 : FctVarIdByName(fct, signal.c_str());
-      if (id != 0 && !FctIsInput(fct, id)) AddFoldbacksOf(run, FctTreeOfVar(fct, id), nodes);
+      bool inverted = false;
+      const int leaf = id != 0 && !FctIsInput(fct, id) ? LiteralVar(FctTreeOfVar(fct, id), inverted) : 0;
+      if (leaf != 0 && inverted && ListSearch(&run.prep.foldback, leaf, PtrEqual) != 0)
+        ListAddUnique(nodes, leaf, PtrEqual);
     }
   }
   // Each node is visited once and only adds nodes not yet listed: ends within the size of
