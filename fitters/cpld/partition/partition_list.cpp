@@ -27,9 +27,11 @@ namespace {
 
 int ByKey(const SingleFct* a, const SingleFct* b) { return IntCompare(a->user, b->user); }
 
-// The name is the alias of a signal other than itself.
+// The name is the alias of a signal other than itself: the pin that signal's register drives.
+// A name with an alias entry of its own (a register's data input that copies another
+// register's output) is no such pin: its equation needs a macrocell of its own.
 bool IsAliasOfOther(const Fct& fct, const std::string& name) {
-  if (!fct.Wiring) return false;
+  if (!fct.Wiring || AliasFind(name, fct.Wiring.get()) != 0) return false;
   for (const AliasPair& pair : fct.Wiring->Aliases) {
     if (StrEqual(pair.alias.c_str(), name.c_str()) != 0 && StrEqual(pair.signal.c_str(), name.c_str()) == 0)
       return true;

@@ -133,7 +133,10 @@ void PushGate(CpldRun& run, Fct& fct) {
     Gate& r = *reg->gate();
     const int pair = AliasFind(r.out, fct.Wiring.get());
     if (r.out.empty() || (pair != 0 && !fct.Wiring->Aliases.at(pair).alias.empty())) continue;
-    if (run.driver.preassign_in_force && (IsPreassigned(run, v->name) || IsPreassigned(run, r.out))) continue;
+    // A register pre-assigned to a place of its own stays there. An output pre-assigned alone
+    // may take the register: its pin is where the register goes, so a refit from the pin
+    // file of a fit that moved the register gives the same places.
+    if (run.driver.preassign_in_force && IsPreassigned(run, r.out)) continue;
 
     if (pair != 0) {
       AliasSet(fct.Wiring.get(), r.out.c_str(), v->name.c_str());

@@ -156,11 +156,15 @@ const char* const kDesigns[] = {
     "prepare_equiv/data_locals.tt2",
     "prepare_equiv/latches.tt2",
     "prepare_equiv/push_gate.tt2",
+    "prepare_equiv/register_oe.tt2",
+    "prepare_equiv/shared_clocks.tt2",
+    "prepare_equiv/shift_register.tt2",
     "prepare_equiv/toggle.tt2",
     "prepare_equiv/xor_candidate.tt2",
     "prepare/clock_inverted.tt2",
     "prepare/push_gate.tt2",
     "prepare/register_swap.tt2",
+    "prepare/shared_clocks.tt2",
     "prepare/xor.tt2",
     "variants/small_comb.tt2",
     "command/counter.tt2",
@@ -233,9 +237,8 @@ TEST_F(FitDecode, PinFileRefitKeepsThePinsInEveryBuild) {
     int build;
     const char* design;
   } const cases[] = {
-      {0, "decode/cascade.tt2"},
-      {1, "prepare_equiv/data_locals.tt2"},
-      {2, "decode/oe_global.tt2"},
+      {0, "decode/cascade.tt2"},    {1, "prepare_equiv/data_locals.tt2"}, {2, "decode/oe_global.tt2"},
+      {0, "prepare/push_gate.tt2"}, {2, "prepare_equiv/push_gate.tt2"},
   };
   for (const Case& c : cases) {
     const Build& build = BuildAt(c.build);
