@@ -1,6 +1,7 @@
 // The QZV7120's tables: package pins, dedicated functions, package codes and I/O budgets,
 // speed-grade delays and the sources of the six global output-enable lines (5 candidates each).
 #include "fitters/cpld/devices/qzv7120_tables.hpp"
+#include "fitters/cpld/devices/qzv7180_tables.hpp"
 
 #include "fitters/cpld/devices/package_pin_rows.hpp"
 
@@ -31,25 +32,22 @@ const std::array<PackageData, 2> kPackages = {{
     {"TQFP44", "P7120T44", 44, 36, kRowsTqfp44, {{37, 40, 35}, 39, {1, 7, 26, 32}, {5, 19}, 38, 40}},
 }};
 
-// Delays (ns) by speed index 0..4: setup, hold, the buffers and registers 3 to 5 differ
-// from the QZV7180's.
-const SpeedTables kSpeed = {
-    .setup = {3, 3, 4, 5, 5},
-    .hold = {2, 3, 4, 5, 5},
-    .leaf_base = {0, 0, 2, 2, 2},
-    .leaf_mode0 = {1, 1, 2, 2, 2},
-    .leaf_mode3 = {1, 1, 1, 1, 1},
-    .leaf_mode1 = {1, 2, 1, 2, 2},
-    .inverter = {4, 5, 8, 10, 12},
-    .and_gate = {3, 5, 6, 7, 8},
-    .wide_or = {0, 0, 1, 1, 1},
-    .register2 = {1, 2, 1, 2, 2},
-    .register3 = {2, 3, 4, 5, 5},
-    .register4 = {2, 3, 4, 5, 5},
-    .register5 = {3, 5, 6, 7, 7},
-    .buffer1 = {2, 1, 4, 5, 7},
-    .buffer2 = {4, 5, 6, 7, 7},
-};
+// Delays (ns) by speed index 0..4: the QZV7180's, but for setup, hold, the buffers and
+// registers 3 to 5.
+namespace {
+SpeedTables Qzv7120Speed() {
+  SpeedTables t = qzv7180::kSpeed;
+  t.setup = {3, 3, 4, 5, 5};
+  t.hold = {2, 3, 4, 5, 5};
+  t.register3 = {2, 3, 4, 5, 5};
+  t.register4 = {2, 3, 4, 5, 5};
+  t.register5 = {3, 5, 6, 7, 7};
+  t.buffer1 = {2, 1, 4, 5, 7};
+  t.buffer2 = {4, 5, 6, 7, 7};
+  return t;
+}
+}  // namespace
+const SpeedTables kSpeed = Qzv7120Speed();
 
 // The candidates 0 to 4 of the global output-enable lines 1 to 6.
 const std::array<OeSourceLine, 6> kOeSources = {{
