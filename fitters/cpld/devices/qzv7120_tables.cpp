@@ -1,9 +1,9 @@
 // The QZV7120's tables: package pins, dedicated functions, package codes and I/O budgets,
 // speed-grade delays and the sources of the six global output-enable lines (5 candidates each).
 #include "fitters/cpld/devices/qzv7120_tables.hpp"
-#include "fitters/cpld/devices/qzv7180_tables.hpp"
 
 #include "fitters/cpld/devices/package_pin_rows.hpp"
+#include "fitters/cpld/devices/qzv7180_tables.hpp"
 
 namespace drom::cpld::qzv7120 {
 

@@ -26,6 +26,7 @@
 #include "fitters/cpld/prepare/preparation.hpp"
 #include "fitters/cpld/report/pin_files.hpp"
 #include "fitters/cpld/tests/fuse_decode_check.hpp"
+#include "fitters/cpld/tests/site_bench.hpp"
 #include "fitters/cpld/uim/uim_route.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/param.hpp"
@@ -39,37 +40,15 @@ namespace fuse_map_test {
 
 using fitkit::McSite;
 
-constexpr int kMcs = 128;
+using site_bench::kMcs;
 
-// A run on the QZV7180 with a hand-made site table (8 blocks of 16 macrocells, then the
-// four dedicated inputs), an empty UIM line table and an optional design.
-struct Bench {
-  std::ostringstream console, report;
-  CpldRun run{Qzv7180Device(), console};
-  fitkit::FctPtr fct;
-
-  explicit Bench(const std::string& tt2 = "") {
-    run.host.Report().stream = &report;
-    std::vector<McSite>& sites = run.host.McSites();
-    sites.assign(kMcs + 4, McSite{});
-    for (int i = 0; i < kMcs + 4; ++i) {
-      McSite& site = sites[static_cast<std::size_t>(i)];
-      site.reg_mark = "--";
-      if (i < kMcs) {
-        site.block = i / 16 + 1;
-        site.macrocell = i + 1;
-      }
-    }
+// A run on the QZV7180 with a hand-made site table (no pins), an empty UIM line table and an
+// optional design.
+struct Bench : site_bench::SiteBench {
+  explicit Bench(const std::string& tt2 = "") : SiteBench(tt2, false) {
     run.uim.oe_lines.clear();
     for (int k = 0; k < 6; ++k) run.uim.oe_lines.push_back(std::make_unique<UimEntry>(UimEntry{.line = k}));
-    if (!tt2.empty()) {
-      EXPECT_EQ(fitkit::Tt2Read(run.kit, tt2, fct), 1) << console.str();
-    } else {
-      fct = std::make_unique<fitkit::Fct>();
-    }
   }
-  McSite& mc(int macrocell) { return run.host.McSites()[static_cast<std::size_t>(macrocell - 1)]; }
-  int id(const std::string& name) const { return fitkit::FctVarIdByName(*fct, name.c_str()); }
   // Routes the signal on a line of a block (1-based) from the source.
   void Route(int block, int line, const std::string& signal, const std::string& source) {
     while (static_cast<int>(run.uim.lines.size()) < block) run.uim.lines.emplace_back();

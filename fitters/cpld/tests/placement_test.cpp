@@ -19,6 +19,7 @@
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
 #include "fitters/cpld/recover/route_recover.hpp"
+#include "fitters/cpld/tests/site_bench.hpp"
 #include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
@@ -29,42 +30,17 @@ namespace placement_test {
 
 using fitkit::McSite;
 
-constexpr int kMcs = 128;
+using site_bench::kMcs;
 
-// A run with a hand-made site table of the QZV7180 (8 blocks of 16 macrocells and the four
-// dedicated inputs), empty pass lists, and optionally a design.
-struct Bench {
-  std::ostringstream console, report;
-  CpldRun run{Qzv7180Device(), console};
-  fitkit::FctPtr fct;
-
-  explicit Bench(const std::string& tt2 = "") {
-    run.host.Report().stream = &report;
-    std::vector<McSite>& sites = run.host.McSites();
-    sites.assign(kMcs + 4, McSite{});
-    for (int i = 0; i < kMcs + 4; ++i) {
-      McSite& site = sites[static_cast<std::size_t>(i)];
-      site.reg_mark = "--";
-      if (i < kMcs) {
-        site.block = i / 16 + 1;
-        site.macrocell = i + 1;
-        site.pin = 100 + i + 1;
-      } else {
-        site.pin = i - kMcs + 1;
-      }
-    }
+// A run with a hand-made site table of the QZV7180 (every macrocell and dedicated input on
+// a pin), empty pass lists, and optionally a design.
+struct Bench : site_bench::SiteBench {
+  explicit Bench(const std::string& tt2 = "") : SiteBench(tt2, true) {
     run.place.block_inputs.assign(8, {});
     run.place.block_placed.assign(8, {});
     run.part.block_eqs.assign(8, {});
     run.part.block_foldbacks.assign(8, {});
-    if (!tt2.empty()) {
-      EXPECT_EQ(fitkit::Tt2Read(run.kit, tt2, fct), 1) << console.str();
-    } else {
-      fct = std::make_unique<fitkit::Fct>();
-    }
   }
-  McSite& mc(int macrocell) { return run.host.McSites()[static_cast<std::size_t>(macrocell - 1)]; }
-  int id(const std::string& name) const { return fitkit::FctVarIdByName(*fct, name.c_str()); }
   std::vector<int> Chain(int block, int terms, int mode, int macrocell = 0) {
     std::vector<int> numbers;
     for (const McSite* site : SiteSearch(run, *fct, block, terms, mode, macrocell, 0))
