@@ -161,9 +161,9 @@ bool FuseGateControls(FuseMapContext& ctx, McSite& site, const Gate& gate) {
                               {gate.preset, kUseSet, gate.presetPhase},
                               {gate.enable, kUseClockEnable, gate.enablePhase},
                               {gate.oe, kUseOe, gate.oePhase}};
+  ctx.line_conflict.clear();
   for (const FuseCtl& ctl : controls) {
     if (ctl.signal.empty() || IsNone(ctl.signal)) continue;
-    ctx.line_conflict.clear();
     if (FuseControl(ctx, site, gate, ctl)) continue;
     if (!ctx.line_conflict.empty())
       FitReport(ctx.run, "ERROR : " + ctx.line_conflict + " is read both true and inverted: its global line serves " +

@@ -42,8 +42,9 @@ struct FuseMapContext {
   const fitkit::Fct& fct;
   const FuseLayout& layout;
   fitkit::List<const fitkit::McSite*> global_sites;  // GlobalSitesBuild
-  // The signal of the control being resolved when its global line serves the other
-  // polarity: named in the report when the control cannot take a product term either.
+  // A control of the gate being resolved whose global line serves the other polarity, so
+  // that it took a product term: named in the report when the gate's controls then do not
+  // fit its product terms.
   std::string line_conflict = {};
 };
 
