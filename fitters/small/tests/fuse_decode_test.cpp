@@ -57,17 +57,20 @@ const char* default_value(const std::string& output) {
 
 class FuseDecodeTest : public testing::FitterTest {
  protected:
-  // Places and programs the design, writes its JEDEC file, decodes it and compares.
+  // Places and programs the design, writes its JEDEC file, decodes it and compares with
+  // the design's own reading, or with `meaning` when given: a PLA written by hand in the
+  // device's terms (each register's input and output as the register holds them).
   // Signals named in `xor_signals` are split into XOR halves or T registers first.
   // With `steps`, the design first goes through the logic steps of a fitting pass.
   void check(const std::string& pla, const std::vector<std::string>& xor_signals = {}, bool steps = false,
-             bool cascades = false, int package = package::kPlcc) {
+             bool cascades = false, int package = package::kPlcc, const char* meaning = nullptr) {
     if (testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
     Built b;
     build(b, pla);
     ASSERT_EQ(b.result, 0) << b.err.str();
     Design& design = *b.design;
     design.geometry = &GeometryOf(package);
+    design.SwapPresetReset(b.log);
     FitterSettings settings;
     if (steps) run_steps(design, cascades, b.log);
     if (!xor_signals.empty()) {
@@ -100,7 +103,7 @@ class FuseDecodeTest : public testing::FitterTest {
     std::string decoded =
         testing::FuseDecoder(*fuses, testing::read_placement(placement), package == package::kTqfp).Blif();
     // Combinational nodes composed into their readers, as the device composes them.
-    std::string reference = test_support::composed_blif(pla, '1');
+    std::string reference = test_support::composed_blif(meaning != nullptr ? meaning : pla, '1');
     // Both networks read the same inputs; a control the design leaves out has its default.
     std::vector<std::string> inputs = names_of(reference, ".inputs");
     for (const std::string& i : names_of(decoded, ".inputs"))
@@ -208,6 +211,7 @@ TEST_F(FuseDecodeTest, Designs) {
     const char* pla;
     std::vector<std::string> xor_signals;
     int package = package::kPlcc;
+    const char* meaning = nullptr;
   } cases[] = {
       {"the TQFP44 package: inputs at the dedicated pins, outputs, registers",
        "#$ PINS 8 a b c d clk:37 y1 y2 q\n.i 6\n.o 4\n.ilb a b c d clk q.Q\n.ob y1 y2 q.D q.C\n"
@@ -255,12 +259,31 @@ TEST_F(FuseDecodeTest, Designs) {
        "10---- 1000\n01---- 1000\n--11-- 1000\n100--- 0100\n010--- 0100\n001--- 0100\n111--- 0100\n"
        "110--0 0010\n0----1 0010\n-0---1 0010\n--1--1 0010\n----1- 0001\n",
        {"x", "p", "t"}},
+      // An active-low pin shows its register's output, so the register holds the signal's
+      // complement: a D register and a latch take the complement of their input, a T
+      // register toggles alike, the reset of the signal presets the register, and every
+      // reader takes the register output inverted. A node has no pin: its register holds
+      // its own value whatever its mark.
+      {"registers at active-low pins and a marked node",
+       "#$ PINS 10 clk:43 a b c r nq- t- l- y z\n#$ NODES 1 n-\n.i 9\n.o 11\n"
+       ".ilb clk a b c r nq.Q t.Q l.Q n.Q\n.ob nq.D nq.C nq.AR t.T t.C l.L l.LE n.D n.C y z\n"
+       "-11------ 10000000000\n1-------- 01001000100\n----1---- 00100000000\n-1------- 00010000000\n"
+       "--1------ 00000100000\n---1----- 00000010000\n-1-1----- 00000001000\n---1-1--- 00000000010\n"
+       "---0--0-- 00000000010\n-1-----1- 00000000001\n-01-----1 00000000001\n",
+       {},
+       package::kPlcc,
+       // nq.D = !(a & b), nq.AP = r, t.D = a XOR t.Q, l.L = !b, n.D = a & c,
+       // y = c & !nq.Q # !c & t.Q, z = a & !l.Q # !a & b & n.Q.
+       ".i 9\n.o 11\n.ilb clk a b c r nq.Q t.Q l.Q n.Q\n.ob nq.D nq.C nq.AP t.D t.C l.L l.LE n.D n.C y z\n"
+       "-0------- 10000000000\n--0------ 10000100000\n1-------- 01001000100\n----1---- 00100000000\n"
+       "-1----0-- 00010000000\n-0----1-- 00010000000\n---1----- 00000010000\n-1-1----- 00000001000\n"
+       "---1-0--- 00000000010\n---0--1-- 00000000010\n-1-----0- 00000000001\n-01-----1 00000000001\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    check(c.pla, c.xor_signals, false, false, c.package);
+    check(c.pla, c.xor_signals, false, false, c.package, c.meaning);
   }
-  EXPECT_EQ(checked_, 10);
+  EXPECT_EQ(checked_, 11);
   EXPECT_GT(split_, 0);
 }
 

@@ -1,7 +1,7 @@
 // The report's programmed-logic section and final control assignment for a few small
-// designs, as golden text: ON and OFF implementations ('!'), a node written right after
-// its first user and only once, an XOR as two "_EQn" halves, and controls by product term
-// or by global pin.
+// designs, as golden text: ON and OFF implementations ('!'), registers at active-low pins,
+// a node written right after its first user and only once, an XOR as two "_EQn" halves,
+// and controls by product term or by global pin.
 #include <gtest/gtest.h>
 
 #include "fitters/small/design.hpp"
@@ -44,6 +44,17 @@ const Case kCases[] = {
      "\n\nFinal control functions assignment (if applicable)...\n"
      "-----------------------------------------------------\n"
      "q.C uses global GCLK pin\nq.AR uses global GCLR pin\nq.OE uses global OE pin\n\n"},
+    // The register of an active-low pin holds the complement: a D register takes the
+    // complement of its input ('!'), a T register its own input, and readers of either
+    // take the register output inverted.
+    {"registers at active-low pins",
+     "#$ PINS 6 a b clk nq- t- y\n.i 5\n.o 5\n.ilb a b clk nq.Q t.Q\n.ob nq.D nq.C t.T t.C y\n"
+     "11--- 10000\n--1-- 01010\n1---- 00100\n-1-1- 00001\n-0--0 00001\n",
+     "\f\n\nQZV7100 programmed logic:\n---------------------------------------------------\n\n"
+     "!nq.D- = a & b  ;\nnq.C = clk  ;\n\nt.T- = a  ;\nt.C = clk  ;\n\ny  = b & !nq.Q \n\t# !b & t.Q  ;\n\n",
+     "\n\nFinal control functions assignment (if applicable)...\n"
+     "-----------------------------------------------------\n"
+     "nq.C uses global GCLK pin\nt.C uses global GCLK pin\n\n"},
 };
 
 TEST(ReportLogicTest, GoldenSections) {
