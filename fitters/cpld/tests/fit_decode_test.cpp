@@ -22,6 +22,7 @@
 #include "fitters/cpld/output/cpld_outputs.hpp"
 #include "fitters/cpld/place/placement_stage.hpp"
 #include "fitters/cpld/tests/fuse_decode_check.hpp"
+#include "fitters/cpld/tests/real_fit.hpp"
 #include "fitters/cpld/tests/fuse_layout_reading.hpp"
 #include "fitters/cpld/tests/saved_signals.hpp"
 #include "tests/support/compiled_designs.hpp"
@@ -34,67 +35,10 @@ namespace drom::cpld {
 namespace fit_decode_test {
 
 namespace fs = std::filesystem;
+using namespace real_fit;
 using test_support::read_text;
 
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures";
-
-// One package of each build.
-struct Build {
-  const DeviceModel& model;
-  const char* code;     // the -dev word
-  const char* package;  // the package's name
-};
-const Build& BuildAt(int k) {
-  static const Build builds[] = {
-      {Qzv7180Device(), "P7180Q100", "PQFP100"},
-      {Qzv7140Device(), "P7140C84", "PLCC84"},
-      {Qzv7120Device(), "P7120C44", "PLCC44"},
-  };
-  return builds[k];
-}
-
-// The outputs of one fit.
-struct FitFiles {
-  int code = -1;
-  std::string console, jed, pin;
-};
-
-// Fits `tt2` (written as <stem>.tt2 in `dir`, which is also the temporary directory) for the
-// build with the extra option words, as the program does.
-FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, const std::string& stem,
-             const std::vector<std::string>& extra = {}) {
-  std::ofstream(dir / (stem + ".tt2")) << tt2;
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  test_support::ScopedEnv tmpdir("TMPDIR", dir.c_str());
-  test_support::ScopedEnv fitterdir("FITTERDIR", nullptr);
-  FitFiles f;
-  {
-    SavedSignals signals;
-    std::ostringstream console;
-    CpldRun run(build.model, console);
-    run.program_dir = std::string(DROM_SHARED_DIR) + "/";
-    run.placement = &CpldPlacement();
-    run.outputs = &CpldOutputs();
-    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + ".tt2", "-dev",
-                                  build.code};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    f.code = FitMain(run, argv);
-    f.console = console.str();
-  }
-  fs::current_path(old);
-  if (f.code == 0) {
-    f.jed = read_text(dir / (stem + ".jed"));
-    f.pin = read_text(dir / (stem + ".pin"));
-  }
-  return f;
-}
-
-// The decoded fit against its design: 0 equivalent, 1 not, 77 berkeley-abc missing.
-fuse_decoder::DecodeResult Decode(const Build& build, const std::string& jed, const FitFiles& f,
-                                  const std::string& tt2, const fs::path& dir) {
-  return fuse_decoder::DecodeAndCompare(build.model, build.package, jed, f.pin, tt2, dir / "abc");
-}
 
 // jedutil accepts the file (fuse checksum and transmission checksum) and reads the image that
 // our reader reads, a row the file leaves out reading as 0.
