@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -145,6 +146,11 @@ TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
 
 // The compiler's test designs compiled for a device of each build (the ones whose registers
 // all have their clock column, which the fitter's reader needs): each fits and decodes equal.
+// Most of them name their pins: the fit places every named signal of the design on its pin,
+// or, where the design names a pin the package cannot give that signal (a supply or JTAG
+// pin of the package, one it does not have), refuses that pin on the console, naming the
+// signal and the pin, and (the compiler runs the fitter in the default preassignment mode,
+// try) fits again without the design's pins, saying so.
 TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
   const char* const records[] = {"qzv7180q100", "qzv7140c84", "qzv7120c44"};
   for (int k = 0; k < 3; ++k) {
@@ -152,7 +158,7 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
     const fs::path dir = dir_ / records[k];
     fs::create_directories(dir);
     const std::vector<test_support::CompiledDesign> designs = test_support::compiled_designs(dir, records[k]);
-    int fitted = 0;
+    int fitted = 0, kept = 0, given_up = 0;
     for (const test_support::CompiledDesign& design : designs) {
       SCOPED_TRACE(std::string(records[k]) + " " + design.name);
       const FitFiles f = Fit(build, design.pla, dir, "c");
@@ -163,13 +169,28 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
         continue;
       }
       ++fitted;
+      const std::map<std::string, int> named = OfSignals(NamedNumbers(design.pla, "PINS"), design.pla);
+      if (f.console.find("Pin assignments given up") == std::string::npos) {
+        EXPECT_EQ(Misplaced(named, PlacedNumbers(f.pin)), "") << f.console << f.pin;
+        kept += named.empty() ? 0 : 1;
+      } else {
+        bool refused = false;
+        for (const auto& [name, number] : named)
+          refused = refused || f.console.find(name + " can not be placed on pin " + std::to_string(number) + ": ") !=
+                                   std::string::npos;
+        EXPECT_TRUE(refused) << f.console;
+        ++given_up;
+      }
       if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir);
       const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, design.pla, dir);
       if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
       EXPECT_EQ(r.verdict, 0) << r.diagnostic << f.pin;
     }
     EXPECT_GT(fitted, 0);
-    RecordProperty(records[k], std::to_string(fitted) + " of " + std::to_string(designs.size()) + " fitted");
+    EXPECT_GT(kept, 0);
+    RecordProperty(records[k], std::to_string(fitted) + " of " + std::to_string(designs.size()) + " fitted, " +
+                                   std::to_string(kept) + " on their pins, " + std::to_string(given_up) +
+                                   " refitted without them");
   }
 }
 

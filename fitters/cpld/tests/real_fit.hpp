@@ -131,4 +131,21 @@ inline std::string Misplaced(const std::map<std::string, int>& named, const std:
   return text;
 }
 
+// The entries whose name is a signal of the PLA text's ".ilb" or ".ob" lines (the base name
+// before a dot extension): a named pin the design does not use is no signal of the fit.
+inline std::map<std::string, int> OfSignals(const std::map<std::string, int>& named, const std::string& tt2) {
+  std::map<std::string, int> used;
+  std::istringstream lines(tt2);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word) || (word != ".ilb" && word != ".ob")) continue;
+    while (words >> word) {
+      const auto at = named.find(word.substr(0, word.find('.')));
+      if (at != named.end()) used.insert(*at);
+    }
+  }
+  return used;
+}
+
 }  // namespace drom::cpld::real_fit
