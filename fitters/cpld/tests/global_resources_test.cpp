@@ -274,7 +274,8 @@ TEST(GlobalPinsAssign, RequiredClockPreassignedOffTheClockPins) {
   design.run.prep.required_global.add("c4");
   design.pins({{"c4", 20}});
   EXPECT_FALSE(GlobalPinsAssign(design.run, *design.fct));
-  EXPECT_EQ(design.report(), "c4 must be placed on global pin\n");
+  EXPECT_EQ(design.report(),
+            "c4 must be placed on global pin\n## ERROR : c4 can not be placed on pin 20: it must take a global pin\n");
   EXPECT_EQ(design.run.error_number(), fit_error::kReadFailed);
   EXPECT_EQ(design.on_pin(20), "--");
 }

@@ -536,7 +536,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        run.kit.UserPinList.add({"clk", 5, 0});
                                      },
                                      nullptr, pass_state::kPlacementFailed, fit_error::kPlacement,
-                                     "clk must be placed on global pin\n"},
+                                     "clk must be placed on global pin\n"
+                                     "## ERROR : clk can not be placed on pin 5: it must take a global pin\n"},
                       // The 48 pins of the design are all there are; the power-down pins taken after the
                       // I/O check leave two inputs without a pin once every equation is placed.
                       FailedPassCase{"InputsWithoutPinsOnly", WideOrs(4, 11), nullptr,

@@ -132,7 +132,7 @@ inline std::string Misplaced(const std::map<std::string, int>& named, const std:
 }
 
 // The entries whose name is a signal of the PLA text's ".ilb" or ".ob" lines (the base name
-// before a dot extension): a named pin the design does not use is no signal of the fit.
+// before a dot extension or a polarity mark): a named pin the design does not use is no signal of the fit.
 inline std::map<std::string, int> OfSignals(const std::map<std::string, int>& named, const std::string& tt2) {
   std::map<std::string, int> used;
   std::istringstream lines(tt2);
@@ -141,7 +141,9 @@ inline std::map<std::string, int> OfSignals(const std::map<std::string, int>& na
     std::string word;
     if (!(words >> word) || (word != ".ilb" && word != ".ob")) continue;
     while (words >> word) {
-      const auto at = named.find(word.substr(0, word.find('.')));
+      std::string name = word.substr(0, word.find('.'));
+      while (!name.empty() && (name.back() == '+' || name.back() == '-')) name.pop_back();
+      const auto at = named.find(name);
       if (at != named.end()) used.insert(*at);
     }
   }
