@@ -201,6 +201,8 @@ inline void ExpectDeviceMeans(const Device& device, const std::string& text, con
   const auto add = [&](const std::string& name, const Fn& want, const Fn& got) {
     expected.emplace_back(name, want);
     decoded.emplace_back(name, got);
+    // The listing leaves out what reads alike on both sides.
+    if (equiv_support::FnText(want) == equiv_support::FnText(got)) return;
     listing += "  " + name + ": expected " + equiv_support::FnText(want) + "\n" + std::string(name.size() + 4, ' ') +
                "decoded  " + equiv_support::FnText(got) + "\n";
   };
