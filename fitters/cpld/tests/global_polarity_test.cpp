@@ -1,15 +1,16 @@
-// Global pins read true by some registers and inverted by others, compiled as a user compiles
-// them (drom -jau <library> <device> <source>: the compiler runs the fitter) for a device of
-// each build. A global clock line, the global clear and a global OE line each have one
-// inversion bit, so the second polarity needs a line of its own or a product term. Each fit
-// is read back by the tests' fuse decoder (fuse_decoder.hpp) and every decoded control is
-// evaluated against the design's meaning written here by hand, as a function of the pins:
-// the clock whose rising edge loads each register, its asynchronous reset and set, its output
-// enable and its next state (never the kit's reading of the ".tt2", which the fitter shares).
+// A global clock pin read on both edges when the other clock pins leave it one of the three
+// global clock lines, and a clock pin read on its falling edge alone, compiled as a user
+// compiles them (drom -jau <library> <device> <source>: the compiler runs the fitter). A
+// global clock line has one inversion bit, so a second edge needs a line of its own or a
+// product-term clock. Each fit is read back by the tests' fuse decoder (fuse_decoder.hpp)
+// and every decoded control is evaluated against the design's meaning written here by hand,
+// as a function of the pins: the clock whose rising edge loads each register, its resets and
+// its next state (never the kit's reading of the ".tt2", which the fitter shares). The other
+// global pins read both ways (clear, output enable, a clock with lines to spare) are read at
+// the pins by user_designs_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -28,8 +29,8 @@ using equiv_support::Fn;
 
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures/globalpol";
 
-// The meaning of one decoded output: "0", "1", a pin's signal, or "!" and a pin's signal
-// (the level at the pin: an active-low pin's signal names the pin's level too).
+// The meaning of one decoded output: "0", "1", a pin's signal (the level at its pin), or "!"
+// and a pin's signal.
 struct Meaning {
   const char* output;
   const char* function;
@@ -59,21 +60,10 @@ std::string Disagreement(const Fn& decoded, const Fn& meant) {
   return "";
 }
 
-// Registers q (rising edge of clk, cleared by rst), w (falling edge of clk), x (rising edge
-// of clk, cleared while rst is low), v (falling edge of ck2); tri-state outputs y (enabled by
-// oe), z (enabled while oe is low), u (enabled while the pin of noe is low).
-const std::vector<Meaning> kMixed = {
-    {"CLK_Q", "clk"},  {"AR_Q", "rst"},   {"AP_Q", "0"}, {"NEXT_Q", "a"}, {"OE_Q", "1"},
-    {"CLK_W", "!clk"}, {"AR_W", "0"},     {"AP_W", "0"}, {"NEXT_W", "b"}, {"OE_W", "1"},
-    {"CLK_X", "clk"},  {"AR_X", "!rst"},  {"AP_X", "0"}, {"NEXT_X", "c"}, {"OE_X", "1"},
-    {"CLK_V", "!ck2"}, {"AR_V", "0"},     {"AP_V", "0"}, {"NEXT_V", "d"}, {"OE_V", "1"},
-    {"OE_Y", "oe"},    {"NEXT_Y", "a"},   {"OE_Z", "!oe"}, {"NEXT_Z", "b"}, {"OE_U", "!noe"},
-    {"NEXT_U", "c"},
-};
-// Registers g (rising edge of clk), h (falling edge of clk), r (ck2), s (ck3).
+// Registers g (rising edge of clk), h (falling edge of clk), r (ck2), s (falling edge of ck3).
 const std::vector<Meaning> kLinesOut = {
-    {"CLK_G", "clk"}, {"NEXT_G", "a"}, {"CLK_H", "!clk"}, {"NEXT_H", "b"},
-    {"CLK_R", "ck2"}, {"NEXT_R", "c"}, {"CLK_S", "ck3"},  {"NEXT_S", "d"},
+    {"CLK_G", "clk"},  {"NEXT_G", "a"}, {"AR_G", "0"}, {"CLK_H", "!clk"}, {"NEXT_H", "b"}, {"AR_H", "0"},
+    {"CLK_R", "ck2"},  {"NEXT_R", "c"}, {"AR_R", "0"}, {"CLK_S", "!ck3"}, {"NEXT_S", "d"}, {"AR_S", "0"},
 };
 
 struct Case {
@@ -81,31 +71,22 @@ struct Case {
   const char* record;  // the compiler's device
   const DeviceModel& (*model)();
   const char* package;
-  int oe1_pin;  // the package's first output-enable pin, for "PIN 44 = !noe"
   const std::vector<Meaning>& meaning;
 };
 
 class GlobalPolarity : public test_support::ScratchDirTest {};
 
-// One table: each design fitted, decoded and every register's controls evaluated. Today's
-// fitter inverted the whole line for every user once one register read it inverted.
-TEST_F(GlobalPolarity, BothPolaritiesOfAGlobalPinComeOutAsWritten) {
+// One table: each design fitted, decoded and every register's controls evaluated. The
+// fitter used to read the whole line inverted for every register once one read it inverted.
+TEST_F(GlobalPolarity, BothEdgesOfAClockPinComeOutAsWritten) {
   const Case cases[] = {
-      {"mixed.pld", "qzv7120c44", &Qzv7120Device, "PLCC44", 44, kMixed},
-      {"mixed.pld", "qzv7140c44", &Qzv7140Device, "PLCC44", 44, kMixed},
-      {"mixed.pld", "qzv7180c68", &Qzv7180Device, "PLCC68", 68, kMixed},
-      {"lines_out.pld", "qzv7120c44", &Qzv7120Device, "PLCC44", 44, kLinesOut},
+      {"lines_out.pld", "qzv7120c44", &Qzv7120Device, "PLCC44", kLinesOut},
+      {"lines_out.pld", "qzv7180c68", &Qzv7180Device, "PLCC68", kLinesOut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " for " + c.record);
-    std::string source = test_support::read_text(kFixtures / c.source);
-    if (const std::size_t at = source.find("PIN 44 ="); at != std::string::npos)
-      source.replace(at, 6, "PIN " + std::to_string(c.oe1_pin));
     const std::string stem = fs::path(c.source).stem().string();
-    std::ofstream(dir_ / c.source) << source;
-    const test_support::ProgramRun run = test_support::run_captured(
-        std::string(DROM_SHARED_DIR) + "/drom",
-        {"-jau", std::string(DROM_SHARED_DIR) + "/drom.dl", c.record, c.source}, dir_ / "tools");
+    const test_support::ProgramRun run = compile("ja", c.record, kFixtures / c.source);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
     const DeviceModel& model = c.model();
