@@ -67,7 +67,8 @@ bool FusePinControl(FuseMapContext& ctx, McSite& site, const Gate& gate, const F
       site.clock_code = code;
       return true;
     }
-    if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseClock) != nullptr) ctx.line_conflict = ctl.signal;
+    if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseClock) != nullptr)
+      ctx.line_conflict = ctl.signal;
   } else if (ctl.use == kUseReset) {
     if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseReset) != nullptr) {
       if (FuseClaimLine(run, kLineClear, gate.resetPhase == -1)) {
@@ -120,7 +121,8 @@ bool FuseEquationControl(FuseMapContext& ctx, McSite& site, const Gate& gate, co
       const int line_var = fitkit::FctVarIdByName(ctx.fct, line_signal.c_str());
       const bool bare_input = line_var != 0 && fitkit::FctIsInput(ctx.fct, line_var) &&
                               fitkit::AliasFind(line_signal, ctx.fct.Wiring.get()) == 0;
-      if (!bare_input && FuseUseOeLine(ctx, site, ctl, index, (gate.oePhase == -1) != (via_literal && under_not)))
+      if (!bare_input &&
+          FuseUseOeLine(ctx, site, ctl, index, (gate.oePhase == -1) != (via_literal && under_not)))
         return true;
     }
   }
@@ -166,8 +168,9 @@ bool FuseGateControls(FuseMapContext& ctx, McSite& site, const Gate& gate) {
     if (ctl.signal.empty() || IsNone(ctl.signal)) continue;
     if (FuseControl(ctx, site, gate, ctl)) continue;
     if (!ctx.line_conflict.empty())
-      FitReport(ctx.run, "ERROR : " + ctx.line_conflict + " is read both true and inverted: its global line serves " +
-                             "the other polarity and register " + gate.nameB + " cannot take a product term for it\n");
+      FitReport(ctx.run,
+                "ERROR : " + ctx.line_conflict + " is read both true and inverted: its global line serves " +
+                    "the other polarity and register " + gate.nameB + " cannot take a product term for it\n");
     return false;
   }
   return true;

@@ -35,7 +35,8 @@ int FuseClockPinOf(FuseMapContext& ctx, std::string_view signal) {
 int FuseClockLineOf(CpldRun& run, std::string_view signal, bool inverted) {
   for (int line = 1; line <= 3; ++line) {
     const auto k = static_cast<std::size_t>(line - 1);
-    if (run.fuse.line_polarity[k] == (inverted ? -1 : 1) && FuseLineSameName(run.fuse.clock_line_signal[k], signal))
+    if (run.fuse.line_polarity[k] == (inverted ? -1 : 1) &&
+        FuseLineSameName(run.fuse.clock_line_signal[k], signal))
       return line;
   }
   return 0;
@@ -76,7 +77,8 @@ int FuseOeLineOf(CpldRun& run, std::string_view name) {
   const int count = static_cast<int>(run.uim.oe_lines.size());
   for (int k = 0; k < count; ++k) {
     const UimEntry* line = run.uim.oe_lines[static_cast<std::size_t>(k)].get();
-    if (line != nullptr && !IsNone(line->signal) && !line->signal.empty() && FuseLineSameName(line->signal, name))
+    if (line != nullptr && !IsNone(line->signal) && !line->signal.empty() &&
+        FuseLineSameName(line->signal, name))
       return k;
   }
   return -1;
@@ -106,7 +108,8 @@ void FuseGlobalLinesPlan(FuseMapContext& ctx) {
     if (use.kind == kGlobalClear && GlobalSiteOfKind(run, ctx.global_sites, use.signal, kUseReset) != nullptr)
       FuseClaimLine(run, kLineClear, use.inverted);
     if (use.kind == kGlobalOe)
-      if (const int index = FuseOeLineOf(run, use.signal); index >= 0) FuseClaimLine(run, kLineOe1 + index, use.inverted);
+      if (const int index = FuseOeLineOf(run, use.signal); index >= 0)
+        FuseClaimLine(run, kLineOe1 + index, use.inverted);
   }
 }
 

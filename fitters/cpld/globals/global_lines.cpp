@@ -16,7 +16,9 @@ using namespace fitkit;
 
 namespace {
 
-bool GlobalLineSameName(const std::string& a, std::string_view b) { return StrEqual(a.c_str(), std::string(b).c_str()) != 0; }
+bool GlobalLineSameName(const std::string& a, std::string_view b) {
+  return StrEqual(a.c_str(), std::string(b).c_str()) != 0;
+}
 
 const std::string& GlobalLineControlOf(const Gate& gate, int kind) {
   static const std::string none;
@@ -50,7 +52,9 @@ std::vector<bool> ControlPolarities(const Fct& fct, const std::string& name, int
   int first = -1, needed = -1;
   for (const auto& entry : fct.Wiring->Gates) {
     const Gate* gate = entry->gate();
-    if (gate == nullptr || !IsPlacedGateKind(entry->kind) || !GlobalLineSameName(GlobalLineControlOf(*gate, kind), name)) continue;
+    if (gate == nullptr || !IsPlacedGateKind(entry->kind) ||
+        !GlobalLineSameName(GlobalLineControlOf(*gate, kind), name))
+      continue;
     const int polarity = ControlReadInverted(*gate, kind) ? 1 : 0;
     seen[polarity] = true;
     if (first < 0) first = polarity;

@@ -26,8 +26,8 @@ using namespace fitkit;
 namespace {
 
 // The control kinds of the count: the first three may be served by global resources.
-constexpr int kClockControl = kGlobalClock, kResetControl = kGlobalClear, kOeControl = kGlobalOe, kSetControl = 5,
-              kEnableControl = 7;
+constexpr int kClockControl = kGlobalClock, kResetControl = kGlobalClear, kOeControl = kGlobalOe,
+              kSetControl = 5, kEnableControl = 7;
 
 bool SameName(const std::string& a, const std::string& b) { return StrEqual(a.c_str(), b.c_str()) != 0; }
 

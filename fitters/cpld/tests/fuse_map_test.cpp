@@ -407,8 +407,7 @@ struct LineCase {
   std::vector<GlobalLineUse> planned;  // what the pin assignment gave lines to
   std::function<void(fitkit::Gate& a, fitkit::Gate& b)> controls;
   bool ok;
-  int a_clock, a_reset, a_oe;  // A's codes
-  int b_clock, b_reset, b_oe;  // B's codes
+  std::array<int, 3> a_codes, b_codes;  // clock, reset and OE codes of A and of B
   std::array<int, 5> b_pt_use;
   const char* global;  // characters 28 to 43 of the global configuration text
   const char* report;
@@ -432,17 +431,34 @@ TEST(FuseMapControls, EachGlobalLineServesOnePolarity) {
   const LineCase cases[] = {
       {"the falling edge on a second line that selects the same pin",
        {{"clk", kGlobalClock, false}, {"clk", kGlobalClock, true}},
-       clocks(true), true, 8, 0, 17, 9, 0, 17, {1, 0, 0, 0, 0}, "0001111101111111", ""},
+       clocks(true),
+       true,
+       {8, 0, 17},
+       {9, 0, 17},
+       {1, 0, 0, 0, 0},
+       "0001111101111111",
+       ""},
       {"the falling edge of a clock whose lines ran out: a product-term clock",
        {{"clk", kGlobalClock, false}, {"c2", kGlobalClock, false}, {"c3", kGlobalClock, false}},
-       clocks(true), true, 8, 0, 17, 0, 0, 17, {1, 0, 0, kUseClock, 0}, "0000101101111111", ""},
+       clocks(true),
+       true,
+       {8, 0, 17},
+       {0, 0, 17},
+       {1, 0, 0, kUseClock, 0},
+       "0000101101111111",
+       ""},
       {"the same beside a clock enable: refused",
        {{"clk", kGlobalClock, false}, {"c2", kGlobalClock, false}, {"c3", kGlobalClock, false}},
        [&](Gate& a, Gate& b) {
          clocks(true)(a, b);
          b.enable = "e";
        },
-       false, 8, 0, 17, 0, 0, 17, {0, 0, 0, kUseClock, 0}, "", "ERROR : Pterm can not be set\n"
+       false,
+       {8, 0, 17},
+       {0, 0, 17},
+       {0, 0, 0, kUseClock, 0},
+       "",
+       "ERROR : Pterm can not be set\n"
        "ERROR : clk is read both true and inverted: its global line serves the other polarity and "
        "register B cannot take a product term for it\n"},
       {"a clear read both ways: a reset term for the polarity the clear does not serve",
@@ -453,7 +469,12 @@ TEST(FuseMapControls, EachGlobalLineServesOnePolarity) {
          a.resetPhase = 1;
          b.resetPhase = -1;
        },
-       true, 8, 4, 17, 8, 0, 17, {1, 0, kUseReset, 0, 0}, "0000101101111111", ""},
+       true,
+       {8, 4, 17},
+       {8, 0, 17},
+       {1, 0, kUseReset, 0, 0},
+       "0000101101111111",
+       ""},
       {"an OE pin read both ways: an output-enable term for the other polarity",
        {{"clk", kGlobalClock, false}, {"e", kGlobalOe, false}},
        [&](Gate& a, Gate& b) {
@@ -462,7 +483,12 @@ TEST(FuseMapControls, EachGlobalLineServesOnePolarity) {
          a.oePhase = 1;
          b.oePhase = -1;
        },
-       true, 8, 0, 11, 8, 0, 17, {1, 0, 0, 0, kUseOe}, "0000101101111111", ""},
+       true,
+       {8, 0, 11},
+       {8, 0, 17},
+       {1, 0, 0, 0, kUseOe},
+       "0000101101111111",
+       ""},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -500,12 +526,10 @@ TEST(FuseMapControls, EachGlobalLineServesOnePolarity) {
     ASSERT_TRUE(FuseSiteAssign(ctx, *site[0])) << b.report.str();
     EXPECT_EQ(FuseSiteAssign(ctx, *site[1]), c.ok);
     EXPECT_EQ(b.report.str(), c.report);
-    EXPECT_EQ((std::array<int, 3>{site[0]->clock_code, site[0]->reset_code, site[0]->oe_select}),
-              (std::array<int, 3>{c.a_clock, c.a_reset, c.a_oe}));
+    EXPECT_EQ((std::array<int, 3>{site[0]->clock_code, site[0]->reset_code, site[0]->oe_select}), c.a_codes);
     EXPECT_EQ(site[1]->pt_use, c.b_pt_use);
     if (!c.ok) continue;
-    EXPECT_EQ((std::array<int, 3>{site[1]->clock_code, site[1]->reset_code, site[1]->oe_select}),
-              (std::array<int, 3>{c.b_clock, c.b_reset, c.b_oe}));
+    EXPECT_EQ((std::array<int, 3>{site[1]->clock_code, site[1]->reset_code, site[1]->oe_select}), c.b_codes);
     ASSERT_TRUE(FuseSetGlobalConfig(b.run));
     EXPECT_EQ(b.run.fuse.fuses.global_config.substr(28, 16), c.global);
   }

@@ -62,8 +62,8 @@ std::string Disagreement(const Fn& decoded, const Fn& meant) {
 
 // Registers g (rising edge of clk), h (falling edge of clk), r (ck2), s (falling edge of ck3).
 const std::vector<Meaning> kLinesOut = {
-    {"CLK_G", "clk"},  {"NEXT_G", "a"}, {"AR_G", "0"}, {"CLK_H", "!clk"}, {"NEXT_H", "b"}, {"AR_H", "0"},
-    {"CLK_R", "ck2"},  {"NEXT_R", "c"}, {"AR_R", "0"}, {"CLK_S", "!ck3"}, {"NEXT_S", "d"}, {"AR_S", "0"},
+    {"CLK_G", "clk"}, {"NEXT_G", "a"}, {"AR_G", "0"}, {"CLK_H", "!clk"}, {"NEXT_H", "b"}, {"AR_H", "0"},
+    {"CLK_R", "ck2"}, {"NEXT_R", "c"}, {"AR_R", "0"}, {"CLK_S", "!ck3"}, {"NEXT_S", "d"}, {"AR_S", "0"},
 };
 
 struct Case {
@@ -94,7 +94,8 @@ TEST_F(GlobalPolarity, BothEdgesOfAClockPinComeOutAsWritten) {
     const PackageData* package = fuse_decoder::PackageOf(model, c.package);
     ASSERT_NE(build, nullptr);
     ASSERT_NE(package, nullptr);
-    const test_support::JedecFile jed = test_support::parse_jedec(test_support::read_text(dir_ / (stem + ".jed")));
+    const test_support::JedecFile jed =
+        test_support::parse_jedec(test_support::read_text(dir_ / (stem + ".jed")));
     ASSERT_EQ(jed.error, "");
     ASSERT_EQ(jed.fuses.size(), static_cast<std::size_t>(build->fuse_count));
     const std::string pin_text = test_support::read_text(dir_ / (stem + ".pin"));

@@ -321,7 +321,12 @@ TEST(GlobalPinsAssign, LinesServeThePolaritiesThePinIsReadIn) {
     std::vector<std::string> lines;     // "[!]signal:kind" in the order given
   };
   const std::vector<Case> cases = {
-      {"each pin read one way", {"c1", "c1", "c2", "c3"}, false, "", "", {"c1:3", "c2:3", "clr:4", "e:6", "c3:3"}},
+      {"each pin read one way",
+       {"c1", "c1", "c2", "c3"},
+       false,
+       "",
+       "",
+       {"c1:3", "c2:3", "clr:4", "e:6", "c3:3"}},
       {"c1 read both ways takes two clock lines, c3 is left none",
        {"c1", "!c1", "c2", "c3"},
        false,
