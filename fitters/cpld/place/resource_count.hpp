@@ -45,6 +45,8 @@ struct TreeForVar {
   fitkit::TreePtr owned;
 };
 TreeForVar FctTreeForVar(CpldRun& run, const fitkit::Fct& fct, int id);
+// The same with the XOR operand list given.
+TreeForVar FctTreeForVar(const fitkit::Fct& fct, int id, const fitkit::List<int>& operands);
 
 // Groups of the partition's remaining equations that share foldbacks, each group sorted by
 // the number of foldbacks its equations use, largest first.
