@@ -20,9 +20,12 @@
 //   the sum of the macrocell below in the block (m-1) when that one is a cascade follower
 //   (S6 = 1 with a product term used, S21 = 0): a chain's followers sit below its head, so
 //   the silicon hands each follower's sum up to the next macrocell.
-// - X: S6 = 1 and no cascade: constant 1; S13 = 1: the sum XOR PT2 (S10 S11 then only
-//   mark the XOR); else the sum, complemented when S11 = 1; S10 = 1 makes the register a
-//   T register (next state Q XOR X).
+// - X: S6 = 1 and no cascade: constant 1; else the sum through the XOR gate, whose second
+//   input S10 S11 select: 0 0 nothing (the sum), 0 1 PT2 when S13 = 1 (PT2 then leaves the
+//   sum), else constant 1 (the sum complemented), 1 0 and 1 1 the register's output, true
+//   or complemented (a T register: next state Q XOR the sum, or Q XOR its complement).
+//   With PT2 on the XOR no inversion is left: S13 = 1 with S10 S11 other than 0 1 is no form
+//   the fuse map writes and reads as an unknown (a free input, so the comparison fails).
 // - Registered when S4 = 1 and S18 = 0 (S4 = 1, S18 = 1 is a tri-state driver); a latch
 //   when S23 = 0.
 // - Clock: S5 = 1: PT4 when S12 = 1, else constant 1; S5 = 0: global clock line by S7 S19
@@ -251,7 +254,8 @@ class FuseDecoder {
     const std::string c = Config(m);
     Fn x = equiv_support::Constant(true);
     if (c[13] == '1')
-      x = equiv_support::Op('^', Sum(m), Term(m, 2));
+      x = c[10] == '0' && c[11] == '1' ? equiv_support::Op('^', Sum(m), Term(m, 2))
+                                       : Free("FREE_XOR" + std::to_string(m));
     else if (c[6] == '0')
       x = equiv_support::NotIf(c[11] == '1', Sum(m));
     in_progress_.erase(m);
