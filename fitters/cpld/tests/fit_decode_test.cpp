@@ -5,7 +5,9 @@
 // reads the QZV7140 and QZV7120 files (checksums included) to the image our JEDEC reader
 // reads; the QZV7180's files are past jedutil's fuse limit. A flipped literal fuse makes the
 // comparison fail; a refit from the ".pin" file with the pins kept gives the same ".pin"
-// file and a device that decodes equal too.
+// file and a device that decodes equal too. The same fits write both timing models
+// (-strategy Verilog_Sim Verilog -strategy Vhdl_sim VHDL), which one iverilog run and one
+// ghdl run per test simulate against the ".tt2" on random vectors (model_cosim.hpp).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,6 +25,7 @@
 #include "fitters/cpld/place/placement_stage.hpp"
 #include "fitters/cpld/tests/fuse_decode_check.hpp"
 #include "fitters/cpld/tests/fuse_layout_reading.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/saved_signals.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/jedec_reader.hpp"
@@ -57,7 +60,12 @@ const Build& BuildAt(int k) {
 struct FitFiles {
   int code = -1;
   std::string console, jed, pin;
+  std::string vo, vho;  // the timing models, when asked for
 };
+
+// The option words that ask for both timing models with their own primitives.
+const std::vector<std::string> kModelOptions = {"-strategy", "Verilog_Sim", "Verilog",
+                                                "-strategy", "Vhdl_sim",    "VHDL"};
 
 // Fits `tt2` (written as <stem>.tt2 in `dir`, which is also the temporary directory) for the
 // build with the extra option words, as the program does.
@@ -86,6 +94,8 @@ FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, co
   if (f.code == 0) {
     f.jed = read_text(dir / (stem + ".jed"));
     f.pin = read_text(dir / (stem + ".pin"));
+    if (fs::exists(dir / (stem + ".vo"))) f.vo = read_text(dir / (stem + ".vo"));
+    if (fs::exists(dir / (stem + ".vho"))) f.vho = read_text(dir / (stem + ".vho"));
   }
   return f;
 }
@@ -145,6 +155,20 @@ std::string Flipped(std::string jed, int fuse) {
   return jed;
 }
 
+// The timing models of the fits, all simulated at once against their designs
+// (model_cosim.hpp): each Verilog and VHDL model agrees with its design wherever the
+// design's letters are known, and the letters compared are most of them.
+void ExpectModelsAgree(const std::vector<model_cosim::FittedModel>& fits, const fs::path& dir) {
+  std::size_t compared = 0;
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(fits, dir)) {
+    SCOPED_TRACE("model " + v.stem);
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    compared += v.verilog_compared + v.vhdl_compared;
+  }
+  EXPECT_GT(compared, 0u);
+}
+
 // The designs: the fitter's fixtures that fit in each build's smallest package here.
 const char* const kDesigns[] = {
     "decode/and2.tt2",
@@ -175,15 +199,18 @@ class FitDecode : public test_support::ScratchDirTest {};
 // Every fixture in every build: it fits, jedutil agrees, and the decoded device is the design.
 // The first fit of each build also fails the comparison with a literal fuse flipped.
 TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
+  std::vector<model_cosim::FittedModel> models;
   for (int k = 0; k < 3; ++k) {
     const Build& build = BuildAt(k);
     bool flipped = false;
     for (const char* design : kDesigns) {
       SCOPED_TRACE(std::string(build.code) + " " + design);
       const std::string tt2 = read_text(kFixtures / design);
-      const FitFiles f = Fit(build, tt2, dir_, "d");
+      const std::string stem = "f" + std::string(build.model.number) + "_" + std::to_string(models.size());
+      const FitFiles f = Fit(build, tt2, dir_, stem, kModelOptions);
       EXPECT_EQ(f.code, 0) << f.console;
       if (f.code != 0) continue;
+      models.push_back({stem, tt2, f.vo, f.vho});
       if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir_);
       const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, tt2, dir_);
       if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
@@ -197,12 +224,14 @@ TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
       flipped = true;
     }
   }
+  ExpectModelsAgree(models, dir_ / "models");
 }
 
 // The compiler's test designs compiled for a device of each build (the ones whose registers
 // all have their clock column, which the fitter's reader needs): each fits and decodes equal.
 TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
   const char* const records[] = {"qzv7180q100", "qzv7140c84", "qzv7120c44"};
+  std::vector<model_cosim::FittedModel> models;
   for (int k = 0; k < 3; ++k) {
     const Build& build = BuildAt(k);
     const fs::path dir = dir_ / records[k];
@@ -211,7 +240,8 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
     int fitted = 0;
     for (const test_support::CompiledDesign& design : designs) {
       SCOPED_TRACE(std::string(records[k]) + " " + design.name);
-      const FitFiles f = Fit(build, design.pla, dir, "c");
+      const std::string stem = "c" + std::string(build.model.number) + "_" + std::to_string(models.size());
+      const FitFiles f = Fit(build, design.pla, dir, stem, kModelOptions);
       if (f.code != 0) {
         // Only a design the fitter cannot take (too large, or a register without its clock
         // column) may fail, never with an internal error.
@@ -219,6 +249,7 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
         continue;
       }
       ++fitted;
+      models.push_back({stem, design.pla, f.vo, f.vho});
       if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir);
       const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, design.pla, dir);
       if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
@@ -227,6 +258,7 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
     EXPECT_GT(fitted, 0);
     RecordProperty(records[k], std::to_string(fitted) + " of " + std::to_string(designs.size()) + " fitted");
   }
+  ExpectModelsAgree(models, dir_ / "models");
 }
 
 // A refit from the ".pin" file (-strategy pinfile) with the pins kept (-preassign keep)
