@@ -10,17 +10,6 @@
 namespace drom::small {
 namespace {
 
-int flip(int p) { return p == 1 ? 2 : 1; }
-
-// 1 when the macrocell must invert the signal's implemented set.
-int polarity(const Cluster& s) {
-  const int set = s.ImplementedSet();
-  int p = set == implemented::kOn ? 2 : set == implemented::kOff ? 1 : 0;
-  if (s.inverted == 1) p = flip(p);
-  if (s.polarity_mark == 1) p = flip(p);
-  return p;
-}
-
 ConfigCode pick(bool inv, ConfigCode plain, ConfigCode inverted) { return inv ? inverted : plain; }
 
 }  // namespace
@@ -48,7 +37,7 @@ ConfigCode Cell::choose(const Cluster& s, const Design& design, Log& log) {
     cascade_cfg = ConfigCode::kVss;
     or_sum_use = use::kTaken;
   }
-  const bool inv = polarity(s) == 1;
+  const bool inv = s.ComputesComplement();
   const int need = s.PtNeed(design);
   const bool registered = !s.IsCombinational();
   if (registered && ff_use != use::kFree) {

@@ -19,14 +19,6 @@ bool literal_of(const Equation& e, const Cluster* signal, const Design& design) 
   return signal != nullptr && column >= 0 && design.columns[static_cast<std::size_t>(column)].cluster == signal;
 }
 
-bool inverted_set(const Cluster& s) {
-  int p = s.ImplementedSet() == implemented::kOff ? 1 : 0;
-  const auto flip = [](int v) { return v == 1 ? 2 : 1; };
-  if (s.inverted == 1) p = flip(p);
-  if (s.polarity_mark == 1) p = flip(p);
-  return p == 1;
-}
-
 }  // namespace
 
 int Cell::FitsPtBudget(Cluster& s, const Design& design, Log& log) const {
@@ -67,7 +59,8 @@ int Cell::FitsPtBudget(Cluster& s, const Design& design, Log& log) const {
     }
     if (logic_use != use::kFree) {
       if (s.IsPinSignal() || s.IsCombinational()) return 0;
-      const bool single_inverted = terms == 1 && inverted_set(s) && s.main != nullptr && !s.main->IsConstant('-');
+      const bool single_inverted =
+          terms == 1 && s.ComputesComplement() && s.main != nullptr && !s.main->IsConstant('-');
       if (pin_cluster != nullptr && pin_cluster->IsCombinational() && (s.reg_type == reg::kD || s.IsLatch()) &&
           single_inverted && !same_main(s, pin_cluster))
         return 0;

@@ -55,7 +55,7 @@ int Cell::LiteralFuse(int column, char c, const Design& design, Log& log, bool x
       // An XOR half reads the register output in the device's own sense.
       code = xor_half ? (c == '1' ? 2 : 3) : (c == '1') != mark ? 3 : 2;
     } else if (input.extension == ext::kQ) {
-      code = (c == '1') != mark ? 2 : 3;
+      code = (c == '1') != input.ReadsComplement() ? 2 : 3;
     } else {
       code = c == '1' ? 0 : 1;
     }

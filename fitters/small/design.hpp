@@ -27,6 +27,9 @@ struct FitterSettings;
 struct ClusterInputInfo {
   Cluster* cluster = nullptr;
   int extension = 0;
+  // The column is the register output (".Q") of a register that holds the complement of
+  // its content (Cluster::HoldsComplement): a literal reads the output inverted.
+  bool ReadsComplement() const;
 };
 
 class Design {
@@ -184,6 +187,10 @@ class Design {
   // swap_clk_ce: the signal every register can agree on for GCLK becomes the clock of the
   // registers whose clock enable it is. 0, or 1 when the registers cannot agree.
   int SwapClockEnable(Log& log);
+  // swap_preset_reset: a register that holds the complement of its content (an active-low
+  // pin, Cluster::HoldsComplement) is preset by what resets the content and reset by what
+  // presets it. Each equation keeps its extension.
+  void SwapPresetReset(Log& log);
   // For each input column, the logic clusters whose equations use it; also stored as the
   // fan-out of the column's signal.
   std::vector<int> CountColumnUse();

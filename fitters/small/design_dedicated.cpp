@@ -1,6 +1,8 @@
 // The dedicated input pins: GCLK drives clocks, GCLR resets and the two OE pins output
 // enables without product terms, so the input signals that the control functions read
-// most are put there first; the dedicated_input strategy may name signals for them.
+// most are put there first; the dedicated_input strategy may name signals for them. Before
+// that, the control functions may change places: clock and clock enable (swap_clk_ce), and
+// reset and preset of a register that holds the complement of its content (swap_preset_reset).
 #include <array>
 #include <utility>
 
@@ -74,6 +76,15 @@ int Design::SwapClockEnable(Log& log) {
   if (claim.first == nullptr) return 0;
   for (Cluster* c : logic) c->SwapClkCe(*this, *claim.first, log);
   return 0;
+}
+
+void Design::SwapPresetReset(Log& log) {
+  for (Cluster* c : logic) {
+    if (!c->HoldsComplement() || (!c->HasReset() && !c->HasPreset())) continue;
+    log.log_printf(channel::kReport, "*** %s holds its complement: its reset and preset are exchanged ***\n",
+                   c->name.c_str());
+    std::swap(c->reset, c->preset);
+  }
 }
 
 std::vector<int> Design::CountColumnUse() {

@@ -8,19 +8,10 @@
 #include "fitters/small/pla_names.hpp"
 
 namespace drom::small {
-namespace {
-
-// The polarity the report shows: 1 prints the signal inverted ('!').
-int flipped(int pol) { return pol == 1 ? 2 : 1; }
-
-}  // namespace
 
 void Cluster::PrintEquations(Design& design, int& eq_counter, Log& log) const {
   const std::string ext = main != nullptr ? std::string(ExtensionText(main->extension)) : std::string();
   const char mark = polarity_mark == 1 ? '-' : ' ';
-  int pol = ImplementedSet() == implemented::kOff ? 1 : 0;
-  if (inverted == 1) pol = flipped(pol);
-  if (polarity_mark == 1) pol = flipped(pol);
   // Each right-hand side is followed by the nodes it reads that are not written yet.
   const auto write = [&](const Equation& e, int selector) {
     std::vector<const Cluster*> nodes;
@@ -37,7 +28,7 @@ void Cluster::PrintEquations(Design& design, int& eq_counter, Log& log) const {
     log.log_printf(channel::kReport, "%s = ", second.c_str());
     write(*x2, 0);
   } else if (main != nullptr) {
-    const bool bang = pol == 1 && !main->IsConstant('-');
+    const bool bang = ComputesComplement() && !main->IsConstant('-');
     log.log_printf(channel::kReport, bang ? "!%s%s%c = " : "%s%s%c = ", name.c_str(), ext.c_str(), mark);
     write(*main, ImplementedSet() == implemented::kOff ? 1 : 0);
   }

@@ -36,7 +36,8 @@ std::string Equation::PrintEquation(std::vector<const Cluster*>& nodes, const De
       first = false;
       const ClusterInputInfo* column = i < design.columns.size() ? &design.columns[i] : nullptr;
       const Cluster* signal = column != nullptr ? column->cluster : nullptr;
-      if (c == '0') text += '!';
+      // A register holding its complement is read inverted.
+      if ((c == '0') != (column != nullptr && column->ReadsComplement())) text += '!';
       text += signal != nullptr ? signal->name : "?";
       if (column != nullptr) text += ExtensionSuffix(column->extension);
       text += ' ';

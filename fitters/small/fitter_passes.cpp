@@ -41,6 +41,7 @@ int prepare_logic(FitterRun& run, Design& d) {
   Log& log = run.log;
   d.ApplySignalStrategies(s);
   if (s.swap_clk_ce == 1 && d.SwapClockEnable(log) != 0) return kPassFailed;
+  if (s.swap_preset_reset == 1) d.SwapPresetReset(log);
   if (d.DRC(s, log) != 0) return kPassFailed;
   d.AssignDedicatedInputs(s, log);
   d.ApplyExpanders(s);

@@ -79,7 +79,7 @@ std::string EquationExpression(const Equation& e, const Design& design, int sele
       const ClusterInputInfo& column = design.columns[i];
       if (column.cluster == nullptr) continue;
       if (!literals.empty()) literals += " && ";
-      if (c == '0') literals += '!';
+      if ((c == '0') != column.ReadsComplement()) literals += '!';
       const std::string suffix = column_suffix(column);
       if (!suffix.empty() && suffix.front() == '.') literals += '\\';
       literals += column.cluster->name + suffix;
@@ -126,11 +126,6 @@ std::string DelayExpression(const Equation& e, const Design& design, int selecto
   return delay;
 }
 
-bool OutputInverted(const Cluster& s, bool off_set) {
-  bool inverted = off_set;
-  if (s.inverted == 1) inverted = !inverted;
-  if (s.polarity_mark == 1) inverted = !inverted;
-  return inverted;
-}
+bool OutputInverted(const Cluster& s, bool off_set) { return s.ComplementsSet(off_set); }
 
 }  // namespace drom::small

@@ -24,6 +24,7 @@ std::string CombinationalWire(const Cluster& signal);
 
 // "(VDD) ;\n", "(0) ;\n" or the cubes of the set (1 OFF, else ON) as "( a && !\b.Q  \n
 // || ... );\n".
+// A literal of a register held complemented reads its feedback net inverted.
 std::string EquationExpression(const Equation& equation, const Design& design, int selector);
 
 // The delay of the equation's wire: the cascade delay for `cascades` more macrocells, and
@@ -34,8 +35,7 @@ std::string DelayExpression(const Equation& equation, const Design& design, int 
 
 // Whether a function written from the given set of the main equation (the OFF set when
 // off_set) drives the signal inverted: the "= !" of the main function, and of the first XOR
-// half (written from its ON set). The OFF set, the signal's inversion and its active-low
-// mark each flip it.
+// half (written from its ON set): Cluster::ComplementsSet.
 bool OutputInverted(const Cluster& signal, bool off_set);
 
 }  // namespace drom::small

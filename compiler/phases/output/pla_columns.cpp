@@ -314,8 +314,13 @@ PlaLabels pla_labels(const PlaColumns& columns, const OutputDevice& device, cons
       }
     }
     if (is_output_equation(symbol)) {
+      // A register's own input column (".D", ".T", ...) is marked by its equation's polarity
+      // alone: the pin's polarity is the "-" of its PINS entry, which the fitter applies
+      // between the register and the pin, and the register feeds back its true value.
+      // Marking the pin's polarity here as well would cancel it.
+      const bool register_input = columns.registered(s) || is_register_ext(symbol.ext);
       const bool low =
-          (columns.registered(s) && fitter != 13) ? columns.lpol(s) : columns.dpol(s) != columns.lpol(s);
+          (register_input && fitter != 13) ? columns.lpol(s) : columns.dpol(s) != columns.lpol(s);
       if (low) text += "-";
     }
     labels.phase.append(static_cast<std::size_t>(n) + 1, '1');

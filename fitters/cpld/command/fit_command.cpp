@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "fitters/cpld/command/design_pins.hpp"
 #include "fitters/cpld/command/fit_netlist_steps.hpp"
 #include "fitters/cpld/command/fit_options.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
@@ -105,6 +106,7 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   if (ParamGet(&params, "pinfile") && !run.settings.edif_input) fitkit::PinFileRead(run.kit);
   FitStrategyLists(run, params);
   FitStrategyFlags(run, params);
+  FitDesignPins(run);
   if (FitResolveKeepNodes(run) == 0) return nullptr;
   if (!MapDesign(run)) return nullptr;
 

@@ -1,5 +1,7 @@
 #include "fitters/cpld/driver/pass_loop.hpp"
 
+#include <string>
+
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
@@ -12,6 +14,19 @@ namespace drom::cpld {
 namespace {
 
 inline constexpr int kMaxCascadeAttempts = 2;
+
+// "name (number), ..." of the entries of `before` that `after` no longer holds.
+std::string EntriesMissingFrom(const fitkit::List<fitkit::UserPin>& before, const fitkit::List<fitkit::UserPin>& after) {
+  std::string text;
+  for (const fitkit::UserPin& entry : before) {
+    bool kept = false;
+    for (const fitkit::UserPin& other : after) kept = kept || (other.name == entry.name && other.pin == entry.pin);
+    if (kept) continue;
+    if (!text.empty()) text += ", ";
+    text += entry.name + " (" + std::to_string(entry.pin) + ")";
+  }
+  return text;
+}
 
 bool IsGroupingState(int state) {
   return state == pass_state::kPartitionFailed || state == pass_state::kPlacementFailed;
@@ -69,13 +84,21 @@ class Escalation {
   // top limit, bad user pins, and a pass that failed without a state of its own.
   bool OtherFailure(int& state) {
     if (driver_.preassign_in_force && !driver_.node_assignments_dropped) {
+      const fitkit::List<fitkit::UserPin> before = run_.kit.UserPinList;
       placement_.NodeAssignDrop(run_, *fct_);
+      const std::string dropped = EntriesMissingFrom(before, run_.kit.UserPinList);
+      if (!dropped.empty()) FitLogBoth(run_, " ## Warning : Node assignments given up: " + dropped + "\n");
       driver_.node_assignments_dropped = true;
       driver_.block_input_limit = kBlockInputStart;
       state = pass_state::kNodesDropped;
       return true;
     }
     if (preassign_mode_ == fitkit::kPreassignTry && driver_.preassign_in_force) {
+      // Never silent: the pins the user asked for are named as they are given up.
+      const std::string given_up = EntriesMissingFrom(run_.kit.UserPinList, {});
+      if (!given_up.empty())
+        FitLogBoth(run_, " ## Warning : Pin assignments given up (preassign try), refitting without them: " +
+                             given_up + "\n");
       run_.kit.UserPinList = {};
       driver_.pass_number = 0;
       driver_.cascade_attempts = 0;

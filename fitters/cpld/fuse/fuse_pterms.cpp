@@ -10,6 +10,7 @@
 #include "fitters/cpld/place/place_common.hpp"
 #include "fitters/cpld/place/resource_count.hpp"
 #include "fitters/cpld/place/site_table.hpp"
+#include "fitters/cpld/place/xor_form.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/cpld/uim/uim_route.hpp"
@@ -134,20 +135,6 @@ bool FuseTermNode(FuseMapContext& ctx, const FctTree* node, int slot, McSite& si
   }
 }
 
-// Two-son node whose sons have the same selector.
-bool TreeSonsSameSelector(const FctTree& node) {
-  return node.sons.count() >= 2 && node.sons.at(1)->selector == node.sons.at(2)->selector;
-}
-
-// The variable of a leaf under any number of NOTs, 0 when the node below them is no leaf.
-int FuseLeafVar(const FctTree* node) {
-  while (node != nullptr && node->selector == fitkit::kNot && node->sons.count() == 1)
-    node = node->sons.at(1).get();
-  return node != nullptr && node->selector == fitkit::kVarLeaf ? static_cast<int>(node->value) : 0;
-}
-
-bool FuseIsOr(const FctTree* tree) { return tree != nullptr && tree->selector == fitkit::kOr; }
-
 }  // namespace
 
 int FusePTermSlot(CpldRun& run, McSite& site, int use) {
@@ -202,34 +189,13 @@ bool FuseSumTerms(FuseMapContext& ctx, const FctTree* tree, int use, McSite& sit
 }
 
 bool FuseXorTerms(FuseMapContext& ctx, const fitkit::SingleFct& eq, McSite& site) {
-  const FctTree* tree = eq.On.get();
-  if (!FuseIsOr(tree) || tree->sons.count() != 2) return false;
-  const FctTree* product = tree->sons.at(1).get();
-  if (product->selector != fitkit::kAnd || product->sons.count() != 2) return false;
-  int a = FuseLeafVar(product->sons.at(1).get());
-  int b = FuseLeafVar(product->sons.at(2).get());
-  if (a == 0 || b == 0) return false;
-  TreeForVar a_tree = FctTreeForVar(ctx.run, ctx.fct, a);
-  TreeForVar b_tree = FctTreeForVar(ctx.run, ctx.fct, b);
-  if (TreeSonsSameSelector(*product)) {
-    if (b_tree.tree->selector != fitkit::kVarLeaf) std::swap(a_tree, b_tree);
-    if (b_tree.tree->selector != fitkit::kVarLeaf) {
-      FitReport(ctx.run, "Incorrect xnor form\n");
-      return false;
-    }
-    const fitkit::TreePtr inverted = fitkit::FctTreeNewNot(fitkit::FctTreeCopy(ctx.run.kit, b_tree.tree));
-    return FuseSumTerms(ctx, inverted.get(), kUseXorInput, site) &&
-           FuseSumTerms(ctx, a_tree.tree, kUseSum, site);
+  const XorForm form = XorFormOf(ctx.run, ctx.fct, eq, ctx.run.prep.xor_operands);
+  if (!form.shaped) return false;
+  if (!form.fits) {
+    FitReport(ctx.run, form.complemented ? "Incorrect xnor form\n" : "Incorrect xor form\n");
+    return false;
   }
-  if (FuseIsOr(Unwrapped(b_tree.tree))) {
-    if (FuseIsOr(Unwrapped(a_tree.tree))) {
-      FitReport(ctx.run, "Incorrect xor form\n");
-      return false;
-    }
-    return FuseSumTerms(ctx, a_tree.tree, kUseXorInput, site) &&
-           FuseSumTerms(ctx, b_tree.tree, kUseSum, site);
-  }
-  return FuseSumTerms(ctx, b_tree.tree, kUseXorInput, site) && FuseSumTerms(ctx, a_tree.tree, kUseSum, site);
+  return FuseSumTerms(ctx, form.pt2, kUseXorInput, site) && FuseSumTerms(ctx, form.sum, kUseSum, site);
 }
 
 }  // namespace drom::cpld

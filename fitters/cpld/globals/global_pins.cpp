@@ -72,7 +72,10 @@ bool GlobalInputTake(CpldRun& run, const Fct& fct, const std::string& name, Glob
     return true;
   }
   if (sweep == Sweep::All || !required || !required_fails) return true;
-  FitReport(run, name + " must be placed on global pin\n");
+  FitLogBoth(run, name + " must be placed on global pin\n");
+  if (const UserPin* assigned = PreassignmentOf(run, name))
+    FitLogBoth(run, "## ERROR : " + name + " can not be placed on pin " + std::to_string(assigned->pin) +
+                        ": it must take a global pin\n");
   run.error_number() = fit_error::kReadFailed;
   return false;
 }

@@ -11,6 +11,7 @@
 #include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 
@@ -30,6 +31,51 @@ bool ListHas(const List<int>& list, int value) {
 template <class Pred>
 void UserPinsRemoveIf(CpldRun& run, Pred pred) {
   std::erase_if(run.kit.UserPinList.items(), pred);
+}
+
+// The pin, or node, as the user wrote it.
+std::string PlaceText(CpldRun& run, int number) {
+  return (number >= run.device.foldback_node_base ? "node " : "pin ") + std::to_string(number);
+}
+
+// The package's pin count (0 for a name no package of the build has).
+int PackagePinCount(CpldRun& run) {
+  const PackageData* package = DevCurrentPackage(run);
+  return package != nullptr ? package->pin_count : 0;
+}
+
+// PinNumberValid for an entry; a "#$ PINS" entry of the design names a package pin and is
+// never read as a node number.
+bool DesignPinNumberValid(CpldRun& run, UserPin& pin) {
+  if (pin.design_pin && (pin.pin >= run.device.foldback_node_base || pin.pin > PackagePinCount(run)))
+    return false;
+  return PinNumberValid(run, pin.pin);
+}
+
+// Why a number names no site: as the user wrote it (`given`).
+std::string NoSiteReason(CpldRun& run, const UserPin& pin, int given) {
+  const PackageData* package = DevCurrentPackage(run);
+  const std::string name = package != nullptr ? std::string(package->name) : run.RunSettings().device_name;
+  if (given >= run.device.foldback_node_base || (!pin.design_pin && pin.pin != given))
+    return "the " + name + " has no such node";
+  if (given <= 0 || package == nullptr || given > package->pin_count) return "the " + name + " has no such pin";
+  return "it is no input or output pin of the " + name + " (a supply pin)";
+}
+
+// The name of the entry before position `before` that takes the number.
+std::string EntryOfNumber(const std::vector<UserPin>& pins, std::size_t before, int number) {
+  for (std::size_t k = 0; k < before; ++k)
+    if (pins[k].pin == number) return pins[k].name;
+  return "another signal";
+}
+
+// The pin is one of the package's dedicated inputs (global clocks, clear, output enables),
+// which take no output.
+bool IsDedicatedInputPin(CpldRun& run, int number) {
+  if (number <= 0 || number >= run.device.foldback_node_base) return false;
+  for (const McSite& site : Sites(run))
+    if (site.pin == number) return site.macrocell == 0;
+  return false;
 }
 
 }  // namespace
@@ -71,23 +117,37 @@ bool PinPreassignCheck(CpldRun& run, const Fct& fct) {
   List<int> used;
   for (std::size_t i = 0; i < pins.size();) {
     UserPin& pin = pins[i];
-    if (FctVarFromName(fct, pin.name) == nullptr) {
+    const Var* var = FctVarFromName(fct, pin.name);
+    if (var == nullptr) {
       pins.erase(pins.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    std::string message;
-    if (!PinNumberValid(run, pin.pin))
+    const int given = pin.pin;
+    std::string message, reason;
+    if (!DesignPinNumberValid(run, pin)) {
       message = "## ERROR : Bad user pin assignement : ";
-    else if (ListHas(used, pin.pin))
+      reason = NoSiteReason(run, pin, given);
+    } else if (ListHas(used, pin.pin)) {
       message = "## ERROR : Pin used more than once : ";
-    else if (ListHas(jtag, pin.pin))
+      reason = "it is given to " + EntryOfNumber(pins, i, pin.pin) + " as well";
+    } else if (ListHas(jtag, pin.pin)) {
       message = "## ERROR : Pin assigned to jtag's pin : ";
-    else if (settings.pd1 && power_down.count() >= 1 && pin.pin == power_down.at(1))
+      reason = "a JTAG pin";
+    } else if (settings.pd1 && power_down.count() >= 1 && pin.pin == power_down.at(1)) {
       message = "## ERROR : Pin assigned to power down pin 1: ";
-    else if (settings.pd2 && power_down.count() >= 2 && pin.pin == power_down.at(2))
+      reason = "power-down pin 1";
+    } else if (settings.pd2 && power_down.count() >= 2 && pin.pin == power_down.at(2)) {
       message = "## ERROR : Pin assigned to power down pin 2: ";
+      reason = "power-down pin 2";
+    } else if (!FctIsInput(fct, var->id) && IsDedicatedInputPin(run, pin.pin)) {
+      message = "## ERROR : Bad user pin assignement : ";
+      reason = "a dedicated input pin, which takes no output";
+    }
     if (!message.empty()) {
       FitReport(run, message + std::to_string(pin.pin) + "\n");
+      // The line above names the number only: say which signal and why, on the console too.
+      FitLogBoth(run, "## ERROR : " + pin.name + " can not be placed on " + PlaceText(run, given) + ": " +
+                          reason + "\n");
       return false;
     }
     used.add(pin.pin);

@@ -5,6 +5,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/globals/global_resources.hpp"
 #include "fitters/cpld/place/place_common.hpp"
+#include "fitters/cpld/place/xor_form.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/kit/core/list_ops.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
@@ -54,21 +55,15 @@ void EquationInputs(CpldRun& run, const Fct& fct, const FctTree* tree, List<int>
 }
 
 int XorTermCount(CpldRun& run, const Fct& fct, List<int>& inputs, const SingleFct& eq) {
-  const FctTree* tree = Unwrapped(eq.On.get());
-  if (tree == nullptr || tree->selector != kOr || tree->sons.count() != 2) return 0;
-  const FctTree* product = Unwrapped(tree->sons.at(1).get());
-  if (product == nullptr || product->selector != kAnd || product->sons.count() != 2) return 0;
-  bool inverted = false;
-  const int a = LiteralVar(product->sons.at(1).get(), inverted);
-  const int b = LiteralVar(product->sons.at(2).get(), inverted);
-  if (a == 0 || b == 0) return 0;
-  const TreeForVar tree_a = FctTreeForVar(run, fct, a);
-  const TreeForVar tree_b = FctTreeForVar(run, fct, b);
-  EquationInputs(run, fct, tree_a.tree, inputs);
-  EquationInputs(run, fct, tree_b.tree, inputs);
-  if (IsOr(tree_b.tree)) return OrTerms(tree_b.tree) + 1;
-  if (!IsOr(tree_a.tree)) return 2;
-  return OrTerms(tree_a.tree) + 1;
+  const XorForm form = XorFormOf(run, fct, eq, run.prep.xor_operands);
+  if (!form.shaped) return 0;
+  EquationInputs(run, fct, form.a_tree.tree, inputs);
+  EquationInputs(run, fct, form.b_tree.tree, inputs);
+  if (form.fits) return form.terms;
+  // No way fits (the fuse map reports it): the operands as they stand.
+  if (IsOr(form.b_tree.tree)) return OrTerms(form.b_tree.tree) + 1;
+  if (!IsOr(form.a_tree.tree)) return 2;
+  return OrTerms(form.a_tree.tree) + 1;
 }
 
 int EquationPtCount(CpldRun& run, const Fct& fct, const SingleFct& eq, int var_id, List<int>& inputs) {
@@ -98,8 +93,12 @@ int ClusterFreeFoldbacks(CpldRun& run, const Fct& fct, int length, int terms, in
 }
 
 TreeForVar FctTreeForVar(CpldRun& run, const Fct& fct, int id) {
+  return FctTreeForVar(fct, id, run.prep.xor_operands);
+}
+
+TreeForVar FctTreeForVar(const Fct& fct, int id, const List<int>& operands) {
   TreeForVar result;
-  if (FctIsLocal(fct, id) && HasId(run.prep.xor_operands, id)) result.tree = FctTreeOfVar(fct, id);
+  if (FctIsLocal(fct, id) && HasId(operands, id)) result.tree = FctTreeOfVar(fct, id);
   if (result.tree == nullptr) {
     result.owned = FctTreeNewVar(id);
     result.tree = result.owned.get();

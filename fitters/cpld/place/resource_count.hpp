@@ -17,8 +17,8 @@ int EquationPtCount(CpldRun& run, const fitkit::Fct& fct, const fitkit::SingleFc
                     fitkit::List<int>& inputs);
 // OR terms of the equation's tree (1 when the tree is no OR).
 int EquationSumTerms(const fitkit::SingleFct& eq);
-// Terms of an equation of the xor list; 0 when its tree is not an OR of two sons whose first
-// son is an AND of two variable operands.
+// Terms of an equation of the xor list in the form its macrocell takes (xor_form.hpp); 0
+// when its tree is not an OR of two sons whose first son is an AND of two variable operands.
 int XorTermCount(CpldRun& run, const fitkit::Fct& fct, fitkit::List<int>& inputs,
                  const fitkit::SingleFct& eq);
 // Control product terms of the register whose data input is the signal.
@@ -45,6 +45,8 @@ struct TreeForVar {
   fitkit::TreePtr owned;
 };
 TreeForVar FctTreeForVar(CpldRun& run, const fitkit::Fct& fct, int id);
+// The same with the XOR operand list given.
+TreeForVar FctTreeForVar(const fitkit::Fct& fct, int id, const fitkit::List<int>& operands);
 
 // Groups of the partition's remaining equations that share foldbacks, each group sorted by
 // the number of foldbacks its equations use, largest first.

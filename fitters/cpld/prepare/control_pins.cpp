@@ -74,7 +74,7 @@ bool ControlFromPin(CpldRun& run, Fct& fct, ControlPinLists& lists, std::string&
     const bool two_clock = OnNames(twoclock, p_name);
     if (!two_clock && OnNames(inverted ? lists.direct : lists.inverted, p_name)) return false;
     signal = p_name;
-    ListAddUnique(lists.removal, id, IntCompare);
+    ListAddUnique(lists.removal, id, PtrEqual);
     if (inverted) {
       result = -1;
       ListAddUnique(lists.inverted, p_name, NameEqual);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/place/xor_form.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/core/list_ops.hpp"
@@ -151,6 +152,22 @@ List<int> XorOperandList(CpldRun& run, const Fct& fct) {
     for (const int id : run.prep.xor_ids) in_xor += FctTreeNbOccur(FctTreeOfVar(fct, id), v);
     if (all > 2 && in_xor < all) continue;
     operands.add(v);
+  }
+  // An equation whose operands, taken into its macrocell, leave no way to give the XOR its
+  // polarity (xor_form.hpp) keeps an operand out: b when it is an OR or a is no OR, else a.
+  // A macrocell of its own feeds that operand back as a literal, which always complements.
+  for (const int id : run.prep.xor_ids) {
+    const SingleFct* eq = SingleFctOfVar(fct, id);
+    if (eq == nullptr) continue;
+    const XorForm form = XorFormOf(run, fct, *eq, operands);
+    if (!form.shaped || form.fits) continue;
+    const auto listed = [&](int v) {
+      return std::find(operands.begin(), operands.end(), v) != operands.end();
+    };
+    const bool b_listed = listed(form.b), a_listed = listed(form.a);
+    const bool drop_b =
+        b_listed && (IsOrOfTerms(form.b_tree.tree) || !a_listed || !IsOrOfTerms(form.a_tree.tree));
+    std::erase(operands.items(), drop_b ? form.b : form.a);
   }
   return operands;
 }

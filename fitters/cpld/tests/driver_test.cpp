@@ -288,6 +288,7 @@ const std::vector<EscalationCase>& EscalationCases() {
         {kBadPins},
         {Header(2, true, kNodes)},
         {kBadPins},
+        {" ## Warning : Pin assignments given up (preassign try), refitting without them: a (12)\n"},
         {Header(1, false, kDoublingOff)},
         Console(kFits)},
        true,

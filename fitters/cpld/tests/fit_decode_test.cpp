@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "fitters/cpld/output/cpld_outputs.hpp"
 #include "fitters/cpld/place/placement_stage.hpp"
 #include "fitters/cpld/tests/fuse_decode_check.hpp"
+#include "fitters/cpld/tests/real_fit.hpp"
 #include "fitters/cpld/tests/fuse_layout_reading.hpp"
 #include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/saved_signals.hpp"
@@ -37,74 +39,14 @@ namespace drom::cpld {
 namespace fit_decode_test {
 
 namespace fs = std::filesystem;
+using namespace real_fit;
 using test_support::read_text;
 
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures";
 
-// One package of each build.
-struct Build {
-  const DeviceModel& model;
-  const char* code;     // the -dev word
-  const char* package;  // the package's name
-};
-const Build& BuildAt(int k) {
-  static const Build builds[] = {
-      {Qzv7180Device(), "P7180Q100", "PQFP100"},
-      {Qzv7140Device(), "P7140C84", "PLCC84"},
-      {Qzv7120Device(), "P7120C44", "PLCC44"},
-  };
-  return builds[k];
-}
-
-// The outputs of one fit.
-struct FitFiles {
-  int code = -1;
-  std::string console, jed, pin;
-  std::string vo, vho;  // the timing models, when asked for
-};
-
 // The option words that ask for both timing models with their own primitives.
 const std::vector<std::string> kModelOptions = {"-strategy", "Verilog_Sim", "Verilog",
                                                 "-strategy", "Vhdl_sim",    "VHDL"};
-
-// Fits `tt2` (written as <stem>.tt2 in `dir`, which is also the temporary directory) for the
-// build with the extra option words, as the program does.
-FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, const std::string& stem,
-             const std::vector<std::string>& extra = {}) {
-  std::ofstream(dir / (stem + ".tt2")) << tt2;
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  test_support::ScopedEnv tmpdir("TMPDIR", dir.c_str());
-  test_support::ScopedEnv fitterdir("FITTERDIR", nullptr);
-  FitFiles f;
-  {
-    SavedSignals signals;
-    std::ostringstream console;
-    CpldRun run(build.model, console);
-    run.program_dir = std::string(DROM_SHARED_DIR) + "/";
-    run.placement = &CpldPlacement();
-    run.outputs = &CpldOutputs();
-    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + ".tt2", "-dev",
-                                  build.code};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    f.code = FitMain(run, argv);
-    f.console = console.str();
-  }
-  fs::current_path(old);
-  if (f.code == 0) {
-    f.jed = read_text(dir / (stem + ".jed"));
-    f.pin = read_text(dir / (stem + ".pin"));
-    if (fs::exists(dir / (stem + ".vo"))) f.vo = read_text(dir / (stem + ".vo"));
-    if (fs::exists(dir / (stem + ".vho"))) f.vho = read_text(dir / (stem + ".vho"));
-  }
-  return f;
-}
-
-// The decoded fit against its design: 0 equivalent, 1 not, 77 berkeley-abc missing.
-fuse_decoder::DecodeResult Decode(const Build& build, const std::string& jed, const FitFiles& f,
-                                  const std::string& tt2, const fs::path& dir) {
-  return fuse_decoder::DecodeAndCompare(build.model, build.package, jed, f.pin, tt2, dir / "abc");
-}
 
 // jedutil accepts the file (fuse checksum and transmission checksum) and reads the image that
 // our reader reads, a row the file leaves out reading as 0.
@@ -157,7 +99,7 @@ std::string Flipped(std::string jed, int fuse) {
 
 // The timing models of the fits, all simulated at once against their designs
 // (model_cosim.hpp): each Verilog and VHDL model agrees with its design wherever the
-// design's letters are known, and the letters compared are most of them.
+// design's letters are known, and some letters are compared at all.
 void ExpectModelsAgree(const std::vector<model_cosim::FittedModel>& fits, const fs::path& dir) {
   std::size_t compared = 0;
   for (const model_cosim::Verdict& v : model_cosim::CoSimulate(fits, dir)) {
@@ -229,6 +171,11 @@ TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
 
 // The compiler's test designs compiled for a device of each build (the ones whose registers
 // all have their clock column, which the fitter's reader needs): each fits and decodes equal.
+// They name their pins: the fit places every named signal of the design on its pin, or,
+// where the design names a pin the package cannot give that signal (a supply, JTAG or
+// dedicated pin of the package, one it does not have), refuses that pin on the console,
+// naming the signal and the pin, and (the compiler runs the fitter in the default
+// preassignment mode, try) fits again without the design's pins, saying so.
 TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
   const char* const records[] = {"qzv7180q100", "qzv7140c84", "qzv7120c44"};
   std::vector<model_cosim::FittedModel> models;
@@ -237,7 +184,7 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
     const fs::path dir = dir_ / records[k];
     fs::create_directories(dir);
     const std::vector<test_support::CompiledDesign> designs = test_support::compiled_designs(dir, records[k]);
-    int fitted = 0;
+    int fitted = 0, kept = 0, given_up = 0;
     for (const test_support::CompiledDesign& design : designs) {
       SCOPED_TRACE(std::string(records[k]) + " " + design.name);
       const std::string stem = "c" + std::string(build.model.number) + "_" + std::to_string(models.size());
@@ -250,13 +197,30 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
       }
       ++fitted;
       models.push_back({stem, design.pla, f.vo, f.vho});
+      const std::map<std::string, int> named = OfSignals(NamedNumbers(design.pla, "PINS"), design.pla);
+      if (f.console.find("Pin assignments given up") == std::string::npos) {
+        EXPECT_EQ(Misplaced(named, PlacedNumbers(f.pin)), "") << f.console << f.pin;
+        kept += named.empty() ? 0 : 1;
+      } else {
+        bool refused = false;
+        for (const auto& [name, number] : named)
+          refused = refused || f.console.find(name + " can not be placed on pin " + std::to_string(number) + ": ") !=
+                                   std::string::npos;
+        EXPECT_TRUE(refused) << f.console;
+        ++given_up;
+      }
       if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir);
       const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, design.pla, dir);
       if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
       EXPECT_EQ(r.verdict, 0) << r.diagnostic << f.pin;
     }
+    // The compiler's designs were written for small devices: each names a supply, JTAG or
+    // dedicated pin, or one the package lacks, in all three packages here, so none keeps its
+    // pins (DesignPins checks designs that do); every refusal above is the fitter's word.
     EXPECT_GT(fitted, 0);
-    RecordProperty(records[k], std::to_string(fitted) + " of " + std::to_string(designs.size()) + " fitted");
+    RecordProperty(records[k], std::to_string(fitted) + " of " + std::to_string(designs.size()) + " fitted, " +
+                                   std::to_string(kept) + " on their pins, " + std::to_string(given_up) +
+                                   " refitted without them");
   }
   ExpectModelsAgree(models, dir_ / "models");
 }

@@ -30,6 +30,7 @@
 #include "fitters/cpld/report/report_signal_name.hpp"
 #include "fitters/cpld/report/report_strategy.hpp"
 #include "fitters/cpld/report/report_write.hpp"
+#include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/param.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/readers/pin_file_reader.hpp"

@@ -97,8 +97,11 @@ inline DecodeResult DecodeAndCompare(const DeviceModel& model, const std::string
     for (const auto& [key, kind_gate] : gates) {
       const fitkit::Gate& g = *kind_gate.second;
       if (!g.outZ.empty() && Upper(g.outZ) == n && Upper(g.out) != n) return Column("CUT_Z_" + key);
-      // The pin of a register with an output enable reads the pad, not the stored value.
-      if (key == n && !g.outZ.empty() && Upper(g.out) != n && Upper(g.outZ) != Upper(g.out))
+      // The pin of a register with an output enable reads the pad, not the stored value: the
+      // pin shows the outside level while the output is off. A DROM register with ".oe"
+      // names no high-impedance output, only the enable.
+      if (key == n && (!g.outZ.empty() || !g.oe.empty()) && Upper(g.out) != n &&
+          Upper(g.outZ) != Upper(g.out))
         return Column("CUT_Z_" + key);
       if (Upper(g.out) == n || key == n) return Column("CUT_Q_" + key);
       if (Upper(g.outBar) == n) return Not(Column("CUT_Q_" + key));

@@ -20,9 +20,12 @@
 //   the sum of the macrocell below in the block (m-1) when that one is a cascade follower
 //   (S6 = 1 with a product term used, S21 = 0): a chain's followers sit below its head, so
 //   the silicon hands each follower's sum up to the next macrocell.
-// - X: S6 = 1 and no cascade: constant 1; S13 = 1: the sum XOR PT2 (S10 S11 then only
-//   mark the XOR); else the sum, complemented when S11 = 1; S10 = 1 makes the register a
-//   T register (next state Q XOR X).
+// - X: S6 = 1 and no cascade: constant 1; else the sum through the XOR gate, whose second
+//   input S10 S11 select: 0 0 nothing (the sum), 0 1 PT2 when S13 = 1 (PT2 then leaves the
+//   sum), else constant 1 (the sum complemented), 1 0 and 1 1 the register's output, true
+//   or complemented (a T register: next state Q XOR the sum, or Q XOR its complement).
+//   With PT2 on the XOR no inversion is left: S13 = 1 with S10 S11 other than 0 1 is no form
+//   the fuse map writes and reads as an unknown (a free input, so the comparison fails).
 // - Registered when S4 = 1 and S18 = 0 (S4 = 1, S18 = 1 is a tri-state driver); a latch
 //   when S23 = 0.
 // - Clock: S5 = 1: PT4 when S12 = 1, else constant 1; S5 = 0: global clock line by S7 S19
@@ -91,6 +94,10 @@ class FuseDecoder {
       : b_(build), model_(model), pkg_(package), fuses_(fuses), naming_(std::move(naming)) {
     for (const PinLine& p : pins) by_number_[p.number] = p.name;
   }
+  // The device read at its pins, without the design (PinLevelOutputs).
+  FuseDecoder(const BuildFuses& build, const DeviceModel& model, const PackageData& package,
+              const std::vector<bool>& fuses)
+      : b_(build), model_(model), pkg_(package), fuses_(fuses), neutral_(true) {}
 
   // Configuration bits S0..S23 of macrocell m.
   std::string Config(int m) const {
@@ -108,6 +115,30 @@ class FuseDecoder {
   }
   const std::set<std::string>& FreeColumns() const { return free_; }
 
+  // The device at its pins, read without the design: PIN<p> and OE<p> of every macrocell pin
+  // (what the pin shows when enabled: a register's stored value, else the macrocell's logic),
+  // and NEXT_, CLK_, AR_, AP_ of every register by its macrocell M<m>. The functions read the
+  // pads as columns P<p> and the registers as CUT_Q_M<m>.
+  std::map<std::string, Fn> PinLevelOutputs() {
+    for (int m = 1; m <= b_.blocks * 16; ++m) {
+      const std::string c = Config(m);
+      const std::string key = "M" + std::to_string(m);
+      if (Registered(m)) Register(m, key, X(m), false);
+      if (Pt2Buried(m)) Register(m, key, equiv_support::NotIf(c[11] == '1', Term(m, 2)), false);
+      const int pin = PinOf(m);
+      if (pin <= 0) continue;
+      outputs_["PIN" + std::to_string(pin)] = Registered(m) ? Feedback(m) : X(m);
+      outputs_["OE" + std::to_string(pin)] = Oe(m, c);
+    }
+    return outputs_;
+  }
+  // The macrocell whose pin is `pin`, 0 when none.
+  int MacrocellOfPin(int pin) const {
+    for (int m = 1; m <= b_.blocks * 16; ++m)
+      if (PinOf(m) == pin) return m;
+    return 0;
+  }
+
  private:
   bool Bit(int f) const { return f >= 0 && static_cast<std::size_t>(f) < fuses_.size() && fuses_[f]; }
   Fn Free(const std::string& name) {
@@ -120,11 +151,13 @@ class FuseDecoder {
     return it == by_number_.end() ? std::string() : it->second;
   }
   Fn PinColumn(int pin) {
+    if (neutral_) return equiv_support::Column("P" + std::to_string(pin));
     const std::string name = NameAt(pin);
     return name.empty() ? Free("FREE_PIN" + std::to_string(pin)) : naming_.column(name);
   }
   // The register key of macrocell m (its pin signal's, else its buried node's), or "".
   std::string GateOf(int m) const {
+    if (neutral_) return Registered(m) || Pt2Buried(m) ? "M" + std::to_string(m) : std::string();
     for (const std::string& n : {NameAt(PinOf(m)), NameAt(model_.buried_node_base + m)})
       if (!n.empty() && !naming_.gate_of(n).empty()) return naming_.gate_of(n);
     return {};
@@ -132,6 +165,16 @@ class FuseDecoder {
   bool Registered(int m) const {
     const std::string c = Config(m);
     return c[4] == '1' && c[18] == '0';
+  }
+  // PT2 is the data of the macrocell's buried register while its logic drives the pin.
+  bool Pt2Buried(int m) const {
+    const std::string c = Config(m);
+    return c[3] == '1' && c[4] == '0' && c[18] == '0';
+  }
+  // The macrocell always drives its pin (output enable 111 with S17 = 1).
+  bool DrivesPin(int m) const {
+    const std::string c = Config(m);
+    return c.substr(0, 3) == "111" && c[17] == '1';
   }
   Fn Feedback(int m) {
     if (Registered(m)) {
@@ -150,9 +193,10 @@ class FuseDecoder {
     const bool fb = s.ends_with("fb");
     const int m = std::stoi(s.substr(1, s.size() - (fb ? 3 : 2)));
     if (fb) return Feedback(m);
-    // A pin that a combinational cell drives always reads that cell's logic.
-    const std::string c = Config(m);
-    if (!Registered(m) && c.substr(0, 3) == "111" && c[17] == '1') return X(m);
+    // A pin that a combinational cell drives always reads that cell's logic (and, read at
+    // the pin level, one that a register drives always reads the stored value).
+    if (DrivesPin(m) && !Registered(m)) return X(m);
+    if (neutral_ && DrivesPin(m)) return Feedback(m);
     return PinColumn(PinOf(m));
   }
   Fn Line(int block, int line) {
@@ -210,7 +254,8 @@ class FuseDecoder {
     const std::string c = Config(m);
     Fn x = equiv_support::Constant(true);
     if (c[13] == '1')
-      x = equiv_support::Op('^', Sum(m), Term(m, 2));
+      x = c[10] == '0' && c[11] == '1' ? equiv_support::Op('^', Sum(m), Term(m, 2))
+                                       : Free("FREE_XOR" + std::to_string(m));
     else if (c[6] == '0')
       x = equiv_support::NotIf(c[11] == '1', Sum(m));
     in_progress_.erase(m);
@@ -298,6 +343,7 @@ class FuseDecoder {
   const PackageData& pkg_;
   const std::vector<bool>& fuses_;
   Naming naming_;
+  bool neutral_ = false;
   std::map<int, std::string> by_number_;
   std::map<int, Fn> x_;
   std::set<int> in_progress_, folding_;

@@ -314,35 +314,60 @@ TEST(FuseMapTerms, RegisterWithBuriedNodeBesideAPinEquation) {
 
 // Two sums u = c # d and v = e # f, and y in XOR or XNOR form over them and the inputs
 // (columns c d u v e f, each input on the UIM line of its column).
-std::string XorDesign(const std::string& first, const std::string& second) {
-  return "#$ TOOL DROM\n#$ PINS 5 c d e f y\n#$ NODES 2 u v\n.i 6\n.o 3\n.ilb c d u v e f\n.ob u v y\n.p 6\n"
-         "1----- 100\n-1---- 100\n----1- 010\n-----1 010\n" +
-         first + " 001\n" + second + " 001\n.e\n";
+// u and v are nodes (c # d and e # f unless given), y the XOR of its two rows.
+std::string XorDesign(const std::string& first, const std::string& second,
+                      const std::string& u = "1----- 100\n-1---- 100\n",
+                      const std::string& v = "----1- 010\n-----1 010\n") {
+  const std::string head =
+      "#$ TOOL DROM\n#$ PINS 5 c d e f y\n#$ NODES 2 u v\n.i 6\n.o 3\n.ilb c d u v e f\n.ob u v y\n.p 6\n";
+  return head + u + v + first + " 001\n" + second + " 001\n.e\n";
+}
+
+// A row of 80 characters with '0' at the columns.
+std::string Zeros(std::initializer_list<int> columns) {
+  std::string row(80, '1');
+  for (const int c : columns) row[static_cast<std::size_t>(c)] = '0';
+  return row;
 }
 
 struct XorCase {
   const char* name;
   const char* first;
   const char* second;
-  int pt2_column;       // the XOR input's literal in PT2; -1: the form fails
-  const char* message;  // the report's line
+  int phase;                  // y's phase word: -1 when the pin shows y's complement
+  const char* u;              // u's rows ("" for c # d)
+  std::string pt1, pt2, pt3;  // the rows of PT1 (a sum term), PT2 (the XOR input), PT3; "" when
+                              // the form fails
+  const char* message;        // the report's line
 };
 
 // The XOR form gives PT2 the operand that is no sum (use 19) and the other operand's terms
 // the sum slots; the XNOR form complements the leaf operand, swapping the two when the
-// second is the sum. Two sums cannot be fitted in either form.
+// second is the sum. The macrocell's XOR has no inversion of its own: a y taken
+// complemented is made like the XNOR, and a form whose plain ways do not fit complements
+// operands by De Morgan (!(e # f) is one product, !(c # d) one term). Sums of products on
+// both sides fit in no way. Lines c, d, e, f are UIM lines 0, 1, 4, 5 (columns 2k true,
+// 2k + 1 complemented).
 TEST(FuseMapTerms, XorAndXnorFormsWithOperandSwap) {
+  const char* const both_sums = "11---- 100\n----1- 100\n";  // u = c d # e, v = e f # c below
   const XorCase cases[] = {
-      {"xor, second operand a leaf", "--1-0-", "--0-1-", 8, ""},
-      {"xor, second operand a sum", "1-0---", "0-1---", 0, ""},
-      {"xor of two sums", "--10--", "--01--", -1, "Incorrect xor form\n"},
-      {"xnor, second operand a leaf", "--1-1-", "--0-0-", 9, ""},
-      {"xnor, operands swapped", "1-1---", "0-0---", 1, ""},
-      {"xnor of two sums", "--11--", "--00--", -1, "Incorrect xnor form\n"},
+      {"xor, second operand a leaf", "--1-0-", "--0-1-", 1, "", Zeros({0}), Zeros({8}), Zeros({2}), ""},
+      {"xor, second operand a sum", "1-0---", "0-1---", 1, "", Zeros({0}), Zeros({0}), Zeros({2}), ""},
+      {"xor of two sums", "--10--", "--01--", 1, "", Zeros({1, 3}), Zeros({9, 11}), "", ""},
+      {"xnor, second operand a leaf", "--1-1-", "--0-0-", 1, "", Zeros({0}), Zeros({9}), Zeros({2}), ""},
+      {"xnor, operands swapped", "1-1---", "0-0---", 1, "", Zeros({0}), Zeros({1}), Zeros({2}), ""},
+      {"xnor of two sums", "--11--", "--00--", 1, "", Zeros({0}), Zeros({9, 11}), Zeros({2}), ""},
+      {"xor taken complemented, second operand a leaf", "--1-0-", "--0-1-", -1, "", Zeros({0}), Zeros({9}),
+       Zeros({2}), ""},
+      {"xor taken complemented, two sums", "--10--", "--01--", -1, "", Zeros({0}), Zeros({9, 11}), Zeros({2}),
+       ""},
+      {"xor of two sums of products", "--10--", "--01--", 1, both_sums, "", "", "", "Incorrect xor form\n"},
+      {"xnor of two sums of products", "--11--", "--00--", 1, both_sums, "", "", "", "Incorrect xnor form\n"},
   };
   for (const XorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Bench b(XorDesign(c.first, c.second));
+    Bench b(*c.u == '\0' ? XorDesign(c.first, c.second)
+                         : XorDesign(c.first, c.second, c.u, "----11 010\n1----- 010\n"));
     FuseMapCreate(b.run, Qzv7180FuseLayout());
     const char* const inputs[] = {"c", "d", "", "", "e", "f"};
     for (int k = 0; k < 6; ++k)
@@ -350,19 +375,19 @@ TEST(FuseMapTerms, XorAndXnorFormsWithOperandSwap) {
     b.run.prep.xor_ids.add(b.id("y"));
     b.run.prep.xor_operands.add(b.id("u"));
     b.run.prep.xor_operands.add(b.id("v"));
+    FctVarById(*b.fct, b.id("y"))->polarity = c.phase;
     McSite& site = b.mc(1);
     site.pin_signal = "y";
     site.equation = b.id("y");
     site.reg_mark = "com";
     FuseMapContext ctx{b.run, *b.fct, Qzv7180FuseLayout(), {}};
-    EXPECT_EQ(FuseSiteAssign(ctx, site), c.pt2_column >= 0);
+    EXPECT_EQ(FuseSiteAssign(ctx, site), !c.pt2.empty());
     EXPECT_EQ(b.report.str(), c.message);
-    if (c.pt2_column < 0) continue;
-    EXPECT_EQ(site.pt_use, (std::array<int, 5>{kUseSum, kUseXorInput, kUseSum, 0, 0}));
-    EXPECT_EQ(b.Row(1, 1), OneZero(80, c.pt2_column));
-    // The sum operand u = c # d: c in PT1, d in PT3.
-    EXPECT_EQ(b.Row(1, 0), OneZero(80, 0));
-    EXPECT_EQ(b.Row(1, 2), OneZero(80, 2));
+    if (c.pt2.empty()) continue;
+    EXPECT_EQ(site.pt_use, (std::array<int, 5>{kUseSum, kUseXorInput, c.pt3.empty() ? 0 : kUseSum, 0, 0}));
+    EXPECT_EQ(b.Row(1, 0), c.pt1);
+    EXPECT_EQ(b.Row(1, 1), c.pt2);
+    EXPECT_EQ(b.Row(1, 2), c.pt3.empty() ? Zeros({}) : c.pt3);
     const std::string config = FuseMcConfig(ctx, site);
     EXPECT_EQ(config[13], '1');
     EXPECT_EQ(config.substr(10, 2), "01");
@@ -506,23 +531,24 @@ const char* const kXnor =
     ".ob y z\n.p 4\n11- 10\n00- 10\n1-1 01\n0-0 01\n.e\n";
 
 const PlacedCase kPlacedCases[] = {
+    // e is named on OE1 (pin 90), f on OE2 (pin 92): Q takes the line of OE1, R that of OE2.
     {"GlobalOeLine",
      kGlobalOe,
      "Q",
      {1, 0, 0, 0, 0},
      8,
-     14,
-     {{0, '1'}, {1, '0'}, {2, '0'}, {17, '0'}},
-     40,
+     11,
+     {{0, '0'}, {1, '0'}, {2, '1'}, {17, '0'}},
+     43,
      "1"},
     {"GlobalOeLineActiveLow",
      kGlobalOe,
      "R",
      {1, 0, 0, 0, 0},
      8,
-     11,
-     {{0, '0'}, {1, '0'}, {2, '1'}},
-     43,
+     14,
+     {{0, '1'}, {1, '0'}, {2, '0'}},
+     40,
      "0"},
     {"TwoclockMoved",
      kTwoclock,

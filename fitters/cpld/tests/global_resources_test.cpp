@@ -103,49 +103,56 @@ TEST(PinPreassignCheck, MessagesAndRemovals) {
        false,
        false,
        false,
-       "## ERROR : Pin used more than once : 5\n",
+       "## ERROR : Pin used more than once : 5\n"
+       "## ERROR : c1 can not be placed on pin 5: it is given to d as well\n",
        {"d:5", "c1:5"}},
       {"a pin the package lacks",
        {{"d", 69}},
        false,
        false,
        false,
-       "## ERROR : Bad user pin assignement : 69\n",
+       "## ERROR : Bad user pin assignement : 69\n"
+       "## ERROR : d can not be placed on pin 69: the PLCC68 has no such pin\n",
        {"d:69"}},
       {"node of macrocell 129",
        {{"P", 729}},
        false,
        false,
        false,
-       "## ERROR : Bad user pin assignement : 729\n",
+       "## ERROR : Bad user pin assignement : 729\n"
+       "## ERROR : P can not be placed on node 729: the PLCC68 has no such node\n",
        {"P:729"}},
       {"node 600 names no macrocell",
        {{"P", 600}},
        false,
        false,
        false,
-       "## ERROR : Bad user pin assignement : 600\n",
+       "## ERROR : Bad user pin assignement : 600\n"
+       "## ERROR : P can not be placed on node 600: the PLCC68 has no such node\n",
        {"P:600"}},
       {"JTAG pin",
        {{"d", 19}},
        false,
        false,
        false,
-       "## ERROR : Pin assigned to jtag's pin : 19\n",
+       "## ERROR : Pin assigned to jtag's pin : 19\n"
+       "## ERROR : d can not be placed on pin 19: a JTAG pin\n",
        {"d:19"}},
       {"power-down pin 1",
        {{"d", 10}},
        true,
        false,
        false,
-       "## ERROR : Pin assigned to power down pin 1: 10\n",
+       "## ERROR : Pin assigned to power down pin 1: 10\n"
+       "## ERROR : d can not be placed on pin 10: power-down pin 1\n",
        {"d:10"}},
       {"power-down pin 2",
        {{"d", 36}},
        false,
        true,
        false,
-       "## ERROR : Pin assigned to power down pin 2: 36\n",
+       "## ERROR : Pin assigned to power down pin 2: 36\n"
+       "## ERROR : d can not be placed on pin 36: power-down pin 2\n",
        {"d:36"}},
       {"power-down pins free while off", {{"d", 10}, {"c1", 36}}, false, false, true, "", {"d:10", "c1:36"}},
       {"unknown name silently removed",
@@ -161,7 +168,8 @@ TEST(PinPreassignCheck, MessagesAndRemovals) {
        false,
        false,
        false,
-       "## ERROR : Bad user pin assignement : 300\n",
+       "## ERROR : Bad user pin assignement : 300\n"
+       "## ERROR : P can not be placed on node 300: the PLCC68 has no such node\n",
        {"P:300"}},
   };
   for (const CheckCase& c : cases) {
@@ -184,7 +192,9 @@ TEST(PinPreassignCheck, NumberZeroIsNeverValid) {
   EXPECT_FALSE(PinNumberValid(design.run, number));
   design.pins({{"d", 0}});
   EXPECT_FALSE(PinPreassignCheck(design.run, *design.fct));
-  EXPECT_EQ(design.report(), "## ERROR : Bad user pin assignement : 0\n");
+  EXPECT_EQ(design.report(),
+            "## ERROR : Bad user pin assignement : 0\n"
+            "## ERROR : d can not be placed on pin 0: the PLCC68 has no such pin\n");
 }
 
 // The QZV7120 numbers its nodes from 45: 45 to 76 are the foldback nodes, 77 to 108 the
@@ -264,7 +274,8 @@ TEST(GlobalPinsAssign, RequiredClockPreassignedOffTheClockPins) {
   design.run.prep.required_global.add("c4");
   design.pins({{"c4", 20}});
   EXPECT_FALSE(GlobalPinsAssign(design.run, *design.fct));
-  EXPECT_EQ(design.report(), "c4 must be placed on global pin\n");
+  EXPECT_EQ(design.report(),
+            "c4 must be placed on global pin\n## ERROR : c4 can not be placed on pin 20: it must take a global pin\n");
   EXPECT_EQ(design.run.error_number(), fit_error::kReadFailed);
   EXPECT_EQ(design.on_pin(20), "--");
 }
@@ -344,7 +355,9 @@ TEST(GlobalOeResolve, OeNodeZeroIsRefused) {
   GlobalOeNodes(design.run, *design.fct);
   EXPECT_EQ(design.pin_list(), (std::vector<std::string>{"e:0"}));
   EXPECT_FALSE(PinPreassignCheck(design.run, *design.fct));
-  EXPECT_EQ(design.report(), "## ERROR : Bad user pin assignement : 0\n");
+  EXPECT_EQ(design.report(),
+            "## ERROR : Bad user pin assignement : 0\n"
+            "## ERROR : e can not be placed on pin 0: the PLCC68 has no such pin\n");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -526,7 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        run.kit.UserPinList.add({"o0", 0, 0});
                                      },
                                      nullptr, pass_state::kBadUserPins, fit_error::kReadFailed,
-                                     "## ERROR : Bad user pin assignement : 0\n"},
+                                     "## ERROR : Bad user pin assignement : 0\n"
+                                     "## ERROR : o0 can not be placed on pin 0: the PLCC68 has no such pin\n"},
                       // 41 inputs of one sum exceed what a block can take.
                       FailedPassCase{"Partition", WideOrs(1, 41), nullptr, nullptr,
                                      pass_state::kPartitionFailed, fit_error::kPartition, ""},
@@ -535,7 +536,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        run.kit.UserPinList.add({"clk", 5, 0});
                                      },
                                      nullptr, pass_state::kPlacementFailed, fit_error::kPlacement,
-                                     "clk must be placed on global pin\n"},
+                                     "clk must be placed on global pin\n"
+                                     "## ERROR : clk can not be placed on pin 5: it must take a global pin\n"},
                       // The 48 pins of the design are all there are; the power-down pins taken after the
                       // I/O check leave two inputs without a pin once every equation is placed.
                       FailedPassCase{"InputsWithoutPinsOnly", WideOrs(4, 11), nullptr,

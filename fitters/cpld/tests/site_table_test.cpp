@@ -15,6 +15,7 @@
 #include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/partition/partition.hpp"
 #include "fitters/cpld/place/resource_count.hpp"
+#include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
@@ -226,12 +227,28 @@ TEST(ResourceCount, XorTermCountCases) {
     int expected;
     std::vector<int> inputs;
   };
-  // X = (A * B) + rest; A and B are locals (Ids 30, 31) or inputs.
+  // X = (A * B) + rest; A and B are locals (Ids 30 to 34) or inputs. X taken complemented
+  // (phase -1) needs the complement of the XOR from operands complemented by De Morgan.
   auto make = [](Built& b, int which) {
     b.Local("A", 30, OrOfLeaves(1, 2));  // a + b
     b.Local("B", 31, OrOfLeaves(3, 3));  // c + d + e
     b.Local("C", 32, And(Leaf(6), Leaf(7)));
+    b.Local("D", 33, And(Leaf(1), Leaf(8)));               // a h
+    b.Local("E", 34, Or(And(Leaf(1), Leaf(2)), Leaf(3)));  // a b + c
+    const auto complemented = [&b](int a, int operand_b) {
+      b.run.prep.xor_operands.add(a);
+      b.run.prep.xor_operands.add(operand_b);
+      const int id = b.Out("X", 20, Or(And(Leaf(a), Not(Leaf(operand_b))), Leaf(1))).Id;
+      FctVarById(b.fct, id)->polarity = -1;
+      return id;
+    };
     switch (which) {
+      case 8:  // PT2 = !(c + d + e), the sum f g
+        return complemented(32, 31);
+      case 9:  // PT2 = a h, the sum !f + !g
+        return complemented(32, 33);
+      case 10:  // no way: !(a b + c) is no sum of products; counted as it stands
+        return complemented(32, 34);
       case 0:  // both operands inputs
         return b.Out("X", 20, Or(And(Leaf(1), Not(Leaf(2))), And(Not(Leaf(1)), Leaf(2)))).Id;
       case 1:  // b an OR of 3 terms on the operand list
@@ -260,8 +277,11 @@ TEST(ResourceCount, XorTermCountCases) {
                         {"no OR", 0, {}},
                         {"no AND", 0, {}},
                         {"three sons", 0, {}},
-                        {"no variable", 0, {}}};
-  for (int which = 0; which < 8; ++which) {
+                        {"no variable", 0, {}},
+                        {"complemented, a sum of literals into PT2", 2, {6, 7, 3, 4, 5}},
+                        {"complemented, a product into the sum", 3, {6, 7, 1, 8}},
+                        {"complemented, no way", 3, {6, 7, 1, 2, 3}}};
+  for (int which = 0; which < 11; ++which) {
     Built b;
     const int id = make(b, which);
     List<int> inputs;
@@ -271,6 +291,26 @@ TEST(ResourceCount, XorTermCountCases) {
     b.run.prep.xor_ids.add(id);
     List<int> again;
     EXPECT_EQ(EquationPtCount(b.run, b.fct, b.eq(id), id, again), cases[which].expected) << cases[which].what;
+  }
+}
+
+// The XOR operand list keeps out an operand without which the XOR cannot be given its
+// polarity: X = f g $ (a b + c) taken complemented fits only with a b + c fed back as a
+// literal (PT2 its complement, the sum f g), and then counts 2.
+TEST(ResourceCount, XorOperandListKeepsOutAnOperandNoWayTakes) {
+  for (const int polarity : {1, -1}) {
+    SCOPED_TRACE(polarity);
+    Built b;
+    b.Local("C", 32, And(Leaf(6), Leaf(7)));
+    b.Local("E", 34, Or(And(Leaf(1), Leaf(2)), Leaf(3)));
+    const int x = b.Out("X", 20, Or(And(Leaf(32), Not(Leaf(34))), And(Not(Leaf(32)), Leaf(34)))).Id;
+    FctVarById(b.fct, x)->polarity = polarity;
+    b.run.prep.xor_ids.add(x);
+    b.run.prep.xor_operands = XorOperandList(b.run, b.fct);
+    EXPECT_EQ(b.run.prep.xor_operands.items(),
+              (polarity == 1 ? std::vector<int>{32, 34} : std::vector<int>{32}));
+    List<int> inputs;
+    EXPECT_EQ(XorTermCount(b.run, b.fct, inputs, b.eq(x)), polarity == 1 ? 3 : 2);
   }
 }
 

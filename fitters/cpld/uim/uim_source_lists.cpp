@@ -32,13 +32,16 @@ const List<int>& BlockInputs(CpldRun& run, int block) {
 }
 
 // A register's outputs a block reads, for a registered macrocell without a buried node:
-// the complement and true outputs come back as feedback when the register also drives a
-// high-impedance output, else through the pin; the high-impedance output through the pin.
+// the complement and true outputs come back as feedback when the register's pin can be
+// released (it drives a high-impedance output, or has an output enable: a DROM register
+// with ".oe" names no high-impedance output), for the pin then shows the outside level; else
+// through the pin, which always shows the stored value. The high-impedance output through
+// the pin.
 void RegisterSources(const Fct& fct, const List<int>& inputs, const McSite& site, SourceList& sources) {
   int kind = 0;
   const Gate* gate = WiringFindRegByAlias(fct, site.pin_signal, kind);
   if (gate == nullptr) return;
-  const char* suffix = gate->outZ.empty() ? "p" : "fb";
+  const char* suffix = gate->outZ.empty() && gate->oe.empty() ? "p" : "fb";
   if (!gate->outBar.empty() && IsUsed(fct, inputs, gate->outBar)) sources.add(UimSourceName(site, suffix));
   if (!gate->out.empty() && IsUsed(fct, inputs, gate->out)) sources.add(UimSourceName(site, suffix));
   if (!gate->outZ.empty() && IsUsed(fct, inputs, gate->outZ)) sources.add(UimSourceName(site, "p"));

@@ -65,6 +65,8 @@ struct UserPin {
   std::string name;
   int pin = 0;
   int word = 0;
+  // A "#$ PINS" entry of the design: the number is a package pin, never a node number.
+  bool design_pin = false;
 };
 
 // The counters of the post-fit timing model and its views: generated signals ("s_%d"),

@@ -35,6 +35,22 @@ const char* const kRegisters =
     "ce_q.d = d;\nce_q.ck = clk;\nce_q.ce = en;\n"
     "arq.d = !d;\narq.ck = clk;\narq.ar = rst & g;\narq.ap = pre & g;\n";
 
+// Registered pins of both polarities with equations of both sides: an active-low pin shows
+// its signal's complement, and each register feeds its signal's own value back.
+const char* const kPolarities =
+    "PIN 43 = clk;\nPIN [5..7] = [a, b, c];\nPIN 12 = !nq;\nPIN 13 = m;\nPIN 14 = y;\nPIN 16 = !w;\n"
+    "nq.d = a & b;\nnq.ck = clk;\n!m.d = a & b;\nm.ck = clk;\ny = nq & c;\nw = m # c;\n";
+
+// Registers of the other kinds whose pins show their content complemented (by the pin, by
+// the equation's side, or both, which cancel), with reset and preset, and a buried node
+// register whose equation is complemented: every reader takes the register's content.
+const char* const kRegisterPolarities =
+    "PIN 43 = clk;\nPIN [5..8] = [a, b, c, r];\nPIN 12 = !t1;\nPIN 13 = t2;\nPIN 14 = l;\nPIN 16 = !q;\n"
+    "PIN [17..19] = [y1, y2, y3];\nPINNODE = n;\n"
+    "t1.t = a;\nt1.ck = clk;\nt1.ar = r;\n!t2.t = a;\nt2.ck = clk;\nt2.ap = r;\n!l.l = b;\nl.le = c;\n"
+    "!q.d = a & b;\nq.ck = clk;\nq.ar = r;\n!n.d = a # c;\nn.ck = clk;\n"
+    "y1 = t1 & b # t2 & !b;\ny2 = l & a # n & !a;\ny3 = q & c # !q & !c;\n";
+
 // Combinational logic: XOR, a pin and a product-term output enable, wide functions that
 // foldback expanders take, with the sleep pin and XOR synthesis on.
 const char* const kCombinational =
@@ -346,11 +362,12 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
 }
 
 // The models of real runs against tvax (see model_against_tvax.hpp): registers of every
-// kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, and
-// an expander-list node held as its complement. The set-reset register "sr" is not
-// compared: tvax takes its ".s" and ".r" as a register clocked by "sr.ck" (X when both are
-// set at a clock), while the device, and so the model, takes them as an asynchronous
-// preset and reset of a register without a clock.
+// kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, an
+// expander-list node held as its complement, and registers of every kind whose pins show
+// their content complemented, with reset and preset and a buried node register. The
+// set-reset register "sr" is not compared: tvax takes its ".s" and ".r" as a register
+// clocked by "sr.ck" (X when both are set at a clock), while the device, and so the model,
+// takes them as an asynchronous preset and reset of a register without a clock.
 TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
   struct Driven {
     const char* name;
@@ -372,6 +389,11 @@ TEST_F(FitterTest, FittedModelsAgreeWithTvax) {
        kCascade,
        {"clk", {"a", "b", "c", "d", "e", "f"}, {"wide", "q", "c0", "c1"}, {}, 4}},
       {"expd", "qzv7100", kExpander, {"", {"a", "b", "c"}, {"x", "y"}, {}, 9}},
+      {"pol", "qzv7100", kPolarities, {"clk", {"a", "b", "c"}, {"!nq", "m", "y", "!w"}, {1, 1, 1}, 9}},
+      {"regpol",
+       "qzv7100",
+       kRegisterPolarities,
+       {"clk", {"a", "b", "c", "r"}, {"!t1", "t2", "l", "!q", "y1", "y2", "y3"}, {1, 1, 1, 1}, 9}},
   };
   std::mt19937 random(20261214);
   for (const Driven& d : designs) {

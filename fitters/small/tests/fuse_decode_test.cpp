@@ -57,17 +57,20 @@ const char* default_value(const std::string& output) {
 
 class FuseDecodeTest : public testing::FitterTest {
  protected:
-  // Places and programs the design, writes its JEDEC file, decodes it and compares.
+  // Places and programs the design, writes its JEDEC file, decodes it and compares with
+  // the design's own reading, or with `meaning` when given: a PLA written by hand in the
+  // device's terms (each register's input and output as the register holds them).
   // Signals named in `xor_signals` are split into XOR halves or T registers first.
   // With `steps`, the design first goes through the logic steps of a fitting pass.
   void check(const std::string& pla, const std::vector<std::string>& xor_signals = {}, bool steps = false,
-             bool cascades = false, int package = package::kPlcc) {
+             bool cascades = false, int package = package::kPlcc, const char* meaning = nullptr) {
     if (testing::jedutil_program().empty()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
     Built b;
     build(b, pla);
     ASSERT_EQ(b.result, 0) << b.err.str();
     Design& design = *b.design;
     design.geometry = &GeometryOf(package);
+    design.SwapPresetReset(b.log);
     FitterSettings settings;
     if (steps) run_steps(design, cascades, b.log);
     if (!xor_signals.empty()) {
@@ -100,7 +103,7 @@ class FuseDecodeTest : public testing::FitterTest {
     std::string decoded =
         testing::FuseDecoder(*fuses, testing::read_placement(placement), package == package::kTqfp).Blif();
     // Combinational nodes composed into their readers, as the device composes them.
-    std::string reference = test_support::composed_blif(pla, '1');
+    std::string reference = test_support::composed_blif(meaning != nullptr ? meaning : pla, '1');
     // Both networks read the same inputs; a control the design leaves out has its default.
     std::vector<std::string> inputs = names_of(reference, ".inputs");
     for (const std::string& i : names_of(decoded, ".inputs"))
@@ -208,6 +211,7 @@ TEST_F(FuseDecodeTest, Designs) {
     const char* pla;
     std::vector<std::string> xor_signals;
     int package = package::kPlcc;
+    const char* meaning = nullptr;
   } cases[] = {
       {"the TQFP44 package: inputs at the dedicated pins, outputs, registers",
        "#$ PINS 8 a b c d clk:37 y1 y2 q\n.i 6\n.o 4\n.ilb a b c d clk q.Q\n.ob y1 y2 q.D q.C\n"
@@ -255,12 +259,39 @@ TEST_F(FuseDecodeTest, Designs) {
        "10---- 1000\n01---- 1000\n--11-- 1000\n100--- 0100\n010--- 0100\n001--- 0100\n111--- 0100\n"
        "110--0 0010\n0----1 0010\n-0---1 0010\n--1--1 0010\n----1- 0001\n",
        {"x", "p", "t"}},
+      // The pin shows its register's output, so a register whose pin shows its content
+      // complemented (an active-low pin, an input column marked '-'; both cancel) holds
+      // the complement: a D register and a latch take the complement of their input, a T
+      // register toggles alike, reset and preset change places, and every reader takes
+      // the register output inverted. A node has no pin: its register holds its content
+      // whatever its mark.
+      {"registers whose pins show their content complemented, and a marked node",
+       "#$ PINS 12 clk:43 a b c r nq- t- l- m u- y z\n#$ NODES 1 n-\n.i 11\n.o 15\n"
+       ".ilb clk a b c r nq.Q t.Q l.Q n.Q m.Q u.Q\n"
+       ".ob nq.D nq.C nq.AR t.T t.C l.L l.LE n.D n.C m.D- m.C u.T- u.C y z\n"
+       "-11-------- 100000000000000\n1---------- 010010001010100\n----1------ 001000000000000\n"
+       "-1--------- 000100000000000\n--1-------- 000001000001000\n---1------- 000000100000000\n"
+       "-1-1------- 000000010000000\n-1-0------- 000000000100000\n---1-1----- 000000000000010\n"
+       "---0--0---- 000000000000010\n--1------1- 000000000000010\n-1-----1--- 000000000000001\n"
+       "-01-----1-- 000000000000001\n--0-------1 000000000000001\n",
+       {},
+       package::kPlcc,
+       // nq.D = !(a & b), nq.AP = r, t.D = a XOR t.Q, l.L = !b, n.D = a & c, m.D = !(a & !c),
+       // u.D = b XOR u.Q, y = c & !nq.Q # !c & t.Q # b & !m.Q, z = a & !l.Q # !a & b & n.Q
+       // # !b & u.Q.
+       ".i 11\n.o 15\n.ilb clk a b c r nq.Q t.Q l.Q n.Q m.Q u.Q\n"
+       ".ob nq.D nq.C nq.AP t.D t.C l.L l.LE n.D n.C m.D m.C u.D u.C y z\n"
+       "-0--------- 100000000100000\n--0-------- 100001000000000\n---1------- 000000100100000\n"
+       "1---------- 010010001010100\n----1------ 001000000000000\n-1----0---- 000100000000000\n"
+       "-0----1---- 000100000000000\n-1-1------- 000000010000000\n--1-------0 000000000001000\n"
+       "--0-------1 000000000001001\n---1-0----- 000000000000010\n---0--1---- 000000000000010\n"
+       "--1------0- 000000000000010\n-1-----0--- 000000000000001\n-01-----1-- 000000000000001\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    check(c.pla, c.xor_signals, false, false, c.package);
+    check(c.pla, c.xor_signals, false, false, c.package, c.meaning);
   }
-  EXPECT_EQ(checked_, 10);
+  EXPECT_EQ(checked_, 11);
   EXPECT_GT(split_, 0);
 }
 

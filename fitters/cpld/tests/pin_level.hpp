@@ -1,0 +1,308 @@
+#pragma once
+// Test support: a fitted QZV71xx device against the meaning of its design written by hand,
+// at the device's pins. The fuse decoder reads the JEDEC file without the design
+// (FuseDecoder::PinLevelOutputs: pads P<p>, registers by macrocell), so nothing of the
+// fitter's or the kit's reading of the ".tt2" takes part; the expected behaviour is a short
+// text in the terms a board designer would use:
+//
+//   PIN17 = !Q17          what pin 17 shows while enabled (physical level)
+//   OE17 = P6             its output enable (1 when the line is left out; 0 for a pin
+//                         that is no output: every pin without a PIN line must not drive)
+//   NEXT17 = P4 & P5      next state of the register whose pin is 17 (Q17 its stored value,
+//   CLK17 = P43           which that pin shows); CLK, AR, AP default to 0, NEXT17 is taken
+//   AR17 = P1             as sampled on a rising CLK17
+//
+// P<n> is the level at pin n, 0 and 1 constants, ! & # $ and parentheses as in the source
+// language. berkeley-abc's cec compares the two (ExpectDeviceMeans), and a cycle simulation
+// of the decoded device gives the pin letters of a vector list (SimulatePins), to compare
+// with tvax.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/fuse_decode_check.hpp"
+#include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "tests/support/jedec_reader.hpp"
+#include "tests/support/vector_bench.hpp"
+
+namespace drom::cpld::pin_level {
+
+using equiv_support::Fn;
+
+// A fitted device read at its pins.
+struct Device {
+  bool ok = false;
+  std::string error;
+  std::map<std::string, Fn> outputs;  // PIN<p>, OE<p>, NEXT_M<m>, CLK_M<m>, AR_M<m>, AP_M<m>
+  std::map<int, int> macrocell_of_pin;
+};
+
+inline Device ReadDevice(const DeviceModel& model, const std::string& package, const std::string& jed) {
+  Device d;
+  const fuse_decoder::BuildFuses* build = fuse_decoder::BuildOf(model.number);
+  const PackageData* pkg = fuse_decoder::PackageOf(model, package);
+  const test_support::JedecFile file = test_support::parse_jedec(jed);
+  if (build == nullptr || pkg == nullptr || !file.error.empty() ||
+      file.fuses.size() != static_cast<std::size_t>(build->fuse_count)) {
+    d.error = "cannot decode: build " + std::string(model.number) + ", package " + package + ", JEDEC: " +
+              file.error;
+    return d;
+  }
+  fuse_decoder::FuseDecoder decoder(*build, model, *pkg, file.fuses);
+  d.outputs = decoder.PinLevelOutputs();
+  for (int pin = 1; pin <= pkg->pin_count; ++pin)
+    if (const int m = decoder.MacrocellOfPin(pin); m != 0) d.macrocell_of_pin[pin] = m;
+  d.ok = true;
+  return d;
+}
+
+// The expected behaviour, parsed: functions by the decoder's output names.
+struct Meaning {
+  std::string error;
+  std::map<std::string, Fn> outputs;
+  std::set<int> registers;  // pins whose register the text describes
+};
+
+class MeaningParser {
+ public:
+  MeaningParser(const std::string& text, const std::map<int, int>& macrocell_of_pin)
+      : text_(text), macrocells_(macrocell_of_pin) {}
+
+  Meaning Parse() {
+    std::istringstream lines(text_);
+    for (std::string line; std::getline(lines, line) && meaning_.error.empty();) {
+      line = line.substr(0, line.find("//"));
+      const std::size_t eq = line.find('=');
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      if (eq == std::string::npos) {
+        meaning_.error = "no '=' in: " + line;
+        break;
+      }
+      s_ = line.substr(eq + 1);
+      at_ = 0;
+      const std::string target = Trim(line.substr(0, eq));
+      Fn f = Expr();
+      Blanks();
+      if (at_ != s_.size()) meaning_.error = "cannot read: " + line;
+      Define(target, std::move(f));
+    }
+    // Defaults: an output enabled always, a register without reset or set.
+    std::map<std::string, Fn> defaults;
+    for (const auto& [name, f] : meaning_.outputs)
+      if (name.rfind("PIN", 0) == 0) defaults["OE" + name.substr(3)] = equiv_support::Constant(true);
+    for (int pin : meaning_.registers)
+      for (const char* control : {"AR_M", "AP_M"})
+        defaults[control + std::to_string(macrocells_.at(pin))] = equiv_support::Constant(false);
+    for (auto& [name, f] : defaults) meaning_.outputs.emplace(name, f);
+    return meaning_;
+  }
+
+ private:
+  static std::string Trim(const std::string& t) {
+    const std::size_t a = t.find_first_not_of(" \t\r"), b = t.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+  }
+  int Macrocell(int pin) {
+    const auto it = macrocells_.find(pin);
+    if (it != macrocells_.end()) return it->second;
+    if (meaning_.error.empty()) meaning_.error = "pin " + std::to_string(pin) + " has no macrocell";
+    return 0;
+  }
+  void Define(const std::string& target, Fn f) {
+    std::size_t digits = target.find_first_of("0123456789");
+    const std::string kind = target.substr(0, digits);
+    const int pin = digits == std::string::npos ? 0 : std::atoi(target.c_str() + digits);
+    if (kind == "PIN" || kind == "OE") {
+      meaning_.outputs[kind + std::to_string(pin)] = std::move(f);
+    } else if (kind == "NEXT" || kind == "CLK" || kind == "AR" || kind == "AP") {
+      meaning_.registers.insert(pin);
+      meaning_.outputs[kind + "_M" + std::to_string(Macrocell(pin))] = std::move(f);
+    } else if (meaning_.error.empty()) {
+      meaning_.error = "unknown target " + target;
+    }
+  }
+  void Blanks() {
+    while (at_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[at_])) != 0) ++at_;
+  }
+  bool Take(char c) {
+    Blanks();
+    if (at_ < s_.size() && s_[at_] == c) {
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+  Fn Expr() {
+    Fn f = Xor();
+    while (Take('#')) f = equiv_support::Op('+', f, Xor());
+    return f;
+  }
+  Fn Xor() {
+    Fn f = And();
+    while (Take('$')) f = equiv_support::Op('^', f, And());
+    return f;
+  }
+  Fn And() {
+    Fn f = Factor();
+    while (Take('&')) f = equiv_support::Op('*', f, Factor());
+    return f;
+  }
+  Fn Factor() {
+    if (Take('!')) return equiv_support::Not(Factor());
+    if (Take('(')) {
+      Fn f = Expr();
+      if (!Take(')') && meaning_.error.empty()) meaning_.error = "')' expected in: " + s_;
+      return f;
+    }
+    Blanks();
+    std::string word;
+    while (at_ < s_.size() && std::isalnum(static_cast<unsigned char>(s_[at_])) != 0) word += s_[at_++];
+    if (word == "0" || word == "1") return equiv_support::Constant(word == "1");
+    if (word.size() > 1 && (word[0] == 'P' || word[0] == 'Q') &&
+        word.find_first_not_of("0123456789", 1) == std::string::npos) {
+      const int pin = std::stoi(word.substr(1));
+      if (word[0] == 'P') return equiv_support::Column(word);
+      return equiv_support::Column("CUT_Q_M" + std::to_string(Macrocell(pin)));
+    }
+    if (meaning_.error.empty()) meaning_.error = "cannot read '" + word + "' in: " + s_;
+    return equiv_support::Constant(false);
+  }
+
+  const std::string& text_;
+  const std::map<int, int>& macrocells_;
+  Meaning meaning_;
+  std::string s_;
+  std::size_t at_ = 0;
+};
+
+// What a pin carries as compared: its value where it is enabled, 0 elsewhere.
+inline Fn Shown(const Fn& value, const Fn& oe) {
+  return equiv_support::Choose(oe, value, equiv_support::Constant(false));
+}
+
+// The decoded device against the text's meaning (see the header): every pin the text gives
+// shows what it says where it is enabled, with the enable it says; every other pin drives
+// nothing; every register the text describes (by its pin) has its next state, clock, reset
+// and set. berkeley-abc's cec decides. Failures are test failures with both sides printed.
+inline void ExpectDeviceMeans(const Device& device, const std::string& text, const std::filesystem::path& scratch,
+                              const std::string& context) {
+  ASSERT_TRUE(device.ok) << device.error << "\n" << context;
+  const Meaning meaning = MeaningParser(text, device.macrocell_of_pin).Parse();
+  ASSERT_TRUE(meaning.error.empty()) << meaning.error;
+  std::vector<std::pair<std::string, Fn>> expected, decoded;
+  std::string listing;
+  const auto add = [&](const std::string& name, const Fn& want, const Fn& got) {
+    expected.emplace_back(name, want);
+    decoded.emplace_back(name, got);
+    // The listing leaves out what reads alike on both sides.
+    if (equiv_support::FnText(want) == equiv_support::FnText(got)) return;
+    listing += "  " + name + ": expected " + equiv_support::FnText(want) + "\n" + std::string(name.size() + 4, ' ') +
+               "decoded  " + equiv_support::FnText(got) + "\n";
+  };
+  for (const auto& [pin, m] : device.macrocell_of_pin) {
+    const std::string p = std::to_string(pin);
+    const Fn oe = device.outputs.at("OE" + p);
+    const auto want_oe = meaning.outputs.find("OE" + p);
+    if (want_oe == meaning.outputs.end()) {
+      add("OE" + p, equiv_support::Constant(false), oe);
+      continue;
+    }
+    add("OE" + p, want_oe->second, oe);
+    const auto want = meaning.outputs.find("PIN" + p);
+    if (want != meaning.outputs.end())
+      add("PIN" + p, Shown(want->second, want_oe->second), Shown(device.outputs.at("PIN" + p), oe));
+  }
+  for (const auto& [name, want] : meaning.outputs) {
+    if (name.rfind("PIN", 0) == 0 || name.rfind("OE", 0) == 0) continue;
+    const auto got = device.outputs.find(name);
+    if (got == device.outputs.end()) {
+      ADD_FAILURE() << name << ": the device has no register there\n" << context;
+      return;
+    }
+    // A register samples its next state only at a clock edge: NEXT is compared as it is.
+    add(name, want, got->second);
+  }
+  std::set<std::string> inputs;
+  for (const auto& [name, f] : expected) equiv_support::Support(f, inputs);
+  for (const auto& [name, f] : decoded) equiv_support::Support(f, inputs);
+  std::filesystem::create_directories(scratch);
+  const int verdict = equiv_support::SameBlif(equiv_support::FunctionsBlif(inputs, expected, {}),
+                                               equiv_support::FunctionsBlif(inputs, decoded, {}), scratch);
+  if (verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(verdict, 0) << context << "\n" << listing;
+}
+
+// A signal of a vector list at a pin: its name in the ".si", its pin, and whether it is
+// active low (tvax shows the signal's value, the pin shows its complement).
+struct PinSignal {
+  std::string name;
+  int pin = 0;
+  bool active_low = false;
+};
+
+// The letters the decoded device shows on `outputs` for each vector (H, L, Z; X until a
+// register it shows has been clocked or reset), the clock pin pulsed low-high-low on a
+// clocked vector. Latches are not modelled.
+inline std::vector<std::string> SimulatePins(const Device& device, const PinSignal& clock,
+                                             const std::vector<PinSignal>& inputs,
+                                             const std::vector<PinSignal>& outputs,
+                                             const std::vector<test_support::SimVector>& vectors) {
+  std::map<std::string, bool> at;
+  std::map<std::string, bool> known;  // register state columns that have been set
+  std::vector<std::string> registers;
+  for (const auto& [name, f] : device.outputs)
+    if (name.rfind("NEXT_", 0) == 0) registers.push_back(name.substr(5));
+  for (const std::string& r : registers) at["CUT_Q_" + r] = false;
+  const auto asynchronous = [&] {
+    for (const std::string& r : registers) {
+      if (equiv_support::Eval(device.outputs.at("AR_" + r), at)) at["CUT_Q_" + r] = false, known[r] = true;
+      else if (equiv_support::Eval(device.outputs.at("AP_" + r), at)) at["CUT_Q_" + r] = true, known[r] = true;
+    }
+  };
+  std::vector<std::string> letters;
+  for (const test_support::SimVector& v : vectors) {
+    for (std::size_t k = 0; k < inputs.size(); ++k) at["P" + std::to_string(inputs[k].pin)] = v.inputs[k] != 0;
+    const std::string clk = "P" + std::to_string(clock.pin);
+    at[clk] = false;
+    asynchronous();
+    if (v.clocked) {
+      std::map<std::string, bool> before;
+      for (const std::string& r : registers) before[r] = equiv_support::Eval(device.outputs.at("CLK_" + r), at);
+      std::map<std::string, bool> next;
+      for (const std::string& r : registers) next[r] = equiv_support::Eval(device.outputs.at("NEXT_" + r), at);
+      at[clk] = true;
+      for (const std::string& r : registers)
+        if (!before[r] && equiv_support::Eval(device.outputs.at("CLK_" + r), at))
+          at["CUT_Q_" + r] = next[r], known[r] = true;
+      asynchronous();
+      at[clk] = false;
+      asynchronous();
+    }
+    std::string row;
+    for (const PinSignal& o : outputs) {
+      const std::string p = std::to_string(o.pin);
+      if (!equiv_support::Eval(device.outputs.at("OE" + p), at)) {
+        row += 'Z';
+        continue;
+      }
+      std::set<std::string> support;
+      equiv_support::Support(device.outputs.at("PIN" + p), support);
+      bool determined = true;
+      for (const std::string& column : support)
+        if (column.rfind("CUT_Q_", 0) == 0 && !known[column.substr(6)]) determined = false;
+      const bool level = equiv_support::Eval(device.outputs.at("PIN" + p), at);
+      row += !determined ? 'X' : (level != o.active_low) ? 'H' : 'L';
+    }
+    letters.push_back(row);
+  }
+  return letters;
+}
+
+}  // namespace drom::cpld::pin_level

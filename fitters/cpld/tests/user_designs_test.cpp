@@ -1,0 +1,225 @@
+// Designs a user writes, compiled by drom for a QZV71xx record as a user would (the
+// compiler runs the fitter), and the fitted device read at its pins without the design
+// (pin_level.hpp): what each pin shows, and what each register stores and when, compared
+// by berkeley-abc with the design's meaning written by hand in pin terms, and by tvax on the
+// same source compiled for a GAL22V10. Every pin the sources name must be where they say.
+//
+// Sources and meanings are written once over pin placeholders ({clk}, {gclr}, {oe1}, {oe2}:
+// the package's global clock 1, global clear and output-enable pins; {1} .. {12}: I/O pins
+// of the package), filled in for each record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/compiled_designs.hpp"
+#include "tests/support/model_against_tvax.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::cpld {
+namespace user_designs_test {
+
+namespace fs = std::filesystem;
+using test_support::read_text;
+
+const char* const kHeader =
+    "PARTNO x; REVISION 1; DATE 2026-12-16; DESIGNER x; COMPANY x; ASSEMBLY x; LOCATION x;\n";
+
+// A device record of each build, the decoder's view of it and the pins the placeholders take.
+struct Record {
+  const char* name;  // the device library's record
+  const DeviceModel& model;
+  const char* package;
+  int clk, gclr, oe1, oe2;
+  std::array<int, 12> io;  // I/O pins that are no JTAG or power-down pin
+};
+const Record& RecordOf(const std::string& name) {
+  static const Record records[] = {
+      {"qzv7180q100", Qzv7180Device(), "PQFP100", 89, 91, 90, 92, {30, 31, 32, 33, 34, 35, 37, 38, 39, 29, 27, 26}},
+      {"qzv7140c84", Qzv7140Device(), "PLCC84", 83, 1, 84, 2, {4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18}},
+      {"qzv7140q100", Qzv7140Device(), "PQFP100", 89, 91, 90, 92, {8, 10, 11, 12, 15, 16, 94, 95, 96, 98, 99, 100}},
+      {"qzv7120c44", Qzv7120Device(), "PLCC44", 43, 1, 44, 2, {4, 5, 6, 8, 9, 12, 14, 16, 17, 18, 19, 20}},
+      {"g22v10", Qzv7120Device(), "", 1, 0, 0, 0, {2, 3, 4, 17, 18, 19, 20, 21, 22, 23, 14, 15}},
+  };
+  for (const Record& r : records)
+    if (name == r.name) return r;
+  throw std::invalid_argument(name);
+}
+
+// The text with its placeholders replaced by the record's pins.
+std::string Pins(const std::string& text, const Record& r) {
+  std::string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const std::size_t end = text.find('}', k);
+    if (text[k] != '{' || end == std::string::npos) {
+      out += text[k];
+      continue;
+    }
+    const std::string key = text.substr(k + 1, end - k - 1);
+    const bool named = key == "clk" || key == "gclr" || key == "oe1" || key == "oe2";
+    if (!named && (key.empty() || key.find_first_not_of("0123456789") != std::string::npos)) {
+      out += text[k];  // a brace of the source language
+      continue;
+    }
+    const int pin = key == "clk"    ? r.clk
+                    : key == "gclr" ? r.gclr
+                    : key == "oe1"  ? r.oe1
+                    : key == "oe2"  ? r.oe2
+                                    : r.io.at(static_cast<std::size_t>(std::stoi(key) - 1));
+    out += std::to_string(pin);
+    k = end;
+  }
+  return out;
+}
+
+// The header statements on one line, as a ".si" begins.
+std::string OneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+class UserDesigns : public test_support::ScratchDirTest {
+ protected:
+  // `body` (with placeholders) as design `name` compiled for `record` in its own directory
+  // (drom -ja: the JEDEC file, the absolute file); the run's console on failure.
+  fs::path Compile(const std::string& record, const std::string& name, const std::string& body) {
+    const fs::path dir = dir_ / (name + "_" + record);
+    fs::create_directories(dir);
+    std::ofstream(dir / (name + ".pld")) << "NAME " << name << ";\n" << kHeader << Pins(body, RecordOf(record));
+    const test_support::ProgramRun run = test_support::drom_run(dir, "ja", record, name + ".pld");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    return dir;
+  }
+  // The fit of `name` in `dir` against `meaning` (with placeholders).
+  pin_level::Device ExpectMeans(const std::string& record, const fs::path& dir, const std::string& name,
+                                const std::string& meaning) {
+    const Record& r = RecordOf(record);
+    const std::string jed = dir / (name + ".jed");
+    const pin_level::Device device =
+        pin_level::ReadDevice(r.model, r.package, fs::exists(jed) ? read_text(jed) : std::string());
+    pin_level::ExpectDeviceMeans(device, Pins(meaning, r), dir / "abc",
+                                 fs::exists(dir / (name + ".fit")) ? read_text(dir / (name + ".fit")) : "");
+    return device;
+  }
+};
+
+// A registered pin declared active low shows the complement of its signal, as on the
+// GAL22V10; the register feeds the signal's own value back. nq: an active-low pin with a
+// true equation, m: an active-high pin with a complemented equation, each with a
+// feedback user of its own polarity.
+TEST_F(UserDesigns, RegisteredActiveLowPinsShowTheirSignalsComplement) {
+  const std::string pins =
+      "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = b;\nPIN {3} = c;\nPIN {4} = !nq;\nPIN {5} = m;\n"
+      "PIN {6} = y;\nPIN {7} = !w;\nnq.d = a & b;\n!m.d = a & b;\ny = nq & c;\nw = m # c;\n";
+  const std::string clocks = "nq.ck = clk;\nm.ck = clk;\n";
+  // nq = a & b is stored, the pin shows !nq; m = !(a & b) shows as it is; y = nq & c;
+  // w = m # c on an active-low pin.
+  const std::string meaning =
+      "PIN{4} = Q{4}\nNEXT{4} = !(P{1} & P{2})\nCLK{4} = P{clk}\n"
+      "PIN{5} = Q{5}\nNEXT{5} = !(P{1} & P{2})\nCLK{5} = P{clk}\n"
+      "PIN{6} = !Q{4} & P{3}\nPIN{7} = !(Q{5} # P{3})\n";
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    SCOPED_TRACE(record);
+    const fs::path dir = Compile(record, "pol", pins + clocks);
+    const pin_level::Device device = ExpectMeans(record, dir, "pol", meaning);
+
+    // The same source on a GAL22V10 (whose clock is pin 1), simulated by tvax, and the
+    // decoded device under the same vectors show the same letters.
+    if (std::string(record) != "qzv7120c44") continue;
+    const fs::path gal = Compile("g22v10", "pol", pins);
+    test_support::DrivenModel drive{"clk", {"a", "b", "c"}, {"!nq", "m", "y", "!w"}, {1, 1, 1}, 9};
+    std::mt19937 random(20261216);
+    const test_support::TvaxLetters tvax =
+        test_support::tvax_letters(gal, "pol", "NAME pol; " + OneLine(kHeader), drive, random, 60);
+    const Record& r = RecordOf(record);
+    const std::vector<std::string> letters = pin_level::SimulatePins(
+        device, {"clk", r.clk}, {{"a", r.io[0]}, {"b", r.io[1]}, {"c", r.io[2]}},
+        {{"nq", r.io[3], true}, {"m", r.io[4]}, {"y", r.io[5]}, {"w", r.io[6], true}}, tvax.vectors);
+    if (tvax.ran) test_support::expect_letters_agree(tvax.letters, letters, "tvax against the decoded device");
+  }
+}
+
+// A register whose clock and reset come from the global pins takes one macrocell: twelve of
+// them with their clock and reset fill twelve of the QZV7120's 32 macrocells, and the pins
+// read back as the shift register the source describes.
+TEST_F(UserDesigns, RegistersWithGlobalClockAndResetTakeOneMacrocellEach) {
+  std::string body = "PIN {clk} = clk;\nPIN {gclr} = rst;\nPIN 21 = din;\n";
+  std::string meaning;
+  for (int k = 1; k <= 12; ++k) {
+    const std::string q = "q" + std::to_string(k), p = "{" + std::to_string(k) + "}";
+    body += "PIN " + p + " = " + q + ";\n" + q + ".d = " + (k == 1 ? "din" : "q" + std::to_string(k - 1)) +
+            ";\n" + q + ".ck = clk;\n" + q + ".ar = rst;\n";
+    meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = " + (k == 1 ? "P21" : "Q{" + std::to_string(k - 1) + "}") +
+               "\nCLK" + p + " = P{clk}\nAR" + p + " = P{gclr}\n";
+  }
+  const fs::path dir = Compile("qzv7120c44", "shift", body);
+  const std::string report = fs::exists(dir / "shift.fit") ? read_text(dir / "shift.fit") : "";
+  EXPECT_NE(report.find("Total Logic cells used \t\t12/32"), std::string::npos) << report;
+  ExpectMeans("qzv7120c44", dir, "shift", meaning);
+}
+
+// Users of one global pin in both polarities: a rising and a falling clock, a reset and an
+// inverted reset, an enable and an inverted enable, and an active-low enable pin; each
+// register and output acts on the polarity its source gives.
+TEST_F(UserDesigns, GlobalPinsServeBothPolarities) {
+  const std::string body =
+      "PIN {clk} = clk;\nPIN {gclr} = rst;\nPIN {oe1} = oe;\nPIN {oe2} = !noe;\nPIN {1} = d;\n"
+      "PIN {2} = q;\nPIN {3} = w;\nPIN {4} = x;\nPIN {5} = y;\nPIN {6} = z;\nPIN {7} = v;\n"
+      "q.d = d;\nq.ck = clk;\nq.ar = rst;\n"
+      "w.d = d;\nw.ck = !clk;\n"
+      "x.d = !d;\nx.ck = clk;\nx.ar = !rst;\n"
+      "y = d;\ny.oe = oe;\nz = !d;\nz.oe = !oe;\nv = d;\nv.oe = noe;\n";
+  const std::string meaning =
+      "PIN{2} = Q{2}\nNEXT{2} = P{1}\nCLK{2} = P{clk}\nAR{2} = P{gclr}\n"
+      "PIN{3} = Q{3}\nNEXT{3} = P{1}\nCLK{3} = !P{clk}\n"
+      "PIN{4} = Q{4}\nNEXT{4} = !P{1}\nCLK{4} = P{clk}\nAR{4} = !P{gclr}\n"
+      "PIN{5} = P{1}\nOE{5} = P{oe1}\nPIN{6} = !P{1}\nOE{6} = !P{oe1}\nPIN{7} = P{1}\nOE{7} = !P{oe2}\n";
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    SCOPED_TRACE(record);
+    ExpectMeans(record, Compile(record, "glob", body), "glob", meaning);
+  }
+}
+
+// XOR synthesis on macrocells of both polarities: an XOR of two terms, of a sum and a term,
+// an XNOR, and an XOR on an active-low pin.
+TEST_F(UserDesigns, XorMacrocellsKeepTheirPolarity) {
+  const std::string body =
+      "PROPERTY QUARN { xor_synthesis on ; };\n"
+      "PIN {1} = a0;\nPIN {2} = a1;\nPIN {3} = a2;\nPIN {4} = a3;\n"
+      "PIN {5} = c1;\nPIN {6} = c2;\nPIN {7} = c3;\nPIN {8} = !c4;\n"
+      "c1 = (a0 & a1) $ (a2 & a3);\nc2 = (a0 # a1) $ (a2 & a3);\nc3 = !((a0 & a1) $ a2);\nc4 = (a0 # a3) $ (a1 & a2);\n";
+  const std::string meaning =
+      "PIN{5} = (P{1} & P{2}) $ (P{3} & P{4})\nPIN{6} = (P{1} # P{2}) $ (P{3} & P{4})\n"
+      "PIN{7} = !((P{1} & P{2}) $ P{3})\nPIN{8} = !((P{1} # P{4}) $ (P{2} & P{3}))\n";
+  for (const char* record : {"qzv7140q100", "qzv7120c44"}) {
+    SCOPED_TRACE(record);
+    ExpectMeans(record, Compile(record, "xr", body), "xr", meaning);
+  }
+}
+
+// A registered output with an enable keeps its state when disabled (its next state reads the
+// register, not the pad), and a bidirectional pin's pad is read through ".io".
+TEST_F(UserDesigns, TriStatePinsKeepTheirStateAndReadTheirPads) {
+  const std::string body =
+      "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = en;\nPIN {3} = r;\nPIN {4} = d0;\nPIN {5} = d1;\n"
+      "PIN {6} = y0;\nPIN {7} = y1;\n"
+      "r.d = a & !r;\nr.ck = clk;\nr.oe = en;\n"
+      "d0 = a;\nd0.oe = en;\ny0 = d0.io & a;\nd1 = !a;\nd1.oe = !en;\ny1 = d1.io # a;\n";
+  const std::string meaning =
+      "PIN{3} = Q{3}\nOE{3} = P{2}\nNEXT{3} = P{1} & !Q{3}\nCLK{3} = P{clk}\n"
+      "PIN{4} = P{1}\nOE{4} = P{2}\nPIN{6} = P{4} & P{1}\n"
+      "PIN{5} = !P{1}\nOE{5} = !P{2}\nPIN{7} = P{5} # P{1}\n";
+  for (const char* record : {"qzv7180q100", "qzv7120c44"}) {
+    SCOPED_TRACE(record);
+    ExpectMeans(record, Compile(record, "tri", body), "tri", meaning);
+  }
+}
+
+}  // namespace user_designs_test
+}  // namespace drom::cpld
