@@ -115,8 +115,11 @@ void DeviceTerms::XorOperands(const std::string& name, const FctTree* on, const 
   if (first != nullptr && first->selector == kAnd && first->sons.count() == 2 &&
       LiteralLeaf(first->sons.at(1).get(), complemented) != nullptr &&
       LiteralLeaf(first->sons.at(2).get(), complemented) != nullptr) {
+    // An operand with a macrocell of its own is fed back as a literal; the others are
+    // programmed in place.
     List<int> locals;
-    for (const VarPtr& var : fct_.Local) locals.add(var->id);
+    for (const VarPtr& var : fct_.Local)
+      if (!Placed(var->name)) locals.add(var->id);
     const auto operand = [&](int position) {
       const FctTree* literal = LiteralLeaf(first->sons.at(position).get(), complemented);
       return KeepNew(model_, FctTreeForVar(run_, fct_, VarOfLiteral(literal), &locals));
