@@ -84,6 +84,19 @@ inline std::string Unescaped(const std::string& word) {
   return name;
 }
 
+// Gives the port its signals: the name itself, or for a bus port the members name_n for n
+// from `first` to `last` (either way), the order of the port's elements.
+inline void SetMembers(ModelPort& port, const std::string& name, int first, int last) {
+  if (!port.bus) {
+    port.members.push_back(name);
+    return;
+  }
+  for (int n = first; first >= last ? n >= last : n <= last; n += first >= last ? -1 : 1) {
+    port.members.push_back(name + "_" + std::to_string(n));
+    port.numbers.push_back(n);
+  }
+}
+
 // The ports of the Verilog model's first module: its input, output and inout declarations
 // ("input [3:0] D;" is D_3 .. D_0).
 inline std::vector<ModelPort> VerilogPorts(const std::string& vo) {
@@ -111,15 +124,7 @@ inline std::vector<ModelPort> VerilogPorts(const std::string& vo) {
     }
     while (!rest.empty() && (rest.back() == ';' || rest.back() == '\r')) rest.pop_back();
     port.text = rest.front() == '\\' ? rest + (rest.back() == ' ' ? "" : " ") : rest;
-    const std::string name = Unescaped(port.text);
-    if (port.bus) {
-      for (int n = high; high >= low ? n >= low : n <= low; n += high >= low ? -1 : 1) {
-        port.members.push_back(name + "_" + std::to_string(n));
-        port.numbers.push_back(n);
-      }
-    } else {
-      port.members.push_back(name);
-    }
+    SetMembers(port, Unescaped(port.text), high, low);
     ports.push_back(port);
   }
   return ports;
@@ -144,19 +149,11 @@ inline std::vector<ModelPort> VhdlPorts(const std::string& vho, const std::strin
     ModelPort port;
     port.input = mode == "in";
     port.text = name;
-    const std::string plain = name.front() == '\\' ? name.substr(1, name.size() - 2) : name;
-    if (type.rfind("std_logic_vector", 0) == 0) {
-      port.bus = true;
-      int a = 0, b = 0;
-      char word[16] = {};
-      std::sscanf(line.c_str() + line.find('(') + 1, "%d %15s %d", &a, word, &b);
-      for (int n = a; a <= b ? n <= b : n >= b; n += a <= b ? 1 : -1) {
-        port.members.push_back(plain + "_" + std::to_string(n));
-        port.numbers.push_back(n);
-      }
-    } else {
-      port.members.push_back(plain);
-    }
+    int first = 0, last = 0;
+    char word[16] = {};
+    port.bus = type.rfind("std_logic_vector", 0) == 0;
+    if (port.bus) std::sscanf(line.c_str() + line.find('(') + 1, "%d %15s %d", &first, word, &last);
+    SetMembers(port, name.front() == '\\' ? name.substr(1, name.size() - 2) : name, first, last);
     ports.push_back(port);
   }
   return ports;
