@@ -1,6 +1,7 @@
 #include "platform/atomic_output.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,28 @@ std::string candidate_name(const std::string& path) {
   return path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
 }
 
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<std::string> leftover_temporary_target(const std::string& name) {
+  constexpr std::string_view suffix = ".part";
+  if (!name.ends_with(suffix)) return std::nullopt;
+  const std::string_view stem = std::string_view(name).substr(0, name.size() - suffix.size());
+  const std::size_t dash = stem.rfind('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::size_t dot = stem.rfind('.', dash);
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  const std::string_view pid_text = stem.substr(dot + 1, dash - dot - 1);
+  if (!all_digits(pid_text) || !all_digits(stem.substr(dash + 1)) || pid_text.size() > 9) return std::nullopt;
+  const long pid = std::stol(std::string(pid_text));
+  if (pid <= 0) return std::nullopt;
+  // A process that runs (ours, or one we may not signal) may still rename its temporary.
+  if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return std::nullopt;
+  return std::string(stem.substr(0, dot));
+}
 
 std::optional<ExclusiveFile> create_exclusive(const std::string& path) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

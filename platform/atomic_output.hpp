@@ -31,6 +31,12 @@ struct ExclusiveFile {
 };
 DROM_PLATFORM_API std::optional<ExclusiveFile> create_exclusive(const std::string& path);
 
+// The file that `name` was the temporary of, when `name` has the form create_exclusive gives
+// its files ("<file>.<pid>-<n>.part") and the process that made it has ended (it was stopped
+// before it could rename or remove it); none for any other name, and for the temporary of a
+// process that still runs.
+DROM_PLATFORM_API std::optional<std::string> leftover_temporary_target(const std::string& name);
+
 // Creates a new empty file at exactly `path`, exclusively: never over an existing name (a
 // dangling link included) and never through a link, with the usual permissions. For names
 // a caller numbers itself (temporary files of a fixed form): it tries the next number when

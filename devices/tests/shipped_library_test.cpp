@@ -237,6 +237,17 @@ TEST(ShippedLibrary, EveryDeviceKeepsTheRulesBetweenItsSections) {
       EXPECT_TRUE(modes.count(1)) << "no HL program";
     }
 
+    // A fitter reads the design as the fitter-form PLA, which spells a pin's feedback from
+    // its pad (".io" in a source) the one way the fitters' PLA readers know it, ".PIN":
+    // otherwise the feedback reaches the fitter as a signal of its own.
+    if (fitter >= 2) {
+      auto texts = r.section(DlSection::PlaExt);
+      std::string io_text = "(none)";
+      for (std::size_t i = 0; i < texts.count() && io_text == "(none)"; ++i)
+        if (texts.entry(i).text(0, 20) == "io") io_text = texts.entry(i).text(20, 20);
+      EXPECT_EQ(io_text, "PIN") << "the name text of io";
+    }
+
     auto ranges = r.section(DlSection::FuseRange);
     for (std::size_t i = 0; i < ranges.count(); ++i) {
       EXPECT_LE(ranges.entry(i).u32(0), ranges.entry(i).u32(4));

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "platform/atomic_output.hpp"
 
 namespace drom::ide {
 
@@ -12,10 +15,17 @@ namespace fs = std::filesystem;
 const std::vector<std::string_view>& design_output_extensions() {
   // Compiler: fuse map, listing, documentation, absolute and simulation files, the macro
   // expansion, the PLA and fitter hand-overs, the download and exchange formats.
-  // Simulator: listing and waveform. Fitters: placement and report files.
+  // Simulator: listing and waveform.
+  // QZV71xx fitters: fitted PLA, report, the two pin files, the EDIF netlist and the SDF,
+  // VHDL and Verilog simulation views. zorn7100: fitted PLAs (".tt3" from its minimizer,
+  // ".tt4" its own), report with its copies (".doc", ".rpt"), error file, placement file,
+  // Verilog timing model. Placement file of the pin back-annotation.
+  // Not on the list: the test vectors (".tmv") and the bus file (".tfi") that the fitters
+  // read, and the source backup (".bak"): the designer's files.
   static const std::vector<std::string_view> table = {
-      "jed", "lst", "doc", "abs", "sim", "mx",  "pla", "tt2", "tt3", "hex", "hl",  "pds",
-      "edf", "pdf", "pof", "prg", "xnf", "qdf", "so",  "wo",  "plc", "ppn", "fit", "rpt"};
+      "jed", "lst", "doc", "abs", "sim", "mx",  "pla", "tt2", "tt3", "hex", "hl",
+      "pds", "edf", "pdf", "pof", "prg", "xnf", "qdf", "so",  "wo",  "fit", "pin",
+      "io",  "edn", "sdo", "vho", "vo",  "tt4", "rpt", "err", "plc", "vt",  "ppn"};
   return table;
 }
 
@@ -46,8 +56,12 @@ std::vector<std::string> delete_design_outputs(const std::string& design_base) {
     const std::string name = entry.path().filename().string();
     if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.')
       continue;
-    const std::string extension = name.substr(stem.size() + 1);
-    if (!is_output_extension(extension)) continue;
+    // An output, or the temporary of one that a stopped run left (its process has ended).
+    std::string extension = name.substr(stem.size() + 1);
+    if (!is_output_extension(extension)) {
+      const std::optional<std::string> target = platform::leftover_temporary_target(extension);
+      if (!target || !is_output_extension(*target)) continue;
+    }
     if (!entry.is_regular_file(error)) continue;
     if (fs::remove(entry.path(), error)) deleted.push_back(name);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Removing a project's earlier outputs before a compilation: only the files that the
 // compiler, the simulator and the fitters write, named "<base>.<extension>" with an
-// extension of their table (compared without regard to case). Sources, backups and any
-// other file of the designer stay.
+// extension of their table (compared without regard to case), and the temporaries of such
+// files that a stopped run left behind. Sources, backups, the files the fitters read and
+// any other file of the designer stay.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -43,12 +43,17 @@ class ConsoleToTempFile {
 
 // Reads the input into the entity "Fct" with the reader's own options; false after
 // "Reading input file failed ...", the error number the reader's (101, 201, 301) or 302.
+// The design counts as read from here on (an abort inside the reader included), unless the
+// reader refused its format (101) or found no file to open (201) before reading anything.
 bool ReadDesign(CpldRun& run, const fitkit::ParamList& params) {
   fitkit::ParamList read_params;
   for (const char* key : {"i", "ifmt", "lib", "c", "ff", "ffsense"})
     fitkit::ParamCopy(run.kit, &params, read_params, key);
   read_params.add(fitkit::ParamNew("d", "Fct"));
+  run.settings.design_read = true;
   if (fitkit::ReadCommand(run.kit, &read_params) == 1) return true;
+  const int error = run.error_number();
+  if (error == fit_error::kUsage || error == fit_error::kInputNotFound) run.settings.design_read = false;
   fitkit::MsgPrint(run.kit, "Reading input file failed ...\n");
   if (run.error_number() == 0) run.error_number() = fit_error::kReadFailed;
   return false;
@@ -102,8 +107,12 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
     run.RunSettings().twoclock.add(*twoclock);
   }
 
+  // The pin file of an earlier fit is an input of the run when it reads it (a netlist reader
+  // always does).
+  const bool pin_file = ParamGet(&params, "pinfile").has_value();
+  if (pin_file || run.settings.edif_input) run.settings.pin_file_path = fitkit::PinFileName(run.kit);
   if (!ReadDesign(run, params)) return nullptr;
-  if (ParamGet(&params, "pinfile") && !run.settings.edif_input) fitkit::PinFileRead(run.kit);
+  if (pin_file && !run.settings.edif_input) fitkit::PinFileRead(run.kit);
   FitStrategyLists(run, params);
   FitStrategyFlags(run, params);
   FitDesignPins(run);

@@ -58,10 +58,10 @@ bool FitDesign(CpldRun& run, fitkit::FctPtr& fct, const std::string& output_base
   // leaves no output of an earlier run of this base to pass for its own result.
   try {
     const bool fitted = FitDesignSteps(run, fct, output_base, preassign_mode);
-    if (!fitted) RemoveRunOutputs(output_base, run.settings.input_path, JedecFileName(run, output_base));
+    if (!fitted) RemoveRunOutputs(output_base, RunInputPaths(run.settings), JedecFileName(run, output_base));
     return fitted;
   } catch (...) {
-    RemoveRunOutputs(output_base, run.settings.input_path, JedecFileName(run, output_base));
+    RemoveRunOutputs(output_base, RunInputPaths(run.settings), JedecFileName(run, output_base));
     throw;
   }
 }

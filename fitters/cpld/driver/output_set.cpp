@@ -3,18 +3,19 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "fitters/cpld/core/cpld_settings.hpp"
 #include "fitters/kit/writers/tt3_text.hpp"
 
 namespace drom::cpld {
 
-bool IsDesignFile(const std::string& path, const std::string& input_path) {
-  if (input_path.empty()) return false;
+bool SameFile(const std::string& path, const std::string& other) {
+  if (other.empty()) return false;
   std::error_code error;
-  return std::filesystem::equivalent(path, input_path, error);
+  return std::filesystem::equivalent(path, other, error);
 }
 
 bool OutputSet::Add(const std::string& path, std::string_view text) {
-  if (IsDesignFile(path, input_path_)) return false;
+  if (SameFile(path, input_path_)) return false;
   auto file = std::make_unique<platform::AtomicOutput>(path);
   if (!file->open() || !file->write(text)) return false;
   files_.push_back(std::move(file));
@@ -42,16 +43,27 @@ std::vector<std::string> RunOutputPaths(const std::string& base, const std::stri
   return paths;
 }
 
-void RemoveRunOutput(const std::string& path, const std::string& input_path) {
+std::vector<std::string> RunInputPaths(const CpldSettings& settings) {
+  std::vector<std::string> inputs;
+  for (const std::string* path : {&settings.input_path, &settings.pin_file_path})
+    if (!path->empty()) inputs.push_back(*path);
+  return inputs;
+}
+
+void RemoveRunOutput(const std::string& path, const std::vector<std::string>& inputs) {
   // Files and links only: a directory or a device of that name is no output of a run.
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
   const bool file = std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
-  if (file && !IsDesignFile(path, input_path)) std::filesystem::remove(path, error);
+  if (!file) return;
+  for (const std::string& input : inputs)
+    if (SameFile(path, input)) return;
+  std::filesystem::remove(path, error);
 }
 
-void RemoveRunOutputs(const std::string& base, const std::string& input_path, const std::string& jedec_path) {
-  for (const std::string& path : RunOutputPaths(base, jedec_path)) RemoveRunOutput(path, input_path);
+void RemoveRunOutputs(const std::string& base, const std::vector<std::string>& inputs,
+                      const std::string& jedec_path) {
+  for (const std::string& path : RunOutputPaths(base, jedec_path)) RemoveRunOutput(path, inputs);
 }
 
 }  // namespace drom::cpld

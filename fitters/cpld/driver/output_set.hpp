@@ -5,7 +5,9 @@
 // made are the temporaries renamed into place. A run that fails leaves none of its own
 // outputs, and its caller removes what earlier runs of the same base left, so that no old
 // file passes for this run's result. The design file the run read is never replaced or
-// removed, whatever its name.
+// removed, whatever its name; nor is any other file the run read (the pin file of an
+// earlier fit that gave its pin assignments) ever removed, though a fit that stands writes
+// its own pin file in its place.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,8 @@
 #include "platform/atomic_output.hpp"
 
 namespace drom::cpld {
+
+struct CpldSettings;
 
 class OutputSet {
  public:
@@ -39,13 +43,18 @@ class OutputSet {
 // name when the run names one (jedec_path, else empty).
 std::vector<std::string> RunOutputPaths(const std::string& base, const std::string& jedec_path = {});
 
-// Removes the file an earlier run left under path, unless it is the design file.
-void RemoveRunOutput(const std::string& path, const std::string& input_path);
-// Removes the files of RunOutputPaths that earlier runs left, except the design file.
-void RemoveRunOutputs(const std::string& base, const std::string& input_path,
+// The files the run read: its design file and the pin file it took its assignments from
+// (each when it has one).
+std::vector<std::string> RunInputPaths(const CpldSettings& settings);
+
+// Removes the file an earlier run left under path, unless it is one of the run's inputs.
+void RemoveRunOutput(const std::string& path, const std::vector<std::string>& inputs);
+// Removes the files of RunOutputPaths that earlier runs left, except the run's inputs.
+void RemoveRunOutputs(const std::string& base, const std::vector<std::string>& inputs,
                       const std::string& jedec_path = {});
 
-// true when path names the design file (the same file, by any name).
-bool IsDesignFile(const std::string& path, const std::string& input_path);
+// true when path and other name the same existing file (by any names); false when other is
+// empty.
+bool SameFile(const std::string& path, const std::string& other);
 
 }  // namespace drom::cpld

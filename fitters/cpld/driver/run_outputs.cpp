@@ -25,7 +25,7 @@ void WritePinFile(CpldRun& run, const std::string& path, const std::string& text
   OutputSet one(run.settings.input_path);
   if (one.Add(path, text) && one.Commit()) return;
   fitkit::MsgPrint(run.kit, "Can not open " + path + " file\n");
-  RemoveRunOutput(path, run.settings.input_path);
+  RemoveRunOutput(path, RunInputPaths(run.settings));
 }
 
 bool SimOutputsSelected(CpldRun& run) {

@@ -6,9 +6,8 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
-#include "fitters/cpld/frame/fit_names.hpp"
-#include "fitters/cpld/jedec/jedec_text.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
+#include "fitters/cpld/jedec/jedec_text.hpp"
 #include "fitters/cpld/report/report_file.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
@@ -26,16 +25,22 @@ void NameFirstBareWords(fitkit::ParamList& params) {
   }
 }
 
-// A failed command leaves no output of an earlier run of its base name: the fit command
-// names the base once it has checked its options; before that the design named on the
-// command line (-o, else -i) gives it. A run that names no design removes nothing.
-void RemoveEarlierOutputs(CpldRun& run, const std::optional<fitkit::ParamList>& params) {
-  const fitkit::ParamList* list = params ? &*params : nullptr;
-  std::string input = run.settings.input_path;
-  if (input.empty()) input = fitkit::ParamGet(list, "i").value_or(std::string());
-  std::string base = run.settings.output_base;
-  if (base.empty()) base = FitStripExt(fitkit::ParamGet(list, "o").value_or(input));
-  if (!base.empty()) RemoveRunOutputs(base, input, base == run.settings.output_base ? JedecFileName(run, base) : "");
+// What a finished command leaves besides the outputs of its fit. A run that never read its
+// design (no option check passed, no file at the input's name) touches no file: its report
+// is dropped and the outputs of an earlier run stay, whatever the run's base. A run that read
+// its design writes its report, and when it fails, no output of an earlier run of its base
+// is left to pass for its result (its inputs excepted).
+void SettleRunFiles(CpldRun& run) {
+  if (!run.settings.design_read) {
+    ReportDiscard(run);
+    return;
+  }
+  // A command that ended before the report's final part (a read that failed, an abort)
+  // still leaves its report, with the lines that say why.
+  ReportClose(run);
+  const std::string& base = run.settings.output_base;
+  if (run.error_number() != fit_error::kFits)
+    RemoveRunOutputs(base, RunInputPaths(run.settings), JedecFileName(run, base));
 }
 
 }  // namespace
@@ -61,6 +66,9 @@ void FitRunCommand(CpldRun& run, const std::string& command, const FitCommandFn&
   bool silent = false;
   bool finished = false;
   const std::size_t console_depth = kit.console_stack.size();
+  // Nothing is read yet: the command names what it reads as it reads it.
+  run.settings.design_read = false;
+  run.settings.pin_file_path.clear();
   fitkit::KitRunCommand(kit, [&] {
     FitParseCommand(run, command, params);
     silent = fitkit::ParamGet(params ? &*params : nullptr, "silent").has_value();
@@ -77,10 +85,7 @@ void FitRunCommand(CpldRun& run, const std::string& command, const FitCommandFn&
     finished = true;
     return fitted;
   });
-  // A command that ended before the report's final part (a read that failed, an abort)
-  // still leaves its report, with the lines that say why.
-  ReportClose(run);
-  if (run.error_number() != fit_error::kFits) RemoveEarlierOutputs(run, params);
+  SettleRunFiles(run);
   // An abort left the error number in place; the times belong to a finished command only.
   if (finished) {
     fitkit::TimerPrint(kit, *kit.console);

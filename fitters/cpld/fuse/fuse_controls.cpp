@@ -1,10 +1,10 @@
 // The controls of a register (clock, reset, set, clock enable, output enable): a global
-// clock line, the global clear or a global OE line for a signal on such a pin or line, a
-// constant code, or a product term of the control's own slot.
+// clock line, the global clear or a global OE line for a signal on such a pin or line when
+// the line reads it in the register's polarity, a constant code, or a product term of the
+// control's own slot.
 #include <string>
 
 #include "fitters/cpld/core/cpld_run.hpp"
-#include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/cpld/fuse/fuse_steps.hpp"
 #include "fitters/cpld/place/place_common.hpp"
 #include "fitters/cpld/place/site_table.hpp"
@@ -25,10 +25,6 @@ using fitkit::McSite;
 
 namespace {
 
-bool FuseCtlSameName(std::string_view a, std::string_view b) {
-  return fitkit::StrEqual(std::string(a).c_str(), std::string(b).c_str()) != 0;
-}
-
 // One control of a gate: its signal, use and phase (for the clock: -1 for a falling edge
 // or a latch transparent low).
 struct FuseCtl {
@@ -37,21 +33,15 @@ struct FuseCtl {
   int phase;
 };
 
-// The index (0-5) of the global OE line whose signal is the name, or -1.
-int FuseOeLineOf(CpldRun& run, std::string_view name) {
-  const int count = static_cast<int>(run.uim.oe_lines.size());
-  for (int k = 0; k < count; ++k) {
-    const UimEntry* line = run.uim.oe_lines[static_cast<std::size_t>(k)].get();
-    if (line != nullptr && !IsNone(line->signal) && !line->signal.empty() &&
-        FuseCtlSameName(line->signal, name))
-      return k;
+// The site reads global OE line `index` in that polarity; false when the line serves the
+// other one (the caller then takes a product term).
+bool FuseUseOeLine(FuseMapContext& ctx, McSite& site, const FuseCtl& ctl, int index, bool inverted) {
+  if (!FuseClaimLine(ctx.run, kLineOe1 + index, inverted)) {
+    ctx.line_conflict = ctl.signal;
+    return false;
   }
-  return -1;
-}
-
-void FuseUseOeLine(CpldRun& run, McSite& site, int index, bool inverted) {
   site.oe_select = kCodeOeLine1 + index;
-  if (inverted) FuseNoteInversion(run, 4 + index);
+  return true;
 }
 
 // The variable `id` as a single product term in a slot of the control's use.
@@ -77,17 +67,20 @@ bool FusePinControl(FuseMapContext& ctx, McSite& site, const Gate& gate, const F
       site.clock_code = code;
       return true;
     }
+    if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseClock) != nullptr)
+      ctx.line_conflict = ctl.signal;
   } else if (ctl.use == kUseReset) {
     if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseReset) != nullptr) {
-      site.reset_code = kCodeGlobalClear;
-      if (gate.resetPhase == -1) FuseNoteInversion(run, 3);
-      return true;
+      if (FuseClaimLine(run, kLineClear, gate.resetPhase == -1)) {
+        site.reset_code = kCodeGlobalClear;
+        return true;
+      }
+      ctx.line_conflict = ctl.signal;
     }
   } else if (ctl.use == kUseOe) {
-    if (const int index = FuseOeLineOf(run, ctl.signal); index >= 0) {
-      FuseUseOeLine(run, site, index, gate.oePhase == -1);
+    if (const int index = FuseOeLineOf(run, ctl.signal);
+        index >= 0 && FuseUseOeLine(ctx, site, ctl, index, gate.oePhase == -1))
       return true;
-    }
   }
   // The literal is complemented for an active-low control; an inverted request turns it
   // once more (a falling edge of a complemented clock is a rising edge of the signal).
@@ -109,10 +102,9 @@ bool FuseEquationControl(FuseMapContext& ctx, McSite& site, const Gate& gate, co
   }
   if (tree->selector == fitkit::kOr) {
     if (ctl.use == kUseOe)
-      if (const int index = FuseOeLineOf(run, ctl.signal); index >= 0) {
-        FuseUseOeLine(run, site, index, gate.oePhase == -1);
+      if (const int index = FuseOeLineOf(run, ctl.signal);
+          index >= 0 && FuseUseOeLine(ctx, site, ctl, index, gate.oePhase == -1))
         return true;
-      }
     return FuseLeafTerm(ctx, site, ctl, ctl.signal, ctl.phase == -1);
   }
   bool under_not = false;
@@ -129,10 +121,9 @@ bool FuseEquationControl(FuseMapContext& ctx, McSite& site, const Gate& gate, co
       const int line_var = fitkit::FctVarIdByName(ctx.fct, line_signal.c_str());
       const bool bare_input = line_var != 0 && fitkit::FctIsInput(ctx.fct, line_var) &&
                               fitkit::AliasFind(line_signal, ctx.fct.Wiring.get()) == 0;
-      if (!bare_input) {
-        FuseUseOeLine(run, site, index, (gate.oePhase == -1) != (via_literal && under_not));
+      if (!bare_input &&
+          FuseUseOeLine(ctx, site, ctl, index, (gate.oePhase == -1) != (via_literal && under_not)))
         return true;
-      }
     }
   }
   if (ctl.use == kUseClock && literal != 0 && fitkit::FctIsOutput(ctx.fct, literal))
@@ -165,57 +156,6 @@ int FuseConstValue(const FctTree* tree) {
   return value < 0 ? -1 : (inverted ? 1 - value : value);
 }
 
-void FuseNoteInversion(CpldRun& run, int flag) {
-  if (flag >= 0 && flag < static_cast<int>(run.fuse.inversion.size()))
-    run.fuse.inversion[static_cast<std::size_t>(flag)] = -1;
-}
-
-int FuseFreeClockLine(FuseMapContext& ctx, int own) {
-  const fitkit::List<int> pins = DevGclkPins(ctx.run);
-  for (int line = 1; line <= 3; ++line) {
-    if (line == own) continue;
-    const int pin_number = ctx.run.fuse.clock_line_pin[static_cast<std::size_t>(line - 1)];
-    const int pin = pin_number >= 1 && pin_number <= pins.count() ? pins.at(pin_number) : 0;
-    bool carries = false;
-    for (const McSite* site : ctx.global_sites) carries = carries || (pin != 0 && site->pin == pin);
-    if (!carries) return line;
-  }
-  return 0;
-}
-
-int FuseMoveClock(FuseMapContext& ctx, int pin) {
-  const int found = FuseFreeClockLine(ctx, pin);
-  int line = 1;
-  if (pin == 1) line = found == 2 ? 2 : 3;
-  if (pin == 2) line = found != 0 ? 3 : 1;
-  if (pin == 3) line = found != 0 ? 2 : 1;
-  ctx.run.fuse.clock_line_pin[static_cast<std::size_t>(line - 1)] = pin;
-  return line;
-}
-
-int FuseClockLine(FuseMapContext& ctx, const Gate& gate, std::string_view signal, bool inverted) {
-  const McSite* global = GlobalSiteOfKind(ctx.run, ctx.global_sites, signal, kUseClock);
-  if (global == nullptr) return 0;
-  const fitkit::List<int> pins = DevGclkPins(ctx.run);
-  int position = 0;
-  for (int k = 1; k <= pins.count(); ++k)
-    if (pins.at(k) == global->pin) position = k;
-  if (position == 0) return 0;
-  int kind = gate.clockKind;
-  if (inverted && kind == fitkit::kClockRECK) kind = fitkit::kClockFECK;
-  if (inverted && kind == fitkit::kClockL1) kind = fitkit::kClockL0;
-  const bool falling = kind == fitkit::kClockFECK || kind == fitkit::kClockL0;
-  int line = position;
-  const bool used_inverted =
-      inverted || gate.clockKind == fitkit::kClockFECK || gate.clockKind == fitkit::kClockL0;
-  bool twoclock = false;
-  for (const std::string& name : ctx.run.RunSettings().twoclock)
-    twoclock = twoclock || FuseCtlSameName(name, signal);
-  if (used_inverted && twoclock) line = FuseMoveClock(ctx, position);
-  if (falling) FuseNoteInversion(ctx.run, line - 1);
-  return kCodeClockLine1 + line - 1;
-}
-
 bool FuseGateControls(FuseMapContext& ctx, McSite& site, const Gate& gate) {
   const int clock_phase = gate.clockKind == fitkit::kClockFECK || gate.clockKind == fitkit::kClockL0 ? -1 : 1;
   const FuseCtl controls[] = {{gate.clock, kUseClock, clock_phase},
@@ -223,9 +163,15 @@ bool FuseGateControls(FuseMapContext& ctx, McSite& site, const Gate& gate) {
                               {gate.preset, kUseSet, gate.presetPhase},
                               {gate.enable, kUseClockEnable, gate.enablePhase},
                               {gate.oe, kUseOe, gate.oePhase}};
+  ctx.line_conflict.clear();
   for (const FuseCtl& ctl : controls) {
     if (ctl.signal.empty() || IsNone(ctl.signal)) continue;
-    if (!FuseControl(ctx, site, gate, ctl)) return false;
+    if (FuseControl(ctx, site, gate, ctl)) continue;
+    if (!ctx.line_conflict.empty())
+      FitReport(ctx.run,
+                "ERROR : " + ctx.line_conflict + " is read both true and inverted: its global line serves " +
+                    "the other polarity and register " + gate.nameB + " cannot take a product term for it\n");
+    return false;
   }
   return true;
 }

@@ -32,12 +32,12 @@ bool FuseSetGlobalConfig(CpldRun& run) {
     const char* selection = FusePinSelection(state.clock_line_pin[static_cast<std::size_t>(line - 1)]);
     g[at] = selection[0];
     g[at + 1] = selection[1];
-    g[at + 2] = state.inversion[static_cast<std::size_t>(line - 1)] == -1 ? '1' : '0';
+    g[at + 2] = state.line_polarity[static_cast<std::size_t>(line - 1)] == -1 ? '1' : '0';
   }
-  g[37] = bit(state.inversion[3] == -1);
+  g[37] = bit(state.line_polarity[3] == -1);
   for (int line = 6; line >= 1; --line)
     g[static_cast<std::size_t>(38 + 6 - line)] =
-        bit(state.inversion[static_cast<std::size_t>(3 + line)] == -1);
+        bit(state.line_polarity[static_cast<std::size_t>(3 + line)] == -1);
   g[44] = bit(s.pd2);
   g[45] = bit(s.pd1);
   g[46] = bit(s.pin_keep);

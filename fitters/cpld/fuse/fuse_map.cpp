@@ -19,7 +19,7 @@ bool FuseMap(CpldRun& run, const fitkit::Fct& fct) {
   const std::vector<fitkit::List<fitkit::McSite*>> groups = BlockGroupsBuild(run);
   FuseMapContext ctx{run, fct, layout, GlobalSitesBuild(run)};
   FuseMapCreate(run, layout);
-  run.fuse.inversion.fill(1);
+  FuseGlobalLinesPlan(ctx);
   for (const auto& group : groups)
     for (fitkit::McSite* site : group)
       if (!FuseSiteAssign(ctx, *site)) return false;

@@ -28,11 +28,15 @@ struct FuseArray {
 struct FuseState {
   FuseArray fuses;
   bool created = false;
-  // Inversion flags, 1 or -1: global clock lines 1-3 (0-2), the global clear (3), global OE
-  // lines 1-6 (4-9). Reset to 1 by each fuse map.
-  std::array<int, 10> inversion{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  // The clock pin each global clock line selects (1, 2 or 3); not reset by the fuse map.
+  // The polarity each global line reads its pin in: 0 no user yet, 1 true, -1 inverted;
+  // global clock lines 1-3 (0-2), the global clear (3), global OE lines 1-6 (4-9). A line
+  // has one inversion bit, so its first user fixes it and a user of the other polarity
+  // needs another line or a product term. Reset by each fuse map.
+  std::array<int, 10> line_polarity{};
+  // The clock pin each global clock line selects (1, 2 or 3) and the signal it carries
+  // ("" for a line no register uses). Reset by each fuse map.
   std::array<int, 3> clock_line_pin{1, 2, 3};
+  std::array<std::string, 3> clock_line_signal;
 };
 
 }  // namespace drom::cpld

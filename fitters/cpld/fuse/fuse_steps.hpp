@@ -42,6 +42,10 @@ struct FuseMapContext {
   const fitkit::Fct& fct;
   const FuseLayout& layout;
   fitkit::List<const fitkit::McSite*> global_sites;  // GlobalSitesBuild
+  // A control of the gate being resolved whose global line serves the other polarity, so
+  // that it took a product term: named in the report when the gate's controls then do not
+  // fit its product terms.
+  std::string line_conflict = {};
 };
 
 // Sets character `index` of `row` to '0'. An index the row does not have writes nothing: it
@@ -77,15 +81,24 @@ bool FuseXorTerms(FuseMapContext& ctx, const fitkit::SingleFct& eq, fitkit::McSi
 
 // The five controls of a register gate: clock, reset, set, clock enable, output enable.
 bool FuseGateControls(FuseMapContext& ctx, fitkit::McSite& site, const fitkit::Gate& gate);
-// The global clock line code (8-10) of a clock on a global clock pin, the line moved for an
-// inverted twoclock signal; 0 when the signal is on no global clock pin.
+
+// Global lines. Indexes of FuseState::line_polarity: clock lines 1-3 at 0-2, the clear at
+// 3, OE lines 1-6 at 4-9.
+inline constexpr int kLineClear = 3, kLineOe1 = 4;
+// Gives the global lines the polarities the pin assignment planned for them
+// (run.place.global_lines): each clock signal's own line to its true polarity when the
+// lines serve that, else to the inverted one, and its other polarity to the first free
+// line; the clear and each OE line to their signal's polarity. Unplanned lines start free.
+void FuseGlobalLinesPlan(FuseMapContext& ctx);
+// The line reads its pin in that polarity: true when it already did or had no user (it now
+// has), false when it serves the other polarity.
+bool FuseClaimLine(CpldRun& run, int line, bool inverted);
+// The global clock line code (8-10) for a clock on a global clock pin read in that
+// polarity (`inverted` turns the gate's edge): the line that carries it, else a free line;
+// 0 when the signal is on no global clock pin or no line is left for it.
 int FuseClockLine(FuseMapContext& ctx, const fitkit::Gate& gate, std::string_view signal, bool inverted);
-// The first line 1-3 other than `own` whose clock pin carries no global signal, or 0.
-int FuseFreeClockLine(FuseMapContext& ctx, int own);
-// Moves clock pin `pin` (1-3) to another line; the new line (1-3).
-int FuseMoveClock(FuseMapContext& ctx, int pin);
-// Marks a global resource (0-2 clock lines, 3 the clear, 4-9 OE lines) used inverted.
-void FuseNoteInversion(CpldRun& run, int flag);
+// The index (0-5) of the global OE line whose signal is the name, or -1.
+int FuseOeLineOf(CpldRun& run, std::string_view name);
 
 // The value (0 or 1) of a constant tree, NOTs and single-son ANDs and ORs looked through;
 // -1 for a tree that is no constant.

@@ -1,5 +1,8 @@
 // The dedicated global pins: global clocks, the global clear and the output-enable pins,
 // given to the register controls that are design inputs, those that must be global first.
+// Each pin's signal gets the global lines of the polarities it is read in, as far as lines
+// are left: a clock read both ways takes two of the three clock lines; the clear and an OE
+// line serve one polarity and the registers that read the other take a product term.
 #include <string>
 #include <vector>
 
@@ -20,7 +23,6 @@ using namespace fitkit;
 
 namespace {
 
-inline constexpr int kTakeClock = 3, kTakeClear = 4, kTakeOe = 6;
 inline constexpr int kMaxClocks = 3, kMaxClears = 1, kMaxOes = 5;
 
 bool PinListHas(const List<int>& pins, int pin) {
@@ -38,20 +40,32 @@ bool NameListHas(const List<std::string>& names, const std::string& name) {
 // The site takes the signal; an output enable also needs a free global OE line.
 bool SiteTake(CpldRun& run, McSite& site, const std::string& name, int kind) {
   site.pin_signal = name;
-  if (kind == kTakeOe && !UimAssignGlobalSource(run, site)) {
+  if (kind == kGlobalOe && !UimAssignGlobalSource(run, site)) {
     site.pin_signal = std::string(kNone);
     return false;
   }
   return true;
 }
 
-// One kind of global pin: its pins, the most the device has, and how many are taken.
+// One kind of global pin: its pins, the most lines the device has, and how many are taken.
 struct GlobalKind {
   int kind;
   List<int> pins;
   int limit;
   int taken = 0;
 };
+
+// The signal on its global pin gets the lines of the polarities the design reads it in:
+// a clock as many as are left, the clear and an OE pin the one line of the pin. `counted`
+// lines are taken whatever the polarities (the twoclock option reserves two).
+void GlobalLinesGive(CpldRun& run, const Fct& fct, const std::string& name, GlobalKind& global, int counted) {
+  const std::vector<bool> polarities = ControlPolarities(fct, name, global.kind);
+  int lines = global.kind == kGlobalClock ? global.limit - global.taken : 1;
+  if (lines > static_cast<int>(polarities.size())) lines = static_cast<int>(polarities.size());
+  for (int k = 0; k < lines; ++k)
+    run.place.global_lines.push_back({name, global.kind, polarities[static_cast<std::size_t>(k)]});
+  global.taken += lines > counted ? lines : counted;
+}
 
 // The first sweep takes the signals that must be global (every signal when no signal
 // must), the second the others.
@@ -68,7 +82,7 @@ bool GlobalInputTake(CpldRun& run, const Fct& fct, const std::string& name, Glob
   if (sweep == Sweep::RequiredOnly && !required && !run.prep.required_global.empty()) return true;
   if (GlobalPinTake(run, name, global.kind, global.pins)) {
     run.place.global_pins.add(name);
-    ++global.taken;
+    GlobalLinesGive(run, fct, name, global, 1);
     return true;
   }
   if (sweep == Sweep::All || !required || !required_fails) return true;
@@ -100,19 +114,20 @@ bool GlobalPinTake(CpldRun& run, const std::string& name, int kind, const List<i
 
 bool GlobalPinsAssign(CpldRun& run, const Fct& fct) {
   run.place.global_pins = List<std::string>();
-  GlobalKind clocks{kTakeClock, DevGclkPins(run), kMaxClocks};
-  GlobalKind clears{kTakeClear, DevGclrPins(run), kMaxClears};
-  GlobalKind oes{kTakeOe, DevOePins(run), kMaxOes};
+  run.place.global_lines.clear();
+  GlobalKind clocks{kGlobalClock, DevGclkPins(run), kMaxClocks};
+  GlobalKind clears{kGlobalClear, DevGclrPins(run), kMaxClears};
+  GlobalKind oes{kGlobalOe, DevOePins(run), kMaxOes};
 
   // A clock the user gave two clock slots takes one pin and counts twice.
   const List<std::string>& twoclock = run.RunSettings().twoclock;
   if (!twoclock.empty() && VarFromNameInList(&fct.In, twoclock.at(1)) != nullptr) {
-    if (!GlobalPinTake(run, twoclock.at(1), kTakeClock, clocks.pins)) {
+    if (!GlobalPinTake(run, twoclock.at(1), kGlobalClock, clocks.pins)) {
       run.error_number() = fit_error::kReadFailed;
       return false;
     }
     run.place.global_pins.add(twoclock.at(1));
-    clocks.taken = 2;
+    GlobalLinesGive(run, fct, twoclock.at(1), clocks, 2);
   }
 
   if (fct.Wiring == nullptr) return true;

@@ -3,6 +3,8 @@
 // signals that can or must use them, global-fold latches, the Global_OE nodes, and the fast
 // input-latch pairs.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fitters/kit/core/list.hpp"
 #include "fitters/kit/fct/fct.hpp"
@@ -11,10 +13,26 @@ namespace drom::cpld {
 
 struct CpldRun;
 
+// The kinds of global pins and lines: global clock, global clear, output enable.
+inline constexpr int kGlobalClock = 3, kGlobalClear = 4, kGlobalOe = 6;
+
 // Gives the global pins; false when a required global signal cannot get one (error 302 set).
 bool GlobalPinsAssign(CpldRun& run, const fitkit::Fct& fct);
 // Places one signal on a free pin of the kind (3 clock, 4 clear, 6 output enable).
 bool GlobalPinTake(CpldRun& run, const std::string& name, int kind, const fitkit::List<int>& pins);
+
+// The gate reads its control of the kind inverted (a clock: on the falling edge, or a latch
+// open while low).
+bool ControlReadInverted(const fitkit::Gate& gate, int kind);
+// The polarities (true: inverted) in which the registers, latches and tri-state drivers read
+// the signal as a control of the kind, in the order lines serve them: first the polarity of
+// the first gate that cannot take a product term for it (a clock beside a clock enable, an
+// output enable beside a set), else of the first gate; then the other one when some gate
+// reads it. Empty when no gate reads it.
+std::vector<bool> ControlPolarities(const fitkit::Fct& fct, const std::string& name, int kind);
+// A global line of the pass serves the signal as a control of the kind in that polarity
+// (run.place.global_lines, filled by GlobalPinsAssign).
+bool GlobalLineServes(CpldRun& run, std::string_view name, int kind, bool inverted);
 
 // Turns the global-fold nodes into latches where the device needs it.
 void GlobalFoldPrepare(CpldRun& run, fitkit::Fct& fct);

@@ -1,10 +1,12 @@
 // The product terms a register's controls take in its macrocell: a control that a global
 // pin or a global OE line serves, or a constant, takes none; any other takes one term and
-// brings its signals into the block.
+// brings its signals into the block. A global pin serves only the polarities its lines read
+// it in: a register that reads the pin the other way takes a term.
 #include <string>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_pins.hpp"
+#include "fitters/cpld/globals/global_resources.hpp"
 #include "fitters/cpld/globals/preassign.hpp"
 #include "fitters/cpld/place/resource_count.hpp"
 #include "fitters/cpld/place/site_table.hpp"
@@ -24,7 +26,8 @@ using namespace fitkit;
 namespace {
 
 // The control kinds of the count: the first three may be served by global resources.
-constexpr int kClockControl = 3, kResetControl = 4, kOeControl = 6, kSetControl = 5, kEnableControl = 7;
+constexpr int kClockControl = kGlobalClock, kResetControl = kGlobalClear, kOeControl = kGlobalOe,
+              kSetControl = 5, kEnableControl = 7;
 
 bool SameName(const std::string& a, const std::string& b) { return StrEqual(a.c_str(), b.c_str()) != 0; }
 
@@ -57,13 +60,16 @@ bool PreassignedToGlobalClock(CpldRun& run, const std::string& pin_name) {
   return assignment != nullptr && OnPinList(DevGclkPins(run), assignment->pin);
 }
 
-int ControlTest(CpldRun& run, const Fct& fct, List<int>& inputs, const std::string& name, int kind) {
+int ControlTest(CpldRun& run, const Fct& fct, List<int>& inputs, const Gate& gate, const std::string& name,
+                int kind) {
   if (name.empty()) return 0;
   const bool global_capable = kind == kClockControl || kind == kResetControl || kind == kOeControl;
   const int id = FctVarIdByName(fct, name.c_str());
   if (id == 0) return 0;
   if (FctIsInput(fct, id)) {
-    if (global_capable && OnGlobalPinList(run, name) && PlacedOnGlobalPin(run, name, kind)) return 0;
+    if (global_capable && OnGlobalPinList(run, name) && PlacedOnGlobalPin(run, name, kind) &&
+        GlobalLineServes(run, name, kind, ControlReadInverted(gate, kind)))
+      return 0;
     ListAddUnique(inputs, id, PtrEqual);
     return 1;
   }
@@ -98,11 +104,11 @@ int ControlTest(CpldRun& run, const Fct& fct, List<int>& inputs, const std::stri
 int ControlTermCount(CpldRun& run, const Fct& fct, List<int>& inputs, const std::string& signal) {
   const Gate* gate = WiringFindGateByInput(run.kit, fct, signal);
   if (gate == nullptr) return 0;
-  return ControlTest(run, fct, inputs, gate->clock, kClockControl) +
-         ControlTest(run, fct, inputs, gate->reset, kResetControl) +
-         ControlTest(run, fct, inputs, gate->oe, kOeControl) +
-         ControlTest(run, fct, inputs, gate->preset, kSetControl) +
-         ControlTest(run, fct, inputs, gate->enable, kEnableControl);
+  return ControlTest(run, fct, inputs, *gate, gate->clock, kClockControl) +
+         ControlTest(run, fct, inputs, *gate, gate->reset, kResetControl) +
+         ControlTest(run, fct, inputs, *gate, gate->oe, kOeControl) +
+         ControlTest(run, fct, inputs, *gate, gate->preset, kSetControl) +
+         ControlTest(run, fct, inputs, *gate, gate->enable, kEnableControl);
 }
 
 }  // namespace drom::cpld

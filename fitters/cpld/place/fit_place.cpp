@@ -26,13 +26,15 @@ int Failed(CpldRun& run, int state, int error) {
   return state;
 }
 
-// A new pass starts from empty block lists, global-pin list and fast input-latch pairs.
+// A new pass starts from empty block lists, global-pin and global-line lists and fast
+// input-latch pairs.
 void PassStateReset(CpldRun& run) {
   const auto blocks = static_cast<std::size_t>(run.device.params.block_count);
   PlaceState& place = run.place;
   place.block_inputs.assign(blocks, {});
   place.block_placed.assign(blocks, {});
   place.global_pins = {};
+  place.global_lines = {};
   place.fast_inlatch = {};
   place.placed_inputs = {};
 }

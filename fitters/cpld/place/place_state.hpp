@@ -23,6 +23,15 @@ struct FastInlatchPair {
   int reg = 0;    // variable Id of the register's data-input equation
 };
 
+// One polarity of a global pin's signal that a global line serves: a clock line, the global
+// clear or a global OE line reads its pin one way, so a register that reads the signal the
+// other way takes a product term instead (a clock may have a second line for it).
+struct GlobalLineUse {
+  std::string signal;
+  int kind = 0;           // 3 clock, 4 clear, 6 output enable
+  bool inverted = false;  // the line reads the pin inverted
+};
+
 struct PlaceState {
   // For each block, the variable Ids that must enter it through its UIM.
   std::vector<fitkit::List<int>> block_inputs;
@@ -33,6 +42,8 @@ struct PlaceState {
   fitkit::List<fitkit::SingleFct*> deferred;
   // Names of the signals placed on global pins or routed as global output enables.
   fitkit::List<std::string> global_pins;
+  // The polarities of the signals on global pins that their global lines serve.
+  std::vector<GlobalLineUse> global_lines;
   // The fast input-latch pairs of the pass.
   fitkit::List<FastInlatchPair> fast_inlatch;
   // The inputs the input-pin placement put on ordinary pins, in placement order (the

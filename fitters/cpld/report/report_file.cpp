@@ -63,4 +63,12 @@ void ReportClose(CpldRun& run) {
   if (!file->commit()) ReportCannotOpen(run, file->path());
 }
 
+void ReportDiscard(CpldRun& run) {
+  ReportFile& report = run.report_file;
+  if (!report.file) return;
+  if (run.host.Report().stream == &report.text) run.host.Report().stream = nullptr;
+  report.file.reset();
+  report.text.str({});
+}
+
 }  // namespace drom::cpld

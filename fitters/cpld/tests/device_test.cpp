@@ -626,7 +626,7 @@ TEST(DeviceRecords, CompileReadAndMatchTheFittersTables) {
     for (auto it = std::sregex_iterator(record.begin(), record.end(), text_entry);
          it != std::sregex_iterator(); ++it, ++texts)
       EXPECT_NE(fitkit::Tt2DotExtCode(kit, "." + (*it)[1].str()), 0) << (*it)[1];
-    EXPECT_EQ(texts, 16);
+    EXPECT_EQ(texts, 17);
 
     // A register design on macrocell pins of the package, its clock on global clock 1.
     const DedicatedPins& d = package->dedicated;

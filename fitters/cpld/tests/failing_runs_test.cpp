@@ -1,7 +1,10 @@
 // Failing runs of the whole fitter, in process (FitMain with the real fit command on a
 // CpldRun, in a scratch directory that is also the temporary directory): each ends with a
-// non-zero exit code and its message, leaves no temporary file, and leaves no ".jed",
-// ".tt3", ".pin" or ".io" of its base name, also none that an earlier run wrote.
+// non-zero exit code and its message and leaves no temporary file. A run that read its
+// design leaves no ".jed", ".tt3", ".pin" or ".io" of its base name, also none
+// that an earlier run wrote, except a file it read (the pin file of -strategy pinfile). A run
+// that never read its design (a usage error, a mistyped input name) touches no file: every
+// file of an earlier run stays as it was, its report included.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -21,6 +24,7 @@
 #include "fitters/cpld/driver/fit_stages.hpp"
 #include "fitters/cpld/frame/fit_main.hpp"
 #include "fitters/cpld/tests/saved_signals.hpp"
+#include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::cpld {
@@ -73,8 +77,9 @@ struct Case {
   const char* design;              // written as d.tt2 when not null
   int code;
   const char* message;
-  bool names_design = true;  // false: the run names no design, so no earlier output is its
-  bool interrupt = false;    // SIGINT raised during the first placement pass
+  bool reads_design = true;     // false: the run never reads its design
+  bool interrupt = false;       // SIGINT raised during the first placement pass
+  const char* input = nullptr;  // an earlier output that the run reads, so keeps
 };
 
 // A placement pass that takes a Ctrl-C while it runs (and fails, as the unbuilt one does).
@@ -102,7 +107,7 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
   unsetenv("FITTERDIR");
   if (c.design != nullptr) std::ofstream(dir.path() / "d.tt2") << c.design;
   // Outputs of an earlier run of the same base, and of another base.
-  for (const char* ext : {".jed", ".tt3", ".pin", ".io"}) {
+  for (const char* ext : {".jed", ".tt3", ".pin", ".io", ".fit"}) {
     std::ofstream(dir.path() / (std::string("d") + ext)) << "earlier\n";
     std::ofstream(dir.path() / (std::string("other") + ext)) << "other\n";
   }
@@ -128,11 +133,16 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
   EXPECT_NE(console.str().find(c.message), std::string::npos) << console.str();
   EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
   for (const char* ext : {".jed", ".tt3", ".pin", ".io"}) {
-    EXPECT_EQ(fs::exists(dir.path() / (std::string("d") + ext)), !c.names_design) << ext;
-    EXPECT_TRUE(fs::exists(dir.path() / (std::string("other") + ext))) << ext;
+    const std::string name = std::string("d") + ext;
+    const bool stays = !c.reads_design || (c.input != nullptr && name == c.input);
+    EXPECT_EQ(fs::exists(dir.path() / name), stays) << name;
+    if (stays) EXPECT_EQ(test_support::read_text(dir.path() / name), "earlier\n") << name;
+    EXPECT_EQ(test_support::read_text(dir.path() / ("other" + std::string(ext))), "other\n") << ext;
   }
+  // A run that never read its design leaves the earlier report as it was.
+  if (!c.reads_design) EXPECT_EQ(test_support::read_text(dir.path() / "d.fit"), "earlier\n");
   if (c.design != nullptr) {
-    EXPECT_TRUE(fs::exists(dir.path() / "d.tt2"));
+    EXPECT_EQ(test_support::read_text(dir.path() / "d.tt2"), c.design);
   }
 }
 
@@ -147,8 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
              {"d.tt2", "-crit", "fast"},
              kCounter,
              fit_error::kUsage,
-             "allowed values for -crit are AREA/SPEED/SPEED_AREA/AREA_SPEED"},
-        Case{"MissingInput", {"d.tt2"}, nullptr, fit_error::kInputNotFound, "Error - File not found : d.tt2"},
+             "allowed values for -crit are AREA/SPEED/SPEED_AREA/AREA_SPEED",
+             false},
+        // The design's name mistyped: its base is that of the earlier fit, whose files stay.
+        Case{"MistypedInput",
+             {"-i", "d.tt", "-dev", "P7180Q100"},
+             kCounter,
+             fit_error::kInputNotFound,
+             "Error - File not found : d.tt\n",
+             false},
         Case{"UnreadableInput",
              {"d.tt2"},
              ".i 2\n.o 1\n.p 1\n1 1\n.e\n",
@@ -168,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
              fit_error::kRegisters,
              "# ERROR : Design has 129 flip flop, latch or tristate."},
         Case{"NoPlacement", {"d.tt2"}, kCounter, fit_error::kPlacement, " Design does not fit \n"},
+        // The pin file of the earlier fit is an input of this run.
+        Case{"NoPlacementWithThePinFile",
+             {"d.tt2", "-strategy", "pinfile", "d.pin", "-preassign", "keep"},
+             kCounter,
+             fit_error::kPlacement,
+             " Design does not fit \n",
+             true,
+             false,
+             "d.pin"},
         Case{"Interrupted",
              {"d.tt2"},
              kCounter,

@@ -254,5 +254,72 @@ TEST_F(FitDecode, PinFileRefitKeepsThePinsInEveryBuild) {
   }
 }
 
+// A bidirectional pin read through its pad: d0 drives a while en enables it, and y and z read
+// the level at d0's pad, whoever drives it (the source's "d0.io", the PLA's "d0.PIN"). The
+// design as the compiler hands it over (compiled for the QZV7180) and as another tool writes
+// it are fitted, and the decoded device is compared with the behaviour written here by hand:
+// y and z follow the pad, not the macrocell's logic and no other pin.
+TEST_F(FitDecode, PinFeedbackReadsThePad) {
+  const std::string source =
+      "NAME bidir; PARTNO X; REVISION 1; DATE 2026; DESIGNER DROM; COMPANY DROM; ASSEMBLY none;\n"
+      "LOCATION none; DEVICE qzv7180q100;\n"
+      "PIN 30 = a;\nPIN 29 = b;\nPIN 31 = en;\nPIN 34 = d0;\nPIN 37 = y;\nPIN 35 = z;\n"
+      "d0.oe = en;\nd0 = a;\ny = d0.io # b;\nz = d0.io & b;\n";
+  const std::string pla =
+      "#$ TOOL DROM\n#$ PINS 6 a:30 b:29 d0:34 en:31 y:37 z:35\n.i 4\n.o 4\n.ilb a b d0.PIN en\n"
+      ".ob d0 d0.OE y z\n.p 5\n1--- 1000\n---1 0100\n--1- 0010\n-1-- 0010\n-11- 0001\n.e\n";
+  std::ofstream(dir_ / "bidir.pld") << source;
+  const test_support::ProgramRun compiled = test_support::drom_run(dir_, "b", "qzv7180q100", "bidir.pld");
+  ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+
+  using equiv_support::Column;
+  using equiv_support::Constant;
+  using equiv_support::Fn;
+  using equiv_support::Op;
+  const std::vector<std::pair<std::string, Fn>> expected = {
+      {"NEXT_D0", Column("A")},
+      {"OE_D0", Column("EN")},
+      {"CLK_D0", Constant(false)},
+      {"AR_D0", Constant(false)},
+      {"AP_D0", Constant(false)},
+      {"OBS_Y", Op('+', Column("PAD_D0"), Column("B"))},
+      {"OBS_Z", Op('*', Column("PAD_D0"), Column("B"))},
+  };
+  // d0 is a tri-state driver whose pin reads the pad; every other name is its own column.
+  fuse_decoder::Naming naming;
+  naming.gate_of = [](const std::string& name) { return equiv_support::Upper(name) == "D0" ? "D0" : ""; };
+  naming.column = [](const std::string& name) {
+    return equiv_support::Upper(name) == "D0" ? Column("PAD_D0") : Column(name);
+  };
+
+  const Build& build = BuildAt(0);
+  for (const auto& [name, tt2] :
+       {std::pair<std::string, std::string>{"compiled .io", test_support::read_text(dir_ / "bidir.tt2")},
+        {"written .PIN", pla}}) {
+    SCOPED_TRACE(name);
+    const FitFiles f = Fit(build, tt2, dir_, "p");
+    ASSERT_EQ(f.code, 0) << f.console;
+    const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
+    fuse_decoder::FuseDecoder decoder(*fuse_decoder::BuildOf(build.model.number), build.model,
+                                      *fuse_decoder::PackageOf(build.model, build.package), fuses,
+                                      fuse_decoder::ReadPinFile(f.pin), naming);
+    std::map<std::string, Fn> decoded = decoder.Outputs();
+    std::string text;
+    for (const auto& [output, fn] : decoded) text += output + " = " + equiv_support::FnText(fn) + "\n";
+    std::vector<std::pair<std::string, Fn>> mine;
+    std::set<std::string> inputs = {"A", "B", "EN", "PAD_D0"};
+    for (const auto& [output, fn] : expected) {
+      const auto it = decoded.find(output);
+      ASSERT_NE(it, decoded.end()) << output << " is not decoded\n" << text;
+      mine.emplace_back(output, it->second);
+      equiv_support::Support(it->second, inputs);
+    }
+    const int same = equiv_support::SameBlif(equiv_support::FunctionsBlif(inputs, mine, {}),
+                                             equiv_support::FunctionsBlif(inputs, expected, {}), dir_);
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << text << f.pin;
+  }
+}
+
 }  // namespace fit_decode_test
 }  // namespace drom::cpld

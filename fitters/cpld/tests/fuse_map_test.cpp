@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "fitters/cpld/devices/fuse_layout.hpp"
 #include "fitters/cpld/driver/pass_loop.hpp"
 #include "fitters/cpld/fuse/fuse_steps.hpp"
+#include "fitters/cpld/globals/global_resources.hpp"
 #include "fitters/cpld/jedec/jedec_text.hpp"
 #include "fitters/cpld/place/placement_stage.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
@@ -416,6 +419,145 @@ TEST(FuseMapTerms, BadFoldbackFormAndAVariableNotRouted) {
   EXPECT_FALSE(FuseSiteAssign(ctx, site));
   EXPECT_EQ(r.report.str(), "ERROR : Variable d not routed on the block 2\n");
   EXPECT_EQ(r.run.error_number(), fit_error::kUimVariable);
+}
+
+// Registers A and B on the data inputs a and b; each case gives them their controls. The
+// package is the PQFP100: clock pins 89, 92, 87, clear pin 91, first OE pin 90.
+const char* const kTwoRegisters =
+    "#$ TOOL DROM\n#$ PINS 7 a b clk e r A B\n.i 5\n.o 4\n.ilb a b clk e r\n.ob A.D A.C B.D B.C\n.p 3\n"
+    "1---- 1000\n-1--- 0010\n--1-- 0101\n.e\n";
+
+struct LineCase {
+  const char* what;
+  std::vector<GlobalLineUse> planned;  // what the pin assignment gave lines to
+  std::function<void(fitkit::Gate& a, fitkit::Gate& b)> controls;
+  bool ok;
+  std::array<int, 3> a_codes, b_codes;  // clock, reset and OE codes of A and of B
+  std::array<int, 5> b_pt_use;
+  const char* global;  // characters 28 to 43 of the global configuration text
+  const char* report;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.what; }
+
+// Each global line reads its pin one way. Every register's polarity the pin assignment gave a
+// line to finds it; a clock read the other way takes another clock line while one is free,
+// then a product term; the clear and an OE line leave the other polarity a product term; a
+// register that cannot take the term is refused with a line that says why.
+TEST(FuseMapControls, EachGlobalLineServesOnePolarity) {
+  using fitkit::Gate;
+  const auto clocks = [](bool b_falling) {
+    return [b_falling](Gate& a, Gate& b) {
+      a.clock = b.clock = "clk";
+      a.clockKind = fitkit::kClockRECK;
+      b.clockKind = b_falling ? fitkit::kClockFECK : fitkit::kClockRECK;
+    };
+  };
+  const LineCase cases[] = {
+      {"the falling edge on a second line that selects the same pin",
+       {{"clk", kGlobalClock, false}, {"clk", kGlobalClock, true}},
+       clocks(true),
+       true,
+       {8, 0, 17},
+       {9, 0, 17},
+       {1, 0, 0, 0, 0},
+       "0001111101111111",
+       ""},
+      {"the falling edge of a clock whose lines ran out: a product-term clock",
+       {{"clk", kGlobalClock, false}, {"c2", kGlobalClock, false}, {"c3", kGlobalClock, false}},
+       clocks(true),
+       true,
+       {8, 0, 17},
+       {0, 0, 17},
+       {1, 0, 0, kUseClock, 0},
+       "0000101101111111",
+       ""},
+      {"the same beside a clock enable: refused",
+       {{"clk", kGlobalClock, false}, {"c2", kGlobalClock, false}, {"c3", kGlobalClock, false}},
+       [&](Gate& a, Gate& b) {
+         clocks(true)(a, b);
+         b.enable = "e";
+       },
+       false,
+       {8, 0, 17},
+       {0, 0, 17},
+       {0, 0, 0, kUseClock, 0},
+       "",
+       "ERROR : Pterm can not be set\n"
+       "ERROR : clk is read both true and inverted: its global line serves the other polarity and "
+       "register B cannot take a product term for it\n"},
+      {"a clear read both ways: a reset term for the polarity the clear does not serve",
+       {{"clk", kGlobalClock, false}, {"r", kGlobalClear, false}},
+       [&](Gate& a, Gate& b) {
+         clocks(false)(a, b);
+         a.reset = b.reset = "r";
+         a.resetPhase = 1;
+         b.resetPhase = -1;
+       },
+       true,
+       {8, 4, 17},
+       {8, 0, 17},
+       {1, 0, kUseReset, 0, 0},
+       "0000101101111111",
+       ""},
+      {"an OE pin read both ways: an output-enable term for the other polarity",
+       {{"clk", kGlobalClock, false}, {"e", kGlobalOe, false}},
+       [&](Gate& a, Gate& b) {
+         clocks(false)(a, b);
+         a.oe = b.oe = "e";
+         a.oePhase = 1;
+         b.oePhase = -1;
+       },
+       true,
+       {8, 0, 11},
+       {8, 0, 17},
+       {1, 0, 0, 0, kUseOe},
+       "0000101101111111",
+       ""},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bench b(kTwoRegisters);
+    b.run.RunSettings().device_name = "PQFP100";
+    std::vector<McSite>& sites = b.run.host.McSites();
+    const auto place = [&](McSite& site, int pin, const char* signal) {
+      site.pin = pin;
+      site.pin_signal = signal;
+    };
+    place(sites[kMcs], 89, "clk");
+    place(sites[kMcs + 1], 92, "c2");
+    place(sites[kMcs + 2], 91, "r");
+    place(sites[kMcs + 3], 90, "e");
+    place(b.mc(100), 87, "c3");
+    b.run.uim.oe_lines[0]->signal = "e";
+    b.run.uim.oe_lines[0]->source = "OE1";
+    b.run.place.global_lines = c.planned;
+    const char* const routed[] = {"a", "b", "clk", "e", "r"};
+    for (int k = 0; k < 5; ++k) b.Route(1, k, routed[k], "");
+    ASSERT_EQ(b.fct->Wiring->Gates.count(), 2);
+    fitkit::Gate* gate[2] = {nullptr, nullptr};
+    for (const auto& entry : b.fct->Wiring->Gates) gate[entry->gate()->nameB == "A" ? 0 : 1] = entry->gate();
+    ASSERT_TRUE(gate[0] != nullptr && gate[1] != nullptr);
+    c.controls(*gate[0], *gate[1]);
+    FuseMapCreate(b.run, Qzv7180FuseLayout());
+    FuseMapContext ctx{b.run, *b.fct, Qzv7180FuseLayout(), GlobalSitesBuild(b.run)};
+    FuseGlobalLinesPlan(ctx);
+    McSite* site[2] = {&b.mc(1), &b.mc(2)};
+    for (int k = 0; k < 2; ++k) {
+      site[k]->pin_signal = k == 0 ? "A" : "B";
+      site[k]->equation = b.id(k == 0 ? "A" : "B");
+      site[k]->reg_mark = "reg";
+    }
+    ASSERT_TRUE(FuseSiteAssign(ctx, *site[0])) << b.report.str();
+    EXPECT_EQ(FuseSiteAssign(ctx, *site[1]), c.ok);
+    EXPECT_EQ(b.report.str(), c.report);
+    EXPECT_EQ((std::array<int, 3>{site[0]->clock_code, site[0]->reset_code, site[0]->oe_select}), c.a_codes);
+    EXPECT_EQ(site[1]->pt_use, c.b_pt_use);
+    if (!c.ok) continue;
+    EXPECT_EQ((std::array<int, 3>{site[1]->clock_code, site[1]->reset_code, site[1]->oe_select}), c.b_codes);
+    ASSERT_TRUE(FuseSetGlobalConfig(b.run));
+    EXPECT_EQ(b.run.fuse.fuses.global_config.substr(28, 16), c.global);
+  }
 }
 
 }  // namespace fuse_map_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/cpld/uim/uim_model.hpp"
+#include "fitters/cpld/uim/uim_route.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
@@ -297,6 +299,94 @@ TEST(GlobalPinsAssign, ClearPin) {
   EXPECT_TRUE(GlobalPinsAssign(design.run, *design.fct));
   EXPECT_EQ(design.on_pin(1), "r");
   EXPECT_EQ(design.on_pin(67), "c");
+}
+
+// Registers P, Q, R, S on the data input d (the kit orders the gates S, R, Q, P); each case
+// gives them their clocks, P and Q the clear clr and the output enable e.
+const char* const kSharedControls =
+    "#$ PINS 10 c1 c2 c3 clr e d P Q R S\n"
+    ".i 6\n.o 8\n.ilb c1 c2 c3 clr e d\n.ob P.D P.C Q.D Q.C R.D R.C S.D S.C\n.p 2\n"
+    "-----1 10101010\n1----- 01010101\n.e\n";
+
+// The lines a global pin's signal gets: one per polarity it is read in, a clock's second
+// polarity while clock lines last (the first polarity being that of a register beside a clock
+// enable, else of the first register), the clear and an OE line only the first register's.
+TEST(GlobalPinsAssign, LinesServeThePolaritiesThePinIsReadIn) {
+  struct Case {
+    const char* what;
+    std::array<const char*, 4> clocks;  // of S, R, Q, P; "!" reads the pin on the falling edge
+    bool q_inverted;                    // Q reads clr and e inverted, P reads them true
+    const char* enable_on;              // the register given the clock enable d, or ""
+    const char* twoclock;               // or ""
+    std::vector<std::string> lines;     // "[!]signal:kind" in the order given
+  };
+  const std::vector<Case> cases = {
+      {"each pin read one way",
+       {"c1", "c1", "c2", "c3"},
+       false,
+       "",
+       "",
+       {"c1:3", "c2:3", "clr:4", "e:6", "c3:3"}},
+      {"c1 read both ways takes two clock lines, c3 is left none",
+       {"c1", "!c1", "c2", "c3"},
+       false,
+       "",
+       "",
+       {"c1:3", "!c1:3", "c2:3", "clr:4", "e:6"}},
+      {"the falling edge beside a clock enable is served first",
+       {"c1", "!c1", "c2", "c3"},
+       false,
+       "R",
+       "",
+       {"!c1:3", "c1:3", "c2:3", "clr:4", "e:6"}},
+      {"c1 read both ways with one clock line left: the first register's polarity",
+       {"c2", "c3", "!c1", "c1"},
+       false,
+       "",
+       "",
+       {"c2:3", "c3:3", "!c1:3", "clr:4", "e:6"}},
+      {"clear and enable read both ways: their one line serves the first register",
+       {"c1", "c1", "c2", "c3"},
+       true,
+       "",
+       "",
+       {"c1:3", "c2:3", "!clr:4", "!e:6", "c3:3"}},
+      {"twoclock c3 holds two lines: c1 has the last one, for its first polarity",
+       {"c1", "!c1", "c2", "c3"},
+       false,
+       "",
+       "c3",
+       {"c3:3", "c1:3", "clr:4", "e:6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Design design(kSharedControls);
+    ASSERT_TRUE(design.fct->Wiring != nullptr);
+    UimOeTableCreate(design.run);
+    const char* const names[] = {"S", "R", "Q", "P"};
+    int k = 0;
+    for (const auto& entry : design.fct->Wiring->Gates) {
+      Gate* gate = entry->gate();
+      if (gate == nullptr) continue;
+      ASSERT_LT(k, 4);
+      ASSERT_EQ(gate->nameB, names[k]);
+      const std::string clock = c.clocks[static_cast<std::size_t>(k++)];
+      gate->clock = clock.substr(clock.front() == '!' ? 1 : 0);
+      gate->clockKind = clock.front() == '!' ? kClockFECK : kClockRECK;
+      if (gate->nameB == c.enable_on) gate->enable = "d";
+      if (gate->nameB == "P" || gate->nameB == "Q") {
+        gate->reset = "clr";
+        gate->oe = "e";
+        gate->resetPhase = gate->oePhase = gate->nameB == "Q" && c.q_inverted ? -1 : 1;
+      }
+    }
+    if (*c.twoclock != '\0') design.run.RunSettings().twoclock.add(c.twoclock);
+    EXPECT_TRUE(GlobalPinsAssign(design.run, *design.fct)) << design.report();
+    std::vector<std::string> lines;
+    for (const GlobalLineUse& use : design.run.place.global_lines)
+      lines.push_back((use.inverted ? "!" : "") + use.signal + ":" + std::to_string(use.kind));
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

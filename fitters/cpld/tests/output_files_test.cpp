@@ -69,6 +69,7 @@ struct FailCase {
   bool read_only;
   int code;
   const char* message;
+  bool reads_design = true;  // false: the run ends before it reads its design
 };
 
 void PrintTo(const FailCase& c, std::ostream* out) { *out << c.name; }
@@ -81,7 +82,7 @@ const FailCase kFailCases[] = {
     {"FittedPlaIsADirectory", false, "d.tt3", false, fit_error::kFileOpen, "Can not Open File : "},
     {"VerilogModelIsADirectory", false, "d.vo", false, fit_error::kFileOpen, "Can not Open File : "},
     {"DelayFileIsADirectory", false, "d.sdo", false, fit_error::kFileOpen, "Can not Open File : "},
-    {"ReportIsADirectory", false, "d.fit", false, fit_error::kFileOpen, "Cannot open  file "},
+    {"ReportIsADirectory", false, "d.fit", false, fit_error::kFileOpen, "Cannot open  file ", false},
     {"NamedJedecIsADirectory", true, "named.jed", false, fit_error::kJedec, " Design does not fit \n"},
     {"NamedJedecInAReadOnlyDirectory", true, "locked", true, fit_error::kJedec, " Design does not fit \n"},
     {"ReadOnlyOutputDirectory", false, "out", true, fit_error::kFileOpen, "Cannot open  file "},
@@ -137,6 +138,12 @@ TEST_P(OutputFailure, EndsWithItsCodeAndLeavesNoFileOfTheRun) {
       EXPECT_EQ(test_support::read_text(taken / name), name == "other.jed" ? "other\n" : "earlier\n") << name;
     if (taken == out) return;
   }
+  // A run that never read its design touches no file: the earlier outputs stay.
+  if (!c.reads_design) {
+    for (const std::string& name : kEarlier)
+      if (name != c.taken) EXPECT_EQ(test_support::read_text(out / name), "earlier\n") << name;
+    return;
+  }
   // The run's own outputs are gone with those of the earlier run, the report excepted (it
   // says the design does not fit); no temporary is left beside them.
   std::vector<std::string> left = {"d.tt2", "other.jed", "scratch"};
@@ -179,6 +186,76 @@ TEST_P(PinFileFailure, IsReportedAndTheFitStands) {
 INSTANTIATE_TEST_SUITE_P(Cases, PinFileFailure, ::testing::Values("d.pin", "d.io"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "d.pin" ? "PinFile" : "BlockPinFile";
+                         });
+
+// Failing runs among the files of an earlier fit of their base. A run that never read its
+// design (a mistyped input name, an option refused) touches no file: every earlier file
+// stays as it was, the report included. A run that read its design and, with -strategy
+// pinfile, the earlier fit's pin file removes the earlier outputs but that pin file, an
+// input of the run, and writes its own report.
+struct KeepCase {
+  const char* name;
+  std::vector<std::string> words;  // after the program's name; "<dir>/" stands for the run's directory
+  const char* design;              // d.tt2
+  int code;
+  std::vector<std::string> kept;  // the earlier files that stay as they were
+};
+
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
+
+// Two outputs that depend on each other's enable: the fitter refuses the design in preparation.
+const char* const kConflict =
+    "#$ PINS 7 x s e f clk g A\n#$ NODES 1 B\n.i 6\n.o 7\n.ilb x s e f clk g\n"
+    ".ob A.D A.C A.AP A.OE B.D B.C B.CE\n.p 5\n1----- 1000100\n----1- 0100000\n"
+    "-1---- 0010000\n--11-- 0001000\n---111 0000011\n.e\n";
+
+const KeepCase kKeepCases[] = {
+    {"MistypedInput",
+     {"-i", "<dir>/d.tt", "-dev", "P7180Q100"},
+     kCounter,
+     fit_error::kInputNotFound,
+     kEarlier},
+    {"RefusedOption", {"-i", "<dir>/d.tt2", "-crit", "fast"}, kCounter, fit_error::kUsage, kEarlier},
+    {"PinFileRead",
+     {"-i", "<dir>/d.tt2", "-strategy", "pinfile", "<dir>/d.pin", "-preassign", "keep"},
+     kConflict,
+     fit_error::kNoFit,
+     {"d.pin"}},
+};
+
+class KeptFiles : public test_support::ScratchDirTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeptFiles, FailedRunsRemoveNoInputAndNothingOfARunThatReadNoDesign) {
+  const KeepCase& c = GetParam();
+  std::ofstream(dir_ / "d.tt2") << c.design;
+  const std::string pins = "CHIP \"" + (dir_ / "d").string() + "\" ASSIGNED TO AN PQFP100\nA\t\t\t\t\t: 95\n";
+  for (const std::string& name : kEarlier)
+    std::ofstream(dir_ / name) << (name == "d.pin" ? pins : "earlier\n");
+  std::vector<std::string> argv = {"zorn7180"};
+  for (std::string word : c.words) {
+    if (word.starts_with("<dir>/")) word = (dir_ / word.substr(6)).string();
+    argv.push_back(word);
+  }
+  const ProgramCall call(Qzv7180Device(), dir_ / "scratch", argv);
+  EXPECT_EQ(call.code, c.code) << call.console.str();
+  EXPECT_TRUE(fs::is_empty(dir_ / "scratch" / "tmp"));
+  for (const std::string& name : kEarlier) {
+    SCOPED_TRACE(name);
+    const bool kept = std::find(c.kept.begin(), c.kept.end(), name) != c.kept.end();
+    if (kept) {
+      EXPECT_EQ(test_support::read_text(dir_ / name), name == "d.pin" ? pins : "earlier\n");
+    } else if (name == "d.fit") {
+      EXPECT_NE(test_support::read_text(dir_ / name).find("zorn7180"), std::string::npos);
+    } else {
+      EXPECT_FALSE(fs::exists(dir_ / name));
+    }
+  }
+  EXPECT_EQ(test_support::read_text(dir_ / "d.tt2"), c.design);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptFiles, ::testing::ValuesIn(kKeepCases),
+                         [](const ::testing::TestParamInfo<KeepCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 // The report, ".pin" and ".io" of three designs with their clock on a global clock pin, one

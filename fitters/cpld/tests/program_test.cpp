@@ -253,7 +253,8 @@ TEST_F(ProgramTest, LaunchersRunTheInstalledFitter) {
 
   std::set<std::string> files = kFittedFiles;
   for (const char* name : {"ctr.pld", "ctr.pla"}) files.erase(name);
-  files.insert({"st.bin", "trace.log", "missing.fit"});  // the report says why it failed
+  // The run that found no design wrote nothing, no report either.
+  files.insert({"st.bin", "trace.log"});
   EXPECT_EQ(FilesIn(dir_), files);
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }

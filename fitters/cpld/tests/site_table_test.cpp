@@ -13,6 +13,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/devices/device_pins.hpp"
+#include "fitters/cpld/globals/global_resources.hpp"
 #include "fitters/cpld/partition/partition.hpp"
 #include "fitters/cpld/place/resource_count.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
@@ -382,8 +383,9 @@ TEST(ResourceCount, ControlTermsOfARegister) {
       {"reset constant", 2, {"a", "b", "c"}},
       {"OE an OR (no reset)", 3, {"a", "b", "c", "Q_AR"}},
       {"set and clock enable products", 5, {"a", "b", "c", "d"}},
+      {"clock on a global clock pin read inverted, its line serving it true", 3, {"a", "b", "c", "d"}},
   };
-  for (int which = 0; which < 8; ++which) {
+  for (int which = 0; which < 9; ++which) {
     Tt2 t;
     switch (which) {
       case 1:
@@ -391,9 +393,12 @@ TEST(ResourceCount, ControlTermsOfARegister) {
         break;
       case 2:
       case 3:
+      case 8:
         t.gate().clock = "c";
         t.run.place.global_pins.add("C");
-        (which == 2 ? t.sites()[128 + 1] : t.sites()[3]).pin_signal = "c";  // GCLK or a macrocell pin
+        t.run.place.global_lines.push_back({"C", kGlobalClock, false});
+        (which == 3 ? t.sites()[3] : t.sites()[128 + 1]).pin_signal = "c";  // GCLK or a macrocell pin
+        if (which == 8) t.gate().clockKind = kClockFECK;
         break;
       case 4:
         t.run.prep.global_oe_ids.add(t.id("d"));

@@ -10,6 +10,7 @@
 #include "fitters/cpld/uim/uim_model.hpp"
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 
 namespace drom::cpld {
 
@@ -25,11 +26,16 @@ bool UimLookupSameName(std::string_view a, std::string_view b) {
 bool UimLookupFoldbackUsed(const McSite& site) { return !IsNone(site.foldback) && site.foldback != "NA"; }
 
 // The register behind a macrocell: its gate, else the register of its pin signal (when it
-// holds an equation) or of its buried node.
+// holds an equation) or of its buried node. A pin signal that names no register output may
+// be the alias of a gate's output, as the block's pin and feedback lines were found
+// (uim_source_lists.cpp): a tri-state driver, whose pin form is what its readers read.
 const fitkit::Gate* UimLookupGateOf(const fitkit::Fct& fct, const McSite& site) {
   if (site.reg_gate != nullptr) return site.reg_gate;
-  if (site.equation != 0 && !IsNone(site.pin_signal))
-    return fitkit::WiringFindRegByOutput(fct, site.pin_signal);
+  if (site.equation != 0 && !IsNone(site.pin_signal)) {
+    if (const fitkit::Gate* gate = fitkit::WiringFindRegByOutput(fct, site.pin_signal)) return gate;
+    int kind = 0;
+    return fitkit::WiringFindRegByAlias(fct, site.pin_signal, kind);
+  }
   if (!IsNone(site.node_name)) return fitkit::WiringFindRegByOutput(fct, site.node_name);
   return nullptr;
 }

@@ -118,9 +118,11 @@ void PinFileReadText(KitRun& run, std::string_view text, std::string_view file_n
   }
 }
 
+std::string PinFileName(const KitRun& run) { return run.host->FitDesignName() + ".pin"; }
+
 void PinFileRead(KitRun& run) {
   run.UserPinList = List<UserPin>();
-  const std::string name = run.host->FitDesignName() + ".pin";
+  const std::string name = PinFileName(run);
   const std::optional<std::string> text = platform::read_regular_file(name);
   if (!text) {
     MsgPrint(run, "Can not open " + name + " file\n");

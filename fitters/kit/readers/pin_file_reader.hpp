@@ -26,9 +26,13 @@ namespace drom::fitkit {
 // A text without CHIP gives an empty list and no message.
 void PinFileReadText(KitRun& run, std::string_view text, std::string_view file_name, List<UserPin>& pins);
 
-// Reads the fit command's design name (the host's FitDesignName) followed by ".pin" into
-// the run's user pin list. A file that cannot be opened (or is not a regular file) prints
-// "Can not open %s file" and leaves the list empty.
+// The pin file a run reads: the fit command's design name (the host's FitDesignName)
+// followed by ".pin".
+std::string PinFileName(const KitRun& run);
+
+// Reads the run's pin file (PinFileName) into the run's user pin list. A file that cannot
+// be opened (or is not a regular file) prints "Can not open %s file" and leaves the list
+// empty.
 void PinFileRead(KitRun& run);
 
 }  // namespace drom::fitkit
