@@ -91,10 +91,12 @@ TEST(KitSimModel, XorListedSignalWithoutTheFormIsModelledAsASum) {
   EXPECT_NE(fit.console.str().find("Warning : XOR signal Y"), std::string::npos) << fit.console.str();
 }
 
-// Y = P * G + !P * !G is P XNOR G: the sum P and, on the XOR's second input, G complemented
-// (the literal A itself).
+// Y = P * G + !P * !G is P XNOR G. P and G have no macrocell of their own: the sum is P's
+// and, on the XOR's second input, G complemented (the literal A itself).
 TEST(KitSimModel, XorListedSignalTakesItsOperands) {
   Fit fit("INORDER = A B C;\nOUTORDER = Y;\nP = A * B + C;\nG = !A;\nY = P * G + !P * !G;\n");
+  std::erase_if(fit.host.McSites(),
+                [](const McSite& site) { return site.node_name == "P" || site.node_name == "G"; });
   fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
   const SimModel model = SimModelBuild(fit.run, *fit.fct);
   const SimMacrocell& mc = model.macrocells.at(1);
@@ -103,6 +105,20 @@ TEST(KitSimModel, XorListedSignalTakesItsOperands) {
   EXPECT_EQ(Signal(mc.xor_group->second->literals.at(1), "A"), "A");
   EXPECT_EQ(mc.xor_group->second->literals.at(1).kind, kSimBuf);
   EXPECT_EQ(fit.console.str().find("Warning"), std::string::npos) << fit.console.str();
+}
+
+// The same XNOR with P and G in macrocells of their own: both are read as literals, P the
+// sum and G complemented on the second input.
+TEST(KitSimModel, XorOperandsWithMacrocellsAreLiterals) {
+  Fit fit("INORDER = A B C;\nOUTORDER = Y;\nP = A * B + C;\nG = !A;\nY = P * G + !P * !G;\n");
+  fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.or_cell && mc.xor_group && mc.xor_group->second) << fit.console.str();
+  ASSERT_EQ(mc.terms.count(), 1);
+  EXPECT_EQ(Signal(mc.terms.at(1).at(1), "A"), "P");
+  EXPECT_EQ(Signal(mc.xor_group->second->literals.at(1), "A"), "G");
+  EXPECT_EQ(mc.xor_group->second->literals.at(1).kind, kSimInv);
 }
 
 // A register that drives its pin only through its high-impedance output: the register's Q
