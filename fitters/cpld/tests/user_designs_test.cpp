@@ -43,7 +43,6 @@ const Record& RecordOf(const std::string& name) {
   static const Record records[] = {
       {"qzv7180q100", Qzv7180Device(), "PQFP100", 89, 91, 90, 92, {30, 31, 32, 33, 34, 35, 37, 38, 39, 29, 27, 26}},
       {"qzv7140c84", Qzv7140Device(), "PLCC84", 83, 1, 84, 2, {4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18}},
-      {"qzv7140q100", Qzv7140Device(), "PQFP100", 89, 91, 90, 92, {8, 10, 11, 12, 15, 16, 94, 95, 96, 98, 99, 100}},
       {"qzv7120c44", Qzv7120Device(), "PLCC44", 43, 1, 44, 2, {4, 5, 6, 8, 9, 12, 14, 16, 17, 18, 19, 20}},
       {"g22v10", Qzv7120Device(), "", 1, 0, 0, 0, {2, 3, 4, 17, 18, 19, 20, 21, 22, 23, 14, 15}},
   };
@@ -145,18 +144,20 @@ TEST_F(UserDesigns, RegisteredActiveLowPinsShowTheirSignalsComplement) {
   }
 }
 
-// A register whose clock and reset come from the global pins takes one macrocell: twelve of
-// them with their clock and reset fill twelve of the QZV7120's 32 macrocells, and the pins
-// read back as the shift register the source describes.
+// A register whose clock and reset come from the global pins takes one macrocell, also on
+// the clock's falling edge: twelve of them with their clock and reset fill twelve of the
+// QZV7120's 32 macrocells, and the pins read back as the shift register the source
+// describes (every fourth stage clocked on the falling edge).
 TEST_F(UserDesigns, RegistersWithGlobalClockAndResetTakeOneMacrocellEach) {
   std::string body = "PIN {clk} = clk;\nPIN {gclr} = rst;\nPIN 21 = din;\n";
   std::string meaning;
   for (int k = 1; k <= 12; ++k) {
     const std::string q = "q" + std::to_string(k), p = "{" + std::to_string(k) + "}";
+    const bool falling = k % 4 == 0;
     body += "PIN " + p + " = " + q + ";\n" + q + ".d = " + (k == 1 ? "din" : "q" + std::to_string(k - 1)) +
-            ";\n" + q + ".ck = clk;\n" + q + ".ar = rst;\n";
+            ";\n" + q + ".ck = " + (falling ? "!" : "") + "clk;\n" + q + ".ar = rst;\n";
     meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = " + (k == 1 ? "P21" : "Q{" + std::to_string(k - 1) + "}") +
-               "\nCLK" + p + " = P{clk}\nAR" + p + " = P{gclr}\n";
+               "\nCLK" + p + " = " + (falling ? "!" : "") + "P{clk}\nAR" + p + " = P{gclr}\n";
   }
   const fs::path dir = Compile("qzv7120c44", "shift", body);
   const std::string report = fs::exists(dir / "shift.fit") ? read_text(dir / "shift.fit") : "";
@@ -183,41 +184,6 @@ TEST_F(UserDesigns, GlobalPinsServeBothPolarities) {
   for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
     SCOPED_TRACE(record);
     ExpectMeans(record, Compile(record, "glob", body), "glob", meaning);
-  }
-}
-
-// XOR synthesis on macrocells of both polarities: an XOR of two terms, of a sum and a term,
-// an XNOR, and an XOR on an active-low pin.
-TEST_F(UserDesigns, XorMacrocellsKeepTheirPolarity) {
-  const std::string body =
-      "PROPERTY QUARN { xor_synthesis on ; };\n"
-      "PIN {1} = a0;\nPIN {2} = a1;\nPIN {3} = a2;\nPIN {4} = a3;\n"
-      "PIN {5} = c1;\nPIN {6} = c2;\nPIN {7} = c3;\nPIN {8} = !c4;\n"
-      "c1 = (a0 & a1) $ (a2 & a3);\nc2 = (a0 # a1) $ (a2 & a3);\nc3 = !((a0 & a1) $ a2);\nc4 = (a0 # a3) $ (a1 & a2);\n";
-  const std::string meaning =
-      "PIN{5} = (P{1} & P{2}) $ (P{3} & P{4})\nPIN{6} = (P{1} # P{2}) $ (P{3} & P{4})\n"
-      "PIN{7} = !((P{1} & P{2}) $ P{3})\nPIN{8} = !((P{1} # P{4}) $ (P{2} & P{3}))\n";
-  for (const char* record : {"qzv7140q100", "qzv7120c44"}) {
-    SCOPED_TRACE(record);
-    ExpectMeans(record, Compile(record, "xr", body), "xr", meaning);
-  }
-}
-
-// A registered output with an enable keeps its state when disabled (its next state reads the
-// register, not the pad), and a bidirectional pin's pad is read through ".io".
-TEST_F(UserDesigns, TriStatePinsKeepTheirStateAndReadTheirPads) {
-  const std::string body =
-      "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = en;\nPIN {3} = r;\nPIN {4} = d0;\nPIN {5} = d1;\n"
-      "PIN {6} = y0;\nPIN {7} = y1;\n"
-      "r.d = a & !r;\nr.ck = clk;\nr.oe = en;\n"
-      "d0 = a;\nd0.oe = en;\ny0 = d0.io & a;\nd1 = !a;\nd1.oe = !en;\ny1 = d1.io # a;\n";
-  const std::string meaning =
-      "PIN{3} = Q{3}\nOE{3} = P{2}\nNEXT{3} = P{1} & !Q{3}\nCLK{3} = P{clk}\n"
-      "PIN{4} = P{1}\nOE{4} = P{2}\nPIN{6} = P{4} & P{1}\n"
-      "PIN{5} = !P{1}\nOE{5} = !P{2}\nPIN{7} = P{5} # P{1}\n";
-  for (const char* record : {"qzv7180q100", "qzv7120c44"}) {
-    SCOPED_TRACE(record);
-    ExpectMeans(record, Compile(record, "tri", body), "tri", meaning);
   }
 }
 

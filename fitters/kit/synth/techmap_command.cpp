@@ -53,7 +53,8 @@ void Mapper::RemoveDeadTristates() {
 namespace {
 
 // When the pin's signal is an output defined as NOT of an input without alias pair, the pin
-// reads that input: true (the caller flips the phase or the clock edge).
+// reads that input: true (the caller flips the phase or the clock edge). The output becomes
+// a local when nothing else of the wiring reads it.
 bool AbsorbInverter(Fct& fct, std::string& signal) {
   if (!Has(signal)) return false;
   const int id = FctVarIdFromName(fct, signal);
@@ -64,7 +65,10 @@ bool AbsorbInverter(Fct& fct, std::string& signal) {
   if (leaf->selector != kVarLeaf || !FctIsInput(fct, static_cast<int>(leaf->value))) return false;
   const Var* input = VarFromId(&fct.In, static_cast<int>(leaf->value));
   if (input == nullptr || AliasFind(input->name, fct.Wiring.get()) != 0) return false;
+  const std::string inverter = signal;
   signal = input->name;
+  // The inverter's output that only this pin read is no signal of its own any more.
+  SignalReleaseOutput(fct, inverter);
   return true;
 }
 
