@@ -7,18 +7,21 @@
 // from the records alone). Per fit, one bench module drives the design and the Verilog model
 // with the same random vectors and prints both sets of letters; all benches, designs and
 // models are compiled together (iverilog -s per bench) and run by one vvp. The VHDL models
-// are analysed one by one (a model ghdl rejects is reported as such and left out); one bench
-// entity then runs every model with the same vectors, and its letters are compared with
-// the design's letters of the Verilog run.
+// are analysed together (one by one when that fails, so that a model ghdl rejects is named
+// and left out); one bench entity then runs every model with the same vectors, and its
+// letters are compared with the design's letters of the Verilog run.
 //
 // A cycle: the data inputs take their new values one after the other (each change settles
 // before the next), a sample is taken, each clock of the design (an input that clocks an
 // edge-triggered register, directly or through equations) is pulsed 0 -> 1 -> 0 (always in
 // the first cycle, else three times in four), and a second sample is taken. The design's
-// registers start unknown and the cells' at 0: a letter the design leaves unknown (X) is
-// not compared. The compared pins are the model's output ports, each of which must be an
-// output of the design of the same name (a bus port P[n] is the design's P_n).
-//
+// registers start unknown and load nothing on the inputs' first values at time 0; the cells'
+// start at 0: a letter the design leaves unknown (X) is not compared. A register whose reset
+// and set are both active is unknown in the design until it loads again: the cells let the
+// reset win, and a fit that stores a register's complement swaps the two, so such vectors
+// are left out of the comparison. The compared pins are the model's output ports, each of
+// which must be an output of the design of the same name (a bus port P[n] is the design's
+// P_n).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,9 +275,9 @@ inline const int kSettleNs = 100;
 inline std::string VerilogBench(const Prepared& p) {
   using fct_verilog::VerilogName;
   std::string v = "module bench_" + p.stem + ";\n";
-  v += "  function [7:0] letter(input x);\n    letter = x === 1'b1 ? \"H\" : x === 1'b0 ? \"L\" : x === 1'bz "
-       "? "
-       "\"Z\" : \"X\";\n  endfunction\n";
+  v += "  function [7:0] letter(input x);\n"
+       "    letter = x === 1'b1 ? \"H\" : x === 1'b0 ? \"L\" : x === 1'bz ? \"Z\" : \"X\";\n"
+       "  endfunction\n";
   std::string design_map, model_map;
   const auto add = [](std::string& map, const std::string& port, const std::string& signal) {
     map += (map.empty() ? "." : ", .") + port + "(" + signal + ")";
