@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "fitters/cpld/core/cpld_run.hpp"
+#include "fitters/cpld/core/fit_version.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/devices/device_pins.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
 
@@ -58,6 +60,10 @@ void FitDefaultSettings(CpldRun& run) {
   fitkit::FitRunSettings& settings = run.RunSettings();
   settings = fitkit::FitRunSettings();
   settings.preassign_mode = fitkit::kPreassignTry;
+  // The fitted PLA's "#$ TOOL" line and the timing models' headers name the build and the
+  // fitter's version.
+  settings.device_number = DevNumber(run.device);
+  settings.fitter_version = kFitVersion;
   run.host.OutputSettings() = fitkit::FitOutputSettings();
   CpldSettings& own = run.settings;
   own.output_base.clear();

@@ -5,6 +5,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/driver/fitter_lists.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/driver/pass_loop.hpp"
 #include "fitters/cpld/driver/run_outputs.hpp"
@@ -39,6 +40,7 @@ bool FitDesignSteps(CpldRun& run, fitkit::FctPtr& fct, const std::string& base, 
     fitkit::MsgPrint(run.kit, " Design does not fit \n");
     return false;
   }
+  FitterListsFill(run, *fct);
   // The outputs are put in place before the report's final part is written: the report then
   // says what the run left (its fitted PLA's figures come from writing it), and a run whose
   // outputs could not be written does not report a fit.

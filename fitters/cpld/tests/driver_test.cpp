@@ -20,6 +20,7 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/driver/fit_design.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/driver/fitter_lists.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
 #include "fitters/cpld/driver/pass_loop.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
@@ -573,6 +574,35 @@ TEST(DriverOutputs, ASetThatCannotPutOneFileInPlaceTakesBackThoseItPut) {
   EXPECT_FALSE(set.Commit());
   EXPECT_EQ(set.failed_path(), (dir / "top.pin").string());
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"top.pin"}));
+}
+
+// After a fit the kit's writers read the fitter's lists: the equations of the xor list that
+// the system still holds, the foldbacks a macrocell feeds back (inverted), and the signals on
+// the dedicated inputs (the sites after the macrocells, which have none).
+TEST(DriverFitterLists, NameTheXorEquationsTheFedBackFoldbacksAndTheGlobalInputs) {
+  std::ostringstream console;
+  CpldRun run(Qzv7180Device(), console);
+  const drom::fitkit::FctPtr fct = fct_build::FromEqn(
+      "INORDER = A B C CLK;\nOUTORDER = Y Z;\nF = A * B;\nG = B * C;\nY = !F * C + !C * F;\nZ = !G + A;\n");
+  ASSERT_TRUE(fct);
+  const auto id = [&](const char* name) { return drom::fitkit::FctVarIdByName(*fct, name); };
+  run.prep.xor_ids.add(id("Y"));
+  run.prep.xor_ids.add(999);  // an equation the system no longer holds
+  run.prep.foldback.add(id("F"));
+  run.prep.foldback.add(id("G"));  // no macrocell feeds it back
+  std::vector<drom::fitkit::McSite>& sites = run.host.McSites();
+  sites.resize(3);
+  sites[0].pin_signal = "Y";
+  sites[0].macrocell = 1;
+  sites[0].foldback = "F";
+  sites[1].pin_signal = "A";  // an input on a macrocell's pin
+  sites[1].macrocell = 2;
+  sites[2].pin_signal = "CLK";  // a dedicated input
+  FitterListsFill(run, *fct);
+  const drom::fitkit::FitterLists& lists = run.host.Lists();
+  EXPECT_EQ(lists.xor_list.items(), std::vector<int>{id("Y")});
+  EXPECT_EQ(lists.complemented_locals.items(), std::vector<int>{id("F")});
+  EXPECT_EQ(lists.global_inputs.items(), std::vector<std::string>{"CLK"});
 }
 
 }  // namespace driver_test

@@ -5,7 +5,9 @@
 // reads the QZV7140 and QZV7120 files (checksums included) to the image our JEDEC reader
 // reads; the QZV7180's files are past jedutil's fuse limit. A flipped literal fuse makes the
 // comparison fail; a refit from the ".pin" file with the pins kept gives the same ".pin"
-// file and a device that decodes equal too.
+// file and a device that decodes equal too. The same fits write both timing models
+// (-strategy Verilog_Sim Verilog -strategy Vhdl_sim VHDL), which one iverilog run and one
+// ghdl run per test simulate against the ".tt2" on random vectors (model_cosim.hpp).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,6 +27,7 @@
 #include "fitters/cpld/tests/fuse_decode_check.hpp"
 #include "fitters/cpld/tests/real_fit.hpp"
 #include "fitters/cpld/tests/fuse_layout_reading.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/saved_signals.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/jedec_reader.hpp"
@@ -40,6 +43,10 @@ using namespace real_fit;
 using test_support::read_text;
 
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures";
+
+// The option words that ask for both timing models with their own primitives.
+const std::vector<std::string> kModelOptions = {"-strategy", "Verilog_Sim", "Verilog",
+                                                "-strategy", "Vhdl_sim",    "VHDL"};
 
 // jedutil accepts the file (fuse checksum and transmission checksum) and reads the image that
 // our reader reads, a row the file leaves out reading as 0.
@@ -90,6 +97,20 @@ std::string Flipped(std::string jed, int fuse) {
   return jed;
 }
 
+// The timing models of the fits, all simulated at once against their designs
+// (model_cosim.hpp): each Verilog and VHDL model agrees with its design wherever the
+// design's letters are known, and some letters are compared at all.
+void ExpectModelsAgree(const std::vector<model_cosim::FittedModel>& fits, const fs::path& dir) {
+  std::size_t compared = 0;
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(fits, dir)) {
+    SCOPED_TRACE("model " + v.stem);
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    compared += v.verilog_compared + v.vhdl_compared;
+  }
+  EXPECT_GT(compared, 0u);
+}
+
 // The designs: the fitter's fixtures that fit in each build's smallest package here.
 const char* const kDesigns[] = {
     "decode/and2.tt2",
@@ -120,15 +141,18 @@ class FitDecode : public test_support::ScratchDirTest {};
 // Every fixture in every build: it fits, jedutil agrees, and the decoded device is the design.
 // The first fit of each build also fails the comparison with a literal fuse flipped.
 TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
+  std::vector<model_cosim::FittedModel> models;
   for (int k = 0; k < 3; ++k) {
     const Build& build = BuildAt(k);
     bool flipped = false;
     for (const char* design : kDesigns) {
       SCOPED_TRACE(std::string(build.code) + " " + design);
       const std::string tt2 = read_text(kFixtures / design);
-      const FitFiles f = Fit(build, tt2, dir_, "d");
+      const std::string stem = "f" + std::string(build.model.number) + "_" + std::to_string(models.size());
+      const FitFiles f = Fit(build, tt2, dir_, stem, kModelOptions);
       EXPECT_EQ(f.code, 0) << f.console;
       if (f.code != 0) continue;
+      models.push_back({stem, tt2, f.vo, f.vho});
       if (std::string(build.model.number) != "7180") ExpectJedutilAgrees(f.jed, dir_);
       const fuse_decoder::DecodeResult r = Decode(build, f.jed, f, tt2, dir_);
       if (r.verdict == 77) GTEST_SKIP() << "berkeley-abc is not installed";
@@ -142,6 +166,7 @@ TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
       flipped = true;
     }
   }
+  ExpectModelsAgree(models, dir_ / "models");
 }
 
 // The compiler's test designs compiled for a device of each build (the ones whose registers
@@ -153,6 +178,7 @@ TEST_F(FitDecode, FixturesDecodeEqualInEveryBuild) {
 // preassignment mode, try) fits again without the design's pins, saying so.
 TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
   const char* const records[] = {"qzv7180q100", "qzv7140c84", "qzv7120c44"};
+  std::vector<model_cosim::FittedModel> models;
   for (int k = 0; k < 3; ++k) {
     const Build& build = BuildAt(k);
     const fs::path dir = dir_ / records[k];
@@ -161,7 +187,8 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
     int fitted = 0, kept = 0, given_up = 0;
     for (const test_support::CompiledDesign& design : designs) {
       SCOPED_TRACE(std::string(records[k]) + " " + design.name);
-      const FitFiles f = Fit(build, design.pla, dir, "c");
+      const std::string stem = "c" + std::string(build.model.number) + "_" + std::to_string(models.size());
+      const FitFiles f = Fit(build, design.pla, dir, stem, kModelOptions);
       if (f.code != 0) {
         // Only a design the fitter cannot take (too large, or a register without its clock
         // column) may fail, never with an internal error.
@@ -169,6 +196,7 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
         continue;
       }
       ++fitted;
+      models.push_back({stem, design.pla, f.vo, f.vho});
       const std::map<std::string, int> named = OfSignals(NamedNumbers(design.pla, "PINS"), design.pla);
       if (f.console.find("Pin assignments given up") == std::string::npos) {
         EXPECT_EQ(Misplaced(named, PlacedNumbers(f.pin)), "") << f.console << f.pin;
@@ -194,6 +222,7 @@ TEST_F(FitDecode, CompilerDesignsDecodeEqualInEveryBuild) {
                                    std::to_string(kept) + " on their pins, " + std::to_string(given_up) +
                                    " refitted without them");
   }
+  ExpectModelsAgree(models, dir_ / "models");
 }
 
 // A refit from the ".pin" file (-strategy pinfile) with the pins kept (-preassign keep)

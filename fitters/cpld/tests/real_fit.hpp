@@ -43,6 +43,7 @@ inline const Build& BuildAt(int k) {
 struct FitFiles {
   int code = -1;
   std::string console, report, jed, pin;
+  std::string vo, vho;  // the timing models, when the options ask for them
 };
 
 // Fits `tt2` (written as <stem>.tt2 in `dir`, which is also the temporary directory) for the
@@ -73,6 +74,8 @@ inline FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& 
   if (f.code == 0) {
     f.jed = read_text(dir / (stem + ".jed"));
     f.pin = read_text(dir / (stem + ".pin"));
+    if (fs::exists(dir / (stem + ".vo"))) f.vo = read_text(dir / (stem + ".vo"));
+    if (fs::exists(dir / (stem + ".vho"))) f.vho = read_text(dir / (stem + ".vho"));
   }
   return f;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fitters/cpld/tests/model_cosim.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/model_against_tvax.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -128,6 +129,41 @@ TEST_F(SimViewsTest, ModelsOfRealFitsAgreeWithTvax) {
     test_support::expect_agrees_with_tvax(
         tvax, test_support::run_vhdl_bench(dir, name, name + ".vho", c.drive, tvax.vectors), c.drive,
         read_text(dir / (name + ".vho")));
+  }
+}
+
+// Designs of our own, each compiled as a user would (drom -jau for the QZV7180's PQFP100) and
+// refitted with both models in their own-primitive form, then all simulated at once against
+// their ".tt2" (model_cosim.hpp). sm_controls: register controls made of product terms
+// (reset, preset, clock, clock enable), which the fit keeps as locals of their own; buried
+// register nodes; outputs enabled by an active-low pin on a global output-enable line.
+// sm_xor: sums on the macrocell XOR whose operands have no macrocell of their own, an XOR
+// held inverted, and a product term that reads a doubly complemented literal. The Verilog
+// header names the fitter's version, and the fitted PLA's "#$ TOOL" line the build and the
+// version.
+TEST_F(SimViewsTest, ModelsOfOwnDesignsAgreeWithTheDesigns) {
+  const char* const designs[] = {"sm_controls", "sm_xor"};
+  std::vector<model_cosim::FittedModel> fits;
+  for (const char* design : designs) {
+    SCOPED_TRACE(design);
+    const std::string name = design;
+    std::ofstream(dir_ / (name + ".pld")) << read_text(kFixtures / (name + ".pld"));
+    const ProgramRun compiled = test_support::drom_run(dir_, "ja", "qzv7180q100", name + ".pld");
+    ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+    const ViewCase c{design, "qzv7180q100", "zorn7180", {}};
+    const ProgramRun refit = Refit(dir_, c, {"Verilog_sim Verilog", "Vhdl_sim VHDL"});
+    ASSERT_EQ(refit.status, 0) << refit.out << refit.err;
+    const std::string vo = read_text(dir_ / (name + ".vo"));
+    EXPECT_NE(vo.find("// Quarn QZV71xx Fitter Version 1.8.7.8 created on "), std::string::npos) << vo;
+    const std::string tt3 = read_text(dir_ / (name + ".tt3"));
+    EXPECT_EQ(tt3.substr(0, tt3.find('\n')), "#$ TOOL DROM Quarn 7180 1.8.7.8");
+    fits.push_back({name, read_text(dir_ / (name + ".tt2")), vo, read_text(dir_ / (name + ".vho"))});
+  }
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(fits, dir_ / "models")) {
+    SCOPED_TRACE(v.stem);
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    EXPECT_GT(v.verilog_compared, 0u);
   }
 }
 

@@ -23,6 +23,15 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+int ConstantValue(const FctTree* tree) {
+  bool inverted = false;
+  while (tree->selector == kNot && tree->sons.count() == 1) {
+    inverted = !inverted;
+    tree = tree->sons.at(1).get();
+  }
+  return (tree->value != 0) != inverted ? 1 : 0;
+}
+
 SimCell NewCell(KitRun& run, int kind, int inputs, const FctTree* tree) {
   SimCell cell;
   cell.kind = kind;
@@ -43,18 +52,26 @@ const FctTree* Keep(KitRun& run, SimModel& model, const FctTree* tree) {
   return KeepNew(model, FctTreeCopy(run, tree));
 }
 
-namespace {
-
-bool IsLiteral(const FctTree* tree) {
-  return tree->selector == kVarLeaf ||
-         (tree->selector == kNot && tree->sons.count() == 1 && tree->sons.at(1)->selector == kVarLeaf);
+const FctTree* LiteralLeaf(const FctTree* tree, bool& complemented) {
+  complemented = false;
+  const FctTree* inner = tree;  // the innermost NOT over the leaf, or the leaf
+  while (tree->selector == kNot && tree->sons.count() == 1) {
+    complemented = !complemented;
+    inner = tree;
+    tree = tree->sons.at(1).get();
+  }
+  if (tree->selector != kVarLeaf) return nullptr;
+  return complemented ? inner : tree;
 }
 
+namespace {
+
+// A literal cell: a buffer for a variable, an inverter for its complement (a doubly
+// complemented variable is the variable). The cell's tree is the leaf, or the NOT over it.
 void AddLiteral(KitRun& run, const FctTree* tree, List<SimCell>& literals) {
-  if (tree->selector == kVarLeaf) {
-    literals.add(NewCell(run, kSimBuf, 1, tree));
-  } else if (IsLiteral(tree)) {
-    literals.add(NewCell(run, kSimInv, 1, tree));
+  bool complemented = false;
+  if (const FctTree* literal = LiteralLeaf(tree, complemented)) {
+    literals.add(NewCell(run, complemented ? kSimInv : kSimBuf, 1, literal));
   } else if (!FctTreeIsConst(tree)) {
     MsgPrint(run, "Warning : a product term of the timing model is not a product of literals\n");
   }
@@ -103,6 +120,9 @@ struct Builder {
   SimModel& model;
   const std::vector<McSite>& table;
   FitterLists& lists;
+  sim_build::DeviceTerms terms{run, fct, table, model};
+
+  const FctTree* DeviceTerm(const FctTree* term) { return terms.Term(term); }
 
   bool IsGlobalInput(const std::string& name) const {
     return std::any_of(lists.global_inputs.begin(), lists.global_inputs.end(),
@@ -111,16 +131,18 @@ struct Builder {
 
   const FctTree* Leaf(int id) { return KeepNew(model, FctTreeNewVar(id)); }
 
-  // The tree of a control or foldback signal: its ON tree (a leaf of it when that is an OR);
-  // without equation a leaf, inverted unless the clock kind or the phase says active high.
+  // The tree of a control or foldback signal, as the fit programs it: its ON tree when that
+  // is a product (a product term of the macrocell); otherwise (an OR, which a macrocell of
+  // its own computes, or a signal without equation) a leaf of it, complemented for an
+  // active-low control (a falling clock edge, a latch open at 0, a phase of -1).
   const FctTree* GroupTree(const std::string& name, Role role, int phase, int clock_kind) {
     if (name.empty()) {
       const bool one = role == Role::Clock || role == Role::Enable;
       return KeepNew(model, FctTreeNewConst(one ? 1 : 0));
     }
     const int id = FctVarIdFromName(fct, name);
-    if (const FctTree* on = id != 0 ? FctTreeOfVar(fct, id) : nullptr)
-      return on->selector == kOr ? Leaf(id) : Keep(run, model, on);
+    if (const FctTree* on = id != 0 ? FctTreeOfVar(fct, id) : nullptr; on != nullptr && on->selector != kOr)
+      return DeviceTerm(Keep(run, model, on));
     const bool plain =
         role == Role::Foldback ||
         (role == Role::Clock ? clock_kind == kClockRECK || clock_kind == kClockL1 : phase == 1);
@@ -131,64 +153,9 @@ struct Builder {
     return sim_build::NewGroup(run, GroupTree(name, role, phase, clock_kind), name, IsGlobalInput(name));
   }
 
-  // true when the signal has a macrocell of its own (at a pin or as a buried node).
-  bool Placed(const std::string& name) const {
-    return std::any_of(table.begin(), table.end(), [&](const McSite& mc) {
-      return SameName(mc.pin_signal, name) || SameName(mc.node_name, name);
-    });
-  }
-
-  // A product term as the device computes it: a single product (an OR of one term, as the
-  // reader keeps it) is the term itself, and a variable that has no macrocell of its own and
-  // stands for a single product is that product, programmed in its place (bounded by the
-  // design's variables).
-  const FctTree* ProductOf(const FctTree* tree) {
-    for (int step = 0; tree != nullptr && step <= fct.Local.count() + fct.Out.count(); ++step) {
-      while ((tree->selector == kOr || tree->selector == kAnd) && tree->sons.count() == 1)
-        tree = tree->sons.at(1).get();
-      if (tree->selector != kVarLeaf) return tree;
-      const Var* var = FctVarById(fct, static_cast<int>(tree->value));
-      const FctTree* on = var != nullptr ? FctTreeOfVar(fct, var->id) : nullptr;
-      if (on == nullptr || Placed(FctVarName(&fct, var->id))) return tree;
-      const FctTree* inner = on;
-      while ((inner->selector == kOr || inner->selector == kAnd) && inner->sons.count() == 1)
-        inner = inner->sons.at(1).get();
-      if (inner->selector == kOr) return tree;
-      tree = inner;
-    }
-    return tree;
-  }
-
   const FctTree* EquationOf(const std::string& name) {
     const int id = FctVarIdFromName(fct, name);
     return id != 0 ? FctTreeOfVar(fct, id) : nullptr;
-  }
-
-  // Sum and second input of a signal implemented with the macrocell XOR: the operands of
-  // the form (a * b) + ..., the one that is an OR being the sum. Any other shape is warned
-  // about and the ON tree becomes a plain sum.
-  void XorOperands(const std::string& name, const FctTree* on, const FctTree*& sum, const FctTree*& second) {
-    sum = Keep(run, model, on);
-    second = nullptr;
-    if (on->selector == kOr && on->sons.count() == 2) {
-      const FctTree* first = on->sons.at(1).get();
-      if (first->selector == kAnd && first->sons.count() == 2 && first->sons.at(1)->selector == kVarLeaf &&
-          first->sons.at(2)->selector == kVarLeaf) {
-        List<int> locals;
-        for (const VarPtr& var : fct.Local) locals.add(var->id);
-        const FctTree* a =
-            KeepNew(model, FctTreeForVar(run, fct, static_cast<int>(first->sons.at(1)->value), &locals));
-        const FctTree* b =
-            KeepNew(model, FctTreeForVar(run, fct, static_cast<int>(first->sons.at(2)->value), &locals));
-        if (!(a->selector == kOr && b->selector == kOr)) {
-          sum = b->selector == kOr ? b : a;
-          second = sum == a ? b : a;
-          return;
-        }
-      }
-    }
-    MsgPrint(run,
-             "Warning : XOR signal " + name + " is not of the XOR form; its equation is modelled as a sum\n");
   }
 
   // The product terms of sum shared out over the record list (the site's own record first).
@@ -219,7 +186,7 @@ struct Builder {
       AddTerms(own, sum, next, terms - next + 1);
       for (Record& rec : shared) site.records.push_back(std::move(rec));
     } else if (FctTreeIsConst(sum)) {
-      if (sum->value == 0) own.cell.or_cell = sim_build::NewCell(run, kSimOr, 1, sum);
+      if (sim_build::ConstantValue(sum) == 0) own.cell.or_cell = sim_build::NewCell(run, kSimOr, 1, sum);
     } else {
       AddTerms(own, sum, 0, 1);
       own.cell.or_cell = sim_build::NewCell(run, kSimOr, 1, sum);
@@ -230,7 +197,7 @@ struct Builder {
   // Terms first .. first + count - 1 of an OR (first 0: the tree is the one term).
   void AddTerms(Record& rec, const FctTree* sum, int first, int count) {
     for (int k = 0; k < count; ++k) {
-      const FctTree* term = first == 0 ? sum : sum->sons.at(first + k).get();
+      const FctTree* term = DeviceTerm(first == 0 ? sum : sum->sons.at(first + k).get());
       rec.cell.ands.add(sim_build::NewAndCell(run, term));
       List<SimCell> literals;
       sim_build::AddLiterals(run, term, literals);
@@ -252,6 +219,16 @@ struct Builder {
     return reg;
   }
 
+  // true when the gate is a register or latch (a register the fit made of a JK flip-flop
+  // may have no clock: it never loads).
+  bool IsStorage(const Gate& gate) const {
+    if (!fct.Wiring) return false;
+    for (const auto& entry : fct.Wiring->Gates)
+      if (entry->gate() == &gate)
+        return entry->kind == T_GATE || entry->kind == D_GATE || entry->kind == L_GATE;
+    return false;
+  }
+
   const Gate* TristateOf(const std::string& signal) {
     if (!fct.Wiring) return nullptr;
     for (const auto& entry : fct.Wiring->Gates) {
@@ -271,7 +248,9 @@ struct Builder {
 void Builder::BuildSite(const McSite& mc) {
   Site site;
   site.mc = &mc;
-  site.has_pin = mc.pin_signal != "--";
+  // A pin the device reserves (JTAG, power down) carries no signal of the design; a node may
+  // still be buried in its macrocell.
+  site.has_pin = mc.pin_signal != "--" && mc.reserved == 0;
   site.signal = site.has_pin ? mc.pin_signal : mc.node_name;
   Record own;
   if (mc.foldback != "--" && mc.foldback != "NA") {
@@ -290,6 +269,7 @@ void Builder::BuildSite(const McSite& mc) {
       node.gate = mc.reg_gate;
       const FctTree* data = mc.reg_gate ? EquationOf(mc.reg_gate->data) : nullptr;
       if (data != nullptr && mc.reg_gate->clock.size() > 0) {
+        data = DeviceTerm(Keep(run, model, data));
         node.cell.Id = FctVarIdFromName(fct, mc.reg_gate->data);
         List<SimCell> literals;
         sim_build::AddLiterals(run, data, literals);
@@ -320,23 +300,24 @@ void Builder::BuildSite(const McSite& mc) {
     const FctTree* sum = nullptr;
     const FctTree* second = nullptr;
     if (xor_listed) {
-      XorOperands(FctVarName(&fct, own.cell.Id), on, sum, second);
+      terms.XorOperands(FctVarName(&fct, own.cell.Id), on, sum, second);
+      if (second != nullptr && mc.polarity == -1) terms.InvertXor(FctVarName(&fct, own.cell.Id), sum, second);
     } else {
       sum = Keep(run, model, on);
     }
     if (sum->selector != kOr && !FctTreeIsConst(sum) && run.host->FastInlatchIndex(own.cell.Id) > 0) {
       List<SimCell> literals;
-      sim_build::AddLiterals(run, sum, literals);
+      sim_build::AddLiterals(run, DeviceTerm(sum), literals);
       own.cell.terms.add(std::move(literals));
       own.sum = sum;
     } else {
       BuildSum(site, own, sum, own.cell.Id);
       SimXor x{sim_build::NewCell(run, kSimXor, 2, nullptr), std::nullopt};
       if (second != nullptr && !FctTreeIsConst(second))
-        x.second = sim_build::NewGroup(run, second, "", false);
+        x.second = sim_build::NewGroup(run, DeviceTerm(second), "", false);
       own.cell.xor_group = std::move(x);
     }
-    if (reg_gate != nullptr && !reg_gate->clock.empty()) {
+    if (reg_gate != nullptr && (!reg_gate->clock.empty() || IsStorage(*reg_gate))) {
       own.cell.reg = Register(*reg_gate);
     } else {
       own.cell.pass = sim_build::NewCell(run, kSimBuf, 1, nullptr);
@@ -353,7 +334,13 @@ void Builder::BuildSite(const McSite& mc) {
       if (drv != nullptr && !drv->oe.empty()) {
         const int oe_id = FctVarIdFromName(fct, drv->oe);
         const FctTree* oe_on = oe_id != 0 ? FctTreeOfVar(fct, oe_id) : nullptr;
-        enable = oe_on == nullptr || oe_on->selector == kOr ? Leaf(oe_id) : Keep(run, model, ProductOf(oe_on));
+        // Programmed as the control groups are: a product term, or the signal itself (on a
+        // global output-enable line or computed by a macrocell of its own), complemented for
+        // an active-low enable.
+        if (oe_on == nullptr || oe_on->selector == kOr)
+          enable = drv->oePhase == -1 ? KeepNew(model, FctTreeNewNot(FctTreeNewVar(oe_id))) : Leaf(oe_id);
+        else
+          enable = DeviceTerm(Keep(run, model, oe_on));
       } else {
         enable = KeepNew(model, FctTreeNewConst(1));
       }

@@ -76,7 +76,7 @@ struct Connector {
   // constant, else a new signal the group drives.
   std::string Control(SimTermGroup& group, const char* none_value) {
     if (group.signal.empty()) return none_value;
-    if (FctTreeIsConst(group.tree)) return group.tree->value != 0 ? "vcc" : "gnd";
+    if (FctTreeIsConst(group.tree)) return ConstantValue(group.tree) != 0 ? "vcc" : "gnd";
     const std::string signal = New();
     Drive(group, signal);
     return signal;
@@ -84,7 +84,8 @@ struct Connector {
 
   void Register(SimRegister& reg, const Gate& gate, const std::string& q) {
     Declare(gate.data);
-    const std::string clock = reg.clock.signal.empty() ? New() : Control(reg.clock, "vcc");
+    // A register without clock never loads: its clock is tied low.
+    const std::string clock = reg.clock.signal.empty() ? "gnd" : Control(reg.clock, "vcc");
     const std::string reset = Control(reg.reset, "gnd");
     const std::string preset = Control(reg.preset, "gnd");
     const std::string enable = Control(reg.enable, "vcc");
@@ -105,6 +106,9 @@ struct Connector {
       if (drv != nullptr && !drv->oe.empty() && fct.Wiring) {
         for (const AliasPair& pair : fct.Wiring->Aliases) {
           if (!SameName(pair.alias, site.signal)) continue;
+          // A register's own output holds what it stores (its logic reads it back); the pin
+          // behind the enable is a net of its own, which the driver drives.
+          if (SameName(pair.signal, drv->out) && !SameName(drv->out, drv->outZ)) break;
           q = pair.signal;
           replaced = true;
           Declare(q);
@@ -142,7 +146,7 @@ struct Connector {
     else if (mc.oe_select == 18)
       en = "gnd";
     else if (FctTreeIsConst(enable))
-      en = enable->value != 0 ? "vcc" : "gnd";
+      en = ConstantValue(enable) != 0 ? "vcc" : "gnd";
     else
       en = New();
     std::vector<std::string> inputs{a, en};
@@ -184,7 +188,7 @@ struct Connector {
     }
     if (!rec.cell.xor_group) return target;
     SimXor& x = *rec.cell.xor_group;
-    const bool one = rec.sum != nullptr && FctTreeIsConst(rec.sum) && rec.sum->value != 0;
+    const bool one = rec.sum != nullptr && FctTreeIsConst(rec.sum) && ConstantValue(rec.sum) != 0;
     const std::string a1 = one ? "vcc" : New();
     std::string a2;
     if (x.second)

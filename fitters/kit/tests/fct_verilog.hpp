@@ -12,7 +12,8 @@
 //   D and L the data, T state xor data, JK (J and not state) or (not K and state), RS (S or
 //   state) and not R (inJ is R, inK is S), DMUX and LMUX extra3 ? extra2 : extra1. The clock
 //   enable (enable) gates the load. Reset and preset act on their level, at once, whatever
-//   the clock does; reset wins when both are active. A pin with phase -1 is active at 0;
+//   the clock does; reset wins when both are active (both_controls_unknown: the state
+//   becomes unknown, for a design whose fit may swap the two). A pin with phase -1 is active at 0;
 //   an absent control is inactive (an absent enable always enables). Outputs: out = state,
 //   outBar = not state, outZ = state while oe is active, else high impedance (with no oe:
 //   always driven);
@@ -23,7 +24,8 @@
 // - a black box is an instance of a module named after its model (nameA) with its pins as
 //   named ports, which the simulation must supply, or, with black_boxes_undriven set, its
 //   outputs are unknown (x).
-// Registers start unknown (x) unless registers_start_at_zero is set.
+// Registers start unknown (x) unless registers_start_at_zero is set; with start_edges_ignored
+// a clock edge at time 0 (an input taking its first value) loads nothing.
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -47,6 +49,10 @@ struct VerilogOptions {
   std::vector<std::string> inputs, outputs;
   bool registers_start_at_zero = false;
   bool black_boxes_undriven = false;
+  // Clock edges at time 0 (a bench giving its inputs their first values) load nothing.
+  bool start_edges_ignored = false;
+  // A reset and a set active together leave the state unknown (x) instead of reset winning.
+  bool both_controls_unknown = false;
 };
 
 namespace detail {
@@ -340,17 +346,19 @@ class Writer {
     const std::string load = Active(g.enable, g.enablePhase, "1'b1");
     const bool edge = g.clockKind == kClockRECK || g.clockKind == kClockFECK;
     const bool level = g.clockKind == kClockL0 || g.clockKind == kClockL1;
+    const std::string both =
+        options_.both_controls_unknown ? "if (" + vr + " && " + vs + ") " + vst + " = 1'bx;\n    else " : "";
     if (edge && !g.clock.empty()) {
       text += "  always @(" + std::string(g.clockKind == kClockRECK ? "posedge " : "negedge ") +
-              Signal(g.clock) + ")\n    if (!" + vr + " && !" + vs + " && " + load + ") " + vst +
-              " <= " + next + ";\n";
-      text += "  always @*\n    if (" + vr + ") " + vst + " = 1'b0;\n    else if (" + vs + ") " + vst +
-              " = 1'b1;\n";
+              Signal(g.clock) + ")\n    if (" + (options_.start_edges_ignored ? "$time > 0 && " : "") + "!" +
+              vr + " && !" + vs + " && " + load + ") " + vst + " <= " + next + ";\n";
+      text += "  always @*\n    " + both + "if (" + vr + ") " + vst + " = 1'b0;\n    else if (" + vs + ") " +
+              vst + " = 1'b1;\n";
     } else {
       const std::string open =
           level && !g.clock.empty() ? Active(g.clock, g.clockKind == kClockL0 ? -1 : 1) : std::string("1'b0");
-      text += "  always @*\n    if (" + vr + ") " + vst + " = 1'b0;\n    else if (" + vs + ") " + vst +
-              " = 1'b1;\n    else if (" + open + " && " + load + ") " + vst + " = " + next + ";\n";
+      text += "  always @*\n    " + both + "if (" + vr + ") " + vst + " = 1'b0;\n    else if (" + vs + ") " +
+              vst + " = 1'b1;\n    else if (" + open + " && " + load + ") " + vst + " = " + next + ";\n";
     }
     if (!g.out.empty()) text += "  assign " + Signal(g.out) + " = " + vst + ";\n";
     if (!g.outBar.empty()) text += "  assign " + Signal(g.outBar) + " = ~" + vst + ";\n";

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "fitters/kit/simout/sim_cell_order.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/sim_fit.hpp"
 
@@ -86,15 +91,34 @@ TEST(KitSimModel, XorListedSignalWithoutTheFormIsModelledAsASum) {
   EXPECT_NE(fit.console.str().find("Warning : XOR signal Y"), std::string::npos) << fit.console.str();
 }
 
+// Y = P * G + !P * !G is P XNOR G. P and G have no macrocell of their own: the sum is P's
+// and, on the XOR's second input, G complemented (the literal A itself).
 TEST(KitSimModel, XorListedSignalTakesItsOperands) {
   Fit fit("INORDER = A B C;\nOUTORDER = Y;\nP = A * B + C;\nG = !A;\nY = P * G + !P * !G;\n");
+  std::erase_if(fit.host.McSites(),
+                [](const McSite& site) { return site.node_name == "P" || site.node_name == "G"; });
   fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
   const SimModel model = SimModelBuild(fit.run, *fit.fct);
   const SimMacrocell& mc = model.macrocells.at(1);
   ASSERT_TRUE(mc.or_cell && mc.xor_group && mc.xor_group->second) << fit.console.str();
   EXPECT_EQ(mc.or_cell->type, "OR2");  // the sum P
   EXPECT_EQ(Signal(mc.xor_group->second->literals.at(1), "A"), "A");
+  EXPECT_EQ(mc.xor_group->second->literals.at(1).kind, kSimBuf);
   EXPECT_EQ(fit.console.str().find("Warning"), std::string::npos) << fit.console.str();
+}
+
+// The same XNOR with P and G in macrocells of their own: both are read as literals, P the
+// sum and G complemented on the second input.
+TEST(KitSimModel, XorOperandsWithMacrocellsAreLiterals) {
+  Fit fit("INORDER = A B C;\nOUTORDER = Y;\nP = A * B + C;\nG = !A;\nY = P * G + !P * !G;\n");
+  fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.or_cell && mc.xor_group && mc.xor_group->second) << fit.console.str();
+  ASSERT_EQ(mc.terms.count(), 1);
+  EXPECT_EQ(Signal(mc.terms.at(1).at(1), "A"), "P");
+  EXPECT_EQ(Signal(mc.xor_group->second->literals.at(1), "A"), "G");
+  EXPECT_EQ(mc.xor_group->second->literals.at(1).kind, kSimInv);
 }
 
 // A register that drives its pin only through its high-impedance output: the register's Q
@@ -144,6 +168,99 @@ TEST(KitSimModel, BidirectionalDriverDrivesThePinThroughPad) {
   EXPECT_EQ(Signal(mc.out->driver, "PAD"), "W");
   EXPECT_NE(Signal(mc.out->driver, "Q"), "W");
   for (const SimPort& assignment : model.assignments) EXPECT_NE(assignment.name, "W");
+}
+
+// The signals the model's cells read that nothing drives: no cell's output, no assignment,
+// no input of the design, no constant.
+std::vector<std::string> Undriven(const SimModel& model, const Fct& fct) {
+  std::set<std::string> driven = {"vcc", "gnd"};
+  for (const VarPtr& var : fct.In) driven.insert(var->name);
+  for (const SimPort& entry : model.assignments) driven.insert(entry.name);
+  std::vector<const SimCell*> cells;
+  for (const SimMacrocell& record : model.macrocells)
+    SimForEachCell(record, [&](const SimCell& c) { cells.push_back(&c); });
+  for (const SimCell* cell : cells)
+    for (const SimPort& port : cell->ports)
+      if (port.direction == kSimPortOutput) driven.insert(port.signal);
+  std::vector<std::string> undriven;
+  for (const SimCell* cell : cells)
+    for (const SimPort& port : cell->ports)
+      if (port.direction == kSimPortInput && driven.count(port.signal) == 0)
+        undriven.push_back(SimInstanceName(*cell) + "." + port.name + " reads " + port.signal);
+  return undriven;
+}
+
+// Fits whose product terms the device programs otherwise than the equations spell them:
+// each model reads only signals it drives, and programs what the device does.
+TEST(KitSimModel, ModelsReadOnlyWhatTheyDrive) {
+  struct Case {
+    const char* name;
+    const char* eqn;
+    std::vector<std::string> unplaced;  // variables without a macrocell of their own
+    bool xor_listed;                    // the first output is on the XOR list
+    std::function<void(const SimMacrocell&)> check;
+  };
+  const Case cases[] = {
+      // A doubly complemented literal is the variable itself.
+      {"double complement",
+       "INORDER = A B;\nOUTORDER = Y;\nY = A * !!B + !A * !B;\n",
+       {},
+       false,
+       [](const SimMacrocell& mc) {
+         ASSERT_EQ(mc.terms.count(), 2);
+         ASSERT_EQ(mc.terms.at(1).count(), 2);
+         EXPECT_EQ(mc.terms.at(1).at(2).kind, kSimBuf);
+         EXPECT_EQ(Signal(mc.terms.at(1).at(2), "A"), "B");
+       }},
+      // A reset whose equation reads a product-term local that has no macrocell: the reset
+      // term is that product.
+      {"product-term reset",
+       "INORDER = CLK A B D XQ;\nOUTORDER = X XD XR;\nX = XQ;\nXD = D;\nXR = P;\nP = A * B;\n"
+       "EXTRA_WIRING =\nD_GATE r X CLK RECK XR * * * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\nXR *\n",
+       {"XR", "P"},
+       false,
+       [](const SimMacrocell& mc) {
+         ASSERT_TRUE(mc.reg && mc.reg->reset.and_cell);
+         ASSERT_EQ(mc.reg->reset.literals.count(), 2);
+         EXPECT_EQ(Signal(mc.reg->reset.literals.at(1), "A"), "A");
+         EXPECT_EQ(Signal(mc.reg->reset.literals.at(2), "A"), "B");
+       }},
+      // An output enable active low: the enable's literal is the complement.
+      {"active-low enable",
+       "INORDER = A B E;\nOUTORDER = Y W;\nY = A * B;\nEXTRA_WIRING =\n"
+       "TH_GATE r t * NULL * * * !E Y * * * * * W * *\nCONNECTORS =\nY *\n",
+       {},
+       false,
+       [](const SimMacrocell& mc) {
+         ASSERT_TRUE(mc.out);
+         ASSERT_EQ(mc.out->oe_literals.count(), 1);
+         EXPECT_EQ(mc.out->oe_literals.at(1).kind, kSimInv);
+         EXPECT_EQ(Signal(mc.out->oe_literals.at(1), "A"), "E");
+       }},
+      // An XOR whose operand has no macrocell: the operand's sum and the XOR's second input.
+      {"XOR operand",
+       "INORDER = A B C;\nOUTORDER = Y;\nQ = B * !C + !B * C;\nY = !A * Q + !Q * A;\n",
+       {"Q"},
+       true,
+       [](const SimMacrocell& mc) {
+         ASSERT_TRUE(mc.or_cell && mc.xor_group && mc.xor_group->second);
+         EXPECT_EQ(mc.or_cell->type, "OR2");
+         EXPECT_EQ(Signal(mc.xor_group->second->literals.at(1), "A"), "A");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fit fit(c.eqn);
+    ASSERT_TRUE(fit.fct);
+    std::erase_if(fit.host.McSites(), [&](const McSite& site) {
+      return std::find(c.unplaced.begin(), c.unplaced.end(), site.node_name) != c.unplaced.end();
+    });
+    if (c.xor_listed) fit.host.Lists().xor_list.add(fit.fct->Out.at(1)->id);
+    const SimModel model = SimModelBuild(fit.run, *fit.fct);
+    ASSERT_GE(model.macrocells.count(), 1) << fit.console.str();
+    c.check(model.macrocells.at(1));
+    EXPECT_EQ(Undriven(model, *fit.fct), std::vector<std::string>()) << fit.console.str();
+  }
 }
 
 TEST(KitSimSdf, PrintsHeaderAndEveryCellWithItsDelays) {

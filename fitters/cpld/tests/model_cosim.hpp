@@ -1,0 +1,565 @@
+#pragma once
+// Test support: the Verilog (".vo") and VHDL (".vho") timing models of many real fits
+// simulated against their designs at once, one iverilog run and one ghdl run for all of them.
+//
+// The design is the ".tt2" the fitter was given, read by the kit's PLA reader and written as
+// a behavioural Verilog module by the tests' own writer (fitters/kit/tests/fct_verilog.hpp,
+// from the records alone). Per fit, one bench module drives the design and the Verilog model
+// with the same random vectors and prints both sets of letters; all benches, designs and
+// models are compiled together (iverilog -s per bench) and run by one vvp. The VHDL models
+// are analysed together (one by one when that fails, so that a model ghdl rejects is named
+// and left out); one bench entity then runs every model with the same vectors, and its
+// letters are compared with the design's letters of the Verilog run.
+//
+// A cycle: the data inputs take their new values one after the other (each change settles
+// before the next), a sample is taken, each clock of the design (an input that clocks an
+// edge-triggered register, directly or through equations) is pulsed 0 -> 1 -> 0 (always in
+// the first cycle, else three times in four), and a second sample is taken. The design's
+// registers start unknown and load nothing on the inputs' first values at time 0; the cells'
+// start at 0: a letter the design leaves unknown (X) is not compared. A register whose reset
+// and set are both active is unknown in the design until it loads again: the cells let the
+// reset win, and a fit that stores a register's complement swaps the two, so such vectors
+// are left out of the comparison. The compared pins are the model's output ports, each of
+// which must be an output of the design of the same name (a bus port P[n] is the design's
+// P_n).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fitters/kit/core/kit_run.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/readers/tt2_reader.hpp"
+#include "fitters/kit/tests/fct_verilog.hpp"
+#include "tests/support/checkers.hpp"
+#include "tests/support/program_runner.hpp"
+
+namespace drom::cpld::model_cosim {
+
+namespace fs = std::filesystem;
+
+// One fit: its stem (the model's module and entity name, a plain identifier), the design it
+// was given and the two views it wrote.
+struct FittedModel {
+  std::string stem;
+  std::string tt2;
+  std::string vo, vho;
+};
+
+// The outcome for one fit: empty texts when the view agrees with the design, else why not;
+// the letters compared (those the design determines).
+struct Verdict {
+  std::string stem;
+  std::string verilog, vhdl;
+  std::size_t verilog_compared = 0, vhdl_compared = 0;
+};
+
+// A port of a model: its name as the design spells the signal (a bus member P_n for each
+// element of a bus port), and how the model's text names it.
+struct ModelPort {
+  bool input = false;
+  std::string text;                  // the port's name in the model's text
+  std::vector<std::string> members;  // the signals, in the order of the port's elements
+  std::vector<int> numbers;          // bus ports: the element numbers of the members
+  bool bus = false;
+};
+
+inline std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A name of the model's text as the signal it stands for: an escaped identifier without
+// its backslash (and the blank that ends it).
+inline std::string Unescaped(const std::string& word) {
+  if (word.empty() || word.front() != '\\') return word;
+  std::string name = word.substr(1);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// Gives the port its signals: the name itself, or for a bus port the members name_n for n
+// from `first` to `last` (either way), the order of the port's elements.
+inline void SetMembers(ModelPort& port, const std::string& name, int first, int last) {
+  if (!port.bus) {
+    port.members.push_back(name);
+    return;
+  }
+  for (int n = first; first >= last ? n >= last : n <= last; n += first >= last ? -1 : 1) {
+    port.members.push_back(name + "_" + std::to_string(n));
+    port.numbers.push_back(n);
+  }
+}
+
+// The ports of the Verilog model's first module: its input, output and inout declarations
+// ("input [3:0] D;" is D_3 .. D_0).
+inline std::vector<ModelPort> VerilogPorts(const std::string& vo) {
+  std::vector<ModelPort> ports;
+  const std::size_t module = vo.find("\nmodule ");
+  const std::size_t head_end = vo.find(");", module);
+  if (module == std::string::npos || head_end == std::string::npos) return ports;
+  std::istringstream lines(vo.substr(head_end + 2));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword)) continue;
+    if (keyword != "input" && keyword != "output" && keyword != "inout") break;
+    ModelPort port;
+    port.input = keyword == "input";
+    std::string rest;
+    std::getline(words, rest);
+    rest.erase(0, rest.find_first_not_of(' '));
+    int high = 0, low = 0;
+    if (!rest.empty() && rest.front() == '[') {
+      port.bus = true;
+      std::sscanf(rest.c_str(), "[%d:%d]", &high, &low);
+      rest = rest.substr(rest.find(']') + 1);
+      rest.erase(0, rest.find_first_not_of(' '));
+    }
+    while (!rest.empty() && (rest.back() == ';' || rest.back() == '\r')) rest.pop_back();
+    port.text = rest.front() == '\\' ? rest + (rest.back() == ' ' ? "" : " ") : rest;
+    SetMembers(port, Unescaped(port.text), high, low);
+    ports.push_back(port);
+  }
+  return ports;
+}
+
+// The ports of the VHDL model's entity, one a line: "name : in std_logic" or
+// "P : out std_logic_vector (0 to 2)".
+inline std::vector<ModelPort> VhdlPorts(const std::string& vho, const std::string& entity) {
+  std::vector<ModelPort> ports;
+  const std::size_t start = vho.find("ENTITY " + entity + " IS");
+  const std::size_t end = vho.find("END " + entity + ";", start);
+  if (start == std::string::npos || end == std::string::npos) return ports;
+  std::istringstream lines(vho.substr(start, end - start));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(" : ");
+    if (colon == std::string::npos) continue;
+    std::string name = line.substr(0, colon);
+    name.erase(0, name.find_first_not_of(' '));
+    std::istringstream words(line.substr(colon + 3));
+    std::string mode, type;
+    words >> mode >> type;
+    ModelPort port;
+    port.input = mode == "in";
+    port.text = name;
+    int first = 0, last = 0;
+    char word[16] = {};
+    port.bus = type.rfind("std_logic_vector", 0) == 0;
+    if (port.bus) std::sscanf(line.c_str() + line.find('(') + 1, "%d %15s %d", &first, word, &last);
+    SetMembers(port, name.front() == '\\' ? name.substr(1, name.size() - 2) : name, first, last);
+    ports.push_back(port);
+  }
+  return ports;
+}
+
+// The data inputs of one cycle and whether each clock pulses.
+struct Cycle {
+  std::vector<int> inputs;
+  std::vector<bool> pulses;
+};
+
+// What one fit's benches need: the design read, its module, the signals the benches drive
+// and compare, and the cycles.
+struct Prepared {
+  std::string stem;
+  std::string design;                 // the design's behavioural module ("design_<stem>")
+  std::vector<std::string> inputs;    // data inputs of the design
+  std::vector<std::string> clocks;    // clocks of the design
+  std::vector<std::string> compared;  // outputs compared (design names)
+  std::vector<ModelPort> verilog_ports;
+  std::string problem;  // why the fit cannot be compared
+  std::vector<Cycle> cycles;
+};
+
+inline int IndexOf(const std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (Lower(names[k]) == Lower(name)) return static_cast<int>(k);
+  return -1;
+}
+
+// The PLA reader gives a register whose output is read back (".Q") and enabled (".OE") an
+// output enable but no high-impedance output: its pin is the alias of its output, an output
+// of the system equal to that output. That pin is the register's enabled output: it becomes
+// the high-impedance output, so that the design's module drives it through the enable.
+inline void EnabledPins(fitkit::Fct& fct) {
+  if (!fct.Wiring) return;
+  for (auto& entry : fct.Wiring->Gates) {
+    fitkit::Gate* g = entry->gate();
+    if (g == nullptr || g->oe.empty() || !g->outZ.empty() || g->out.empty() ||
+        entry->kind == fitkit::TH_GATE || entry->kind == fitkit::ITH_GATE || entry->kind == fitkit::WIRE_GATE)
+      continue;
+    for (const fitkit::AliasPair& pair : fct.Wiring->Aliases) {
+      if (Lower(pair.signal) != Lower(g->out) || pair.alias.empty()) continue;
+      const int pin = fitkit::FctVarIdFromName(fct, pair.alias);
+      const int out = fitkit::FctVarIdFromName(fct, g->out);
+      const fitkit::SingleFct* eq = pin != 0 ? fitkit::SingleFctOfVar(fct, pin) : nullptr;
+      if (eq == nullptr || !eq->On || eq->On->selector != fitkit::kVarLeaf || eq->On->value != out) break;
+      std::erase_if(fct.Eqs.items(), [pin](const fitkit::SingleFctPtr& sf) { return sf->Id == pin; });
+      g->outZ = pair.alias;
+      break;
+    }
+  }
+}
+
+inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
+  Prepared p;
+  p.stem = fit.stem;
+  std::ostringstream console;
+  fitkit::KitRun run(console);
+  fitkit::FctPtr fct;
+  if (fitkit::Tt2Read(run, fit.tt2, fct) != 1 || !fct) {
+    p.problem = "the design cannot be read: " + console.str();
+    return p;
+  }
+  EnabledPins(*fct);
+  fct_verilog::VerilogOptions options;
+  options.module = "design_" + fit.stem;
+  options.start_edges_ignored = true;
+  options.both_controls_unknown = true;
+  p.design = fct_verilog::FctVerilog(*fct, options);
+  p.clocks = fct_verilog::ClockInputs(*fct);
+  for (const std::string& in : fct_verilog::DefaultInputs(*fct))
+    if (IndexOf(p.clocks, in) < 0) p.inputs.push_back(in);
+  const std::vector<std::string> outputs = fct_verilog::DefaultOutputs(*fct);
+  p.verilog_ports = VerilogPorts(fit.vo);
+  if (p.verilog_ports.empty()) p.problem = "the Verilog model declares no ports";
+  for (const ModelPort& port : p.verilog_ports) {
+    for (const std::string& member : port.members) {
+      if (port.input) {
+        if (IndexOf(p.inputs, member) < 0 && IndexOf(p.clocks, member) < 0)
+          p.problem += "the model's input " + member + " is no input of the design\n";
+      } else if (IndexOf(outputs, member) < 0) {
+        p.problem += "the model's output " + member + " is no output of the design\n";
+      } else {
+        p.compared.push_back(member);
+      }
+    }
+  }
+  std::mt19937 random(seed);
+  for (int n = 0; n < cycles; ++n) {
+    Cycle c;
+    for (std::size_t k = 0; k < p.inputs.size(); ++k) c.inputs.push_back(static_cast<int>(random() % 2));
+    for (std::size_t k = 0; k < p.clocks.size(); ++k) c.pulses.push_back(n == 0 || random() % 4 != 0);
+    p.cycles.push_back(c);
+  }
+  return p;
+}
+
+// The signal a bench uses for a design input or output (k-th of its list).
+inline std::string BenchSignal(const char* role, std::size_t k) {
+  return std::string(role) + std::to_string(k);
+}
+
+// The name of a bench signal for a design signal: data input "i<k>", clock "c<k>",
+// design output "r<k>", model output "m<k>".
+inline std::string InputSignal(const Prepared& p, const std::string& name) {
+  const int data = IndexOf(p.inputs, name);
+  if (data >= 0) return BenchSignal("i", static_cast<std::size_t>(data));
+  return BenchSignal("c", static_cast<std::size_t>(IndexOf(p.clocks, name)));
+}
+
+inline const int kSettleNs = 100;
+
+// The Verilog bench of one fit: both modules under the cycles; each sample prints a line
+// "<stem> <design letters> <model letters>".
+inline std::string VerilogBench(const Prepared& p) {
+  using fct_verilog::VerilogName;
+  std::string v = "module bench_" + p.stem + ";\n";
+  v += "  function [7:0] letter(input x);\n"
+       "    letter = x === 1'b1 ? \"H\" : x === 1'b0 ? \"L\" : x === 1'bz ? \"Z\" : \"X\";\n"
+       "  endfunction\n";
+  std::string design_map, model_map;
+  const auto add = [](std::string& map, const std::string& port, const std::string& signal) {
+    map += (map.empty() ? "." : ", .") + port + "(" + signal + ")";
+  };
+  for (std::size_t k = 0; k < p.inputs.size(); ++k) {
+    v += "  reg i" + std::to_string(k) + " = 1'b" + std::to_string(p.cycles.front().inputs[k]) + ";\n";
+    add(design_map, VerilogName(p.inputs[k]), "i" + std::to_string(k));
+  }
+  for (std::size_t k = 0; k < p.clocks.size(); ++k) {
+    v += "  reg c" + std::to_string(k) + " = 1'b0;\n";
+    add(design_map, VerilogName(p.clocks[k]), "c" + std::to_string(k));
+  }
+  for (std::size_t k = 0; k < p.compared.size(); ++k) {
+    v += "  wire r" + std::to_string(k) + ", m" + std::to_string(k) + ";\n";
+    add(design_map, VerilogName(p.compared[k]), "r" + std::to_string(k));
+  }
+  for (const ModelPort& port : p.verilog_ports) {
+    std::vector<std::string> signals;
+    for (const std::string& member : port.members)
+      signals.push_back(port.input ? InputSignal(p, member)
+                                   : BenchSignal("m", static_cast<std::size_t>(IndexOf(p.compared, member))));
+    std::string joined;
+    for (const std::string& s : signals) joined += (joined.empty() ? "" : ", ") + s;
+    add(model_map, port.text, port.bus ? "{" + joined + "}" : joined);
+  }
+  v += "  design_" + p.stem + " reference(" + design_map + ");\n";
+  v += "  " + p.stem + " fitted(" + model_map + ");\n";
+  std::string sample = "    $display(\"" + p.stem + " ";
+  std::string args;
+  for (const char* side : {"r", "m"}) {
+    for (std::size_t k = 0; k < p.compared.size(); ++k) {
+      sample += "%s";
+      args += ", letter(" + std::string(side) + std::to_string(k) + ")";
+    }
+    if (side[0] == 'r') sample += " ";
+  }
+  sample += "\"" + args + ");\n";
+  const std::string wait = "    #" + std::to_string(kSettleNs) + ";\n";
+  v += "  initial begin\n" + wait;
+  std::vector<int> state = p.cycles.front().inputs;
+  for (const Cycle& c : p.cycles) {
+    for (std::size_t k = 0; k < c.inputs.size(); ++k) {
+      if (state[k] == c.inputs[k]) continue;
+      state[k] = c.inputs[k];
+      v += "    i" + std::to_string(k) + " = 1'b" + std::to_string(state[k]) + ";\n" + wait;
+    }
+    v += sample;
+    for (std::size_t k = 0; k < c.pulses.size(); ++k) {
+      if (!c.pulses[k]) continue;
+      const std::string ck = "c" + std::to_string(k);
+      v += "    " + ck + " = 1'b1;\n" + wait + "    " + ck + " = 1'b0;\n" + wait;
+    }
+    v += sample;
+  }
+  return v + "  end\nendmodule\n";
+}
+
+// The VHDL bench's part for one fit: its signals (declarations), and its instance and
+// process (statements); each sample writes a line "<stem> <model letters>".
+inline void VhdlBench(const Prepared& p, const std::vector<ModelPort>& ports, std::string& declarations,
+                      std::string& statements) {
+  const std::string tag = "x_" + p.stem + "_";
+  std::string map;
+  for (std::size_t k = 0; k < p.inputs.size(); ++k)
+    declarations += "  SIGNAL " + tag + "i" + std::to_string(k) + " : std_logic := '" +
+                    std::to_string(p.cycles.front().inputs[k]) + "';\n";
+  for (std::size_t k = 0; k < p.clocks.size(); ++k)
+    declarations += "  SIGNAL " + tag + "c" + std::to_string(k) + " : std_logic := '0';\n";
+  for (std::size_t k = 0; k < p.compared.size(); ++k)
+    declarations += "  SIGNAL " + tag + "m" + std::to_string(k) + " : std_logic;\n";
+  for (const ModelPort& port : ports) {
+    for (std::size_t e = 0; e < port.members.size(); ++e) {
+      const std::string& member = port.members[e];
+      const std::string formal =
+          port.bus ? port.text + "(" + std::to_string(port.numbers[e]) + ")" : port.text;
+      const std::string actual =
+          port.input ? tag + InputSignal(p, member)
+                     : tag + BenchSignal("m", static_cast<std::size_t>(IndexOf(p.compared, member)));
+      map += (map.empty() ? "" : ", ") + formal + " => " + actual;
+    }
+  }
+  statements += "  model_" + p.stem + ": ENTITY work." + p.stem + " PORT MAP (" + map + ");\n";
+  statements += "  PROCESS\n    VARIABLE row : line;\n  BEGIN\n";
+  const std::string wait = "    WAIT FOR " + std::to_string(kSettleNs) + " ns;\n";
+  std::string sample = "    write(row, string'(\"" + p.stem + " \"));\n";
+  for (std::size_t k = 0; k < p.compared.size(); ++k)
+    sample += "    write(row, letter(" + tag + "m" + std::to_string(k) + "));\n";
+  sample += "    writeline(output, row);\n";
+  statements += wait;
+  std::vector<int> state = p.cycles.front().inputs;
+  for (const Cycle& c : p.cycles) {
+    for (std::size_t k = 0; k < c.inputs.size(); ++k) {
+      if (state[k] == c.inputs[k]) continue;
+      state[k] = c.inputs[k];
+      statements +=
+          "    " + tag + "i" + std::to_string(k) + " <= '" + std::to_string(state[k]) + "';\n" + wait;
+    }
+    statements += sample;
+    for (std::size_t k = 0; k < c.pulses.size(); ++k) {
+      if (!c.pulses[k]) continue;
+      const std::string ck = tag + "c" + std::to_string(k);
+      statements += "    " + ck + " <= '1';\n" + wait + "    " + ck + " <= '0';\n" + wait;
+    }
+    statements += sample;
+  }
+  statements += "    WAIT;\n  END PROCESS;\n";
+}
+
+// The sample lines of one fit in a simulator's output (the words after "<stem> ").
+inline std::vector<std::string> LinesOf(const std::string& out, const std::string& stem) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(stem + " ", 0) == 0) lines.push_back(line.substr(stem.size() + 1));
+  return lines;
+}
+
+// Compares the model's letters with the design's where the design's are known; the first
+// difference, or empty.
+inline std::string Difference(const Prepared& p, const std::vector<std::string>& design,
+                              const std::vector<std::string>& model, std::size_t& compared) {
+  const std::size_t expected = 2 * p.cycles.size();
+  if (design.size() != expected || model.size() != expected)
+    return "the benches printed " + std::to_string(design.size()) + " and " + std::to_string(model.size()) +
+           " samples, not " + std::to_string(expected);
+  for (std::size_t n = 0; n < expected; ++n) {
+    for (std::size_t k = 0; k < p.compared.size(); ++k) {
+      const char want = k < design[n].size() ? design[n][k] : '?';
+      const char got = k < model[n].size() ? model[n][k] : '?';
+      if (want == 'X') continue;
+      ++compared;
+      if (want != got)
+        return "cycle " + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " before" : " after") +
+               " the clock: " + p.compared[k] + " is " + want + " in the design, " + got + " in the model";
+    }
+  }
+  return "";
+}
+
+inline const char* kVhdlLetter =
+    "  FUNCTION letter(s : std_logic) RETURN character IS\n  BEGIN\n    CASE s IS\n"
+    "      WHEN '1' | 'H' => RETURN 'H';\n      WHEN '0' | 'L' => RETURN 'L';\n"
+    "      WHEN 'Z' => RETURN 'Z';\n      WHEN OTHERS => RETURN 'X';\n    END CASE;\n  END letter;\n";
+
+// The Verilog run: every design, model and bench in one source, one iverilog (a bench per
+// fit as a root) and one vvp. Fills each verdict's Verilog part and the design's letters;
+// false when the run itself failed (the reason in every verdict).
+inline bool VerilogRun(const std::vector<FittedModel>& fits, const std::vector<Prepared>& prepared,
+                       const fs::path& dir, std::vector<Verdict>& verdicts,
+                       std::vector<std::vector<std::string>>& design_letters) {
+  std::string source;
+  std::vector<std::string> words = {"-o", "all.vvp"};
+  for (std::size_t n = 0; n < fits.size(); ++n) {
+    if (!prepared[n].problem.empty()) continue;
+    source += "`timescale 1ns / 1ns\n" + prepared[n].design + fits[n].vo + "\n`timescale 1ns / 1ns\n" +
+              VerilogBench(prepared[n]);
+    words.push_back("-s");
+    words.push_back("bench_" + fits[n].stem);
+  }
+  std::ofstream(dir / "all.v") << source;
+  words.push_back("all.v");
+  words.push_back(std::string(DROM_SHARED_DIR) + "/verilog/aprim_cells.v");
+  std::string failure, out;
+  const test_support::ProgramRun built =
+      test_support::run_captured_in(dir, test_support::checker_path("iverilog"), words, dir);
+  if (built.status != 0) {
+    failure = "iverilog: " + built.out + built.err;
+  } else {
+    const test_support::ProgramRun ran =
+        test_support::run_captured_in(dir, test_support::checker_path("vvp"), {"-n", "all.vvp"}, dir);
+    out = ran.out;
+    if (ran.status != 0) failure = "vvp: " + ran.out + ran.err;
+  }
+  for (std::size_t n = 0; n < fits.size(); ++n) {
+    if (!prepared[n].problem.empty()) continue;
+    if (!failure.empty()) {
+      verdicts[n].verilog = verdicts[n].vhdl = failure;
+      continue;
+    }
+    std::vector<std::string> model_letters;
+    for (const std::string& line : LinesOf(out, fits[n].stem)) {
+      const std::size_t blank = line.find(' ');
+      design_letters[n].push_back(line.substr(0, blank));
+      model_letters.push_back(blank == std::string::npos ? "" : line.substr(blank + 1));
+    }
+    verdicts[n].verilog =
+        Difference(prepared[n], design_letters[n], model_letters, verdicts[n].verilog_compared);
+  }
+  return failure.empty();
+}
+
+// The VHDL run: the cell library, the models (all in one analysis; one by one when that
+// fails, to tell which), one bench entity over the models ghdl took, elaborated and run
+// once. Fills each verdict's VHDL part against the design's letters of the Verilog run.
+inline void VhdlRun(const std::vector<FittedModel>& fits, const std::vector<Prepared>& prepared,
+                    const fs::path& dir, std::vector<Verdict>& verdicts,
+                    const std::vector<std::vector<std::string>>& design_letters) {
+  const std::string ghdl = test_support::checker_path("ghdl");
+  const auto run = [&](std::vector<std::string> words) {
+    return test_support::run_captured_in(dir, ghdl, words, dir);
+  };
+  const test_support::ProgramRun cells =
+      run({"-a", "--work=qrnl_vtl", std::string(DROM_SHARED_DIR) + "/vhdl/qrnl_vtl.vhd"});
+  std::vector<std::size_t> models;
+  std::vector<std::string> together = {"-a", "-P."};
+  for (std::size_t n = 0; n < fits.size(); ++n) {
+    if (!verdicts[n].vhdl.empty()) continue;
+    if (cells.status != 0) {
+      verdicts[n].vhdl = "ghdl cannot analyse qrnl_vtl: " + cells.out + cells.err;
+      continue;
+    }
+    std::ofstream(dir / (fits[n].stem + ".vho")) << fits[n].vho;
+    models.push_back(n);
+    together.push_back(fits[n].stem + ".vho");
+  }
+  if (models.empty()) return;
+  if (run(together).status != 0) {
+    for (const std::size_t n : models) {
+      const test_support::ProgramRun alone = run({"-a", "-P.", fits[n].stem + ".vho"});
+      if (alone.status != 0) verdicts[n].vhdl = "ghdl cannot analyse the model: " + alone.out + alone.err;
+    }
+  }
+  std::string declarations, statements;
+  std::vector<std::size_t> benched;
+  for (const std::size_t n : models) {
+    if (!verdicts[n].vhdl.empty()) continue;
+    const std::vector<ModelPort> ports = VhdlPorts(fits[n].vho, fits[n].stem);
+    std::string problem = ports.empty() ? "the VHDL model declares no ports\n" : "";
+    for (const ModelPort& port : ports)
+      for (const std::string& member : port.members)
+        if (port.input ? IndexOf(prepared[n].inputs, member) < 0 && IndexOf(prepared[n].clocks, member) < 0
+                       : IndexOf(prepared[n].compared, member) < 0)
+          problem += "the VHDL model's port " + member + " is none of the Verilog model's\n";
+    if (!problem.empty()) {
+      verdicts[n].vhdl = problem;
+      continue;
+    }
+    VhdlBench(prepared[n], ports, declarations, statements);
+    benched.push_back(n);
+  }
+  if (benched.empty()) return;
+  std::ofstream(dir / "bench.vhd")
+      << "LIBRARY IEEE;\nUSE IEEE.std_logic_1164.all;\nUSE std.textio.all;\n\nENTITY bench IS\nEND bench;\n\n"
+      << "ARCHITECTURE run OF bench IS\n"
+      << kVhdlLetter << declarations << "BEGIN\n"
+      << statements << "END run;\n";
+  std::string out, failure;
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"-a", "-P.", "bench.vhd"}, {"--elab-run", "-P.", "bench"}}) {
+    const test_support::ProgramRun step = run(words);
+    out = step.out;
+    if (step.status != 0) {
+      failure = "ghdl " + words[0] + ": " + step.out + step.err;
+      break;
+    }
+  }
+  for (const std::size_t n : benched)
+    verdicts[n].vhdl = !failure.empty() ? failure
+                                        : Difference(prepared[n], design_letters[n],
+                                                     LinesOf(out, fits[n].stem), verdicts[n].vhdl_compared);
+}
+
+// Simulates every fit's models against its design in `dir` (`cycles` cycles of vectors
+// drawn from `seed` and the fit's position); one verdict per fit, in order.
+inline std::vector<Verdict> CoSimulate(const std::vector<FittedModel>& fits, const fs::path& dir,
+                                       int cycles = 60, unsigned seed = 20270315) {
+  std::vector<Verdict> verdicts;
+  std::vector<Prepared> prepared;
+  for (std::size_t n = 0; n < fits.size(); ++n) {
+    prepared.push_back(Prepare(fits[n], cycles, seed + static_cast<unsigned>(n)));
+    verdicts.push_back({fits[n].stem, prepared.back().problem, prepared.back().problem, 0, 0});
+  }
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||
+      !test_support::have_checker("ghdl")) {
+    for (Verdict& v : verdicts) v.verilog = v.vhdl = "iverilog, vvp or ghdl is not installed";
+    return verdicts;
+  }
+  fs::create_directories(dir);
+  std::vector<std::vector<std::string>> design_letters(fits.size());
+  if (VerilogRun(fits, prepared, dir, verdicts, design_letters))
+    VhdlRun(fits, prepared, dir, verdicts, design_letters);
+  return verdicts;
+}
+
+}  // namespace drom::cpld::model_cosim
