@@ -281,7 +281,7 @@ TEST(KitEqnAbc, DoubleNegationsFoldAway) {
       {"y = a * !!(a + b);", "y = a;"},
       {"y = {FALSE} !(a * b + c);", "y = a * b + c;"},
       {"y = !(b + c) ^ 1;", "y = b + c;"},
-      {"y = !(!(!(a * b)) * c);", "y = a * b + !c;"},
+      {"y = !(!(!(a * b)) * c) * !(!(a + b));", "y = (!a + !b + !c) * (a + b);"},
   };
   drom::test_support::ScratchDir dir;
   std::string script;
