@@ -222,28 +222,14 @@ void MainWindow::show_help_page(const QString& page) {
   if (help_ == nullptr) {
     help_ = new HelpBrowser(help_index_, QString::fromStdString(state_.layout.program_dir + "help"));
     help_->setWindowTitle(app_title() + " Help");
-    place_help_window();
+    // 640 by 480 pixels over the middle of the main window, whole on the screen.
+    platform::qt::place_over(*help_, *this, QSize(640, 480));
     // It closes with the frame and never keeps the program running on its own.
     help_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   help_->setSource(QUrl(page));
   help_->show();
   help_->raise();
-}
-
-void MainWindow::place_help_window() {
-  // 640 by 480 pixels over the middle of the main window, its frame (taken to be as wide
-  // as the main window's) inside the screen's available area.
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
-  QRect wanted(QPoint(), QSize(640, 480).grownBy(frame));
-  wanted.moveCenter(outer.center());
-  const QScreen* where = screen();
-  const QRect placed =
-      where != nullptr ? platform::qt::fit_inside(wanted, where->availableGeometry()) : wanted;
-  help_->setGeometry(placed.marginsRemoved(frame));
 }
 
 void MainWindow::help_contents() { show_help_page(gui::kHelpContentsPage); }

@@ -161,7 +161,6 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void printer_setup();
   void close_active();
   void show_help_page(const QString& page);
-  void place_help_window();
   void create_message_window();
   void explain_message(const QString& code);
   void apply_place(const MainWindowPlace& place);

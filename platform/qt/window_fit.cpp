@@ -3,10 +3,13 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -48,10 +51,27 @@ QRect fit_inside(QRect frame, const QRect& available) {
   return frame;
 }
 
-int title_width(const QString& title, const QFont& font) {
-  const QFontMetrics metrics(font);
-  // An icon at the left, three buttons at the right, each about a line and a half wide.
-  return metrics.horizontalAdvance(title) + 6 * metrics.height();
+QFont title_font() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  return font;
+}
+
+int title_width(const QString& title) {
+  const QFontMetrics metrics(title_font());
+  // An icon at the left and three buttons at the right, each a square of about a line and
+  // a half with the padding around it and between them.
+  return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
+void place_over(QWidget& window, const QWidget& owner, QSize size) {
+  const QRect outer = owner.frameGeometry();
+  const QRect inner = owner.geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  QRect wanted(QPoint(), size.grownBy(frame));
+  wanted.moveCenter(outer.center());
+  window.setGeometry(fit_inside(wanted, available_area(owner)).marginsRemoved(frame));
 }
 
 void fit_to_content(QWidget& window) {
@@ -63,6 +83,18 @@ void fit_to_content(QWidget& window) {
   const QRect available = available_area(window).marginsRemoved(frame);
   const int widest = available.isValid() ? available.width() * 9 / 10 : QWIDGETSIZE_MAX;
   for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) tabs->setUsesScrollButtons(false);
+  if (qobject_cast<QMessageBox*>(&window) != nullptr) {
+    // A message box sets its own fixed size from its layout's least size as it is shown
+    // (after this), leaving room for a title only in its own font: its button row, which
+    // spans the box, is made at least as wide as the title needs.
+    if (auto* buttons = window.findChild<QDialogButtonBox*>();
+        buttons != nullptr && window.layout() != nullptr) {
+      const QMargins margins = window.layout()->contentsMargins();
+      const int needed =
+          std::min(title_width(window.windowTitle()), widest) - margins.left() - margins.right();
+      if (needed > buttons->minimumWidth()) buttons->setMinimumWidth(needed);
+    }
+  }
   for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
     // The boxes of spin boxes and combo boxes are sized by their owners.
     if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ||
@@ -74,7 +106,7 @@ void fit_to_content(QWidget& window) {
   }
   if (window.layout() != nullptr) window.layout()->activate();
   QSize size = window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint());
-  size.setWidth(std::max(size.width(), std::min(title_width(window.windowTitle(), window.font()), widest)));
+  size.setWidth(std::max(size.width(), std::min(title_width(window.windowTitle()), widest)));
   QRect placed(QPoint(), size);
   placed.moveCenter(inner.center());
   placed = fit_inside(placed, available);

@@ -1,6 +1,7 @@
 #include "waveform/frame/frame_window.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -32,7 +33,7 @@ FrameWindow::FrameWindow(WavePaths paths, platform::qt::DialogService& dialogs)
     : paths_(std::move(paths)),
       dialogs_(dialogs),
       runs_(dialogs, wave_title()),
-      help_(paths_.help_dir),
+      help_(paths_.help_dir, *this),
       printer_(QPrinter::HighResolution) {
   setObjectName("frmMain");
   setWindowTitle(wave_title());
@@ -61,6 +62,8 @@ FrameWindow::FrameWindow(WavePaths paths, platform::qt::DialogService& dialogs)
   connect(timer_, &QTimer::timeout, this, [this] { TimerTick(); });
   if (!run_dialog_) run_dialog_ = [](QDialog& dialog) { dialog.exec(); };
   dialogs_.set_parent(this);
+  // Every dialog of the program is sized to its content and its title as it is shown.
+  qApp->installEventFilter(&dialog_fitter_);
 }
 
 FrameWindow::~FrameWindow() {

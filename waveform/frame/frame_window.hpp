@@ -18,6 +18,7 @@
 
 #include "platform/child_processes.hpp"
 #include "platform/qt/dialog_service.hpp"
+#include "platform/qt/window_fit.hpp"
 #include "waveform/document/read_report.hpp"
 #include "waveform/frame/help_viewer.hpp"
 #include "waveform/frame/text_editor.hpp"
@@ -173,6 +174,7 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
   DialogRunner run_dialog_;
   ProgramStarter start_program_;
   platform::ChildProcesses started_;
+  platform::qt::DialogFitter dialog_fitter_;
 
   QMdiArea* mdi_ = nullptr;
   QStackedWidget* menu_stack_ = nullptr;

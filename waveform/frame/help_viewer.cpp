@@ -4,9 +4,12 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "platform/qt/window_fit.hpp"
+
 namespace drom::wavoria {
 
-HelpViewer::HelpViewer(std::string help_dir) : dir_(std::move(help_dir)), index_(gui::HelpIndex::load(dir_)) {
+HelpViewer::HelpViewer(std::string help_dir, const QWidget& owner)
+    : dir_(std::move(help_dir)), owner_(owner), index_(gui::HelpIndex::load(dir_)) {
   if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
 }
 
@@ -24,7 +27,7 @@ bool HelpViewer::show_page(const std::string& page) {
     browser_->setObjectName("helpWindow");
     browser_->setWindowTitle(QStringLiteral("Wavoria Help"));
     browser_->setSearchPaths({QString::fromStdString(dir_)});
-    browser_->resize(640, 480);
+    platform::qt::place_over(*browser_, owner_, QSize(640, 480));
     browser_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(dir_ + page)));

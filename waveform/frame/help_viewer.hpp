@@ -1,7 +1,8 @@
 #pragma once
 // The waveform editor's help: HTML pages in the "help" directory beside the program, shown
 // in one help window, a keyword opening its page through the index "keywords.txt". The
-// window never keeps the program running on its own: it closes with the frame.
+// window never keeps the program running on its own: it closes with the frame. It opens
+// over the middle of its owner, the frame, whole on the screen.
 #include <QString>
 #include <memory>
 #include <string>
@@ -9,12 +10,13 @@
 #include "platform/gui/help_index.hpp"
 
 class QTextBrowser;
+class QWidget;
 
 namespace drom::wavoria {
 
 class HelpViewer {
  public:
-  explicit HelpViewer(std::string help_dir);
+  HelpViewer(std::string help_dir, const QWidget& owner);
   ~HelpViewer();
 
   // False when the program has no help (no contents page).
@@ -32,6 +34,7 @@ class HelpViewer {
   bool show_page(const std::string& page);
 
   std::string dir_;
+  const QWidget& owner_;
   gui::HelpIndex index_;
   std::unique_ptr<QTextBrowser> browser_;
 };

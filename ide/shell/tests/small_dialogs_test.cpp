@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -22,6 +23,7 @@
 #include "ide/editor/find_dialog.hpp"
 #include "ide/editor/macro_def_dialog.hpp"
 #include "ide/editor/new_design_dialog.hpp"
+#include "ide/shell/app_title.hpp"
 #include "ide/shell/directory_dialogs.hpp"
 #include "ide/shell/main_window.hpp"
 #include "ide/shell/preferences_dialog.hpp"
@@ -30,6 +32,7 @@
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/scratch.hpp"
+#include "platform/qt/tests/title_room.hpp"
 
 namespace drom::ide {
 namespace small_dialogs_test {
@@ -170,6 +173,17 @@ TEST_F(DialogSizes, EveryDialogShowsItsWholeContent) {
       {"Replace", [&] { return new FindDialog(*frame, true, frame); }},
       {"NewDesign", [&] { return new NewDesignDialog(*frame, frame); }},
       {"MacroDefinition", [&] { return new MacroDefDialog(*frame, frame); }},
+      // The message boxes of the dialog service, under the program's title (the macro
+      // recorder's "cleared" box among them) and under a title of their own.
+      {"MessageDromStudio",
+       [&]() -> QDialog* {
+         return new QMessageBox(QMessageBox::Information, app_title(), "?", QMessageBox::Ok, frame);
+       }},
+      {"MessageSaveChanges",
+       [&]() -> QDialog* {
+         return new QMessageBox(QMessageBox::Question, "Save Changes", "?",
+                                QMessageBox::Yes | QMessageBox::No, frame);
+       }},
   };
   for (const auto& [name, make] : dialogs) {
     SCOPED_TRACE(name);
@@ -181,9 +195,8 @@ TEST_F(DialogSizes, EveryDialogShowsItsWholeContent) {
     EXPECT_GE(size.height(), dialog->sizeHint().height());
     EXPECT_GE(size.width(), dialog->minimumSizeHint().width());
     EXPECT_GE(size.height(), dialog->minimumSizeHint().height());
-    const QFontMetrics title(dialog->font());
-    EXPECT_GE(size.width(), title.horizontalAdvance(dialog->windowTitle()) + 3 * title.height())
-        << dialog->windowTitle().toStdString();
+    QString why;
+    EXPECT_TRUE(platform::qt::testing::shows_whole_title(*dialog, &why)) << why.toStdString();
     EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
     // Each page of each tab widget in turn: every tab whole, every text box its whole text.
     std::vector<QTabWidget*> tab_widgets;

@@ -1,15 +1,22 @@
 // The frame's dialogs: Design Properties (fields, the design file, the name checks),
 // Select Library and the splash window.
 #include <QFontInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "platform/qt/tests/title_room.hpp"
 #include "waveform/frame/about_box.hpp"
 #include "waveform/frame/design_dialog.hpp"
 #include "waveform/frame/library_dialog.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
+#include "waveform/view/add_signal_dialog.hpp"
+#include "waveform/view/format_error_window.hpp"
+#include "waveform/view/vector_dialogs.hpp"
+#include "waveform/view/view_dialogs.hpp"
 
 namespace drom::wavoria {
 namespace dialogs_test {
@@ -51,6 +58,58 @@ TEST_F(WavoriaDialogs, DuplicateSignalNamesWindowShowsItsExamplesFixedPitch) {
   EXPECT_EQ(fields.size(), 2);
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_FALSE(dialogs_.messages().join("\n").contains("format error"));
+}
+
+// Every dialog and message box of the program, shown over the frame, is wide enough for a
+// window manager to show its whole title in the title font beside its icon and buttons.
+TEST_F(WavoriaDialogs, EveryDialogShowsItsWholeTitle) {
+  FrameWindow& f = open_frame();
+  std::string library = (root_ / "Shared" / "drom.dl").string();
+  int grid_width = 400, grid_height = 400;
+  wavedoc::cSignals design;
+  waveview::ColorTable colors = waveview::InitSignalColors();
+  const auto message = [&f](const char* title) {
+    return [&f, title]() -> QDialog* {
+      return new QMessageBox(QMessageBox::Question, title, "?", QMessageBox::Yes | QMessageBox::No, &f);
+    };
+  };
+  const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+      {"About", [&] { return new AboutBox(dialogs_, &f); }},
+      {"DesignProperties", [&] { return new DesignDialog(dialogs_, work_.string(), "", {}, &f); }},
+      {"SelectLibrary", [&] { return new LibraryDialog(dialogs_, library, &f); }},
+      {"AddSignal", [&] { return new waveview::AddSignalDialog(design, dialogs_, {}, &f); }},
+      {"AddVector", [&] { return new waveview::AddVectorDialog(dialogs_, {}, &f); }},
+      {"SetBusValue", [&] { return new waveview::SetBusDialog(16, dialogs_, &f); }},
+      {"GridSize", [&] { return new waveview::GridSizeDialog(grid_width, grid_height, {}, {}, &f); }},
+      {"SignalColors", [&] { return new waveview::SignalColorsDialog(colors, dialogs_, {}, &f); }},
+      {"DuplicateSignal",
+       [&] {
+         return new waveview::FormatErrorWindow(wavedoc::WindowOf(wavedoc::FormatError::DuplicateSignal), &f);
+       }},
+      {"Comment",
+       [&] { return new waveview::FormatErrorWindow(wavedoc::WindowOf(wavedoc::FormatError::Comment), &f); }},
+      {"MessageWavoria", message("Wavoria")},
+      {"MessageCreateSimFile", message("Create SIM File")},
+      {"MessageSaveFile", message("Save File")},
+      {"Input",
+       [&f]() -> QDialog* {
+         auto* input = new QInputDialog(&f);
+         input->setWindowTitle("Wavoria");
+         input->setLabelText("?");
+         return input;
+       }},
+  };
+  for (const auto& [name, make] : dialogs) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<QDialog> dialog(make());
+    dialog->show();
+    testing::settle(0);
+    QString why;
+    EXPECT_TRUE(platform::qt::testing::shows_whole_title(*dialog, &why)) << why.toStdString();
+    EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+    platform::qt::testing::save_screenshot(*dialog, std::string("WavoriaDialogs.Title_") + name);
+    dialog->close();
+  }
 }
 
 TEST_F(WavoriaDialogs, DesignPropertiesStartValuesAndChecks) {

@@ -492,6 +492,47 @@ TEST_F(WavoriaFrame, ExitWithTheHelpWindowOpenEndsTheProgram) {
   EXPECT_FALSE(f.help().browser()->isVisible());
 }
 
+// The help window opens over the middle of the frame, whole inside the screen's available
+// area with its frame, wherever the frame is: in the middle of the screen, and at its
+// bottom right corner partly off it. (HelpWindowSmallScreen runs it once more on a screen
+// lower than the window's usual height.)
+TEST_F(WavoriaFrame, HelpWindowOpensOverTheFrameInsideTheScreen) {
+  for (const bool corner : {false, true}) {
+    SCOPED_TRACE(corner ? "frame at the corner" : "frame in the middle");
+    FrameWindow& f = open_frame();
+    const QRect available = f.screen()->availableGeometry();
+    f.resize(available.width() / 2, available.height() / 2);
+    if (corner) {
+      f.move(available.right() - 300, available.bottom() - 200);
+    } else {
+      QRect middle = f.frameGeometry();
+      middle.moveCenter(available.center());
+      f.move(middle.topLeft());
+    }
+    settle(0);
+    f.frame_action("mnuHelpContents")->trigger();
+    QTextBrowser* help = f.help().browser();
+    ASSERT_NE(help, nullptr);
+    settle(0);
+    const QRect frame = help->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+        << available.width() << "x" << available.height();
+    EXPECT_GE(help->width(), std::min(640, available.width() / 2));
+    EXPECT_GE(help->height(), std::min(480, available.height() / 2));
+    // In the middle the help window lies centred over the frame, at its usual size, when
+    // the screen has room for it.
+    if (!corner && available.height() >= 480 + frame.height() - help->height() &&
+        available.width() >= 640 + frame.width() - help->width()) {
+      EXPECT_LE((frame.center() - f.frameGeometry().center()).manhattanLength(), 2);
+      EXPECT_EQ(help->size(), QSize(640, 480));
+    }
+    platform::qt::testing::save_screenshot(
+        *help, std::string("WavoriaFrame.HelpPlaced_") + (corner ? "corner" : "middle"));
+    frame_.reset();
+  }
+}
+
 TEST_F(WavoriaFrame, WithoutHelpContentsSaysSo) {
   fs::remove_all(root_ / "wavoria" / "help");
   FrameWindow& f = open_frame();
