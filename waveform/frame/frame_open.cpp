@@ -100,7 +100,10 @@ void FrameWindow::FileOpen() {
   if (name && !name->isEmpty()) OpenFile(name->toStdString());
 }
 
-void FrameWindow::OpenFile(const std::string& name) {
+void FrameWindow::OpenFile(const std::string& given) {
+  // The window, the work directory and the recently used files hold the whole path: a
+  // relative name of the command line would name another file in another directory.
+  const std::string name = whole_path(given);
   for (waveview::DocumentWindow* doc : Documents()) {
     if (same_file(doc->windowTitle().toStdString(), name)) {
       for (const auto& [id, child] : children_)

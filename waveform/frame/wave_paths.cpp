@@ -29,4 +29,13 @@ std::string directory_of(const std::string& path) {
   return path.substr(0, last + 1);
 }
 
+std::string whole_path(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty() || path.front() == '/') return path;
+  std::error_code error;
+  const fs::path here = fs::current_path(error);
+  if (error) return path;
+  return (here / path).lexically_normal().string();
+}
+
 }  // namespace drom::wavoria

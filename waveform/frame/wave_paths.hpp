@@ -23,4 +23,9 @@ WavePaths compute_wave_paths(const std::string& program_path);
 // it holds none after its first character.
 std::string directory_of(const std::string& path);
 
+// The path from the root: a relative one is taken from the current directory (and its
+// "." and ".." parts resolved), so that it names the same file when it is read later from
+// another directory. A path from the root and the empty path stay as they are.
+std::string whole_path(const std::string& path);
+
 }  // namespace drom::wavoria

@@ -533,6 +533,44 @@ TEST_F(WavoriaFrame, HelpWindowOpensOverTheFrameInsideTheScreen) {
   }
 }
 
+// Started with a relative name ("decoder.si" in its directory), the editor keeps the
+// whole path: the recently used entry opens that file when the program runs later in
+// another directory holding a file of the same name.
+TEST_F(WavoriaFrame, RecentFileOfARelativeNameOpensThatFileFromElsewhere) {
+  const fs::path one = work_ / "one";
+  const fs::path two = work_ / "two";
+  for (const fs::path& dir : {one, two}) {
+    fs::create_directories(dir);
+    fs::rename(design("decoder"), dir / "decoder.si");
+    fs::rename(work_ / "decoder.sim", dir / "decoder.sim");
+  }
+  // The second directory's file has one vector more.
+  testing::write_file(two / "decoder.si", testing::read_file(two / "decoder.si") + "0 0 L\n");
+  const fs::path here = fs::current_path();
+  struct Back {
+    fs::path dir;
+    ~Back() { fs::current_path(dir); }
+  } back{here};
+  fs::current_path(one);
+  FrameWindow& first = open_frame({"decoder.si"});
+  ASSERT_NE(first.ActiveDocument(), nullptr);
+  EXPECT_EQ(first.ActiveDocument()->windowTitle().toStdString(), (one / "decoder.si").string());
+  EXPECT_EQ(first.RecentFile(0), (one / "decoder.si").string());
+  first.close();
+  frame_.reset();
+  fs::current_path(two);
+  FrameWindow& later = open_frame();
+  EXPECT_EQ(later.RecentFile(0), (one / "decoder.si").string());
+  later.frame_action("mnuFileMRU0")->trigger();
+  settle(0);
+  waveview::DocumentWindow* doc = later.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->windowTitle().toStdString(), (one / "decoder.si").string());
+  EXPECT_EQ(doc->document().nVectors, 3);
+  later.resize(900, 600);
+  platform::qt::testing::save_screenshot(later);
+}
+
 TEST_F(WavoriaFrame, WithoutHelpContentsSaysSo) {
   fs::remove_all(root_ / "wavoria" / "help");
   FrameWindow& f = open_frame();
