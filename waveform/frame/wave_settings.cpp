@@ -43,12 +43,21 @@ std::string load_wave_settings(WaveSettings& s, waveview::ColorTable& colors, co
     first_run_values(s, paths);
     return kCannotCreate;
   }
-  const int initialized = key->read_dword("Initialized").value_or(0);
-  if (initialized == 0) {
+  const std::optional<int> initialized = key->read_dword("Initialized");
+  if (initialized.value_or(0) == 0) {
     key.reset();
     first_run_values(s, paths);
     if (auto again = RegistryKey::create(kWaveKey)) {
       if (auto last = read_text(*again, "LastPathway")) s.recent.last_pathway = *last;
+      // Before it starts the editor for a new user, the IDE writes the quarter of the
+      // screen it gives it into a key the editor has never written ("Initialized"
+      // missing): the frame comes up there, not at the first-run place.
+      const auto left = again->read_dword("MainLeft");
+      const auto top = again->read_dword("MainTop");
+      const auto width = again->read_dword("MainWidth");
+      const auto height = again->read_dword("MainHeight");
+      if (!initialized && left && top && width && height && *width > 0 && *height > 0)
+        s.window = WindowTwips{*left, *top, *width, *height};
     }
     return save_wave_settings(s, colors, true);
   }

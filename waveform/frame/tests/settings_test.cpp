@@ -3,6 +3,7 @@
 // position kept when the frame closes maximized.
 #include <QSettings>
 
+#include "platform/qt/tool_window_position.hpp"
 #include "waveform/frame/tests/frame_fixture.hpp"
 
 namespace drom::wavoria {
@@ -104,6 +105,51 @@ TEST_F(WavoriaSettings, InitializedZeroIsAFirstRunAgain) {
   EXPECT_EQ(f.wave_settings().organization, "");
   EXPECT_EQ(f.RecentFile(0), "");
   EXPECT_EQ(f.wave_settings().recent.last_pathway, "/x/");  // only the last directory survives
+}
+
+// A new user's first start from the IDE's "all tools": the IDE has written the top right
+// quarter of the screen under the editor's key and nothing else; the frame comes up there.
+// A key the editor has written itself and reset to a first run ("Initialized" 0) takes the
+// first-run place, as does a key holding only part of a position.
+TEST_F(WavoriaSettings, FirstStartTakesThePlaceTheIdeWrote) {
+  struct Case {
+    const char* name;
+    bool whole_position;
+    const char* initialized;  // nullptr: not written
+    WindowTwips expected;
+  };
+  const WindowTwips quarter{7680, 0, 7680, 4800};  // a 1024 by 640 pixel screen's top right
+  const Case cases[] = {
+      {"written by the IDE", true, nullptr, quarter},
+      {"reset to a first run", true, "0", WindowTwips{}},
+      {"part of a position", false, nullptr, WindowTwips{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(platform::qt::config_home() + "/Merovant");
+    if (c.whole_position) {
+      // As the IDE writes it.
+      ASSERT_TRUE(platform::qt::write_tool_window_position(
+          "Wavoria", {quarter.left, quarter.top, quarter.width, quarter.height}));
+    }
+    {
+      QSettings key = ini();
+      if (!c.whole_position) key.setValue("Settings/MainLeft", quarter.left);
+      if (c.initialized != nullptr) key.setValue("Settings/Initialized", c.initialized);
+    }
+    FrameWindow& f = open_frame();
+    const WindowTwips& w = f.wave_settings().window;
+    EXPECT_EQ(w.left, c.expected.left);
+    EXPECT_EQ(w.top, c.expected.top);
+    EXPECT_EQ(w.width, c.expected.width);
+    EXPECT_EQ(w.height, c.expected.height);
+    // 15 twips a pixel at 96 dots an inch.
+    EXPECT_EQ(f.geometry().size(), QSize(c.expected.width / 15, c.expected.height / 15));
+    EXPECT_EQ(ini().value("Settings/Initialized").toInt(), -1);
+    EXPECT_EQ(ini().value("Settings/MainLeft").toInt(), c.expected.left);
+    platform::qt::testing::save_screenshot(f, std::string("WavoriaSettings.FirstStart_") + c.name);
+    frame_.reset();
+  }
 }
 
 }  // namespace settings_test
