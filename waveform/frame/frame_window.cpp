@@ -246,6 +246,15 @@ std::vector<EditorWindow*> FrameWindow::Editors() const {
   return out;
 }
 
+void FrameWindow::ActivateDocument(waveview::DocumentWindow& window) {
+  for (const auto& [id, child] : children_) {
+    if (child.document == &window) {
+      mdi_->setActiveSubWindow(child.sub);
+      ChildActivated(child.sub);
+    }
+  }
+}
+
 waveview::DocumentWindow* FrameWindow::DocumentShowing(const QString& caption) {
   for (waveview::DocumentWindow* doc : Documents())
     if (doc->windowTitle() == caption) return doc;

@@ -123,6 +123,7 @@ class FrameWindow : public QMainWindow, public waveview::FrameServices, public E
   waveview::DocumentWindow* DocumentShowing(const QString& caption) override;
   void ReloadDocument(waveview::DocumentWindow& window, const std::string& path) override;
   void EditorClosed(int id) override { WindowClosed(id); }
+  void ActivateDocument(waveview::DocumentWindow& window) override;
 
   // The recently used files: AddMRU and SetMRU.
   void AddMRU(const std::string& path);

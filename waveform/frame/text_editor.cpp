@@ -191,7 +191,10 @@ bool EditorWindow::FileSave() {
   shown->ClearCollections();
   host_.ReloadDocument(*shown, file_);
   shown->RedrawScreen(true);
-  if (!closing_) waveview::CloseChildWindow(*this);
+  if (!closing_ && waveview::CloseChildWindow(*this)) {
+    // The window the text came from comes back, not the one the MDI area picks next.
+    host_.ActivateDocument(*shown);
+  }
   return true;
 }
 

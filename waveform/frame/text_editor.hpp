@@ -38,6 +38,8 @@ class EditorHost {
   virtual waveview::DocumentWindow* DocumentShowing(const QString& caption) = 0;
   // Reads the file into the (emptied) waveform window again and reports what the read says.
   virtual void ReloadDocument(waveview::DocumentWindow& window, const std::string& path) = 0;
+  // Makes the waveform window the active child.
+  virtual void ActivateDocument(waveview::DocumentWindow& window) = 0;
   virtual QPrinter& Printer() = 0;
   virtual void EditorClosed(int id) = 0;
 };

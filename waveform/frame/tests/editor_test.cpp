@@ -102,6 +102,34 @@ TEST_F(WavoriaEditor, SaveFromSourceKeepsTheWaveformWindowsGeometry) {
   }
 }
 
+// With several waveform windows open, saving from View, Source brings back the window the
+// source came from, not the one opened first or last.
+TEST_F(WavoriaEditor, SaveFromSourceComesBackToItsWaveformWindow) {
+  FrameWindow& f = open_frame();
+  f.resize(900, 700);
+  for (const char* name : {"a", "b", "c"}) f.OpenFile(design(name).string());
+  QMdiArea& mdi = f.mdi();
+  // The middle one: neither the first nor the last opened.
+  waveview::DocumentWindow* source = f.Documents()[1];
+  ASSERT_EQ(source->windowTitle().toStdString(), (work_ / "b.si").string());
+  for (QMdiSubWindow* sub : mdi.subWindowList())
+    if (sub->widget() == source) mdi.setActiveSubWindow(sub);
+  testing::settle();
+  ASSERT_EQ(f.ActiveDocument(), source);
+  source->action("mnuViewSource")->trigger();
+  testing::settle();
+  ASSERT_EQ(f.Editors().size(), 1U);
+  EditorWindow& e = *f.Editors()[0];
+  e.text().setPlainText(e.text().toPlainText() + "1 0 L\n");
+  ASSERT_TRUE(e.FileSave());
+  testing::settle();
+  ASSERT_EQ(f.Editors().size(), 0U);
+  EXPECT_EQ(f.ActiveDocument(), source);
+  EXPECT_EQ(f.active_menu_bar(), source->menu_bar());
+  EXPECT_EQ(source->document().nVectors, 4);
+  platform::qt::testing::save_screenshot(f);
+}
+
 TEST_F(WavoriaEditor, ReloadOverUnsavedEditsIsAsked) {
   const fs::path a = design("a");
   FrameWindow& f = open_frame();
