@@ -1,5 +1,7 @@
 #include "waveform/view/panes.hpp"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -36,6 +38,17 @@ int PanePixelY(const PaneState& s, float twips) {
 RulerView::RulerView(const wavedoc::Document& doc, PaneState& state, QWidget* parent)
     : QWidget(parent), doc_(doc), state_(state) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QFont RowFont(const QFont& base, int row_pixels) {
+  const int room = row_pixels - 1;
+  QFont font = base;
+  if (QFontMetrics(font).height() <= room) return font;
+  for (int size = QFontInfo(base).pixelSize() - 1; size >= 6; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).height() <= room) break;
+  }
+  return font;
 }
 
 int RulerView::VectorAt(int px) const {
@@ -119,7 +132,7 @@ void NameColumn::paintEvent(QPaintEvent* event) {
   const QColor fg = qcolor(color(state_, ColorNamesFG));
   p.setPen(QPen(fg, 1));
   const float gh = state_.chart.grid.gh;
-  const QFontMetrics fm(font());
+  p.setFont(RowFont(font(), PanePixelY(state_, gh) - PanePixelY(state_, 0)));
   const int first = std::max(1, RowAt(event->rect().top()));
   const int last = std::min(static_cast<int>(rows_.size()), RowAt(event->rect().bottom()));
   for (int r = first; r <= last; ++r) {
@@ -200,6 +213,7 @@ void ValueColumn::paintEvent(QPaintEvent* event) {
   p.fillRect(event->rect(), qcolor(color(state_, ColorValuesBG)));
   p.setPen(QPen(qcolor(color(state_, ColorValuesFG)), 1));
   const float gh = state_.chart.grid.gh;
+  p.setFont(RowFont(font(), PanePixelY(state_, gh) - PanePixelY(state_, 0)));
   // Rows of signals without cells take no row here; a document without vectors shows no
   // values (every signal then lacks its cells alike).
   for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) {

@@ -26,6 +26,11 @@ struct PaneState {
 int PanePixelX(const PaneState& s, float twips);
 int PanePixelY(const PaneState& s, float twips);
 
+// The font a row's text is written in: `base`, or a smaller size of it whose line fits
+// between the row's lines (`row_pixels` apart, one of them taken by the line), so that a
+// low grid never cuts the names and values.
+QFont RowFont(const QFont& base, int row_pixels);
+
 class RulerView : public QWidget {
   Q_OBJECT
  public:

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <set>
 
 #include "platform/qt/tests/scratch.hpp"
 
@@ -135,6 +137,40 @@ TEST(Panes, NamePresses) {
   platform::qt::testing::save_screenshot(names);
   names.ClearSelection();
   EXPECT_EQ(p.state.sel_signal, -1);
+}
+
+// At a low grid the names are written in a font that fits their rows: nothing of a name
+// (capitals above, descenders below) reaches the column's top edge or crosses the row's
+// line into the empty rows below it. One signal, so everything below its line but the
+// lines is empty.
+TEST(Panes, NamesFitTheirRowsAtLowGrids) {
+  for (const float gh : {400.0F, 200.0F, 150.0F}) {
+    SCOPED_TRACE(gh);
+    wavedoc::Document doc;
+    doc.collSignals.Add("Qjgy", true);
+    PaneState state;
+    state.chart.grid = GridMetrics{300, gh, 0.8};
+    NameColumn names(doc, state);
+    names.resize(80, 60);
+    const QImage image = names.grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, 1);
+    const int line = PanePixelY(state, gh);
+    // The empty rows below have their lines too.
+    std::set<int> lines;
+    for (int k = 1; PanePixelY(state, static_cast<float>(k) * gh) < image.height(); ++k)
+      lines.insert(PanePixelY(state, static_cast<float>(k) * gh));
+    int touching_top = 0, below_line = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == background || lines.count(y) != 0) continue;
+        if (y == 0) ++touching_top;
+        if (y > line) ++below_line;
+      }
+    }
+    EXPECT_EQ(touching_top, 0) << "row line at " << line;
+    EXPECT_EQ(below_line, 0) << "row line at " << line;
+    platform::qt::testing::save_screenshot(names, "Panes.NamesAtGrid" + std::to_string(static_cast<int>(gh)));
+  }
 }
 
 TEST(Panes, ValueColumnRadix) {
