@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # One graphical program of the suite on a real X display (Xvfb) under a small window
 # manager (openbox), driven by keys with xdotool as a user drives it:
-#   start; open the example design; change it and save it (dromstudio) or save it under a
-#   new name (wavoria); open the help window; start a second copy, which ends at once and
-#   brings the first to the front; Exit with the help window still open: the program ends
-#   and frees its command socket; start again: the main window comes back with the same
-#   geometry and the same saved settings; Exit.
+#   start (wavoria as the IDE's "all tools" starts it for a new user: in the top right
+#   quarter of the screen, written under its key); open the example design; change it and
+#   save it (dromstudio) or save it under a new name (wavoria); open the help window, which
+#   lies over the main window and whole on the screen; start a second copy, which ends at
+#   once and brings the first to the front; Exit with the help window still open: the
+#   program ends and frees its command socket; start again: the main window comes back with
+#   the same geometry and the same saved settings; Exit.
 #
 # usage: session.sh <installation root> dromstudio|wavoria [<screenshot directory>]
 # The program runs from a scratch copy of the installation tree (the program file linked,
@@ -196,10 +198,30 @@ file_dialog() {
   fail "the $1 dialog did not take $2"
 }
 
+# value <name> <geometry text>: one number of geometry()'s text.
+value() { printf '%s\n' "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+
+if [ "$program" = wavoria ]; then
+  # A new user's first start from the IDE's "all tools": the IDE has written the top right
+  # quarter of the 1600x1200 screen (twips, 15 a pixel) under the editor's key, nothing else.
+  mkdir -p "$(dirname "$XDG_CONFIG_HOME/$settings_file")"
+  printf '[Settings]\nMainLeft=12000\nMainTop=0\nMainWidth=12000\nMainHeight=9000\n' \
+    >"$XDG_CONFIG_HOME/$settings_file"
+fi
+
 echo "--- first start"
 start
 first_geometry="$(geometry "$window")"
 echo "main window: $first_geometry"
+if [ "$program" = wavoria ]; then
+  # Inside its frame: the quarter's size, its left edge and top at the quarter's, give or
+  # take the window manager's border and title bar.
+  [ "$(value WIDTH "$first_geometry")" = 800 ] && [ "$(value HEIGHT "$first_geometry")" = 600 ] &&
+    [ "$(value X "$first_geometry")" -ge 800 ] && [ "$(value X "$first_geometry")" -lt 820 ] &&
+    [ "$(value Y "$first_geometry")" -lt 80 ] ||
+    fail "the first start is not in the quarter the IDE gave it: $first_geometry"
+  echo "the first start came up in the IDE's quarter"
+fi
 xdotool key ctrl+o
 file_dialog Open "$scratch/work/$design"
 if [ "$program" = dromstudio ]; then
@@ -220,6 +242,24 @@ echo "opened and saved $design"
 screenshot saved
 
 if [ "$program" = dromstudio ]; then menu "$help_title" F1; else menu "$help_title" alt+h c; fi
+# The help window opens over the main window, whole on the screen.
+help_window="$(xdotool getactivewindow)"
+wait_for 10 sh -c "xdotool getwindowgeometry --shell $help_window | grep -q '^WIDTH=640'" ||
+  fail "the help window is not 640 pixels wide: $(geometry "$help_window")"
+help_geometry="$(geometry "$help_window")"
+main_geometry="$(geometry "$window")"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+hx=$(value X "$help_geometry") hy=$(value Y "$help_geometry")
+hw=$(value WIDTH "$help_geometry") hh=$(value HEIGHT "$help_geometry")
+mx=$(value X "$main_geometry") my=$(value Y "$main_geometry")
+mw=$(value WIDTH "$main_geometry") mh=$(value HEIGHT "$main_geometry")
+[ "$hx" -ge 0 ] && [ "$hy" -ge 0 ] && [ $((hx + hw)) -le "$screen_width" ] &&
+  [ $((hy + hh)) -le "$screen_height" ] || fail "the help window is not whole on the screen: $help_geometry"
+cx=$((hx + hw / 2)) cy=$((hy + hh / 2))
+[ "$cx" -ge "$mx" ] && [ "$cx" -le $((mx + mw)) ] && [ "$cy" -ge "$my" ] && [ "$cy" -le $((my + mh)) ] ||
+  fail "the help window ($help_geometry) is not over the main window ($main_geometry)"
+echo "the help window opened over the main window: $help_geometry"
+screenshot help
 
 echo "--- a second start while the first runs"
 second_status=0
