@@ -20,9 +20,14 @@
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
 #include "ide/build/option_dialogs.hpp"
+#include "ide/build/partition_library_dialog.hpp"
+#include "ide/build/partition_params_dialog.hpp"
 #include "ide/editor/find_dialog.hpp"
+#include "ide/editor/macro_create_dialog.hpp"
 #include "ide/editor/macro_def_dialog.hpp"
+#include "ide/editor/macro_ref_dialog.hpp"
 #include "ide/editor/new_design_dialog.hpp"
+#include "ide/editor/table_dialog.hpp"
 #include "ide/shell/app_title.hpp"
 #include "ide/shell/directory_dialogs.hpp"
 #include "ide/shell/main_window.hpp"
@@ -147,6 +152,9 @@ TEST_F(DialogSizes, EveryDialogShowsItsWholeContent) {
   CompilerChoice compiler_choice;
   VhdlChoice vhdl_choice;
   const HelpCall help = [](const QString&) {};
+  const std::function<void()> help_call = [] {};
+  std::string partition_options;
+  std::string chipspl_dir;
   MainWindow* frame = window_.get();
   std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
       {"Compiler",
@@ -173,6 +181,19 @@ TEST_F(DialogSizes, EveryDialogShowsItsWholeContent) {
       {"Replace", [&] { return new FindDialog(*frame, true, frame); }},
       {"NewDesign", [&] { return new NewDesignDialog(*frame, frame); }},
       {"MacroDefinition", [&] { return new MacroDefDialog(*frame, frame); }},
+      {"MacroCreate",
+       [&] {
+         return new MacroCreateDialog(*frame, NewMacro{"M", {"A", "B"}}, frame);
+       }},
+      {"MacroReference",
+       [&] { return new MacroRefDialog(*frame, "", QString::fromStdString(work_ + "/x.pld"), frame); }},
+      {"Table", [&] { return new TableDialog(dialogs_, help_call, frame); }},
+      {"PartitionLibrary", [&] { return new PartitionLibraryDialog(work_ + "/", frame); }},
+      {"PartitionParameters",
+       [&] {
+         return new PartitionParamsDialog(partition_options, chipspl_dir, work_ + "/", {"A", "B", "C", "D"},
+                                          dialogs_, help_call, frame);
+       }},
       // The message boxes of the dialog service, under the program's title (the macro
       // recorder's "cleared" box among them) and under a title of their own.
       {"MessageDromStudio",

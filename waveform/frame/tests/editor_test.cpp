@@ -17,7 +17,20 @@ namespace editor_test {
 
 using platform::qt::Answer;
 
-class WavoriaEditor : public testing::FrameTest {};
+class WavoriaEditor : public testing::FrameTest {
+ protected:
+  // View, Source of the waveform window; one vector line added to the text and saved.
+  static void save_from_source(FrameWindow& f, waveview::DocumentWindow& window) {
+    window.action("mnuViewSource")->trigger();
+    testing::settle();
+    ASSERT_EQ(f.Editors().size(), 1U);
+    EditorWindow& e = *f.Editors()[0];
+    e.text().setPlainText(e.text().toPlainText() + "1 0 L\n");
+    ASSERT_TRUE(e.FileSave());
+    testing::settle();
+    ASSERT_EQ(f.Editors().size(), 0U);
+  }
+};
 
 TEST(WavoriaEditorText, Lines) {
   struct Case {
@@ -78,14 +91,8 @@ TEST_F(WavoriaEditor, SaveFromSourceKeepsTheWaveformWindowsGeometry) {
     const bool maximized = opened != Opened::Normal;
     ASSERT_EQ(sub->isMaximized(), maximized);
     const QRect before = sub->geometry();
-    f.Documents()[0]->action("mnuViewSource")->trigger();
-    testing::settle();
-    ASSERT_EQ(f.Editors().size(), 1U);
-    EditorWindow& e = *f.Editors()[0];
-    e.text().setPlainText(e.text().toPlainText() + "1 0 L\n");
-    ASSERT_TRUE(e.FileSave());
-    testing::settle();
-    ASSERT_EQ(f.Editors().size(), 0U);
+    save_from_source(f, *f.Documents()[0]);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(f.Documents().size(), 1U);
     EXPECT_EQ(f.Documents()[0]->document().nVectors, 4);
     EXPECT_EQ(mdi.activeSubWindow(), sub);
@@ -116,14 +123,8 @@ TEST_F(WavoriaEditor, SaveFromSourceComesBackToItsWaveformWindow) {
     if (sub->widget() == source) mdi.setActiveSubWindow(sub);
   testing::settle();
   ASSERT_EQ(f.ActiveDocument(), source);
-  source->action("mnuViewSource")->trigger();
-  testing::settle();
-  ASSERT_EQ(f.Editors().size(), 1U);
-  EditorWindow& e = *f.Editors()[0];
-  e.text().setPlainText(e.text().toPlainText() + "1 0 L\n");
-  ASSERT_TRUE(e.FileSave());
-  testing::settle();
-  ASSERT_EQ(f.Editors().size(), 0U);
+  save_from_source(f, *source);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(f.ActiveDocument(), source);
   EXPECT_EQ(f.active_menu_bar(), source->menu_bar());
   EXPECT_EQ(source->document().nVectors, 4);
