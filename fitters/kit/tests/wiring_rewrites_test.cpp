@@ -44,11 +44,9 @@ TEST(KitWiringRewrites, BuffersBecomeTristateGates) {
   KitRun run(console);
   FctPtr fct = Read(run,
                     "INORDER = a e ypad zpad z;\nOUTORDER = y w;\ny = a;\nw = zpad * a;\n"
-                    "EXTRA_WIRING =\nBUF_GATE bt t TS_BUF !e ypad yo\nBUF_GATE bb b BI_BUF e zpad z\n"
-                    "BUF_GATE bi i I_BUF * a a\nCONNECTORS =\nzpad *\n");
+                    "EXTRA_WIRING =\nBUF_GATE bt t TS_BUF y !e ypad yo\nBUF_GATE bb b BI_BUF w e zpad z\n"
+                    "BUF_GATE bi i I_BUF * * a a\nCONNECTORS =\nzpad *\n");
   ASSERT_TRUE(fct);
-  fct->Wiring->Gates.at(1)->buffer()->in = "y";  // the EQN form names no buffer input
-  fct->Wiring->Gates.at(2)->buffer()->in = "w";
   run.host->Lists().bidirectional_bufs.add("stale");
   WiringBuffersToTristates(run, *fct);
   ASSERT_EQ(Entry(*fct, 1).kind, TH_GATE);
