@@ -118,6 +118,26 @@ TEST(WavePaths, FromProgramPath) {
   EXPECT_EQ(p.ide_program, "/opt/tools/dromstudio/dromstudio");
 }
 
+// A relative name is taken from the current directory; a path from the root and the
+// empty path stay as they are.
+TEST(WavePaths, WholePath) {
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    const char* given;
+    std::string whole;
+  } cases[] = {
+      {"decoder.si", here + "/decoder.si"},
+      {"./work/../decoder.si", here + "/decoder.si"},
+      {"work/Decoder.SI", here + "/work/Decoder.SI"},
+      {"/d/decoder.si", "/d/decoder.si"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(whole_path(c.given), c.whole);
+  }
+}
+
 TEST(WaveRunSetup, InputChecksInOrder) {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("wave_inputs_" + std::to_string(::getpid()));
