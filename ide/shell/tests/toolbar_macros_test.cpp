@@ -12,6 +12,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include "frame_fixture.hpp"
 #include "ide/editor/keystroke_macros.hpp"
@@ -393,6 +397,27 @@ TEST_F(ToolbarTest, ImporterRunsItsConverterWithAnArgumentVectorThenOpensTheDesi
   // A cancelled dialog runs nothing.
   window_->action("mnuImportAhdl")->trigger();
   EXPECT_EQ(window_->documents().size(), 1);
+}
+
+// A program the IDE started and that has ended is reaped by the frame's timer: it does not
+// stay behind as a zombie until the IDE ends.
+TEST_F(ToolbarTest, AnEndedUtilityLeavesNoZombie) {
+  const std::string program = file("quick");
+  const std::string pipe = file("pid");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  write_bytes(program, "#!/bin/sh\necho $$ > '" + pipe + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  ASSERT_TRUE(window_->start_program(program));
+  const pid_t pid = std::stoi(read_bytes(pipe));  // waits for the program to say who it is
+  // The program has ended once it can be waited for; WNOWAIT leaves it unreaped.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_TRUE(fs::exists("/proc/" + std::to_string(pid)));  // a zombie
+  window_->toolbar_tick();
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
+  errno = 0;
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace toolbar_macros_test
