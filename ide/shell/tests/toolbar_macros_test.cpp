@@ -1,6 +1,7 @@
 // The toolbar, the editor's Utilities entries, the macro slots and the importers, on a
 // main window over a scratch installation.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -397,6 +398,47 @@ TEST_F(ToolbarTest, ImporterRunsItsConverterWithAnArgumentVectorThenOpensTheDesi
   // A cancelled dialog runs nothing.
   window_->action("mnuImportAhdl")->trigger();
   EXPECT_EQ(window_->documents().size(), 1);
+}
+
+// A keystroke macro is what the user typed and the menu keys that ran commands: a menu
+// the user opened with the mouse and left with Escape while recording is no part of it,
+// so the playback types the text and leaves no menu open.
+TEST_F(ToolbarTest, APlaybackOpensNoMenuTheRecordingLookedInto) {
+  for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
+  set_custom(0, "MACRO*", "Macro 1");
+  EditorWindow* editor = window_->open_document();
+  window_->set_tb_menu(editor);
+  window_->mdi_area().setActiveSubWindow(editor);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  KeystrokeMacros& macros = *window_->keystroke_macros();
+  QMenuBar& bar = *window_->menuBar();
+  QMenu* utilities = editor->findChild<QMenu*>("mnuUtilities");
+  QAction* entry = editor->action("mnuUtilTool1");
+  const auto open_utilities = [&] {
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(utilities->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(utilities));
+  };
+  dialogs_.answer(std::optional<QString>("Macro 1"));
+  open_utilities();
+  QTest::mouseClick(utilities, Qt::LeftButton, {}, utilities->actionGeometry(entry).center());
+  ASSERT_TRUE(macros.recording());
+  QTextEdit& text = editor->text_control();
+  QTest::keyClicks(&text, "ab");
+  open_utilities();  // a look into the menu, left with Escape
+  QTest::keyClick(utilities, Qt::Key_Escape);
+  ASSERT_FALSE(utilities->isVisible());
+  text.setFocus();
+  QTest::keyClicks(&text, "c");
+  QTest::keyClick(&text, Qt::Key_Pause, Qt::ControlModifier);
+  ASSERT_FALSE(macros.recording());
+  ASSERT_EQ(text.toPlainText(), "abc");
+
+  entry->trigger();
+  let_playback_run();
+  EXPECT_EQ(text.toPlainText(), "abcabc");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(utilities->isVisible());
 }
 
 // A program the IDE started and that has ended is reaped by the frame's timer: it does not
