@@ -307,14 +307,8 @@ TEST_F(RunMenu, ANoFitIsExplainedLineByLine) {
   EXPECT_EQ(lines.value(lines.indexOf(exit_line) + 1), "[0010dk] Fitter could not fit design")
       << lines.join("\n").toStdString();
 
-  ide::testing::DialogCatcher dialogs;
-  QListWidgetItem* item = list().item(static_cast<int>(lines.indexOf(exit_line)) + 1);
-  list().scrollToItem(item);
-  QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(item).center());
-  EXPECT_EQ(dialogs.shown, QStringList{"frmErrorMessage"});
-  EXPECT_EQ(dialogs.boxes.value("txtCode"), "0010dk");
-  EXPECT_EQ(dialogs.boxes.value("txtMessage"), "Fitter could not fit design");
-  EXPECT_EQ(dialogs.boxes.value("txtLevel"), "Fatal");
+  EXPECT_EQ(ide::testing::explanation_of_line(list(), static_cast<int>(lines.indexOf(exit_line)) + 1),
+            (QStringList{"0010dk", "Fitter could not fit design", "Fatal"}));
 }
 
 }  // namespace run_menu_test

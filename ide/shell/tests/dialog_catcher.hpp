@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 namespace drom::ide::testing {
@@ -41,5 +43,17 @@ class DialogCatcher : public QObject {
     return QObject::eventFilter(watched, event);
   }
 };
+
+// Clicks a line of a message list: the code, title and level of the explanation dialog
+// it opened, nothing when it opened none (or another dialog).
+inline QStringList explanation_of_line(QListWidget& list, int row) {
+  DialogCatcher dialogs;
+  QListWidgetItem* item = list.item(row);
+  if (item == nullptr) return {};
+  list.scrollToItem(item);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+  if (dialogs.shown != QStringList{"frmErrorMessage"}) return {};
+  return {dialogs.boxes.value("txtCode"), dialogs.boxes.value("txtMessage"), dialogs.boxes.value("txtLevel")};
+}
 
 }  // namespace drom::ide::testing

@@ -773,13 +773,8 @@ TEST_F(Frame, PadsyncMessagesAreExplained) {
   window_->set_error_messages(load_error_messages(DROM_ERROR_FILE));
   const QString line = "[0001ps] could not open:  " + QString::fromStdString(file("q.plc"));
   window_->show_messages({"Padsync 5.0", line});
-  QListWidget& list = window_->message_list().list();
-  testing::DialogCatcher dialogs;
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
-  EXPECT_EQ(dialogs.shown, QStringList{"frmErrorMessage"});
-  EXPECT_EQ(dialogs.boxes.value("txtCode"), "0001ps");
-  EXPECT_EQ(dialogs.boxes.value("txtMessage"), "could not open");
-  EXPECT_EQ(dialogs.boxes.value("txtLevel"), "Fatal");
+  EXPECT_EQ(testing::explanation_of_line(window_->message_list().list(), 1),
+            (QStringList{"0001ps", "could not open", "Fatal"}));
 }
 
 }  // namespace main_window_test
