@@ -1,6 +1,7 @@
 // The main window's part in the compile and simulate runs: the message window with its
 // list, which the kernels write into, the explanation of a numbered line, and the run
 // itself for the editor's Run menu.
+#include <QEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,21 @@
 namespace drom::ide {
 
 namespace {
+
+// The message window's close box hides it: closing it would close (hide) its list too, and
+// a window shown again would come back empty.
+class HideOnClose : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    event->ignore();
+    static_cast<QWidget*>(watched)->hide();
+    return true;
+  }
+};
 
 void apply_message_font(gui::MessageList& list, const FontSetting& font) {
   list.reset_font(QString::fromStdString(font.name), font.bold, font.italic);
@@ -39,6 +55,7 @@ void MainWindow::create_message_window() {
   // write into is never gone. The next run shows it again, and so does its entry in the
   // Window menu, which lists it while it is hidden.
   message_window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  message_window_->installEventFilter(new HideOnClose(message_window_));
   message_window_->setProperty(gui::kListedWhenHidden, true);
   keep_close_on_ctrl_f4(*message_window_);
   message_window_->show();

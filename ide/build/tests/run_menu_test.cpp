@@ -169,6 +169,7 @@ TEST_F(RunMenu, AClosedMessageWindowComesBackForTheNextRun) {
   EXPECT_EQ(status_, QStringList({"Compilation successful!", "0", "0"}));
   ASSERT_FALSE(messages.isNull());
   EXPECT_TRUE(messages->isVisible());
+  EXPECT_TRUE(list().isVisible());
   EXPECT_GT(list().count(), 0);
 
   messages->close();
@@ -181,6 +182,7 @@ TEST_F(RunMenu, AClosedMessageWindowComesBackForTheNextRun) {
   ASSERT_NE(entry, nullptr);
   entry->trigger();
   EXPECT_TRUE(messages->isVisible());
+  EXPECT_TRUE(list().isVisible());
   EXPECT_EQ(window_->mdi_area().activeSubWindow(), messages.data());
 }
 
