@@ -3,11 +3,12 @@
 # manager (openbox), driven by keys with xdotool as a user drives it:
 #   start (wavoria as the IDE's "all tools" starts it for a new user: in the top right
 #   quarter of the screen, written under its key); open the example design; change it and
-#   save it (dromstudio) or save it under a new name (wavoria); open the help window, which
-#   lies over the main window and whole on the screen; start a second copy, which ends at
-#   once and brings the first to the front; Exit with the help window still open: the
-#   program ends and frees its command socket; start again: the main window comes back with
-#   the same geometry and the same saved settings; Exit.
+#   save it (dromstudio; then Ctrl+W opens the compiler options) or save it under a new name
+#   (wavoria); open the help window, which lies over the main window and whole on the
+#   screen; start a second copy, which ends at once and brings the first to the front; Exit
+#   with the help window still open: the program ends and frees its command socket; start
+#   again: the main window comes back with the same geometry and the same saved settings;
+#   Exit.
 #
 # usage: session.sh <installation root> dromstudio|wavoria [<screenshot directory>]
 # The program runs from a scratch copy of the installation tree (the program file linked,
@@ -231,6 +232,13 @@ if [ "$program" = dromstudio ]; then
   xdotool type --delay 10 "/* saved under Xvfb */"
   xdotool key Return ctrl+s
   wait_for 20 grep -qx '/\* saved under Xvfb \*/' "$design" || fail "the design was not saved"
+  # Ctrl+W in the editor is Options, Compiler, with the message window and the project
+  # window open beside it: no window's own Close makes the key ambiguous.
+  menu "Compiler Options" ctrl+w
+  xdotool key Escape
+  wait_for 20 is_active "$window" || fail "the compiler options did not close: '$(active_name)'"
+  ! grep -q "Ambiguous shortcut" "$scratch/program.log" || fail "$(grep "Ambiguous shortcut" "$scratch/program.log")"
+  echo "Ctrl+W opened the compiler options"
 else
   wait_for 20 is_active "$window" || fail "the design did not open: '$(active_name)'"
   menu "Save As" alt+f a
