@@ -107,6 +107,12 @@ int EqnReader::EqnReadBufferKind() {
   return kind < 0 ? I_BUF : kind;
 }
 
+// A gate entry: its kind word, then its record. A buffer's record is
+//   nameA nameB buffer-kind in [!]en pad out
+// and every other kind's
+//   nameA nameB clock clock-kind [!]reset [!]preset [!]enable [!]oe data [!]inJ [!]inK
+//   extra1 extra2 extra3 out outBar outZ
+// where '*' stands for an absent signal.
 void EqnReader::EqnReadGate() {
   auto entry = std::make_unique<WiringEntry>();
   entry->kind = Lookup(lex, kGateKinds, kNoGate);
@@ -116,6 +122,7 @@ void EqnReader::EqnReadGate() {
     b.nameA = EqnReadName();
     b.nameB = EqnReadName();
     b.bufKind = EqnReadBufferKind();
+    b.in = EqnReadName();
     b.en = EqnReadPhasedName(b.enPhase);
     b.pad = EqnReadName();
     b.out = EqnReadName();

@@ -220,6 +220,11 @@ void Lexer::LexNextToken() {
   }
 }
 
+void Lexer::LexSkipLine() {
+  while (current_ != kEndChar && current_ != '\n') current_ = ReadChar();
+  end_flag_ = current_ == kEndChar;
+}
+
 // Reads a word: the current character and every following one up to a separator or a
 // delimiter-table character.
 void Lexer::ReadWord() {

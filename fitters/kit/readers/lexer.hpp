@@ -82,6 +82,10 @@ class Lexer {
   void LexLineMsgOff() { line_mode_ = false; }
 
   void LexNextToken();
+  // Consumes the rest of the current line as it stands (no tables, no warnings): the newline
+  // that ends it, or the end of input, becomes the current character, so that the next
+  // token is the first of the next line.
+  void LexSkipLine();
   // Both give 1 when the current token was of `type`.
   int LexExpect(int type);
   int LexAccept(int type);

@@ -268,8 +268,10 @@ bool Tt2Reader::ReadHeader() {
         lex.LexNextToken();
         break;
       case kHash:
+        // Up to the end of the line only: skipping to the next directive would swallow rows
+        // that follow the comment (a file without ".p" would lose them without a word).
+        lex.LexSkipLine();
         lex.LexNextToken();
-        SkipToDirective();
         break;
       case kHashDollar:
         ok = ReadDirectiveLine();

@@ -12,6 +12,9 @@
 //   rows: an input part of .i characters 0 1 -, an output part of .o characters 0 1 - ~
 //   .e | .end
 //
+// A "#" comment, standing in the header as a word of its own, runs to the end of its line:
+// the rows after a comment line are read, and words in it that look like directives (a
+// design title in the compiler's comment lines) are comment too.
 // Errors are reported through the lexer ("Error on line %d : %s") or as the reader's own lines
 // on the run's console stream; every error fails the read and nothing is built.
 #include <string>

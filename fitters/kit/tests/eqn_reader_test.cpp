@@ -177,8 +177,15 @@ TEST(KitEqnReader, EverySectionAndWiringKind) {
   EXPECT_EQ(wiring.Gates.at(3)->gate()->presetPhase, 1);
   EXPECT_EQ(wiring.Gates.at(4)->gate()->inKPhase, -1);
   EXPECT_EQ(wiring.Gates.at(7)->gate()->oePhase, -1);
+  const Buffer& i = *wiring.Gates.at(11)->buffer();
+  EXPECT_EQ(i.bufKind, I_BUF);
+  EXPECT_EQ(i.in, "");
+  EXPECT_EQ(i.enPhase, 0);
+  EXPECT_EQ(i.pad, "apad");
+  EXPECT_EQ(i.out, "a");
   const Buffer& b = *wiring.Gates.at(12)->buffer();
   EXPECT_EQ(b.bufKind, TS_BUF);
+  EXPECT_EQ(b.in, "w");
   EXPECT_EQ(b.en, "a");
   EXPECT_EQ(b.enPhase, -1);
   EXPECT_EQ(b.pad, "ypad");

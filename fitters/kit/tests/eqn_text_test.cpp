@@ -1,6 +1,6 @@
 // The EQN writer: its text for each operator, constant and set (a table), the systems it
-// refuses, and its meaning, checked by berkeley-abc on random expression systems that
-// kit_run reads, transforms and writes.
+// refuses, and its meaning, checked by berkeley-abc on systems with double negations and on
+// random expression systems that kit_run reads, transforms (or not) and writes.
 #include "fitters/kit/writers/eqn_text.hpp"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "y = XOR_1 * !xor_2 + !XOR_1 * xor_2;\nXOR_1 = a;\nxor_2 = b * c;\n"},
         // Locals keep their equations; OFF alone is written as its complement; DC is left out.
         TextCase{"y = t + c; t = a . b;", "y = t + c;\nt = a * b;\n"},
-        TextCase{"y = {FALSE} a * b;", "y = !(a * b);\n"}, TextCase{"y = {DC} c; y = a;", "y = a;\n"}));
+        TextCase{"y = {FALSE} a * b;", "y = !(a * b);\n"}, TextCase{"y = {DC} c; y = a;", "y = a;\n"},
+        // A complement of a complement folds away, brackets and all.
+        TextCase{"y = !(!(a + b)) * c + !(!(!(a * b)));", "y = (a + b) * c + !(a * b);\n"},
+        TextCase{"y = {FALSE} !(a + b);", "y = a + b;\n"}, TextCase{"y = !(b + c) ^ 1;", "y = b + c;\n"}));
 
 // A leaf of an undeclared variable or a structured leaf has no EQN form.
 TEST(KitEqnTextRefuses, TreesWithoutAnEqnForm) {
@@ -85,8 +88,8 @@ TEST(KitEqnTextRefuses, TreesWithoutAnEqnForm) {
 }
 
 // Random expression systems, printed twice: in the kit's EQN with the fewest brackets
-// (every operator, constants, locals) for kit_run, and fully bracketed in berkeley-abc's
-// subset as the reference.
+// (every operator, constants, locals, complements of complements) for kit_run, and fully
+// bracketed in berkeley-abc's subset as the reference.
 struct Expr {
   char op = 'I';  // 'I' name, 'C' constant, '!', '^', '.', '*', '+'
   std::string name;
@@ -143,7 +146,15 @@ class SystemMaker {
     e.op = "!^.*+"[choice - 10];
     const int sons = e.op == '!' ? 1 : e.op == '^' ? 2 : Pick(2, 3);
     for (int i = 0; i < sons; ++i) e.sons.push_back(Make(depth - 1));
-    return e;
+    if (e.op == '!' || Pick(0, 3) != 0) return e;
+    // One operation in four under a complement of its complement, which the writer folds.
+    Expr inner;
+    inner.op = '!';
+    inner.sons.push_back(std::move(e));
+    Expr outer;
+    outer.op = '!';
+    outer.sons.push_back(std::move(inner));
+    return outer;
   }
 
   // Text and binding (1 OR, 2 AND, 3 XOR, 4 atom) in the kit's EQN: '!' before '^' (which
@@ -237,11 +248,20 @@ bool KitRunKeepsTheirMeaning(const std::filesystem::path& dir, const std::filesy
   return true;
 }
 
+// Every third system is written as read, so that the writer meets the trees of the text,
+// double negations among them.
 TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
   drom::test_support::ScratchDir dir;
   drom::test_support::ScratchDir capture;
-  if (!KitRunKeepsTheirMeaning(dir.path(), capture.path(), 30, 0, [](int) { return std::string(kPasses); }))
+  const auto passes = [](int k) { return std::string(k % 3 == 0 ? "" : kPasses); };
+  if (!KitRunKeepsTheirMeaning(dir.path(), capture.path(), 30, 0, passes))
     GTEST_SKIP() << "berkeley-abc is not installed";
+  int written_as_read = 0;
+  for (int k = 3; k <= 30; k += 3) {
+    const std::string kit = drom::test_support::read_text(dir / ("s" + std::to_string(k) + ".eqn"));
+    written_as_read += kit.find("!!(") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_GE(written_as_read, 3) << "too few systems with a double negation written as read";
   // The check sees a difference: the reference with its first output inverted.
   std::string inverted = drom::test_support::read_text(dir / "r1.eqn");
   const std::size_t y1 = inverted.find("\ny1 = ");
@@ -249,6 +269,42 @@ TEST(KitEqnAbc, KitRunKeepsTheMeaningOfRandomSystems) {
   inverted.insert(y1 + 6, "!");
   std::ofstream(dir / "inverted.eqn") << inverted;
   EXPECT_EQ(drom::test_support::abc_equivalent(dir / "o1.eqn", dir / "inverted.eqn", capture.path()), 1);
+}
+
+// Systems with complements of complements, read and written by kit_run, are what their
+// equations mean, as berkeley-abc reads the text.
+TEST(KitEqnAbc, DoubleNegationsFoldAway) {
+  const struct {
+    const char* kit;      // equations after kHeader
+    const char* meaning;  // the same function written by hand
+  } cases[] = {
+      {"y = a * !!(a + b);", "y = a;"},
+      {"y = {FALSE} !(a * b + c);", "y = a * b + c;"},
+      {"y = !(b + c) ^ 1;", "y = b + c;"},
+      {"y = !(!(!(a * b)) * c) * !(!(a + b));", "y = (!a + !b + !c) * (a + b);"},
+  };
+  drom::test_support::ScratchDir dir;
+  std::string script;
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string k = std::to_string(++n);
+    std::ofstream(dir.path() / ("s" + k + ".eqn")) << kHeader << c.kit << "\n";
+    std::ofstream(dir.path() / ("m" + k + ".eqn")) << kHeader << c.meaning << "\n";
+    script += "read s" + k + ".eqn\nwrite_eqn o" + k + ".eqn\n";
+  }
+  std::ofstream(dir.path() / "script.txt") << script;
+  const drom::test_support::ProgramRun run =
+      drom::test_support::run_captured_in(dir.path(), DROM_KIT_RUN, {"script.txt"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  n = 0;
+  for (const auto& c : cases) {
+    const std::string k = std::to_string(++n);
+    SCOPED_TRACE(c.kit);
+    const int same = drom::test_support::abc_equivalent(dir.path() / ("o" + k + ".eqn"),
+                                                        dir.path() / ("m" + k + ".eqn"), dir.path());
+    if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+    EXPECT_EQ(same, 0) << drom::test_support::read_text(dir.path() / ("o" + k + ".eqn"));
+  }
 }
 
 // The factorisation through kit_run, a target, criterion and mode per system, against

@@ -1,6 +1,7 @@
-// The test Verilog writer and the iverilog co-simulation: systems of every gate kind,
-// simulated against Verilog written by hand from the meaning of the gate, and the same systems
-// with one connection swapped, which the co-simulation must tell apart.
+// The test Verilog writer and the iverilog co-simulation: systems of every gate kind and of
+// buffers, read from EQN and simulated against Verilog written by hand from the meaning of
+// the gate, and the same systems with one connection swapped, which the co-simulation must
+// tell apart.
 #include "fitters/kit/tests/fct_verilog.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ struct KindCase {
   std::string hand;    // the same design written by hand, module "hand"
   std::vector<std::pair<std::string, int>> reset;
   std::function<void(std::map<std::string, int>&)> constrain;
+  std::vector<std::string> outputs;  // the outputs compared; empty: the system's own
 };
 
 std::string Swap(std::string text, const std::string& from, const std::string& to) {
@@ -51,7 +53,8 @@ std::vector<KindCase> Cases() {
                   // never active together, so its release never uncovers an active preset.
                   [](std::map<std::string, int>& v) {
                     if (v["R"] == 0) v["S"] = 0;
-                  }});
+                  },
+                  {}});
   // T flip-flop on the falling edge, preset active low; both outputs used.
   const std::string t =
       "INORDER = CLK A P TQ TN;\nOUTORDER = T TB TT;\nT = TQ;\nTB = TN;\nTT = A;\n"
@@ -63,7 +66,8 @@ std::vector<KindCase> Cases() {
                   "  assign T = q;\n  assign TB = ~q;\n  always @(negedge CLK or negedge P)\n"
                   "    if (!P) q <= 1; else if (A) q <= ~q;\nendmodule\n",
                   {{"P", 0}},
-                  nullptr});
+                  nullptr,
+                  {}});
   // JK flip-flop with K active low, reset active high.
   const std::string jk =
       "INORDER = CLK J K R Q;\nOUTORDER = O;\nO = Q;\n"
@@ -77,7 +81,8 @@ std::vector<KindCase> Cases() {
        "    else case ({J, ~K}) 2'b10: q <= 1; 2'b01: q <= 0; 2'b11: q <= ~q; default: ; endcase\n"
        "endmodule\n",
        {{"R", 1}},
-       nullptr});
+       nullptr,
+       {}});
   // RS flip-flop (inJ is R, inK is S); R wins.
   const std::string rs =
       "INORDER = CLK RR SS Q;\nOUTORDER = O;\nO = Q;\n"
@@ -89,7 +94,8 @@ std::vector<KindCase> Cases() {
        "module hand(CLK, RR, SS, O);\n  input CLK, RR, SS;\n  output O;\n  reg q;\n  assign O = q;\n"
        "  always @(posedge CLK)\n    if (RR) q <= 0; else if (SS) q <= 1;\nendmodule\n",
        {{"RR", 1}},
-       nullptr});
+       nullptr,
+       {}});
   // Latch open while G is 1, with reset.
   const std::string latch =
       "INORDER = G A R LQ;\nOUTORDER = L;\nL = LQ;\n"
@@ -100,7 +106,8 @@ std::vector<KindCase> Cases() {
                   "module hand(G, A, R, L);\n  input G, A, R;\n  output L;\n  reg q;\n  assign L = q;\n"
                   "  always @*\n    if (R) q = 0; else if (G) q = A;\nendmodule\n",
                   {{"R", 1}},
-                  nullptr});
+                  nullptr,
+                  {}});
   // Multiplexed D flip-flop: M ? B : A.
   const std::string mux =
       "INORDER = CLK A B M Q;\nOUTORDER = O;\nO = Q;\n"
@@ -112,7 +119,8 @@ std::vector<KindCase> Cases() {
        "module hand(CLK, A, B, M, O);\n  input CLK, A, B, M;\n  output O;\n  reg q;\n  assign O = q;\n"
        "  always @(posedge CLK) q <= M ? B : A;\nendmodule\n",
        {},
-       nullptr});
+       nullptr,
+       {}});
   // Tri-state drivers and a register with an output enable.
   const std::string tri =
       "INORDER = CLK A B E Z;\nOUTORDER = Y W ZD O;\nY = A * B;\nZD = A;\nO = Z;\n"
@@ -127,7 +135,24 @@ std::vector<KindCase> Cases() {
                   "  assign W = E ? A & B : 1'bz;\n  assign V = ~E ? ~(A & B) : 1'bz;\n"
                   "  assign O = ~B ? q : 1'bz;\n  always @(posedge CLK) q <= A;\nendmodule\n",
                   {},
-                  nullptr});
+                  nullptr,
+                  {"W", "V", "O"}});
+  // Buffers, each record in the order name, instance, kind, input, enable, pad, output: a
+  // tri-state buffer driving its pad from Y while E is 0 (its output reads the pad back), an
+  // output buffer and an input buffer.
+  const std::string buffers =
+      "INORDER = A B E cpad c;\nOUTORDER = Y W U;\nY = A * B;\nW = A + B;\nU = c * A;\n"
+      "EXTRA_WIRING =\nBUF_GATE bt t TS_BUF Y !E ypad yo\nBUF_GATE bo o O_BUF W * wpad *\n"
+      "BUF_GATE bi i I_BUF * * cpad c\nCONNECTORS =\nY *\nW *\n";
+  rows.push_back({"buffers",
+                  buffers,
+                  Swap(buffers, "TS_BUF Y", "TS_BUF W"),
+                  "module hand(A, B, E, cpad, ypad, yo, wpad, U);\n  input A, B, E, cpad;\n"
+                  "  output ypad, yo, wpad, U;\n  assign ypad = ~E ? A & B : 1'bz;\n  assign yo = ypad;\n"
+                  "  assign wpad = A | B;\n  assign U = cpad & A;\nendmodule\n",
+                  {},
+                  nullptr,
+                  {"ypad", "yo", "wpad", "U"}});
   return rows;
 }
 
@@ -139,7 +164,7 @@ TEST(KitFctVerilog, EveryGateKindSimulatesAsWrittenByHand) {
     const FctPtr broken = fct_build::FromEqn(row.broken);
     ASSERT_TRUE(fct && broken);
     verilog_cosim::Ports ports = verilog_cosim::PortsOf(*fct);
-    if (std::string(row.name) == "tristates") ports.outputs = {"W", "V", "O"};
+    if (!row.outputs.empty()) ports.outputs = row.outputs;
     verilog_cosim::Options options;
     options.reset = row.reset;
     options.constrain = row.constrain;

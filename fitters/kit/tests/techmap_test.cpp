@@ -131,10 +131,10 @@ TEST(KitTechMap, GatesTakeTheShapesTheLibraryOffers) {
       {"tristates_unmapped",
        "INORDER = a e y;\nOUTORDER = w;\nw = y;\nEXTRA_WIRING =\nTH_GATE x t * NULL * * * e a * * * * * y * "
        "*\n"
-       "BUF_GATE b u TS_BUF e p y\nCONNECTORS =\ny w\n",
+       "BUF_GATE b u TS_BUF * e p y\nCONNECTORS =\ny w\n",
        d_cell, UNKNOWN_GATE, [](const Fct&) {}, "Unable to map the following instances:\nt,u\n"},
       {"output_buffer_without_pad",
-       "INORDER = a;\nOUTORDER = w;\nw = a;\nEXTRA_WIRING =\nBUF_GATE b u O_BUF * * w\n", d_cell, -1,
+       "INORDER = a;\nOUTORDER = w;\nw = a;\nEXTRA_WIRING =\nBUF_GATE b u O_BUF * * * w\n", d_cell, -1,
        [](const Fct& f) { EXPECT_TRUE(f.Wiring->Gates.empty()); },
        "Instance u of buffer has no pad. This instance is removed.\n"},
       // A pass whose adaptations change nothing: the gate stays unmapped, the run ends.

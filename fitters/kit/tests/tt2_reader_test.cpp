@@ -2,7 +2,8 @@
 // kind (fixtures/tt2/*.tt2) with the gate each gives, the "#$" settings handed to the host,
 // the failure corpus fixtures/tt2/fail/*.tt2 with the exact messages of each file (every file
 // has a row and every row's file exists), the benchmark PLAs of tests/fixtures/pla read
-// and written as EQN, checked by berkeley-abc against its own reading of the same text, and
+// and written as EQN, checked by berkeley-abc against its own reading of the same text, the
+// rows after a comment line checked the same way against equations written by hand, and
 // the ".tt2" files the compiler writes for its own test designs.
 #include "fitters/kit/readers/tt2_reader.hpp"
 
@@ -78,8 +79,10 @@ TEST(KitTt2Reader, EdgeCases) {
       {".i 0\n.o 1\n.ob y\n1\n.e\n", "", "y", "y = 1;"},
       // 01, - and 1 join to four characters.
       {".i 4\n.o 2\n.ilb a b c d\n.ob y z\n01-1 10\n.e\n", "a b c d", "y z", "y = !a * b * d;"},
-      // A comment swallows the rows up to the next directive keyword.
-      {".i 1\n.o 1\n.ilb a\n.ob y\n# note\n1 1\n.e\n", "a", "y", "y = 0;"},
+      // A comment ends at the end of its line: the rows after it are read, and words in it
+      // that look like directives are comment too.
+      {".i 1\n.o 1\n.ilb a\n.ob y\n# note\n1 1\n.e\n", "a", "y", "y = a;"},
+      {"#    Name   count .i 9 .p\n.i 1\n.o 1\n.ilb a\n.ob y\n.p 1\n# rows\n1 1\n.e\n", "a", "y", "y = a;"},
       // .type digits type each output; type 1 (r) makes the ON set the complement of OFF rows.
       {".i 1\n.o 2\n.ilb a\n.ob y z\n.type 01\n1 10\n.e\n", "a", "y z", "y = a;"},
       {".i 1\n.o 2\n.ilb a\n.ob y z\n.type 01\n1 10\n.e\n", "a", "y z", "z = !a;"},
@@ -325,6 +328,19 @@ TEST_F(KitTt2Bench, BenchmarkPlasReadEquivalent) {
     }
   }
   EXPECT_GE(checked, 30);
+}
+
+// A comment line right before the rows of a file without ".p" (written by hand for this
+// test): every row is read, and the system is the multiplexer the rows describe, as
+// berkeley-abc finds it against the equations written by hand.
+TEST_F(KitTt2Bench, RowsAfterACommentAreRead) {
+  Read r = ReadText(FileText(kFixtures / "comment_before_rows.tt2"));
+  ASSERT_EQ(r.result, 1) << r.console;
+  std::ofstream(dir_ / "kit.eqn") << Eqn(*r.fct);
+  std::ofstream(dir_ / "meaning.eqn") << "INORDER = a b s;\nOUTORDER = y z;\ny = a * !s + b * s;\nz = s;\n";
+  const int same = test_support::abc_equivalent(dir_ / "kit.eqn", dir_ / "meaning.eqn", dir_);
+  if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(same, 0) << Eqn(*r.fct);
 }
 
 // A strategy setting as a text: "on", "off" or the signals it names.

@@ -44,15 +44,12 @@ TEST(KitWiringRewrites, BuffersBecomeTristateGates) {
   KitRun run(console);
   FctPtr fct = Read(run,
                     "INORDER = a e ypad zpad z qpad;\nOUTORDER = y w v q;\ny = a;\nw = zpad * a;\nv = !a;\n"
-                    "q = qpad;\nEXTRA_WIRING =\nBUF_GATE bt t TS_BUF !e ypad yo\nBUF_GATE bb b BI_BUF e zpad z\n"
-                    "BUF_GATE bi i I_BUF * a a\nBUF_GATE TBUF p TS_BUF e qpad qpad\nCONNECTORS =\nzpad *\n"
+                    "q = qpad;\nEXTRA_WIRING =\nBUF_GATE bt t TS_BUF y !e ypad yo\nBUF_GATE bb b BI_BUF w e zpad z\n"
+                    "BUF_GATE bi i I_BUF * * a a\nBUF_GATE TBUF p TS_BUF v e qpad *\nCONNECTORS =\nzpad *\n"
                     "qpad q\n");
   ASSERT_TRUE(fct);
-  fct->Wiring->Gates.at(1)->buffer()->in = "y";  // the EQN form names no buffer input
-  fct->Wiring->Gates.at(2)->buffer()->in = "w";
-  // A netlist's tri-state pad buffer: no output of its own, the pin is its pad.
-  fct->Wiring->Gates.at(4)->buffer()->in = "v";
-  fct->Wiring->Gates.at(4)->buffer()->out.clear();
+  // The last is a netlist's tri-state pad buffer: no output of its own, the pin is its pad.
+  ASSERT_TRUE(fct->Wiring->Gates.at(4)->buffer()->out.empty());
   run.host->Lists().bidirectional_bufs.add("stale");
   WiringBuffersToTristates(run, *fct);
   ASSERT_EQ(Entry(*fct, 1).kind, TH_GATE);
@@ -281,6 +278,11 @@ TEST(KitTreesEquivalent, EdgeCases) {
   cases.push_back({Op('+', Op('*', Leaf(1), Leaf(2)), Op('*', Leaf(1), Not(Leaf(2)))), Leaf(1), 0});
   cases.push_back({Const(1), Const(1), 1});
   cases.push_back({Const(0), Const(1), 0});
+  // The graphs take no XOR, so the check cannot finish: not proven is not equal, whether the
+  // functions differ or not (control-term sharing and latch detection merge only what is).
+  cases.push_back({Op('^', Leaf(1), Leaf(2)), Op('*', Leaf(1), Leaf(2)), 0});
+  cases.push_back({Op('^', Leaf(1), Leaf(2)),
+                   Op('+', Op('*', Leaf(1), Not(Leaf(2))), Op('*', Not(Leaf(1)), Leaf(2))), 0});
   std::ostringstream console;
   KitRun run(console);
   for (const Case& c : cases) {
@@ -288,7 +290,10 @@ TEST(KitTreesEquivalent, EdgeCases) {
     EXPECT_EQ(FctTreesEquivalent(run, *fct, c.t1.get(), c.t2.get()), c.expected);
     EXPECT_EQ(FctTreesEquivalent(run, *fct, c.t2.get(), c.t1.get()), c.expected);
   }
-  EXPECT_EQ(console.str(), "");  // silent unless EquivVerbose is set
+  // Silent unless EquivVerbose is set, but for the graph's own message on each XOR tree.
+  std::string bad_operator;
+  for (int k = 0; k < 4; ++k) bad_operator += "Bad Operator (operators are +,*,!).\n";
+  EXPECT_EQ(console.str(), bad_operator);
   EXPECT_EQ(fct->nIn, 4);        // the system of the trees is left as it was
   EXPECT_EQ(fct->Eqs.count(), 1);
 }

@@ -1,6 +1,7 @@
 #include "fitters/kit/writers/eqn_text.hpp"
 
 #include <cctype>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,9 @@ struct Fragment {
   Binding binding = Binding::Atom;
   int constant = -1;     // 0 or 1 while the expression is a constant
   bool is_name = false;  // a name, or '!' before a name
+  // For '!' before an expression that is no name: that expression, which a second '!' gives
+  // back (berkeley-abc's read_eqn refuses "!!(", or misreads it inside a product).
+  std::shared_ptr<const Fragment> complement_of;
 };
 
 Fragment Constant(bool value) { return Fragment{{}, Binding::Atom, value ? 1 : 0}; }
@@ -30,12 +34,16 @@ std::string Bracketed(const Fragment& fragment, Binding needed) {
   return fragment.binding < needed ? "(" + fragment.text + ")" : fragment.text;
 }
 
+// The complement: a double negation folds away, so that the text never holds "!!".
 Fragment MakeNot(const Fragment& son) {
   if (son.constant >= 0) return Constant(son.constant == 0);
+  if (son.complement_of) return *son.complement_of;
   if (son.is_name && son.text[0] == '!') return NameFragment(son.text.substr(1));
   std::string text(1, '!');
   text += Bracketed(son, Binding::Atom);
-  return Fragment{std::move(text), Binding::Atom, -1, son.is_name};
+  Fragment result{std::move(text), Binding::Atom, -1, son.is_name};
+  if (!son.is_name) result.complement_of = std::make_shared<const Fragment>(son);
+  return result;
 }
 
 // AND (is_and) or OR of the fragments: the absorbing constant decides the whole, the neutral

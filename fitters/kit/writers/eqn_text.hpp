@@ -7,10 +7,11 @@
 //   variable = expression ;        one line per equation, in the system's order
 //
 // Expressions use only '!', '*', '+', brackets and names, with the fewest brackets ('!'
-// binds before '*', '*' before '+'). That subset has no XOR and no constant inside an
-// expression, so the writer folds constants away (an equation that is constant as a whole
-// is written as 0 or 1) and writes x ^ y as x * !y + !x * y (each operand then appears
-// twice). An equation with an OFF set and no ON set is written as the complement of its
+// binds before '*', '*' before '+'), and never '!' right after '!': a complement of a
+// complement is written as the expression itself. That subset has no XOR and no constant
+// inside an expression, so the writer folds constants away (an equation that is constant as
+// a whole is written as 0 or 1) and writes x ^ y as x * !y + !x * y (each operand then
+// appears twice). An equation with an OFF set and no ON set is written as the complement of its
 // OFF set; don't-care sets, the system's name and its extra wiring are not written.
 #include <optional>
 #include <string>
