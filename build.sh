@@ -22,6 +22,7 @@ packages=(
   fonts-dejavu-core
   poppler-utils
   xvfb openbox xdotool x11-utils
+  x11-apps imagemagick
 )
 
 install_missing() {

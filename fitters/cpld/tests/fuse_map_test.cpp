@@ -727,10 +727,11 @@ TEST_P(FuseMapPlaced, SiteCodesConfigurationAndDecodedDevice) {
   const std::string& config = f.run.fuse.fuses.mc_configs[static_cast<std::size_t>(site->macrocell - 1)];
   for (const auto& [bit, value] : c.bits)
     EXPECT_EQ(config[static_cast<std::size_t>(bit)], value) << "S" << bit;
-  if (c.global_at >= 0)
+  if (c.global_at >= 0) {
     EXPECT_EQ(f.run.fuse.fuses.global_config.substr(static_cast<std::size_t>(c.global_at),
                                                     std::string_view(c.global).size()),
               c.global);
+  }
   const std::string base = (dir_ / "design").string();
   const std::optional<std::string> jed = JedecText(f.run, base);
   ASSERT_TRUE(jed.has_value()) << f.report.str();

@@ -141,7 +141,9 @@ TEST_P(OutputFailure, EndsWithItsCodeAndLeavesNoFileOfTheRun) {
   // A run that never read its design touches no file: the earlier outputs stay.
   if (!c.reads_design) {
     for (const std::string& name : kEarlier)
-      if (name != c.taken) EXPECT_EQ(test_support::read_text(out / name), "earlier\n") << name;
+      if (name != c.taken) {
+        EXPECT_EQ(test_support::read_text(out / name), "earlier\n") << name;
+      }
     return;
   }
   // The run's own outputs are gone with those of the earlier run, the report excepted (it
@@ -153,7 +155,9 @@ TEST_P(OutputFailure, EndsWithItsCodeAndLeavesNoFileOfTheRun) {
   if (c.read_only && taken != out) left.push_back(c.taken);
   std::sort(left.begin(), left.end());
   EXPECT_EQ(Names(out), left);
-  if (std::string(c.taken) != "d.fit") EXPECT_NE(test_support::read_text(out / "d.fit"), "earlier\n");
+  if (std::string(c.taken) != "d.fit") {
+    EXPECT_NE(test_support::read_text(out / "d.fit"), "earlier\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFailure, ::testing::ValuesIn(kFailCases),

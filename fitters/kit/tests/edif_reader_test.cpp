@@ -168,7 +168,9 @@ TEST(KitEdif, ArraysAndMembers) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(top.view->ports.at(k + 1).text, "d_" + std::to_string(3 - k));
     EXPECT_EQ(top.view->ports.at(1).direction, kEdifInput);
     EXPECT_EQ(run.EdifBuses.count(), c.buses);
-    if (c.buses == 1) EXPECT_EQ(run.EdifBuses.at(1).members, 4);
+    if (c.buses == 1) {
+      EXPECT_EQ(run.EdifBuses.at(1).members, 4);
+    }
     const EdifNet& net = top.view->contents->nets.at(1);
     EXPECT_EQ(EdifName(root, net.connectors.at(1).port), c.member_port);
 

@@ -342,7 +342,9 @@ int ExpectMapped(const Fct& fct, const CellLibrary& quarn) {
     EXPECT_NE(entry->kind, UNKNOWN_GATE);
     EXPECT_TRUE(entry->kind != JK_GATE && entry->kind != RS_GATE && entry->kind != DMUX_GATE &&
                 entry->kind != LMUX_GATE);
-    if (entry->kind != WIRE_GATE && entry->kind != UNKNOWN_GATE) EXPECT_TRUE(MatchesACell(*entry, quarn));
+    if (entry->kind != WIRE_GATE && entry->kind != UNKNOWN_GATE) {
+      EXPECT_TRUE(MatchesACell(*entry, quarn));
+    }
   }
   return unclocked;
 }

@@ -168,7 +168,9 @@ TEST(KitVerilogFit, ModelsCompileAnnotateAndSimulateAsTheDesign) {
         EXPECT_GT(result.compared, 0u);
         EXPECT_EQ(result.Equal(), !broken) << result.error;
 
-        if (c.combinational && prove) EXPECT_EQ(YosysAbc(dir, c.name, vo, *fit.fct), broken ? 1 : 0);
+        if (c.combinational && prove) {
+          EXPECT_EQ(YosysAbc(dir, c.name, vo, *fit.fct), broken ? 1 : 0);
+        }
       }
     }
   }

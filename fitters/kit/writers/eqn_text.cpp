@@ -24,7 +24,7 @@ struct Fragment {
   bool is_name = false;  // a name, or '!' before a name
   // For '!' before an expression that is no name: that expression, which a second '!' gives
   // back (berkeley-abc's read_eqn refuses "!!(", or misreads it inside a product).
-  std::shared_ptr<const Fragment> complement_of;
+  std::shared_ptr<const Fragment> complement_of = nullptr;
 };
 
 Fragment Constant(bool value) { return Fragment{{}, Binding::Atom, value ? 1 : 0}; }
