@@ -56,6 +56,8 @@ bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   SharedControlTerms(run, *fct);
   ControlSubst(run, *fct);
   if (settings.push_gate) PushGate(run, *fct);
+  // A design wider than the package is refused before its costly minimisation.
+  if (!DevCheckIoCountEarly(run, *fct)) return DoesNotFit(run);
   MinimizeAndPhase(run, fct);
   OptionListsToIds(run, *fct);
   if (settings.preassign_mode != kPreassignKeep) WiringMergeTristates(*fct);
