@@ -1,7 +1,7 @@
 #!/bin/sh
 # xor.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S]
 # Times `drom -ju` on the XOR of n inputs (gen_xor.sh), n from 8 to 16 by 2 by default,
-# for the devices virtual, p22v10 and qzv7100, and on n = 17 and 40 (past the bound of
+# for the devices virtual, p22v10, qzv7100 and qzv7180q100, and on n = 17 and 40 (past the bound of
 # 65,535 products, refused with message 28). Prints a Markdown table: the median wall
 # clock of R runs (default 1), the peak resident size (GNU time), drom's exit status and
 # its last numbered message. The build before is not run past n = --to (an exponential
@@ -9,7 +9,7 @@
 # "> S". With --before, a second build (e.g. one of an earlier commit) is timed beside
 # the first. BUILD_DIR/root/Shared must hold drom and drom.dl; when it holds no zorn7100,
 # drom stops at the fitter's start on the qzv7100 (message 0005dk), so the time is all
-# drom's own. Needs /usr/bin/time (Debian package time); use Release builds. Never run by
+# drom's own; likewise zorn7180 for the qzv7180q100. Needs /usr/bin/time (Debian package time); use Release builds. Never run by
 # the tests.
 set -eu
 usage='usage: xor.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S]'
@@ -81,7 +81,7 @@ else
   echo "| device | n | s | MB | status | last message |"
   echo "|---|---:|---:|---:|---:|---|"
 fi
-for device in virtual p22v10 qzv7100; do
+for device in virtual p22v10 qzv7100 qzv7180q100; do
   n=$from
   sizes=
   while [ "$n" -le "$to" ]; do sizes="$sizes $n"; n=$((n + 2)); done

@@ -14,4 +14,10 @@ int DevIoLimit(CpldRun& run);
 // budget: false (after its message) when the design needs more I/O than the package has.
 bool DevCheckIoCount(CpldRun& run, const fitkit::Fct& fct);
 
+// The I/O budget checked before the design is minimised: the minimisation of a wide design
+// costs about the cube of its width, and one with more I/O than the package has can never
+// fit. An input that shares its name with an output is the output read back and no pin of
+// its own (minimisation drops it), so it is not counted. False after the budget's message.
+bool DevCheckIoCountEarly(CpldRun& run, const fitkit::Fct& fct);
+
 }  // namespace drom::cpld

@@ -18,6 +18,9 @@ struct PrepLists {
   // Gate's nameB, the register's base name in a ".tt2" design).
   fitkit::List<std::string> pushed_gates;
   fitkit::List<int> split_ids;  // equations the kit split while minimising
+  // Parity equations rebuilt as XOR trees (ParityToXorTree): the XOR equations, which join the
+  // xor list after XOR detection, and every variable of the trees, which detection leaves alone.
+  fitkit::List<int> parity_xors, parity_nodes;
   // The Global_OE list as variable Ids: the output-enable signals its names resolved to.
   fitkit::List<int> global_oe_ids;
   // Copies taken at the end of preparation, from which the driver restores the xor list and

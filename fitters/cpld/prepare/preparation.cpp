@@ -56,10 +56,13 @@ bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   SharedControlTerms(run, *fct);
   ControlSubst(run, *fct);
   if (settings.push_gate) PushGate(run, *fct);
+  // A design wider than the package is refused before its costly minimisation.
+  if (!DevCheckIoCountEarly(run, *fct)) return DoesNotFit(run);
+  ParityToXorTree(run, *fct);
   MinimizeAndPhase(run, fct);
   OptionListsToIds(run, *fct);
   if (settings.preassign_mode != kPreassignKeep) WiringMergeTristates(*fct);
-  if (settings.xor_synthesis.on || !run.prep.xor_ids.empty()) XorDetection(run, fct);
+  XorDetection(run, fct);
   run.prep.xor_operands = XorOperandList(run, *fct);
   if (run.settings.latch_synthesis) WiringFindLatches(run.kit, *fct);
   WiringRemoveWires(run.kit, *fct);

@@ -48,12 +48,17 @@ void ControlSubst(CpldRun& run, fitkit::Fct& fct);
 // register stores the complement.
 void PushGate(CpldRun& run, fitkit::Fct& fct);
 
+// Every equation (but a register's control) that is the parity of four variables or more, a
+// sum of 2^(k-1) products of k literals, becomes a tree of XOR equations of at most four
+// operands each (a sum of three variables' parity and a literal), one macrocell XOR each.
+void ParityToXorTree(CpldRun& run, fitkit::Fct& fct);
 // Local minimisation (split mode outside EDIF input), split equations rebuilt inverted, the
 // cheaper polarity of each OR equation, and every local back to phase 1.
 void MinimizeAndPhase(CpldRun& run, fitkit::FctPtr& fct);
 // The global fold, cascade, foldback, xor and soft-buffer lists as variable Ids.
 void OptionListsToIds(CpldRun& run, const fitkit::Fct& fct);
-// XOR detection on the candidates; the xor list becomes what was found.
+// XOR detection on the candidates; the xor list becomes what was found, and the XOR
+// equations of the parity trees.
 void XorDetection(CpldRun& run, fitkit::FctPtr& fct);
 // The XOR operand list placement takes, from the xor list (unknown Ids leave the list).
 fitkit::List<int> XorOperandList(CpldRun& run, const fitkit::Fct& fct);

@@ -49,17 +49,21 @@ bool IsTflipflopData(const Fct& fct, const std::string& name) {
 
 // With every equation a candidate: the outputs but T flip-flop data, alias targets and
 // single-term controls; the locals that need more than 5 product terms or exactly 2.
-List<int> XorCandidates(const Fct& fct) {
+// The variables of the parity trees are XOR equations already.
+List<int> XorCandidates(const Fct& fct, const List<int>& parity_nodes) {
   List<int> candidates;
+  const auto in_parity = [&](int id) {
+    return std::find(parity_nodes.begin(), parity_nodes.end(), id) != parity_nodes.end();
+  };
   for (const auto& out : fct.Out) {
     if (IsTflipflopData(fct, out->name) || WiringIsAliasTarget(fct, out->name) ||
-        IsSingleTermControl(fct, *out))
+        IsSingleTermControl(fct, *out) || in_parity(out->id))
       continue;
     candidates.add(out->id);
   }
   for (const auto& local : fct.Local) {
     const int terms = LocalTermCount(FctTreeOfVar(fct, local->id));
-    if (terms > 5 || terms == 2) candidates.add(local->id);
+    if ((terms > 5 || terms == 2) && !in_parity(local->id)) candidates.add(local->id);
   }
   return candidates;
 }
@@ -110,11 +114,13 @@ void OptionListsToIds(CpldRun& run, const Fct& fct) {
   prep.soft_buffer_ids = IdsOf(run, fct, settings.soft_buffer);
 }
 
-void XorDetection(CpldRun& run, FctPtr& fct) {
+namespace {
+
+void DetectXors(CpldRun& run, FctPtr& fct) {
   const bool xor_all = run.RunSettings().xor_synthesis.on;
   if (!xor_all && run.prep.xor_ids.empty()) return;
   if (xor_all && run.prep.xor_ids.empty()) {
-    run.prep.xor_ids = XorCandidates(*fct);
+    run.prep.xor_ids = XorCandidates(*fct, run.prep.parity_nodes);
     if (run.prep.xor_ids.empty()) return;
   }
   MsgPrint(run.kit, "Xor Detection ...\n");
@@ -140,13 +146,30 @@ void XorDetection(CpldRun& run, FctPtr& fct) {
   FctRecount(*fct);
 }
 
+}  // namespace
+
+void XorDetection(CpldRun& run, FctPtr& fct) {
+  const List<int>& parity = run.prep.parity_nodes;
+  std::erase_if(run.prep.xor_ids.items(),
+                [&](int id) { return std::find(parity.begin(), parity.end(), id) != parity.end(); });
+  DetectXors(run, fct);
+  for (const int id : run.prep.parity_xors)
+    if (SingleFctOfVar(*fct, id) != nullptr &&
+        std::find(run.prep.xor_ids.begin(), run.prep.xor_ids.end(), id) == run.prep.xor_ids.end())
+      run.prep.xor_ids.add(id);
+}
+
 List<int> XorOperandList(CpldRun& run, const Fct& fct) {
   List<int> collected;
   std::erase_if(run.prep.xor_ids.items(), [&](int id) { return SingleFctOfVar(fct, id) == nullptr; });
   for (const int id : run.prep.xor_ids) FctTreeCollectVars(FctTreeOfVar(fct, id), collected);
   List<int> operands;
+  const auto on_xor_list = [&](int v) {
+    return std::find(run.prep.xor_ids.begin(), run.prep.xor_ids.end(), v) != run.prep.xor_ids.end();
+  };
   for (const int v : collected) {
-    if (!FctIsLocal(fct, v)) continue;
+    // An XOR equation has a macrocell of its own and is read back as a literal.
+    if (!FctIsLocal(fct, v) || on_xor_list(v)) continue;
     const int all = FctNbOccur(fct, v);
     int in_xor = 0;
     for (const int id : run.prep.xor_ids) in_xor += FctTreeNbOccur(FctTreeOfVar(fct, id), v);

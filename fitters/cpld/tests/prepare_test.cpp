@@ -16,6 +16,7 @@
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/devices/device_checks.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/prepare/preparation.hpp"
@@ -361,6 +362,26 @@ TEST(Prepare, MoreRegistersThanMacrocellsEndWith403) {
   EXPECT_EQ(d.run.error_number(), fit_error::kRegisters);
   EXPECT_EQ(d.console.str(), "# ERROR : Design has 129 flip flop, latch or tristate.\n");
   EXPECT_EQ(d.run.host.ReportText(), d.console.str());
+}
+
+// A design with more I/O than any package of the build (200 inputs, one output) is refused
+// with the I/O budget's message before its equations are minimised (the minimisation of a
+// wide OR costs about the cube of its width): the OR keeps its redundant terms.
+TEST(Prepare, ADesignWiderThanThePackageIsRefusedBeforeMinimisation) {
+  std::string inputs = "INORDER =", sum;
+  for (int i = 0; i < 200; ++i) {
+    inputs += " x" + std::to_string(i);
+    sum += (i == 0 ? "" : " + ") + std::string("x") + std::to_string(i) + (i % 2 == 1 ? " * x0" : "");
+  }
+  auto d = Design::Fixture("push_gate");
+  d->fct = fct_build::FromEqn(inputs + ";\nOUTORDER = y;\ny = " + sum + ";\n");
+  ASSERT_TRUE(d->fct);
+  EXPECT_FALSE(FitPrepare(d->run, d->fct, "out/wide"));
+  EXPECT_NE(d->console.str().find("# ERROR : Design has 201 IOs.\n Design does not fit \n"), std::string::npos)
+      << d->console.str();
+  EXPECT_EQ(d->run.error_number(), 0);
+  EXPECT_EQ(LocalTermCount(FctTreeOfVar(*d->fct, d->id("y"))), 200);
+
 }
 
 // v is the complement of A's data and w reads both: after the swap v carries the logic and

@@ -1,6 +1,8 @@
 #include "fitters/kit/fct/conversions.hpp"
 
 #include <ostream>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "fitters/kit/core/messages.hpp"
@@ -25,22 +27,24 @@ DomList InputsWith(const CubeList* cubes, int i, char c) {
 
 bool Intersect(const DomList& a, const DomList& b, int w) { return !PTermListDisjoint(&a, &b, w); }
 
+// The cubes of a result by their input part (the words of A and B): a result never holds two
+// cubes with the same input part, so a look-up finds the cube a search in order would.
+using CubeIndex = std::unordered_map<std::string, int>;
+
+std::string InputKey(const PTerm& term, int w_in) {
+  std::string key;
+  for (const std::vector<Word>* words : {&term.A, &term.B})
+    key.append(reinterpret_cast<const char*>(words->data()), sizeof(Word) * static_cast<std::size_t>(w_in));
+  return key;
+}
+
 // Puts c at output position i (1-based) of each term's cube: the cube with an equal input part,
 // or a new cube with an all-'0' output part.
-void Merge(CubeList& result, const DomList& terms, int i, char c, int w_in, int w_out) {
+void Merge(CubeList& result, CubeIndex& index, const DomList& terms, int i, char c, int w_in, int w_out) {
   for (const PTerm& term : terms) {
-    Cube* same = nullptr;
-    for (Cube& cube : result) {
-      if (PTermEqual(cube.in, term, w_in)) {
-        same = &cube;
-        break;
-      }
-    }
-    if (same == nullptr) {
-      result.add(Cube{PTermCopyWords(term, w_in), PTermNewZero(w_out)});
-      same = &result.at(result.count());
-    }
-    PTermSetPos(same->out, i, c);
+    const auto [at, added] = index.try_emplace(InputKey(term, w_in), result.count() + 1);
+    if (added) result.add(Cube{PTermCopyWords(term, w_in), PTermNewZero(w_out)});
+    PTermSetPos(result.at(at->second).out, i, c);
   }
 }
 
@@ -121,6 +125,7 @@ std::optional<CubeList> PLAFromFctNoSubstitute(KitRun& run, const Fct& fct, int 
   const int w_out = PTermWords(fct.Out.count() + fct.Local.count());
   const char mark = set == 2 ? '-' : '1';
   CubeList cubes;
+  CubeIndex index;
   for (const auto& sf : fct.Eqs) {
     int position = VarPosOfId(&fct.Out, sf->Id);
     if (position == 0) {
@@ -135,7 +140,7 @@ std::optional<CubeList> PLAFromFctNoSubstitute(KitRun& run, const Fct& fct, int 
     if (tree == nullptr) continue;  // an equation without that set adds no term
     std::optional<DomList> terms = FctTreeToLPTerm(run, tree, order);
     if (!terms) return std::nullopt;
-    Merge(cubes, *terms, position, mark, w_in, w_out);
+    Merge(cubes, index, *terms, position, mark, w_in, w_out);
   }
   return cubes;
 }
@@ -180,6 +185,7 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
   const DomList none;
   status = 0;
   CubeList result;
+  CubeIndex index;
   for (int i = 1; i <= n_out; ++i) {
     const char type =
         static_cast<std::size_t>(i) <= types.size() ? types[static_cast<std::size_t>(i - 1)] : ' ';
@@ -229,9 +235,9 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
       default:
         break;
     }
-    Merge(result, keep_on, i, '1', w_in, w_out);
-    Merge(result, keep_off, i, '0', w_in, w_out);
-    Merge(result, keep_dc, i, '-', w_in, w_out);
+    Merge(result, index, keep_on, i, '1', w_in, w_out);
+    Merge(result, index, keep_off, i, '0', w_in, w_out);
+    Merge(result, index, keep_dc, i, '-', w_in, w_out);
   }
   return result;
 }

@@ -1,0 +1,63 @@
+// Parity written in the DROM language (p = x0 $ x1 $ ...), compiled and fitted as a user does
+// it (drom -ja for the QZV7180, which runs zorn7180 with its default strategy). The compiler
+// multiplies an XOR out into 2^(n-1) products; the fitter rebuilds the parity on the
+// macrocells' XOR gates, four inputs a macrocell, where a sum of products would need
+// cascades of 2^(n-1) / 5 macrocells (for 10 inputs more than placement finds). The fitted
+// device is read at its pins without the design (pin_level.hpp) against the parity written
+// here by hand, and berkeley-abc's cec decides.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/compiled_designs.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::cpld {
+namespace parity_fit_test {
+
+namespace fs = std::filesystem;
+using test_support::read_text;
+
+class ParityFit : public test_support::ScratchDirTest {};
+
+// p: the parity of ten inputs (two groups of four and one of two, then their XOR); q: the
+// complement of the parity of five (a group of four and a literal, the complement inside
+// the group). Both in one fit.
+TEST_F(ParityFit, WideParitiesFitOnTheXorGatesAndReadBackAtThePins) {
+  const std::string source =
+      "NAME parity; PARTNO P1; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom;\n"
+      "ASSEMBLY Board; LOCATION U1;\n"
+      "PIN = [x0..9];\nPIN = p;\nPIN = q;\n"
+      "p = x0 $ x1 $ x2 $ x3 $ x4 $ x5 $ x6 $ x7 $ x8 $ x9;\n"
+      "q = !(x0 $ x1 $ x2 $ x3 $ x4);\n";
+  const fs::path dir = dir_ / "qzv7180q100";
+  fs::create_directories(dir / "tools");
+  std::ofstream(dir / "parity.pld") << source;
+  const test_support::ProgramRun run = test_support::drom_run(dir, "ja", "qzv7180q100", "parity.pld");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+  const std::string pin_file = read_text(dir / "parity.pin");
+  std::map<std::string, std::string> at;  // signal -> P<pin>
+  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+  for (const char* name : {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "p", "q"})
+    ASSERT_TRUE(at.contains(name)) << name << " has no pin\n" << pin_file;
+  std::string p = at["x0"], q = at["x0"];
+  for (int i = 1; i < 10; ++i) p += " $ " + at["x" + std::to_string(i)];
+  for (int i = 1; i < 5; ++i) q += " $ " + at["x" + std::to_string(i)];
+  const std::string meaning = "PIN" + at["p"].substr(1) + " = " + p + "\nPIN" + at["q"].substr(1) + " = !(" + q +
+                              ")\n";
+  const pin_level::Device device =
+      pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir / "parity.jed"));
+  pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file + meaning);
+}
+
+}  // namespace parity_fit_test
+}  // namespace drom::cpld
