@@ -47,7 +47,9 @@ common::DbFile decode_db(const std::string& bytes, const std::string& name, Mapp
 class DmSink : public common::ByteSink {
  public:
   explicit DmSink(platform::AtomicOutput& out) : out_(out) {}
-  void put(std::string_view bytes) override { out_.append(bytes); }
+  void put(std::string_view bytes) override {
+    if (!bytes.empty()) out_.append(bytes);
+  }
 
  private:
   platform::AtomicOutput& out_;

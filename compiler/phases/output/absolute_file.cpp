@@ -95,7 +95,9 @@ void put_frame_rows(common::ByteSink& out, FrameHeader header, const std::vector
 class AbsoluteSink : public common::ByteSink {
  public:
   explicit AbsoluteSink(TemporaryOutput& out) : out_(out) {}
-  void put(std::string_view bytes) override { out_.append(bytes); }
+  void put(std::string_view bytes) override {
+    if (!bytes.empty()) out_.append(bytes);
+  }
 
  private:
   TemporaryOutput& out_;

@@ -215,7 +215,8 @@ DcStatus DcReader::read_frames(DesignGroup& group) {
     }
     FrameRecord record{common::Frame(h)};
     std::string_view rows;
-    take(words * 2, rows, "the rows of a frame");
+    // Checked against the size above; a file can still come short of it.
+    if (!take(words * 2, rows, "the rows of a frame")) return DcStatus::Failed;
     common::ByteReader(rows).u16_words(0, record.frame.words());
     group.frames.push_back(std::move(record));
   }
