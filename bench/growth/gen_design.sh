@@ -1,14 +1,16 @@
 #!/bin/sh
-# gen_design.sh equations|table N
+# gen_design.sh equations|registers|table N
 # Writes a design for the target `virtual` on standard output:
 #   equations  N independent equations, y<i> from a<i> and b<i> (AND, OR and XOR in turn),
 #              3N pins declared without numbers;
+#   registers  N D registers q<i> from d<i> (alternately d<i> and its complement) on one
+#              clock clk, 2N + 1 pins declared without numbers;
 #   table      one TABLE of N rows from the inputs i<k-1>..i0 (2^k >= N) to four outputs,
 #              row r giving (7r + 3) mod 16 (hexadecimal numbers).
 # Used by growth.sh; never run by the tests.
 set -eu
-kind=${1:?usage: gen_design.sh equations|table N}
-n=${2:?usage: gen_design.sh equations|table N}
+kind=${1:?usage: gen_design.sh equations|registers|table N}
+n=${2:?usage: gen_design.sh equations|registers|table N}
 awk -v kind="$kind" -v n="$n" -v q="'" 'BEGIN {
   print "NAME growth; PARTNO G1; REVISION 1; DATE today; DESIGNER Bench; COMPANY Drom;"
   print "ASSEMBLY none; LOCATION none;"
@@ -18,6 +20,12 @@ awk -v kind="$kind" -v n="$n" -v q="'" 'BEGIN {
     for (i = 0; i < n; i++) {
       op = i % 3 == 0 ? "&" : i % 3 == 1 ? "#" : "$"
       printf "y%d = a%d %s b%d;\n", i, i, op, i
+    }
+  } else if (kind == "registers") {
+    printf "PIN = clk;\nPIN = [d0..%d];\nPIN = [q0..%d];\n", n - 1, n - 1
+    for (i = 0; i < n; i++) {
+      printf "q%d.d = %sd%d;\n", i, i % 2 == 0 ? "" : "!", i
+      printf "q%d.ck = clk;\n", i
     }
   } else if (kind == "table") {
     k = 1

@@ -1,18 +1,18 @@
 #!/bin/sh
-# growth.sh BUILD_DIR [--before BUILD_DIR] [--equations N] [--rows N] [--repeat R]
-# Times `drom -a` on the target `virtual` for two generated designs (gen_design.sh), each at
-# n, 2n and 4n: N independent equations (default 2000) and a TABLE of N rows (default
-# 2500); an N of 0 leaves that design out. Prints a Markdown report: the median wall-clock
+# growth.sh BUILD_DIR [--before BUILD_DIR] [--equations N] [--registers N] [--rows N] [--repeat R]
+# Times `drom -a` on the target `virtual` for generated designs (gen_design.sh), each at
+# n, 2n and 4n: N independent equations (default 2000), N D registers on one clock
+# (default 0) and a TABLE of N rows (default 2500); an N of 0 leaves that design out. Prints a Markdown report: the median wall-clock
 # time over R runs (default 3), the peak resident size, the sizes of the absolute and signal
 # files, and the time per unit that should stay flat: per MB of the absolute file for the
-# equations (every frame of the product-term files holds a bit per symbol, so those files
+# equations and registers (every frame of the product-term files holds a bit per symbol, so those files
 # grow with n squared), per row for the table. With --before, a
 # second build (e.g. one of an earlier commit) is timed on the same designs beside the
 # first, and the two builds' outputs must be byte for byte the same. Needs GNU time
 # (/usr/bin/time, Debian package "time"); use Release builds. Never run by the tests; see
 # bench/README.md.
 set -eu
-usage='usage: growth.sh BUILD_DIR [--before BUILD_DIR] [--equations N] [--rows N] [--repeat R]'
+usage='usage: growth.sh BUILD_DIR [--before BUILD_DIR] [--equations N] [--registers N] [--rows N] [--repeat R]'
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -20,12 +20,14 @@ after_dir=$1
 shift
 before_dir=
 equations=2000
+registers=0
 rows=2500
 repeat=3
 while [ $# -gt 0 ]; do
   case $1 in
     --before) before_dir=${2:?"$usage"}; shift 2 ;;
     --equations) equations=${2:?"$usage"}; shift 2 ;;
+    --registers) registers=${2:?"$usage"}; shift 2 ;;
     --rows) rows=${2:?"$usage"}; shift 2 ;;
     --repeat) repeat=${2:?"$usage"}; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -69,14 +71,16 @@ echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "- machine: nproc $(nproc)"
 printf -- '- command, from the repository'"'"'s root: `%s' "$(rel "$here/growth.sh") $(rel "$after_dir")"
 [ -z "$before_dir" ] || printf ' --before %s' "$(rel "$before_dir")"
-printf ' --equations %s --rows %s --repeat %s`\n' "$equations" "$rows" "$repeat"
+printf ' --equations %s --registers %s --rows %s --repeat %s`\n' "$equations" "$registers" "$rows" "$repeat"
 echo "- each design is compiled with \`drom -a\` for \`virtual\`; time is the median wall clock of $repeat runs,"
 echo "  peak the largest resident size (GNU time); \"x\" is the time against the row above (2.0 is linear)"
 echo
 
-for kind in equations table; do
+for kind in equations registers table; do
   if [ "$kind" = equations ]; then
     base=$equations what="independent equations" unit="ms per .abs MB"
+  elif [ "$kind" = registers ]; then
+    base=$registers what="D registers on one clock" unit="ms per .abs MB"
   else
     base=$rows what="truth-table rows" unit="us per row"
   fi
@@ -104,7 +108,7 @@ for kind in equations table; do
     abs=$(size_of "$dir/after/growth.abs")
     sim=$(size_of "$dir/after/growth.sim")
     peak_mb=$(awk -v k="$peak" 'BEGIN { printf "%.0f", k / 1024 }')
-    if [ "$kind" = equations ]; then
+    if [ "$kind" != table ]; then
       per=$(awk -v t="$t" -v b="$abs" 'BEGIN { printf "%.1f", t * 1000 / (b / 1048576) }')
     else
       per=$(awk -v t="$t" -v n="$n" 'BEGIN { printf "%.1f", t * 1000000 / n }')

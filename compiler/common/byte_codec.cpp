@@ -1,6 +1,7 @@
 #include "compiler/common/byte_codec.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -58,6 +59,12 @@ std::optional<std::string> ByteReader::ended_text(std::size_t offset, std::size_
 void ByteReader::u16_words(std::size_t offset, std::span<std::uint16_t> out) const {
   require(offset, 2 * out.size());
   const std::uint8_t* p = data_ + offset;
+  // Frame rows are most of a product-term file: on a little-endian machine the words are
+  // the file's bytes as they stand.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!out.empty()) std::memcpy(out.data(), p, 2 * out.size());
+    return;
+  }
   for (std::uint16_t& word : out) {
     word = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
     p += 2;
@@ -118,6 +125,10 @@ void append_u32(std::string& out, std::uint32_t value) {
 }
 
 void append_u16_words(std::string& out, std::span<const std::uint16_t> words) {
+  if constexpr (std::endian::native == std::endian::little) {
+    out.append(reinterpret_cast<const char*>(words.data()), 2 * words.size());
+    return;
+  }
   out.reserve(out.size() + 2 * words.size());
   for (std::uint16_t word : words) append_u16(out, word);
 }

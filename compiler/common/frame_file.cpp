@@ -1,5 +1,6 @@
 #include "compiler/common/frame_file.hpp"
 
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -19,9 +20,19 @@ std::size_t words_for(std::size_t rows, std::uint16_t nvars) {
   return nvars == 0 ? 0 : rows * 3 * frame_words(nvars);
 }
 
-void write_group(std::string& out, const FrameGroup& group, std::size_t index) {
-  out += encode_frame_group_head(group);
-  for (const MappedSymbol& s : group.symbols) out += encode_mapped_symbol(s);
+// A group is checked whole before any of its bytes is put.
+void check_frame_words(const Frame& frame) {
+  const FrameHeader& h = frame.header();
+  if (h.nvars == 0 && h.rows != 0)
+    throw IntermediateFileError(IfileErrorKind::BadField, "a frame with nvars 0 cannot hold rows");
+  if (frame.words().size() != words_for(h.rows, h.nvars))
+    throw IntermediateFileError(IfileErrorKind::BadField, "frame holds " +
+                                                              std::to_string(frame.words().size()) +
+                                                              " words, its header asks for " +
+                                                              std::to_string(words_for(h.rows, h.nvars)));
+}
+
+void check_group(const FrameGroup& group, std::size_t index) {
   const std::size_t nsym = group.symbols.size();
   for (std::size_t i = 0; i < group.frames.size(); ++i) {
     const Frame& f = group.frames[i];
@@ -34,8 +45,16 @@ void write_group(std::string& out, const FrameGroup& group, std::size_t index) {
       throw IntermediateFileError(IfileErrorKind::SymbolCount,
                                   frame_name(index, i) + " has nvars " + std::to_string(f.header().nvars) +
                                       " but the group has " + std::to_string(nsym) + " symbols");
-    out += encode_frame(f);
+    check_frame_words(f);
   }
+}
+
+void put_group(ByteSink& sink, const FrameGroup& group) {
+  std::string head = encode_frame_group_head(group);
+  head.reserve(head.size() + group.symbols.size() * kMappedSymbolSize);
+  for (const MappedSymbol& s : group.symbols) head += encode_mapped_symbol(s);
+  sink.put(head);
+  for (const Frame& f : group.frames) put_frame(sink, f);
 }
 
 // Reads the frames of one group up to its end mark; returns the mark's flag.
@@ -206,17 +225,24 @@ void Frame::set(std::size_t row, int plane, std::size_t variable, bool on) {
 }
 
 std::string encode_frame(const Frame& frame) {
-  const FrameHeader& h = frame.header();
-  if (h.nvars == 0 && h.rows != 0)
-    throw IntermediateFileError(IfileErrorKind::BadField, "a frame with nvars 0 cannot hold rows");
-  if (frame.words().size() != words_for(h.rows, h.nvars))
-    throw IntermediateFileError(IfileErrorKind::BadField, "frame holds " +
-                                                              std::to_string(frame.words().size()) +
-                                                              " words, its header asks for " +
-                                                              std::to_string(words_for(h.rows, h.nvars)));
-  std::string out = encode_frame_header(h);
+  check_frame_words(frame);
+  std::string out = encode_frame_header(frame.header());
   append_u16_words(out, frame.words());
   return out;
+}
+
+void put_frame(ByteSink& sink, const Frame& frame) {
+  check_frame_words(frame);
+  sink.put(encode_frame_header(frame.header()));
+  // The rows go as they are held when the machine's words are the file's (little-endian),
+  // else through the encoder.
+  if constexpr (std::endian::native == std::endian::little) {
+    sink.put(std::string_view(reinterpret_cast<const char*>(frame.words().data()), 2 * frame.words().size()));
+  } else {
+    std::string rows;
+    append_u16_words(rows, frame.words());
+    sink.put(rows);
+  }
 }
 
 std::string encode_end_mark(std::uint8_t flags) {
@@ -246,11 +272,19 @@ std::string write_frame_file(const FrameFile& file) {
   }
   std::string out;
   out.reserve(size);
-  for (std::size_t i = 0; i < file.groups.size(); ++i) {
-    write_group(out, file.groups[i], i);
-    out += encode_end_mark(i + 1 == file.groups.size() ? kFrameEndOfFile : kFrameEndOfGroup);
-  }
+  StringSink sink(out);
+  write_frame_file(file, sink);
   return out;
+}
+
+void write_frame_file(const FrameFile& file, ByteSink& sink) {
+  if (file.groups.empty())
+    throw IntermediateFileError(IfileErrorKind::Empty, "a product-term file needs at least one group");
+  for (std::size_t i = 0; i < file.groups.size(); ++i) check_group(file.groups[i], i);
+  for (std::size_t i = 0; i < file.groups.size(); ++i) {
+    put_group(sink, file.groups[i]);
+    sink.put(encode_end_mark(i + 1 == file.groups.size() ? kFrameEndOfFile : kFrameEndOfGroup));
+  }
 }
 
 FrameFile read_frame_file(std::string_view bytes, std::uint16_t magic) {

@@ -156,11 +156,34 @@ struct FrameFile {
   bool operator==(const FrameFile&) const = default;
 };
 
+// Takes a product-term file piece by piece, in file order: the file of a large design
+// holds hundreds of megabytes and is handed on without being gathered in one string.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void put(std::string_view bytes) = 0;
+};
+
+// Gathers the pieces in one string (for small files and tests).
+class StringSink : public ByteSink {
+ public:
+  explicit StringSink(std::string& out) : out_(out) {}
+  void put(std::string_view bytes) override { out_ += bytes; }
+
+ private:
+  std::string& out_;
+};
+
+// The header and every row word of one frame, as encode_frame gives them.
+void put_frame(ByteSink& sink, const Frame& frame);
+
 // The head of a group as written: the 131-byte header, with nsym and textlen computed
 // from the table and the texts, followed by the header-text block.
 std::string encode_frame_group_head(const FrameGroup& group);
 // The whole file: each group, an end-of-group mark between groups, an end-of-file mark.
 std::string write_frame_file(const FrameFile& file);
+// The same bytes handed to `sink` (nothing is put when the file is refused).
+void write_frame_file(const FrameFile& file, ByteSink& sink);
 // Reads a whole file whose headers carry `magic` (the version word is not checked); frames
 // are read up to an end mark (a header whose flags have 0x10 or 0x20: only the flags of an
 // end mark are looked at). Anything malformed (cut short, another magic, a frame whose

@@ -1,6 +1,8 @@
 #include "compiler/common/run_files.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/atomic_output.hpp"
 
@@ -19,7 +21,17 @@ std::string read_hand_over_file(const std::string& name, MessageReporter& messag
                                 int read_error) {
   FilePtr file(std::fopen(name.c_str(), "rb"));
   if (!file) messages.fatal(could_not_open, name);
+  // A product-term file of a large design holds hundreds of megabytes: the string is sized
+  // once from the file's length and filled by one read, instead of growing by doubling
+  // (which copies the bytes again and, for a moment, holds them twice). Whatever the
+  // length said, the file is read to its end.
   std::string bytes;
+  std::error_code size_error;
+  const std::uintmax_t size = std::filesystem::file_size(name, size_error);
+  if (!size_error && size > 0 && size < bytes.max_size()) {
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  }
   char buffer[8192];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
   if (std::ferror(file.get()) != 0) messages.fatal(read_error, name);

@@ -42,11 +42,26 @@ common::DbFile decode_db(const std::string& bytes, const std::string& name, Mapp
   }
 }
 
+// The DM file's bytes go to the temporary file as they are encoded (the file of a large
+// design is hundreds of megabytes: it is never gathered in memory).
+class DmSink : public common::ByteSink {
+ public:
+  explicit DmSink(platform::AtomicOutput& out) : out_(out) {}
+  void put(std::string_view bytes) override {
+    if (!bytes.empty()) out_.append(bytes);
+  }
+
+ private:
+  platform::AtomicOutput& out_;
+};
+
 // Writes the DM file through a temporary file renamed only when all of it is written.
-void write_dm(const std::string& name, const std::string& bytes, MappingMessages& messages) {
+void write_dm(const std::string& name, const common::FrameFile& dm, MappingMessages& messages) {
   platform::AtomicOutput out(name);
   if (!out.open()) messages.fatal(kCouldNotOpen, name);
-  if (!out.write(bytes) || !out.commit()) messages.fatal(kDiskWriteError, name);
+  DmSink sink(out);
+  common::write_frame_file(dm, sink);
+  if (!out.flush() || !out.commit()) messages.fatal(kDiskWriteError, name);
 }
 
 }  // namespace
@@ -114,7 +129,7 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
   for (const common::DbGroup& group : db.groups)
     dm.groups.push_back(map_group(group, library, options, messages));
   library.close();
-  write_dm(dm_name, common::write_frame_file(dm), messages);
+  write_dm(dm_name, dm, messages);
   remove_dm.arm();
 
   listing.close();

@@ -1,5 +1,6 @@
 #include "compiler/phases/minimizer/minimizer_pass.hpp"
 
+#include <cstdio>
 #include <new>
 
 #include "compiler/common/byte_codec.hpp"
@@ -22,7 +23,20 @@ bool minimizable(const Frame& frame) { return frame.rows() > 0 && frame_has_outp
 
 // ---- reading DM --------------------------------------------------------------------------
 
+void DmReader::rewind() {
+  position_ = 0;
+  if (file_ && std::fseek(file_.get(), 0, SEEK_SET) != 0) messages_.fatal(kDiskReadError, name_);
+}
+
 std::string_view DmReader::take(std::size_t count) {
+  if (file_) {
+    // Each item is used before the next is read, so one buffer serves them all.
+    scratch_.resize(count);
+    if (count != 0 && std::fread(scratch_.data(), 1, count, file_.get()) != count)
+      messages_.fatal(kDiskReadError, name_);
+    position_ += count;
+    return scratch_;
+  }
   if (count > bytes_.size() - position_) messages_.fatal(kDiskReadError, name_);
   const std::string_view taken = std::string_view(bytes_).substr(position_, count);
   position_ += count;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/common/frame_file.hpp"
+#include "platform/file_ptr.hpp"
 #include "compiler/phases/minimizer/minimizer_messages.hpp"
 #include "compiler/phases/minimizer/term_walk.hpp"
 
@@ -23,6 +24,10 @@ class DmReader {
  public:
   DmReader(std::string bytes, std::string name, MinimizerMessages& messages)
       : bytes_(std::move(bytes)), name_(std::move(name)), messages_(messages) {}
+  // Reads the open file as the pass asks for its items: the DM file of a large design is
+  // hundreds of megabytes and is never held whole. A read that comes short is fatal 4.
+  DmReader(platform::FilePtr file, std::string name, MinimizerMessages& messages)
+      : file_(std::move(file)), name_(std::move(name)), messages_(messages) {}
 
   struct GroupHead {
     std::string bytes;  // the 131-byte header and its header-text block, as read
@@ -38,13 +43,15 @@ class DmReader {
   // The next frame, or an end mark (its 12 bytes in `mark`).
   Item read_frame(common::Frame& frame, std::string& mark);
 
-  void rewind() { position_ = 0; }
+  void rewind();
   const std::string& name() const { return name_; }
 
  private:
   std::string_view take(std::size_t count);
 
   std::string bytes_;
+  platform::FilePtr file_;
+  std::string scratch_;  // the last item read from file_
   std::string name_;
   MinimizerMessages& messages_;
   std::size_t position_ = 0;

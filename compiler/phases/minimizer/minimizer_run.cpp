@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "compiler/common/device_library.hpp"
 #include "compiler/common/file_names.hpp"
@@ -105,8 +106,9 @@ std::uint8_t fetch_arch_kind(const std::string& library_path, const std::string&
 
 void minimize_design(RunFiles& files, const MinimizerOptions& options, const std::string& library_path,
                      MinimizerMessages& messages) {
-  DmReader dm(common::read_hand_over_file(files.dm_name, messages, kCouldNotOpen, kDiskReadError),
-              files.dm_name, messages);
+  FilePtr dm_file(std::fopen(files.dm_name.c_str(), "rb"));
+  if (!dm_file) messages.fatal(kCouldNotOpen, files.dm_name);
+  DmReader dm(std::move(dm_file), files.dm_name, messages);
   if (dm.read_header().text.starts_with(":")) {
     pass_through_move(files, messages);
     return;

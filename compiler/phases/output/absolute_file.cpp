@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -69,18 +70,38 @@ std::string symbol_bytes(const common::MappedSymbol& symbol, bool framed) {
 }
 
 // A header followed by the given rows of one or more frames.
-void append_frame(std::string& out, FrameHeader header, const std::vector<const Frame*>& frames) {
+void put_frame_rows(common::ByteSink& out, FrameHeader header, const std::vector<const Frame*>& frames) {
   std::size_t rows = 0;
   for (const Frame* f : frames) rows += f->rows();
   header.rows = static_cast<std::uint16_t>(std::min<std::size_t>(rows, 0xFFFF));
-  out += common::encode_frame_header(header);
+  out.put(common::encode_frame_header(header));
   std::size_t left = header.rows * 3 * (header.nvars == 0 ? 0 : common::frame_words(header.nvars));
+  std::string encoded;
   for (const Frame* f : frames) {
     const std::size_t take = std::min(left, f->words().size());
-    common::append_u16_words(out, std::span<const std::uint16_t>(f->words().data(), take));
+    if constexpr (std::endian::native == std::endian::little) {
+      out.put(std::string_view(reinterpret_cast<const char*>(f->words().data()), 2 * take));
+    } else {
+      encoded.clear();
+      common::append_u16_words(encoded, std::span<const std::uint16_t>(f->words().data(), take));
+      out.put(encoded);
+    }
     left -= take;
   }
 }
+
+// The absolute file takes the group's bytes as they are composed: the file grows with the
+// square of the symbol count and is never gathered in memory.
+class AbsoluteSink : public common::ByteSink {
+ public:
+  explicit AbsoluteSink(TemporaryOutput& out) : out_(out) {}
+  void put(std::string_view bytes) override {
+    if (!bytes.empty()) out_.append(bytes);
+  }
+
+ private:
+  TemporaryOutput& out_;
+};
 
 // The header the writer composes for an output frame: the composed buffer starts cleared,
 // so the word at 8 is 0.
@@ -134,13 +155,16 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
 
 std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
                                  const AbsoluteLayout& layout) {
-  std::string out = header_bytes(design);
-  // At most every symbol record and every frame: one allocation for a file that grows with
-  // the square of the symbol count.
-  std::size_t size =
-      out.size() + design.symbols.size() * common::kMappedSymbolSize + common::kFrameHeaderSize;
-  for (const FrameRecord& record : design.frames) size += record.byte_size();
-  out.reserve(size);
+  std::string out;
+  common::StringSink sink(out);
+  put_absolute_group(sink, design, index, layout);
+  return out;
+}
+
+void put_absolute_group(common::ByteSink& sink, const DesignGroup& design, const PinIndex& index,
+                        const AbsoluteLayout& layout) {
+  std::string head = header_bytes(design);
+  head.reserve(head.size() + design.symbols.size() * common::kMappedSymbolSize);
   const bool kind9 = layout.arch_kind == kArchVirtual;
   Kind9Numbers numbers;
   if (kind9) numbers = kind9_numbers(design, layout.fitter);
@@ -149,8 +173,9 @@ std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& inde
     const DesignSymbol& s = design.symbols[i];
     const common::MappedSymbol& record =
         kind9 ? numbers.symbols[i] : static_cast<const common::MappedSymbol&>(s);
-    out += symbol_bytes(record, has_frame(s, design));
+    head += symbol_bytes(record, has_frame(s, design));
   }
+  sink.put(head);
 
   // Output frames.
   if (kind9) {
@@ -160,7 +185,7 @@ std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& inde
       const Frame& f = frame_of(s, design);
       FrameHeader h = composed_header(f.header());
       h.ordinal = numbers.ordinals[i];
-      append_frame(out, h, {&f});
+      put_frame_rows(sink, h, {&f});
     }
   } else {
     for (const PinIndexEntry& entry : index.entries) {
@@ -171,7 +196,7 @@ std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& inde
            at = design.frames[static_cast<std::size_t>(at)].next_frame) {
         chain.push_back(&design.frames[static_cast<std::size_t>(at)].frame);
       }
-      if (!chain.empty()) append_frame(out, composed_header(chain.front()->header()), chain);
+      if (!chain.empty()) put_frame_rows(sink, composed_header(chain.front()->header()), chain);
     }
   }
 
@@ -183,11 +208,10 @@ std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& inde
     FrameHeader h = f.header();
     h.flags = static_cast<std::uint8_t>(h.flags | common::kFrameList);
     if (kind9) h.ordinal = numbers.ordinals[i];
-    append_frame(out, h, {&f});
+    put_frame_rows(sink, h, {&f});
   }
 
-  out += common::encode_end_mark(layout.last_group ? common::kFrameEndOfFile : common::kFrameEndOfGroup);
-  return out;
+  sink.put(common::encode_end_mark(layout.last_group ? common::kFrameEndOfFile : common::kFrameEndOfGroup));
 }
 
 // ---- files ---------------------------------------------------------------------------------
@@ -221,8 +245,9 @@ void abs_write_group(OutputRun& run, GroupContext& group) {
   layout.arch_kind = group.device->arch_kind();
   layout.fitter = group.device->info().u8(common::info_field::kFitter);
   layout.last_group = group.last_group;
-  if (!run.absolute->abs.write(absolute_group_bytes(group.design, group.index, layout)))
-    run.messages.fatal(kDiskWriteError, run.absolute->abs.path());
+  AbsoluteSink sink(run.absolute->abs);
+  put_absolute_group(sink, group.design, group.index, layout);
+  if (!run.absolute->abs.flush()) run.messages.fatal(kDiskWriteError, run.absolute->abs.path());
 }
 
 void abs_close(OutputRun& run) {

@@ -47,6 +47,9 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter);
 // index links); `index` is the group's pin index.
 std::string absolute_group_bytes(const DesignGroup& design, const PinIndex& index,
                                  const AbsoluteLayout& layout);
+// The same bytes handed to `sink` piece by piece.
+void put_absolute_group(common::ByteSink& sink, const DesignGroup& design, const PinIndex& index,
+                        const AbsoluteLayout& layout);
 
 // The run-level state of the absolute and signal files: opened by the first group that
 // asks for them, written by every group, committed at the end of the run. When the run

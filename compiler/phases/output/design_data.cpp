@@ -57,7 +57,10 @@ void report_dc_failure(const DcFailure& failure, common::MessageReporter& report
 }
 
 DcReader::DcReader(std::string_view bytes, std::string file_name)
-    : bytes_(bytes), file_name_(std::move(file_name)) {}
+    : bytes_(bytes), size_(bytes.size()), file_name_(std::move(file_name)) {}
+
+DcReader::DcReader(std::FILE* file, std::size_t size, std::string file_name)
+    : file_(file), size_(size), file_name_(std::move(file_name)) {}
 
 bool DcReader::fail(DcFailureKind kind, std::string detail, std::size_t at) {
   DcFailure f;
@@ -87,12 +90,22 @@ bool DcReader::fail(DcFailureKind kind, std::string detail, std::size_t at) {
 }
 
 bool DcReader::take(std::size_t size, std::string_view& out, const char* what) {
-  if (size > bytes_.size() - offset_)
+  if (size > size_ - offset_)
     return fail(DcFailureKind::ReadError,
                 std::string(what) + ": " + std::to_string(size) + " bytes needed, " +
-                    std::to_string(bytes_.size() - offset_) + " left",
+                    std::to_string(size_ - offset_) + " left",
                 offset_);
-  out = bytes_.substr(offset_, size);
+  if (file_ == nullptr) {
+    out = bytes_.substr(offset_, size);
+  } else {
+    // Each item is decoded before the next is read, so one buffer serves them all.
+    scratch_.resize(size);
+    if (size != 0 && std::fread(scratch_.data(), 1, size, file_) != size)
+      return fail(DcFailureKind::ReadError,
+                  std::string(what) + ": the file ends or fails before its " + std::to_string(size) + " bytes",
+                  offset_);
+    out = scratch_;
+  }
   offset_ += size;
   return true;
 }
@@ -148,11 +161,11 @@ bool DcReader::read_head(DesignGroup& group) {
 
 bool DcReader::read_symbols(DesignGroup& group) {
   const std::uint16_t nsym = group.header.nsym;
-  if (static_cast<std::size_t>(nsym) * common::kMappedSymbolSize > bytes_.size() - offset_)
+  if (static_cast<std::size_t>(nsym) * common::kMappedSymbolSize > size_ - offset_)
     return fail(DcFailureKind::ReadError,
                 "nsym " + std::to_string(nsym) + " needs " +
                     std::to_string(nsym * common::kMappedSymbolSize) + " bytes of symbol records, " +
-                    std::to_string(bytes_.size() - offset_) + " left",
+                    std::to_string(size_ - offset_) + " left",
                 offset_);
   group.symbols.reserve(nsym);
   for (std::size_t i = 0; i < nsym; ++i) {
@@ -193,16 +206,17 @@ DcStatus DcReader::read_frames(DesignGroup& group) {
       return DcStatus::Failed;
     }
     const std::size_t words = h.nvars == 0 ? 0 : std::size_t{h.rows} * 3 * common::frame_words(h.nvars);
-    if (words * 2 > bytes_.size() - offset_) {
+    if (words * 2 > size_ - offset_) {
       fail(DcFailureKind::ReadError,
            "frame " + std::to_string(group.frames.size()) + " has " + std::to_string(h.rows) + " rows (" +
-               std::to_string(words * 2) + " bytes), " + std::to_string(bytes_.size() - offset_) + " left",
+               std::to_string(words * 2) + " bytes), " + std::to_string(size_ - offset_) + " left",
            offset_);
       return DcStatus::Failed;
     }
     FrameRecord record{common::Frame(h)};
     std::string_view rows;
-    take(words * 2, rows, "the rows of a frame");
+    // Checked against the size above; a file can still come short of it.
+    if (!take(words * 2, rows, "the rows of a frame")) return DcStatus::Failed;
     common::ByteReader(rows).u16_words(0, record.frame.words());
     group.frames.push_back(std::move(record));
   }

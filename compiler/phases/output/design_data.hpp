@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,10 @@ class DcReader {
  public:
   // `file_name` is the item of the read-error message. The bytes must outlive the reader.
   DcReader(std::string_view bytes, std::string file_name);
+  // Reads `size` bytes from `file` as the groups ask for them, so that the file of a large
+  // design is never held whole beside its frames; a read that comes short is a read error.
+  // The file must stay open while the reader reads.
+  DcReader(std::FILE* file, std::size_t size, std::string file_name);
 
   // Reads the next group into `group` (replacing what it held). After LastGroup or
   // Failed, further calls give Failed with the same failure (or a read error past the end).
@@ -112,6 +117,9 @@ class DcReader {
   DcStatus read_frames(DesignGroup& group);
 
   std::string_view bytes_;
+  std::FILE* file_ = nullptr;
+  std::string scratch_;  // the last item read from file_
+  std::size_t size_ = 0;
   std::string file_name_;
   std::size_t offset_ = 0;
   bool done_ = false;

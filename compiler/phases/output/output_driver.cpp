@@ -1,8 +1,11 @@
 #include "compiler/phases/output/output_driver.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "compiler/common/file_names.hpp"
@@ -190,9 +193,15 @@ void output_generate(OutputRun& run) {
   run.library_header = library.header();
 
   const std::string dc_name = common::work_file_name(common::WorkFile::Minimized, run.run_number);
-  const std::string bytes = common::read_hand_over_file(dc_name, run.messages, kCouldNotOpen, kDiskReadError);
+  // The DC file is read as its groups ask for it: for a large design it is hundreds of
+  // megabytes, which are not held in memory beside the frames read from them.
+  common::FilePtr dc_file(std::fopen(dc_name.c_str(), "rb"));
+  if (!dc_file) run.messages.fatal(kCouldNotOpen, dc_name);
+  std::error_code size_error;
+  const std::uintmax_t dc_size = std::filesystem::file_size(dc_name, size_error);
+  if (size_error) run.messages.fatal(kDiskReadError, dc_name);
   if (run.options.has(kFlagDocumentation)) doc_open(run);
-  DcReader reader(bytes, dc_name);
+  DcReader reader(dc_file.get(), static_cast<std::size_t>(dc_size), dc_name);
   for (;;) {
     GroupContext group;
     const DcStatus status = reader.read_group(group.design);

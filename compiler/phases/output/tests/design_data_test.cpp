@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/common/message_reporter.hpp"
+#include "platform/file_ptr.hpp"
 #include "tests/support/design_group_builder.hpp"
 #include "tests/support/numbered_name.hpp"
 
@@ -164,6 +165,19 @@ TEST(DesignData, HeaderTextsMissingOrShortAreEmpty) {
   EXPECT_EQ(cut_design_name("abc\tdef"), "abc");
 }
 
+// Reads groups until one fails: the failure must be the fatal read error of `item`.
+void expect_read_error(DcReader& reader, const std::string& item) {
+  DesignGroup g;
+  DcStatus status;
+  while ((status = reader.read_group(g)) == DcStatus::MoreGroups) {
+  }
+  ASSERT_EQ(status, DcStatus::Failed);
+  EXPECT_EQ(reader.failure().kind, DcFailureKind::ReadError);
+  EXPECT_EQ(reader.failure().code, kDiskReadError);
+  EXPECT_TRUE(reader.failure().fatal);
+  EXPECT_EQ(reader.failure().item, item);
+}
+
 // A file cut anywhere is a read error with the DC file's name; never a read past the bytes.
 TEST(DesignData, EveryCutIsAReadError) {
   const std::string bytes = dc_bytes({make_group("a", 5, {3}), make_group("b", 17, {16, 4})});
@@ -171,15 +185,55 @@ TEST(DesignData, EveryCutIsAReadError) {
     SCOPED_TRACE(cut);
     const std::string damaged = bytes.substr(0, cut);
     DcReader reader(damaged, "DCcut");
-    DesignGroup g;
-    DcStatus status;
-    while ((status = reader.read_group(g)) == DcStatus::MoreGroups) {
+    expect_read_error(reader, "DCcut");
+  }
+}
+
+// A temporary file holding `bytes`, positioned at its start.
+platform::FilePtr file_of(const std::string& bytes) {
+  platform::FilePtr file(std::tmpfile());
+  if (file) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::rewind(file.get());
+  }
+  return file;
+}
+
+// Read from the open file, the groups are those of the same bytes in memory; a file that
+// holds less than the size it was given (it shrank after its size was taken) is a read
+// error at the place where it ends, as a cut file is in memory.
+TEST(DesignData, FileReadGivesTheGroupsOfTheBytes) {
+  const FrameGroup first = make_group("a", 5, {3});
+  const std::string bytes = dc_bytes({first, make_group("b", 17, {16, 4})});
+  {
+    platform::FilePtr file = file_of(bytes);
+    ASSERT_TRUE(file);
+    DcReader from_file(file.get(), bytes.size(), "DCfile");
+    DcReader from_bytes(bytes, "DCfile");
+    for (const DcStatus expected : {DcStatus::MoreGroups, DcStatus::LastGroup}) {
+      DesignGroup a;
+      DesignGroup b;
+      ASSERT_EQ(from_file.read_group(a), expected);
+      ASSERT_EQ(from_bytes.read_group(b), expected);
+      EXPECT_EQ(a.header, b.header);
+      EXPECT_EQ(a.texts, b.texts);
+      ASSERT_EQ(a.symbols.size(), b.symbols.size());
+      for (std::size_t i = 0; i < a.symbols.size(); ++i) EXPECT_TRUE(a.symbols[i] == b.symbols[i]) << i;
+      ASSERT_EQ(a.frames.size(), b.frames.size());
+      for (std::size_t i = 0; i < a.frames.size(); ++i) EXPECT_EQ(a.frames[i].frame, b.frames[i].frame) << i;
     }
-    ASSERT_EQ(status, DcStatus::Failed);
-    EXPECT_EQ(reader.failure().kind, DcFailureKind::ReadError);
-    EXPECT_EQ(reader.failure().code, kDiskReadError);
-    EXPECT_TRUE(reader.failure().fatal);
-    EXPECT_EQ(reader.failure().item, "DCcut");
+  }
+  // Cuts inside the first header, the symbols, a frame header, a frame's rows, the last mark.
+  std::size_t first_frame = common::kIfileHeaderSize + 5 * common::kMappedSymbolSize;
+  for (const std::string& text : first.texts) first_frame += text.size() + 1;
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{60}, first_frame - 10, first_frame + 5,
+                                first_frame + 20, bytes.size() - 1}) {
+    SCOPED_TRACE(cut);
+    platform::FilePtr file = file_of(bytes.substr(0, cut));
+    ASSERT_TRUE(file);
+    DcReader reader(file.get(), bytes.size(), "DCshort");
+    expect_read_error(reader, "DCshort");
+    EXPECT_LE(reader.failure().offset, cut);
   }
 }
 
