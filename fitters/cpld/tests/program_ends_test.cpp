@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::read_text;
 using testing::FilesIn;
+using testing::kCounterPla;
 using testing::Started;
 
 const fs::path kShared = DROM_SHARED_DIR;
@@ -48,11 +49,6 @@ const char* const kCounterSource =
     "ASSEMBLY Board; LOCATION U1;\n"
     "PIN 23 = clk; PIN 3 = rst; PIN 5 = q0; PIN 6 = q1; PIN 8 = y;\n"
     "q0.d = !q0 & !rst;\nq1.d = (q1 $ q0) & !rst;\n[q0, q1].ck = clk;\ny = q0 & q1 # rst;\n";
-
-// The fitter-form PLA of a counter.
-const char* const kCounterPla =
-    "#$ TOOL DROM\n#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
-    "-0- 1000\n1-- 0101\n-10 0010\n-01 0010\n.e\n";
 
 // The files a fit of `base` leaves, as an earlier fit left them: the report says it fitted.
 const std::vector<std::string> kOutputs = {".jed", ".tt3", ".pin", ".io", ".fit"};
@@ -76,21 +72,7 @@ Snapshot SnapshotOf(const fs::path& dir) {
   return snapshot;
 }
 
-class ProgramEndsTest : public test_support::ScratchDirTest {
- protected:
-  // The fitter's temporary files go to tmp/ of the scratch directory.
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    fs::create_directory(dir_ / "tmp");
-    tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
-  }
-  void TearDown() override {
-    tmpdir_.reset();
-    ScratchDirTest::TearDown();
-  }
-  std::optional<test_support::ScopedEnv> tmpdir_;
-  test_support::ScopedEnv fitterdir_{"FITTERDIR", nullptr};
-};
+class ProgramEndsTest : public testing::ProgramDirTest {};
 
 // `drom -j` of "my designs/x y.pld" from the directory above: the compiler hands the fitter
 // "my designs/x y.tt2" as one argument, and the fitter reads that file and writes its outputs

@@ -46,6 +46,7 @@ namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::read_text;
 using testing::FilesIn;
+using testing::kCounterPla;
 
 const fs::path kShared = DROM_SHARED_DIR;
 const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
@@ -70,11 +71,6 @@ std::string CounterSource(const DeviceModel& model = Qzv7180Device(), std::strin
          pin(1) + " = q0;\nPIN " + pin(2) + " = q1;\nPIN " + pin(3) +
          " = y;\nq0.d = !q0 & !rst;\nq1.d = (q1 $ q0) & !rst;\n[q0, q1].ck = clk;\ny = q0 & q1 # rst;\n";
 }
-
-// The fitter-form PLA of a counter (as the compiler writes it for these devices).
-const char* const kCounterPla =
-    "#$ TOOL DROM\n#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
-    "-0- 1000\n1-- 0101\n-10 0010\n-01 0010\n.e\n";
 
 // Checks the fitter's console text from its banner on: the design read, mapped and
 // prepared without a message (the first pass header follows the banner at once), its pass
@@ -102,21 +98,7 @@ void ExpectDecodedEqualsDesign(const DeviceModel& model, const std::string& pack
   for (const auto& entry : fs::directory_iterator(dir / "tmp")) fs::remove_all(entry.path());
 }
 
-class ProgramTest : public test_support::ScratchDirTest {
- protected:
-  // The fitter's temporary files go to tmp/ of the scratch directory.
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    fs::create_directory(dir_ / "tmp");
-    tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
-  }
-  void TearDown() override {
-    tmpdir_.reset();
-    ScratchDirTest::TearDown();
-  }
-  std::optional<test_support::ScopedEnv> tmpdir_;
-  test_support::ScopedEnv fitterdir_{"FITTERDIR", nullptr};
-};
+class ProgramTest : public testing::ProgramDirTest {};
 
 // `drom -j` for qzv7180q100: the compiler writes the ".tt2" and the kernel starts the
 // zorn7180 of the shared directory (none lies in the current directory), which reads,

@@ -1,7 +1,8 @@
 #pragma once
-// The QZV71xx programs as a user starts them, for the tests that stop them half-way: a
-// program started with its standard output on a pipe (its output read as it comes, its
-// processor time watched, a signal sent), and a design whose fit takes a moment.
+// The QZV71xx programs as a user starts them: a scratch directory with the fitter's own
+// temporary directory, a small design, and for the tests that stop a run half-way a program
+// started with its standard output on a pipe (its output read as it comes, its processor
+// time watched, a signal sent) and a design whose fit takes a moment.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
 
 extern char** environ;
 
@@ -26,6 +29,28 @@ namespace drom::cpld::testing {
 
 namespace fs = std::filesystem;
 using test_support::read_text;
+
+// A scratch directory as the current directory, its tmp/ the fitter's temporary directory
+// (TMPDIR; FITTERDIR unset).
+class ProgramDirTest : public test_support::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    fs::create_directory(dir_ / "tmp");
+    tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
+  }
+  void TearDown() override {
+    tmpdir_.reset();
+    ScratchDirTest::TearDown();
+  }
+  std::optional<test_support::ScopedEnv> tmpdir_;
+  test_support::ScopedEnv fitterdir_{"FITTERDIR", nullptr};
+};
+
+// The fitter-form PLA of a counter (as the compiler writes it for these devices).
+inline const char* const kCounterPla =
+    "#$ TOOL DROM\n#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
+    "-0- 1000\n1-- 0101\n-10 0010\n-01 0010\n.e\n";
 
 // The names of the entries of a directory.
 inline std::set<std::string> FilesIn(const fs::path& dir) {
