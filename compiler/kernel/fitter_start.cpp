@@ -47,20 +47,24 @@ int run_exe(const KernelContext& ctx, const std::string& path, const FitterComma
   } else {
     r = platform::run_program(path, args);
   }
+  // Each note is a whole line: in a host's list a text without its line end would wait
+  // for the next one, and the kernel's "Fitter could not fit design" would follow it on the
+  // same line, where no explanation can be found for it.
   if (!r.started) {
-    common::out_printf("RunExe: %s", platform::error_text(r.error).c_str());
+    common::out_write(stdout, "RunExe: " + platform::error_text(r.error) + "\n");
     return 1;
   }
   if (const int signal_number = platform::termination_taken(); signal_number != 0) {
-    common::out_printf("RunExe: %s ended: the compile was stopped by signal %d", path.c_str(), signal_number);
+    common::out_write(stdout, "RunExe: " + path + " ended: the compile was stopped by signal " +
+                                  std::to_string(signal_number) + "\n");
     return 1;
   }
   if (r.exit_status != 0) {
-    common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
+    common::out_write(stdout, "RunExe: " + path + " ended with exit status " + std::to_string(r.exit_status) + "\n");
     return 1;
   }
   if (jedec.written()) return 0;
-  common::out_printf("RunExe: %s ended without writing %s", path.c_str(), jedec.path().c_str());
+  common::out_write(stdout, "RunExe: " + path + " ended without writing " + jedec.path() + "\n");
   return 1;
 }
 

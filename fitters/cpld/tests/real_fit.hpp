@@ -46,11 +46,10 @@ struct FitFiles {
   std::string vo, vho;  // the timing models, when the options ask for them
 };
 
-// Fits `tt2` (written as <stem>.tt2 in `dir`, which is also the temporary directory) for the
+// Fits the design file <stem><extension> in `dir` (also the temporary directory) for the
 // build with the extra option words, as the program does.
-inline FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, const std::string& stem,
-             const std::vector<std::string>& extra = {}) {
-  std::ofstream(dir / (stem + ".tt2")) << tt2;
+inline FitFiles FitFile(const Build& build, const fs::path& dir, const std::string& stem, const std::string& extension,
+                        const std::vector<std::string>& extra = {}) {
   const fs::path old = fs::current_path();
   fs::current_path(dir);
   test_support::ScopedEnv tmpdir("TMPDIR", dir.c_str());
@@ -63,7 +62,7 @@ inline FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& 
     run.program_dir = std::string(DROM_SHARED_DIR) + "/";
     run.placement = &CpldPlacement();
     run.outputs = &CpldOutputs();
-    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + ".tt2", "-dev",
+    std::vector<std::string> argv{"zorn" + std::string(build.model.number), stem + extension, "-dev",
                                   build.code};
     argv.insert(argv.end(), extra.begin(), extra.end());
     f.code = FitMain(run, argv);
@@ -78,6 +77,13 @@ inline FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& 
     if (fs::exists(dir / (stem + ".vho"))) f.vho = read_text(dir / (stem + ".vho"));
   }
   return f;
+}
+
+// Fits `tt2` (written as <stem>.tt2 in `dir`) as FitFile does.
+inline FitFiles Fit(const Build& build, const std::string& tt2, const fs::path& dir, const std::string& stem,
+                    const std::vector<std::string>& extra = {}) {
+  std::ofstream(dir / (stem + ".tt2")) << tt2;
+  return FitFile(build, dir, stem, ".tt2", extra);
 }
 
 // The decoded fit against its design: 0 equivalent, 1 not, 77 berkeley-abc missing.

@@ -74,7 +74,9 @@ void WiringBuffersToTristates(KitRun& run, Fct& fct) {
     Gate gate = ZeroGate();
     gate.nameB = old.nameB;
     gate.data = old.in;
-    gate.out = old.out;
+    // A tri-state pad buffer of a netlist has no output of its own: the pin it drives is its
+    // pad, which then becomes the tri-state gate's output.
+    gate.out = old.bufKind == TS_BUF && old.out.empty() ? old.pad : old.out;
     gate.oe = old.en;
     gate.oePhase = old.enPhase;
     entry->kind = TH_GATE;

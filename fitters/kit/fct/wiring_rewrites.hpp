@@ -9,7 +9,8 @@
 namespace drom::fitkit {
 
 // Every BI_BUF and TS_BUF buffer becomes a TH_GATE entry (a new gate, every phase 0, with the
-// buffer's nameB; data = in, out = out, oe = en, oePhase = enPhase). A BI_BUF's nameB also
+// buffer's nameB; data = in, out = out, oe = en, oePhase = enPhase; a TS_BUF without out, as
+// a netlist's tri-state pad buffer is bound, drives its pad instead). A BI_BUF's nameB also
 // joins the fitter's bidirectional-buffer list (started empty by each call), its pad signal
 // leaves the inputs, every leaf of the pad becomes a leaf of out, and the pad's alias pair
 // goes. Other buffers stay. Nothing happens without wiring.

@@ -1,6 +1,6 @@
-// The EDIF read command: parse, load the cell library, bind, then give the pin signals their
-// alias pairs and names, clean up, check that every signal beyond the top ports has a pin, and
-// give registers that share a data signal a copy each.
+// The EDIF read command: parse, load the cell library, bind, read the pad buffers as wires,
+// then give the pin signals their alias pairs and names, clean up, check that every signal
+// beyond the top ports has a pin, and give registers that share a data signal a copy each.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_moves.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/lib/cell_reader.hpp"
@@ -45,6 +46,48 @@ PinSignals PinsOf(const WiringEntry& entry) {
     (b->bufKind == I_BUF || b->bufKind == CLK_BUF ? pins.inputs : pins.outputs).push_back(&b->pad);
   }
   return pins;
+}
+
+// The input, output and clock pad buffers that a synthesiser puts on the ports of a design
+// for a device whose pins have such cells. On the QZV71xx the ports are the pins themselves
+// and the fitter gives every port its pin, so each such buffer is read as the wire it is: the
+// signal it drives (an input of the system, as the binding makes an instance's output pin)
+// gets the signal that drives it (an output with its equation) as its equation, and both
+// become locals, which the clean-ups that follow collapse. The registers and logic it
+// connects then meet the port directly, and a register that drives an output port through an
+// output buffer takes that port's name as its pin. A buffer that lacks either signal, or
+// whose signals have other shapes, stays a wiring entry.
+bool PadBufferToWire(Fct& fct, const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  const Var* source = VarFromNameInList(&fct.Out, from);
+  const Var* sink = VarFromNameInList(&fct.In, to);
+  if (source == nullptr || sink == nullptr || FctTreeOfVar(fct, source->id) == nullptr) return false;
+  const int source_id = source->id, sink_id = sink->id;
+  FctMoveVar(fct, source_id, VarRole::Out, VarRole::Local);
+  FctMoveVar(fct, sink_id, VarRole::In, VarRole::Local);
+  SingleFctPtr sf = SingleFctNew();
+  sf->Id = sink_id;
+  sf->On = FctTreeNewVar(source_id);
+  fct.Eqs.add(std::move(sf));
+  return true;
+}
+
+void PadBuffersToWires(Fct& fct) {
+  auto& gates = fct.Wiring->Gates.items();
+  for (std::size_t i = 0; i < gates.size();) {
+    const Buffer* b = gates[i]->buffer();
+    bool wire = false;
+    if (b != nullptr && b->bufKind == O_BUF) {
+      wire = PadBufferToWire(fct, b->in, b->pad);
+    } else if (b != nullptr && (b->bufKind == I_BUF || b->bufKind == CLK_BUF)) {
+      wire = PadBufferToWire(fct, b->pad, b->out);
+    }
+    if (wire) {
+      gates.erase(gates.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
 }
 
 // Every input pin signal that is an output, and every output pin signal, gets a pair. An
@@ -124,6 +167,7 @@ int EdifReadCommand(KitRun& run, std::string text, const std::string& library, F
   FctPtr made = FctNew(EdifName(root, root.name));
   int ports = 0;
   if (EdifBind(run, root, *lib, *made, ports) == 0) return 0;
+  PadBuffersToWires(*made);
   PinAliases(run, *made);
   FctRemoveUnusedCycles(run, *made);
   FctCollapseCheapLocals(run, *made, 1);

@@ -3,8 +3,9 @@
 // function system with extra wiring. The file is parsed into an EdifRoot, the primitive cell
 // library the netlist instantiates is loaded, the hierarchy is flattened and every instance
 // is bound to its library cell: combinational cells become equations; register, latch,
-// tri-state and buffer cells become wiring entries. Pin aliases, clean-ups and a consistency
-// check follow.
+// tri-state and buffer cells become wiring entries, except the input, output and clock pad
+// buffers, which stand for the device's pins and are read as wires. Pin aliases, clean-ups
+// and a consistency check follow.
 //
 // Signal names inside the flattened design are the hierarchy's instance names followed by the
 // port name, joined without separator; when two different paths join to the same text, the

@@ -24,7 +24,8 @@ using UnmappedList = std::vector<WiringEntry*>;
 int TechMapCommand(KitRun& run, const ParamList* params);
 
 // The mapping proper; always 1. Nothing is done when the system's text is the library's
-// file name (already mapped onto it) or it has no gates.
+// file name (already mapped onto it) or it has no wiring; a wiring without gates still has
+// its loops cut.
 int TechMapInstances(KitRun& run, Fct& fct, const CellLibrary& library, UnmappedList& unmapped);
 
 // Turns the unmapped entries into black boxes, matches every black box's pins against a

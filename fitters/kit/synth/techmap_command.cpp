@@ -125,7 +125,9 @@ void Mapper::PrintRebuilt() {
 
 int TechMapInstances(KitRun& run, Fct& fct, const CellLibrary& library, UnmappedList& unmapped) {
   if (fct.text && StrEqual(fct.text->c_str(), library.name.c_str()) == 1) return 1;
-  if (!fct.Wiring || fct.Wiring->Gates.empty()) return 1;
+  // An empty gate list is still a wiring: a design without registers has its loops cut too,
+  // so that the latch search can find the latches written as loops.
+  if (!fct.Wiring) return 1;
   techmap::Mapper mapper(run, fct, library, unmapped);
   mapper.RemoveDeadTristates();
   auto& gates = fct.Wiring->Gates;

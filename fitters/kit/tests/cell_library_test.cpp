@@ -413,7 +413,8 @@ TEST(KitCells, LibCellNameIsIgnoresCaseAndUnknownKinds) {
 
 struct Shipped {
   const char* path;
-  std::vector<const char*> cells;  // a few that must be there
+  std::vector<const char*> cells;   // a few that must be there
+  std::vector<const char*> absent;  // cells that must not be there
 };
 
 TEST(KitCells, TheShippedLibrariesLoadWithoutAMessageAndCompileBackEqual) {
@@ -434,14 +435,14 @@ TEST(KitCells, TheShippedLibrariesLoadWithoutAMessageAndCompileBackEqual) {
         "LG_L1_R_SN_OE",
         "TRI",
         "TRIN",
-        "IBUF",
-        "OBUF",
         "BIBUF",
-        "TBUF",
-        "CLKBUF"}},
+        "TBUF"},
+       // The device's pins are no cells the fitter places: the mapping makes pad buffers wires.
+       {"IBUF", "OBUF", "CLKBUF"}},
       {DROM_APRIM_LIB,
        {"INV",   "BUF", "AND1", "AND64", "OR64", "XOR2", "DFFEARS", "TFFEARS", "LATCH", "TRI",
-        "BIBUF", "VCC", "GND",  "IBUF",  "OBUF", "TBUF", "CLKBUF",  "NAND2",   "NOR2",  "XNOR2"}},
+        "BIBUF", "VCC", "GND",  "IBUF",  "OBUF", "TBUF", "CLKBUF",  "NAND2",   "NOR2",  "XNOR2"},
+       {}},
   };
   for (const Shipped& lib : shipped) {
     SCOPED_TRACE(lib.path);
@@ -455,6 +456,9 @@ TEST(KitCells, TheShippedLibrariesLoadWithoutAMessageAndCompileBackEqual) {
       for (const LibCellPtr& cell : library->cells) found += LibCellNameIs(*cell, name) ? 1 : 0;
       EXPECT_EQ(found, 1) << name;
     }
+    for (const char* name : lib.absent) {
+      for (const LibCellPtr& cell : library->cells) EXPECT_FALSE(LibCellNameIs(*cell, name)) << name;
+    }
     const std::string bytes = CompiledLibrary(library->cells, library->header);
     List<LibCellPtr> cells;
     LibHeader header;
@@ -464,7 +468,9 @@ TEST(KitCells, TheShippedLibrariesLoadWithoutAMessageAndCompileBackEqual) {
 }
 
 // quarn.std offers no JK, RS or mux primitives (the mapping migrates them) and its registers
-// come in every control combination: 2 clock kinds x 3^4 for DG and TG, 2 x 3^3 for LG.
+// come in every control combination: 2 clock kinds x 3^4 for DG and TG, 2 x 3^3 for LG. Its
+// only buffers are the tri-state and bidirectional ones, which the fitter makes tri-state
+// drivers of their pins.
 TEST(KitCells, QuarnOffersTheMacrocellsPrimitives) {
   std::ostringstream console;
   KitRun run(console);
@@ -476,7 +482,7 @@ TEST(KitCells, QuarnOffersTheMacrocellsPrimitives) {
   EXPECT_EQ(kinds[kLibTG], 162);
   EXPECT_EQ(kinds[kLibLG], 54);
   EXPECT_EQ(kinds[kLibTHG], 2);
-  EXPECT_EQ(kinds[kLibBuf], 5);
+  EXPECT_EQ(kinds[kLibBuf], 2);
   for (int absent : {kLibJKG, kLibRSG, kLibRSL, kLibDMUXG, kLibLMUXG, kLibITHG, kLibUgate}) {
     EXPECT_EQ(kinds.count(absent), 0u) << absent;
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "fitters/kit/core/param.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/read_command.hpp"
 #include "fitters/kit/tests/edif_read.hpp"
 #include "fitters/kit/tests/failure_corpus.hpp"
@@ -234,6 +236,55 @@ TEST(KitEdif, RegistersOnOneSignalGetOwnDataCopies) {
             "INORDER = c d f1Q f2Q;\nOUTORDER = q1 q2 f1CLK f1D f2CLK f2D;\nf1CLK = c;\nf1D = d;\nq1 = f1Q;\n"
             "f2CLK = c;\nf2D = d;\nq2 = f2Q;\n");
   EXPECT_EQ(fct.Wiring->Aliases.count(), 6);
+}
+
+// The pad buffers of a netlist (what yosys's iopadmap puts on every port) are the device's
+// pins: the netlist reads as the same one without them, the register at its port's name.
+TEST(KitEdif, PadBuffersReadAsThePins) {
+  const std::string pads = LeafCell("IBUF", "(port PAD (direction INPUT)) (port Q (direction OUTPUT))") +
+                           LeafCell("CLKBUF", "(port PAD (direction INPUT)) (port Q (direction OUTPUT))") +
+                           LeafCell("OBUF", "(port A (direction INPUT)) (port PAD (direction OUTPUT))");
+  const std::string ports =
+      "(port ck (direction INPUT)) (port a (direction INPUT)) (port q (direction OUTPUT)) (port y (direction "
+      "OUTPUT))";
+  const std::string logic = "(instance r (viewRef V (cellRef DFFEARS)))(instance n (viewRef V (cellRef INV)))";
+  const ReadResult plain = ReadText(Netlist(kDff + kInv, ports,
+                                            logic +
+                                                "(net ck (joined (portRef ck) (portRef CLK (instanceRef r))))"
+                                                "(net a (joined (portRef a) (portRef D (instanceRef r)) "
+                                                "(portRef A (instanceRef n))))"
+                                                "(net q (joined (portRef Q (instanceRef r)) (portRef q)))"
+                                                "(net y (joined (portRef QN (instanceRef n)) (portRef y)))"));
+  const ReadResult padded = ReadText(
+      Netlist(kDff + kInv + pads, ports,
+              logic +
+                  "(instance pck (viewRef V (cellRef CLKBUF)))(instance pa (viewRef V (cellRef IBUF)))"
+                  "(instance pq (viewRef V (cellRef OBUF)))(instance py (viewRef V (cellRef OBUF)))"
+                  "(net ck (joined (portRef ck) (portRef PAD (instanceRef pck))))"
+                  "(net cki (joined (portRef Q (instanceRef pck)) (portRef CLK (instanceRef r))))"
+                  "(net a (joined (portRef a) (portRef PAD (instanceRef pa))))"
+                  "(net ai (joined (portRef Q (instanceRef pa)) (portRef D (instanceRef r)) (portRef A "
+                  "(instanceRef n))))"
+                  "(net qi (joined (portRef Q (instanceRef r)) (portRef A (instanceRef pq))))"
+                  "(net q (joined (portRef PAD (instanceRef pq)) (portRef q)))"
+                  "(net yi (joined (portRef QN (instanceRef n)) (portRef A (instanceRef py))))"
+                  "(net y (joined (portRef PAD (instanceRef py)) (portRef y)))"));
+  ASSERT_EQ(plain.result, 1) << plain.console;
+  ASSERT_EQ(padded.result, 1) << padded.console;
+  EXPECT_EQ(padded.console, plain.console);
+  // The same variables and equations; the equations come in the order of the nets.
+  const auto lines = [](const Fct& fct) {
+    std::istringstream text(EqnText(fct).value_or(""));
+    std::multiset<std::string> set;
+    for (std::string line; std::getline(text, line);) set.insert(line);
+    return set;
+  };
+  EXPECT_EQ(lines(*padded.fct), lines(*plain.fct)) << *EqnText(*padded.fct);
+  ASSERT_EQ(padded.fct->Wiring->Gates.count(), 1);
+  EXPECT_EQ(padded.fct->Wiring->Gates.at(1)->kind, D_GATE);
+  std::ostringstream console;
+  KitRun run{console};
+  EXPECT_EQ(FctPinName(run, *padded.fct, padded.fct->Wiring->Gates.at(1)->gate()->out), "q");
 }
 
 // Instance ab with port c and instance a with port bc join to the same text: two signals.

@@ -391,6 +391,42 @@ TEST(KitTechMap, EveryKindMapsOntoQuarnAndBehavesAsBefore) {
   EXPECT_GT(differ.differences, 0u);
 }
 
+// quarn.std has no input, output or clock buffer: the device's pins are no cells the fitter
+// could place. Such buffers (here as the netlist reader binds them: a register clocked
+// through a clock buffer, its data through an input buffer, its output through an output
+// buffer) become the wires they are, and the register reads the pins.
+TEST(KitTechMap, PadBuffersBecomeWiresOnQuarn) {
+  FctPtr fct = fct_build::FromEqn(
+      "INORDER = a ck ai cki q yp;\nOUTORDER = y pa pck d c o;\ny = yp;\npa = a;\npck = ck;\nd = ai;\nc = cki;\n"
+      "o = q;\nEXTRA_WIRING =\nD_GATE DFFEARS r c RECK * * * * d * * * * * q * *\n"
+      "CONNECTORS =\nai *\ncki *\nq *\nyp y\npa *\npck *\nd *\nc *\no *\n");
+  ASSERT_TRUE(fct);
+  const auto buffer = [&](const char* name, int kind, const char* in, const char* out, const char* pad) {
+    auto entry = WiringEntryNew();
+    entry->kind = BUF_GATE;
+    entry->object = Buffer{name, name, kind, in, out, pad, "", 1, 0};
+    fct->Wiring->Gates.add(std::move(entry));
+  };
+  buffer("IBUF", I_BUF, "", "ai", "pa");
+  buffer("CLKBUF", CLK_BUF, "", "cki", "pck");
+  buffer("OBUF", O_BUF, "o", "", "yp");
+  std::ostringstream console;
+  KitRun run(console);
+  ASSERT_EQ(MapCommand(run, std::move(fct)), 1) << console.str();
+  EXPECT_EQ(console.str(), "Reading library ...\n");
+  const Fct& after = Current(run);
+  ASSERT_EQ(after.Wiring->Gates.count(), 1);
+  const Gate& r = *after.Wiring->Gates.at(1)->gate();
+  const auto reads = [&](const std::string& signal) {
+    const FctTree* tree = FctTreeOfVar(after, FctVarIdFromName(after, signal));
+    return tree != nullptr && tree->selector == kVarLeaf ? FctVarName(&after, static_cast<int>(tree->value))
+                                                         : std::string("?");
+  };
+  EXPECT_EQ(reads(r.clock), "ck");
+  EXPECT_EQ(reads(r.data), "a");
+  EXPECT_EQ(reads("y"), r.out);
+}
+
 // The compiler's designs (every register kind it writes) map onto quarn.std without black
 // boxes, and behave as before.
 class KitTechMapCompiled : public test_support::ScratchDirTest {};
@@ -439,22 +475,42 @@ TEST(KitTechMap, BlackBoxesTakeTheLibrarysPinNames) {
   EXPECT_EQ(box(3)->nameA, "_velkmsource_x");
 }
 
+// A loop is cut into a wire gate by the cut itself, and by the mapping of any design: one
+// without registers too (whose gate list is empty), where the latch search later looks for
+// latches on the wires.
 TEST(KitTechMap, CombinationalLoopsAreCutIntoWires) {
-  FctPtr fct = fct_build::FromEqn("INORDER = a b;\nOUTORDER = y;\nt = a * y + b;\ny = t;\n");
-  ASSERT_TRUE(fct);
-  EXPECT_EQ(FctCutCombLoops(*fct), 1);
-  ASSERT_TRUE(fct->Wiring);
-  ASSERT_EQ(fct->Wiring->Gates.count(), 1);
-  const WiringEntry& wire = *fct->Wiring->Gates.at(1);
-  EXPECT_EQ(wire.kind, WIRE_GATE);
-  EXPECT_NE(wire.gate()->data.find("_OO_OO_"), std::string::npos);
-  std::string cycle;
-  std::ostringstream console;
-  KitRun run(console);
-  EXPECT_EQ(FctCheckCycles(run, fct.get(), cycle), 1) << cycle;
-  EXPECT_EQ(fct->nIn, fct->In.count());
-  EXPECT_EQ(fct->nOut, fct->Out.count());
-  EXPECT_EQ(fct->nLocal, fct->Local.count());
+  struct Case {
+    const char* name;
+    const char* eqn;
+    std::function<void(Fct&)> cut;
+  };
+  const Case cases[] = {
+      {"the cut", "INORDER = a b;\nOUTORDER = y;\nt = a * y + b;\ny = t;\n",
+       [](Fct& fct) { EXPECT_EQ(FctCutCombLoops(fct), 1); }},
+      {"the mapping of a design without registers", "INORDER = g d;\nOUTORDER = y;\ny = !g * y + g * d;\n",
+       [](Fct& fct) {
+         ASSERT_TRUE(fct.Wiring && fct.Wiring->Gates.empty());
+         EXPECT_EQ(Map(fct, Library(kDReset)), "");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FctPtr fct = fct_build::FromEqn(c.eqn);
+    ASSERT_TRUE(fct);
+    c.cut(*fct);
+    ASSERT_TRUE(fct->Wiring);
+    ASSERT_EQ(fct->Wiring->Gates.count(), 1);
+    const WiringEntry& wire = *fct->Wiring->Gates.at(1);
+    EXPECT_EQ(wire.kind, WIRE_GATE);
+    EXPECT_NE(wire.gate()->data.find("_OO_OO_"), std::string::npos);
+    std::string cycle;
+    std::ostringstream console;
+    KitRun run(console);
+    EXPECT_EQ(FctCheckCycles(run, fct.get(), cycle), 1) << cycle;
+    EXPECT_EQ(fct->nIn, fct->In.count());
+    EXPECT_EQ(fct->nOut, fct->Out.count());
+    EXPECT_EQ(fct->nLocal, fct->Local.count());
+  }
 }
 
 }  // namespace techmap_test

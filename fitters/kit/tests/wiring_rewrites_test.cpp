@@ -43,10 +43,13 @@ TEST(KitWiringRewrites, BuffersBecomeTristateGates) {
   std::ostringstream console;
   KitRun run(console);
   FctPtr fct = Read(run,
-                    "INORDER = a e ypad zpad z;\nOUTORDER = y w;\ny = a;\nw = zpad * a;\n"
-                    "EXTRA_WIRING =\nBUF_GATE bt t TS_BUF y !e ypad yo\nBUF_GATE bb b BI_BUF w e zpad z\n"
-                    "BUF_GATE bi i I_BUF * * a a\nCONNECTORS =\nzpad *\n");
+                    "INORDER = a e ypad zpad z qpad;\nOUTORDER = y w v q;\ny = a;\nw = zpad * a;\nv = !a;\n"
+                    "q = qpad;\nEXTRA_WIRING =\nBUF_GATE bt t TS_BUF y !e ypad yo\nBUF_GATE bb b BI_BUF w e zpad z\n"
+                    "BUF_GATE bi i I_BUF * * a a\nBUF_GATE TBUF p TS_BUF v e qpad *\nCONNECTORS =\nzpad *\n"
+                    "qpad q\n");
   ASSERT_TRUE(fct);
+  // The last is a netlist's tri-state pad buffer: no output of its own, the pin is its pad.
+  ASSERT_TRUE(fct->Wiring->Gates.at(4)->buffer()->out.empty());
   run.host->Lists().bidirectional_bufs.add("stale");
   WiringBuffersToTristates(run, *fct);
   ASSERT_EQ(Entry(*fct, 1).kind, TH_GATE);
@@ -60,12 +63,18 @@ TEST(KitWiringRewrites, BuffersBecomeTristateGates) {
   ASSERT_EQ(Entry(*fct, 2).kind, TH_GATE);
   EXPECT_EQ(Entry(*fct, 2).gate()->oePhase, 1);
   EXPECT_EQ(Entry(*fct, 3).kind, BUF_GATE);
+  ASSERT_EQ(Entry(*fct, 4).kind, TH_GATE);
+  const Gate& pad = *Entry(*fct, 4).gate();
+  EXPECT_EQ(pad.data, "v");
+  EXPECT_EQ(pad.out, "qpad");
+  EXPECT_EQ(pad.oe, "e");
+  EXPECT_EQ(pad.oePhase, 1);
   const List<std::string>& bidirectional = run.host->Lists().bidirectional_bufs;
   ASSERT_EQ(bidirectional.count(), 1);
   EXPECT_EQ(bidirectional.at(1), "b");
   // The pad left the inputs, its leaves now name the buffer's output, its alias went.
   EXPECT_EQ(FctVarFromName(*fct, "zpad"), nullptr);
-  EXPECT_EQ(fct->nIn, 4);
+  EXPECT_EQ(fct->nIn, 5);
   EXPECT_EQ(AliasFind("zpad", fct->Wiring.get()), 0);
   EXPECT_NE(EqnText(*fct)->find("w = z * a;"), std::string::npos) << *EqnText(*fct);
 }
