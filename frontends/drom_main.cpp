@@ -1,14 +1,21 @@
-// drom: the console compiler.
+// drom: the console compiler. A termination request (Ctrl-C, kill, a closed terminal) that
+// comes while the fitter runs goes on to the fitter; the compiler waits for it, removes
+// what the failed fit left, and then ends by that signal.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "frontends/compiler_cli.hpp"
+#include "platform/termination.hpp"
 
 int main(int argc, char** argv) {
   using namespace drom::frontends;
+  drom::platform::pass_termination_to_children();
   std::vector<std::string> args(argv, argv + argc);
-  return cli_main(args, std::getenv("LIBDROM"), stdout,
-                  installed_kernel(compiler_kernel_libraries(), "drom"));
+  const int status = cli_main(args, std::getenv("LIBDROM"), stdout,
+                              installed_kernel(compiler_kernel_libraries(), "drom"));
+  std::fflush(stdout);
+  drom::platform::end_if_termination_taken();
+  return status;
 }

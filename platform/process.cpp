@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/termination.hpp"
+
 extern char** environ;
 
 namespace drom::platform {
@@ -97,6 +99,8 @@ ProgramResult spawn_and_wait(const std::string& path, const std::vector<std::str
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
   }
   pid_t pid = 0;
+  // Kept from before the start, so that a request that comes meanwhile reaches the child.
+  TerminationRelay relay;
   const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (sink != nullptr) ::close(pipe_fds[1]);
@@ -106,6 +110,7 @@ ProgramResult spawn_and_wait(const std::string& path, const std::vector<std::str
     return result;
   }
   result.started = true;
+  relay.child_started(pid);
   if (sink != nullptr) {
     char buffer[4096];
     for (;;) {

@@ -27,7 +27,8 @@ struct ProgramStart {
 };
 
 // Starts `path` with `args` (args[0] is the program's name for itself) in the current
-// directory and environment, and waits until it has ended.
+// directory and environment, and waits until it has ended (a program that asked for it
+// passes termination signals on to the child meanwhile, platform/termination.hpp).
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args);
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
                                             const ProgramStart& start);

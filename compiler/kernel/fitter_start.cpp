@@ -9,10 +9,12 @@
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
 #include "compiler/common/work_files.hpp"
+#include "compiler/kernel/fitter_results.hpp"
 #include "compiler/kernel/kernel_messages.hpp"
 #include "platform/dynamic_library.hpp"
 #include "platform/host_hooks.hpp"
 #include "platform/process.hpp"
+#include "platform/termination.hpp"
 
 namespace drom::kernel {
 namespace {
@@ -27,8 +29,10 @@ std::string join(const std::string& dir, const std::string& name) {
 // Starts the program and waits for it. A program that cannot be started counts as a
 // fitter that could not fit, and so does one that ends with a non-zero exit status (a
 // fitter reports a design that does not fit through its status): the status is shown
-// and the run fails.
-int run_exe(const std::string& path, const FitterCommand& command) {
+// and the run fails. So does a run that was asked to end meanwhile (the request went on to
+// the fitter), and a fitter that ends with status 0 without writing its JEDEC file.
+int run_exe(const KernelContext& ctx, const std::string& path, const FitterCommand& command) {
+  const FitterJedecWatch jedec(ctx);
   std::vector<std::string> args;
   args.push_back(path);
   args.insert(args.end(), command.words.begin(), command.words.end());
@@ -50,8 +54,17 @@ int run_exe(const std::string& path, const FitterCommand& command) {
     common::out_write(stdout, "RunExe: " + platform::error_text(r.error) + "\n");
     return 1;
   }
-  if (r.exit_status == 0) return 0;
-  common::out_write(stdout, "RunExe: " + path + " ended with exit status " + std::to_string(r.exit_status) + "\n");
+  if (const int signal_number = platform::termination_taken(); signal_number != 0) {
+    common::out_write(stdout, "RunExe: " + path + " ended: the compile was stopped by signal " +
+                                  std::to_string(signal_number) + "\n");
+    return 1;
+  }
+  if (r.exit_status != 0) {
+    common::out_write(stdout, "RunExe: " + path + " ended with exit status " + std::to_string(r.exit_status) + "\n");
+    return 1;
+  }
+  if (jedec.written()) return 0;
+  common::out_write(stdout, "RunExe: " + path + " ended without writing " + jedec.path() + "\n");
   return 1;
 }
 
@@ -130,7 +143,10 @@ int run_fitter(KernelContext& ctx) {
   std::fflush(stdout);  // ahead of the fitter's own lines on the same stream
   ctx.status_module(command.program);
   std::time_t start = std::time(nullptr);
-  int result = is_program ? run_exe(path, command) : call_fitter_library(ctx, path, command);
+  int result = is_program ? run_exe(ctx, path, command) : call_fitter_library(ctx, path, command);
+  // Nothing an earlier compile (or this fitter, stopped half-way) left may pass for the
+  // result of a compile whose fitter failed.
+  if (result != 0) remove_fitter_results(ctx);
   std::printf("time: %d secs\n", static_cast<int>(std::time(nullptr) - start));
   std::fflush(stdout);
   return result;

@@ -31,7 +31,9 @@ std::string find_fitter(KernelContext& ctx, const std::string& name, bool is_pro
 
 // The fitter row: reads and deletes the command file and starts the fitter it names.
 // Returns the fitter's result (0 fits, 1 does not): a fitter program that ends with a
-// non-zero exit status did not fit.
+// non-zero exit status, or with 0 but no JEDEC file written, did not fit, nor did one whose
+// compile was stopped meanwhile; a failed fitter's result files are removed
+// (fitter_results.hpp).
 int run_fitter(KernelContext& ctx);
 
 }  // namespace drom::kernel

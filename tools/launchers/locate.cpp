@@ -23,10 +23,10 @@ int run_fitter(const std::string& program, const std::vector<std::string>& child
 int locate_searched(Launcher launcher, const std::vector<std::string>& args, std::FILE* out) {
   const char* name = fitter_name(launcher);
   const std::string found = find_program(name, this_process_places(), platform::file_exists);
-  platform::SavedDirectory saved;
-  // Started by its plain name in the directory where it was found.
-  const std::string program =
-      platform::change_directory(found) ? std::string("./") + name : common::make_file_name(found, name, "");
+  // Started by its path from the caller's directory: the design and every other file the
+  // caller names are the caller's (a relative path means what it means there), and the
+  // fitter's outputs go where those names say, never beside the programs.
+  const std::string program = common::make_file_name(found, name, "");
   const std::vector<std::string> child_args(args.begin() + 1, args.end());
   return run_fitter(program, child_args, name, out);
 }

@@ -4,14 +4,17 @@
 // above 0, else 0; the message number after a message; -1, seen as 255, after the
 // banner that a launcher without arguments prints).
 //
-// - Locate7120 and Locate7180 search for zorn7120 / zorn7180 (fitter_search.hpp), change
-//   to the directory where it was found and start it from there; their arguments go to
-//   the fitter unchanged, the first becoming the fitter's name for itself.
+// - Locate7120 and Locate7180 search for zorn7120 / zorn7180 (fitter_search.hpp) and start
+//   the program found by its path, in the caller's directory, so that a relative design
+//   path names the caller's file and no output lands beside the programs; their arguments
+//   go to the fitter unchanged, the first becoming the fitter's name for itself.
 // - Locate7100 takes the design file's path first: it changes to the design's directory
 //   and starts the zorn7100 beside the launcher (the installation's Shared/), with the
 //   name "zorn7100", the design's file name without its directory, and the rest; a
 //   directory it cannot change to is message 7 and nothing runs.
-// All three go back to the caller's directory before they end.
+// Locate7100 goes back to the caller's directory before it ends. A termination request
+// (SIGINT, SIGTERM, SIGHUP) that comes while the fitter runs goes on to it; the launcher
+// waits for the fitter to end and then ends by that signal (platform/termination.hpp).
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -42,10 +42,11 @@ class ScopedPath {
   bool had_ = false;
 };
 
-// A fitter program that writes its arguments, one to a line, into "args.txt".
-void write_fake_program(const std::filesystem::path& path, int exit_status) {
-  std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nexit "
-                      << exit_status << "\n";
+// A fitter program that writes its arguments, one to a line, into "args.txt", and then the
+// files `writes` (blank-separated) before it ends with `exit_status`.
+void write_fake_program(const std::filesystem::path& path, int exit_status, const std::string& writes = "x.jed") {
+  std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n"
+                      << "for f in " << writes << "; do echo fitted > \"$f\"; done\nexit " << exit_status << "\n";
   ::chmod(path.c_str(), 0755);
 }
 
@@ -81,6 +82,47 @@ TEST(FitterStart, NonZeroExitStatusIsShownAndTheRunFails) {
     EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
     EXPECT_EQ(read_file("args.txt"), "x.tt2\n");
     EXPECT_FALSE(std::filesystem::exists("DR000000"));
+  }
+}
+
+// What a failed fitter leaves never passes for the compile's result: the JEDEC, pin and
+// placement files and timing models named after the design go, this run's and an earlier
+// compile's alike (a fitter that was killed removes nothing itself), while the design's
+// other files and another design's stay. A fitter that ends with status 0 fitted only when
+// it wrote its JEDEC file: an earlier compile's does not count.
+TEST(FitterStart, AFailedFitLeavesNoResultAndAFitHasItsJedecFile) {
+  const std::vector<std::string> results = {"x.jed", "x.pin", "x.io", "x.plc", "x.vo", "x.vt"};
+  const std::vector<std::string> kept = {"x.pld", "x.tt2", "x.fit", "y.jed", "y.pin"};
+  struct Case {
+    const char* name;
+    int status;
+    const char* writes;  // what the fitter writes
+    int result;
+    const char* shown;
+  } cases[] = {
+      {"does not fit", 2, "x.pin", 1, "zorn7180 ended with exit status 2\n"},
+      {"killed", 128 + 9, "x.jed x.pin x.io", 1, "zorn7180 ended with exit status 137\n"},
+      {"status 0 without a JEDEC file", 0, "x.pin", 1, "zorn7180 ended without writing x.jed\n"},
+      {"fits", 0, "x.jed x.pin", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDir dir;
+    write_fake_program(dir.path() / "zorn7180", c.status, c.writes);
+    for (const std::string& file : results) std::ofstream(file) << "earlier\n";
+    for (const std::string& file : kept) std::ofstream(file) << "kept\n";
+    chain() = {};
+    chain().fitter_command = "2 P7180Q100 zorn7180 ~\nx.tt2 -dev P7180Q100\n";
+    auto run = run_command_line({"-j", "x.pld"});
+    EXPECT_EQ(run.result, c.result) << run.out;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    for (const std::string& file : kept) EXPECT_EQ(read_file(file), "kept\n") << file;
+    if (c.result == 0) {
+      EXPECT_EQ(read_file("x.jed"), "fitted\n");
+      continue;
+    }
+    EXPECT_NE(run.out.find("[0010dk] Fitter could not fit design\n"), std::string::npos) << run.out;
+    for (const std::string& file : results) EXPECT_FALSE(std::filesystem::exists(file)) << file;
   }
 }
 

@@ -8,7 +8,7 @@ namespace drom::cpld::fit_error {
 inline constexpr int kFits = 0;
 inline constexpr int kMinimizerFatal = 1;  // the two-level minimizer's fatal end
 inline constexpr int kMemoryFull = 3;
-inline constexpr int kInterrupted = 4;  // SIGINT
+inline constexpr int kInterrupted = 4;  // SIGINT, SIGTERM, SIGHUP
 inline constexpr int kFileOpen = 5;
 inline constexpr int kKitAbort = 6;  // the kit ended a command without a code
 inline constexpr int kFault = 7;     // a fault signal, or no design after reading or mapping

@@ -1,5 +1,6 @@
 #include "fitters/cpld/frame/fit_command_line.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -45,11 +46,11 @@ std::vector<std::string> CommandFileWords(std::string_view text) {
       continue;
     }
     if (word.front() == '"') {
-      // The quote becomes a blank; the argument runs on to the next quote (or the end),
-      // which is not part of it.
-      const std::size_t close = text.find('"', at);
+      // The argument runs from after the quote to the next quote (or the end); neither
+      // quote is part of it.
+      const std::size_t close = text.find('"', start + 1);
       const std::size_t end = close == std::string_view::npos ? text.size() : close;
-      words.push_back(' ' + std::string(word.substr(1)) + std::string(text.substr(at, end - at)));
+      words.emplace_back(text.substr(start + 1, end - start - 1));
       at = close == std::string_view::npos ? text.size() : close + 1;
       continue;
     }
@@ -79,7 +80,7 @@ int FitReadCommandFile(const std::string& path, const std::vector<std::string>& 
 }
 
 int FitRewriteStrategy(CpldRun& run, const std::vector<std::string>& argv, std::size_t& pos,
-                       std::string& command) {
+                       std::vector<std::string>& command) {
   const std::size_t key_at = pos + 1;
   if (key_at >= argv.size() || IsOption(argv[key_at])) return FitUsage(run);
   const std::string& item = argv[key_at];
@@ -89,14 +90,14 @@ int FitRewriteStrategy(CpldRun& run, const std::vector<std::string>& argv, std::
     const std::string value = item.substr(equals + 1);
     if (key.empty() || key.size() > kMaxStrategyField || value.size() > kMaxStrategyField)
       return FitUsage(run);
-    command += " -" + key + " " + value;
+    command.insert(command.end(), {"-" + key, value});
     pos = key_at;
     return 1;
   }
   const std::size_t next = key_at + 1;
   if (next >= argv.size() || IsOption(argv[next])) return FitUsage(run);  // a key without value
   if (argv[next].front() != '=') {                                        // key value
-    command += " -" + item + " " + argv[next];
+    command.insert(command.end(), {"-" + item, argv[next]});
     pos = next;
     return 1;
   }
@@ -108,41 +109,62 @@ int FitRewriteStrategy(CpldRun& run, const std::vector<std::string>& argv, std::
     if (last >= argv.size() || IsOption(argv[last])) return FitUsage(run);
     value = argv[last];
   } else {
-    value = ' ' + argv[next].substr(1);
+    value = argv[next].substr(1);
   }
   while (last + 1 < argv.size() && !IsOption(argv[last + 1])) value += ',' + argv[++last];
-  command += " -" + item + " " + value;
+  command.insert(command.end(), {"-" + item, value});
   pos = last;
   return 1;
 }
 
-int FitBuildCommand(CpldRun& run, const std::vector<std::string>& argv, std::string& command) {
+int FitBuildCommand(CpldRun& run, const std::vector<std::string>& argv, std::vector<std::string>& command) {
   const std::size_t count = argv.empty() ? 0 : argv.size() - 1;
   if (count == 0) return FitUsage(run);
   for (std::size_t pos = 1; pos <= count; ++pos) {
     if (argv[pos].size() > kMaxWord) return FitUsage(run);
   }
-  command = "zorn" + std::string(run.device.number);
+  command = {"zorn" + std::string(run.device.number)};
   if (count == 1) {
     const std::string& word = argv[1];
     if (fitkit::StrEqual(word.c_str(), "-h2") != 0) return FitAdvancedUsage(run);
     if (IsOption(word)) return FitUsage(run);  // -help and any other option alone
-    command += " " + word;
+    command.push_back(word);
     return 1;
   }
   for (std::size_t pos = 1; pos <= count; ++pos) {
     const std::string& word = argv[pos];
     if (!IsOption(word)) {
       if (pos > 2) return FitUsage(run);  // only the input and output names stand alone
-      command += " " + word;
+      command.push_back(word);
     } else if (fitkit::StrIndexInArgs(word.c_str(), {"-strategy", "-str"}) != 0) {
       if (FitRewriteStrategy(run, argv, pos, command) == 0) return 0;
     } else {
-      command += " " + word;
-      if (pos < count && !IsOption(argv[pos + 1])) command += " " + argv[++pos];
+      command.push_back(word);
+      if (pos < count && !IsOption(argv[pos + 1])) command.push_back(argv[++pos]);
     }
   }
   return 1;
+}
+
+std::string FitCommandText(const std::vector<std::string>& command) {
+  std::string text;
+  for (const std::string& word : command) {
+    if (!text.empty()) text += ' ';
+    const bool plain = !word.empty() && std::none_of(word.begin(), word.end(), [](char c) {
+      return IsBlank(c) || c == '"';
+    });
+    if (plain) {
+      text += word;
+      continue;
+    }
+    text += '"';
+    for (const char c : word) {
+      if (c == '"' || c == '\\') text += '\\';
+      text += c;
+    }
+    text += '"';
+  }
+  return text;
 }
 
 }  // namespace drom::cpld

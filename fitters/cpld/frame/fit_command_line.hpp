@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the fitter: the command file of -c, the rewriting of the argument
-// vector into one command string (options as "-key value" pairs, -strategy items as
-// "-key value"), and the usage texts.
+// vector into the command (options as "-key value" pairs, -strategy items as "-key value"),
+// and the usage texts. The command is a list of words, never a string split again at its
+// blanks: every argument stays one word, so a design path with a blank is one file name.
 //
 // Limits the program keeps, each ending the run with the usage and error number 101: a word
 // (of the command line or of a command file) of more than 255 characters; more than 500
@@ -25,8 +26,8 @@ inline constexpr std::size_t kMaxStrategyField = 11;
 inline constexpr int kCommandFileUnopenable = 0;
 inline constexpr int kCommandFileTooManyWords = -1;
 
-// The arguments a command file's text holds, in order (comments left out, quoted arguments
-// whole).
+// The arguments a command file's text holds, in order (comments left out; a quoted argument
+// is the text between its quotes, blanks and all).
 std::vector<std::string> CommandFileWords(std::string_view text);
 
 // Reads the command file `path`: the new argument vector (slot 0 empty, then the file's
@@ -36,15 +37,19 @@ std::vector<std::string> CommandFileWords(std::string_view text);
 int FitReadCommandFile(const std::string& path, const std::vector<std::string>& argv,
                        std::vector<std::string>& out);
 
-// Builds the command string "zorn<number> ..." from argv (argv[0] is not used): 1, or 0
-// after a usage text (no argument, one option word, a third bare word, a malformed
-// strategy item, a word past the limits).
-int FitBuildCommand(CpldRun& run, const std::vector<std::string>& argv, std::string& command);
+// Builds the command "zorn<number>", ... from argv (argv[0] is not used): 1, or 0 after a
+// usage text (no argument, one option word, a third bare word, a malformed strategy item, a
+// word past the limits).
+int FitBuildCommand(CpldRun& run, const std::vector<std::string>& argv, std::vector<std::string>& command);
 
-// Rewrites the strategy item after argv[pos] ("-strategy") onto the command string and
-// leaves pos on its last word: 1, or 0 after the usage.
+// Rewrites the strategy item after argv[pos] ("-strategy") onto the command as "-key" and
+// its value, and leaves pos on its last word: 1, or 0 after the usage.
 int FitRewriteStrategy(CpldRun& run, const std::vector<std::string>& argv, std::size_t& pos,
-                       std::string& command);
+                       std::vector<std::string>& command);
+
+// The command as the report's head shows it: the words parted by blanks, a word that holds a
+// blank or a double quote (or none at all) written between double quotes.
+std::string FitCommandText(const std::vector<std::string>& command);
 
 // The usage and the advanced usage on the console stream; both return 0.
 int FitUsage(CpldRun& run);

@@ -51,12 +51,12 @@ void RunCommandLine(CpldRun& run, std::vector<std::string> argv, const FitComman
     }
     argv = std::move(words);
   }
-  std::string command;
+  std::vector<std::string> command;
   if (FitBuildCommand(run, argv, command) == 0) {
     run.error_number() = fit_error::kUsage;
     return;
   }
-  run.settings.command_text = command;
+  run.settings.command_text = FitCommandText(command);
   try {
     FitRunCommand(run, command, fit_command);
   } catch (const std::exception&) {

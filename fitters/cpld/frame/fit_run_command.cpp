@@ -45,10 +45,11 @@ void SettleRunFiles(CpldRun& run) {
 
 }  // namespace
 
-int FitParseCommand(CpldRun& run, std::string_view command, std::optional<fitkit::ParamList>& params) {
-  std::string_view cursor = command;
-  const std::string program = fitkit::StrNextToken(cursor).value_or(std::string());
-  if (fitkit::ParamListFromString(run.kit, cursor, params) == 0) {
+int FitParseCommand(CpldRun& run, const std::vector<std::string>& command,
+                    std::optional<fitkit::ParamList>& params) {
+  const std::string program = command.empty() ? std::string() : command.front();
+  const std::vector<std::string> words(command.begin() + (command.empty() ? 0 : 1), command.end());
+  if (fitkit::ParamListFromWords(run.kit, words, params) == 0) {
     fitkit::MsgPrintCode(run.kit, kIllegalCommandUsage, program);
     run.error_number() = fit_error::kUsage;
     params.reset();
@@ -58,9 +59,11 @@ int FitParseCommand(CpldRun& run, std::string_view command, std::optional<fitkit
   return 1;
 }
 
-void FitRunCommand(CpldRun& run, const std::string& command) { FitRunCommand(run, command, FitCommand); }
+void FitRunCommand(CpldRun& run, const std::vector<std::string>& command) {
+  FitRunCommand(run, command, FitCommand);
+}
 
-void FitRunCommand(CpldRun& run, const std::string& command, const FitCommandFn& fit_command) {
+void FitRunCommand(CpldRun& run, const std::vector<std::string>& command, const FitCommandFn& fit_command) {
   fitkit::KitRun& kit = run.kit;
   std::optional<fitkit::ParamList> params;
   bool silent = false;

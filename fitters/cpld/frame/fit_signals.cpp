@@ -33,8 +33,12 @@ void WriteRaw(const char* text) {
   }
 }
 
+bool IsInterruption(int signal_number) {
+  return signal_number == SIGINT || signal_number == SIGTERM || signal_number == SIGHUP;
+}
+
 extern "C" void FitOnSignal(int signal_number) {
-  if (signal_number == SIGINT) {
+  if (IsInterruption(signal_number)) {
     const int saved_errno = errno;
     interrupt_pending = 1;
     interruptions = interruptions + 1;
@@ -58,8 +62,13 @@ void FitInstallSignals(int flag) {
   action.sa_handler = FitOnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal_number : {SIGSEGV, SIGABRT, SIGINT, SIGILL})
+  for (const int signal_number : {SIGSEGV, SIGABRT, SIGINT, SIGILL, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (IsInterruption(signal_number) && sigaction(signal_number, nullptr, &old) == 0 &&
+        old.sa_handler == SIG_IGN)
+      continue;
     sigaction(signal_number, &action, nullptr);
+  }
 }
 
 void FitResetInterrupts() {
@@ -76,7 +85,7 @@ void FitPollInterrupt(CpldRun& run) {
   if (interrupt_pending == 0) return;
   interrupt_pending = 0;
   FitConsoleReset(run);
-  fitkit::MsgPrint(run.kit, kUserInterruption);
+  FitLogBoth(run, kUserInterruption);
   run.kit.console->flush();
   fitkit::KitAbort(run.kit, fit_error::kInterrupted);
 }

@@ -582,7 +582,8 @@ TEST(DeviceRecords, CompileReadAndMatchTheFittersTables) {
   // A fitter of that name in the current directory comes first in the kernel's search.
   for (const DeviceModel* build : Builds()) {
     const fs::path fitter = dir / ("zorn" + std::string(build->number));
-    std::ofstream(fitter) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 0\n";
+    // It answers a fit with its JEDEC file, without which the kernel takes no fit.
+    std::ofstream(fitter) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n: > \"${1%.*}.jed\"\nexit 0\n";
     fs::permissions(fitter, fs::perms::owner_all);
   }
   // Each record, its build, and four macrocells with pins in each of its packages.

@@ -119,7 +119,8 @@ std::string Param(const fitkit::ParamList& params, const char* key) {
   return fitkit::ParamGet(&params, key).value_or("<none>");
 }
 
-// The command string built from the arguments, with the parameters the fit command gets.
+// The command built from the arguments, as the report shows it, with the parameters the fit
+// command gets: every argument stays one word, a path with blanks included.
 TEST_F(FrameTest, CommandStrings) {
   struct Case {
     Words words;
@@ -131,23 +132,24 @@ TEST_F(FrameTest, CommandStrings) {
       {{"a.tt2", "-strategy", "security=on"}, "zorn7180 a.tt2 -security on"},
       {{"a.tt2", "-strategy", "security", "=", "on"}, "zorn7180 a.tt2 -security on"},
       {{"a.tt2", "-STR", "security", "on"}, "zorn7180 a.tt2 -security on"},
-      {{"a.tt2", "-strategy", "security="}, "zorn7180 a.tt2 -security "},
+      {{"a.tt2", "-strategy", "security="}, "zorn7180 a.tt2 -security \"\""},
       {{"a.tt2", "-strategy", "Global_OE", "=", "a", "b", "c", "-dev", "x"},
        "zorn7180 a.tt2 -Global_OE a,b,c -dev x"},
-      {{"a.tt2", "-strategy", "Global_OE", "=a", "b"}, "zorn7180 a.tt2 -Global_OE  a,b"},
+      {{"a.tt2", "-strategy", "Global_OE", "=a", "b"}, "zorn7180 a.tt2 -Global_OE a,b"},
       {{"a.tt2", "-strategy", "abcdefghijk=abcdefghijk"}, "zorn7180 a.tt2 -abcdefghijk abcdefghijk"},
       {{"a.tt2", "-strategy", "open_collector", "on"}, "zorn7180 a.tt2 -open_collector on"},
       {{"a.tt2", "-silent", "-dev", "P7180Q100"}, "zorn7180 a.tt2 -silent -dev P7180Q100"},
       {{"a.tt2", "-deb", "3"}, "zorn7180 a.tt2 -deb 3"},
       {{"a.tt2", std::string(255, 'w')}, "zorn7180 a.tt2 " + std::string(255, 'w')},
+      {{"my designs/x y.tt2", "-o", "out \"1\""}, "zorn7180 \"my designs/x y.tt2\" -o \"out \\\"1\\\"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     std::ostringstream console;
     CpldRun run(Qzv7180Device(), console);
-    std::string command;
+    Words command;
     EXPECT_EQ(FitBuildCommand(run, Argv(c.words), command), 1);
-    EXPECT_EQ(command, c.command);
+    EXPECT_EQ(FitCommandText(command), c.command);
     EXPECT_EQ(console.str(), "");
   }
   const MainRun r = RunMain({"design.tt2", "out", "-dev", "P7180C84"});
@@ -155,6 +157,22 @@ TEST_F(FrameTest, CommandStrings) {
   EXPECT_EQ(Param(r.params, "i"), "design.tt2");
   EXPECT_EQ(Param(r.params, "o"), "out");
   EXPECT_EQ(Param(r.params, "dev"), "P7180C84");
+  struct Blanks {
+    Words words;
+    const char* i;
+    const char* o;
+  } blanks[] = {
+      {{"x y.tt2"}, "x y.tt2", "<none>"},
+      {{"my designs/x.tt2", "my out"}, "my designs/x.tt2", "my out"},
+      {{"-i", "x y.tt2", "-o", "my out"}, "x y.tt2", "my out"},
+  };
+  for (const Blanks& b : blanks) {
+    SCOPED_TRACE(b.i);
+    const MainRun blank = RunMain(b.words);
+    EXPECT_EQ(blank.fit_calls, 1);
+    EXPECT_EQ(Param(blank.params, "i"), b.i);
+    EXPECT_EQ(Param(blank.params, "o"), b.o);
+  }
 }
 
 // Every malformed command line ends with the usage and 101, before any fit.
@@ -217,9 +235,9 @@ TEST_F(FrameTest, CommandFileWords) {
       {"# options # -dev P7180Q100 -i a.tt2", {"-dev", "P7180Q100", "-i", "a.tt2"}},
       {"#note# -dev x", {"-dev", "x"}},
       {"#rest of the line -o y\n-dev x", {"-dev", "x"}},
-      {"-i \"my design.tt2\" -o out", {"-i", " my design.tt2", "-o", "out"}},
-      {"\"abc\" x \"y", {" abc\" x ", "y"}},
-      {"-dev \"P7180 C84", {"-dev", " P7180 C84"}},
+      {"-i \"my design.tt2\" -o out", {"-i", "my design.tt2", "-o", "out"}},
+      {"\"abc\" x \"y", {"abc", "x", "y"}},
+      {"-dev \"P7180 C84", {"-dev", "P7180 C84"}},
       {"a\r\nb\r\n", {"a", "b"}},
       {"", {}},
   };
@@ -230,26 +248,24 @@ TEST_F(FrameTest, CommandFileWords) {
 }
 
 // A command file's words come first, then the program's other arguments without "-c" and
-// its file; a quoted input name with a blank reaches the fit command whole.
+// its file; a quoted name with a blank reaches the fit command whole.
 TEST_F(FrameTest, CommandFiles) {
   Write("fit.cmd", "# options # -dev P7180Q100 -i \"my design.tt2\"\n");
   Words out;
   EXPECT_EQ(FitReadCommandFile("fit.cmd", {"", "-C", "fit.cmd", "-silent"}, out), 6);
-  EXPECT_EQ(out, (Words{"", "-dev", "P7180Q100", "-i", " my design.tt2", "-silent"}));
+  EXPECT_EQ(out, (Words{"", "-dev", "P7180Q100", "-i", "my design.tt2", "-silent"}));
 
   const MainRun r = RunMain({"-c", "fit.cmd"});
   EXPECT_EQ(r.fit_calls, 1);
   EXPECT_EQ(Param(r.params, "dev"), "P7180Q100");
   EXPECT_EQ(Param(r.params, "i"), "my design.tt2");
 
-  // A quoted name with a blank anywhere but after -i splits into two words: the second is
-  // a bare word after an option's value, an illegal command.
+  // A quoted name is one word wherever it stands.
   Write("out.cmd", "a.tt2 -o \"my out\"");
-  const MainRun illegal = RunMain({"-c", "out.cmd"});
-  EXPECT_EQ(illegal.code, fit_error::kUsage);
-  EXPECT_EQ(illegal.fit_calls, 1);
-  EXPECT_TRUE(illegal.params.empty());
-  EXPECT_EQ(illegal.out, kBanner + "Error - Illegal command usage : zorn7180\nno fit\n \n");
+  const MainRun named = RunMain({"-c", "out.cmd"});
+  EXPECT_EQ(named.fit_calls, 1);
+  EXPECT_EQ(Param(named.params, "i"), "a.tt2");
+  EXPECT_EQ(Param(named.params, "o"), "my out");
 }
 
 // The limits of a command file: 500 words with the remaining arguments, 255 characters a

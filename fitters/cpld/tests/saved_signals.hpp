@@ -23,8 +23,8 @@ class SavedSignals {
   SavedSignals& operator=(const SavedSignals&) = delete;
 
  private:
-  static constexpr std::array<int, 4> kSignals = {SIGSEGV, SIGABRT, SIGINT, SIGILL};
-  std::array<struct sigaction, 4> saved_{};
+  static constexpr std::array<int, 6> kSignals = {SIGSEGV, SIGABRT, SIGINT, SIGILL, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 6> saved_{};
 };
 
 }  // namespace drom::cpld

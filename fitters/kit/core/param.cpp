@@ -134,4 +134,21 @@ int ParamListFromString(KitRun& run, std::string_view text, std::optional<ParamL
   return 1;
 }
 
+int ParamListFromWords(KitRun& run, const std::vector<std::string>& words, std::optional<ParamList>& list) {
+  list.reset();
+  ParamList params;
+  const auto is_key = [](const std::string& word) { return !word.empty() && word.front() == '-'; };
+  std::size_t at = 0;
+  for (; at < words.size() && !is_key(words[at]); ++at) params.add(Param{std::string(), Field(run, words[at])});
+  while (at < words.size()) {
+    if (!is_key(words[at])) return 0;  // a bare word after a keyed value
+    Param param{Field(run, words[at].substr(1)), std::string()};
+    ++at;
+    if (at < words.size() && !is_key(words[at])) param.value = Field(run, words[at++]);
+    params.add(std::move(param));
+  }
+  if (!params.empty()) list = std::move(params);
+  return 1;
+}
+
 }  // namespace drom::fitkit

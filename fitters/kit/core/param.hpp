@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/core/list.hpp"
@@ -35,6 +36,12 @@ void ParamCopy(KitRun& run, const ParamList* from, ParamList& to, const char* ke
 // Builds a command's parameter list from its text: 1, or 0 (no list) on bad usage. An empty
 // text or one without words gives no list and 1.
 int ParamListFromString(KitRun& run, std::string_view text, std::optional<ParamList>& list);
+
+// The same from words that are already apart (a program's arguments): bare words first, then
+// "-name" with the next word as its value when that word does not begin with '-'. Each word
+// stays one value, blanks and all; there is no joining of words for an input key. 1, or 0
+// (no list) for a bare word after a keyed value. No words give no list and 1.
+int ParamListFromWords(KitRun& run, const std::vector<std::string>& words, std::optional<ParamList>& list);
 
 // The next word of the text at cursor: white space skipped; a word that starts with '"' runs
 // to the next '"' (or the end) and comes without its quotes; otherwise the run of non-blank

@@ -24,7 +24,8 @@ using test_support::kCompilerDesigns;
 
 TEST_F(FitterTest, TheKernelStartsTheFitterWithTheTt2Copy) {
   // A fitter of that name in the current directory comes first in the kernel's search.
-  std::ofstream(dir_ / "zorn7100") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 0\n";
+  // It answers a fit with its JEDEC file, without which the kernel takes no fit.
+  std::ofstream(dir_ / "zorn7100") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n: > \"${1%.*}.jed\"\nexit 0\n";
   fs::permissions(dir_ / "zorn7100", fs::perms::owner_all);
   fs::create_directories(dir_ / "sub");
   fs::copy_file(kCompilerDesigns / "register.pld", dir_ / "sub/register.pld");

@@ -71,7 +71,8 @@ TEST_F(LocateProgram, BannerWithoutArguments) {
   }
 }
 
-TEST_F(LocateProgram, SearchedFitterRunsFromWhereItWasFound) {
+// The fitter found runs in the caller's directory (work/), wherever it was found.
+TEST_F(LocateProgram, SearchedFitterRunsInTheCallersDirectory) {
   struct Case {
     const char* name;
     const char* launcher;
@@ -96,9 +97,9 @@ TEST_F(LocateProgram, SearchedFitterRunsFromWhereItWasFound) {
     const ProgramRun r = run(c.launcher, {c.fitter, "design.tt2", "-silent"}, path.c_str());
     EXPECT_EQ(r.status, c.exit_code);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(log_of(dir_ / c.place), "cwd " + in(c.place) + "\n" + c.fitter + "\ndesign.tt2\n-silent\n");
+    EXPECT_EQ(log_of(dir_ / "work"), "cwd " + in("work") + "\n" + c.fitter + "\ndesign.tt2\n-silent\n");
     fs::remove(fitter);
-    fs::remove(dir_ / c.place / "fake_fitter.log");
+    fs::remove(dir_ / "work" / "fake_fitter.log");
   }
 }
 
@@ -136,7 +137,7 @@ TEST_F(LocateProgram, MessagesAndTheirExitCodes) {
 TEST_F(LocateProgram, ManyArgumentsAndASignal) {
   place_fake(dir_ / "bin" / "zorn7180");
   Words words = {"zorn7180"};
-  std::string expected = "cwd " + in("bin") + "\nzorn7180\n";
+  std::string expected = "cwd " + in("work") + "\nzorn7180\n";
   for (int i = 0; i < 40; ++i) {
     words.push_back("-a" + std::to_string(i));
     expected += "-a" + std::to_string(i) + "\n";
@@ -144,7 +145,7 @@ TEST_F(LocateProgram, ManyArgumentsAndASignal) {
   ScopedEnv signal("FAKE_SIGNAL", "15");
   const ProgramRun r = run("locate7180", words, in("bin").c_str());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(log_of(dir_ / "bin"), expected);
+  EXPECT_EQ(log_of(dir_ / "work"), expected);
 }
 
 TEST_F(LocateProgram, Locate7100RunsTheFitterBesideItInTheDesignDirectory) {
@@ -202,7 +203,8 @@ TEST_F(LocateProgram, Locate7100RefusesADesignDirectoryItCannotEnter) {
 }
 
 // Directories and design paths with blanks: each reaches the fitter, or decides where it
-// runs, whole.
+// runs (locate7100), whole; locate7120 and locate7180 run the fitter in the caller's
+// directory.
 TEST_F(LocateProgram, PathsWithBlanksPassWhole) {
   const fs::path inst = dir_ / "drom suite" / "Shared";
   const fs::path work = dir_ / "my work";
@@ -225,7 +227,7 @@ TEST_F(LocateProgram, PathsWithBlanksPassWhole) {
        "zorn7120",
        bin,
        {"zorn7120", "my designs/d.tt2", "-x"},
-       bin,
+       work,
        "zorn7120\nmy designs/d.tt2\n-x\n"},
       {"locate7180 in the current directory",
        "locate7180",
@@ -265,7 +267,8 @@ TEST_F(LocateProgram, PathsWithBlanksPassWhole) {
 }
 
 // Directories far longer than 128 characters: the launchers installed in one, run in
-// one, finding the fitter in the current directory, beside themselves or on PATH; for
+// one, finding the fitter in the current directory, beside themselves or on PATH (and
+// running it in the caller's directory); for
 // locate7100 a design path of more than 128 characters, relative and absolute.
 TEST_F(LocateProgram, PathsLongerThan128CharactersPassWhole) {
   const std::string segment(60, 'd');
@@ -291,9 +294,9 @@ TEST_F(LocateProgram, PathsLongerThan128CharactersPassWhole) {
   const std::vector<Case> cases = {
       {"current directory", "locate7120", "zorn7120", "work", {"zorn7120", "d.tt2"}, deep / "work",
        "zorn7120\nd.tt2\n"},
-      {"launcher's own directory", "locate7120", "zorn7120", "inst", {"zorn7120", "d.tt2"}, deep / "inst",
+      {"launcher's own directory", "locate7120", "zorn7120", "inst", {"zorn7120", "d.tt2"}, deep / "work",
        "zorn7120\nd.tt2\n"},
-      {"PATH", "locate7180", "zorn7180", "bin", {"zorn7180", "d.tt2"}, deep / "bin", "zorn7180\nd.tt2\n"},
+      {"PATH", "locate7180", "zorn7180", "bin", {"zorn7180", "d.tt2"}, deep / "work", "zorn7180\nd.tt2\n"},
       {"relative design path", "locate7100", "zorn7100", "inst", {relative_design, "-x"}, project,
        "zorn7100\n" + std::string(80, 'c') + ".tt2\n-x\n"},
       {"absolute design path", "locate7100", "zorn7100", "inst", {(deep / "work" / relative_design).string()},

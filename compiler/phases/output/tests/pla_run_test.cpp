@@ -252,7 +252,8 @@ class PlaFitterRunTest : public PlaRunTest {
     ASSERT_EQ(devrec.status, 0) << devrec.output;
     fs::create_directories(dir_ / "bin");
     std::ofstream(dir_ / "bin" / "fakefit")
-        << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir_ / "fitter_args.txt").string() << "'\n";
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir_ / "fitter_args.txt").string() << "'\n"
+        << ": > \"${1%.*}.jed\"\n";  // a fit's JEDEC file, without which the kernel takes no fit
     fs::permissions(dir_ / "bin" / "fakefit", fs::perms::owner_all);
   }
 };
