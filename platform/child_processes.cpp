@@ -33,6 +33,11 @@ bool ChildProcesses::running(int pid) {
   return false;
 }
 
+void ChildProcesses::reap_ended() {
+  const std::vector<int> started = children_;
+  for (int pid : started) running(pid);
+}
+
 bool ChildProcesses::request_close(int pid) {
   if (!running(pid)) return false;
   return ::kill(pid, SIGTERM) == 0;

@@ -26,6 +26,10 @@ class DROM_PLATFORM_API ChildProcesses {
   // Asks a running child of ours to end (SIGTERM); false, and nothing sent, for any other id.
   bool request_close(int pid);
 
+  // Reaps every child that has ended, so none stays behind as a zombie while the host
+  // runs (a host calls it from time to time, the IDE from its 500 ms timer).
+  void reap_ended();
+
  private:
   std::vector<int> children_;  // started here and not yet seen to end
 };

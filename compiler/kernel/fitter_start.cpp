@@ -43,12 +43,15 @@ int run_exe(const std::string& path, const FitterCommand& command) {
   } else {
     r = platform::run_program(path, args);
   }
+  // Each note is a whole line: in a host's list a text without its line end would wait
+  // for the next one, and the kernel's "Fitter could not fit design" would follow it on the
+  // same line, where no explanation can be found for it.
   if (!r.started) {
-    common::out_printf("RunExe: %s", platform::error_text(r.error).c_str());
+    common::out_write(stdout, "RunExe: " + platform::error_text(r.error) + "\n");
     return 1;
   }
   if (r.exit_status == 0) return 0;
-  common::out_printf("RunExe: %s ended with exit status %d", path.c_str(), r.exit_status);
+  common::out_write(stdout, "RunExe: " + path + " ended with exit status " + std::to_string(r.exit_status) + "\n");
   return 1;
 }
 

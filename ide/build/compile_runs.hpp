@@ -30,7 +30,7 @@ class RunHost {
   virtual ~RunHost() = default;
   virtual IdeState& state() = 0;
   virtual platform::qt::DialogService& dialogs() = 0;
-  // The message list, created when it does not exist.
+  // The message list of a run: its window created when it does not exist, and shown.
   virtual gui::MessageList& message_list() = 0;
   virtual void dde_open_file(const QString& tool, const QString& file) = 0;
   virtual QWidget* run_parent() = 0;

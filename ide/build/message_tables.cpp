@@ -11,6 +11,7 @@
 #include "compiler/phases/preprocessor/preprocessor_messages.hpp"
 #include "simulator/core/sim_messages.hpp"
 #include "simulator/kernel/sim_kernel_messages.hpp"
+#include "tools/padsync/padsync_messages.hpp"
 
 namespace drom::ide {
 
@@ -72,6 +73,9 @@ std::vector<ModuleMessages> module_message_tables() {
   add_texts(engines, sim::sim_dialect(sim::SimTextSet::DesignSymbols).texts);
   modules.push_back(std::move(engines));
   modules.push_back(module_of(sim_kernel::sim_kernel_dialect()));
+  // The pin back-annotation program, whose messages the IDE shows when Utilities, PadSync
+  // fails.
+  modules.push_back(module_of(padsync::padsync_dialect()));
   for (ModuleMessages& module : modules) sort_codes(module);
   return modules;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The numbered messages of every compiler and simulator library, taken from the libraries'
-// own message tables, so the explanation file is built from the texts the libraries print.
+// The numbered messages of every compiler and simulator library and of the pin
+// back-annotation program, taken from their own message tables, so the explanation file
+// is built from the texts the libraries print.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct ModuleMessages {
 // 1000 on; the lookup explains them all by the entry of the first code of their hundred).
 inline constexpr int kInternalErrorCode = 1000;
 
-// The modules in the order of the explanation file: dx, da, db, dm, dc, dk, sa, sk.
+// The modules in the order of the explanation file: dx, da, db, dm, dc, dk, sa, sk, ps.
 std::vector<ModuleMessages> module_message_tables();
 
 // A table text as a title: trailing blanks and one trailing colon dropped.

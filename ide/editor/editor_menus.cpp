@@ -110,6 +110,10 @@ void EditorWindow::build_edit_menu() {
   edit_menu_->setObjectName("mnuEdit");
   add(
       edit_menu_, "mnuEditUndo", "&Undo", [this] { undo(); }, QKeySequence("Ctrl+Z"));
+  // Redo makes again what Undo took back; the platform's other redo key (Ctrl+Shift+Z)
+  // works too (the window's key filter).
+  add(
+      edit_menu_, "mnuEditRedo", "R&edo", [this] { redo(); }, QKeySequence("Ctrl+Y"));
   add(
       edit_menu_, "mnuEditCut", "Cu&t", [this] { cut(); }, QKeySequence("Ctrl+X"));
   add(

@@ -18,6 +18,7 @@
 #include "ide/editor/shell_commands.hpp"
 #include "ide/editor/text_search.hpp"
 #include "ide/shell/app_title.hpp"
+#include "ide/shell/child_close_key.hpp"
 #include "ide/shell/keyword_table.hpp"
 
 namespace drom::ide {
@@ -105,11 +106,7 @@ EditorWindow::EditorWindow(ShellCommands& shell, QWidget* parent)
     // Format changes of the highlighting come as equal removals and additions too.
     if (!highlighting_ && (removed != 0 || added != 0)) text_changed(from);
   });
-  // Ctrl+W is Options, Compiler: the window's Close keeps only Ctrl+F4.
-  for (QAction* entry : systemMenu()->actions()) {
-    const QKeySequence close(Qt::CTRL | Qt::Key_F4);
-    if (entry->shortcuts().contains(close)) entry->setShortcut(close);
-  }
+  keep_close_on_ctrl_f4(*this);
 
   const FontSetting& font = shell_.state().settings.editor_font;
   QFont face(QString::fromStdString(font.name), font.size);

@@ -25,8 +25,11 @@ void KeystrokeMacro::remove(int position) {
   events_.erase(events_.begin() + (position - 1));
 }
 
-bool is_stop_key(int key, Qt::KeyboardModifiers modifiers) {
-  return key == Qt::Key_Cancel || (key == Qt::Key_Pause && (modifiers & Qt::ControlModifier));
+bool is_stop_key(int key, Qt::KeyboardModifiers modifiers, quint32 native_key) {
+  // Ctrl+Pause is Break: X11 reports the key symbol XK_Break, which has no Qt key code.
+  constexpr quint32 kX11Break = 0xff6b;
+  return key == Qt::Key_Cancel || (key == Qt::Key_Pause && (modifiers & Qt::ControlModifier)) ||
+         (key == 0 && native_key == kX11Break);
 }
 
 KeystrokeMacros::KeystrokeMacros(std::function<void()> stopped, QObject* parent)
@@ -55,6 +58,10 @@ void KeystrokeMacros::stop_recording() {
 }
 
 bool KeystrokeMacros::eventFilter(QObject* watched, QEvent* event) {
+  // A menu the user opens while recording (by the mouse, or by a menu bar key) is no part of
+  // the macro: replayed, it would open and stay open, the keys that left it going to the
+  // text. Menu entries' own keys are recorded as the commands they run.
+  if (qobject_cast<QMenu*>(watched) != nullptr || qobject_cast<QMenuBar*>(watched) != nullptr) return false;
   if (event->type() == QEvent::Shortcut) {
     // A key that ran a shortcut of this program (a menu's key): it reached no widget.
     QWidget* focus = QApplication::focusWidget();
@@ -89,7 +96,7 @@ bool KeystrokeMacros::eventFilter(QObject* watched, QEvent* event) {
   if (widget == nullptr || !event->spontaneous()) return false;
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (is_stop_key(key->key(), key->modifiers())) {
+    if (is_stop_key(key->key(), key->modifiers(), key->nativeVirtualKey())) {
       // The Ctrl held down for the stop is not part of the macro.
       KeystrokeMacro& events = slots_.at(static_cast<std::size_t>(current_));
       while (events.count() > 0 && events.item(events.count())->type == QEvent::KeyPress &&

@@ -3,7 +3,7 @@
 // back. Recording is an application-wide event filter that sees only the events Qt
 // delivers to this program's own widgets (never another program's input), from the
 // moment a recording starts until Ctrl+Break; each event keeps its type, key, text,
-// modifiers, target widget and position. A key that ran a shortcut reaches no widget: it
+// modifiers, target widget and position. Input to menus and the menu bar is left out. A key that ran a shortcut reaches no widget: it
 // is recorded from the shortcut event as the key pressed.
 //
 // Playback starts once the command that asked for it has returned and hands the recorded
@@ -105,7 +105,8 @@ class KeystrokeMacros : public QObject {
   QPointer<QWidget> last_target_;
 };
 
-// True for Ctrl+Break (and the cancel key it stands for on some keyboards).
-bool is_stop_key(int key, Qt::KeyboardModifiers modifiers);
+// True for Ctrl+Break (and the cancel key it stands for on some keyboards); `native_key` is
+// the key event's native key symbol (X11 gives Ctrl+Break as XK_Break).
+bool is_stop_key(int key, Qt::KeyboardModifiers modifiers, quint32 native_key = 0);
 
 }  // namespace drom::ide

@@ -1,8 +1,11 @@
 // Utilities, PadSync: the pin back-annotation program "padsync" of the Utility directory
 // writes the fitter's pin and node numbers into the design source; the window then shows
 // its file again. Padsync keeps the old source as "<design>.bak"; when it fails, its own
-// messages go to the message window.
+// messages go to the message window. The QZV71xx fitters write no placement file, so for
+// their devices Padsync could only fail: the window says why instead of running it.
 #include <QTextEdit>
+#include <array>
+#include <string_view>
 
 #include "ide/editor/document_text.hpp"
 #include "ide/editor/editor_window.hpp"
@@ -11,6 +14,22 @@
 #include "ide/shell/shell_process.hpp"
 
 namespace drom::ide {
+namespace {
+
+// The devices whose fitters (zorn7120, zorn7140, zorn7180) write no placement file
+// (".plc"), by the beginning of their names.
+constexpr std::array<std::string_view, 3> kNoPlacementFamilies = {"qzv7120", "qzv7140", "qzv7180"};
+
+bool fitter_writes_no_placement(const std::string& device) {
+  const QString name = QString::fromStdString(device);
+  for (std::string_view family : kNoPlacementFamilies) {
+    if (name.startsWith(QLatin1String(family.data(), static_cast<qsizetype>(family.size())), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::vector<std::string> padsync_arguments(char option, const std::string& device,
                                            const std::string& design) {
@@ -24,6 +43,17 @@ QString EditorWindow::padsync_program() const {
 
 void EditorWindow::run_padsync(char option) {
   IdeState& state = shell_.state();
+  if (option != 'f' && fitter_writes_no_placement(state.device_name)) {
+    const QString design = QString::fromStdString(state.design_base);
+    shell_.dialogs().message(
+        QStringLiteral("PadSync cannot write the pins of a %1 fit into the design: the QZV71xx fitters "
+                       "(zorn7120, zorn7140, zorn7180) write no placement file (.plc) for it to read. The "
+                       "fit's pin and node assignments are in %2.pin; fitting again with -strategy pinfile "
+                       "%2.pin -preassign keep keeps them.")
+            .arg(QString::fromStdString(state.device_name), design),
+        "PadSync");
+    return;
+  }
   if (dirty_) {
     // Padsync rewrites the file and the window reloads it: unsaved edits are saved first
     // or the command does not run.

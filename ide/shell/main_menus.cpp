@@ -105,7 +105,10 @@ void MainWindow::build_other_menus() {
 
   QMenu* options = new QMenu("&Options", this);
   options->setObjectName("mnuOptions");
-  add(options, "mnuCompiler", "&Compiler", this, [this] { options_dialog("Compiler"); });
+  // Ctrl+W is Options, Compiler here too, as in the editor windows, whichever child is active.
+  add(
+      options, "mnuCompiler", "&Compiler", this, [this] { options_dialog("Compiler"); },
+      QKeySequence(Qt::CTRL | Qt::Key_W));
   add(options, "mnuOptionsDevices", "&Devices", this, [this] { options_dialog("Devices"); });
   add(options, "mnuSimulator", "&Simulator", this, [this] { options_dialog("Simulator"); });
   add(options, "mnuVhdl", "&VHDL", this, [this] { options_dialog("VHDL"); });

@@ -1,6 +1,7 @@
 // The main window's part in the compile and simulate runs: the message window with its
 // list, which the kernels write into, the explanation of a numbered line, and the run
 // itself for the editor's Run menu.
+#include <QEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,12 +11,29 @@
 #include "ide/build/error_dialog.hpp"
 #include "ide/build/export_dialog.hpp"
 #include "ide/build/option_dialogs.hpp"
+#include "ide/shell/child_close_key.hpp"
 #include "ide/shell/main_window.hpp"
 #include "ide/shell/preferences_dialog.hpp"
+#include "platform/gui/mdi_windows.hpp"
 
 namespace drom::ide {
 
 namespace {
+
+// The message window's close box hides it: closing it would close (hide) its list too, and
+// a window shown again would come back empty.
+class HideOnClose : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    event->ignore();
+    static_cast<QWidget*>(watched)->hide();
+    return true;
+  }
+};
 
 void apply_message_font(gui::MessageList& list, const FontSetting& font) {
   list.reset_font(QString::fromStdString(font.name), font.bold, font.italic);
@@ -33,11 +51,19 @@ void MainWindow::create_message_window() {
   message_window_->setObjectName("frmMessage");
   message_window_->setWindowTitle("Messages");
   message_window_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  // The window lives as long as the frame: its close box hides it, so the list the kernels
+  // write into is never gone. The next run shows it again, and so does its entry in the
+  // Window menu, which lists it while it is hidden.
+  message_window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  message_window_->installEventFilter(new HideOnClose(message_window_));
+  message_window_->setProperty(gui::kListedWhenHidden, true);
+  keep_close_on_ctrl_f4(*message_window_);
   message_window_->show();
 }
 
 gui::MessageList& MainWindow::message_list() {
   if (!message_list_) create_message_window();
+  if (message_window_->isHidden()) message_window_->show();
   return *message_list_;
 }
 
@@ -45,7 +71,6 @@ void MainWindow::show_messages(const QStringList& lines) {
   QListWidget& list = message_list().list();
   list.clear();
   list.addItems(lines);
-  message_window_->show();
 }
 
 void MainWindow::run_build(int kind) { runs_.run(static_cast<gui::RunKind>(kind)); }
@@ -76,7 +101,9 @@ void MainWindow::options_dialog(const QString& name) {
 
 void MainWindow::preferences() {
   PreferencesDialog::Hooks hooks;
-  hooks.reset_message_font = [this] { apply_message_font(message_list(), state_.settings.message_font); };
+  hooks.reset_message_font = [this] {
+    if (message_list_) apply_message_font(*message_list_, state_.settings.message_font);
+  };
   hooks.reset_project_font = [this] { reset_project_font(); };
   PreferencesDialog dialog(*this, std::move(hooks), this);
   dialog.exec();

@@ -244,6 +244,8 @@ void MainWindow::toolbar_right_press(const QPoint& at) {
 }
 
 void MainWindow::toolbar_tick() {
+  // A tool or utility the IDE started and that has ended leaves no zombie behind.
+  children_.reap_ended();
   QMdiSubWindow* child = mdi_->currentSubWindow();
   auto* editor = dynamic_cast<EditorWindow*>(child);
   TickFacts facts;

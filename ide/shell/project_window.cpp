@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "ide/editor/editor_window.hpp"
+#include "ide/shell/child_close_key.hpp"
 #include "ide/shell/main_window.hpp"
 #include "ide/shell/project_tree.hpp"
 #include "ide/shell/shell_helpers.hpp"
@@ -29,6 +30,7 @@ ProjectWindow::ProjectWindow(MainWindow& main, QWidget* parent)
   tree_->setHeaderHidden(true);
   tree_->setIconSize(QSize(16, 16));
   setWidget(tree_);
+  keep_close_on_ctrl_f4(*this);
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { click(item); });
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     click(item);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStyle>
+#include <QVariant>
 #include <algorithm>
 
 #include "platform/qt/window_fit.hpp"
@@ -110,7 +111,7 @@ void add_window_list(QMenu& menu, QMdiArea& area) {
     int n = 0;
     if (guarded) {
       for (QMdiSubWindow* sub : guarded->subWindowList()) {
-        if (sub->isHidden()) continue;
+        if (sub->isHidden() && !sub->property(kListedWhenHidden).toBool()) continue;
         // The first nine carry their number as the key; the later ones are chosen by mouse.
         ++n;
         const QString number = n <= 9 ? QStringLiteral("&%1").arg(n) : QString::number(n);
@@ -122,6 +123,7 @@ void add_window_list(QMenu& menu, QMdiArea& area) {
         QObject::connect(a, &QAction::triggered, guarded, [guarded, target] {
           if (!guarded || !target) return;
           if (target->isMinimized()) target->showNormal();
+          if (target->isHidden()) target->show();
           guarded->setActiveSubWindow(target);
         });
       }

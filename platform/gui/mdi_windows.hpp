@@ -25,6 +25,10 @@ void place_window(QMdiArea& area, QMdiSubWindow& window, const PixelRect& rect);
 // As place_window, inside a client space of the given size.
 void place_window_within(const PixelSize& space, QMdiSubWindow& window, const PixelRect& rect);
 
+// The property (a true bool) of a child window that its frame keeps while it is hidden
+// (closed by its close box): the window list names it too, and choosing it shows it.
+inline constexpr char kListedWhenHidden[] = "listedWhenHidden";
+
 // Appends the list of the area's open windows to `menu`, after a separator of its own;
 // the list is made afresh each time the menu opens, the active window checked.
 void add_window_list(QMenu& menu, QMdiArea& area);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One graphical program of the suite on a real X display (Xvfb) under a small window
 # manager (openbox), driven by keys with xdotool as a user drives it:
-#   start; open the example design; change it and save it (dromstudio) or save it under a
-#   new name (wavoria); open the help window; start a second copy, which ends at once and
+#   start; open the example design; change it and save it (dromstudio; then Ctrl+W opens
+#   the compiler options) or save it under a new name (wavoria); open the help window; start a second copy, which ends at once and
 #   brings the first to the front; Exit with the help window still open: the program ends
 #   and frees its command socket; start again: the main window comes back with the same
 #   geometry and the same saved settings; Exit.
@@ -209,6 +209,13 @@ if [ "$program" = dromstudio ]; then
   xdotool type --delay 10 "/* saved under Xvfb */"
   xdotool key Return ctrl+s
   wait_for 20 grep -qx '/\* saved under Xvfb \*/' "$design" || fail "the design was not saved"
+  # Ctrl+W in the editor is Options, Compiler, with the message window and the project
+  # window open beside it: no window's own Close makes the key ambiguous.
+  menu "Compiler Options" ctrl+w
+  xdotool key Escape
+  wait_for 20 is_active "$window" || fail "the compiler options did not close: '$(active_name)'"
+  ! grep -q "Ambiguous shortcut" "$scratch/program.log" || fail "$(grep "Ambiguous shortcut" "$scratch/program.log")"
+  echo "Ctrl+W opened the compiler options"
 else
   wait_for 20 is_active "$window" || fail "the design did not open: '$(active_name)'"
   menu "Save As" alt+f a

@@ -79,6 +79,13 @@ const std::vector<Row>& Rows() {
        "PIN = !c8;",
        "c8 = (a0 & a1) $ (a2 & a3 # a4 & a5);",
        {{"c8", "!((a0 & a1) $ ((a2 & a3) # (a4 & a5)))"}}},
+      // a4 xor (a0 a1 + a2 a3) as the compiler gives it, a cover of six products: the inputs
+      // a0 .. a3 form a group whose graph shows a XOR too, but of a sum, which is no product;
+      // only a4 gives the XOR's product operand.
+      {"an input XOR a sum of two products",
+       "PIN = c9;",
+       "c9 = a4 $ (a0 & a1 # a2 & a3);",
+       {{"c9", "a4 $ ((a0 & a1) # (a2 & a3))"}}},
       {"a register whose data input is an XOR taken complemented",
        "PIN = r1;",
        "r1.d = (a0 # a1) $ (a2 & a3);\nr1.ck = clk;",

@@ -140,7 +140,9 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
     EXPECT_EQ(test_support::read_text(dir.path() / ("other" + std::string(ext))), "other\n") << ext;
   }
   // A run that never read its design leaves the earlier report as it was.
-  if (!c.reads_design) EXPECT_EQ(test_support::read_text(dir.path() / "d.fit"), "earlier\n");
+  if (!c.reads_design) {
+    EXPECT_EQ(test_support::read_text(dir.path() / "d.fit"), "earlier\n");
+  }
   if (c.design != nullptr) {
     EXPECT_EQ(test_support::read_text(dir.path() / "d.tt2"), c.design);
   }

@@ -54,7 +54,7 @@ struct Design {
   bool Same() {
     FctPtr a = FctCopy(run.kit, before.get());
     FctPtr b = FctCopy(run.kit, fct.get());
-    return EquivFct(run.kit, *a, *b, 1) == 1;
+    return EquivFct(run.kit, *a, *b, 1) == EquivResult::Equivalent;
   }
 };
 

@@ -29,6 +29,7 @@
 #include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/tests/fct_build.hpp"
+#include "fitters/kit/tests/tree_text.hpp"
 
 namespace prepare_test {
 
@@ -206,6 +207,39 @@ TEST(Prepare, OrClocksShareOneLocalAndProductTermClocksDoNot) {
   EXPECT_EQ(d->text("R_C"), r_clock);
   EXPECT_EQ(d->text("S_C"), r_clock);
   EXPECT_EQ(RegisterFunctions(*d, inputs), before);
+}
+
+// Two OR clocks over the same inputs that the check cannot work out (its graphs take no XOR)
+// are not proven equal, so each keeps its own equation: when they differ, a shared local
+// would clock one register by the other's function; when they are equal, keeping both only
+// costs a term.
+TEST(Prepare, ClocksNotProvenEqualAreNotShared) {
+  using tree_text::Leaf;
+  using tree_text::Not;
+  using tree_text::Op;
+  struct Row {
+    const char* what;
+    TreePtr (*q_clock)(int b, int c, int d);
+  };
+  const Row rows[] = {
+      {"another function", [](int b, int c, int d) { return Op('+', Op('*', Leaf(b), Leaf(c)), Leaf(d)); }},
+      {"the same function",
+       [](int b, int c, int d) {
+         return Op('+', Op('*', Leaf(b), Not(Leaf(c))), Op('*', Not(Leaf(b)), Leaf(c)), Leaf(d));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto d = Design::Fixture("shared_clocks");
+    const int b = d->id("b"), c = d->id("c"), dd = d->id("d");
+    SingleFctOfVar(*d->fct, d->id("P_C"))->On = Op('+', Op('^', Leaf(b), Leaf(c)), Leaf(dd));
+    SingleFctOfVar(*d->fct, d->id("Q_C"))->On = row.q_clock(b, c, dd);
+    const std::vector<std::string> inputs = {"a", "b", "c", "d", "e"};
+    const auto before = RegisterFunctions(*d, inputs);
+    SharedControlTerms(d->run, *d->fct);
+    for (const auto& local : d->fct->Local) EXPECT_NE(local->name.rfind("Com_Ctrl_", 0), 0u) << d->Dump();
+    EXPECT_EQ(RegisterFunctions(*d, inputs), before) << d->Dump();
+  }
 }
 
 // A buried register (its output has no pin name) whose complement is an output.

@@ -224,7 +224,7 @@ void PropagateWeight(KitRun& run, Fct& fct) {
                    [](const VarPtr& x, const VarPtr& y) { return x->range[3] > y->range[3]; });
 }
 
-int EquivFct(KitRun& run, Fct& a, Fct& b, int group) {
+EquivResult EquivFct(KitRun& run, Fct& a, Fct& b, int group) {
   const bool verbose = run.EquivVerbose != 0;
   auto say = [&](const std::string& text) {
     if (verbose) MsgPrint(run, text);
@@ -232,16 +232,16 @@ int EquivFct(KitRun& run, Fct& a, Fct& b, int group) {
   say("Verifying equivalence ...\n");
   if (!SameNames(a.In, b.In)) {
     say("Non equivalent systems (input lists differ).\n");
-    return 0;
+    return EquivResult::NotEquivalent;
   }
   if (!SameNames(a.Out, b.Out)) {
     say("Non equivalent systems (output lists differ).\n");
-    return 0;
+    return EquivResult::NotEquivalent;
   }
   if (HasWireGate(a) || HasWireGate(b)) say("Loop(s) exist(s) in function, EquivFct may be incorrect !\n");
   if (!SameWiring(a.Wiring.get(), b.Wiring.get())) {
     say("Non equivalent systems (extra wirings differ).\n");
-    return 0;
+    return EquivResult::NotEquivalent;
   }
   FctCollapseCheapLocals(run, a, 0);
   FctCollapseCheapLocals(run, b, 0);
@@ -275,15 +275,18 @@ int EquivFct(KitRun& run, Fct& a, Fct& b, int group) {
     say("\n");
     unchecked = true;
   }
+  // An output that could not be checked may differ: without a difference found elsewhere the
+  // systems are not proven equal, and saying "equivalent" would pass off a guess as a proof.
   if (differ.empty()) {
-    if (unchecked) say("Equivalent systems (but some functions can't be checked).\n");
-    return 1;
+    if (!unchecked) return EquivResult::Equivalent;
+    say("Equivalence not proven (some functions can't be checked).\n");
+    return EquivResult::NotProven;
   }
   say("Non equivalent systems !!!\n");
   say("The following functions are not equivalent :\n");
   for (const std::string& name : differ) say(name + " \n");
   say("\n");
-  return 0;
+  return EquivResult::NotEquivalent;
 }
 
 }  // namespace drom::fitkit

@@ -3,7 +3,9 @@
 // their outputs one group at a time. For each group the cone of logic is cut out of both
 // systems, a variable order is derived from the cone's structure, both cones are built as
 // decision graphs over that order, and the graphs are compared. An output whose graph passes
-// the graph limits is reported as not checkable, never as a failure of the whole check.
+// the graph limits (or holds an operator the graphs do not take) is reported as not
+// checkable; two systems that differ nowhere else are then not proven equal, which no caller
+// may read as equal.
 //
 // The messages go to the run's console stream, and only while the fitter's EquivVerbose word
 // is non-zero.
@@ -12,13 +14,20 @@
 
 namespace drom::fitkit {
 
-// 1 when a and b compute the same outputs (possibly with outputs that could not be checked),
-// 0 when they differ. group outputs are checked together (a group below 1 counts as 1).
-// Both systems are changed: their cheap locals are collapsed and a's outputs are put in b's
-// order.
-int EquivFct(KitRun& run, Fct& a, Fct& b, int group);
+// What a check of two systems found.
+enum class EquivResult {
+  Equivalent,     // every output checked and the same
+  NotEquivalent,  // the interfaces or wirings differ, or an output checked differs
+  NotProven,      // nothing found to differ, but some outputs could not be checked
+};
 
-// 1 when the two trees over fct's variables compute the same function, else 0. Each tree
+// Checks whether a and b compute the same outputs. group outputs are checked together (a
+// group below 1 counts as 1). Both systems are changed: their cheap locals are collapsed and
+// a's outputs are put in b's order.
+EquivResult EquivFct(KitRun& run, Fct& a, Fct& b, int group);
+
+// 1 when the two trees over fct's variables are proven to compute the same function, else 0
+// (also when the check could not finish: such trees are never taken for equal). Each tree
 // becomes a one-output system whose output "SF<n>" (n = FctNextVarId of fct, the same in
 // both) has a copy of the tree as its equation and whose inputs are the variables the tree
 // uses, in order of first use; the two are compared by EquivFct with groups of one, so trees

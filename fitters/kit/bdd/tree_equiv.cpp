@@ -42,7 +42,7 @@ int FctTreesEquivalent(KitRun& run, const Fct& fct, const FctTree* tree1, const 
   const std::string name = "SF" + std::to_string(out_id);
   FctPtr a = OneOutputSystem(run, fct, tree1, name, out_id);
   FctPtr b = OneOutputSystem(run, fct, tree2, name, out_id);
-  return EquivFct(run, *a, *b, 1);
+  return EquivFct(run, *a, *b, 1) == EquivResult::Equivalent ? 1 : 0;
 }
 
 }  // namespace drom::fitkit

@@ -30,6 +30,7 @@ namespace drom::fitkit {
 // Error numbers the kit stores.
 namespace kit_error {
 inline constexpr int kMinimizerFatal = 1;  // a fatal error of the Espresso-style minimizer
+inline constexpr int kNotProven = 2;       // an equivalence check that could not check every output
 inline constexpr int kMemoryFull = 3;
 inline constexpr int kFileOpen = 5;
 inline constexpr int kInternal = 6;  // KitAbort(0)

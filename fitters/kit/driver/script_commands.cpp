@@ -201,7 +201,8 @@ int MinimizeTrees(KitScript& script, const ParamList* params) {
 
 // Checks the target system against the system of the named entity, on copies (the check
 // collapses cheap locals and reorders outputs), with the check's messages shown; fails when
-// they are not equivalent.
+// they are not equivalent, and with the error number kNotProven when the check could not
+// prove them equal.
 int Equiv(KitScript& script, const ParamList* params) {
   KitRun& run = script.run;
   const std::optional<std::string> other_name = Required(run, params, "equiv <entity>");
@@ -218,9 +219,10 @@ int Equiv(KitScript& script, const ParamList* params) {
   FctPtr b = FctCopy(run, other->get());
   const int verbose = run.EquivVerbose;
   run.EquivVerbose = 1;
-  const int result = EquivFct(run, *a, *b, 1);
+  const EquivResult result = EquivFct(run, *a, *b, 1);
   run.EquivVerbose = verbose;
-  return result;
+  if (result == EquivResult::NotProven) run.error_number = kit_error::kNotProven;
+  return result == EquivResult::Equivalent ? 1 : 0;
 }
 
 // factor <target> <criterion> [-mode m] [-limit l]: the factorisation (silent), mode 0 and

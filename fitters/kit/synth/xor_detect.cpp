@@ -1,11 +1,13 @@
 #include "fitters/kit/synth/xor_detect.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fitters/kit/bdd/bdd.hpp"
+#include "fitters/kit/bdd/equiv.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
@@ -194,11 +196,19 @@ void AddEquation(Fct& fct, int id, TreePtr on) {
   fct.Eqs.add(std::move(sf));
 }
 
-// Rewrites r (whose equation of x is P xor G for the group) and replaces t by its minimised form.
-void Rewrite(KitRun& run, Fct& s, Fct& r, FctPtr& t, int x, const Group& group, List<AliasPair>& aliases) {
-  r.Wiring = WiringNew();
-  SingleFct* eq = SingleFctOfVar(r, x);
-  const auto products = ProductTerms(*eq->On);
+// The two operands of an equation found to be P xor G for the group.
+struct XorOperands {
+  TreePtr p;  // the product of the group's literals
+  TreePtr g;  // the function of the other inputs
+};
+
+// Splits the product terms of the equation: a term with exactly one group literal gives the
+// AND of its other literals to G; the first term that holds a literal of every group member
+// gives P, the AND of those literals (with a one-member group P is the member itself, and a
+// term with its positive literal gives nothing to G). The graph test also passes a group
+// whose own function is no product (a XOR of (b c + d e), say): no term then holds every
+// member, and there is no P.
+std::optional<XorOperands> SplitTerms(KitRun& run, const FctTree& on, const Group& group) {
   const std::size_t k = group.members.size();
   auto in_group = [&](const FctTree* factor) {
     const std::optional<Literal> literal = LiteralOf(*factor);
@@ -208,7 +218,7 @@ void Rewrite(KitRun& run, Fct& s, Fct& r, FctPtr& t, int x, const Group& group, 
   TreePtr g = FctTreeNew();
   g->selector = kOr;
   TreePtr p;
-  for (const auto& product : products) {
+  for (const auto& product : ProductTerms(on)) {
     std::vector<const FctTree*> group_literals, others;
     for (const FctTree* factor : product) (in_group(factor) ? group_literals : others).push_back(factor);
     if (k == 1 && group_literals.size() == 1 && LiteralOf(*group_literals.front())->positive) continue;
@@ -216,9 +226,27 @@ void Rewrite(KitRun& run, Fct& s, Fct& r, FctPtr& t, int x, const Group& group, 
     if (!p && group_literals.size() == k) p = AndOf(run, group_literals);
   }
   if (k == 1) p = FctTreeNewVar(group.members.front());
+  if (!p) return std::nullopt;
   if (g->sons.empty()) g = FctTreeNewConst(0);
   if (g->sons.count() == 1) g = std::move(g->sons.at(1));
+  return XorOperands{std::move(p), std::move(g)};
+}
 
+// The group's operands when P xor G is proven to compute the equation; the split reads the
+// terms' shapes only, so a cover of another shape could give operands of another function.
+std::optional<XorOperands> ProvenOperands(KitRun& run, const Fct& r, const FctTree& on, const Group& group) {
+  std::optional<XorOperands> operands = SplitTerms(run, on, group);
+  if (!operands) return std::nullopt;
+  const TreePtr xor_tree =
+      FctTreeNewOp(run, kXor, FctTreeCopy(run, operands->p.get()), FctTreeCopy(run, operands->g.get()));
+  if (FctTreesEquivalent(run, r, &on, xor_tree.get()) != 1) return std::nullopt;
+  return operands;
+}
+
+// Rewrites r, whose equation of x is P xor G, and replaces t by its minimised form.
+void Rewrite(KitRun& run, Fct& s, Fct& r, FctPtr& t, int x, XorOperands operands, List<AliasPair>& aliases) {
+  r.Wiring = WiringNew();
+  SingleFct* eq = SingleFctOfVar(r, x);
   const std::string x_name = FctVarName(&s, x);
   const bool local = FctIsLocal(s, x);
   int gate_output = x;
@@ -231,9 +259,9 @@ void Rewrite(KitRun& run, Fct& s, Fct& r, FctPtr& t, int x, const Group& group, 
     aliases.add({FctVarName(&s, gate_output), x_name});
   }
   const int p_id = NewQrn(s, r, false);
-  AddEquation(r, p_id, std::move(p));
+  AddEquation(r, p_id, std::move(operands.p));
   const int g_id = NewQrn(s, r, false);
-  AddEquation(r, g_id, std::move(g));
+  AddEquation(r, g_id, std::move(operands.g));
 
   UnknownGate gate = UnknownGateNew();
   gate.word = 1;
@@ -280,7 +308,11 @@ int XorTestEquation(KitRun& run, Fct& s, FctPtr& t, int pos, List<AliasPair>& al
     const int shown = GraphShowsXor(run, *r, group);
     if (shown < 0) return 0;
     if (shown == 0) continue;
-    Rewrite(run, s, *r, t, x, group, aliases);
+    // A group whose graph shows a XOR but whose operands do not give the equation back is
+    // passed over; a later group may still give it.
+    std::optional<XorOperands> operands = ProvenOperands(run, *r, *eq->On, group);
+    if (!operands) continue;
+    Rewrite(run, s, *r, t, x, std::move(*operands), aliases);
     return 1;
   }
   return 0;

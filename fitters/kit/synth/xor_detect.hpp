@@ -4,6 +4,10 @@
 // pins I_1, I_2 and O) fed by two new outputs, one computing P and one G. The fitter runs it
 // while it prepares a design, so that the macrocell's XOR gate can take the XOR.
 //
+// An equation is rewritten only when its product terms give P (a group whose graph shows a
+// XOR with a function of the group that is no product gives none) and P xor G is proven equal
+// to it; an equation that cannot be proven keeps its form.
+//
 // The run's XorCandidates list says which equations are examined (all of them when it is
 // empty or absent); a call leaves on it the variables it rewrote.
 #include "fitters/kit/core/kit_run.hpp"

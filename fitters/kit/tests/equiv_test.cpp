@@ -36,45 +36,59 @@ struct EquivCase {
   const char* a;
   const char* b;
   int group;
-  int result;
+  EquivResult result;
   const char* console;  // after the header
 };
 
+constexpr EquivResult kEqual = EquivResult::Equivalent;
+constexpr EquivResult kDiffer = EquivResult::NotEquivalent;
+constexpr EquivResult kNotProven = EquivResult::NotProven;
+
 const EquivCase kEquivCases[] = {
-    {"commuted_product", kAnd2, "INORDER = x y; OUTORDER = f; f = y * x;", 1, 1, ""},
-    {"inputs_in_another_order", kAnd2, "INORDER = y x; OUTORDER = f; f = x * y;", 1, 1, ""},
+    {"commuted_product", kAnd2, "INORDER = x y; OUTORDER = f; f = y * x;", 1, kEqual, ""},
+    {"inputs_in_another_order", kAnd2, "INORDER = y x; OUTORDER = f; f = x * y;", 1, kEqual, ""},
     {"outputs_in_another_order", "INORDER = x y; OUTORDER = f g; f = x * y; g = x + !y;",
-     "INORDER = x y; OUTORDER = g f; g = !(!x * y); f = !(!x + !y);", 1, 1, ""},
+     "INORDER = x y; OUTORDER = g f; g = !(!x * y); f = !(!x + !y);", 1, kEqual, ""},
     {"contradiction_and_constant", "INORDER = x; OUTORDER = f; f = x * !x;",
-     "INORDER = x; OUTORDER = f; f = 0;", 1, 1, ""},
+     "INORDER = x; OUTORDER = f; f = 0;", 1, kEqual, ""},
     {"through_locals", "INORDER = a b c; OUTORDER = f g; l = a * b; f = l + c; g = !l;",
-     "INORDER = a b c; OUTORDER = f g; f = a * b + c; g = !a + !b;", 1, 1, ""},
-    {"input_lists_differ", kAnd2, "INORDER = x z; OUTORDER = f; f = x * z;", 1, 0,
+     "INORDER = a b c; OUTORDER = f g; f = a * b + c; g = !a + !b;", 1, kEqual, ""},
+    {"input_lists_differ", kAnd2, "INORDER = x z; OUTORDER = f; f = x * z;", 1, kDiffer,
      "Non equivalent systems (input lists differ).\n"},
-    {"output_lists_differ", kAnd2, "INORDER = x y; OUTORDER = g; g = x * y;", 1, 0,
+    {"output_lists_differ", kAnd2, "INORDER = x y; OUTORDER = g; g = x * y;", 1, kDiffer,
      "Non equivalent systems (output lists differ).\n"},
     {"one_output_differs", "INORDER = a b; OUTORDER = f g h; f = a; g = a * b; h = b;",
-     "INORDER = a b; OUTORDER = f g h; f = a; g = a + b; h = b;", 1, 0,
+     "INORDER = a b; OUTORDER = f g h; f = a; g = a + b; h = b;", 1, kDiffer,
      "Non equivalent systems !!!\nThe following functions are not equivalent :\ng \n\n"},
     {"pairs_name_both_outputs", "INORDER = a b; OUTORDER = f g h; f = !a; g = a * b; h = b;",
-     "INORDER = a b; OUTORDER = f g h; f = a; g = a + b; h = !b;", 2, 0,
+     "INORDER = a b; OUTORDER = f g h; f = a; g = a + b; h = !b;", 2, kDiffer,
      "Non equivalent systems !!!\nThe following functions are not equivalent :\nf \ng \nh \n\n"},
     {"group_zero_counts_as_one", "INORDER = a b; OUTORDER = f g; f = a; g = a * b;",
-     "INORDER = a b; OUTORDER = f g; f = a; g = a + b;", 0, 0,
+     "INORDER = a b; OUTORDER = f g; f = a; g = a + b;", 0, kDiffer,
      "Non equivalent systems !!!\nThe following functions are not equivalent :\ng \n\n"},
-    {"negative_group_counts_as_one", kAnd2, kAnd2, -3, 1, ""},
+    {"negative_group_counts_as_one", kAnd2, kAnd2, -3, kEqual, ""},
     // A group of three would step over the third output; groups hold two at the most.
     {"group_above_two_checks_every_output", "INORDER = a b; OUTORDER = f g h; f = a; g = b; h = a * b;",
-     "INORDER = a b; OUTORDER = f g h; f = a; g = b; h = a + b;", 3, 0,
+     "INORDER = a b; OUTORDER = f g h; f = a; g = b; h = a + b;", 3, kDiffer,
      "Non equivalent systems !!!\nThe following functions are not equivalent :\nh \n\n"},
+    // The graphs take no XOR: an output that holds one cannot be checked, and what cannot be
+    // checked is not proven equal, whether it is or not.
     {"xor_cannot_be_checked", "INORDER = a b; OUTORDER = f g; f = a ^ b; g = a;",
-     "INORDER = a b; OUTORDER = f g; f = a * !b + !a * b; g = a;", 1, 1,
+     "INORDER = a b; OUTORDER = f g; f = a * !b + !a * b; g = a;", 1, kNotProven,
      "Bad Operator (operators are +,*,!).\n-> Can't verify functions f.\n\n"
-     "Equivalent systems (but some functions can't be checked).\n"},
+     "Equivalence not proven (some functions can't be checked).\n"},
+    {"unchecked_output_that_differs", "INORDER = a b; OUTORDER = f g; f = a ^ b; g = a;",
+     "INORDER = a b; OUTORDER = f g; f = a * b; g = a;", 1, kNotProven,
+     "Bad Operator (operators are +,*,!).\n-> Can't verify functions f.\n\n"
+     "Equivalence not proven (some functions can't be checked).\n"},
     {"unchecked_pair_names_both", "INORDER = a b; OUTORDER = f g; f = a ^ b; g = a;",
-     "INORDER = a b; OUTORDER = f g; f = a * !b + !a * b; g = a;", 2, 1,
+     "INORDER = a b; OUTORDER = f g; f = a * !b + !a * b; g = a;", 2, kNotProven,
      "Bad Operator (operators are +,*,!).\n-> Can't verify functions f.\n, g.\n\n"
-     "Equivalent systems (but some functions can't be checked).\n"},
+     "Equivalence not proven (some functions can't be checked).\n"},
+    {"unchecked_output_beside_one_that_differs", "INORDER = a b; OUTORDER = f g; f = a ^ b; g = a;",
+     "INORDER = a b; OUTORDER = f g; f = a * b; g = !a;", 1, kDiffer,
+     "Bad Operator (operators are +,*,!).\n-> Can't verify functions f.\n\n"
+     "Non equivalent systems !!!\nThe following functions are not equivalent :\ng \n\n"},
 };
 
 class KitEquivCase : public testing::TestWithParam<EquivCase> {};
@@ -108,12 +122,12 @@ TEST(KitEquiv, WiringsAreComparedByShape) {
     const char* name;
     int reset_phase_b;  // 0: b has no wiring at all
     const char* loop_note;
-    int result;
+    EquivResult result;
   };
   const Row rows[] = {
-      {"gate_against_no_wiring", 0, "", 0},
-      {"same_shape_other_names", -1, "", 1},
-      {"other_reset_phase", 1, "", 0},
+      {"gate_against_no_wiring", 0, "", kDiffer},
+      {"same_shape_other_names", -1, "", kEqual},
+      {"other_reset_phase", 1, "", kDiffer},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -136,7 +150,7 @@ TEST(KitEquiv, WiringsAreComparedByShape) {
     KitRun run(console);
     run.EquivVerbose = 1;
     EXPECT_EQ(EquivFct(run, *a, *b, 1), row.result);
-    EXPECT_EQ(console.str().find("extra wirings differ") != std::string::npos, row.result == 0)
+    EXPECT_EQ(console.str().find("extra wirings differ") != std::string::npos, row.result == kDiffer)
         << console.str();
   }
   // A wiring without gate entries equals a missing one; a WIRE_GATE entry is noted.
@@ -146,10 +160,10 @@ TEST(KitEquiv, WiringsAreComparedByShape) {
   std::ostringstream console;
   KitRun run(console);
   run.EquivVerbose = 1;
-  EXPECT_EQ(EquivFct(run, *a, *b, 1), 1);
+  EXPECT_EQ(EquivFct(run, *a, *b, 1), kEqual);
   AddGate(*a, WIRE_GATE);
   AddGate(*b, WIRE_GATE);
-  EXPECT_EQ(EquivFct(run, *a, *b, 1), 1);
+  EXPECT_EQ(EquivFct(run, *a, *b, 1), kEqual);
   EXPECT_NE(console.str().find("Loop(s) exist(s) in function, EquivFct may be incorrect !\n"),
             std::string::npos);
 }
@@ -165,7 +179,7 @@ TEST(KitEquiv, AnUndeclaredLeafEndsTheCommandWithError6) {
   std::ostringstream console;
   KitRun run(console);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(KitRunCommand(run, [&] { return EquivFct(run, *a, *b, 1); }), 0);
+  EXPECT_EQ(KitRunCommand(run, [&] { return EquivFct(run, *a, *b, 1) == kEqual ? 1 : 0; }), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "** Unknown variable in PropagateWeight\n");
   EXPECT_EQ(run.error_number, 6);
 }
@@ -273,7 +287,7 @@ TEST(KitEquivAbc, AgreesWithAbcOnEqualPermutedAndMutatedPairs) {
       EXPECT_EQ(GraphsAgree(*a, *partner), abc == 0);
       std::ostringstream console;
       KitRun run(console);
-      EXPECT_EQ(EquivFct(run, *a, *partner, 1), abc == 0 ? 1 : 0);
+      EXPECT_EQ(EquivFct(run, *a, *partner, 1), abc == 0 ? kEqual : kDiffer);
     }
   }
   EXPECT_GT(mutated, 6);

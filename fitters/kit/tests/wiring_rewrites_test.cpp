@@ -269,6 +269,11 @@ TEST(KitTreesEquivalent, EdgeCases) {
   cases.push_back({Op('+', Op('*', Leaf(1), Leaf(2)), Op('*', Leaf(1), Not(Leaf(2)))), Leaf(1), 0});
   cases.push_back({Const(1), Const(1), 1});
   cases.push_back({Const(0), Const(1), 0});
+  // The graphs take no XOR, so the check cannot finish: not proven is not equal, whether the
+  // functions differ or not (control-term sharing and latch detection merge only what is).
+  cases.push_back({Op('^', Leaf(1), Leaf(2)), Op('*', Leaf(1), Leaf(2)), 0});
+  cases.push_back({Op('^', Leaf(1), Leaf(2)),
+                   Op('+', Op('*', Leaf(1), Not(Leaf(2))), Op('*', Not(Leaf(1)), Leaf(2))), 0});
   std::ostringstream console;
   KitRun run(console);
   for (const Case& c : cases) {
@@ -276,7 +281,10 @@ TEST(KitTreesEquivalent, EdgeCases) {
     EXPECT_EQ(FctTreesEquivalent(run, *fct, c.t1.get(), c.t2.get()), c.expected);
     EXPECT_EQ(FctTreesEquivalent(run, *fct, c.t2.get(), c.t1.get()), c.expected);
   }
-  EXPECT_EQ(console.str(), "");  // silent unless EquivVerbose is set
+  // Silent unless EquivVerbose is set, but for the graph's own message on each XOR tree.
+  std::string bad_operator;
+  for (int k = 0; k < 4; ++k) bad_operator += "Bad Operator (operators are +,*,!).\n";
+  EXPECT_EQ(console.str(), bad_operator);
   EXPECT_EQ(fct->nIn, 4);        // the system of the trees is left as it was
   EXPECT_EQ(fct->Eqs.count(), 1);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,7 +42,7 @@ FctPtr WithXorBoxesAsEquations(const Fct& fct) {
   for (const auto& sf : fct.Eqs) {
     auto eq = std::make_unique<SingleFct>();
     eq->Id = sf->Id;
-    eq->On = fct_random::Copy(sf->On.get());
+    if (sf->On) eq->On = fct_random::Copy(sf->On.get());  // a missing equation stays missing
     copy->Eqs.add(std::move(eq));
   }
   if (!fct.Wiring) return copy;
@@ -196,7 +197,79 @@ TEST(KitXorDetect, CandidatesBetweenCalls) {
   EXPECT_EQ(console.run.XorCandidates->items(), std::vector<int>{4});
 }
 
-// Products of a group xor'ed with other functions, and random systems (with XOR nodes): every
+// P xor G as the netlist gives it before detection: (P * !G) + (!P * G), over copies.
+TreePtr XorAsSum(const FctTree* p, const FctTree* g) {
+  return Op('+', Op('*', fct_random::Copy(p), Not(fct_random::Copy(g))),
+            Op('*', Not(fct_random::Copy(p)), fct_random::Copy(g)));
+}
+
+// a xor (b c + d e): its cover a !b !d + a !b !e + a !c !d + a !c !e + !a b c + !a d e gives
+// two groups the count test keeps, {b, c, d, e} and {a}. The graph of the larger one shows a
+// XOR, but of (b c + d e), which is no product, so only {a} gives P = a, G = b c + d e.
+TEST(KitXorDetect, GroupWhoseFunctionIsNoProduct) {
+  Console console;
+  FctPtr fct = FctNew(std::string("t"));
+  const char* names[] = {"a", "b", "c", "d", "e"};
+  for (int id = 1; id <= 5; ++id) AddVar(*fct, Role::In, names[id - 1], id);
+  AddVar(*fct, Role::Out, "x", 6);
+  const TreePtr sum = Op('+', Op('*', Leaf(2), Leaf(3)), Op('*', Leaf(4), Leaf(5)));
+  const TreePtr a = Leaf(1);
+  AddEq(*fct, 6, XorAsSum(a.get(), sum.get()));
+  FctPtr original = FctCopy(console.run, fct.get());
+  XorDetect(console.run, fct);
+  EXPECT_EQ(console.out.str(), "   A XOR is detected for the OUTPUT \tx\n");
+  EXPECT_TRUE(SameFunctions(*original, *fct));
+  ASSERT_TRUE(fct->Wiring);
+  ASSERT_EQ(fct->Wiring->Gates.count(), 1);
+  const UnknownGate& box = *fct->Wiring->Gates.at(1)->unknown();
+  const int p = FctVarIdFromName(*fct, box.Pins.at(1).signal);
+  EXPECT_EQ(Text(FctTreeOfVar(*fct, p)), "a");
+}
+
+// Random "literal xor sum of 2 or 3 products" equations, given as sums of products so that
+// they reach the group test: every rewrite keeps the equation's function (truth tables, each
+// box read as I_1 xor I_2), and most of them are found.
+TEST(KitXorDetect, LiteralXorSumsKeepTheirFunctions) {
+  std::mt19937 rng(71);
+  const int kEquations = 100;
+  int detected = 0;
+  for (int k = 0; k < kEquations; ++k) {
+    SCOPED_TRACE(k);
+    const int n = 5 + static_cast<int>(rng() % 2);
+    FctPtr fct = FctNew(std::string("t"));
+    for (int id = 1; id <= n; ++id) AddVar(*fct, Role::In, "i" + std::to_string(id), id);
+    AddVar(*fct, Role::Out, "x", n + 1);
+    const int literal = 1 + static_cast<int>(rng() % n);
+    std::vector<int> others;
+    for (int id = 1; id <= n; ++id)
+      if (id != literal) others.push_back(id);
+    // The products mostly take variables of their own, as a sum of two or three independent
+    // products is what the group test mistakes for a product group.
+    std::shuffle(others.begin(), others.end(), rng);
+    TreePtr sum = Op('+');
+    const int terms = 2 + static_cast<int>(rng() % 2);
+    std::size_t next = 0;
+    for (int t = 0; t < terms; ++t) {
+      TreePtr product = Op('*');
+      const int size = 1 + static_cast<int>(rng() % 3);
+      for (int f = 0; f < size; ++f) {
+        const int var = others[next++ % others.size()];
+        product->sons.add(rng() % 4 == 0 ? Not(Leaf(var)) : Leaf(var));
+      }
+      sum->sons.add(std::move(product));
+    }
+    const TreePtr l = rng() % 2 == 0 ? Leaf(literal) : Not(Leaf(literal));
+    AddEq(*fct, n + 1, XorAsSum(l.get(), sum.get()));
+    Console console;
+    FctPtr original = FctCopy(console.run, fct.get());
+    XorDetect(console.run, fct);
+    if (!console.out.str().empty()) ++detected;
+    EXPECT_TRUE(SameFunctions(*original, *fct)) << Text(FctTreeOfVar(*original, n + 1));
+  }
+  EXPECT_GT(detected, kEquations / 2);
+}
+
+// Random systems, some with an equation (i0 * !i1) xor G given as a sum of products: every
 // output keeps its function with the boxes read as XOR.
 TEST(KitXorDetect, RandomSystemsKeepTheirFunctions) {
   int detected = 0;
@@ -204,13 +277,13 @@ TEST(KitXorDetect, RandomSystemsKeepTheirFunctions) {
     Console console;
     FctPtr fct = fct_random::RandomSystem(seed, true).Make(7);
     if (seed % 2 == 0) {
-      // x = (i0 * !i1) xor (a random function of the others).
       const int x = FctNextVarId(*fct);
       AddVar(*fct, Role::Out, "xo", x);
       std::mt19937 rng(seed);
       const int n = fct->In.count();
-      TreePtr g = fct_random::RandomTree(rng, n, 3);
-      AddEq(*fct, x, Op('^', Op('*', Leaf(1), Not(Leaf(n > 1 ? 2 : 1))), std::move(g)));
+      const TreePtr g = fct_random::RandomTree(rng, n, 3);
+      const TreePtr p = Op('*', Leaf(1), Not(Leaf(n > 1 ? 2 : 1)));
+      AddEq(*fct, x, XorAsSum(p.get(), g.get()));
     }
     FctPtr original = FctCopy(console.run, fct.get());
     SCOPED_TRACE(seed);

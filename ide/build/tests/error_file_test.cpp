@@ -38,7 +38,7 @@ TEST(ErrorFile, EveryModuleCodeHasItsExplanationAndNoneIsLeftOver) {
   const std::vector<ModuleMessages> modules = module_message_tables();
   std::vector<std::string> letters;
   for (const ModuleMessages& m : modules) letters.push_back(m.letters);
-  EXPECT_EQ(letters, (std::vector<std::string>{"dx", "da", "db", "dm", "dc", "dk", "sa", "sk"}));
+  EXPECT_EQ(letters, (std::vector<std::string>{"dx", "da", "db", "dm", "dc", "dk", "sa", "sk", "ps"}));
   build_error_file(modules, authored, problems);
   for (const std::string& p : problems) ADD_FAILURE() << p;
   for (const ModuleMessages& m : modules) {

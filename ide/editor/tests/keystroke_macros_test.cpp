@@ -32,6 +32,25 @@ TEST(KeystrokeMacro, PositionsAreOneBasedAndOutsideOnesAreHarmless) {
   EXPECT_EQ(events.item(2)->key, 3);
 }
 
+// Ctrl+Break ends a recording however the platform reports it: as Ctrl+Pause, as the cancel
+// key, or (X11) as a key without a Qt code whose native symbol is XK_Break.
+TEST(KeystrokeMacros, StopKeys) {
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 native;
+    bool stops;
+  } rows[] = {
+      {Qt::Key_Pause, Qt::ControlModifier, 0xff13, true}, {Qt::Key_Cancel, Qt::NoModifier, 0xff69, true},
+      {0, Qt::ControlModifier, 0xff6b, true},             {Qt::Key_Pause, Qt::NoModifier, 0xff13, false},
+      {0, Qt::ControlModifier, 0, false},                 {Qt::Key_B, Qt::ControlModifier, 0x62, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(is_stop_key(row.key, row.modifiers, row.native), row.stops);
+  }
+}
+
 TEST(KeystrokeMacros, RecordsOwnInputUntilCtrlBreakAndReplaysElsewhere) {
   int stopped = 0;
   KeystrokeMacros macros([&stopped] { ++stopped; });

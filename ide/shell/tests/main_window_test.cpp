@@ -33,6 +33,7 @@
 #include "platform/gui/help_index.hpp"
 #include "ide/shell/settings.hpp"
 #include "ide/shell/small_dialogs.hpp"
+#include "ide/shell/tests/dialog_catcher.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
@@ -709,6 +710,98 @@ TEST_F(Frame, NewDesignOpensItsTemplate) {
   ASSERT_TRUE(editor->save());
   ASSERT_TRUE(editor->close());
   EXPECT_EQ(open("blink.pld")->symbols().names(), std::vector<std::string>{"led"});
+}
+
+}  // namespace main_window_test
+}  // namespace drom::ide
+
+namespace drom::ide {
+namespace main_window_test {
+
+// A stand-in Padsync in the Utility directory that logs its arguments.
+class PadsyncFrame : public testing::FrameTest {
+ protected:
+  void prepare_root() override {
+    fs::create_directories(root_ + "/dromstudio/Utility");
+    const std::string fake = root_ + "/dromstudio/Utility/padsync";
+    write_bytes(fake, "#!/bin/sh\nprintf '%s|' \"$@\" >> '" + work_ + "/padsync.log'\necho >> '" + work_ +
+                          "/padsync.log'\n");
+    fs::permissions(fake, fs::perms::owner_all);
+  }
+};
+
+// The QZV71xx fitters write no placement file: for their devices the entries that read one
+// say so and run nothing; Float All reads none and runs, and so do the others elsewhere.
+TEST_F(PadsyncFrame, AQzv71xxDeviceIsToldWhyInsteadOfRunningPadsync) {
+  write_bytes(file("q.pld"), "PIN = a;\n");
+  EditorWindow* editor = open("q.pld");
+  state_.design_base = file("q");
+  const struct {
+    const char* device;
+    const char* entry;
+    bool runs;
+  } rows[] = {
+      {"qzv7120c44", "mnuAssignPins", false}, {"QZV7140T100", "mnuAssignAll", false},
+      {"qzv7180q160", "mnuAssignPins", false}, {"qzv7120c44", "mnuFloatAll", true},
+      {"qzv7100", "mnuAssignPins", true},     {"p22v10", "mnuAssignAll", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.device) + " " + row.entry);
+    fs::remove(file("padsync.log"));
+    dialogs_.clear_log();
+    state_.device_name = row.device;
+    editor->action(row.entry)->trigger();
+    EXPECT_EQ(fs::exists(file("padsync.log")), row.runs);
+    if (row.runs) {
+      EXPECT_TRUE(dialogs_.messages().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(dialogs_.messages().size(), 1);
+    EXPECT_EQ(dialogs_.messages()[0].toStdString(),
+              "PadSync cannot write the pins of a " + std::string(row.device) +
+                  " fit into the design: the QZV71xx fitters (zorn7120, zorn7140, zorn7180) write no placement "
+                  "file (.plc) for it to read. The fit's pin and node assignments are in " +
+                  file("q") + ".pin; fitting again with -strategy pinfile " + file("q") +
+                  ".pin -preassign keep keeps them.");
+  }
+  EXPECT_EQ(editor->text(), "PIN = a;\n");
+}
+
+// A Padsync message in the message window has its explanation, as every numbered message
+// the IDE shows does.
+TEST_F(Frame, PadsyncMessagesAreExplained) {
+  window_->set_error_messages(load_error_messages(DROM_ERROR_FILE));
+  const QString line = "[0001ps] could not open:  " + QString::fromStdString(file("q.plc"));
+  window_->show_messages({"Padsync 5.0", line});
+  EXPECT_EQ(testing::explanation_of_line(window_->message_list().list(), 1),
+            (QStringList{"0001ps", "could not open", "Fatal"}));
+}
+
+}  // namespace main_window_test
+}  // namespace drom::ide
+
+namespace drom::ide {
+namespace main_window_test {
+
+// Edit, Redo (Ctrl+Y) makes again what Edit, Undo (Ctrl+Z) took back.
+TEST_F(Frame, RedoMakesAgainWhatUndoTookBack) {
+  EditorWindow* editor = window_->open_document();
+  window_->mdi_area().setActiveSubWindow(editor);
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_.get());
+  QTextEdit& text = editor->text_control();
+  text.setFocus();
+  QTest::keyClicks(&text, "PIN 2 = a;");
+  ASSERT_EQ(editor->text(), "PIN 2 = a;");
+  QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), "");
+  QTest::keyClick(&text, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), "PIN 2 = a;");
+  editor->action("mnuEditUndo")->trigger();
+  ASSERT_NE(editor->action("mnuEditRedo"), nullptr);
+  EXPECT_EQ(editor->action("mnuEditRedo")->text(), "R&edo");
+  editor->action("mnuEditRedo")->trigger();
+  EXPECT_EQ(editor->text(), "PIN 2 = a;");
 }
 
 }  // namespace main_window_test

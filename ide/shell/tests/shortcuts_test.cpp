@@ -30,8 +30,9 @@ void check_keys(QMainWindow& window, QWidget& focus, const std::map<std::string,
 
 using Shortcuts = FrameTest;
 
-// The main window's menus: File, Open and File, Print.
-const std::map<std::string, std::string> kFrameKeys = {{"Ctrl+O", "mnuFileOpen"}, {"Ctrl+P", "mnuFilePrint"}};
+// The main window's menus: File, Open, File, Print and Options, Compiler.
+const std::map<std::string, std::string> kFrameKeys = {
+    {"Ctrl+O", "mnuFileOpen"}, {"Ctrl+P", "mnuFilePrint"}, {"Ctrl+W", "mnuCompiler"}};
 
 TEST_F(Shortcuts, MainWindowAloneAndWithItsOwnChildren) {
   check_keys(*window_, *window_->message_window()->widget(), kFrameKeys);
@@ -57,6 +58,7 @@ TEST_F(Shortcuts, EditorWindow) {
       {"Ctrl+S", "mnuFileSave"},
       {"Ctrl+P", "mnuFilePrint"},
       {"Ctrl+Z", "mnuEditUndo"},
+      {"Ctrl+Y", "mnuEditRedo"},
       {"Ctrl+X", "mnuEditCut"},
       {"Ctrl+C", "mnuEditCopy"},
       {"Ctrl+V", "mnuEditPaste"},

@@ -1,6 +1,7 @@
 // The toolbar, the editor's Utilities entries, the macro slots and the importers, on a
 // main window over a scratch installation.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -12,6 +13,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include "frame_fixture.hpp"
 #include "ide/editor/keystroke_macros.hpp"
@@ -393,6 +398,68 @@ TEST_F(ToolbarTest, ImporterRunsItsConverterWithAnArgumentVectorThenOpensTheDesi
   // A cancelled dialog runs nothing.
   window_->action("mnuImportAhdl")->trigger();
   EXPECT_EQ(window_->documents().size(), 1);
+}
+
+// A keystroke macro is what the user typed and the menu keys that ran commands: a menu
+// the user opened with the mouse and left with Escape while recording is no part of it,
+// so the playback types the text and leaves no menu open.
+TEST_F(ToolbarTest, APlaybackOpensNoMenuTheRecordingLookedInto) {
+  for (UtilityEntry& row : state_.settings.standard_utilities) row.in_menu = row.on_toolbar = false;
+  set_custom(0, "MACRO*", "Macro 1");
+  EditorWindow* editor = window_->open_document();
+  window_->set_tb_menu(editor);
+  window_->mdi_area().setActiveSubWindow(editor);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  KeystrokeMacros& macros = *window_->keystroke_macros();
+  QMenuBar& bar = *window_->menuBar();
+  QMenu* utilities = editor->findChild<QMenu*>("mnuUtilities");
+  QAction* entry = editor->action("mnuUtilTool1");
+  const auto open_utilities = [&] {
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(utilities->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(utilities));
+  };
+  dialogs_.answer(std::optional<QString>("Macro 1"));
+  open_utilities();
+  QTest::mouseClick(utilities, Qt::LeftButton, {}, utilities->actionGeometry(entry).center());
+  ASSERT_TRUE(macros.recording());
+  QTextEdit& text = editor->text_control();
+  QTest::keyClicks(&text, "ab");
+  open_utilities();  // a look into the menu, left with Escape
+  QTest::keyClick(utilities, Qt::Key_Escape);
+  ASSERT_FALSE(utilities->isVisible());
+  text.setFocus();
+  QTest::keyClicks(&text, "c");
+  QTest::keyClick(&text, Qt::Key_Pause, Qt::ControlModifier);
+  ASSERT_FALSE(macros.recording());
+  ASSERT_EQ(text.toPlainText(), "abc");
+
+  entry->trigger();
+  let_playback_run();
+  EXPECT_EQ(text.toPlainText(), "abcabc");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(utilities->isVisible());
+}
+
+// A program the IDE started and that has ended is reaped by the frame's timer: it does not
+// stay behind as a zombie until the IDE ends.
+TEST_F(ToolbarTest, AnEndedUtilityLeavesNoZombie) {
+  const std::string program = file("quick");
+  const std::string pipe = file("pid");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  write_bytes(program, "#!/bin/sh\necho $$ > '" + pipe + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  ASSERT_TRUE(window_->start_program(program));
+  const pid_t pid = std::stoi(read_bytes(pipe));  // waits for the program to say who it is
+  // The program has ended once it can be waited for; WNOWAIT leaves it unreaped.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_TRUE(fs::exists("/proc/" + std::to_string(pid)));  // a zombie
+  window_->toolbar_tick();
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
+  errno = 0;
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace toolbar_macros_test
