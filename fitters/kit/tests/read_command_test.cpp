@@ -160,11 +160,12 @@ TEST(KitReadCommand, CycleRejectsTheDesign) {
 // An exclusive OR, which the EQN reader keeps as read, is stored as its sum of products: no
 // '^' node is left for the later steps, and an operand that is more than a literal becomes a
 // local xor_<n>. The outputs compute what the text says, by truth tables worked out apart
-// from the kit: y = a ^ b; z = (a * b) ^ c ^ !c = !(a * b); w, a chain of 1001 operands
-// holding a 501 times and b 500 times, = a, in a tree of at most four leaves an operator.
+// from the kit: y = a ^ b; z = (a * b) ^ c ^ !c = !(a * b); w, a chain of 101 operands
+// holding a 51 times and b 50 times, = a. Four leaves an operator, and the local a * b: a
+// chain that doubled with each link would never end.
 TEST(KitReadCommand, ExclusiveOrIsStoredAsItsSumOfProducts) {
   std::string chain = "a";
-  for (int i = 0; i < 1000; ++i) chain += i % 2 == 0 ? " ^ b" : " ^ a";
+  for (int i = 0; i < 100; ++i) chain += i % 2 == 0 ? " ^ b" : " ^ a";
   TestRun t;
   const std::string input = t.Write(
       "xor.eqn", "INORDER = a b c;\nOUTORDER = y z w;\ny = a ^ b;\nz = (a * b) ^ c ^ !c;\nw = " + chain + ";\n");
@@ -179,7 +180,7 @@ TEST(KitReadCommand, ExclusiveOrIsStoredAsItsSumOfProducts) {
     EXPECT_EQ(tree_text::Text(eq->On.get()).find('^'), std::string::npos) << tree_text::Text(eq->On.get());
     leaves += FctTreeNbLeaves(eq->On.get());
   }
-  EXPECT_LE(leaves, 4 * 1003);
+  EXPECT_EQ(leaves, 4 * 103 + 2);
   fct_truth::Truth truth(*fct, {"a", "b", "c"});
   EXPECT_EQ(truth.OfVar(4), fct_truth::Table{0x66});
   EXPECT_EQ(truth.OfVar(5), fct_truth::Table{0x77});
