@@ -6,6 +6,7 @@
 #include "fitters/cpld/command/design_pins.hpp"
 #include "fitters/cpld/command/fit_netlist_steps.hpp"
 #include "fitters/cpld/command/fit_options.hpp"
+#include "fitters/cpld/command/jedec_file_name.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_design.hpp"
@@ -95,6 +96,10 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
   run.settings.input_path = *ParamGet(&params, "i");
   run.host.FitDesignName() = run.settings.output_base;
+  if (!FitCheckJedecFileName(run, params)) {
+    run.error_number() = fit_error::kUsage;
+    return nullptr;
+  }
   // A report that cannot be created fails the run: nothing of it is written anywhere.
   if (!StageOutputs(run).ReportOpen(run, run.settings.output_base)) return nullptr;
 

@@ -3,8 +3,8 @@
 #include "fitters/cpld/jedec/jedec_text.hpp"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <system_error>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
@@ -12,6 +12,7 @@
 #include "fitters/cpld/jedec/jedec_vectors.hpp"
 #include "fitters/cpld/jedec/jedec_writer.hpp"
 #include "fitters/kit/simout/sim_model.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::cpld {
 namespace {
@@ -27,15 +28,23 @@ int PackagePinCount(std::string_view package) {
   return count;
 }
 
-// The vector fields of the run's vector file ("" when it cannot be read or the package has
-// no mask); each vector word too short for its names is left out with a report line.
+// The vector fields of the run's vector file ("" when there is none, it cannot be read or
+// the package has no mask); each vector word too short for its names is left out with a
+// report line. Only a regular file is read: a directory, a device or a pipe in its place is
+// passed over with a report line, never read without bound or waited on.
 std::string JedWriteVectors(CpldRun& run, const std::string& base) {
   const std::optional<std::string> mask = VectorPinMask(run.RunSettings().device_name);
+  if (!mask) return {};
   const std::string file = VectorFileName(run, base);
-  std::ifstream in(file, std::ios::binary);
-  if (!mask || !in) return {};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
+  const std::optional<std::string> read_text = platform::read_regular_file(file);
+  if (!read_text) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+      FitReport(run, " ## WARNING : the test vector file " + file +
+                         " is not a regular file that can be read; the JEDEC file has no test vectors\n");
+    return {};
+  }
+  const std::string& text = *read_text;
   std::vector<PlacedPin> placed;
   for (const fitkit::McSite& site : run.host.McSites())
     if (!site.pin_signal.empty() && site.pin_signal != "--") placed.push_back({site.pin_signal, site.pin});

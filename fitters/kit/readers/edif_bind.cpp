@@ -3,6 +3,11 @@
 // the other library cells. Signals are named by their hierarchy path (instance names, then
 // the port), the parts joined without separator; a path whose joined text another path took
 // first gets a numbered suffix, so two nets never share a signal.
+//
+// Nothing of the netlist is left out without failing the binding: a connector to an instance
+// or a port that does not exist, a black-box instance, and a signal that nothing drives (an
+// output port, a register's input) each end it with their message, so a damaged netlist is
+// never read as a smaller design.
 #include "fitters/kit/readers/edif_bind.hpp"
 
 #include <map>
@@ -18,13 +23,14 @@
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/lib/cell_reader.hpp"
+#include "fitters/kit/readers/edif_ports.hpp"
 #include "fitters/kit/readers/edif_reader.hpp"
 
 namespace drom::fitkit {
 namespace {
 
 // Hierarchies deeper than this are refused (a cell that contains itself is caught before).
-constexpr int kMaxDepth = 256;
+constexpr int kMaxHierarchyDepth = 256;
 
 struct BindStop {};
 
@@ -77,6 +83,7 @@ class Binder {
           Walk(*start, {}, pass);
         }
       }
+      CheckDriven();
     } catch (const BindStop&) {
       return 0;
     }
@@ -171,6 +178,20 @@ class Binder {
     return kEdifNoDirection;
   }
 
+  // Every output (a port of the design, an input pin of a register or buffer) and every
+  // local must have an equation: one without is a net that nothing drives.
+  void CheckDriven() {
+    bool undriven = false;
+    for (const VarList* list : {&fct_.Out, &fct_.Local}) {
+      for (const VarPtr& var : *list) {
+        if (defined_.count(var->id) != 0) continue;
+        MsgPrint(run_, "No driver on the net of signal " + var->name + "\n");
+        undriven = true;
+      }
+    }
+    if (undriven) throw BindStop{};
+  }
+
   // One level of the walk: the cell at path, its instances, and where each port is joined.
   struct Level {
     const EdifCell* cell;
@@ -219,8 +240,8 @@ class Binder {
   }
 
   void Walk(const EdifCell& cell, const Path& path, int pass) {
-    if (static_cast<int>(stack_.size()) >= kMaxDepth) {
-      MsgPrintCode(run_, 0, "the hierarchy is deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (static_cast<int>(stack_.size()) >= kMaxHierarchyDepth) {
+      MsgPrintCode(run_, 0, "the hierarchy is deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
       throw BindStop{};
     }
     for (const EdifCell* open : stack_) {
@@ -239,7 +260,10 @@ class Binder {
       for (const EdifConnector& c : net.connectors)
         level.net_of.emplace(std::make_pair(c.instance, c.port), &net);
     }
-    if (pass == 1) PortWires(level, contents);
+    if (pass == 1) {
+      CheckConnectors(level, contents);
+      PortWires(level, contents);
+    }
     for (const EdifInstance& instance : contents.instances) {
       if (pass == 1) {
         FirstWalkInstance(level, instance);
@@ -248,6 +272,36 @@ class Binder {
       }
     }
     stack_.pop_back();
+  }
+
+  // Each connector of the cell's nets names a port of the cell itself or a port of one of
+  // its instances: one that the instance's cell declares in the file, and that its library
+  // cell has, when it is bound to one.
+  void CheckConnectors(const Level& level, const EdifContents& contents) {
+    for (const EdifNet& net : contents.nets) {
+      for (const EdifConnector& c : net.connectors) {
+        if (c.instance == 0) {
+          if (!EdifCellHasPort(*level.cell, c.port)) NoPort(c.port, level.cell->name);
+          continue;
+        }
+        const auto found = level.instances.find(c.instance);
+        if (found == level.instances.end()) {
+          MsgPrint(run_, "Instance " + Name(c.instance) + " in cell " + Name(level.cell->name) +
+                             " does not exist\n");
+          throw BindStop{};
+        }
+        const EdifInstance& instance = *found->second;
+        const EdifCell* file_cell = FileCell(instance.cell_ref, instance.library_ref);
+        if (file_cell != nullptr && file_cell->view && !EdifCellHasPort(*file_cell, c.port))
+          NoPort(c.port, instance.cell_ref);
+        const LibCell* lib = LibraryCell(instance);
+        if (lib != nullptr && !LibCellHasPin(*lib, Name(c.port))) NoPort(c.port, instance.cell_ref);
+      }
+    }
+  }
+  [[noreturn]] void NoPort(int port, int cell) {
+    MsgPrint(run_, "Port " + Name(port) + " in cell " + Name(cell) + " does not exist\n");
+    throw BindStop{};
   }
 
   void PortWires(const Level& level, const EdifContents& contents) {
@@ -275,7 +329,9 @@ class Binder {
     if (lib != nullptr && lib->kind == kLibGate) {
       GateEquation(level, instance, std::get<LibGate>(lib->body), file_cell);
     } else if (lib != nullptr && lib->kind == kLibUgate) {
+      // A black box has no function to bind: leaving it out would lose what it drives.
       MsgPrint(run_, "\aNot implemented!!!\n");
+      throw BindStop{};
     } else if (lib != nullptr) {
       // Registers, latches, tri-states and buffers are the second walk's.
     } else if (file_cell != nullptr && file_cell->view && file_cell->view->contents) {
@@ -447,27 +503,6 @@ class Binder {
       buf.nameB = instance_name;
       buf.bufKind = buffer->buffer_kind;
       entry->object = buf;
-    }
-    // A connector on a port the cell lacks leaves the instance out before any signal is made.
-    for (const auto& [key, net] : level.net_of) {
-      if (key.first != instance.name) continue;
-      const std::string& port = Name(key.second);
-      bool known = false;
-      const std::string* pins[] = {
-          primitive ? &primitive->clock : &buffer->in, primitive ? &primitive->reset : &buffer->out,
-          primitive ? &primitive->set : &buffer->pad,  primitive ? &primitive->enable : &buffer->en,
-          primitive ? &primitive->oe : nullptr,        primitive ? &primitive->data : nullptr,
-          primitive ? &primitive->j : nullptr,         primitive ? &primitive->k : nullptr,
-          primitive ? &primitive->a : nullptr,         primitive ? &primitive->b : nullptr,
-          primitive ? &primitive->select : nullptr,    primitive ? &primitive->out : nullptr,
-          primitive ? &primitive->out_bar : nullptr,   primitive ? &primitive->out_z : nullptr};
-      for (const std::string* pin : pins) {
-        known = known || (pin != nullptr && !pin->empty() && StrEqual(pin->c_str(), port.c_str()) == 1);
-      }
-      if (!known) {
-        MsgPrint(run_, "Port " + port + " in cell " + cell_name + " does not exist\n");
-        return;
-      }
     }
     for (const auto& joined : level.net_of) {
       if (joined.first.first != instance.name) continue;

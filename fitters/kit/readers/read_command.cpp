@@ -10,6 +10,7 @@
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/xor_expand.hpp"
 #include "fitters/kit/readers/edif_reader.hpp"
 #include "fitters/kit/readers/eqn_reader.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
@@ -87,17 +88,19 @@ int ReadCommand(KitRun& run, const ParamList* params) {
   FctPtr fct = ReadDesign(run, params, format, ifmt.value_or("EQN"), std::move(*text));
   if (!fct) return NotRead(run);
 
+  // The later steps know no exclusive OR node (the EQN reader keeps '^' as read).
+  FctExpandXor(run, *fct);
   FctCompactAll(run, *fct);
-  if (format != kTt) {
-    std::string cycle;
-    if (FctCheckCycles(run, fct.get(), cycle) == 0) {
-      // A structure error has printed its own lines; only a cycle has a text.
-      if (!cycle.empty()) {
-        MsgPrint(run, "Illegal Specification, The following cycle exists in your specification :\n");
-        MsgPrint(run, "   " + cycle + ".\n");
-      }
-      return 0;
+  // Every format, the PLA included: a loop of nodes that an output reads (the PLA reader
+  // drops only loops that nothing reads) would otherwise reach the fitter and be cut there.
+  std::string cycle;
+  if (FctCheckCycles(run, fct.get(), cycle) == 0) {
+    // A structure error has printed its own lines; only a cycle has a text.
+    if (!cycle.empty()) {
+      MsgPrint(run, "Illegal Specification, The following cycle exists in your specification :\n");
+      MsgPrint(run, "   " + cycle + ".\n");
     }
+    return 0;
   }
 
   const std::optional<std::string> d = ParamGet(params, "d");

@@ -1,7 +1,8 @@
 #pragma once
 // The read command: the kit's door for designs. It takes a command's parameter list, reads
-// the input file with the reader of its format, compacts every ON tree, rejects a design
-// with a combinational cycle and stores the Fct in the entity table.
+// the input file with the reader of its format, rewrites every exclusive OR into its sum of
+// products (xor_expand.hpp), compacts every ON tree, rejects a design with a combinational
+// cycle (whatever its format) and stores the Fct in the entity table.
 //
 //   first parameter's value   the input file (the fitter names it i)
 //   ifmt                      EQN (default), PALASM, EDIF, TT, ABEL, LDF or NSR, any case

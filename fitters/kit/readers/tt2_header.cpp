@@ -33,8 +33,6 @@ enum : int {
 const std::vector<int> kHeaderDelimiters = {'[', ']', '{', '}', '+', '^', ')', '(',  ':', ';', '!',
                                             '?', '=', '<', '>', '*', ',', '"', '\'', '/', '-'};
 
-bool IsDirective(int type) { return type >= kI && type <= kHashDollar; }
-
 bool ListContinues(const Lexer& lex) {
   if (lex.token_type() != lex_token::kWord || lex.token_text().empty()) return false;
   const char c = lex.token_text()[0];
@@ -77,7 +75,7 @@ std::string Tt2Reader::TokenText() const {
 }
 
 void Tt2Reader::SkipToDirective() {
-  while (lex.token_type() != lex_token::kEnd && !IsDirective(lex.token_type())) lex.LexNextToken();
+  while (lex.token_type() != lex_token::kEnd && !tt2::IsDirective(lex.token_type())) lex.LexNextToken();
 }
 
 PinNodeDecl& Tt2Reader::Declare(const std::string& name) {

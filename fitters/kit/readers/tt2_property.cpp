@@ -7,8 +7,6 @@
 namespace drom::fitkit {
 namespace {
 
-bool IsDirective(int type) { return type >= 1 && type <= 10; }
-
 bool Is(const std::string& text, const char* word) { return StrEqual(text.c_str(), word) == 1; }
 
 bool Contains(const List<std::string>& list, const std::string& word) {
@@ -22,7 +20,7 @@ bool Contains(const List<std::string>& list, const std::string& word) {
 void AddWords(Lexer& lex, const std::string& value, List<std::string>& list) {
   list.add(value);
   lex.LexNextToken();
-  while (lex.token_type() != lex_token::kEnd && !IsDirective(lex.token_type())) {
+  while (lex.token_type() != lex_token::kEnd && !tt2::IsDirective(lex.token_type())) {
     if (lex.token_type() == lex_token::kWord) list.add(lex.token_text());
     lex.LexNextToken();
   }
@@ -41,16 +39,16 @@ void SetSignalOption(Lexer& lex, const std::string& value, SignalOption& option,
 
 void Tt2Reader::Tt2ReadProperty() {
   const auto skip = [this] {
-    while (lex.token_type() != lex_token::kEnd && !IsDirective(lex.token_type())) lex.LexNextToken();
+    while (lex.token_type() != lex_token::kEnd && !tt2::IsDirective(lex.token_type())) lex.LexNextToken();
   };
   if (lex.token_type() != lex_token::kWord || !Is(lex.token_text(), "QUARN")) return skip();
   lex.LexNextToken();
-  if (lex.token_type() == lex_token::kEnd || IsDirective(lex.token_type())) return;
+  if (lex.token_type() == lex_token::kEnd || tt2::IsDirective(lex.token_type())) return;
   const std::string key = lex.token_text();
   lex.LexNextToken();
   if (lex.token_type() == lex_token::kEqual) lex.LexNextToken();
   while (lex.token_type() != lex_token::kWord) {
-    if (lex.token_type() == lex_token::kEnd || IsDirective(lex.token_type())) return;
+    if (lex.token_type() == lex_token::kEnd || tt2::IsDirective(lex.token_type())) return;
     lex.LexNextToken();
   }
   const std::string value = lex.token_text();

@@ -48,6 +48,9 @@ void RemoveAlias(Fct& fct, const std::string& signal);
 std::string Undotted(std::string name);
 // A new variable on the list, named "XXL_" and a number, with the next free Id.
 Var& NewFreshVar(Fct& fct, VarList& list);
+// The token types of the directives (.i .o .type .ilb .ob .p .e .phase # #$): the header
+// keyword table's codes 1 to 10.
+inline bool IsDirective(int type) { return type >= 1 && type <= 10; }
 }  // namespace tt2
 
 class Tt2Reader {

@@ -1,11 +1,15 @@
 #include "fitters/kit/simplify/unused_cycles.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_ops.hpp"
 #include "fitters/kit/simplify/cycles.hpp"
 
 namespace drom::fitkit {
@@ -27,6 +31,21 @@ bool LocalsOfCycle(const Fct& fct, const std::string& text, std::vector<int>& id
   }
 }
 
+// True when something outside the cycle reads one of its locals: an equation of another
+// variable (in any of its trees) or a wiring entry. Such a cycle is used, not dead logic.
+bool CycleIsRead(const Fct& fct, const std::vector<int>& ids) {
+  const auto member = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  for (const int id : ids) {
+    for (const SingleFctPtr& sf : fct.Eqs) {
+      if (member(sf->Id)) continue;
+      for (const TreePtr* tree : {&sf->On, &sf->Off, &sf->Dc})
+        if (FctTreeNbOccur(tree->get(), id) != 0) return true;
+    }
+    if (const Var* var = FctVarById(fct, id); var != nullptr && WiringUsesSignal(fct, var->name)) return true;
+  }
+  return false;
+}
+
 void RemoveLocal(Fct& fct, int id) {
   while (const SingleFct* sf = SingleFctOfVar(fct, id)) FctRemoveSingleFct(fct, sf);
   if (const int pos = VarPosOfId(&fct.Local, id); pos > 0) {
@@ -45,7 +64,7 @@ void FctRemoveUnusedCycles(KitRun& run, Fct& fct, const WiringPreparation& prepa
     std::string text;
     if (FctCheckCycles(run, &fct, text) == 1) return;
     std::vector<int> ids;
-    if (!LocalsOfCycle(fct, text, ids)) return;
+    if (!LocalsOfCycle(fct, text, ids) || CycleIsRead(fct, ids)) return;
     MsgPrint(run, "Info -  The following Local unused cycle is deleted :\n");
     MsgPrint(run, " " + text + "\n");
     const int before = fct.Eqs.count() + fct.Local.count();

@@ -63,11 +63,13 @@ std::map<std::string, std::string> FailureTable() {
       {"array_size_word", "Line 14. Array size from 1 to 4096 expected." + aborted},
       {"array_too_large", "Line 14. Array size from 1 to 4096 expected." + aborted},
       {"boolean_property", "Line 14. Incorrect boolean property definition (true/false expected)." + aborted},
+      {"cell_port", "Port yy in cell top does not exist\n"},
       {"direction", "Line 14. INPUT or OUTPUT expected." + aborted},
       {"dont_touch_yes",
        "Line 17. Incorrect property in instance definition (string (TRUE/FALSE)) expected." + aborted},
       {"edif_level_1", "Line 3. EdifLevel 0 expected." + aborted},
       {"end_inside_form", "Line 18. ) expected.\n"},
+      {"instance_port", "Port Q3 in cell AND2 does not exist\n"},
       {"integer_property",
        "Line 14. Incorrect integer property definition (positive integer expected)." + aborted},
       {"keyword_level_1", "Line 4. KeywordLevel 0." + aborted},
@@ -76,6 +78,7 @@ std::map<std::string, std::string> FailureTable() {
       {"multiple_sources", "EDIF Netlist Error: \nMultiple sources on Net (ab) of Cell (top) \n"},
       {"pin_not_declared", "IO PINs reference  not correct in  cell (AND2) \n"},
       {"property_form", "Line 14. Incorrect property definition." + aborted},
+      {"register_port", "Port DX in cell DFFEARS does not exist\n"},
       {"repeated_cell", "Line 9. Cell already declared in the library.\n"},
       {"self_instance", "Checking top ... \nError -  cell top instantiates itself\n"},
       {"self_instance_indirect",
@@ -86,7 +89,10 @@ std::map<std::string, std::string> FailureTable() {
       {"unconnected_input",
        " ## ERROR EDIF NETLIST in [Cell (top)-> Instance (g)-> LibRef (AND2)] :\n"
        "\t-- Number of connectors does not match the declaration in AND2\n"},
+      {"undriven_output", "No driver on the net of signal z\n"},
+      {"undriven_register_input", "No driver on the net of signal f1D\nNo driver on the net of signal f2D\n"},
       {"unknown_cell", "Unknown cell : FOO\n"},
+      {"unknown_instance", "Instance h in cell top does not exist\n"},
       {"version_201", "Line 2. EdifVersion 2 0 0 expected." + aborted},
       {"view_type", "Line 13. NETLIST or BEHAVIOR expected." + aborted},
   };
@@ -200,18 +206,6 @@ TEST(KitEdif, NetCleanUpAndDontTouch) {
   EXPECT_EQ(contents.instances.at(1).dont_touch, 1);
   EXPECT_EQ(contents.instances.at(2).dont_touch, 0);
   EXPECT_EQ(EdifName(root, contents.instances.at(1).library_ref), "DESIGN");
-}
-
-// A connector on a port the register cell lacks: the instance gets no entry, the read goes on.
-TEST(KitEdif, PortOutsideCellLeavesInstanceOut) {
-  const ReadResult r = ReadText(Netlist(kDff, "(port c (direction INPUT)) (port d (direction INPUT))",
-                                        "(instance f (viewRef V (cellRef DFFEARS (libraryRef LIB))))"
-                                        "(net c (joined (portRef c) (portRef CLK (instanceRef f))))"
-                                        "(net d (joined (portRef d) (portRef D (instanceRef f)) (portRef FOO "
-                                        "(instanceRef f))))"));
-  ASSERT_EQ(r.result, 1) << r.console;
-  EXPECT_EQ(r.console, "Port FOO in cell DFFEARS does not exist\nCan not open .pin file\n");
-  EXPECT_TRUE(r.fct->Wiring->Gates.empty());
 }
 
 // Two registers on one data signal: each has a data signal of its own, an output that copies

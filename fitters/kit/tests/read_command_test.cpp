@@ -12,6 +12,8 @@
 #include <string>
 
 #include "fitters/kit/fct/entity_table.hpp"
+#include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/tests/fct_truth.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 #include "tree_text.hpp"
 
@@ -124,27 +126,66 @@ TEST(KitReadCommand, ReaderFailureIsInputNotRead) {
 }
 
 // A cycle, and an equation the cycle check cannot follow, reject the design without an
-// error number.
+// error number, in every format: in the fitter's PLA, two nodes that read each other, read by
+// an output, are such a loop (the PLA reader drops only a loop of nodes that nothing reads).
 TEST(KitReadCommand, CycleRejectsTheDesign) {
   struct Case {
+    const char* file;
     const char* text;
     std::string console;
   } cases[] = {
-      {"INORDER = a;\nOUTORDER = y;\ny = x;\nx = z * a;\nz = x + a;\n",
+      {"cycle.eqn", "INORDER = a;\nOUTORDER = y;\ny = x;\nx = z * a;\nz = x + a;\n",
        "Illegal Specification, The following cycle exists in your specification :\n"
        "   y -> x -> z -> x.\n"},
-      {"INORDER = a;\nOUTORDER = y;\ny = {DC} a;\n",
+      {"cycle.eqn", "INORDER = a;\nOUTORDER = y;\ny = {DC} a;\n",
        "ERROR : Incorrect Fct structure (variable y) has no  associated equation.\n"
        "  Cycle detection aborted - Results may be incorrect.\n"},
+      {"loop.tt2",
+       "#$ PINS 3 a b y\n#$ NODES 2 n1 n2\n.i 4\n.o 3\n.type f\n.ilb a b n1 n2\n.ob n1 n2 y\n.p 4\n"
+       "---1 100\n1--- 100\n-11- 010\n--1- 001\n.e\n",
+       "Illegal Specification, The following cycle exists in your specification :\n"
+       "   n1 -> n2 -> n1.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TestRun t;
-    EXPECT_EQ(t.Read(t.Write("cycle.eqn", c.text)), 0);
+    const std::string format = std::string(c.file).ends_with(".tt2") ? " -ifmt TT" : "";
+    EXPECT_EQ(t.Read(t.Write(c.file, c.text) + format), 0);
     EXPECT_EQ(t.run.error_number, 0);
     EXPECT_EQ(t.console.str(), c.console);
     EXPECT_EQ(t.StoredFct(kCurrentFctSlot), nullptr);
   }
+}
+
+// An exclusive OR, which the EQN reader keeps as read, is stored as its sum of products: no
+// '^' node is left for the later steps, and an operand that is more than a literal becomes a
+// local xor_<n>. The outputs compute what the text says, by truth tables worked out apart
+// from the kit: y = a ^ b; z = (a * b) ^ c ^ !c = !(a * b); w, a chain of 101 operands
+// holding a 51 times and b 50 times, = a. Four leaves an operator, and the local a * b: a
+// chain that doubled with each link would never end.
+TEST(KitReadCommand, ExclusiveOrIsStoredAsItsSumOfProducts) {
+  std::string chain = "a";
+  for (int i = 0; i < 100; ++i) chain += i % 2 == 0 ? " ^ b" : " ^ a";
+  TestRun t;
+  const std::string input = t.Write(
+      "xor.eqn", "INORDER = a b c;\nOUTORDER = y z w;\ny = a ^ b;\nz = (a * b) ^ c ^ !c;\nw = " + chain + ";\n");
+  ASSERT_EQ(t.Read(input), 1) << t.console.str();
+  EXPECT_EQ(t.console.str(), "");
+  const Fct* fct = t.StoredFct(kCurrentFctSlot);
+  ASSERT_NE(fct, nullptr);
+  EXPECT_EQ(fct->Local.at(1)->name, "xor_1");
+  EXPECT_EQ(fct->nLocal, fct->Local.count());
+  int leaves = 0;
+  for (const SingleFctPtr& eq : fct->Eqs) {
+    EXPECT_EQ(tree_text::Text(eq->On.get()).find('^'), std::string::npos) << tree_text::Text(eq->On.get());
+    leaves += FctTreeNbLeaves(eq->On.get());
+  }
+  EXPECT_EQ(leaves, 4 * 103 + 2);
+  fct_truth::Truth truth(*fct, {"a", "b", "c"});
+  EXPECT_EQ(truth.OfVar(4), fct_truth::Table{0x66});
+  EXPECT_EQ(truth.OfVar(5), fct_truth::Table{0x77});
+  EXPECT_EQ(truth.OfVar(6), fct_truth::Table{0xAA});
+  EXPECT_EQ(truth.error(), "");
 }
 
 // The file name is the first parameter's value whatever its key; without d the design goes

@@ -419,8 +419,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitCollapseCase, testing::ValuesIn(kCollapseCase
 // ---- FctRemoveUnusedCycles ----
 
 // Locals x -> w -> x form a cycle; o uses an input only. With a loop through an output, the
-// loop y -> v -> y has the output y on it.
-FctPtr WithCycles(bool through_output) {
+// loop y -> v -> y has the output y on it. With a reader, the output r reads the local x.
+FctPtr WithCycles(bool through_output, bool read = false) {
   auto fct = WithInputs();
   AddVar(*fct, Role::Out, "o", 10);
   AddVar(*fct, Role::Local, "x", 20);
@@ -434,6 +434,10 @@ FctPtr WithCycles(bool through_output) {
     AddEq(*fct, 11, Leaf(22));
     AddEq(*fct, 22, Not(Leaf(11)));
   }
+  if (read) {
+    AddVar(*fct, Role::Out, "r", 12);
+    AddEq(*fct, 12, Leaf(20));
+  }
   return fct;
 }
 
@@ -442,28 +446,34 @@ TEST(KitCollapse, UnusedCyclesOfLocalsAreRemovedOnceTheWiringIsPrepared) {
     const char* name;
     bool wiring;
     bool through_output;
+    bool read;
     WiringPreparation prepare;
     const char* equations;
     const char* console;
   };
   const std::string removed = "Info -  The following Local unused cycle is deleted :\n x -> w -> x\n";
   const Row rows[] = {
-      {"no wiring lists: nothing", false, false, WiringListsExist, "o=(a*b) x=(w+a) w=(x*b)", ""},
-      {"wiring lists: the cycle goes", true, false, WiringListsExist, "o=(a*b)", removed.c_str()},
-      {"a failing preparation: nothing", true, false, [](KitRun&, Fct&) { return 0; },
+      {"no wiring lists: nothing", false, false, false, WiringListsExist, "o=(a*b) x=(w+a) w=(x*b)", ""},
+      {"wiring lists: the cycle goes", true, false, false, WiringListsExist, "o=(a*b)", removed.c_str()},
+      {"a failing preparation: nothing", true, false, false, [](KitRun&, Fct&) { return 0; },
        "o=(a*b) x=(w+a) w=(x*b)", ""},
-      {"a preparation that makes the lists", false, false,
+      {"a preparation that makes the lists", false, false, false,
        [](KitRun&, Fct& fct) {
          fct.Wiring = WiringNew();
          return 1;
        },
        "o=(a*b)", removed.c_str()},
       // The cycle found first goes; the next runs through an output and stops the removal.
-      {"a cycle through an output stays", true, true, WiringListsExist, "o=(a*b) y=v v=!y", removed.c_str()},
+      {"a cycle through an output stays", true, true, false, WiringListsExist, "o=(a*b) y=v v=!y",
+       removed.c_str()},
+      // A cycle of locals that an output reads is a loop of the design: removing it would leave
+      // r reading a variable that no longer exists.
+      {"a cycle of locals that an output reads stays", true, false, true, WiringListsExist,
+       "o=(a*b) x=(w+a) w=(x*b) r=x", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    FctPtr fct = WithCycles(row.through_output);
+    FctPtr fct = WithCycles(row.through_output, row.read);
     if (row.wiring) fct->Wiring = WiringNew();
     std::ostringstream console;
     KitRun run(console);

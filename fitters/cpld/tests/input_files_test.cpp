@@ -1,0 +1,209 @@
+// Input files that would fit as something else, met as a user meets them: the installed
+// programs run in a scratch directory, the files checked after.
+//
+// - A test-vector file that is no regular file (a directory, a link to a never-ending device,
+//   a named pipe without writer) is passed over with a line in the report: the fit stands,
+//   its JEDEC file without vectors, at once.
+// - A netlist that would lose part of itself (a register's connector to a port its cell
+//   lacks, a net driven by an instance that does not exist) fails to read with its message.
+// - A loop of nodes that an output reads is reported by its names before fitting.
+// - A JEDEC file name (QZV7140 build) that is another file of the run is refused before the
+//   design is read: the earlier files of the run's base stay as they were.
+// - An exclusive OR of the EQN format fits, and the device at its pins computes it.
+// A failing run leaves no JEDEC file, fitted PLA or pin file that passes for its result.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fitters/cpld/core/fit_errors.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/compiled_designs.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::cpld {
+namespace input_files_test {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::read_text;
+
+const fs::path kShared = DROM_SHARED_DIR;
+const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures/inputs";
+// The kit's EDIF failure corpus holds the damaged netlists.
+const fs::path kNetlists = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif/fail";
+
+// A two-bit counter in the fitter's PLA form.
+const char* const kCounter =
+    "#$ TOOL DROM\n#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
+    "-0- 1000\n1-- 0101\n-10 0010\n-01 0010\n.e\n";
+
+// The exit status a POSIX process shows for a fitter error number.
+int Status(int error_number) { return error_number % 256; }
+
+class InputFiles : public test_support::ScratchDirTest {
+ protected:
+  // The fitters' temporary files go to tmp/ of the scratch directory.
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    fs::create_directory(dir_ / "tmp");
+    tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
+  }
+  void TearDown() override {
+    tmpdir_.reset();
+    ScratchDirTest::TearDown();
+  }
+
+  ProgramRun Fitter(const std::string& program, const std::vector<std::string>& words) {
+    return test_support::run_captured_in(dir_, (kShared / program).string(), words, dir_ / "tools");
+  }
+  // No output of the base is left to pass for a result, and no temporary file.
+  void ExpectNoResult(const std::string& base) {
+    for (const char* ext : {".jed", ".tt3", ".pin", ".io"})
+      EXPECT_FALSE(fs::exists(dir_ / (base + ext))) << base << ext;
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  }
+
+  std::optional<test_support::ScopedEnv> tmpdir_;
+  test_support::ScopedEnv fitterdir_{"FITTERDIR", nullptr};
+};
+
+// The test-vector file of the run made something that is not a regular file: the fit stands
+// without vectors and the report says why. The directory comes first: a program that reads
+// the file as a stream ends at once there (an internal error), so the table stops before the
+// cases that would keep such a program reading or waiting for ever.
+TEST_F(InputFiles, VectorFileThatIsNotARegularFileIsPassedOver) {
+  struct Case {
+    const char* what;
+    const char* program;
+    std::vector<std::string> extra;  // option words after the design
+    const char* vectors;             // the vector file's name
+    std::function<void(const fs::path&)> make;
+  };
+  const auto directory = [](const fs::path& path) { fs::create_directory(path); };
+  const auto zero = [](const fs::path& path) { fs::create_symlink("/dev/zero", path); };
+  const auto pipe = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  const Case cases[] = {
+      {"a directory", "zorn7180", {}, "d.tmv", directory},
+      {"a link to /dev/zero", "zorn7120", {}, "d.tmv", zero},
+      {"a named pipe", "zorn7140", {"-strategy", "vector_file", "v.tmv"}, "v.tmv", pipe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + ", the vector file " + c.what);
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename() != "tools" && entry.path().filename() != "tmp") fs::remove_all(entry.path());
+    std::ofstream(dir_ / "d.tt2") << kCounter;
+    c.make(dir_ / c.vectors);
+    std::vector<std::string> words{"d.tt2"};
+    words.insert(words.end(), c.extra.begin(), c.extra.end());
+    const ProgramRun run = Fitter(c.program, words);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" Design fits successfully\n"), std::string::npos) << run.out;
+    ASSERT_TRUE(fs::is_regular_file(dir_ / "d.jed"));
+    EXPECT_EQ(read_text(dir_ / "d.jed").find("V0001"), std::string::npos);
+    EXPECT_NE(read_text(dir_ / "d.fit").find(" ## WARNING : the test vector file " + std::string(c.vectors) +
+                                             " is not a regular file that can be read; the JEDEC file has "
+                                             "no test vectors\n"),
+              std::string::npos)
+        << read_text(dir_ / "d.fit");
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  }
+}
+
+// Netlists that would lose a register or a driven net fail to read (301) with the message
+// that names what is wrong, before anything is fitted.
+TEST_F(InputFiles, NetlistThatLosesPartOfItselfFailsToRead) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"register_port", "Port DX in cell DFFEARS does not exist\n"},
+      {"unknown_instance", "Instance h in cell top does not exist\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string netlist = std::string(c.file) + ".edn";
+    fs::copy_file(kNetlists / netlist, dir_ / netlist);
+    const ProgramRun run = Fitter("zorn7180", {netlist, "-ifmt", "edif"});
+    EXPECT_EQ(run.status, Status(fit_error::kInputNotRead)) << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string(c.message) + "Reading input file failed ...\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Design fits"), std::string::npos) << run.out;
+    ExpectNoResult(c.file);
+  }
+}
+
+// Two nodes that read each other, read by an output, compiled and fitted as a user does
+// (drom -j): the fitter names the loop and fits nothing.
+TEST_F(InputFiles, LoopOfNodesIsReportedByItsNames) {
+  fs::copy_file(kFixtures / "node_loop.pld", dir_ / "node_loop.pld");
+  const ProgramRun run = test_support::drom_run(dir_, "ja", "qzv7180q100", "node_loop.pld");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("Illegal Specification, The following cycle exists in your specification :\n"
+                         "   n1 -> n2 -> n1.\nReading input file failed ...\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("FctTreeToLPTerm"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Fuse mapping"), std::string::npos) << run.out;
+  ExpectNoResult("node_loop");
+}
+
+// jedec_file of the QZV7140 build naming another file of the run: refused with the option
+// errors (101), and the earlier files of the base, the design among them, stay as they were.
+TEST_F(InputFiles, JedecFileNamedAsAnotherFileOfTheRunIsRefused) {
+  struct Case {
+    const char* name;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"d.fit", "the report"},       {"d.pin", "the pin file"},          {"d.tt3", "the fitted PLA"},
+      {"./d.tt2", "the design file"}, {"d.tmv", "the test vector file"},
+  };
+  const std::vector<std::string> earlier = {"d.fit", "d.pin", "d.io", "d.tt3", "d.jed", "d.tmv"};
+  std::ofstream(dir_ / "d.tt2") << kCounter;
+  for (const std::string& name : earlier) std::ofstream(dir_ / name) << "earlier\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = Fitter("zorn7140", {"d.tt2", "-strategy", "jedec_file", c.name});
+    EXPECT_EQ(run.status, Status(fit_error::kUsage)) << run.out << run.err;
+    EXPECT_NE(run.out.find("Error - Unknown parameter value : jedec_file " + std::string(c.name) + " is " +
+                           c.what + " of the run\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(read_text(dir_ / "d.tt2"), kCounter);
+    for (const std::string& name : earlier) EXPECT_EQ(read_text(dir_ / name), "earlier\n") << name;
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  }
+}
+
+// y = a ^ b and z = (a * b) ^ (c + d) ^ !d in an EQN file fit, and the JEDEC file read at
+// the device's pins computes them (berkeley-abc decides).
+TEST_F(InputFiles, ExclusiveOrOfAnEqnFileFits) {
+  fs::copy_file(kFixtures / "xor.eqn", dir_ / "xor.eqn");
+  const ProgramRun run = Fitter("zorn7180", {"xor.eqn", "-ifmt", "eqn", "-dev", "P7180Q100"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Illegal"), std::string::npos) << run.out;
+  const std::string pin_file = read_text(dir_ / "xor.pin");
+  std::map<std::string, std::string> p;
+  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) p[line.name] = "P" + std::to_string(line.number);
+  for (const char* name : {"a", "b", "c", "d", "y", "z"}) ASSERT_TRUE(p.count(name)) << name << "\n" << pin_file;
+  const std::string meaning = "PIN" + p["y"].substr(1) + " = " + p["a"] + " $ " + p["b"] + "\n" + "PIN" +
+                              p["z"].substr(1) + " = (" + p["a"] + " & " + p["b"] + ") $ (" + p["c"] + " # " +
+                              p["d"] + ") $ !" + p["d"] + "\n";
+  const pin_level::Device device = pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir_ / "xor.jed"));
+  pin_level::ExpectDeviceMeans(device, meaning, dir_ / "abc", pin_file + meaning);
+}
+
+}  // namespace input_files_test
+}  // namespace drom::cpld
