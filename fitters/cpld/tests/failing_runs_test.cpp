@@ -136,7 +136,9 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
     const std::string name = std::string("d") + ext;
     const bool stays = !c.reads_design || (c.input != nullptr && name == c.input);
     EXPECT_EQ(fs::exists(dir.path() / name), stays) << name;
-    if (stays) EXPECT_EQ(test_support::read_text(dir.path() / name), "earlier\n") << name;
+    if (stays) {
+      EXPECT_EQ(test_support::read_text(dir.path() / name), "earlier\n") << name;
+    }
     EXPECT_EQ(test_support::read_text(dir.path() / ("other" + std::string(ext))), "other\n") << ext;
   }
   // A run that never read its design leaves the earlier report as it was.

@@ -93,8 +93,10 @@ int ReadCommand(KitRun& run, const ParamList* params) {
   FctCompactAll(run, *fct);
   // Every format, the PLA included: a loop of nodes that an output reads (the PLA reader
   // drops only loops that nothing reads) would otherwise reach the fitter and be cut there.
+  // A PLA's output leaf reads the pin, so a loop through a pin is a latch written as
+  // feedback (y = !g & y # g & d), which the mapping finds: only loops of nodes count there.
   std::string cycle;
-  if (FctCheckCycles(run, fct.get(), cycle) == 0) {
+  if (FctCheckCycles(run, fct.get(), cycle, format == kTt) == 0) {
     // A structure error has printed its own lines; only a cycle has a text.
     if (!cycle.empty()) {
       MsgPrint(run, "Illegal Specification, The following cycle exists in your specification :\n");

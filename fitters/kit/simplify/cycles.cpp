@@ -30,6 +30,7 @@ bool SearchVariable(KitRun& run, Fct& fct, CycleSearch& search, int id, const st
                     std::vector<int>& visited, std::string& text) {
   SingleFct* eq = SingleFctOfVar(fct, id);
   if (eq == nullptr) return false;  // an input
+  if (search.locals_only && !FctIsLocal(fct, id)) return false;  // a pin's feedback
   const FctTree* tree = SearchedTree(*eq);
   if (tree == nullptr) {
     MsgPrint(run, NoEquationText(fct, id));
@@ -96,10 +97,11 @@ bool FctCheckCycleFrom(KitRun& run, Fct& fct, CycleSearch& search, const FctTree
   }
 }
 
-int FctCheckCycles(KitRun& run, Fct* fct, std::string& text) {
+int FctCheckCycles(KitRun& run, Fct* fct, std::string& text, bool locals_only) {
   if (fct == nullptr) return 1;
   for (SingleFctPtr& eq : fct->Eqs) eq->user = 0;
   CycleSearch search;
+  search.locals_only = locals_only;
   int result = 1;
   for (SingleFctPtr& eq : fct->Eqs) {
     const FctTree* tree = SearchedTree(*eq);

@@ -16,11 +16,14 @@ namespace drom::fitkit {
 // user word, 1-based; 0: not explored yet).
 struct CycleSearch {
   std::vector<std::vector<int>> reachable;
+  bool locals_only = false;  // the search ends at an output's leaf, as at an input's
 };
 
 // 1 when the Fct has no cycle (a null Fct has none); 0 with the cycle in `text` (the names
-// joined by " -> ", the first repeated at the end), or 0 after a structure error.
-int FctCheckCycles(KitRun& run, Fct* fct, std::string& text);
+// joined by " -> ", the first repeated at the end), or 0 after a structure error. With
+// locals_only only loops of locals count: a leaf of an output then reads its pin (the
+// feedback of a PLA), and a loop through a pin is a latch the mapping may find.
+int FctCheckCycles(KitRun& run, Fct* fct, std::string& text, bool locals_only = false);
 
 // The search step: true on a hit (a cycle, with `text` set, or a structure error).
 bool FctCheckCycleFrom(KitRun& run, Fct& fct, CycleSearch& search, const FctTree& tree,

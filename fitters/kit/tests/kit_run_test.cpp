@@ -65,12 +65,14 @@ TEST_P(KitRunStatus, ExitStatusOfTheFirstFailure) {
   WriteFile(dir / "design.eqn", kDesign);
   WriteFile(dir / "broken.eqn", "INORDER = a;\ny = a;\n");
   WriteFile(dir / "other.eqn", "INORDER = c b a;\nOUTORDER = y;\ny = a * (b + c);\n");
-  // Another function, but one the check cannot work out: its graphs take no XOR.
+  // An exclusive OR as read, and the same function as a sum of products: the read command
+  // expands the XOR, so the check proves the two equal.
   WriteFile(dir / "xor.eqn", "INORDER = a b c;\nOUTORDER = y;\ny = a ^ b + c;\n");
+  WriteFile(dir / "xor_sop.eqn", "INORDER = c b a;\nOUTORDER = y;\ny = a * !b + !a * b + c;\n");
   const ProgramRun run = KitRun(dir, {"-c", c.script});
   EXPECT_EQ(run.status, c.status) << run.out << run.err;
   EXPECT_NE(run.out.find(c.output), std::string::npos) << run.out;
-  EXPECT_EQ(OtherFiles(dir, {"design.eqn", "broken.eqn", "other.eqn", "xor.eqn", "out.eqn"}),
+  EXPECT_EQ(OtherFiles(dir, {"design.eqn", "broken.eqn", "other.eqn", "xor.eqn", "xor_sop.eqn", "out.eqn"}),
             std::vector<std::string>());
 }
 
@@ -99,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Verifying equivalence ...\n"},
         StatusCase{"read design.eqn -d ref; read other.eqn; equiv ref", 1,
                    "Non equivalent systems !!!\nThe following functions are not equivalent :\ny \n"},
-        StatusCase{"read xor.eqn -d ref; read design.eqn; equiv ref", 2,
-                   "Equivalence not proven (some functions can't be checked).\n"},
+        StatusCase{"read xor.eqn -d ref; read xor_sop.eqn; equiv ref", 0, "Verifying equivalence ...\n"},
         StatusCase{"read design.eqn; equiv", 1, "Error - Illegal command usage : equiv <entity>"},
         StatusCase{"read design.eqn -d ref; read design.eqn; techmap -tech " DROM_QUARN_STD "; equiv ref", 0,
                    "Reading library ...\n"}));
