@@ -26,9 +26,9 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/tests/fuse_decoder.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
+#include "fitters/cpld/tests/started_program.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/program_runner.hpp"
-#include "tests/support/scratch_dir_test.hpp"
 
 namespace drom::cpld {
 namespace input_files_test {
@@ -42,27 +42,12 @@ const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtu
 // The kit's EDIF failure corpus holds the damaged netlists.
 const fs::path kNetlists = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif/fail";
 
-// A two-bit counter in the fitter's PLA form.
-const char* const kCounter =
-    "#$ TOOL DROM\n#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
-    "-0- 1000\n1-- 0101\n-10 0010\n-01 0010\n.e\n";
-
 // The exit status a POSIX process shows for a fitter error number.
 int Status(int error_number) { return error_number % 256; }
 
-class InputFiles : public test_support::ScratchDirTest {
+// The fitters' temporary files go to tmp/ of the scratch directory.
+class InputFiles : public testing::ProgramDirTest {
  protected:
-  // The fitters' temporary files go to tmp/ of the scratch directory.
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    fs::create_directory(dir_ / "tmp");
-    tmpdir_.emplace("TMPDIR", (dir_ / "tmp").c_str());
-  }
-  void TearDown() override {
-    tmpdir_.reset();
-    ScratchDirTest::TearDown();
-  }
-
   ProgramRun Fitter(const std::string& program, const std::vector<std::string>& words) {
     return test_support::run_captured_in(dir_, (kShared / program).string(), words, dir_ / "tools");
   }
@@ -72,9 +57,6 @@ class InputFiles : public test_support::ScratchDirTest {
       EXPECT_FALSE(fs::exists(dir_ / (base + ext))) << base << ext;
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
   }
-
-  std::optional<test_support::ScopedEnv> tmpdir_;
-  test_support::ScopedEnv fitterdir_{"FITTERDIR", nullptr};
 };
 
 // The test-vector file of the run made something that is not a regular file: the fit stands
@@ -101,7 +83,7 @@ TEST_F(InputFiles, VectorFileThatIsNotARegularFileIsPassedOver) {
     SCOPED_TRACE(std::string(c.program) + ", the vector file " + c.what);
     for (const auto& entry : fs::directory_iterator(dir_))
       if (entry.path().filename() != "tools" && entry.path().filename() != "tmp") fs::remove_all(entry.path());
-    std::ofstream(dir_ / "d.tt2") << kCounter;
+    std::ofstream(dir_ / "d.tt2") << testing::kCounterPla;
     c.make(dir_ / c.vectors);
     std::vector<std::string> words{"d.tt2"};
     words.insert(words.end(), c.extra.begin(), c.extra.end());
@@ -170,7 +152,7 @@ TEST_F(InputFiles, JedecFileNamedAsAnotherFileOfTheRunIsRefused) {
       {"./d.tt2", "the design file"}, {"d.tmv", "the test vector file"},
   };
   const std::vector<std::string> earlier = {"d.fit", "d.pin", "d.io", "d.tt3", "d.jed", "d.tmv"};
-  std::ofstream(dir_ / "d.tt2") << kCounter;
+  std::ofstream(dir_ / "d.tt2") << testing::kCounterPla;
   for (const std::string& name : earlier) std::ofstream(dir_ / name) << "earlier\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +162,7 @@ TEST_F(InputFiles, JedecFileNamedAsAnotherFileOfTheRunIsRefused) {
                            c.what + " of the run\n"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(read_text(dir_ / "d.tt2"), kCounter);
+    EXPECT_EQ(read_text(dir_ / "d.tt2"), testing::kCounterPla);
     for (const std::string& name : earlier) EXPECT_EQ(read_text(dir_ / name), "earlier\n") << name;
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
   }
