@@ -34,14 +34,14 @@ namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::read_text;
 using testing::FilesIn;
+using testing::kBanner;
 using testing::kCounterPla;
+using testing::kDashes;
+using testing::kFirstPass;
 using testing::Started;
 
 const fs::path kShared = DROM_SHARED_DIR;
-const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
 const std::string kInterrupted = "\nUser Interruption\n";
-const std::string kDashes = "---------------------------------------------------------\n";
-const std::string kFirstPass = " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING : OFF \n";
 
 // A counter on pins of the QZV7180's PQFP100, its clock on global clock 1.
 const char* const kCounterSource =

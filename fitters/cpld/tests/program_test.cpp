@@ -46,12 +46,12 @@ namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::read_text;
 using testing::FilesIn;
+using testing::kBanner;
 using testing::kCounterPla;
+using testing::kDashes;
+using testing::kFirstPass;
 
 const fs::path kShared = DROM_SHARED_DIR;
-const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
-const std::string kDashes = "---------------------------------------------------------\n";
-const std::string kFirstPass = " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING : OFF \n";
 
 // A two-bit counter with a reset and a decoded output on macrocell pins of a package of a
 // build (PQFP100 of the QZV7180 by default), its clock on global clock 1.

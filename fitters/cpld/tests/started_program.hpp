@@ -47,6 +47,11 @@ class ProgramDirTest : public test_support::ScratchDirTest {
   test_support::ScopedEnv fitterdir_{"FITTERDIR", nullptr};
 };
 
+// The banner of zorn7180, the rule and the first pass's head of its console.
+inline const std::string kBanner = "Quarn QZV7180AS Fitter Version 1.8.7.8 (02-05-03)\n";
+inline const std::string kDashes = "---------------------------------------------------------\n";
+inline const std::string kFirstPass = " Fitter_Pass 1, Preassign = KEEP, LOGIC_DOUBLING : OFF \n";
+
 // The fitter-form PLA of a counter (as the compiler writes it for these devices).
 inline const char* const kCounterPla =
     "#$ TOOL DROM\n#$ PINS 3 clk q0 q1\n.i 3\n.o 4\n.ilb clk q0 q1\n.ob q0.D q0.C q1.D q1.C\n.p 4\n"
