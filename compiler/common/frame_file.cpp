@@ -49,11 +49,16 @@ void check_group(const FrameGroup& group, std::size_t index) {
   }
 }
 
-void put_group(ByteSink& sink, const FrameGroup& group) {
+// The group's header, header texts and symbol records.
+std::string group_head_bytes(const FrameGroup& group) {
   std::string head = encode_frame_group_head(group);
   head.reserve(head.size() + group.symbols.size() * kMappedSymbolSize);
   for (const MappedSymbol& s : group.symbols) head += encode_mapped_symbol(s);
-  sink.put(head);
+  return head;
+}
+
+void put_group(ByteSink& sink, const FrameGroup& group) {
+  sink.put(group_head_bytes(group));
   for (const Frame& f : group.frames) put_frame(sink, f);
 }
 
@@ -285,6 +290,39 @@ void write_frame_file(const FrameFile& file, ByteSink& sink) {
     put_group(sink, file.groups[i]);
     sink.put(encode_end_mark(i + 1 == file.groups.size() ? kFrameEndOfFile : kFrameEndOfGroup));
   }
+}
+
+void FrameFileWriter::begin_group(const FrameGroup& group) {
+  const std::string head = group_head_bytes(group);
+  if (group.symbols.empty())
+    throw IntermediateFileError(IfileErrorKind::SymbolCount,
+                                "group " + std::to_string(groups_) + " has no symbols");
+  if (groups_ != 0) sink_.put(encode_end_mark(kFrameEndOfGroup));
+  sink_.put(head);
+  ++groups_;
+  frames_ = 0;
+  nsym_ = group.symbols.size();
+}
+
+void FrameFileWriter::frame(const Frame& f) {
+  if (groups_ == 0) throw IntermediateFileError(IfileErrorKind::Empty, "a frame before the first group");
+  const std::size_t group = groups_ - 1;
+  if (f.is_end_mark())
+    throw IntermediateFileError(IfileErrorKind::BadField,
+                                frame_name(group, frames_) + " carries the end-mark flags " +
+                                    std::to_string(f.header().flags & (kFrameEndOfFile | kFrameEndOfGroup)));
+  if (f.header().nvars != nsym_)
+    throw IntermediateFileError(IfileErrorKind::SymbolCount,
+                                frame_name(group, frames_) + " has nvars " + std::to_string(f.header().nvars) +
+                                    " but the group has " + std::to_string(nsym_) + " symbols");
+  put_frame(sink_, f);
+  ++frames_;
+}
+
+void FrameFileWriter::finish() {
+  if (groups_ == 0)
+    throw IntermediateFileError(IfileErrorKind::Empty, "a product-term file needs at least one group");
+  sink_.put(encode_end_mark(kFrameEndOfFile));
 }
 
 FrameFile read_frame_file(std::string_view bytes, std::uint16_t magic) {

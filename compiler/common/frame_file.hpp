@@ -184,6 +184,28 @@ std::string encode_frame_group_head(const FrameGroup& group);
 std::string write_frame_file(const FrameFile& file);
 // The same bytes handed to `sink` (nothing is put when the file is refused).
 void write_frame_file(const FrameFile& file, ByteSink& sink);
+// Writes a product-term file group by group and frame by frame as they are made, so
+// that a large design's frames are never all held (the same bytes as write_frame_file).
+// A group's head goes at begin_group: a frame whose nvars is not the group's symbol
+// count, a group whose head cannot be encoded (more than 65535 symbols) or a file without
+// a group is an IntermediateFileError, thrown before anything of it is put.
+class FrameFileWriter {
+ public:
+  explicit FrameFileWriter(ByteSink& sink) : sink_(sink) {}
+  // The header, texts and symbols of `group` (its frames are not looked at); puts the
+  // end-of-group mark of the group before.
+  void begin_group(const FrameGroup& group);
+  void frame(const Frame& frame);
+  // The end-of-file mark.
+  void finish();
+
+ private:
+  ByteSink& sink_;
+  std::size_t groups_ = 0;
+  std::size_t frames_ = 0;
+  std::size_t nsym_ = 0;
+};
+
 // Reads a whole file whose headers carry `magic` (the version word is not checked); frames
 // are read up to an end mark (a header whose flags have 0x10 or 0x20: only the flags of an
 // end mark are looked at). Anything malformed (cut short, another magic, a frame whose

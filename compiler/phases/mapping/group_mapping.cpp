@@ -28,7 +28,7 @@ std::vector<common::MappedSymbol> table_of(const common::DbGroup& db) {
 }
 
 // The frames of the group's equations, in file order.
-void expression_frames(const common::DbGroup& db, GroupContext& group, common::FrameGroup& out,
+void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGroupSink& out,
                        MappingMessages& messages) {
   NodePool pool([&messages] { messages.keep_alive(); });
   ExpressionReader reader(pool, messages);
@@ -64,7 +64,7 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, common::F
       if (kind == 2 || kind == 3) messages.error(kInvalidOutputPin, o.name);
     }
     if (read.root != kNoNode && !list) tree_refold(pool, read.root);
-    out.frames.push_back(builder.build_expression(v, pool, read.root, polarity_flag));
+    out.frame(builder.build_expression(v, pool, read.root, polarity_flag));
     tree_free(pool, read.root);
     if (pool.in_use() != 0) pool.reset();
   }
@@ -129,28 +129,38 @@ std::unique_ptr<BoundGroup> bind_chain(const common::DbGroup& db, common::Device
   }
 }
 
-common::FrameGroup frames_of(const common::DbGroup& db, BoundGroup& bound, MappingMessages& messages) {
+void frames_of(const common::DbGroup& db, BoundGroup& bound, MappingMessages& messages, MappedGroupSink& out) {
   GroupContext& group = bound.group;
   group.usage.outputs_written.resize(group.variables(), false);
 
-  common::FrameGroup out;
-  out.header = db.header;
-  out.header.magic = common::kDmMagic;
-  out.header.version = 0;
-  out.header.device = bound.entry;
-  out.texts = db.texts;
-  demorg_marks(group);
-  out.symbols = group.symbols;
-  out.symbols.insert(out.symbols.end(), group.created.begin(), group.created.end());
+  {
+    common::FrameGroup head;
+    head.header = db.header;
+    head.header.magic = common::kDmMagic;
+    head.header.version = 0;
+    head.header.device = bound.entry;
+    head.texts = db.texts;
+    demorg_marks(group);
+    head.symbols = group.symbols;
+    head.symbols.insert(head.symbols.end(), group.created.begin(), group.created.end());
+    out.head(head);
+  }
 
   expression_frames(db, group, out, messages);
   FrameBuilder builder(group, messages);
   for (std::size_t i = 0; i < group.created.size(); ++i) {
     const PolarityDecision decision = polarity_decision(group, group.symbols.size() + i, false, messages);
-    out.frames.push_back(builder.build_created(i, decision.polarity_flag));
+    out.frame(builder.build_created(i, decision.polarity_flag));
   }
-  return out;
 }
+
+// Drops what a trial mapping makes.
+class DiscardSink : public MappedGroupSink {
+ public:
+  void head(const common::FrameGroup&) override {}
+  void frame(const common::Frame&) override {}
+};
+
 
 // The other variants of a device, for a design the chosen one cannot hold: each name
 // once, the lowest priority first (the least demanding mode of a family), table order
@@ -176,7 +186,8 @@ bool holds(const common::DbGroup& db, common::DeviceLibrary& library, const std:
   trial.set_silent(true);
   try {
     auto bound = bind_chain(db, library, name, options, trial, tried);
-    frames_of(db, *bound, trial);
+    DiscardSink discard;
+    frames_of(db, *bound, trial, discard);
   } catch (const common::FatalError&) {
     return false;
   }
@@ -190,11 +201,14 @@ bool holds(const common::DbGroup& db, common::DeviceLibrary& library, const std:
 // other variants are tried, so that a design one of a family's modes can hold compiles
 // with the family's name. When none holds it, the chosen variant's errors are reported,
 // each naming that variant.
-common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& library,
-                             const MappingOptions& options, MappingMessages& messages) {
+void map_group(const common::DbGroup& db, common::DeviceLibrary& library, const MappingOptions& options,
+               MappingMessages& messages, MappedGroupSink& sink) {
   const std::string name = db.header.device.name();
   std::unique_ptr<BoundGroup> bound = bind_to(db, library, name, options, messages);
-  if (!bound->variant || *bound->variant == name) return frames_of(db, *bound, messages);
+  if (!bound->variant || *bound->variant == name) {
+    frames_of(db, *bound, messages, sink);
+    return;
+  }
 
   const std::set<std::string> tried{name};
   std::string chosen = *bound->variant;
@@ -212,9 +226,9 @@ common::FrameGroup map_group(const common::DbGroup& db, common::DeviceLibrary& l
     }
   }
   bound = bind_chain(db, library, chosen, options, messages, tried);
-  common::FrameGroup out = frames_of(db, *bound, messages);
+  frames_of(db, *bound, messages, sink);
   if (noted) messages.set_error_note("");
-  return out;
 }
+
 
 }  // namespace drom::mapping

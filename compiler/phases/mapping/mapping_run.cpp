@@ -55,14 +55,25 @@ class DmSink : public common::ByteSink {
   platform::AtomicOutput& out_;
 };
 
-// Writes the DM file through a temporary file renamed only when all of it is written.
-void write_dm(const std::string& name, const common::FrameFile& dm, MappingMessages& messages) {
-  platform::AtomicOutput out(name);
-  if (!out.open()) messages.fatal(kCouldNotOpen, name);
-  DmSink sink(out);
-  common::write_frame_file(dm, sink);
-  if (!out.flush() || !out.commit()) messages.fatal(kDiskWriteError, name);
-}
+// Writes each mapped group to the DM file as it is made. A group whose symbol table, with
+// the symbols the mapping created, is more than the file's 16-bit count holds is refused
+// before any of its frames is built.
+class DmWriter : public MappedGroupSink {
+ public:
+  DmWriter(common::ByteSink& sink, MappingMessages& messages) : file_(sink), messages_(messages) {}
+  void head(const common::FrameGroup& group) override {
+    if (group.symbols.size() > 0xFFFF)
+      messages_.fatal(kOutOfMemory, "symbol table: group " + group.header.name + " has " +
+                                        std::to_string(group.symbols.size()) + " symbols, at most 65535");
+    file_.begin_group(group);
+  }
+  void frame(const common::Frame& frame) override { file_.frame(frame); }
+  void finish() { file_.finish(); }
+
+ private:
+  common::FrameFileWriter file_;
+  MappingMessages& messages_;
+};
 
 }  // namespace
 
@@ -125,11 +136,16 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
   // The DM file is handed on only by a run without errors.
   const std::string dm_name = common::work_file_name(common::WorkFile::Mapped, run_number);
   RemoveOnExit remove_dm(dm_name, false);
-  common::FrameFile dm;
-  for (const common::DbGroup& group : db.groups)
-    dm.groups.push_back(map_group(group, library, options, messages));
-  library.close();
-  write_dm(dm_name, dm, messages);
+  {
+    platform::AtomicOutput out(dm_name);
+    if (!out.open()) messages.fatal(kCouldNotOpen, dm_name);
+    DmSink sink(out);
+    DmWriter dm(sink, messages);
+    for (const common::DbGroup& group : db.groups) map_group(group, library, options, messages, dm);
+    library.close();
+    dm.finish();
+    if (!out.flush() || !out.commit()) messages.fatal(kDiskWriteError, dm_name);
+  }
   remove_dm.arm();
 
   listing.close();
