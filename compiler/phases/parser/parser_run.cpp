@@ -191,12 +191,17 @@ int run_parser(ParserMessages& messages, int argc, char** argv, const ParserRunH
       list[static_cast<std::size_t>(group.id)] = devices.loaded(group);
     const DbWriterOptions writer_options{options.min_level, options.demorgan, devices.na8()};
     const common::DbFile file = build_db_file(table, list, writer_options, messages);
+    // The file counts a group's symbols (with the end-of-table record) in 16 bits.
+    for (const common::DbGroup& group : file.groups)
+      if (group.symbols.size() + 1 > 0xFFFF)
+        messages.fatal(kOutOfMemory, "symbol table: group " + group.header.name + " has " +
+                                         std::to_string(group.symbols.size() + 1) + " symbols, at most 65535");
     std::string bytes;
     try {
       bytes = common::write_db_file(file);
     } catch (const common::IntermediateFileError&) {
       // Names and texts are cut to their fields; what is left is a table too large for
-      // the file's 16-bit counts.
+      // the file's other 16-bit counts.
       messages.fatal(kOutOfMemory, "symbol table");
     }
     if (messages.error_count() == 0 && write_hand_over(db_name, bytes, messages)) remove_db.arm();

@@ -137,6 +137,37 @@ TEST_F(ParserRunTest, FailuresLeaveNoHandOverFile) {
             std::string::npos);
 }
 
+// The intermediate file counts a group's symbols, with the two constants and the
+// end-of-table record, in 16 bits: 65,532 pins make a table of 65,535 that is written,
+// one pin more is refused with the count named, and no DB is left.
+TEST_F(ParserRunTest, AGroupHoldsAtMost65535Symbols) {
+  struct Case {
+    int pins;
+    int result;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {65532, 0, ""},
+      {65533, 1, "[0015da] out of memory:  symbol table: group x has 65536 symbols, at most 65535\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pins);
+    const std::string last = std::to_string(c.pins - 1);
+    write_da("NAME x;\nPIN [1.." + std::to_string(c.pins) + "] = [a0.." + last + "];\n");
+    const EntryRun run = call("virtual", "&");
+    EXPECT_EQ(run.result, c.result) << run.out;
+    if (c.result == 0) {
+      ASSERT_EQ(files(), std::vector<std::string>{"DB000042"});
+      const common::DbFile db = common::read_db_file(test_support::read_text("DB000042"));
+      EXPECT_EQ(db.groups[0].header.nsym, 65535u);
+      fs::remove("DB000042");
+    } else {
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+      EXPECT_EQ(files(), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST_F(ParserRunTest, MissingTextAndShortCalls) {
   EntryRun run = call("syn16a", "&");
   EXPECT_EQ(run.result, 1);
