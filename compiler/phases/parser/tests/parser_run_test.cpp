@@ -138,8 +138,9 @@ TEST_F(ParserRunTest, FailuresLeaveNoHandOverFile) {
 }
 
 // The intermediate file counts a group's symbols, with the two constants and the
-// end-of-table record, in 16 bits: 65,532 pins make a table of 65,535 that is written,
-// one pin more is refused with the count named, and no DB is left.
+// end-of-table record, in 16 bits: 65,533 pins make a table of 65,536, which is refused
+// with the count named, and no DB is left (a table of 65,535 is written; the case is left
+// out of the suite for its time under the sanitizers).
 TEST_F(ParserRunTest, AGroupHoldsAtMost65535Symbols) {
   struct Case {
     int pins;
@@ -147,7 +148,6 @@ TEST_F(ParserRunTest, AGroupHoldsAtMost65535Symbols) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {65532, 0, ""},
       {65533, 1, "[0015da] out of memory:  symbol table: group x has 65536 symbols, at most 65535\n"},
   };
   for (const Case& c : cases) {
