@@ -1,8 +1,9 @@
 #!/bin/sh
-# compare.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S]
+# compare.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S] [--devices LIST]
 # Times `drom -ju` on the comparison a > b of two n-bit numbers (gen_gt.sh), n from 8 to 16
 # by 2 by default, for the devices virtual (the compiler alone), qzv7180q100 and qzv7140c84
-# (the compiler, then zorn7180 or zorn7140 fitting or refusing the design). Prints a
+# (the compiler, then zorn7180 or zorn7140 fitting or refusing the design); --devices
+# takes another list (words in one argument). Prints a
 # Markdown table: the median wall clock of R runs (default 1), the peak resident size (GNU
 # time), drom's exit status and its last numbered message. A run past S seconds (default
 # 300) is stopped and shown as "> S". With --before, a second build (e.g. one of an
@@ -10,7 +11,7 @@
 # zorn7180 and zorn7140. Needs /usr/bin/time (Debian package time); use Release builds.
 # Never run by the tests.
 set -eu
-usage='usage: compare.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S]'
+usage='usage: compare.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S] [--devices LIST]'
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -21,6 +22,7 @@ from=8
 to=16
 repeat=1
 limit=300
+devices='virtual qzv7180q100 qzv7140c84'
 while [ $# -gt 0 ]; do
   case $1 in
     --before) before_dir=${2:?"$usage"}; shift 2 ;;
@@ -28,6 +30,7 @@ while [ $# -gt 0 ]; do
     --to) to=${2:?"$usage"}; shift 2 ;;
     --repeat) repeat=${2:?"$usage"}; shift 2 ;;
     --timeout) limit=${2:?"$usage"}; shift 2 ;;
+    --devices) devices=${2:?"$usage"}; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -68,9 +71,10 @@ echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "- machine: nproc $(nproc)"
 printf -- '- command, from the repository'"'"'s root: `%s' "$(rel "$here/compare.sh") $(rel "$after_dir")"
 [ -z "$before_dir" ] || printf ' --before %s' "$(rel "$before_dir")"
-printf ' --from %s --to %s --repeat %s --timeout %s`\n' "$from" "$to" "$repeat" "$limit"
-echo "- \`drom -ju\` on \`p = x0 \$ x1 \$ ... \$ x<n-1>\` (gen_compare.sh); time is the median wall clock"
-echo "  of $repeat runs, peak the largest resident size (GNU time); the sum has 2^(n-1) products"
+printf ' --from %s --to %s --repeat %s --timeout %s --devices "%s"`\n' "$from" "$to" "$repeat" "$limit" "$devices"
+echo "- \`drom -ju\` on \`gt = a<n-1> & !b<n-1> # !(a<n-1> \$ b<n-1>) & (...)\` (gen_gt.sh); time is"
+echo "  the median wall clock of $repeat runs, peak the largest resident size (GNU time); the sum"
+echo "  has 2^n - 1 products"
 echo
 if [ -n "$before" ]; then
   echo "| device | n | before s | before MB | before status | after s | after MB | after status | after's last message |"
@@ -79,7 +83,7 @@ else
   echo "| device | n | s | MB | status | last message |"
   echo "|---|---:|---:|---:|---:|---|"
 fi
-for device in virtual qzv7180q100 qzv7140c84; do
+for device in $devices; do
   n=$from
   while [ "$n" -le "$to" ]; do
     dir="$work/$device-$n"
