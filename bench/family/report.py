@@ -137,7 +137,8 @@ def render(facts, rows, refs, devices, families):
            "- command, from the repository's root: `%s`" % facts["command"],
            "- each family grows through its sizes until a size does not fit (or passes the time limit); "
            "macrocells and PTs from the fit report; yosys: `synth -flatten; abc -sop -I 40 -P 5` cells in "
-           "macrocells (a $sop cell or a flip-flop each, a flip-flop sharing the $sop that only feeds it); "
+           "macrocells (a $sop cell or a flip-flop each, a flip-flop sharing the $sop that only feeds it, inverters "
+           "none); "
            "bound: sum over the data outputs of max(1, ceil(terms / 5)), terms the smaller of the project "
            "espresso's ON and OFF covers one output at a time (heuristic, so an upper bound of the two-level "
            "minimum); s and MB: drom with its fitter (GNU time); checks: the .tt2 against the Verilog "

@@ -17,7 +17,8 @@ passes --timeout):
   bound is an upper bound of the two-level bound. "-" when espresso passes --timeout.
 - yosys (once per family and size): `synth -flatten -top NAME; abc -sop -I 40 -P 5` on the
   Verilog; its cells in macrocell terms: each $sop cell and each flip-flop takes one, a
-  flip-flop whose D is a $sop that feeds nothing else shares that $sop's macrocell.
+  flip-flop whose D is a $sop that feeds nothing else shares that $sop's macrocell, an
+  inverter takes none (a macrocell takes either polarity).
 - the fit: exit status and the last numbered message of drom, macrocells used and product
   terms (the fit report's "Total Logic cells used" and "Total Pts"; the QZV7100's report by
   its resource table and the fitted PLA), wall seconds and peak MB (GNU time, drom and the
@@ -252,10 +253,15 @@ def yosys_cells(folder, meta, args):
                 readers.setdefault(str(b), []).append(("port", ""))
     sops = [c for c in cells if c["type"] == "$sop"]
     flops = [c for c in cells if "DFF" in c["type"].upper()]
-    other = [c for c in cells if c not in sops and c not in flops]
+    # Inverters are left out: a macrocell takes either polarity of its sum and of its inputs.
+    other = [c for c in cells if c not in sops and c not in flops and c["type"] != "$_NOT_"]
+    not_out = {str(c["connections"]["A"][0]): str(c["connections"]["Y"][0]) for c in cells if c["type"] == "$_NOT_"}
     shared = 0
     for c in sops:
-        r = readers.get(str(c["connections"]["Y"][0]), [])
+        bit = str(c["connections"]["Y"][0])
+        r = readers.get(bit, [])
+        if len(r) == 1 and r[0][0] == "$_NOT_":  # through an inverter
+            r = readers.get(not_out[bit], [])
         if len(r) == 1 and "DFF" in r[0][0].upper() and r[0][1] == "D":
             shared += 1
     return len(sops), len(flops), len(sops) + len(flops) + len(other) - shared
