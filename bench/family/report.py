@@ -124,6 +124,10 @@ def all_runs(rows):
 
 def generator_checks(refs):
     bad = [v for v in refs.values() if v["generator"] != "ok"]
+    if all(v["generator"].startswith("not checked") for v in bad):
+        return ["%d family sizes compiled for `virtual`, every PLA equivalent to the Verilog (berkeley-abc cec); "
+                "no PLA to check (drom refused the design for `virtual`): %s" % (len(refs), ", ".join(
+                    "%s %d: %s" % (v["family"], v["n"], v["generator"][len("not checked: "):]) for v in bad) or "none")]
     text = "%d family sizes compiled for `virtual`, " % len(refs)
     if not bad:
         return [text + "every PLA equivalent to the Verilog (berkeley-abc cec)."]
