@@ -181,7 +181,7 @@ def reference_blif(folder, meta, yosys):
     return "\n".join(text) + "\n"
 
 
-def cec(a, b, folder, abc, timeout=600):
+def cec(a, b, folder, abc, timeout=120):
     with open(os.path.join(folder, "ours.blif"), "w") as f:
         f.write(a)
     with open(os.path.join(folder, "ref.blif"), "w") as f:
@@ -291,7 +291,7 @@ def decode(folder, device, args):
         ns = argparse.Namespace(decoder=args.decoder7100, jedutil=args.jedutil, abc=args.abc)
         return decoded_check(folder, given, ns) if os.path.exists(os.path.join(folder, "x.plc")) else "no .plc"
     status, out, err = run([args.decoder71xx, decoder[0], decoder[1], "x.jed", "x.pin", "x.tt2"], folder,
-                           args.timeout * 5)
+                           args.timeout * 2)
     verdict = out.strip()
     if status == 0 and verdict == "equivalent":
         return "ok"
@@ -456,7 +456,7 @@ def main():
     open(os.path.join(args.out, "report.md"), "w").write(text)
     sys.stdout.write(text)
     bad = [r for r in rows if r["meaning"] not in ("ok", "-") or r["decode"] not in ("ok", "-")]
-    bad += [v for v in refs.done.values() if v["generator"] not in ("ok",) and not v["generator"].startswith("not checked")]
+    bad += [v for v in refs.done.values() if v["generator"] != "ok" and not v["generator"].startswith("not checked")]
     return 1 if bad else 0
 
 
