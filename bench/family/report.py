@@ -91,13 +91,15 @@ def goals(rows, families):
     over = [r for r in compared if r["cells"] > 1.5 * yosys_mc(r)]
     out.append("| macrocells within 1.5 x yosys | %d of %d fits above: %s | %s |" % (
         len(over), len(compared), ", ".join("%s %s %d: %d vs %d" % (
-            r["device"], r["family"], r["n"], r["cells"], yosys_mc(r)) for r in over[:8]) + (" ..." if len(over) > 8 else ""),
+            r["device"], r["family"], r["n"], r["cells"], yosys_mc(r)) for r in over[:8])
+        + (" ..." if len(over) > 8 else ""),
         "met" if compared and not over else "not met"))
     bounded = [r for r in rows if r["fits"] and r["bound"]]
     above = [r for r in bounded if r["cells"] > r["bound"]]
     out.append("| macrocells never above the two-level bound | %d of %d fits above: %s | %s |" % (
         len(above), len(bounded), ", ".join("%s %s %d: %d vs %d" % (
-            r["device"], r["family"], r["n"], r["cells"], r["bound"]) for r in above[:8]) + (" ..." if len(above) > 8 else ""),
+            r["device"], r["family"], r["n"], r["cells"], r["bound"]) for r in above[:8])
+        + (" ..." if len(above) > 8 else ""),
         "met" if bounded and not above else "not met"))
     ends = [r for r in rows if not r["fits"]]
     slow = [r for r in ends if r["status"] == "timeout" or r["seconds"] > REFUSE_SECONDS]
@@ -137,7 +139,8 @@ def generator_checks(refs):
 
 def render(facts, rows, refs, devices, families):
     out = ["# Fitter capacity by design family", "",
-           "- date: %s; commit %s; %d s on %d cores" % (facts["date"], facts["commit"], facts["elapsed"], facts["nproc"]),
+           "- date: %s; commit %s; %d s on %d cores" % (
+               facts["date"], facts["commit"], facts["elapsed"], facts["nproc"]),
            "- command, from the repository's root: `%s`" % facts["command"],
            "- each family grows through its sizes until a size does not fit (or passes the time limit); "
            "macrocells and PTs from the fit report; yosys: `synth -flatten; abc -sop -I 40 -P 5` cells in "

@@ -207,7 +207,8 @@ def meaning_check(pla_text, meta, folder, args):
 def espresso_terms(pla_text, meta, folder, args):
     """Per data output the smaller of espresso's ON and OFF cover sizes; None on a timeout."""
     ins, outs, rows = read_pla(pla_text)
-    keep = [j for j, o in enumerate(outs) if (o.split(".", 1)[1].lower() if "." in o else "") in ("", "d", "t", "x1", "x2")]
+    extension = lambda o: o.split(".", 1)[1].lower() if "." in o else ""
+    keep = [j for j, o in enumerate(outs) if extension(o) in ("", "d", "t", "x1", "x2")]
     if not keep:
         return []
     body = [".i %d" % len(ins), ".o %d" % len(keep), ".type f"]
