@@ -99,7 +99,9 @@ Family espresso_minimize(EspressoRun& run, Family F, SetFamily& D, SetFamily& R)
   cube::CubeContext& ctx = run.ctx;
   // Nothing to merge: every cube is prime and essential, and the loop would only put them
   // in the order its first expand takes them.
-  if (is_isolated_minterm_cover(ctx.cube, *F, D)) {
+  const EspressoSettings& s = run.settings;
+  if (F->count >= kIsolatedMintermMinCubes && !s.trace_mode && !s.summary_mode && s.debug_flags == 0 &&
+      is_isolated_minterm_cover(ctx.cube, *F, D)) {
     F = sf_sort_by_column_weight(ctx, std::move(F), cube::compare_size_ascending);
     for (int i = 0; i < F->count; ++i) cube::set_put_flag(F->set_at(i), cube::kPrimeFlag);
     return F;

@@ -17,6 +17,11 @@ namespace drom::espresso {
 // Inputs up to this many: a minterm is packed into one 64-bit word.
 inline constexpr int kIsolatedMintermMaxInputs = 64;
 
+// espresso_minimize takes the shortcut from this many cubes on, and only when no trace,
+// summary or debug output is asked for: a smaller cover costs the loop little, and it then
+// runs as always, its steps counted in the statistics and named in the traces.
+inline constexpr int kIsolatedMintermMinCubes = 1024;
+
 // Whether F (with DC-set D) is a single-output cover of isolated minterms over binary
 // inputs only (see above).
 bool is_isolated_minterm_cover(const cube::CubeStructure& cs, const cube::SetFamily& F, const cube::SetFamily& D);

@@ -51,10 +51,10 @@ TEST(IsolatedMinterms, OnlyCoversNothingCanMergeAreTakenAsTheirOwnMinimum) {
   }
 }
 
-// The parity of ten inputs: its 512 minterms come back, every one prime, the function
+// The parity of eleven inputs: its 1024 minterms come back, every one prime, the function
 // unchanged point by point, and the run's own check agrees.
 TEST(IsolatedMinterms, TheParityIsItsOwnMinimumCover) {
-  constexpr int kInputs = 10;
+  constexpr int kInputs = 11;
   cube::testing::Function fn;
   fn.inputs = kInputs;
   fn.outputs = 1;
@@ -69,12 +69,15 @@ TEST(IsolatedMinterms, TheParityIsItsOwnMinimumCover) {
   cube::testing::function_covers(run.ctx, fn, F, D);
   cube::Family R = cube::testing::off_set(run.ctx, fn);
   ASSERT_TRUE(is_isolated_minterm_cover(run.ctx.cube, *F, *D));
+  ASSERT_GE(F->count, kIsolatedMintermMinCubes);
   cube::Family Fold = cube::sf_duplicate(run.ctx, *F);
   cube::Family result = espresso_minimize(run, std::move(F), *D, *R);
   EXPECT_EQ(result->count, 1 << (kInputs - 1));
   EXPECT_TRUE(cube::testing::equivalent(run.ctx.cube, fn, *result));
   EXPECT_TRUE(cube::testing::all_prime(run.ctx.cube, fn, *result));
   EXPECT_FALSE(verify_cover(run, *result, *Fold, *D));
+  // Taken as it is: none of the loop's steps ran.
+  EXPECT_EQ(run.stats.rows[kStatExpand].calls, 0);
 }
 
 }  // namespace isolated_minterms_test
