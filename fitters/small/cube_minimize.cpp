@@ -57,6 +57,51 @@ int single_difference(const CubeBits& a, const CubeBits& b) {
   return std::countr_zero(differ);
 }
 
+// The cubes of a list by their bits, sorted, for the look-ups that find a cube's partners
+// in one pass over its columns instead of a pass over the whole list.
+class BitsIndex {
+ public:
+  explicit BitsIndex(const std::vector<CubeBits>& bits) {
+    entries_.reserve(bits.size());
+    for (std::size_t i = 0; i < bits.size(); ++i) entries_.push_back({bits[i].ones, bits[i].dashes, i});
+    std::sort(entries_.begin(), entries_.end(), less);
+  }
+
+  // Calls found(position) for every cube of the list that differs from c in exactly one
+  // column (single_difference >= 0): per column the two other characters.
+  template <class Found>
+  void ForEachSingleDifference(const CubeBits& c, std::size_t length, Found found) const {
+    for (std::size_t k = 0; k < length; ++k) {
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      if ((c.dashes & bit) != 0) {
+        find({c.ones & ~bit, c.dashes & ~bit}, found);
+        find({c.ones | bit, c.dashes & ~bit}, found);
+      } else {
+        find({c.ones ^ bit, c.dashes}, found);
+        find({c.ones & ~bit, c.dashes | bit}, found);
+      }
+    }
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t ones;
+    std::uint64_t dashes;
+    std::size_t position;
+  };
+  static bool less(const Entry& a, const Entry& b) {
+    return a.ones != b.ones ? a.ones < b.ones : a.dashes != b.dashes ? a.dashes < b.dashes : a.position < b.position;
+  }
+  template <class Found>
+  void find(const CubeBits& c, Found& found) const {
+    const Entry key{c.ones, c.dashes, 0};
+    for (auto at = std::lower_bound(entries_.begin(), entries_.end(), key, less);
+         at != entries_.end() && at->ones == c.ones && at->dashes == c.dashes; ++at)
+      found(at->position);
+  }
+  std::vector<Entry> entries_;
+};
+
 // The bits of every cube of the list, in order; false (and bits unusable) when one of them
 // cannot be given as bits.
 bool list_bits(const CubeList& list, std::size_t length, std::vector<CubeBits>& bits) {
@@ -169,16 +214,31 @@ void MergeAdjacent(Buckets& buckets, int length) {
     }
     const bool as_bits = list_bits(buckets[j], L, bits);
     packed[j] = as_bits ? 1 : 0;
-    for (std::size_t a = 0; a < cubes.size(); ++a) {
-      for (std::size_t b = a + 1; b < cubes.size(); ++b) {
-        const int column = as_bits ? single_difference(bits[a], bits[b])
-                                   : single_difference(cubes[a]->text, cubes[b]->text);
-        if (column < 0) continue;
-        CubeTerm merged = NewCubeTerm(cubes[a]->text);
-        merged.text[static_cast<std::size_t>(column)] = '-';
-        buckets[j + 1].push_back(std::move(merged));
-        cubes[a]->dead = cubes[b]->dead = true;
+    const auto merge = [&](std::size_t a, std::size_t b, int column) {
+      CubeTerm merged = NewCubeTerm(cubes[a]->text);
+      merged.text[static_cast<std::size_t>(column)] = '-';
+      buckets[j + 1].push_back(std::move(merged));
+      cubes[a]->dead = cubes[b]->dead = true;
+    };
+    if (as_bits) {
+      // The same pairs in the same order as the comparison of every pair below: for each
+      // cube its later partners, looked up, in their order.
+      const BitsIndex index(bits);
+      std::vector<std::size_t> partners;
+      for (std::size_t a = 0; a < cubes.size(); ++a) {
+        partners.clear();
+        index.ForEachSingleDifference(bits[a], L, [&](std::size_t b) {
+          if (b > a) partners.push_back(b);
+        });
+        std::sort(partners.begin(), partners.end());
+        for (const std::size_t b : partners) merge(a, b, single_difference(bits[a], bits[b]));
       }
+    } else {
+      for (std::size_t a = 0; a < cubes.size(); ++a)
+        for (std::size_t b = a + 1; b < cubes.size(); ++b) {
+          const int column = single_difference(cubes[a]->text, cubes[b]->text);
+          if (column >= 0) merge(a, b, column);
+        }
     }
     if (as_bits) {
       std::size_t kept = 0;
@@ -191,11 +251,11 @@ void MergeAdjacent(Buckets& buckets, int length) {
   // Bucket j + 1 stays as the first loop left it until after bucket j is done here.
   for (std::size_t j = 0; j + 1 < L; ++j) {
     if (packed[j] != 0 && packed[j + 1] != 0) {
-      const std::vector<CubeBits>& wider = planes[j + 1];
+      const BitsIndex wider(planes[j + 1]);
       auto at = buckets[j].begin();
       for (const CubeBits& c : planes[j]) {
-        const bool grown =
-            std::any_of(wider.begin(), wider.end(), [&](const CubeBits& d) { return single_difference(c, d) >= 0; });
+        bool grown = false;
+        wider.ForEachSingleDifference(c, L, [&](std::size_t) { grown = true; });
         at = grown ? buckets[j].erase(at) : std::next(at);
       }
       continue;

@@ -5,6 +5,7 @@
 
 #include "fitters/minimizer/cube/containment.hpp"
 #include "fitters/minimizer/espresso/drivers_steps.hpp"
+#include "fitters/minimizer/espresso/isolated_minterms.hpp"
 #include "fitters/minimizer/espresso/orderings.hpp"
 #include "fitters/minimizer/espresso/unravel_cover.hpp"
 #include "fitters/minimizer/unate/sharp.hpp"
@@ -96,6 +97,15 @@ Family espresso_pass(EspressoRun& run, Family F, SetFamily& D1, SetFamily& R) {
 
 Family espresso_minimize(EspressoRun& run, Family F, SetFamily& D, SetFamily& R) {
   cube::CubeContext& ctx = run.ctx;
+  // Nothing to merge: every cube is prime and essential, and the loop would only put them
+  // in the order its first expand takes them.
+  const EspressoSettings& s = run.settings;
+  if (F->count >= kIsolatedMintermMinCubes && !s.trace_mode && !s.summary_mode && s.debug_flags == 0 &&
+      is_isolated_minterm_cover(ctx.cube, *F, D)) {
+    F = sf_sort_by_column_weight(ctx, std::move(F), cube::compare_size_ascending);
+    for (int i = 0; i < F->count; ++i) cube::set_put_flag(F->set_at(i), cube::kPrimeFlag);
+    return F;
+  }
   for (;;) {
     Family saved = cube::sf_duplicate(ctx, *F);
     const bool unravel_was_on = run.settings.unravel_outputs;

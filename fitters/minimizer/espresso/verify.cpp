@@ -1,6 +1,9 @@
 // Verification of a cover and the consistency report of a PLA's three sets.
 #include "fitters/minimizer/espresso/verify.hpp"
 
+#include <string>
+#include <unordered_set>
+
 #include "fitters/minimizer/espresso/drivers_steps.hpp"
 #include "fitters/minimizer/unate/complement.hpp"
 #include "fitters/minimizer/unate/sharp.hpp"
@@ -12,13 +15,24 @@ namespace {
 using cube::Family;
 using cube::SetFamily;
 
+// The data words of a set (its header left out) as a key.
+std::string data_key(const cube::Word* s) {
+  return {reinterpret_cast<const char*>(s + 1), static_cast<std::size_t>(cube::set_data_words(s)) * sizeof(cube::Word)};
+}
+
 // Whether every cube of a is covered by b + d; prints message at the first failure and,
-// with verbose_debug, every failing cube after it.
+// with verbose_debug, every failing cube after it. A cube that is also a cube of b or d is
+// covered without the containment test, which costs a pass over the whole list: a result
+// that kept most of its cubes (a cover the loop could not change) is checked in linear time.
 bool all_covered(EspressoRun& run, SetFamily& a, SetFamily& b, SetFamily& d, const char* message) {
   cube::CubeList list = cube::cube_list_from_two_covers(run.ctx, b, d);
+  std::unordered_set<std::string> same;
+  for (const SetFamily* f : {&b, &d})
+    for (int i = 0; i < f->count; ++i) same.insert(data_key(f->set_at(i)));
   bool ok = true;
   for (int i = 0; i < a.count; ++i) {
     const cube::Word* p = a.set_at(i);
+    if (same.count(data_key(p)) != 0) continue;
     if (cube::cover_contains_cube(run.ctx, run.min.unate, list, p)) continue;
     if (ok) run.out << message;
     ok = false;
