@@ -3,10 +3,15 @@
 // looked up in a trie of the products kept so far, by its literals in ascending order. A
 // kept product whose literals all lie within the new one (an equal one, kept earlier, or
 // one with fewer literals) drops it; otherwise the new product is kept and entered.
+//
+// The lookup walks the trie's edges out of each node it reaches and keeps those whose
+// literal the new product holds (a binary search in its sorted literals). Trying each of
+// the product's remaining literals at every node instead costs the product's width at
+// every node reached: on a comparator's sum (2^n - 1 products sharing long prefixes) that
+// was most of the compile time.
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
-#include <unordered_map>
 
 #include "compiler/phases/mapping/product_list.hpp"
 
@@ -21,21 +26,29 @@ std::uint64_t literal_code(const Literal& literal) {
 
 class LiteralTrie {
  public:
-  LiteralTrie() : terminal_(1, false) {}
+  LiteralTrie() : terminal_(1, false), first_edge_(1, kNone) {}
 
   void insert(const std::vector<std::uint64_t>& codes) {
     std::uint32_t node = 0;
     for (const std::uint64_t code : codes) {
-      const auto [edge, added] =
-          edges_.try_emplace(edge_key(node, code), static_cast<std::uint32_t>(terminal_.size()));
-      if (added) terminal_.push_back(false);
-      node = edge->second;
+      std::uint32_t e = first_edge_[node];
+      while (e != kNone && edge_list_[e].code != code) e = edge_list_[e].next;
+      if (e == kNone) {
+        terminal_.push_back(false);
+        first_edge_.push_back(kNone);
+        edge_list_.push_back({code, static_cast<std::uint32_t>(terminal_.size() - 1), first_edge_[node]});
+        e = static_cast<std::uint32_t>(edge_list_.size() - 1);
+        first_edge_[node] = e;
+      }
+      node = edge_list_[e].child;
     }
     terminal_[node] = true;
   }
 
   // Whether a product entered holds only literals of `codes` (ascending, no repeats).
   bool holds_subset_of(const std::vector<std::uint64_t>& codes) const {
+    // A node is reached by literals of `codes`, the last one before `from`; an edge out of
+    // it leads on when its literal lies at or past `from` (paths ascend, so none before).
     struct Step {
       std::uint32_t node;
       std::size_t from;
@@ -45,22 +58,30 @@ class LiteralTrie {
       const Step step = pending.back();
       pending.pop_back();
       if (terminal_[step.node]) return true;
-      for (std::size_t k = step.from; k < codes.size(); ++k) {
-        const auto edge = edges_.find(edge_key(step.node, codes[k]));
-        if (edge != edges_.end()) pending.push_back({edge->second, k + 1});
+      for (std::uint32_t e = first_edge_[step.node]; e != kNone; e = edge_list_[e].next) {
+        const Edge& edge = edge_list_[e];
+        const auto at = std::lower_bound(codes.begin() + static_cast<std::ptrdiff_t>(step.from), codes.end(),
+                                         edge.code);
+        if (at != codes.end() && *at == edge.code)
+          pending.push_back({edge.child, static_cast<std::size_t>(at - codes.begin()) + 1});
       }
     }
     return false;
   }
 
  private:
-  // Codes stay below 2^33; a node number takes the bits above.
-  static std::uint64_t edge_key(std::uint32_t node, std::uint64_t code) {
-    return (static_cast<std::uint64_t>(node) << 33) ^ code;
-  }
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-  std::unordered_map<std::uint64_t, std::uint32_t> edges_;
+  // The edges out of a node, as a list through `next`.
+  struct Edge {
+    std::uint64_t code;
+    std::uint32_t child;
+    std::uint32_t next;
+  };
+
   std::vector<bool> terminal_;
+  std::vector<std::uint32_t> first_edge_;
+  std::vector<Edge> edge_list_;
 };
 
 }  // namespace

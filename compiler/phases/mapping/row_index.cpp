@@ -30,6 +30,21 @@ std::string RowIndex::literal_key(const std::uint16_t* b, const std::uint16_t* c
   return key;
 }
 
+std::string RowIndex::projected_key(const std::string& key, const std::string& subset) const {
+  std::string projected(2 * words_, '\0');
+  for (std::size_t i = 0; i < 2 * words_; ++i)
+    projected[i] = static_cast<char>(key[2 * words_ + i] & subset[i]);
+  return projected;
+}
+
+const RowIndex::Projection& RowIndex::projection(VariableSet& variables, const std::string& subset) const {
+  const auto [found, added] = variables.projections.try_emplace(subset);
+  if (added) {
+    for (const std::size_t row : variables.rows) found->second[projected_key(keys_[row], subset)].insert(row);
+  }
+  return found->second;
+}
+
 void RowIndex::add(const common::Frame& frame, std::size_t row) {
   const std::uint16_t* b = frame.plane(row, kPlaneB);
   std::string key = literal_key(b, frame.plane(row, kPlaneC));
@@ -37,6 +52,7 @@ void RowIndex::add(const common::Frame& frame, std::size_t row) {
   VariableSet& variables = by_variables_[key.substr(0, 2 * words_)];
   if (variables.words.empty()) variables.words.assign(b + 1, b + 1 + words_);
   variables.rows.insert(row);
+  for (auto& [subset, rows] : variables.projections) rows[projected_key(key, subset)].insert(row);
   if (keys_.size() <= row) keys_.resize(row + 1);
   keys_[row] = std::move(key);
 }
@@ -49,6 +65,11 @@ void RowIndex::remove(std::size_t row) {
   if (literals->second.empty()) by_literals_.erase(literals);
   const auto variables = by_variables_.find(key.substr(0, 2 * words_));
   variables->second.rows.erase(row);
+  for (auto& [subset, rows] : variables->second.projections) {
+    const auto polarities = rows.find(projected_key(key, subset));
+    polarities->second.erase(row);
+    if (polarities->second.empty()) rows.erase(polarities);
+  }
   if (variables->second.rows.empty()) by_variables_.erase(variables);
   key.clear();
 }
@@ -82,7 +103,8 @@ std::optional<std::size_t> RowIndex::first_match(const common::Frame& frame, std
   }
 
   // Fewer or more variables.
-  for (const auto& [unused, variables] : by_variables_) {
+  const std::string own_variables = key.substr(0, 2 * words_);
+  for (auto& [unused, variables] : by_variables_) {
     const std::uint16_t* v = variables.words.data();
     bool same = true, subset = true, superset = true;
     for (std::size_t k = 0; k < words_; ++k) {
@@ -97,6 +119,14 @@ std::optional<std::size_t> RowIndex::first_match(const common::Frame& frame, std
       for (std::size_t k = 0; k < words_; ++k) put_word(sub, v[k]);
       for (std::size_t k = 0; k < words_; ++k) put_word(sub, static_cast<std::uint16_t>(c[k + 1] & v[k]));
       lookup(sub);
+    } else if (superset && variables.rows.size() > kScanRows) {
+      // The rows whose polarities on this row's variables are this row's.
+      const Projection& rows = projection(variables, own_variables);
+      const auto found = rows.find(key.substr(2 * words_));
+      if (found == rows.end()) continue;
+      auto it = found->second.lower_bound(first);
+      if (it != found->second.end() && skip && *it == *skip) ++it;
+      if (it != found->second.end() && *it <= last && *it < best) best = *it;
     } else if (superset) {
       for (auto it = variables.rows.lower_bound(first);
            it != variables.rows.end() && *it <= last && *it < best; ++it) {

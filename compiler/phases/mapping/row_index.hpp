@@ -10,7 +10,11 @@
 // superset of c's. A search therefore passes over the distinct variable sets, not the
 // rows: a subset S of c's variables (c's own set included) needs one exact lookup of
 // (S, c's polarities on S), c's own set also one lookup per variable with that polarity
-// flipped, and only the rows of a proper superset are compared one by one.
+// flipped, and the rows of a proper superset agree with c when their polarities on c's
+// variables are c's. A superset of a few rows is compared row by row; past kScanRows its
+// rows are also kept by their polarities on each variable set asked about (built at the
+// first such question, then kept up to date), so that one lookup answers: comparing row by
+// row made a sum of 2^n products over n variable sets (a comparator's) cost 4^n.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,17 +43,32 @@ class RowIndex {
                                          std::size_t last, std::optional<std::size_t> skip) const;
 
  private:
+  // Rows of a superset compared one by one, up to this many.
+  static constexpr std::size_t kScanRows = 8;
+
+  // The rows of a variable set by their polarities on a smaller variable set: keyed by
+  // the polarity words (plane C) masked by the smaller set.
+  using Projection = std::unordered_map<std::string, std::set<std::size_t>>;
+
   struct VariableSet {
     std::vector<std::uint16_t> words;  // plane B, words 1 to W-1
     std::set<std::size_t> rows;
+    // Keyed by the smaller set's words (plane B), as a key's first half spells them.
+    std::unordered_map<std::string, Projection> projections;
   };
 
   // The literals as a key: plane B's words, then plane C's masked by them.
   std::string literal_key(const std::uint16_t* b, const std::uint16_t* c) const;
+  // The polarity half of a row's literal key masked by the variable words `subset` (a
+  // key's first half).
+  std::string projected_key(const std::string& key, const std::string& subset) const;
+  // The projection of `variables` on `subset`, built when first asked for.
+  const Projection& projection(VariableSet& variables, const std::string& subset) const;
 
   std::size_t words_ = 0;  // W-1: the words of a plane that hold variables
   std::unordered_map<std::string, std::set<std::size_t>> by_literals_;
-  std::unordered_map<std::string, VariableSet> by_variables_;  // keyed by plane B's words
+  // Keyed by plane B's words; the projections are a cache that first_match fills.
+  mutable std::unordered_map<std::string, VariableSet> by_variables_;
   std::vector<std::string> keys_;  // per row: its literal key, empty when not indexed
 };
 

@@ -7,6 +7,7 @@
 #include "fitters/cpld/devices/device_checks.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/driver/fit_stages.hpp"
+#include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -32,6 +33,24 @@ bool RegisterBudget(CpldRun& run, const Fct& fct) {
 
 namespace {
 
+// A bound on the preparation's work: the minimisation, the phase choice and the
+// factorisation of a sum grow much faster than its product terms (a comparator a > b of
+// 14 bits, 16383 products, took minutes before it was refused). An equation past the
+// bound is refused, named, at once.
+bool EquationTermBound(CpldRun& run, const Fct& fct) {
+  for (const auto& sf : fct.Eqs) {
+    const int terms = sf->On ? LocalTermCount(sf->On.get()) : 0;
+    if (terms <= kMaxEquationTerms) continue;
+    const Var* var = FctVarById(fct, sf->Id);
+    FitLogBoth(run, "# ERROR : Equation " + (var != nullptr ? var->name : std::to_string(sf->Id)) + " has " +
+                        std::to_string(terms) + " product terms, more than the fitter takes in one equation (" +
+                        std::to_string(kMaxEquationTerms) + ").\n");
+    run.error_number() = fit_error::kLogicCells;
+    return false;
+  }
+  return true;
+}
+
 bool DoesNotFit(CpldRun& run) {
   MsgPrint(run.kit, " Design does not fit \n");
   return false;
@@ -56,9 +75,12 @@ bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   SharedControlTerms(run, *fct);
   ControlSubst(run, *fct);
   if (settings.push_gate) PushGate(run, *fct);
-  // A design wider than the package is refused before its costly minimisation.
+  // A design wider than the package is refused before its costly minimisation, and so is
+  // an equation past the bound on product terms (after parities are rebuilt on the XOR
+  // gates: theirs are no longer long sums).
   if (!DevCheckIoCountEarly(run, *fct)) return DoesNotFit(run);
   ParityToXorTree(run, *fct);
+  if (!EquationTermBound(run, *fct)) return DoesNotFit(run);
   MinimizeAndPhase(run, fct);
   OptionListsToIds(run, *fct);
   if (settings.preassign_mode != kPreassignKeep) WiringMergeTristates(*fct);

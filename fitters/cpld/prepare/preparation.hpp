@@ -9,6 +9,11 @@ namespace drom::cpld {
 
 struct CpldRun;
 
+// The most product terms one equation may have when preparation starts (after parities
+// are rebuilt on the XOR gates); a design with a longer sum is refused at once, with error
+// 402 and the equation named.
+inline constexpr int kMaxEquationTerms = 2048;
+
 // The whole preparation in its fixed order (the driver's first step); may replace the
 // design. false when the design cannot fit (" Design does not fit \n" printed, the error
 // number set by the failing step or left 0).

@@ -63,6 +63,28 @@ std::string Copies(int outputs) {
   return pla + ".e\n";
 }
 
+// The comparison a > b of two `bits`-bit numbers as the compiler writes it: for each bit
+// i, a_i & !b_i with every higher bit equal, 2^bits - 1 rows (inputs a0.., then b0..).
+std::string Comparator(int bits) {
+  std::string pla = "#$ PINS " + std::to_string(2 * bits + 1);
+  std::string names;
+  for (const char side : {'a', 'b'})
+    for (int k = 0; k < bits; ++k) names += std::string(" ") + side + std::to_string(k);
+  pla += names + " gt\n.i " + std::to_string(2 * bits) + "\n.o 1\n.ilb" + names + "\n.ob gt\n.p " +
+         std::to_string((1 << bits) - 1) + "\n";
+  for (int i = 0; i < bits; ++i) {
+    for (int equal = 0; equal < (1 << (bits - 1 - i)); ++equal) {
+      std::string a(static_cast<std::size_t>(bits), '-'), b = a;
+      a[static_cast<std::size_t>(i)] = '1';
+      b[static_cast<std::size_t>(i)] = '0';
+      for (int j = i + 1; j < bits; ++j)
+        a[static_cast<std::size_t>(j)] = b[static_cast<std::size_t>(j)] = ((equal >> (j - i - 1)) & 1) != 0 ? '1' : '0';
+      pla += a + b + " 1\n";
+    }
+  }
+  return pla + ".e\n";
+}
+
 const char* const kConflict =
     "#$ PINS 7 x s e f clk g A\n#$ NODES 1 B\n.i 6\n.o 7\n.ilb x s e f clk g\n"
     ".ob A.D A.C A.AP A.OE B.D B.C B.CE\n.p 5\n1----- 1000100\n----1- 0100000\n"
@@ -152,6 +174,7 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
 
 const std::string k129 = Registers(129);
 const std::string kTooManyPins = Copies(45);  // 90 I/O on a package of 84
+const std::string kComparator12 = Comparator(12);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingRuns,
@@ -183,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"ControlConflict", {"d.tt2"}, kConflict, fit_error::kNoFit, "# ERROR : Conflict between "},
         Case{"IoBudget", {"d.tt2"}, kTooManyPins.c_str(), fit_error::kNoFit, "# ERROR : Design has 90 IOs."},
+        // Past the bound on one equation's product terms: refused before its minimisation,
+        // the equation named (before, minutes of passes ended in a grouping failure).
+        Case{"EquationTermBound",
+             {"d.tt2"},
+             kComparator12.c_str(),
+             fit_error::kLogicCells,
+             "# ERROR : Equation gt has 4095 product terms, more than the fitter takes in one equation (2048).\n"},
         Case{"Registers",
              {"d.tt2"},
              k129.c_str(),

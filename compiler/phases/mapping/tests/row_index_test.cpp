@@ -1,10 +1,13 @@
 // The row index against the definition of a merge, row by row: random rows over 40
 // variables (three words of variables), many near others, added, changed and removed at
-// random; every search must name the lowest row in its range that merges.
+// random; every search must name the lowest row in its range that merges. Rows drawn
+// from the first 5 variables only fall into few variable sets of many rows each, where
+// the index answers for a superset by its rows' polarities instead of row by row.
 #include "compiler/phases/mapping/row_index.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <random>
@@ -38,8 +41,9 @@ bool merges(const Frame& f, std::size_t j, std::size_t c) {
   return j_in_c || c_in_j || (same_vars && opposite == 1);
 }
 
-// A random row, or one near a row already there; C bits outside B are noise.
-void fill_row(Frame& f, std::size_t row, std::mt19937& rng, std::size_t rows_before) {
+// A random row over the first `spread` variables, or one near a row already there; C bits
+// outside B are noise.
+void fill_row(Frame& f, std::size_t row, std::mt19937& rng, std::size_t rows_before, std::size_t spread) {
   std::uniform_int_distribution<int> pick(0, 99);
   std::uint16_t* b = f.plane(row, kPlaneB);
   std::uint16_t* c = f.plane(row, kPlaneC);
@@ -51,13 +55,13 @@ void fill_row(Frame& f, std::size_t row, std::mt19937& rng, std::size_t rows_bef
       c[k] = f.plane(from, kPlaneC)[k];
     }
     // Near: a change among the first variables.
-    const std::size_t v = static_cast<std::size_t>(pick(rng)) % 8;
+    const std::size_t v = static_cast<std::size_t>(pick(rng)) % std::min<std::size_t>(8, spread);
     const int how = pick(rng) % 4;
     if (how == 1) f.set(row, kPlaneC, v, !f.test(row, kPlaneC, v));
     if (how == 2) f.set(row, kPlaneB, v, !f.test(row, kPlaneB, v));
-    if (how == 3) f.set(row, kPlaneB, static_cast<std::size_t>(pick(rng)) % kVariables, false);
+    if (how == 3) f.set(row, kPlaneB, static_cast<std::size_t>(pick(rng)) % spread, false);
   } else {
-    for (std::size_t v = 0; v < kVariables; ++v) {
+    for (std::size_t v = 0; v < spread; ++v) {
       const int roll = pick(rng);
       if (roll < (v < 8 ? 40 : 6)) f.set(row, kPlaneB, v);
       if (pick(rng) < 50) f.set(row, kPlaneC, v);
@@ -68,15 +72,16 @@ void fill_row(Frame& f, std::size_t row, std::mt19937& rng, std::size_t rows_bef
 TEST(RowIndex, FindsTheLowestRowThatMerges) {
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<int> pick(0, 99);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 80; ++round) {
     SCOPED_TRACE(round);
+    const std::size_t spread = round < 40 ? kVariables : 5;
     common::FrameHeader h;
     h.nvars = kVariables;
     Frame f(h);
     const std::size_t rows = 20 + static_cast<std::size_t>(pick(rng)) * 2;
     for (std::size_t r = 0; r < rows + 1; ++r) {
       f.add_row();
-      fill_row(f, r, rng, r);
+      fill_row(f, r, rng, r, spread);
     }
     RowIndex index;
     index.reset(f.width());
@@ -96,7 +101,7 @@ TEST(RowIndex, FindsTheLowestRowThatMerges) {
         indexed[r] = false;
       } else if (change < 25) {
         index.remove(r);
-        fill_row(f, r, rng, rows);
+        fill_row(f, r, rng, rows, spread);
         index.add(f, r);
         indexed[r] = true;
       }
@@ -104,7 +109,7 @@ TEST(RowIndex, FindsTheLowestRowThatMerges) {
       // Search for the spare row past the others, or for an indexed row skipping itself.
       const bool own = pick(rng) < 40;
       const std::size_t query = own ? r : rows;
-      if (!own && pick(rng) < 30) fill_row(f, rows, rng, rows);
+      if (!own && pick(rng) < 30) fill_row(f, rows, rng, rows, spread);
       std::size_t first = static_cast<std::size_t>(pick(rng)) % rows;
       std::size_t last = static_cast<std::size_t>(pick(rng)) % rows;
       if (pick(rng) < 50) first = 0, last = rows - 1;
