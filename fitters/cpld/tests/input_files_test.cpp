@@ -187,5 +187,36 @@ TEST_F(InputFiles, ExclusiveOrOfAnEqnFileFits) {
   pin_level::ExpectDeviceMeans(device, meaning, dir_ / "abc", pin_file + meaning);
 }
 
+// y = (a0 + b0) * ... * (a19 + b19) on one line of an EQN file: its complement has 2^20
+// products, which the fitter's choice of polarity once built whole (gigabytes); now it gives
+// that phase up, the design fits and the JEDEC file read at the pins computes the product of
+// sums (berkeley-abc decides).
+TEST_F(InputFiles, ProductOfManySumsFitsWithoutItsComplement) {
+  constexpr int n = 20;
+  std::string inputs, product;
+  for (int i = 0; i < n; ++i) {
+    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+    inputs += " " + a + " " + b;
+    product += (i == 0 ? "(" : " * (") + a + " + " + b + ")";
+  }
+  std::ofstream(dir_ / "pos.eqn") << "INORDER =" << inputs << ";\nOUTORDER = y;\ny = " << product << ";\n";
+  const ProgramRun run = Fitter("zorn7180", {"pos.eqn", "-ifmt", "eqn", "-dev", "P7180Q100"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::string pin_file = read_text(dir_ / "pos.pin");
+  std::map<std::string, std::string> p;
+  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) p[line.name] = "P" + std::to_string(line.number);
+  ASSERT_TRUE(p.count("y")) << pin_file;
+  std::string meaning = "PIN" + p["y"].substr(1) + " =";
+  for (int i = 0; i < n; ++i) {
+    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+    ASSERT_TRUE(p.count(a) && p.count(b)) << a << "\n" << pin_file;
+    meaning += (i == 0 ? " (" : " & (") + p[a] + " # " + p[b] + ")";
+  }
+  meaning += "\n";
+  const pin_level::Device device = pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir_ / "pos.jed"));
+  pin_level::ExpectDeviceMeans(device, meaning, dir_ / "abc", pin_file + meaning);
+}
+
 }  // namespace input_files_test
 }  // namespace drom::cpld

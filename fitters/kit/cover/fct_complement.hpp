@@ -36,6 +36,12 @@ using ComplementBound = std::function<int(int)>;
 // cubes than the bound allows is not minimised: it comes back as the OR of those cubes, still
 // its exact complement, and the minimisation works on the others only. A caller that only
 // wants a complement when it is small saves the minimisation of the large ones this way.
+// The bound also caps the work: the whole system is complemented at once only while no family
+// of the computation needs room for more sets than the sum, over the equations, of their
+// limits (twice the bound plus 64). Past that, each equation is complemented alone within its
+// own limit, and one that passes it is given up: it comes back without an ON tree. A
+// complement of 2^n products (the complement of a product of n sums, an n-bit equality written
+// active low) thus ends after a few hundred cubes.
 FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy = cube::espresso_policy(),
                      const ComplementBound& bound = {});
 

@@ -235,6 +235,53 @@ TEST(KitComplement, BoundedComplementsStayExact) {
   EXPECT_GT(larger, 0);
 }
 
+// y over the n pairs (a_i, b_i), beside z = p * q + r: y's complement has 2^n products. With
+// n = 20 the whole complement would be about a million cubes (gigabytes and minutes); under a
+// bound it is given up after a few hundred and y comes back without an ON tree, while z still
+// gets its exact, minimised complement.
+struct LargeComplementCase {
+  const char* name;
+  const char* pair;  // the products of pair i, "%" standing for its index
+};
+
+class KitComplementLarge : public testing::TestWithParam<LargeComplementCase> {};
+
+TEST_P(KitComplementLarge, IsGivenUpAndTheOthersStayExact) {
+  constexpr int n = 20;
+  std::string text = "INORDER = p q r";
+  std::string y = "y =";
+  for (int i = 0; i < n; ++i) {
+    const std::string index = std::to_string(i);
+    text += " a" + index + " b" + index;
+    std::string pair = GetParam().pair;
+    for (std::size_t at; (at = pair.find('%')) != std::string::npos;) pair.replace(at, 1, index);
+    y += (i == 0 ? " " : " + ") + pair;
+  }
+  text += ";\nOUTORDER = z y;\nz = p * q + r;\n" + y + ";\n";
+  std::ostringstream console;
+  KitRun run(console);
+  const FctPtr source = ReadEqn(run, text);
+  ASSERT_TRUE(source) << console.str();
+  const FctPtr result = FctComplement(run, *source, cube::espresso_policy(), [](int) { return 200; });
+  ASSERT_TRUE(result) << console.str();
+  ASSERT_EQ(result->Eqs.count(), 2);
+  EXPECT_EQ(FctTreeOfVar(*result, source->Out.at(2)->id), nullptr);
+  // z reads the first three inputs only: its table over them, against the hand-written one.
+  const FctPtr expected = ReadEqn(run, "INORDER = p q r;\nOUTORDER = z;\nz = !r * (!p + !q);\n");
+  ASSERT_TRUE(expected);
+  for (int i = 1; i <= 3; ++i) ASSERT_EQ(source->In.at(i)->id, expected->In.at(i)->id);
+  fct_truth::Truth want(3, expected.get());
+  fct_truth::Truth got(3, result.get());
+  EXPECT_EQ(got.OfVar(source->Out.at(1)->id), want.OfVar(expected->Out.at(1)->id)) << got.error();
+  EXPECT_LE(TermCounts(*result).front(), 2);
+  EXPECT_EQ(console.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, KitComplementLarge,
+                         testing::Values(LargeComplementCase{"Inequality", "a% * !b% + !a% * b%"},
+                                         LargeComplementCase{"NegatedPairs", "!a% * !b%"}),
+                         [](const testing::TestParamInfo<LargeComplementCase>& info) { return info.param.name; });
+
 // A system the cover conversion cannot take gives no result, after its reason.
 TEST(KitComplement, XorTreeGivesNoResult) {
   std::ostringstream console;
