@@ -64,6 +64,7 @@ void FitDefaultSettings(CpldRun& run) {
   // fitter's version.
   settings.device_number = DevNumber(run.device);
   settings.fitter_version = kFitVersion;
+  settings.parity_rows_as_xor = true;
   run.host.OutputSettings() = fitkit::FitOutputSettings();
   CpldSettings& own = run.settings;
   own.output_base.clear();

@@ -43,9 +43,33 @@ struct Parity {
   bool odd = true;        // 1 where an odd number of them is 1 (else where an even number)
 };
 
+// The equation as the XOR of k distinct variables, under any number of NOTs: the form the
+// ".tt2" reader gives a parity read from its rows.
+std::optional<Parity> XorParityOf(const FctTree* tree) {
+  Parity parity;
+  const FctTree* node = Unwrapped(tree);
+  while (node != nullptr && node->selector == kNot && node->sons.count() == 1) {
+    parity.odd = !parity.odd;
+    node = Unwrapped(node->sons.at(1).get());
+  }
+  if (node == nullptr || node->selector != kXor || node->sons.count() < kSmallestParity ||
+      node->sons.count() > kLargestParity)
+    return std::nullopt;
+  for (const TreePtr& son : node->sons) {
+    const FctTree* leaf = Unwrapped(son.get());
+    if (leaf == nullptr || leaf->selector != kVarLeaf) return std::nullopt;
+    const int var = static_cast<int>(leaf->value);
+    if (std::find(parity.vars.begin(), parity.vars.end(), var) != parity.vars.end()) return std::nullopt;
+    parity.vars.push_back(var);
+  }
+  return parity;
+}
+
 // The equation as the parity of its variables: an OR of 2^(k-1) distinct products, each of
-// the same k variables as literals, all with a number of true literals of the same parity.
+// the same k variables as literals, all with a number of true literals of the same parity;
+// or the XOR of k variables.
 std::optional<Parity> ParityOf(const FctTree* tree) {
+  if (std::optional<Parity> parity = XorParityOf(tree)) return parity;
   const FctTree* sum = Unwrapped(tree);
   if (sum == nullptr || sum->selector != kOr) return std::nullopt;
   const std::size_t products = static_cast<std::size_t>(sum->sons.count());
@@ -175,7 +199,13 @@ void ParityToXorTree(CpldRun& run, Fct& fct) {
   std::vector<std::pair<int, Parity>> found;
   for (const auto& sf : fct.Eqs) {
     const Var* var = FctVarById(fct, sf->Id);
-    if (var == nullptr || IsControlInput(var->name, fct)) continue;
+    if (var == nullptr) continue;
+    if (IsControlInput(var->name, fct)) {
+      // A register's control keeps its sum of products, also when the reader gave it as an XOR.
+      if (std::optional<Parity> parity = XorParityOf(sf->On.get()))
+        sf->On = ParitySum(run.kit, parity->vars, parity->odd);
+      continue;
+    }
     if (std::optional<Parity> parity = ParityOf(sf->On.get())) found.emplace_back(sf->Id, std::move(*parity));
   }
   ParityBuilder builder(run, fct);

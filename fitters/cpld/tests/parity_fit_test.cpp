@@ -4,9 +4,11 @@
 // macrocells' XOR gates, four inputs a macrocell, where a sum of products would need
 // cascades of 2^(n-1) / 5 macrocells (for 10 inputs more than placement finds). The fitted
 // device is read at its pins without the design (pin_level.hpp) against the parity written
-// here by hand, and berkeley-abc's cec decides.
+// here by hand, and berkeley-abc's cec decides. The parity of 16 inputs is given to the fitter
+// as the compiler writes it, 32,768 rows of 16 literals in a ".tt2", and read back the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/tests/fuse_decoder.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
+#include "fitters/cpld/tests/real_fit.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -57,6 +60,41 @@ TEST_F(ParityFit, WideParitiesFitOnTheXorGatesAndReadBackAtThePins) {
   const pin_level::Device device =
       pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir / "parity.jed"));
   pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file + meaning);
+}
+
+// The rows of the parity of 16 inputs (every point with an odd number of ones), as the
+// compiler writes them: the fitter reads them, sees the parity in them and places it on five
+// macrocells.
+TEST_F(ParityFit, SixteenInputParityReadFromItsRowsFitsAndReadsBackAtThePins) {
+  constexpr int kInputs = 16;
+  std::string tt2 = "#$ TOOL DROM\n#$ TITLE  par16\n#$ MODULE  par16\n#$ DEVICE  P7180Q100\n#$ PINS   17 p+:0";
+  for (int i = 0; i < kInputs; ++i) tt2 += " x" + std::to_string(i) + "+:0";
+  tt2 += "\n.i 16\n.o 1\n.type f\n.ilb ";
+  for (int i = 0; i < kInputs; ++i) tt2 += " x" + std::to_string(i);
+  tt2 += "\n.ob p\n.phase 1\n.p 32768\n";
+  for (unsigned point = 0; point < (1u << kInputs); ++point) {
+    std::string row;
+    for (int i = 0; i < kInputs; ++i) row += ((point >> i) & 1u) != 0 ? '1' : '0';
+    if (std::count(row.begin(), row.end(), '1') % 2 == 1) tt2 += row + " 1\n";
+  }
+  tt2 += ".e\n";
+  const real_fit::Build& build = real_fit::BuildAt(0);
+  const real_fit::FitFiles fit = real_fit::Fit(build, tt2, dir_, "par16");
+  ASSERT_EQ(fit.code, 0) << fit.console;
+
+  std::map<std::string, std::string> at;  // signal -> P<pin>
+  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(fit.pin))
+    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+  std::string p;
+  for (int i = 0; i < kInputs; ++i) {
+    const std::string name = "x" + std::to_string(i);
+    ASSERT_TRUE(at.contains(name)) << name << " has no pin\n" << fit.pin;
+    p += (i == 0 ? "" : " $ ") + at[name];
+  }
+  ASSERT_TRUE(at.contains("p")) << fit.pin;
+  const std::string meaning = "PIN" + at["p"].substr(1) + " = " + p + "\n";
+  const pin_level::Device device = pin_level::ReadDevice(build.model, build.package, fit.jed);
+  pin_level::ExpectDeviceMeans(device, meaning, dir_ / "abc", fit.pin + meaning);
 }
 
 }  // namespace parity_fit_test

@@ -51,6 +51,10 @@ struct FitRunSettings {
   List<std::string> twoclock;
   bool push_gate = true;
   bool optimize = true;
+  // The ".tt2" reader keeps an output whose rows are the parity of four inputs or more as
+  // one XOR of those inputs instead of a sum of 2^(k-1) products (the QZV71xx fitters, which
+  // put a parity on their XOR gates).
+  bool parity_rows_as_xor = false;
 };
 
 }  // namespace drom::fitkit

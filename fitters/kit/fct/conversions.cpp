@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/cover/cover.hpp"
@@ -82,6 +83,7 @@ TreePtr FctTreeFromPTerm(KitRun& run, const PTerm& pt, const VarOrder& order) {
 
   TreePtr node = FctTreeNew();
   node->selector = kAnd;
+  node->sons.items().reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const int id = order[static_cast<std::size_t>(i)];
     switch (PTermGetChar(pt, i)) {
@@ -161,13 +163,35 @@ void FctSetEqsFromPLA(KitRun& run, const CubeList* cubes, Fct& fct) {
   }
   const int outputs = fct.Eqs.count() - first + 1;
   if (cubes != nullptr) {
+    // The sums' sons are counted first, so that each sum grows once.
+    std::vector<std::size_t> on_count(static_cast<std::size_t>(outputs)), dc_count(on_count);
     for (const Cube& cube : *cubes) {
-      const TreePtr product = FctTreeFromPTerm(run, cube.in, order);
       for (int i = 0; i < outputs; ++i) {
         const char c = PTermGetChar(cube.out, i);
-        if (c != '1' && c != '-') continue;
+        if (c == '1') ++on_count[static_cast<std::size_t>(i)];
+        if (c == '-') ++dc_count[static_cast<std::size_t>(i)];
+      }
+    }
+    for (int i = 0; i < outputs; ++i) {
+      SingleFct& sf = *fct.Eqs.at(first + i);
+      sf.On->sons.items().reserve(on_count[static_cast<std::size_t>(i)]);
+      sf.Dc->sons.items().reserve(dc_count[static_cast<std::size_t>(i)]);
+    }
+    // A product is built once: the last output that takes it gets the tree itself, the
+    // others a copy.
+    std::vector<int> takers;
+    for (const Cube& cube : *cubes) {
+      takers.clear();
+      for (int i = 0; i < outputs; ++i) {
+        const char c = PTermGetChar(cube.out, i);
+        if (c == '1' || c == '-') takers.push_back(i);
+      }
+      if (takers.empty()) continue;
+      TreePtr product = FctTreeFromPTerm(run, cube.in, order);
+      for (const int i : takers) {
         SingleFct& sf = *fct.Eqs.at(first + i);
-        (c == '1' ? sf.On : sf.Dc)->sons.add(FctTreeCopy(run, product.get()));
+        TreePtr son = i == takers.back() ? std::move(product) : FctTreeCopy(run, product.get());
+        (PTermGetChar(cube.out, i) == '1' ? sf.On : sf.Dc)->sons.add(std::move(son));
       }
     }
   }
@@ -189,21 +213,21 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
   for (int i = 1; i <= n_out; ++i) {
     const char type =
         static_cast<std::size_t>(i) <= types.size() ? types[static_cast<std::size_t>(i - 1)] : ' ';
-    const DomList on = InputsWith(cubes, i - 1, '1');
-    const DomList off = InputsWith(cubes, i - 1, '0');
-    const DomList dc = InputsWith(cubes, i - 1, '-');
+    DomList on = InputsWith(cubes, i - 1, '1');
+    DomList off = InputsWith(cubes, i - 1, '0');
+    DomList dc = InputsWith(cubes, i - 1, '-');
     DomList keep_on, keep_off, keep_dc;
     switch (type) {
       case '0':
-        keep_on = on;
+        keep_on = std::move(on);
         break;
       case '1':
         keep_on = CoverComplementOfUnion(run, off, none, n_in);
         break;
       case '2':
         if (Intersect(on, dc, w_in)) status = kPlaOnDcIntersect;
-        keep_on = on;
-        keep_dc = dc;
+        keep_on = std::move(on);
+        keep_dc = std::move(dc);
         break;
       case '3':
         if (Intersect(on, off, w_in)) {
@@ -211,14 +235,14 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
           return std::nullopt;
         }
         if (!on.empty())
-          keep_on = on;
+          keep_on = std::move(on);
         else if (!off.empty())
           keep_on = CoverComplementOfUnion(run, off, none, n_in);
         break;
       case '4':
         if (Intersect(off, dc, w_in)) status = kPlaOffDcIntersect;
         keep_on = CoverComplementOfUnion(run, off, dc, n_in);
-        keep_dc = dc;
+        keep_dc = std::move(dc);
         break;
       case '5':
         if (Intersect(off, dc, w_in))
@@ -228,9 +252,9 @@ std::optional<CubeList> PLACombineSets(KitRun& run, const CubeList* cubes, int n
         else if (Intersect(on, dc, w_in))
           status = kPlaOnDcError;
         if (status >= kPlaOnOffError) return std::nullopt;
-        keep_on = on;
-        keep_off = off;
-        keep_dc = dc;
+        keep_on = std::move(on);
+        keep_off = std::move(off);
+        keep_dc = std::move(dc);
         break;
       default:
         break;

@@ -95,6 +95,7 @@ TreePtr FctTreeCopy(KitRun& run, const FctTree* tree, const TreeUserCopier& copi
   copy->user = copier ? copier(tree->user) : 0;
   if (tree->is_operator()) {
     copy->sons.set_capacity(tree->sons.capacity());
+    copy->sons.items().reserve(tree->sons.items().size());
     for (const auto& son : tree->sons) copy->sons.add(FctTreeCopy(run, son.get(), copier));
   } else if (tree->selector == kConst || tree->selector == kVarLeaf) {
     copy->value = tree->value;

@@ -33,6 +33,18 @@ TreePtr Pair(char selector, TreePtr a, TreePtr b) {
   return node;
 }
 
+// The parity of four variables or more as the ".tt2" reader gives it to a fitter that puts it
+// on its XOR gates (FitRunSettings::parity_rows_as_xor): an XOR of distinct variables, under
+// NOTs or not. That fitter takes the node as it is.
+bool IsParity(const FctTree* tree) {
+  while (tree != nullptr && tree->selector == kNot && tree->sons.count() == 1) tree = tree->sons.at(1).get();
+  if (tree == nullptr || tree->selector != kXor || tree->sons.count() < 4) return false;
+  std::set<long> vars;
+  for (const TreePtr& son : tree->sons)
+    if (!son || son->selector != kVarLeaf || !vars.insert(son->value).second) return false;
+  return true;
+}
+
 class XorExpansion {
  public:
   XorExpansion(KitRun& run, Fct& fct) : run_(run), fct_(fct) {
@@ -41,8 +53,12 @@ class XorExpansion {
   }
 
   void Run() {
+    const bool keep_parities = run_.host->RunSettings().parity_rows_as_xor;
     for (const SingleFctPtr& eq : fct_.Eqs) {
-      for (TreePtr* tree : {&eq->On, &eq->Off, &eq->Dc}) Expand(*tree);
+      for (TreePtr* tree : {&eq->On, &eq->Off, &eq->Dc}) {
+        if (keep_parities && tree == &eq->On && IsParity(eq->On.get())) continue;
+        Expand(*tree);
+      }
     }
     // The locals' equations join the list after the walk, which must not see it grow.
     for (SingleFctPtr& eq : made_) fct_.Eqs.add(std::move(eq));

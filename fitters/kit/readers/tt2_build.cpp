@@ -153,7 +153,16 @@ bool Tt2Reader::BuildFct() {
     lex.LexError("Unable to convert to the default .type", "");
     return false;
   }
+  std::vector<tt2::ParityRows> parities;
+  if (settings.parity_rows_as_xor) parities = tt2::TakeParityRows(*combined, n_in + n_out, n_out);
   FctSetEqsFromPLA(run, &*combined, fct);
+  if (!parities.empty()) {
+    const VarOrder order = VarOrderOf(&fct.Out, &fct.In, &fct.Local);
+    for (const tt2::ParityRows& parity : parities) {
+      if (SingleFct* sf = SingleFctOfVar(fct, fct.Out.at(parity.output + 1)->id))
+        sf->On = tt2::ParityTree(parity, order);
+    }
+  }
   if (phase_text_) {
     for (int i = 1; i <= n_out; ++i) {
       if ((*phase_text_)[static_cast<std::size_t>(i - 1)] != '0') continue;

@@ -51,6 +51,19 @@ Var& NewFreshVar(Fct& fct, VarList& list);
 // The token types of the directives (.i .o .type .ilb .ob .p .e .phase # #$): the header
 // keyword table's codes 1 to 10.
 inline bool IsDirective(int type) { return type >= 1 && type <= 10; }
+
+// An output whose rows are the parity of k >= 4 inputs (tt2_parity.cpp).
+struct ParityRows {
+  int output = 0;              // 0-based
+  std::vector<int> positions;  // the inputs' positions in the rows' input part, in order
+  bool odd = true;             // 1 where an odd number of them is 1 (else where an even number)
+};
+// The outputs of the cubes (input parts of n positions, outputs first) whose rows are a
+// parity; their '1's are taken out of the cubes, so that no product is built for them.
+std::vector<ParityRows> TakeParityRows(CubeList& cubes, int n, int n_out);
+// The XOR of the parity's variables (under a NOT when even); `order` gives the variable of
+// each position.
+TreePtr ParityTree(const ParityRows& parity, const std::vector<int>& order);
 }  // namespace tt2
 
 class Tt2Reader {

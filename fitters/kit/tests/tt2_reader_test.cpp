@@ -22,6 +22,7 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/tests/failure_corpus.hpp"
+#include "fitters/kit/tests/fct_truth.hpp"
 #include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/regular_file.hpp"
 #include "tests/support/compiled_designs.hpp"
@@ -43,9 +44,10 @@ struct Read {
   FitRunSettings settings;
 };
 
-Read ReadText(const std::string& text) {
+Read ReadText(const std::string& text, bool parity_rows_as_xor = false) {
   std::ostringstream console;
   KitRun run(console);
+  run.host->RunSettings().parity_rows_as_xor = parity_rows_as_xor;
   Read r;
   r.result = Tt2Read(run, text, r.fct);
   r.console = console.str();
@@ -156,6 +158,88 @@ TEST(KitTt2Reader, RegisterKinds) {
       aliased = aliased || (p.signal == feedback && p.alias == g.nameB);
     EXPECT_TRUE(aliased) << feedback;
   }
+}
+
+// The rows of an output that are the parity of four inputs or more become one XOR of those
+// inputs when the fitter asks for it; any other rows stay a sum of products. Each case is
+// checked against its function written here by hand (fct_truth.hpp evaluates the records).
+TEST(KitTt2Reader, ParityRowsBecomeOneXor) {
+  // The rows of n inputs whose points satisfy `keep`, with the output part `out`; `dash` puts
+  // '-' at that input position of every row (-1: none).
+  const auto rows = [](int n, auto keep, const std::string& out, int dash = -1) {
+    std::string text;
+    for (int p = 0; p < (1 << n); ++p) {
+      if (!keep(p)) continue;
+      std::string row;
+      for (int i = 0; i < n; ++i) row += i == dash ? '-' : ((p >> i) & 1) != 0 ? '1' : '0';
+      text += row + " " + out + "\n";
+    }
+    return text;
+  };
+  const auto odd = [](int p) { return __builtin_popcount(static_cast<unsigned>(p & 15)) % 2 == 1; };
+  const auto even = [&](int p) { return !odd(p); };
+  const std::string head4 = ".i 4\n.o 1\n.ilb a b c d\n.ob y\n";
+  const std::string head4z = ".i 4\n.o 2\n.ilb a b c d\n.ob y z\n";
+  const std::string head5 = ".i 5\n.o 1\n.ilb a b c d e\n.ob y\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* shapes;  // per output: 'x' one XOR (maybe under NOTs), '+' a sum of products
+    std::vector<int (*)(int)> functions;  // per output, of the point (bit i: input i)
+  } cases[] = {
+      {"odd parity of four", head4 + rows(4, odd, "1") + ".e\n", "x",
+       {[](int p) { return __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+      {"even parity of four", head4 + rows(4, even, "1") + ".e\n", "x",
+       {[](int p) { return 1 - __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+      {"complemented by .phase", ".i 4\n.o 1\n.ilb a b c d\n.ob y\n.phase 0\n" + rows(4, odd, "1") + ".e\n", "x",
+       {[](int p) { return 1 - __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+      {"four of five inputs", head5 + rows(5, [&](int p) { return odd(p) && (p & 16) == 0; }, "1", 4) + ".e\n",
+       "x", {[](int p) { return __builtin_popcount(static_cast<unsigned>(p & 15)) % 2; }}},
+      {"parity of three stays a sum",
+       ".i 3\n.o 1\n.ilb a b c\n.ob y\n" + rows(3, [](int p) { return __builtin_popcount(p) % 2 == 1; }, "1") +
+           ".e\n",
+       "+", {[](int p) { return __builtin_popcount(static_cast<unsigned>(p & 7)) % 2; }}},
+      {"a row missing", head4 + rows(4, [&](int p) { return odd(p) && p != 1; }, "1") + ".e\n", "+",
+       {[](int p) { return p == 1 ? 0 : __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+      {"a don't-care literal", head4 + rows(4, [&](int p) { return odd(p) && p != 1 && p != 0; }, "1") + "-000 1\n.e\n",
+       "+", {[](int p) { return p == 0 ? 1 : __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+      {"odd and even rows mixed", head4 + rows(4, [&](int p) { return odd(p) ? p != 1 : p == 0; }, "1") + ".e\n",
+       "+", {[](int p) { return p == 0 ? 1 : p == 1 ? 0 : __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+      {"a row shared with another output",
+       head4z + rows(4, [&](int p) { return odd(p) && p != 7; }, "10") + "1110 11\n.e\n", "x+",
+       {[](int p) { return __builtin_popcount(static_cast<unsigned>(p)) % 2; }, [](int p) { return p == 7 ? 1 : 0; }}},
+      {"don't-care rows keep the sum",
+       ".i 4\n.o 1\n.ilb a b c d\n.ob y\n.type fd\n" + rows(4, odd, "1") + "0000 -\n.e\n", "+",
+       {[](int p) { return __builtin_popcount(static_cast<unsigned>(p)) % 2; }}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r = ReadText(c.text, true);
+    ASSERT_EQ(r.result, 1) << r.console;
+    const int n = r.fct->In.count();
+    std::vector<std::string> inputs;
+    for (int i = 0; i < n; ++i) inputs.push_back(std::string(1, static_cast<char>('a' + i)));
+    fct_truth::Truth truth(*r.fct, inputs);
+    ASSERT_EQ(r.fct->Out.count(), static_cast<int>(c.functions.size()));
+    for (int o = 1; o <= r.fct->Out.count(); ++o) {
+      SCOPED_TRACE(r.fct->Out.at(o)->name);
+      const SingleFct* sf = SingleFctOfVar(*r.fct, r.fct->Out.at(o)->id);
+      ASSERT_NE(sf, nullptr);
+      const FctTree* top = sf->On.get();
+      while (top != nullptr && top->selector == kNot) top = top->sons.at(1).get();
+      ASSERT_NE(top, nullptr);
+      const char shape = c.shapes[o - 1];
+      EXPECT_EQ(top->selector, shape == 'x' ? kXor : kOr) << Eqn(*r.fct);
+      fct_truth::Table expected(((std::size_t{1} << n) + 63) / 64, 0);
+      for (int p = 0; p < (1 << n); ++p)
+        if (c.functions[static_cast<std::size_t>(o - 1)](p) != 0) expected[static_cast<std::size_t>(p / 64)] |= std::uint64_t{1} << (p % 64);
+      EXPECT_TRUE(fct_truth::Computes(truth, sf->On.get(), expected)) << Eqn(*r.fct);
+    }
+  }
+  // Without the fitter's request the rows stay a sum of products.
+  Read plain = ReadText(head4 + rows(4, odd, "1") + ".e\n");
+  ASSERT_EQ(plain.result, 1);
+  EXPECT_EQ(SingleFctOfVar(*plain.fct, plain.fct->Out.at(1)->id)->On->selector, kOr);
 }
 
 TEST(KitTt2Reader, XorPinFeedbackAndInvertedPins) {
