@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "compiler/phases/mapping/product_bound.hpp"
+#include "compiler/phases/mapping/xor_balance.hpp"
 
 namespace drom::mapping {
 namespace {
@@ -203,6 +204,7 @@ void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& opt
   if (root == kNoNode) return;
   push_complements(pool, root, messages);
   xor_keep_decision(pool, root, options);
+  xor_balance(pool, root);
   check_xor_expansion(pool, root, options.output, messages);
   xor_expand(pool, root, messages, options.output);
   distribute_and(pool, root, messages, options.output);

@@ -145,6 +145,25 @@ TEST(DemorganExpand, DocumentedCases) {
        false,
        "@XOR(A,B)",
        {"A", "^", "B"}},
+      // A kept chain of four or more takes its operands in two halves (the first rounded
+      // up); the complements of its inner XORs go to the root, then to the left side.
+      {"A$B$C$D",
+       kXorCell,
+       false,
+       "@XOR(OR(AND(A,!B),AND(!A,B)),OR(AND(C,!D),AND(!C,D)))",
+       {"A !B", "!A B", "^", "C !D", "!C D"}},
+      {"A$B$C$D$E",
+       kXorCell,
+       false,
+       "@XOR(OR(OR(AND(!A,AND(B,!C)),AND(A,AND(!B,!C))),OR(AND(!A,AND(!B,C)),AND(A,AND(B,C)))),OR(AND(D,!E),AND(!D,E)))",
+       {"!A B !C", "A !B !C", "!A !B C", "A B C", "^", "D !E", "!D E"}},
+      {"!(A$B)$C$(D&E)",
+       kXorCell,
+       false,
+       "@XOR(OR(AND(A,B),AND(!A,!B)),OR(OR(AND(C,!D),AND(C,!E)),AND(!C,AND(D,E))))",
+       {"A B", "!A !B", "^", "C !D", "C !E", "!C D E"}},
+      // Three operands stay as the parser grouped them.
+      {"A$B$C", kXorCell, false, "@XOR(A,OR(AND(B,!C),AND(!B,C)))", {"A", "^", "B !C", "!B C"}},
       // A nested XOR is expanded whatever the cell.
       {"(A$B)#C", kXorCell, false, "OR(OR(AND(A,!B),AND(!A,B)),C)", {"A !B", "!A B", "C"}},
       // Product list B D, A D, B C, A C; the rows come out reversed.

@@ -113,8 +113,11 @@ TEST(ProductBound, SumsWithinTheBoundAreBuiltAndLargerOnesRefused) {
       {"XOR of 12 inputs: 2^11 products", xor_chain(12), false, 2048},
       {"XOR of 17 inputs: 2^16 products", xor_chain(17), false, 0},
       {"XOR of 40 inputs", xor_chain(40), false, 0},
-      {"XOR of 13 inputs, the root kept on the cell: 2^11 + 1", xor_chain(13), true, 2049},
-      {"XOR of 18 inputs, the root kept on the cell: 2^16 + 1", xor_chain(18), true, 0},
+      // A kept root XOR takes the chain's inputs in two halves, 7 and 6: 2^6 + 2^5.
+      {"XOR of 13 inputs, the root kept on the cell: 2^6 + 2^5", xor_chain(13), true, 96},
+      {"XOR of 18 inputs, the root kept on the cell: 2^8 + 2^8", xor_chain(18), true, 512},
+      {"XOR of 32 inputs, the root kept on the cell: 2^15 + 2^15 rows, past a frame", xor_chain(32), true, 0},
+      {"XOR of 34 inputs, the root kept on the cell: halves of 2^16", xor_chain(34), true, 0},
       {"AND of two sums of 100: 10,000 products", and_of_two_sums(100), false, 10000},
       {"AND of two sums of 256: 65,536 products", and_of_two_sums(256), false, 0},
       {"XOR of 7 equal sums: short", xor_of_same_sum(7), false, kAnySize},
