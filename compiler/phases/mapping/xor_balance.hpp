@@ -6,7 +6,9 @@
 // 2^(n-2) + 1 products where two halves give 2 x 2^(n/2-1). XOR is associative and a
 // complement anywhere in the chain can move to its root, so the chain's operands are
 // regrouped: the first half (rounded up) on the left, the rest on the right, each side a
-// balanced XOR of its operands.
+// balanced XOR of its operands. Done for the fitter devices (architecture kind 8 or 9),
+// where the two sides become equations of their own; a cell's XOR with its two blocks of
+// fixed sizes keeps the grouping the source gives.
 #include <cstdint>
 
 #include "compiler/phases/mapping/expression_tree.hpp"
