@@ -64,6 +64,14 @@ Known node_count(const TreeNode& node, Known a, Known b) {
   return result;
 }
 
+// The rows of an XOR kept on the cell: its two sides one after the other in one frame, a
+// complement of the XOR taken by its left side; 0 for any other node.
+std::uint64_t kept_xor_rows(const TreeNode& node, const Counted& left, const Counted& right) {
+  if (!is_xor(node.kind) || (node.flags & kNodeKeepXor) == 0) return 0;
+  const bool inverted = (node.flags & kNodeComplement) != 0;
+  return (inverted ? left.complement : left.plain) + right.plain;
+}
+
 }  // namespace
 
 void check_product_count(std::size_t products, std::size_t factors, std::string_view output,
@@ -84,8 +92,11 @@ void check_xor_expansion(const NodePool& pool, std::int32_t root, std::string_vi
     if (node.kind == kLeaf) {
       known = Counted{1, 1, {node.right}};
     } else if (is_operator(node.kind)) {
-      known = node_count(node, take_operand(left_operand(node), counts),
-                         take_operand(right_operand(node), counts));
+      Known left = take_operand(left_operand(node), counts);
+      Known right = take_operand(right_operand(node), counts);
+      if (left && right && kept_xor_rows(node, *left, *right) > kMaxProducts)
+        messages.fatal(kTooManyProducts, std::string(output));
+      known = node_count(node, std::move(left), std::move(right));
       if (known && is_xor(node.kind) && (node.flags & kNodeKeepXor) == 0 && known->plain > kMaxProducts)
         messages.fatal(kTooManyProducts, std::string(output));
     }

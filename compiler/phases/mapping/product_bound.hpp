@@ -28,7 +28,9 @@ void check_product_count(std::size_t products, std::size_t factors, std::string_
                          MappingMessages& messages);
 
 // Fatal 28 for `output` when an XOR of the tree that is not kept on the cell (not marked
-// kNodeKeepXor) is sure to expand into more than kMaxProducts products. Sure means
+// kNodeKeepXor) is sure to expand into more than kMaxProducts products, or when the XOR
+// kept on the cell is sure to need more than kMaxProducts rows for its two sides (a frame
+// holds at most 65535 rows). Sure means
 // counted where the count is exact whatever absorption does: literals, and ANDs, ORs and
 // XORs of operands without a variable in common (each variable of such a subtree appears
 // once). Then a product has |A| x |B| products, a sum |A| + |B| and an XOR

@@ -113,6 +113,8 @@ struct Captured {
 
 constexpr ExpandOptions kNoXorCell{.has_sum_cell = true};
 constexpr ExpandOptions kXorCell{.has_sum_cell = true, .cell_xor = true};
+// A fitter device (architecture kind 8 or 9) with the option letters k x.
+constexpr ExpandOptions kFitterXor{.has_sum_cell = true, .na8 = true, .xor_on_request = true};
 
 struct ExpandCase {
   const char* body;
@@ -145,6 +147,31 @@ TEST(DemorganExpand, DocumentedCases) {
        false,
        "@XOR(A,B)",
        {"A", "^", "B"}},
+      // A kept chain of four or more takes its operands in two halves (the first rounded
+      // up); the complements of its inner XORs go to the root, then to the left side.
+      {"A$B$C$D",
+       kFitterXor,
+       false,
+       "@XOR(OR(AND(A,!B),AND(!A,B)),OR(AND(C,!D),AND(!C,D)))",
+       {"A !B", "!A B", "^", "C !D", "!C D"}},
+      {"A$B$C$D$E",
+       kFitterXor,
+       false,
+       "@XOR(OR(OR(AND(!A,AND(B,!C)),AND(A,AND(!B,!C))),OR(AND(!A,AND(!B,C)),AND(A,AND(B,C)))),OR(AND(D,!E),AND(!D,E)))",
+       {"!A B !C", "A !B !C", "!A !B C", "A B C", "^", "D !E", "!D E"}},
+      {"!(A$B)$C$(D&E)",
+       kFitterXor,
+       false,
+       "@XOR(OR(AND(A,B),AND(!A,!B)),OR(OR(AND(C,!D),AND(C,!E)),AND(!C,AND(D,E))))",
+       {"A B", "!A !B", "^", "C !D", "C !E", "!C D E"}},
+      // Three operands stay as the parser grouped them.
+      {"A$B$C", kFitterXor, false, "@XOR(A,OR(AND(B,!C),AND(!B,C)))", {"A", "^", "B !C", "!B C"}},
+      // A cell's XOR keeps the parser's grouping.
+      {"A$B$C$D",
+       kXorCell,
+       false,
+       "@XOR(A,OR(OR(AND(B,AND(!C,!D)),AND(B,AND(C,D))),OR(AND(!B,AND(!C,D)),AND(!B,AND(C,!D)))))",
+       {"A", "^", "B !C !D", "B C D", "!B !C D", "!B C !D"}},
       // A nested XOR is expanded whatever the cell.
       {"(A$B)#C", kXorCell, false, "OR(OR(AND(A,!B),AND(!A,B)),C)", {"A !B", "!A B", "C"}},
       // Product list B D, A D, B C, A C; the rows come out reversed.
@@ -390,8 +417,10 @@ TEST(DemorganExpand, RandomExpressionsBecomeEquivalentSumsOfProducts) {
     const std::vector<ExprOp> body = generator.make();
     const Truth expected = RecordEvaluator(body).evaluate();
     const bool complement_root = round % 3 == 1;
-    for (const ExpandOptions& options : {kNoXorCell, kXorCell}) {
-      SCOPED_TRACE("round " + std::to_string(round) + (options.cell_xor ? " xor cell" : ""));
+    for (const ExpandOptions& options : {kNoXorCell, kXorCell, kFitterXor}) {
+      const bool keeps = options.cell_xor || options.xor_on_request;
+      SCOPED_TRACE("round " + std::to_string(round) + (options.cell_xor ? " xor cell" : "") +
+                   (options.xor_on_request ? " fitter xor" : ""));
       Captured out;
       NodePool pool;
       ExpressionReader reader(pool, out.messages);
@@ -407,8 +436,8 @@ TEST(DemorganExpand, RandomExpressionsBecomeEquivalentSumsOfProducts) {
       tree_free(pool, probe);
       demorgan_expand(pool, root, options, out.messages);
       const std::string result = show(pool, root);
-      EXPECT_TRUE(has_sum_of_products_shape(pool, root, options.cell_xor)) << result;
-      EXPECT_EQ(is_xor(pool[root].kind), options.cell_xor && root_xor) << result;
+      EXPECT_TRUE(has_sum_of_products_shape(pool, root, keeps)) << result;
+      EXPECT_EQ(is_xor(pool[root].kind), keeps && root_xor) << result;
       kept_xors += is_xor(pool[root].kind) ? 1 : 0;
       EXPECT_EQ(tree_truth(pool, root), complement_root ? ~expected : expected) << result;
       EXPECT_EQ(out.messages.error_count(), 0) << out.text();

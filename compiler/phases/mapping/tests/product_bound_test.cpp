@@ -104,7 +104,7 @@ constexpr std::size_t kAnySize = ~std::size_t{0};
 struct BoundCase {
   const char* label;
   std::vector<ExprOp> body;
-  bool xor_cell;
+  bool xor_kept;  // the root XOR kept for the fitter (option letters k x)
   std::size_t products;  // 0: refused with message 28; kAnySize: built, of any size
 };
 
@@ -113,8 +113,11 @@ TEST(ProductBound, SumsWithinTheBoundAreBuiltAndLargerOnesRefused) {
       {"XOR of 12 inputs: 2^11 products", xor_chain(12), false, 2048},
       {"XOR of 17 inputs: 2^16 products", xor_chain(17), false, 0},
       {"XOR of 40 inputs", xor_chain(40), false, 0},
-      {"XOR of 13 inputs, the root kept on the cell: 2^11 + 1", xor_chain(13), true, 2049},
-      {"XOR of 18 inputs, the root kept on the cell: 2^16 + 1", xor_chain(18), true, 0},
+      // A root XOR kept for the fitter takes the chain's inputs in two halves, 7 and 6.
+      {"XOR of 13 inputs, the root kept for the fitter: 2^6 + 2^5", xor_chain(13), true, 96},
+      {"XOR of 18 inputs, the root kept for the fitter: 2^8 + 2^8", xor_chain(18), true, 512},
+      {"XOR of 32 inputs, the root kept for the fitter: 2^15 + 2^15 rows, past a frame", xor_chain(32), true, 0},
+      {"XOR of 34 inputs, the root kept for the fitter: halves of 2^16", xor_chain(34), true, 0},
       {"AND of two sums of 100: 10,000 products", and_of_two_sums(100), false, 10000},
       {"AND of two sums of 256: 65,536 products", and_of_two_sums(256), false, 0},
       {"XOR of 7 equal sums: short", xor_of_same_sum(7), false, kAnySize},
@@ -129,7 +132,7 @@ TEST(ProductBound, SumsWithinTheBoundAreBuiltAndLargerOnesRefused) {
     ExpressionReader reader(pool, messages);
     const std::int32_t root = reader.read(c.body, false).root;
     ASSERT_NE(root, kNoNode);
-    ExpandOptions options{.has_sum_cell = true, .cell_xor = c.xor_cell};
+    ExpandOptions options{.has_sum_cell = true, .na8 = true, .xor_on_request = c.xor_kept};
     options.output = "p";
     bool refused = false;
     try {
