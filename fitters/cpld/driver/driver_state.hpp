@@ -18,6 +18,8 @@ inline constexpr int kDoublingForced = 6;
 // equations were placed): no fit, no warning, and no cascade step: the escalation goes on as
 // for any other failure (node assignments, try mode, forced doubling).
 inline constexpr int kFailedWithoutState = 7;
+// The pass after the products were narrowed to half a block's inputs.
+inline constexpr int kProductsNarrowed = 8;
 }  // namespace pass_state
 
 // The block-input limit of the UIM: where each strategy starts, and the last routing retry.
@@ -26,6 +28,9 @@ inline constexpr int kBlockInputTop = 40;
 
 struct DriverState {
   int block_input_limit = 25;
+  // The widest product a pass lets stand (wider ones read product-term nodes): a block's
+  // inputs, halved once when blocks that read wide products fail to group or route.
+  int product_input_limit = kBlockInputTop;
   int cascade_attempts = 0;
   bool preassign_in_force = true;
   bool node_assignments_dropped = false;

@@ -23,6 +23,8 @@ std::string StrategyText(CpldRun& run, int state) {
       return "";
     case pass_state::kNodesDropped:
       return " NODE ASSIGN : OFF \n";
+    case pass_state::kProductsNarrowed:
+      return " PRODUCT_SPLIT : " + std::to_string(run.driver.product_input_limit) + " \n";
     case pass_state::kTooLarge:
       return run.driver.optimization_done ? " OPTIMIZE : ON \n" : " LOGIC_DOUBLING : ON \n";
     default:

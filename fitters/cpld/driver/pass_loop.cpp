@@ -7,6 +7,7 @@
 #include "fitters/cpld/driver/fit_stages.hpp"
 #include "fitters/cpld/driver/pass_log.hpp"
 #include "fitters/cpld/frame/fit_signals.hpp"
+#include "fitters/cpld/reduce/reduce_steps.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 
@@ -61,10 +62,24 @@ class Escalation {
       return true;
     }
     if (state == pass_state::kTooLarge) return TooLarge();
+    if (NarrowProducts(state)) return true;
     return OtherFailure(state);
   }
 
  private:
+  // Blocks that could not group or route while the design reads products wider than half a
+  // block's inputs (a long counter's carries: every block reads all the lower bits): the
+  // products read product-term nodes for all but half a block's inputs from then on.
+  bool NarrowProducts(int& state) {
+    const bool blocked = IsGroupingState(state) || state == pass_state::kRoutingFailed;
+    const int narrow = kBlockInputTop / 2;
+    if (!blocked || driver_.product_input_limit <= narrow || WidestProduct(*fct_) <= narrow) return false;
+    driver_.product_input_limit = narrow;
+    driver_.block_input_limit = kBlockInputStart;
+    state = pass_state::kProductsNarrowed;
+    return true;
+  }
+
   bool TooLarge() {
     if (!settings_.logic_doubling) {
       settings_.logic_doubling = true;

@@ -13,7 +13,9 @@
 #include "fitters/cpld/place/place_common.hpp"
 #include "fitters/cpld/place/placement.hpp"
 #include "fitters/cpld/place/site_table.hpp"
+#include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/cpld/reduce/logic_reduce.hpp"
+#include "fitters/cpld/reduce/reduce_steps.hpp"
 #include "fitters/cpld/uim/uim_route.hpp"
 
 namespace drom::cpld {
@@ -60,7 +62,13 @@ int FitPlace(CpldRun& run, fitkit::Fct& fct) {
   }
   if (!GlobalPinsAssign(run, fct)) return Failed(run, pass_state::kPlacementFailed, fit_error::kPlacement);
 
-  const int cells = LogicReduce(run, fct);
+  int cells = LogicReduce(run, fct);
+  // A product wider than a block's inputs fits no block: part of it moves into nodes (to
+  // half a block's inputs once wide products have kept their blocks from fitting).
+  if (WideProductSplit(fct, run.driver.product_input_limit)) {
+    run.prep.xor_operands = XorOperandList(run, fct);
+    cells = PartitionListBuild(run, fct, run.prep.xor_operands);
+  }
   if (cells > run.device.params.macrocell_count) {
     if (run.RunSettings().logic_doubling)
       FitReport(run, "# Aborting : Design is large, it contains " + std::to_string(cells) + " Logic Cell\n");

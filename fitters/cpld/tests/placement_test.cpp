@@ -528,9 +528,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      nullptr, pass_state::kBadUserPins, fit_error::kReadFailed,
                                      "## ERROR : Bad user pin assignement : 0\n"
                                      "## ERROR : o0 can not be placed on pin 0: the PLCC68 has no such pin\n"},
-                      // 41 inputs of one sum exceed what a block can take.
-                      FailedPassCase{"Partition", WideOrs(1, 41), nullptr, nullptr,
-                                     pass_state::kPartitionFailed, fit_error::kPartition, ""},
                       FailedPassCase{"RequiredGlobalClockOffItsPin", kEnabledClock,
                                      [](CpldRun& run) {
                                        run.kit.UserPinList.add({"clk", 5, 0});
