@@ -35,31 +35,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -x /usr/bin/time ] || { echo "compare.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-shared_of() { (cd "$1/root/Shared" && pwd); }
-rel() { realpath -m --relative-to="$root" "$1"; }
+. "$here/../timed_run.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# run SHARED DIR DEVICE: compiles DIR/x.pld R times; prints "seconds|peak MB|status|message".
-run() {
-  : > "$2/times"
-  i=0
-  while [ "$i" -lt "$repeat" ]; do
-    status=0
-    (cd "$2" && /usr/bin/time -f '%e %M' -o stats timeout "$limit" "$1/drom" -ju "$1/drom.dl" "$3" x.pld \
-      > console 2>&1) || status=$?
-    if [ "$status" -eq 124 ]; then
-      echo "> $limit | - | - | stopped"
-      return
-    fi
-    tail -1 "$2/stats" >> "$2/times"
-    i=$((i + 1))
-  done
-  message=$(grep -o '\[[0-9]*[a-z][a-z]\].*' "$2/console" | tail -1 | sed 's/|/\\|/g')
-  sort -n "$2/times" | awk -v s="$status" -v m="${message:--}" \
-    '{ t[NR] = $1; if ($2 > p) p = $2 } END { printf "%.2f | %.0f | %s | %s\n", t[int((NR + 1) / 2)], p / 1024, s, m }'
-}
 
 after=$(shared_of "$after_dir")
 before=
