@@ -1,6 +1,7 @@
 #include "fitters/cpld/prepare/preparation.hpp"
 
 #include <string>
+#include <vector>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
@@ -11,6 +12,8 @@
 #include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
+#include "fitters/kit/cover/fct_complement.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/wiring_rewrites.hpp"
 
@@ -36,14 +39,24 @@ namespace {
 // A bound on the preparation's work: the minimisation, the phase choice and the
 // factorisation of a sum grow much faster than its product terms (a comparator a > b of
 // 14 bits, 16383 products, took minutes before it was refused). An equation past the
-// bound is refused, named, at once.
+// bound is refused, named, at once, unless its complement is within the bound (an
+// equality a == b of 12 bits is 4096 products, its complement 24): the phase choice then
+// takes the complement. The complement is only looked for when an equation passes the
+// bound, and its work is capped by the same bound.
 bool EquationTermBound(CpldRun& run, const Fct& fct) {
-  for (const auto& sf : fct.Eqs) {
-    const int terms = sf->On ? LocalTermCount(sf->On.get()) : 0;
-    if (terms <= kMaxEquationTerms) continue;
+  std::vector<const SingleFct*> long_sums;
+  for (const auto& sf : fct.Eqs)
+    if (sf->On && LocalTermCount(sf->On.get()) > kMaxEquationTerms) long_sums.push_back(sf.get());
+  if (long_sums.empty()) return true;
+  const ComplementBound bound = [](int) { return kMaxEquationTerms; };
+  const FctPtr complement = FctComplement(run.kit, fct, cube::espresso_policy(), bound);
+  for (const SingleFct* sf : long_sums) {
+    const FctTree* other = complement ? FctTreeOfVar(*complement, sf->Id) : nullptr;
+    if (other != nullptr && LocalTermCount(other) <= kMaxEquationTerms) continue;
     const Var* var = FctVarById(fct, sf->Id);
     FitLogBoth(run, "# ERROR : Equation " + (var != nullptr ? var->name : std::to_string(sf->Id)) + " has " +
-                        std::to_string(terms) + " product terms, more than the fitter takes in one equation (" +
+                        std::to_string(LocalTermCount(sf->On.get())) +
+                        " product terms, more than the fitter takes in one equation (" +
                         std::to_string(kMaxEquationTerms) + ").\n");
     run.error_number() = fit_error::kLogicCells;
     return false;

@@ -2,7 +2,9 @@
 // bit by bit from the top (gt = a3 & !b3 # !(a3 $ b3) & (...)), compiled and fitted as a
 // user does it (drom -ja for the QZV7180, which runs zorn7180 with its default strategy).
 // The fitted device is read at its pins without the design (pin_level.hpp) against the
-// comparison written here by hand as a sum over the pins, and berkeley-abc's cec decides.
+// comparison written here by hand over the pins, and berkeley-abc's cec decides. The
+// equality a == b of 12 bits is 4096 products as the compiler writes it, past the fitter's
+// bound on one equation's terms, but its complement a != b is 24: it fits through it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,34 +25,53 @@ namespace comparator_fit_test {
 namespace fs = std::filesystem;
 using test_support::read_text;
 
-class ComparatorFit : public test_support::ScratchDirTest {};
+class ComparatorFit : public test_support::ScratchDirTest {
+ protected:
+  // Compiles `equations` over the pins a0..a<bits-1>, b0..b<bits-1> and `output` for the
+  // QZV7180 PQFP100, checks that the fit's pin file names them, and returns the pin of each
+  // signal as "P<pin>".
+  std::map<std::string, std::string> Fit(int bits, const std::string& output, const std::string& equations) {
+    const std::string last = std::to_string(bits - 1);
+    const std::string source =
+        "NAME compare; PARTNO C1; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom;\n"
+        "ASSEMBLY Board; LOCATION U1;\n"
+        "PIN = [a0.." + last + "];\nPIN = [b0.." + last + "];\nPIN = " + output + ";\n" + equations;
+    dir_fit_ = dir_ / "qzv7180q100";
+    fs::create_directories(dir_fit_ / "tools");
+    std::ofstream(dir_fit_ / "compare.pld") << source;
+    const test_support::ProgramRun run = test_support::drom_run(dir_fit_, "ja", "qzv7180q100", "compare.pld");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    pin_file_ = read_text(dir_fit_ / "compare.pin");
+    std::map<std::string, std::string> at;  // signal -> P<pin>
+    for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file_))
+      if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+    for (const char side : {'a', 'b'})
+      for (int i = 0; i < bits; ++i) EXPECT_TRUE(at.contains(side + std::to_string(i))) << side << i << "\n" << pin_file_;
+    EXPECT_TRUE(at.contains(output)) << pin_file_;
+    return at;
+  }
 
-constexpr int kBits = 4;
+  // berkeley-abc's verdict on the fitted device read at its pins against `meaning`.
+  void ExpectFitMeans(const std::string& meaning) {
+    const pin_level::Device device =
+        pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir_fit_ / "compare.jed"));
+    pin_level::ExpectDeviceMeans(device, meaning, dir_ / "abc", pin_file_ + meaning);
+  }
+
+  fs::path dir_fit_;
+  std::string pin_file_;
+};
 
 TEST_F(ComparatorFit, GreaterThanFitsAndReadsBackAtThePins) {
-  std::string source =
-      "NAME compare; PARTNO C1; REVISION 1; DATE today; DESIGNER Tester; COMPANY Drom;\n"
-      "ASSEMBLY Board; LOCATION U1;\n"
-      "PIN = [a0..3];\nPIN = [b0..3];\nPIN = gt;\n"
-      "gt = ";
+  constexpr int kBits = 4;
+  std::string equation = "gt = ";
   for (int i = kBits - 1; i > 0; --i) {
     const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
-    source += a + " & !" + b + " # !(" + a + " $ " + b + ") & (\n  ";
+    equation += a + " & !" + b + " # !(" + a + " $ " + b + ") & (\n  ";
   }
-  source += "a0 & !b0" + std::string(kBits - 1, ')') + ";\n";
-  const fs::path dir = dir_ / "qzv7180q100";
-  fs::create_directories(dir / "tools");
-  std::ofstream(dir / "compare.pld") << source;
-  const test_support::ProgramRun run = test_support::drom_run(dir, "ja", "qzv7180q100", "compare.pld");
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-
-  const std::string pin_file = read_text(dir / "compare.pin");
-  std::map<std::string, std::string> at;  // signal -> P<pin>
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
-    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
-  for (const char side : {'a', 'b'})
-    for (int i = 0; i < kBits; ++i) ASSERT_TRUE(at.contains(side + std::to_string(i))) << side << i << "\n" << pin_file;
-  ASSERT_TRUE(at.contains("gt")) << pin_file;
+  equation += "a0 & !b0" + std::string(kBits - 1, ')') + ";\n";
+  std::map<std::string, std::string> at = Fit(kBits, "gt", equation);
+  if (HasFailure()) return;
   // a > b: some bit i with a_i = 1, b_i = 0 and every higher bit equal.
   std::string gt;
   for (int i = 0; i < kBits; ++i) {
@@ -59,10 +80,21 @@ TEST_F(ComparatorFit, GreaterThanFitsAndReadsBackAtThePins) {
       term += " & !(" + at["a" + std::to_string(j)] + " $ " + at["b" + std::to_string(j)] + ")";
     gt += (gt.empty() ? "" : " # ") + ("(" + term + ")");
   }
-  const std::string meaning = "PIN" + at["gt"].substr(1) + " = " + gt + "\n";
-  const pin_level::Device device =
-      pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir / "compare.jed"));
-  pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file + meaning);
+  ExpectFitMeans("PIN" + at["gt"].substr(1) + " = " + gt + "\n");
+}
+
+TEST_F(ComparatorFit, EqualityPastTheTermBoundFitsThroughItsComplement) {
+  constexpr int kBits = 12;
+  std::string equation = "eq = ";
+  for (int i = 0; i < kBits; ++i)
+    equation += (i == 0 ? "" : "\n  & ") + ("!(a" + std::to_string(i) + " $ b" + std::to_string(i) + ")");
+  equation += ";\n";
+  std::map<std::string, std::string> at = Fit(kBits, "eq", equation);
+  if (HasFailure()) return;
+  std::string eq;
+  for (int i = 0; i < kBits; ++i)
+    eq += (eq.empty() ? "" : " & ") + ("!(" + at["a" + std::to_string(i)] + " $ " + at["b" + std::to_string(i)] + ")");
+  ExpectFitMeans("PIN" + at["eq"].substr(1) + " = " + eq + "\n");
 }
 
 }  // namespace comparator_fit_test
