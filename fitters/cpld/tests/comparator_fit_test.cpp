@@ -42,9 +42,7 @@ class ComparatorFit : public test_support::ScratchDirTest {
     const test_support::ProgramRun run = test_support::drom_run(dir_fit_, "ja", "qzv7180q100", "compare.pld");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     pin_file_ = read_text(dir_fit_ / "compare.pin");
-    std::map<std::string, std::string> at;  // signal -> P<pin>
-    for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file_))
-      if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+    std::map<std::string, std::string> at = pin_level::PackagePins(pin_file_);
     for (const char side : {'a', 'b'})
       for (int i = 0; i < bits; ++i) EXPECT_TRUE(at.contains(side + std::to_string(i))) << side << i << "\n" << pin_file_;
     EXPECT_TRUE(at.contains(output)) << pin_file_;

@@ -176,9 +176,7 @@ TEST_F(InputFiles, ExclusiveOrOfAnEqnFileFits) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out.find("Illegal"), std::string::npos) << run.out;
   const std::string pin_file = read_text(dir_ / "xor.pin");
-  std::map<std::string, std::string> p;
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
-    if (line.number < 300) p[line.name] = "P" + std::to_string(line.number);
+  std::map<std::string, std::string> p = pin_level::PackagePins(pin_file);
   for (const char* name : {"a", "b", "c", "d", "y", "z"}) ASSERT_TRUE(p.count(name)) << name << "\n" << pin_file;
   const std::string meaning = "PIN" + p["y"].substr(1) + " = " + p["a"] + " $ " + p["b"] + "\n" + "PIN" +
                               p["z"].substr(1) + " = (" + p["a"] + " & " + p["b"] + ") $ (" + p["c"] + " # " +
@@ -203,9 +201,7 @@ TEST_F(InputFiles, ProductOfManySumsFitsWithoutItsComplement) {
   const ProgramRun run = Fitter("zorn7180", {"pos.eqn", "-ifmt", "eqn", "-dev", "P7180Q100"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   const std::string pin_file = read_text(dir_ / "pos.pin");
-  std::map<std::string, std::string> p;
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
-    if (line.number < 300) p[line.name] = "P" + std::to_string(line.number);
+  std::map<std::string, std::string> p = pin_level::PackagePins(pin_file);
   ASSERT_TRUE(p.count("y")) << pin_file;
   std::string meaning = "PIN" + p["y"].substr(1) + " =";
   for (int i = 0; i < n; ++i) {

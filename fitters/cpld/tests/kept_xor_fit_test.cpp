@@ -93,9 +93,7 @@ TEST_F(KeptXorFit, ParityOfTwentyReachesTheFitterAsTwoHalvesAndReadsBackAtThePin
 
   // The fitter's half: the fitted device at its pins.
   const std::string pin_file = read_text(dir / "parity.pin");
-  std::map<std::string, std::string> at;  // signal -> P<pin>
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
-    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+  std::map<std::string, std::string> at = pin_level::PackagePins(pin_file);
   ASSERT_TRUE(at.contains("p")) << pin_file;
   std::string p;
   for (int i = 0; i < kInputs; ++i) {

@@ -47,9 +47,7 @@ TEST_F(ParityFit, WideParitiesFitOnTheXorGatesAndReadBackAtThePins) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
 
   const std::string pin_file = read_text(dir / "parity.pin");
-  std::map<std::string, std::string> at;  // signal -> P<pin>
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
-    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+  std::map<std::string, std::string> at = pin_level::PackagePins(pin_file);
   for (const char* name : {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "p", "q"})
     ASSERT_TRUE(at.contains(name)) << name << " has no pin\n" << pin_file;
   std::string p = at["x0"], q = at["x0"];
@@ -82,9 +80,7 @@ TEST_F(ParityFit, SixteenInputParityReadFromItsRowsFitsAndReadsBackAtThePins) {
   const real_fit::FitFiles fit = real_fit::Fit(build, tt2, dir_, "par16");
   ASSERT_EQ(fit.code, 0) << fit.console;
 
-  std::map<std::string, std::string> at;  // signal -> P<pin>
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(fit.pin))
-    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+  std::map<std::string, std::string> at = pin_level::PackagePins(fit.pin);
   std::string p;
   for (int i = 0; i < kInputs; ++i) {
     const std::string name = "x" + std::to_string(i);

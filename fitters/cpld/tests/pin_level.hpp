@@ -44,6 +44,15 @@ struct Device {
   std::map<int, int> macrocell_of_pin;
 };
 
+// The package pins of a fit's ".pin" file: signal -> "P<pin>", the name the decoded device
+// gives the pin (node numbers, 300 and up, are left out).
+inline std::map<std::string, std::string> PackagePins(const std::string& pin_file) {
+  std::map<std::string, std::string> at;
+  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
+  return at;
+}
+
 inline Device ReadDevice(const DeviceModel& model, const std::string& package, const std::string& jed) {
   Device d;
   const fuse_decoder::BuildFuses* build = fuse_decoder::BuildOf(model.number);
