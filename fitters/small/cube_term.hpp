@@ -59,6 +59,10 @@ CubeList SharpCube(const CubeTerm& a, const CubeTerm* b);
 CubeList Sharp(CubeList list, const CubeList& subtrahend);
 // The complement of the list (empty stays empty), minimized.
 CubeList Complement(CubeList list);
+// The complement of the list by cofactoring, not minimized: none when a text has another
+// length than the first or a character other than '0', '1' and '-', or the list uses more
+// than 64 columns.
+std::optional<CubeList> ComplementByCofactors(const CubeList& list);
 CubeList Minimize(CubeList list);
 void MergeAdjacent(Buckets& buckets, int length);
 void Absorb(Buckets& buckets, int length);
