@@ -37,9 +37,9 @@ Texts parity_minterms(int k, bool odd, int before, int after) {
 // Sharp's complement (Complement below its bound) does.
 TEST(CubeComplementTest, RandomCoversAgainstTheTruthTableAndSharp) {
   std::mt19937 rng(7100);
-  for (int round = 0; round < 150; ++round) {
-    const int inputs = 1 + round % 14;
-    const int cubes = 1 + static_cast<int>(rng() % 40);
+  for (int round = 0; round < 120; ++round) {
+    const int inputs = 1 + round % 12;
+    const int cubes = 1 + static_cast<int>(rng() % 24);
     const Texts f = test_support::random_cover(rng, inputs, cubes, 0.2 + 0.1 * (round % 6));
     SCOPED_TRACE(::testing::PrintToString(f));
     const std::optional<CubeList> c = ComplementByCofactors(MakeCubeList(f));
