@@ -111,6 +111,7 @@ void FitStrategyLists(CpldRun& run, const ParamList& params) {
   SetList(params, "global_fold", s.global_fold);
 
   const std::optional<std::string> xors = ParamGet(&params, "xor_synthesis");
+  if (xors && Is(xors, "OFF")) s.xor_synthesis_off = true;
   if (xors && !Is(xors, "OFF")) {
     if (Is(xors, "ON")) {
       s.xor_synthesis.on = true;

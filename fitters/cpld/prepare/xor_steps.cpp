@@ -204,7 +204,7 @@ void DetectDataXors(CpldRun& run, FctPtr& fct) {
 void DetectXors(CpldRun& run, FctPtr& fct) {
   const bool xor_all = run.RunSettings().xor_synthesis.on;
   if (!xor_all && run.prep.xor_ids.empty()) {
-    DetectDataXors(run, fct);
+    if (!run.RunSettings().xor_synthesis_off) DetectDataXors(run, fct);
     return;
   }
   if (xor_all && run.prep.xor_ids.empty()) {

@@ -126,6 +126,39 @@ TEST_F(RegisterXorFit, DCounterOfThirtyTwoBitsTakesAMacrocellABit) {
             expected);
 }
 
+// The XOR gate is tried on a D register's data only when the design says nothing of
+// xor_synthesis: an 8-bit counter takes a macrocell a bit without the property and keeps its
+// wider sums (more macrocells) with "xor_synthesis off"; both read back as the counter.
+TEST_F(RegisterXorFit, XorSynthesisOffKeepsTheSums) {
+  constexpr int kBits = 8;
+  std::vector<std::string> q;
+  for (int k = 0; k < kBits; ++k) q.push_back("q" + std::to_string(k));
+  std::string body = "PIN = en;\n";
+  for (const std::string& r : q) body += "PIN = " + r + ";\n";
+  for (int k = 1; k < kBits; ++k)
+    body += "c" + std::to_string(k) + " = " + (k == 1 ? "en" : "c" + std::to_string(k - 1)) + " & " + q[k - 1] + ";\n";
+  for (int k = 0; k < kBits; ++k) body += q[k] + ".d = " + q[k] + " $ " + (k == 0 ? "en" : "c" + std::to_string(k)) + ";\n";
+  body += Registers(q);
+  for (const auto& [name, property, cells] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"given", "", kBits}, {"off", "PROPERTY QUARN { xor_synthesis off ; };\n", -1}}) {
+    SCOPED_TRACE(name);
+    const Fit fit = Compile(name, property + body);
+    ASSERT_EQ(fit.pins.count(q.back()), 1u) << fit.report;
+    if (cells > 0) {
+      EXPECT_EQ(fit.cells, cells) << fit.report;
+    } else {
+      EXPECT_GT(fit.cells, kBits) << fit.report;
+    }
+    std::string meaning, carry = P(fit, "en");
+    for (int k = 0; k < kBits; ++k) {
+      const std::string p = std::to_string(fit.pins.at(q[k]));
+      meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = Q" + p + " $ (" + carry + ")\n" + Clocked(fit, q[k]);
+      carry += " & " + Q(fit, q[k]);
+    }
+    Means(fit, name, meaning);
+  }
+}
+
 // A registered 6-bit adder: s_k.d = a_k $ b_k $ c_k and s_6.d = c_6, the carries written as
 // majority terms that the compiler expands (the device took 4 bits). It fits, every sum
 // register's next state at the pins is the sum bit of the inputs, and a few additions

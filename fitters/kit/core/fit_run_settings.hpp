@@ -47,6 +47,9 @@ struct FitRunSettings {
   SignalOption output_fast, mc_power;
   SignalOption open_collector, cascade_logic, foldback_logic, fast_inlatch;
   SignalOption xor_synthesis;
+  // xor_synthesis given as off: the preparation then leaves every equation as a sum, also the
+  // D flip-flop data it otherwise tries on the XOR gate when nothing is given.
+  bool xor_synthesis_off = false;
   List<std::string> soft_buffer, global_fold, global_oe;
   List<std::string> twoclock;
   bool push_gate = true;

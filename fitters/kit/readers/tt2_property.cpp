@@ -88,7 +88,9 @@ void Tt2Reader::Tt2ReadProperty() {
   } else if (k("xor_synthesis")) {
     if (v("on")) {
       s.xor_synthesis.on = true;
-    } else if (!v("off")) {
+    } else if (v("off")) {
+      s.xor_synthesis_off = true;
+    } else {
       AddWords(lex, value, s.xor_synthesis.signals);
     }
   } else if (k("soft_buffer") || k("global_fold") || k("Global_OE")) {
