@@ -38,25 +38,27 @@ namespace {
 
 // A bound on the preparation's work: the minimisation, the phase choice and the
 // factorisation of a sum grow much faster than its product terms (a comparator a > b of
-// 14 bits, 16383 products, took minutes before it was refused). An equation past the
-// bound is refused, named, at once, unless its complement is within the bound (an
-// equality a == b of 12 bits is 4096 products, its complement 24): the phase choice then
-// takes the complement. The complement is only looked for when an equation passes the
-// bound, and its work is capped by the same bound.
-bool EquationTermBound(CpldRun& run, const Fct& fct) {
-  std::vector<const SingleFct*> long_sums;
+// 14 bits, 16383 products, took minutes). An equation past the bound is taken in its
+// complement when that is within the bound (an equality a == b of 12 bits is 4096
+// products, its complement 24): the phase choice then takes it. Otherwise it is rebuilt as
+// a chain of small locals when it is one (a comparator: one macrocell per bit), and
+// refused, named, at once when it is not. The complement is only looked for when an
+// equation passes the bound, and its work is capped by the same bound.
+bool EquationTermBound(CpldRun& run, Fct& fct) {
+  std::vector<int> long_sums;
   for (const auto& sf : fct.Eqs)
-    if (sf->On && LocalTermCount(sf->On.get()) > kMaxEquationTerms) long_sums.push_back(sf.get());
+    if (sf->On && LocalTermCount(sf->On.get()) > kMaxEquationTerms) long_sums.push_back(sf->Id);
   if (long_sums.empty()) return true;
   const ComplementBound bound = [](int) { return kMaxEquationTerms; };
   const FctPtr complement = FctComplement(run.kit, fct, cube::espresso_policy(), bound);
-  for (const SingleFct* sf : long_sums) {
-    const FctTree* other = complement ? FctTreeOfVar(*complement, sf->Id) : nullptr;
+  for (const int id : long_sums) {
+    const FctTree* other = complement ? FctTreeOfVar(*complement, id) : nullptr;
     if (other != nullptr && LocalTermCount(other) <= kMaxEquationTerms) continue;
-    const Var* var = FctVarById(fct, sf->Id);
-    FitLogBoth(run, "# ERROR : Equation " + (var != nullptr ? var->name : std::to_string(sf->Id)) + " has " +
-                        std::to_string(LocalTermCount(sf->On.get())) +
-                        " product terms, more than the fitter takes in one equation (" +
+    const int terms = LocalTermCount(FctTreeOfVar(fct, id));
+    if (ChainRebuild(run, fct, id, terms)) continue;
+    const Var* var = FctVarById(fct, id);
+    FitLogBoth(run, "# ERROR : Equation " + (var != nullptr ? var->name : std::to_string(id)) + " has " +
+                        std::to_string(terms) + " product terms, more than the fitter takes in one equation (" +
                         std::to_string(kMaxEquationTerms) + ").\n");
     run.error_number() = fit_error::kLogicCells;
     return false;
@@ -89,12 +91,13 @@ bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   ControlSubst(run, *fct);
   if (settings.push_gate) PushGate(run, *fct);
   // A design wider than the package is refused before its costly minimisation, and so is
-  // an equation past the bound on product terms (after parities are rebuilt on the XOR
-  // gates: theirs are no longer long sums).
+  // an equation past the bound on product terms that is no chain (after parities are
+  // rebuilt on the XOR gates: theirs are no longer long sums).
   if (!DevCheckIoCountEarly(run, *fct)) return DoesNotFit(run);
   ParityToXorTree(run, *fct);
   if (!EquationTermBound(run, *fct)) return DoesNotFit(run);
   MinimizeAndPhase(run, fct);
+  ChainWideSums(run, *fct);
   OptionListsToIds(run, *fct);
   if (settings.preassign_mode != kPreassignKeep) WiringMergeTristates(*fct);
   XorDetection(run, fct);

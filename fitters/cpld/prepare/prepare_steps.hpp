@@ -52,6 +52,13 @@ void PushGate(CpldRun& run, fitkit::Fct& fct);
 // sum of 2^(k-1) products of k literals, becomes a tree of XOR equations of at most four
 // operands each (a sum of three variables' parity and a literal), one macrocell XOR each.
 void ParityToXorTree(CpldRun& run, fitkit::Fct& fct);
+// The equation of `id`, a sum of products, rebuilt as a chain of small locals (one node per
+// bit of a comparator) when the kit finds one on its decision graph that takes fewer than
+// `cells_to_beat` macrocells; true when it did.
+bool ChainRebuild(CpldRun& run, fitkit::Fct& fct, int id, int cells_to_beat);
+// Every OR equation but a register's control whose product terms need more macrocells than a
+// chain would take is rebuilt so (ChainRebuild, against one macrocell per five products).
+void ChainWideSums(CpldRun& run, fitkit::Fct& fct);
 // Local minimisation (split mode outside EDIF input), split equations rebuilt inverted, the
 // cheaper polarity of each OR equation, and every local back to phase 1.
 void MinimizeAndPhase(CpldRun& run, fitkit::FctPtr& fct);
