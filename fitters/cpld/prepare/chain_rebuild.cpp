@@ -1,5 +1,5 @@
-// Wide sums rebuilt as chains of small locals (prepare_steps.hpp, ChainRebuild and
-// ChainWideSums).
+// Wide sums rebuilt as chains of small locals (prepare_steps.hpp, FindChainCandidates,
+// WriteChainOf, ChainWideSums).
 //
 // A comparator a > b of n bits read from a ".tt2" is a sum of 2^n - 1 products: cascades of
 // about a quarter as many macrocells, past the device (and past the bound on one equation's
@@ -7,6 +7,13 @@
 // a_i & g_(i-1) # !b_i & g_(i-1). The kit finds the chain on the equation's decision graph
 // (bdd_chain.hpp); each node below the top becomes a new local of at most a few products,
 // the top node the equation itself.
+//
+// The chain is looked for on the sum as it is read, whose products name the comparator's
+// high bits most often (the minimised sum names every pair of bits alike and hides the
+// order). It is only taken where the minimised sum in its cheaper phase still needs more
+// macrocells, or where the sum is past the bound on one equation's products and so is its
+// complement: an equality a == b is a chain too, but its complement a != b (two products a
+// bit) is cheaper.
 #include <string>
 #include <vector>
 
@@ -29,10 +36,13 @@ namespace {
 // equality reads two, and four keep every node within a few products.
 constexpr int kChainNodeVars = 4;
 // The product terms one macrocell gives a sum.
-constexpr int kTermsPerCell = 5;
+constexpr int kTermsPerCell = kChainTermsPerCell;
 // A chain is only looked for where the sum needs at least this many macrocells: below it a
 // chain of two nodes or more is no cheaper.
 constexpr int kLeastCellsForChain = 3;
+
+// The fewest macrocells a sum of that many products takes.
+int CellsOfTerms(int terms) { return (terms + kTermsPerCell - 1) / kTermsPerCell; }
 
 // A column's variable: one of the node's own, or the signal below (`below`, 0 for none).
 int ColumnVar(const ChainNode& node, std::size_t column, int below) {
@@ -108,25 +118,41 @@ void WriteChain(Fct& fct, int id, const Chain& chain) {
 
 }  // namespace
 
-bool ChainRebuild(CpldRun& run, Fct& fct, int id, int cells_to_beat) {
-  const FctTree* tree = FctTreeOfVar(fct, id);
-  if (tree == nullptr) return false;
-  const std::optional<Chain> chain = FindChain(run.kit, tree, kChainNodeVars);
-  if (!chain || ChainCells(*chain, kTermsPerCell) >= cells_to_beat) return false;
-  WriteChain(fct, id, *chain);
-  return true;
-}
-
-void ChainWideSums(CpldRun& run, Fct& fct) {
-  std::vector<std::pair<int, int>> wide;  // Id, macrocells its sum takes at least
+ChainCandidates FindChainCandidates(CpldRun& run, const Fct& fct) {
+  ChainCandidates found;
   for (const auto& sf : fct.Eqs) {
     if (!sf->On || !IsOrOfTerms(sf->On.get())) continue;
-    const int cells = (LocalTermCount(sf->On.get()) + kTermsPerCell - 1) / kTermsPerCell;
+    const int sum_cells = CellsOfTerms(LocalTermCount(sf->On.get()));
     const Var* var = FctVarById(fct, sf->Id);
-    if (cells < kLeastCellsForChain || var == nullptr || IsControlInput(var->name, fct)) continue;
-    wide.emplace_back(sf->Id, cells);
+    if (sum_cells < kLeastCellsForChain || var == nullptr || IsControlInput(var->name, fct)) continue;
+    std::optional<Chain> chain = FindChain(run.kit, sf->On.get(), kChainNodeVars);
+    if (!chain) continue;
+    const int cells = ChainCells(*chain, kTermsPerCell);
+    if (cells < sum_cells) found.push_back({sf->Id, var->polarity, cells, std::move(*chain)});
   }
-  for (const auto& [id, cells] : wide) (void)ChainRebuild(run, fct, id, cells);
+  return found;
+}
+
+bool WriteChainOf(Fct& fct, ChainCandidates& candidates, int id) {
+  for (auto at = candidates.begin(); at != candidates.end(); ++at) {
+    if (at->id != id) continue;
+    WriteChain(fct, id, at->chain);
+    candidates.erase(at);
+    return true;
+  }
+  return false;
+}
+
+void ChainWideSums(Fct& fct, ChainCandidates& candidates) {
+  for (ChainCandidate& c : candidates) {
+    const FctTree* tree = FctTreeOfVar(fct, c.id);
+    const Var* var = FctVarById(fct, c.id);
+    if (tree == nullptr || var == nullptr || CellsOfTerms(LocalTermCount(tree)) <= c.cells) continue;
+    // The equation now stands for the complement when its variable's phase flipped.
+    if (var->polarity != c.polarity) c.chain.nodes.back().products = c.chain.top_complement;
+    WriteChain(fct, c.id, c.chain);
+  }
+  candidates.clear();
 }
 
 }  // namespace drom::cpld

@@ -64,9 +64,9 @@ class ComparatorFit : public test_support::ScratchDirTest {
 };
 
 TEST_F(ComparatorFit, GreaterThanFitsAndReadsBackAtThePins) {
-  // 4 bits: a sum of 15 products, three macrocells. 12 bits: 4095 products, past the bound
-  // on one equation's terms and far past the device as cascades, but a chain of one
-  // macrocell a bit.
+  // 4 bits: a sum of 15 products, three macrocells. 12 bits: 4095 products (and as many in
+  // its complement), past the bound on one equation's products and far past the device as
+  // cascades, but a chain of one macrocell a bit.
   struct Case {
     int bits;
     int most_cells;

@@ -353,6 +353,11 @@ std::optional<Chain> ChainInOrder(KitRun& run, const FctTree* sum, const std::ve
         }
       }
     }
+    if (k == 0) {
+      std::vector<bool> inverse(tables[0].size());
+      for (std::size_t p = 0; p < inverse.size(); ++p) inverse[p] = !tables[0][p];
+      chain.top_complement = SmallFunctionSum(columns, inverse);
+    }
     node.products = std::move(on);
     chain.nodes.push_back(std::move(node));
   }

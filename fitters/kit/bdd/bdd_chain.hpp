@@ -34,6 +34,8 @@ struct ChainNode {
 
 struct Chain {
   std::vector<ChainNode> nodes;  // the lowest first; the last one is the equation itself
+  // The top node's minimal sum for the complement of the equation (the nodes below alike).
+  std::vector<std::string> top_complement;
 };
 
 // The chain of the equation, a sum of products of literals (a single product or literal

@@ -1,6 +1,7 @@
 // Chains read off a sum of products: each found chain, evaluated node by node from the
 // bottom, is checked at every point against the function written apart (a > b, a == b, a
-// parity), and functions without a chain give none.
+// parity), and functions without a chain give none. The covers name every variable in every
+// product, so the chain's order is found from the reverse of the products' order.
 #include "fitters/kit/bdd/bdd_chain.hpp"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,11 @@ TEST(BddChain, ChainsAgainstTheirMeaning) {
     for (unsigned point = 0; point < (1u << c.vars); ++point)
       ASSERT_EQ(Evaluate(*chain, point), c.meaning(point)) << "at point " << point;
     EXPECT_EQ(ChainCells(*chain, 5), c.nodes);
+    // With the top node's complement sum the chain computes the complement.
+    Chain inverse = *chain;
+    inverse.nodes.back().products = chain->top_complement;
+    for (unsigned point = 0; point < (1u << c.vars); ++point)
+      ASSERT_EQ(Evaluate(inverse, point), !c.meaning(point)) << "at point " << point;
   }
 }
 
