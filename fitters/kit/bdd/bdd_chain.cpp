@@ -20,7 +20,7 @@ namespace {
 // The graph of a cover in a good order takes a few steps per literal (a product is a path,
 // and its OR into the graph follows that path); a bad order passes this many and gives up.
 constexpr long kStepsPerLeaf = 16;
-constexpr long kStepsBase = 100000;
+constexpr long kStepsBase = 10000;
 constexpr int kNodeBlock = 500;
 constexpr int kMaxSmallInputs = 6;
 
