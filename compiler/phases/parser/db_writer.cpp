@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,7 +52,41 @@ bool is_control_extension(std::string_view ext) {
   return std::find(kControl.begin(), kControl.end(), ext) != kControl.end();
 }
 
+// A symbol's record as the writer works on it: the table's fields, and its token list
+// by reference (the table's own list, or one the writer made), so that taking a group's
+// records copies no list.
+struct Record {
+  std::string name;
+  std::string ext;
+  std::uint16_t pin = 0;
+  std::uint8_t type = kIntermediate;
+  std::uint8_t flags = 0;
+  std::uint16_t ord = 0;
+  std::uint8_t demorg = 0;
+  std::uint16_t ff = 0;
+  bool has_equation = false;
+  const TokenList* equation = &kNoTokens;
+
+  static const TokenList kNoTokens;
+
+  Record() = default;
+  explicit Record(const Symbol& symbol)
+      : name(symbol.name),
+        ext(symbol.ext),
+        pin(symbol.pin),
+        type(symbol.type),
+        flags(symbol.flags),
+        ord(symbol.ord),
+        demorg(symbol.demorg),
+        ff(symbol.ff),
+        has_equation(symbol.has_equation),
+        equation(&symbol.equation) {}
+};
+
+const TokenList Record::kNoTokens;
+
 std::uint8_t kind_of(const Symbol& symbol) { return symbol.type & 0x0F; }
+std::uint8_t kind_of(const Record& record) { return record.type & 0x0F; }
 
 constexpr int kInternalNoRegisterOutput = 1050;
 constexpr std::string_view kTwinSuffix = "$demorg";
@@ -151,19 +186,22 @@ class GroupWriter {
 
  private:
   struct Entry {
-    Symbol symbol;  // a copy of the table's record, or a member created here
+    Record symbol;  // a copy of the table's record, or a member created here
     int key;        // the table index, or past the table for a created member
   };
 
   void collect() {
-    for (const int index : group_.symbols) add(table_.symbol(index), index);
+    for (const int index : group_.symbols) add(Record(table_.symbol(index)), index);
   }
 
-  int add(const Symbol& symbol, int key) {
+  int add(Record symbol, int key) {
     const int at = static_cast<int>(array_.size());
-    array_.push_back({symbol, key});
-    by_key_[key] = at;
+    // Only members created here are looked up by name alone (the table answers for its
+    // own names), and only before any record is renamed: the first of a name is kept.
+    if (key >= table_.symbol_count()) first_by_name_.emplace(symbol.name, at);
     by_name_[{symbol.name, symbol.ext}] = at;
+    array_.push_back({std::move(symbol), key});
+    by_key_[key] = at;
     return at;
   }
 
@@ -175,8 +213,8 @@ class GroupWriter {
       const std::uint8_t kind = kind_of(array_[i].symbol);
       if (kind != kFieldVariable && kind != kGroupVariable) continue;
       TokenList resolved;
-      // A copy: creating a member adds to the array.
-      const TokenList members = array_[i].symbol.equation;
+      // The list itself never moves while members are added to the array.
+      const TokenList& members = *array_[i].symbol.equation;
       for (std::size_t t = 0; t < members.size(); ++t) {
         Token token = members[t];
         const bool followed_by_ext = t + 1 < members.size() && members[t + 1].code == kExtension;
@@ -188,7 +226,7 @@ class GroupWriter {
         if (followed_by_ext && (token.flags & kTokenSymbol) != 0) ++t;
         resolved.push_back(std::move(token));
       }
-      array_[i].symbol.equation = std::move(resolved);
+      array_[i].symbol.equation = &owned_lists_.emplace_back(std::move(resolved));
     }
   }
 
@@ -200,29 +238,24 @@ class GroupWriter {
 
   int find_or_create(const std::string& name, const std::string& ext) {
     if (const auto found = by_name_.find({name, ext}); found != by_name_.end()) return found->second;
-    Symbol created;
+    Record created;
     created.name = name;
     created.ext = ext;
-    created.group = group_.id;
     // The record created first for the name lends its pin, kind and dpol.
-    const Symbol* first = nullptr;
-    if (const auto entry = group_.names.find(name); entry != group_.names.end() && entry->second.first >= 0) {
-      first = &table_.symbol(entry->second.first);
-    } else {
-      for (const Entry& e : array_) {
-        if (e.symbol.name == name) {
-          first = &e.symbol;
-          break;
-        }
-      }
-    }
-    if (first != nullptr) {
-      created.pin = first->pin;
-      const std::uint8_t kind = kind_of(*first);
+    const auto lend = [&created](std::uint16_t pin, std::uint8_t type, std::uint8_t flags) {
+      created.pin = pin;
+      const std::uint8_t kind = type & 0x0F;
       created.type = (kind == kPinVariable || kind == kPinExtension)     ? kPinExtension
                      : (kind == kNodeVariable || kind == kNodeExtension) ? kNodeExtension
                                                                          : kIntermediate;
-      created.flags = first->flags & kDpol;
+      created.flags = flags & kDpol;
+    };
+    if (const auto entry = group_.names.find(name); entry != group_.names.end() && entry->second.first >= 0) {
+      const Symbol& first = table_.symbol(entry->second.first);
+      lend(first.pin, first.type, first.flags);
+    } else if (const auto first = first_by_name_.find(name); first != first_by_name_.end()) {
+      const Record& record = array_[static_cast<std::size_t>(first->second)].symbol;
+      lend(record.pin, record.type, record.flags);
     }
     return add(created, next_key());
   }
@@ -233,7 +266,7 @@ class GroupWriter {
   // only extensions of the register class keep a level.
   void settle_demorgan() {
     for (Entry& entry : array_) {
-      Symbol& symbol = entry.symbol;
+      Record& symbol = entry.symbol;
       const std::uint8_t kind = kind_of(symbol);
       if (!symbol.has_equation || kind == kFieldVariable || kind == kIntermediate || kind == kUserFunction ||
           kind == kGroupVariable) {
@@ -270,7 +303,7 @@ class GroupWriter {
     for (std::size_t i = 0; i < count; ++i) {
       if ((array_[i].symbol.demorg & 0x7F) != 2) continue;
       array_[i].symbol.demorg = kDemorgGiven;
-      Symbol twin = array_[i].symbol;
+      Record twin = array_[i].symbol;
       twin.name += kTwinSuffix;
       if (twin.name.size() > kMaxNameLength) {
         messages_.error(kNameTooLong, twin.name);
@@ -289,7 +322,7 @@ class GroupWriter {
   // of the records they replace; ords are given again afterwards.
   void convert_register_types() {
     for (std::size_t i = 0; i < array_.size(); ++i) {
-      Symbol& symbol = array_[i].symbol;
+      Record& symbol = array_[i].symbol;
       const int level = symbol.ff & 0xFF;
       if (level == 0 || (symbol.ff >> 8) != 0) continue;
       if (!device_->supports_register_level(level)) {
@@ -302,7 +335,7 @@ class GroupWriter {
     add_companions();
     order();
     for (Entry& entry : array_) {
-      Symbol& symbol = entry.symbol;
+      Record& symbol = entry.symbol;
       if ((symbol.ff >> 8) != 0 && (symbol.ff & 0xFF) == 0) {
         symbol.name = "." + symbol.name;
         symbol.type = kIntermediate;
@@ -315,7 +348,7 @@ class GroupWriter {
     const std::string stem = array_[at].symbol.name;
     bool first = true;
     for (std::size_t j = 0; j < array_.size(); ++j) {
-      Symbol& record = array_[j].symbol;
+      Record& record = array_[j].symbol;
       const int kind = register_kind(record.ext);
       if (record.name.compare(0, stem.size(), stem) != 0 || !record.has_equation || kind == 0) continue;
       if (!first && level != 5) {
@@ -328,7 +361,7 @@ class GroupWriter {
       if (!target.empty()) {
         if (const auto found = by_name_.find({record.name, target});
             found != by_name_.end() && static_cast<std::size_t>(found->second) != j) {
-          const Symbol& existing = array_[static_cast<std::size_t>(found->second)].symbol;
+          const Record& existing = array_[static_cast<std::size_t>(found->second)].symbol;
           record.demorg = existing.demorg;
           record.ff = static_cast<std::uint16_t>((record.ff & 0xFF00) | (existing.ff & 0xFF));
         }
@@ -336,12 +369,12 @@ class GroupWriter {
       }
       if (needs_companion(record.ff)) break;
     }
-    Symbol& symbol = array_[at].symbol;
+    Record& symbol = array_[at].symbol;
     if (symbol.ext.empty() && (symbol.ff >> 8) == 0) symbol.ff = 0;
   }
 
   void rename_extension(std::size_t at, const std::string& ext) {
-    Symbol& record = array_[at].symbol;
+    Record& record = array_[at].symbol;
     if (const auto old = by_name_.find({record.name, record.ext});
         old != by_name_.end() && static_cast<std::size_t>(old->second) == at) {
       by_name_.erase(old);
@@ -355,11 +388,11 @@ class GroupWriter {
   void add_companions() {
     const std::size_t count = array_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      const Symbol& record = array_[i].symbol;
+      const Record& record = array_[i].symbol;
       if (!needs_companion(record.ff)) continue;
       const int kind = record.ff >> 8;
       const int level = record.ff & 0xFF;
-      Symbol companion = record;
+      Record companion = record;
       char ext = 'd';
       if (level == 3) {
         ext = 'k';
@@ -389,7 +422,7 @@ class GroupWriter {
   // The right-hand side of a record whose conversion supplies its own form; false: the
   // plain form "(" body ")".
   bool write_conversion_form(const Entry& entry, std::vector<common::ExprOp>& out) {
-    const Symbol& symbol = entry.symbol;
+    const Record& symbol = entry.symbol;
     const int kind = symbol.ff >> 8;
     const int level = symbol.ff & 0xFF;
     const std::string& ext = symbol.ext;
@@ -540,7 +573,7 @@ class GroupWriter {
 
   // The ord of the register output of a converted record: the record of its name (a
   // leading "." and, for a twin, "$demorg" removed) without extension and DeMorgan level.
-  std::uint16_t register_output(const Symbol& symbol) {
+  std::uint16_t register_output(const Record& symbol) {
     std::string name = symbol.name;
     if (!name.empty() && name.front() == '.') name.erase(0, 1);
     if ((symbol.demorg & 0x7F) != 0 && name.size() > kTwinSuffix.size() &&
@@ -568,7 +601,10 @@ class GroupWriter {
   // Ord order from 2; the table's order of names and extensions.
   void order() {
     std::stable_sort(array_.begin(), array_.end(),
-                     [](const Entry& a, const Entry& b) { return symbol_order_less(a.symbol, b.symbol); });
+                     [](const Entry& a, const Entry& b) {
+      const int c = compare_names(a.symbol.name, b.symbol.name);
+      return c != 0 ? c < 0 : compare_extensions(a.symbol.ext, b.symbol.ext) < 0;
+    });
     by_key_.clear();
     by_name_.clear();
     for (std::size_t i = 0; i < array_.size(); ++i) {
@@ -578,7 +614,7 @@ class GroupWriter {
     }
   }
 
-  common::IfileSymbol record_of(const Symbol& symbol) const {
+  common::IfileSymbol record_of(const Record& symbol) const {
     common::IfileSymbol out;
     out.name = cut(symbol.name, kMaxNameLength);
     out.ext = cut(symbol.ext, kMaxExtensionLength);
@@ -597,7 +633,7 @@ class GroupWriter {
   }
 
   common::DbEquation equation_of(const Entry& entry) {
-    const Symbol& symbol = entry.symbol;
+    const Record& symbol = entry.symbol;
     const std::uint8_t kind = kind_of(symbol);
     if (kind != kFieldVariable && kind != kGroupVariable && (symbol.flags & kLhsv) == 0) {
       messages_.symbol_error(kInternalNotAssigned, symbol.name, symbol.ext);
@@ -621,7 +657,7 @@ class GroupWriter {
       std::size_t next;
       int intermediate;  // array index of the intermediate being expanded, or -1
     };
-    std::vector<Frame> stack = {{&owner.symbol.equation, 0, -1}};
+    std::vector<Frame> stack = {{owner.symbol.equation, 0, -1}};
     // An intermediate's own equation is its expansion too.
     std::set<int> under_way;
     if (kind_of(owner.symbol) == kIntermediate) under_way.insert(by_key_.at(owner.key));
@@ -646,7 +682,7 @@ class GroupWriter {
       const auto found = by_key_.find(token.symbol);
       if (found == by_key_.end()) messages_.fatal(kInternalReferenceWithoutSymbol);
       const int at = found->second;
-      const Symbol& target = array_[static_cast<std::size_t>(at)].symbol;
+      const Record& target = array_[static_cast<std::size_t>(at)].symbol;
       const std::uint8_t kind = kind_of(target);
       if (kind == kIntermediate && !members) {
         if (under_way.count(at) != 0) {
@@ -663,7 +699,7 @@ class GroupWriter {
         const bool lpol = (target.flags & kLpol) != 0;
         emit(out, {common::kOpOpen, static_cast<std::uint8_t>(negated != lpol ? common::kOpPol : 0), 0});
         under_way.insert(at);
-        stack.push_back({&target.equation, 0, at});
+        stack.push_back({target.equation, 0, at});
         continue;
       }
       if (kind == kPinVariable || kind == kPinExtension || kind == kNodeVariable || kind == kNodeExtension ||
@@ -695,6 +731,9 @@ class GroupWriter {
   int highest_min_level_;
   ParserMessages& messages_;
   std::vector<Entry> array_;
+  // Token lists the writer made (resolved member lists); a deque keeps them in place.
+  std::deque<TokenList> owned_lists_;
+  std::map<std::string, int, std::less<>> first_by_name_;  // first created member of a name
   std::map<int, int> by_key_;
   std::map<std::pair<std::string, std::string>, int> by_name_;
   std::size_t created_ = 0;

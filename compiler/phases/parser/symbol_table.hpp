@@ -137,7 +137,10 @@ class SymbolTable {
   ParserMessages& messages_;
   InternedTexts texts_;
   std::deque<Group> groups_;
-  std::vector<Symbol> symbols_;
+  // A deque: a new symbol never moves the others (a symbol owns its equation's token
+  // list, which a vector would copy whole every time it grows), and references to
+  // symbols stay valid while symbols are added.
+  std::deque<Symbol> symbols_;
 };
 
 }  // namespace drom::parser

@@ -393,6 +393,53 @@ TEST(DbWriterEquations, FieldMembersBecomeReferencesAndNewOnesAreCreated) {
   EXPECT_EQ(d.errors(), 0) << d.output();
 }
 
+// Member lists resolved against the group's records and the members created for them:
+// a name met again (in the same list, in another list, with another case of extension)
+// is the record made the first time, and every list keeps its own order.
+TEST(DbWriterEquations, MembersMetAgainAreTheRecordsMadeTheFirstTime) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> f;  // members of field f
+    std::vector<std::string> g;  // members of field g
+    std::vector<std::string> records;
+    std::vector<std::string> f_refs;  // the records f's body names, in order
+    std::vector<std::string> g_refs;
+  };
+  const Case cases[] = {
+      {"declared and created", {"a", "c", "c.d"}, {"c.D", "a", "e"},
+       {"a", "c", "c.d", "e", "f", "g"}, {"a", "c", "c.d"}, {"c.d", "a", "e"}},
+      {"repeated in one list", {"c", "c", "a.oe"}, {"a.OE", "c"},
+       {"a", "a.oe", "c", "f", "g"}, {"c", "c", "a.oe"}, {"a.oe", "c"}},
+      {"the second list creates", {"a"}, {"x2", "x10", "x2"},
+       {"a", "f", "g", "x2", "x10"}, {"a"}, {"x2", "x10", "x2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Design d;
+    d.symbol("a", kPinVariable, 2, kDpol);
+    d.symbol("f", kFieldVariable);
+    d.symbol("g", kFieldVariable);
+    d.members("f", c.f);
+    d.members("g", c.g);
+    const common::DbFile file = d.build();
+    const auto& s = file.groups[0].symbols;
+    std::vector<std::string> names;
+    for (std::size_t i = 2; i < s.size(); ++i) names.push_back(full_name(s[i]));
+    ASSERT_EQ(names, c.records);
+    const auto refs = [&](const common::DbEquation& eq) {
+      std::vector<std::string> out;
+      for (const ExprOp& op : eq.body) {
+        if (op.op == common::kOpSymbol) out.push_back(full_name(s.at(op.value)));
+      }
+      return out;
+    };
+    ASSERT_EQ(file.groups[0].equations.size(), 2u);
+    EXPECT_EQ(refs(file.groups[0].equations[0]), c.f_refs);
+    EXPECT_EQ(refs(file.groups[0].equations[1]), c.g_refs);
+    EXPECT_EQ(d.errors(), 0) << d.output();
+  }
+}
+
 struct ErrorCase {
   const char* label;
   void (*fill)(Design&);

@@ -154,6 +154,42 @@ TEST_F(SymbolTableTest, PinsCompareAsWholeNumbers) {
   EXPECT_EQ(table.find_pin(0), -1);
 }
 
+// The store of a parse: every symbol keeps the index it was created with (which tokens
+// hold), a repeated (name, extension) gives the first index back, and a symbol stays in
+// place, with its equation, while thousands of others are created after it.
+TEST_F(SymbolTableTest, SymbolsKeepTheirIndexAndPlaceWhileTheStoreGrows) {
+  struct Step {
+    const char* name;
+    const char* ext;
+    int expected;  // the index find_or_create gives
+  };
+  const Step steps[] = {
+      {"a", "", 0}, {"b", "", 1}, {"a", "d", 2}, {"a", "", 0}, {"A", "", 3}, {"a", "D", 2}, {"b", "oe", 4},
+  };
+  const int a = table.find_or_create("a");
+  Symbol& first = table.symbol(a);
+  first.equation.push_back(Token{.code = kWord, .text = "kept"});
+  const Symbol* const first_at = &first;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.name) + "." + step.ext);
+    EXPECT_EQ(table.find_or_create(step.name, step.ext), step.expected);
+  }
+  // Enough symbols after it to make any contiguous store move its contents several times.
+  for (int i = 0; i < 5000; ++i) table.find_or_create("n" + std::to_string(i));
+  EXPECT_EQ(&table.symbol(a), first_at) << "a symbol never moves";
+  ASSERT_EQ(first.equation.size(), 1u);
+  EXPECT_EQ(first.equation.front().text, "kept");
+  EXPECT_EQ(first.name, "a");
+  EXPECT_EQ(table.symbol_count(), 5005);
+  EXPECT_EQ(table.current_group().count, 5005);
+  const std::vector<int>& order = table.current_group().symbols;
+  ASSERT_EQ(order.size(), 5005u);
+  for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], static_cast<int>(i)) << "creation order";
+  for (const Step& step : steps) EXPECT_EQ(table.find(step.name, step.ext), step.expected);
+  EXPECT_EQ(table.find("n4999"), 5004);
+  EXPECT_TRUE(messages.queued().empty());
+}
+
 TEST(InternedTextsTest, EqualTextsShareOneCopy) {
   CapturedOutput out;
   ParserMessages messages(out.stream());
