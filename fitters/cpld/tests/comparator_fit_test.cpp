@@ -64,14 +64,15 @@ class ComparatorFit : public test_support::ScratchDirTest {
 };
 
 TEST_F(ComparatorFit, GreaterThanFitsAndReadsBackAtThePins) {
-  // 4 bits: a sum of 15 products, three macrocells. 12 bits: 4095 products (and as many in
-  // its complement), past the bound on one equation's products and far past the device as
-  // cascades, but a chain of one macrocell a bit.
+  // 4 bits: a sum of 15 products, three macrocells. 8 bits: 255 products, 64 macrocells as
+  // cascades; its chain is taken after the phase choice. 12 bits:
+  // 4095 products (and as many in its complement), past the bound on one equation's
+  // products and far past the device as cascades. A chain takes one macrocell a bit.
   struct Case {
     int bits;
     int most_cells;
   };
-  for (const Case c : {Case{4, 3}, Case{12, 12}}) {
+  for (const Case c : {Case{4, 3}, Case{8, 8}, Case{12, 12}}) {
     SCOPED_TRACE(std::to_string(c.bits) + " bits");
     std::string equation = "gt = ";
     for (int i = c.bits - 1; i > 0; --i) {
