@@ -72,6 +72,11 @@ inline constexpr std::uint8_t kFrameEndOfGroup = 0x20;
 inline constexpr std::uint8_t kFrameList = 0x80;
 // Header polarity byte: the programmable polarity of the output's macrocell is used.
 inline constexpr std::uint8_t kFramePolarity = 0x10;
+// Header polarity byte: the rows are the complement of the output. The mapping phase
+// writes them so for an output whose own sum of products would pass its bound while the
+// complement's does not, on a device whose fitter reads the PLA's ".phase" (the output's
+// phase is written '0' there).
+inline constexpr std::uint8_t kFrameComplement = 0x20;
 // Row flags (word 0 of plane B).
 inline constexpr std::uint16_t kRowMore = 0x1;      // another row of the same sum follows
 inline constexpr std::uint16_t kRowXorSplit = 0x2;  // last row of an XOR's left operand

@@ -10,6 +10,12 @@ namespace {
 // Lists up to this size are searched by comparing texts instead of through a hash table.
 constexpr std::size_t kSmallList = 24;
 
+// Covers up to this many cubes are complemented by Sharp, whose tidied result (cube order
+// included) the fitted files have always shown; the largest met on the benchmark and test
+// designs has a few hundred. Past it, Sharp's merge of the remainder after every cube grows
+// with the square of the cover, and the cofactoring complement takes over.
+constexpr std::size_t kSharpComplementBound = 512;
+
 int bucket_of(const CubeTerm& cube, int length) {
   const int dashes = DashCount(cube.text);
   return std::clamp(dashes, 0, length);
@@ -145,6 +151,10 @@ CubeList Sharp(CubeList list, const CubeList& subtrahend) {
 
 CubeList Complement(CubeList list) {
   if (list.empty()) return list;
+  if (list.size() > kSharpComplementBound) {
+    if (std::optional<CubeList> complement = ComplementByCofactors(list))
+      return Minimize(std::move(*complement));
+  }
   CubeList start;
   start.push_back(NewCubeTerm(std::string(list.front().text.size(), '-')));
   return Minimize(Sharp(std::move(start), list));

@@ -57,8 +57,13 @@ CubeList Collect(Buckets&& buckets, int length);
 CubeList SharpCube(const CubeTerm& a, const CubeTerm* b);
 // list less every cube of the subtrahend, tidied after each one.
 CubeList Sharp(CubeList list, const CubeList& subtrahend);
-// The complement of the list (empty stays empty), minimized.
+// The complement of the list (empty stays empty), minimized: by Sharp from the all-'-'
+// cube up to 512 cubes, by cofactoring past them.
 CubeList Complement(CubeList list);
+// The complement of the list by cofactoring, not minimized: none when a text has another
+// length than the first or a character other than '0', '1' and '-', or the list uses more
+// than 64 columns.
+std::optional<CubeList> ComplementByCofactors(const CubeList& list);
 CubeList Minimize(CubeList list);
 void MergeAdjacent(Buckets& buckets, int length);
 void Absorb(Buckets& buckets, int length);

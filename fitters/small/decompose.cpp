@@ -153,6 +153,21 @@ std::vector<std::string> cofactor(const std::vector<std::string>& cubes, const s
   return result;
 }
 
+// The number of cubes cofactor keeps.
+std::size_t count_meeting(const std::vector<std::string>& cubes, const std::vector<int>& free_columns,
+                          std::uint32_t row) {
+  std::size_t n = 0;
+  for (const std::string& cube : cubes) {
+    bool meets = true;
+    for (std::size_t i = 0; i < free_columns.size() && meets; ++i) {
+      const char c = cube[static_cast<std::size_t>(free_columns[i])];
+      meets = c == '-' || c == ((row >> i) & 1 ? '1' : '0');
+    }
+    n += meets ? 1 : 0;
+  }
+  return n;
+}
+
 std::vector<std::string> minimized(const std::vector<std::string>& cubes) {
   if (cubes.empty()) return cubes;
   return CubeTexts(Minimize(MakeCubeList(cubes)));
@@ -207,17 +222,22 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
     const std::uint32_t differ = chart.pattern[0] ^ chart.pattern[1];
     std::uint32_t row = 0;
     while (((differ >> row) & 1) == 0) ++row;
-    const std::optional<HKeys> keys = h_keys(f, chart, row, support);
-    if (!keys) continue;
     Decomposition d;
     for (int p : positions) d.free_columns.push_back(support[static_cast<std::size_t>(p)]);
-    d.h_on = cofactor(on, d.free_columns, row);
-    d.h_off = cofactor(off, d.free_columns, row);
+    // h's cost is counted before anything is built: without known signals a free set that
+    // cannot beat the best so far needs neither h's keys nor its cubes.
+    const std::size_t new_cost =
+        std::min(count_meeting(on, d.free_columns, row), count_meeting(off, d.free_columns, row));
+    if (best && (best_cost == 0 || (known_keys.empty() && new_cost >= best_cost))) continue;
+    const std::optional<HKeys> keys = h_keys(f, chart, row, support);
+    if (!keys) continue;
     const bool known = std::find_if(known_keys.begin(), known_keys.end(), [&](const std::string& k) {
                          return k == keys->key || k == keys->complement;
                        }) != known_keys.end();
-    const std::size_t cost = known ? 0 : std::min(d.h_on.size(), d.h_off.size());
+    const std::size_t cost = known ? 0 : new_cost;
     if (best && cost >= best_cost) continue;
+    d.h_on = cofactor(on, d.free_columns, row);
+    d.h_off = cofactor(off, d.free_columns, row);
     d.h_key = keys->key;
     d.h_complement_key = keys->complement;
     const std::uint32_t one = (chart.pattern[0] >> row) & 1 ? 0 : 1;  // the pattern where h is 1

@@ -6,9 +6,17 @@
 // terms of g. A new node that is itself too wide is treated the same way, so a ripple
 // chain is taken apart one bit at a time. Bounded: every equation is tried once and at
 // most one node per macrocell of the device is made.
+//
+// A combinational signal given as two XOR halves too wide for the macrocell's XOR gate (a
+// parity compiled with XOR columns: X1 the parity of some inputs, X2 of the others) is
+// treated as one function: X1 XOR X2 as a sum of products, rebuilt the same way when its
+// truth table allows it; the signal then has that main equation instead of the halves.
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "fitters/small/cell.hpp"
+#include "fitters/small/cube_term.hpp"
 #include "fitters/small/decompose.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/log.hpp"
@@ -34,6 +42,36 @@ bool wide(const Cluster& c) {
          static_cast<int>(c.main->ImplementedSet().size()) > Cell::kTerms;
 }
 
+// Both XOR halves of a combinational signal, more terms than the XOR gate takes (one for
+// X1, the macrocell's others for X2), each with its ON and OFF sets.
+bool wide_halves(const Cluster& c) {
+  if (c.IsFoldback() || c.main != nullptr || !c.IsCombinational() || !c.HasBothHalves()) return false;
+  const Equation& a = *c.x1;
+  const Equation& b = *c.x2;
+  if (a.polarity != b.polarity || a.IsConstant('-') || b.IsConstant('-')) return false;
+  if (a.on.empty() || a.off.empty() || b.on.empty() || b.off.empty()) return false;
+  const std::size_t x1 = a.ImplementedSet().size();
+  return x1 > 1 || x1 + b.ImplementedSet().size() > static_cast<std::size_t>(Cell::kTerms);
+}
+
+// The products of every cube of a with every cube of b that meet; none past kJoinedCubes.
+constexpr std::size_t kJoinedCubes = std::size_t{1} << 17;
+bool add_products(const CoverSet& a, const CoverSet& b, std::vector<std::string>& out) {
+  if (out.size() + a.size() * b.size() > kJoinedCubes) return false;
+  for (const Cover& x : a)
+    for (const Cover& y : b)
+      if (std::optional<std::string> meet = IntersectCubes(x.text, y.text)) out.push_back(std::move(*meet));
+  return true;
+}
+
+// X1 XOR X2 as ON and OFF sums of products; false when they would exceed kJoinedCubes.
+bool joined_halves(const Cluster& c, std::vector<std::string>& on, std::vector<std::string>& off) {
+  on.clear();
+  off.clear();
+  return add_products(c.x1->on, c.x2->off, on) && add_products(c.x1->off, c.x2->on, on) &&
+         add_products(c.x1->on, c.x2->on, off) && add_products(c.x1->off, c.x2->off, off);
+}
+
 std::vector<std::string> widened(std::vector<std::string> cubes, int n) {
   for (std::string& cube : cubes) cube.append(static_cast<std::size_t>(n), '-');
   return cubes;
@@ -46,25 +84,48 @@ int Design::DecomposeWideEquations(Log& log) {
   std::vector<KnownNode> known;
   int made = 0;
   while (made < kMacrocellCount) {
-    // The untried wide equation with the most inputs.
+    // The untried wide equation (or pair of XOR halves, tried by its X1) with the most
+    // inputs.
     Equation* e = nullptr;
+    Cluster* halves = nullptr;
     int most = 0;
     for (Cluster* c : logic) {
-      if (!wide(*c) || std::find(tried.begin(), tried.end(), c->main.get()) != tried.end()) continue;
-      const int n = support_size(*c->main);
-      if (n > most) e = c->main.get(), most = n;
+      const bool split = wide_halves(*c);
+      Equation* key = split ? c->x1.get() : c->main.get();
+      if ((!split && !wide(*c)) || std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
+      const int n = split ? support_size(*c->x1) + support_size(*c->x2) : support_size(*c->main);
+      if (n > most) e = key, halves = split ? c : nullptr, most = n;
     }
     if (e == nullptr) break;
     tried.push_back(e);
+    std::vector<std::string> on, off;
+    if (halves != nullptr) {
+      if (!joined_halves(*halves, on, off)) continue;
+    } else {
+      on = CoverTexts(e->on);
+      off = CoverTexts(e->off);
+    }
     std::vector<std::string> keys;
     for (const KnownNode& k : known) keys.push_back(k.key);
-    std::optional<Decomposition> d = DecomposeFunction(CoverTexts(e->on), CoverTexts(e->off), keys);
+    std::optional<Decomposition> d = DecomposeFunction(on, off, keys);
     if (!d) continue;
     const auto same = std::find_if(known.begin(), known.end(), [&](const KnownNode& k) {
       return k.key == d->h_key || k.key == d->h_complement_key;
     });
     const int h_terms = same != known.end() ? 0 : static_cast<int>(std::min(d->h_on.size(), d->h_off.size()));
-    if (h_terms + GTerms(*d) >= static_cast<int>(e->ImplementedSet().size())) continue;
+    // Halves are measured by the sum of products they stand for, as a main equation is.
+    const std::size_t terms =
+        halves != nullptr ? std::min(on.size(), off.size()) : e->ImplementedSet().size();
+    if (h_terms + GTerms(*d) >= static_cast<int>(terms)) continue;
+    if (halves != nullptr) {
+      halves->main = std::make_unique<Equation>(*halves->x1, 0);
+      halves->x1.reset();
+      halves->x2.reset();
+      // The halves are gone: the signal is marked tried by its new main equation (a later
+      // equation may take the freed X1's address).
+      e = halves->main.get();
+      tried.back() = e;
+    }
     int column = 0;
     if (same != known.end()) {
       column = same->column;

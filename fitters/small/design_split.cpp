@@ -3,7 +3,8 @@
 // through one "common" node, then moves its surplus cubes into nodes named after it, each
 // of which takes one product term back as its literal.
 #include <algorithm>
-#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "fitters/small/cell.hpp"
 #include "fitters/small/design.hpp"
@@ -19,16 +20,18 @@ constexpr int kRounds = 10;
 using EquationList = std::vector<Equation*>;
 
 // Each distinct cube of the implemented sets, with the number of equations' cubes equal
-// to it; the shared cubes found so far are left out.
-std::map<std::string, int> count_cubes(const EquationList& list, const std::vector<std::string>& shared) {
-  std::map<std::string, int> counts;
+// to it; the shared cubes found so far are left out. Only looked up, never walked, so a
+// hash table serves: a wide equation has tens of thousands of cubes, every round.
+using CubeCounts = std::unordered_map<std::string, int>;
+CubeCounts count_cubes(const EquationList& list, const std::vector<std::string>& shared) {
+  CubeCounts counts;
   for (Equation* e : list)
     for (const Cover& c : e->ImplementedSet())
       if (std::find(shared.begin(), shared.end(), c.text) == shared.end()) ++counts[c.text];
   return counts;
 }
 
-int count_of(const std::map<std::string, int>& counts, const std::string& cube) {
+int count_of(const CubeCounts& counts, const std::string& cube) {
   const auto at = counts.find(cube);
   return at == counts.end() ? 0 : at->second;
 }
@@ -53,7 +56,15 @@ class Splitter {
 
   void SplitStep(const EquationList& list, std::vector<std::string> shared) {
     if (static_cast<int>(shared.size()) == Cell::kTerms) return SplitEquations(list, shared);
-    const std::map<std::string, int> counts = count_cubes(list, shared);
+    if (list.size() == 1) {
+      // One equation shares its cubes with none: the search below would end in
+      // SplitEquations whenever a cube is left that is not shared yet.
+      for (const Cover& c : list.front()->ImplementedSet())
+        if (std::find(shared.begin(), shared.end(), c.text) == shared.end())
+          return SplitEquations(list, shared);
+      return;
+    }
+    const CubeCounts counts = count_cubes(list, shared);
     if (counts.empty()) return;
     // The equation whose cubes others share most, and its most shared cube.
     Equation* best = nullptr;

@@ -67,8 +67,18 @@ bool GroupPairs(CoverSet& set, const Equation* preferred_in1, CubeGroup& best) {
   if (set.empty()) return false;
   best.cubes.clear();
   best.candidate.assign(set.front().text.size(), '-');
+  // A pair needs each cube to have '-' where the other has a literal, so only the cubes with
+  // '-' in a column some cube uses take part (in list order, so the pairs and their order
+  // stay those of the whole list): a cover of minterms, a parity's, has none.
+  std::vector<int> used(best.candidate.size(), 0);
+  for (const Cover& c : set) MarkColumns(c, used);
   std::vector<Cover*> cubes;
-  for (Cover& c : set) cubes.push_back(&c);
+  for (Cover& c : set) {
+    bool open = false;
+    for (std::size_t i = 0; i < c.text.size() && i < used.size() && !open; ++i)
+      open = used[i] != 0 && c.text[i] == '-';
+    if (open) cubes.push_back(&c);
+  }
   // The ps of a q (TwoDashDifference with both columns) are the later cubes that equal q
   // once q's literal at u and their own literal at v are made '-'.
   OneDashIndex index;

@@ -176,7 +176,7 @@ void xor_expand(NodePool& pool, std::int32_t root, MappingMessages& messages, st
     if (is_xor(pool[at].kind)) {
       if ((pool[at].flags & kNodeKeepXor) == 0) {
         expand_xor(pool, at, messages);
-        if (pool.in_use() > kMaxExpansionNodes) messages.fatal(kTooManyProducts, std::string(output));
+        if (pool.in_use() > kMaxExpansionNodes) messages.refuse_products(output);
       } else if (complemented(pool[at])) {
         move_complement_left(pool, at, messages);
       }

@@ -15,6 +15,7 @@ constexpr std::size_t kInfoNodesD = 16;
 constexpr std::size_t kInfoFbCellType = 28;
 constexpr std::size_t kInfoPtDefault = 37;
 constexpr std::size_t kInfoMaxCreated = 44;
+constexpr std::size_t kInfoPlaLetters = 112;  // char[20]
 
 // An empty or blank extension text means "no extension".
 bool no_extension(std::string_view text) { return text.empty() || text.front() == ' '; }
@@ -37,6 +38,9 @@ std::int16_t MappingDevice::default_ptmax() const {
   return static_cast<std::int16_t>(record_.info().u16(kInfoPtDefault));
 }
 std::uint16_t MappingDevice::max_created() const { return record_.info().u16(kInfoMaxCreated); }
+bool MappingDevice::fitter_reads_phase() const {
+  return record_.info().text(kInfoPlaLetters, 20).find('n') != std::string::npos;
+}
 
 std::size_t MappingDevice::pin_entry_count() const { return record_.section(DlSection::Pin).count(); }
 std::size_t MappingDevice::cell_count() const { return record_.section(DlSection::Cell).count(); }

@@ -90,6 +90,9 @@ class MappingDevice {
   std::uint8_t fb_cell_type() const;     // info byte 28
   std::int16_t default_ptmax() const;    // info i16 at 37
   std::uint16_t max_created() const;     // info u16 at 44
+  // PLA letter 'n' (info char[20] at 112): the device's fitter reads the ".phase" line of
+  // the fitter-form PLA, so an output may be handed over as the complement of its rows.
+  bool fitter_reads_phase() const;
 
   std::size_t pin_entry_count() const;
   std::size_t cell_count() const;

@@ -1,6 +1,8 @@
 #pragma once
 // The mapping phase's numbered messages ("db"). Errors about a symbol may carry its pin
 // ("pin/node %d "); warnings never do.
+#include <string_view>
+
 #include "compiler/common/message_reporter.hpp"
 
 namespace drom::mapping {
@@ -59,10 +61,24 @@ enum MappingMessage : int {
 
 const common::MessageDialect& mapping_dialect();
 
+// Thrown in place of fatal 28 while the refusal is held (MappingMessages::hold_refusal).
+struct ProductsPastBound {};
+
 // One reporter per run, with the mapping dialect.
 class MappingMessages : public common::MessageReporter {
  public:
   MappingMessages() : common::MessageReporter(mapping_dialect()) {}
+
+  // Fatal 28 "too many product terms" for `output`; while the refusal is held, throws
+  // ProductsPastBound instead and reports nothing (the caller tries another form).
+  [[noreturn]] void refuse_products(std::string_view output) {
+    if (hold_refusal_) throw ProductsPastBound{};
+    fatal(kTooManyProducts, output);
+  }
+  void hold_refusal(bool on) { hold_refusal_ = on; }
+
+ private:
+  bool hold_refusal_ = false;
 };
 
 }  // namespace drom::mapping

@@ -76,8 +76,7 @@ std::uint64_t kept_xor_rows(const TreeNode& node, const Counted& left, const Cou
 
 void check_product_count(std::size_t products, std::size_t factors, std::string_view output,
                          MappingMessages& messages) {
-  if (factors != 0 && products > kMaxProducts / factors)
-    messages.fatal(kTooManyProducts, std::string(output));
+  if (factors != 0 && products > kMaxProducts / factors) messages.refuse_products(output);
 }
 
 void check_xor_expansion(const NodePool& pool, std::int32_t root, std::string_view output,
@@ -95,10 +94,10 @@ void check_xor_expansion(const NodePool& pool, std::int32_t root, std::string_vi
       Known left = take_operand(left_operand(node), counts);
       Known right = take_operand(right_operand(node), counts);
       if (left && right && kept_xor_rows(node, *left, *right) > kMaxProducts)
-        messages.fatal(kTooManyProducts, std::string(output));
+        messages.refuse_products(output);
       known = node_count(node, std::move(left), std::move(right));
       if (known && is_xor(node.kind) && (node.flags & kNodeKeepXor) == 0 && known->plain > kMaxProducts)
-        messages.fatal(kTooManyProducts, std::string(output));
+        messages.refuse_products(output);
     }
     counts[*it] = std::move(known);
   }

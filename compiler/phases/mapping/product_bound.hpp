@@ -4,7 +4,8 @@
 // n inputs has 2^(n-1) products); rather than work for minutes on such a sum, the
 // mapping refuses it with fatal message 28, naming the output: a multiplication past
 // kMaxProducts, an XOR sure to expand past it, or an XOR expansion whose tree passes
-// kMaxExpansionNodes.
+// kMaxExpansionNodes. The refusal goes through MappingMessages::refuse_products, so a
+// caller that holds it (to try the output's complement) gets ProductsPastBound instead.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -129,6 +129,10 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
     if (has_frame(s, design)) {
       out.ordinals[i] = ++k;
       m.cell_index = static_cast<std::int16_t>(k);
+      // Rows of the output's complement: the simulator reads the left-hand polarity as the
+      // output's polarity here, so the flipped flag inverts the rows back.
+      if ((frame_of(s, design).header().polarity & common::kFrameComplement) != 0)
+        m.flags = static_cast<std::uint8_t>(m.flags ^ common::kSymLpol);
     } else {
       m.cell_index = -1;
     }

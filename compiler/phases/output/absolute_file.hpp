@@ -34,8 +34,9 @@ struct AbsoluteLayout {
   bool last_group = true;      // the group ended the DC file: end mark 0x10, else 0x20
 };
 
-// Kind 9 only: the symbol records as written, with the cell and pin indices renumbered,
-// and each symbol's frame ordinal (0 for a symbol without a frame).
+// Kind 9 only: the symbol records as written, with the cell and pin indices renumbered
+// (and the left-hand polarity flipped where the frame holds the complement's rows), and
+// each symbol's frame ordinal (0 for a symbol without a frame).
 struct Kind9Numbers {
   std::vector<common::MappedSymbol> symbols;
   std::vector<std::uint16_t> ordinals;

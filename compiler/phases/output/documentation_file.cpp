@@ -158,7 +158,9 @@ std::string doc_print_equation(const DesignGroup& design, const DesignSymbol& sy
   const common::Frame& f = frame.frame;
   const std::size_t nvars = f.header().nvars;
   EquationText out(design, column);
-  const bool lpol = (symbol.flags & common::kSymLpol) != 0;
+  // Rows of the output's complement are written under the complemented left-hand side.
+  const bool lpol =
+      ((symbol.flags & common::kSymLpol) != 0) != ((f.header().polarity & common::kFrameComplement) != 0);
   char joiner = '&';
   bool list = false;
   if (f.rows() == 0) {

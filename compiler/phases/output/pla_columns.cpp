@@ -323,7 +323,9 @@ PlaLabels pla_labels(const PlaColumns& columns, const OutputDevice& device, cons
           (register_input && fitter != 13) ? columns.lpol(s) : columns.dpol(s) != columns.lpol(s);
       if (low) text += "-";
     }
-    labels.phase.append(static_cast<std::size_t>(n) + 1, '1');
+    // '0': the rows are the output's complement (the mapping phase hands an output over so
+    // when its own sum of products is too large); the fitter inverts them back.
+    labels.phase.append(static_cast<std::size_t>(n) + 1, columns.complement_rows(s) ? '0' : '1');
     ob.add(text + " ");
   }
   labels.ob = ob.finish();

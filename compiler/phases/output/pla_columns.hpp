@@ -66,6 +66,10 @@ class PlaColumns {
   bool dpol(std::size_t s) const { return (design_.symbols[s].flags & common::kSymDpol) != 0; }
   bool lpol(std::size_t s) const { return (design_.symbols[s].flags & common::kSymLpol) != 0; }
   int xor_count(std::size_t s) const { return xor_counts_[s]; }
+  // The rows of the symbol's written frame are the complement of the output.
+  bool complement_rows(std::size_t s) const {
+    return frames_[s] != nullptr && (frames_[s]->header().polarity & common::kFrameComplement) != 0;
+  }
   const std::vector<std::size_t>& inputs() const { return inputs_; }
   const std::vector<std::size_t>& outputs() const { return outputs_; }
   // I and O: input columns; output columns with their XOR columns.

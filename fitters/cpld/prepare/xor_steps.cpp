@@ -1,10 +1,13 @@
 // The option lists as variable Ids, XOR detection on the design, and the XOR operand list
 // that placement takes.
 #include <algorithm>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/place/xor_form.hpp"
+#include "fitters/cpld/prepare/data_xor.hpp"
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/core/list_ops.hpp"
@@ -116,22 +119,8 @@ void OptionListsToIds(CpldRun& run, const Fct& fct) {
 
 namespace {
 
-void DetectXors(CpldRun& run, FctPtr& fct) {
-  const bool xor_all = run.RunSettings().xor_synthesis.on;
-  if (!xor_all && run.prep.xor_ids.empty()) return;
-  if (xor_all && run.prep.xor_ids.empty()) {
-    run.prep.xor_ids = XorCandidates(*fct, run.prep.parity_nodes);
-    if (run.prep.xor_ids.empty()) return;
-  }
-  MsgPrint(run.kit, "Xor Detection ...\n");
-  run.kit.XorCandidates = run.prep.xor_ids;
-  List<int> outputs;
-  for (const auto& out : fct->Out) outputs.add(out->id);
-  FctPtr copy = FctCopy(run.kit, fct.get());
-  XorDetect(run.kit, copy);
-  FctRecount(*copy);
-  fct = std::move(copy);
-  run.prep.xor_ids = run.kit.XorCandidates ? *run.kit.XorCandidates : List<int>();
+// The detection's gates become equations of locals that the XOR operand list takes.
+void FinishXors(CpldRun& run, FctPtr& fct, const List<int>& outputs) {
   if (run.prep.xor_ids.empty() || !fct->Wiring) return;
   // The detection's new outputs (each XOR's two operands) have no pin: they are nodes, and
   // with a node's alias pair they become locals below, which the XOR operand list takes.
@@ -144,6 +133,88 @@ void DetectXors(CpldRun& run, FctPtr& fct) {
   FctAliasedOutputsToLocals(*fct);
   fct = FctSimplify(run.kit, *fct);
   FctRecount(*fct);
+}
+
+List<int> OutputIds(const Fct& fct) {
+  List<int> outputs;
+  for (const auto& out : fct.Out) outputs.add(out->id);
+  return outputs;
+}
+
+// The kit's console held on another stream for a scope.
+class ConsoleSwap {
+ public:
+  ConsoleSwap(KitRun& kit, std::ostream& other) : kit_(kit), saved_(kit.console) { kit.console = &other; }
+  ~ConsoleSwap() { kit_.console = saved_; }
+  ConsoleSwap(const ConsoleSwap&) = delete;
+  ConsoleSwap& operator=(const ConsoleSwap&) = delete;
+
+ private:
+  KitRun& kit_;
+  std::ostream* saved_;
+};
+
+// Runs the detection on a copy of the design for the candidates; the copy replaces the design
+// and the xor list holds the variables rewritten.
+void DetectOn(CpldRun& run, FctPtr& fct, const List<int>& candidates) {
+  run.kit.XorCandidates = candidates;
+  FctPtr copy = FctCopy(run.kit, fct.get());
+  XorDetect(run.kit, copy);
+  FctRecount(*copy);
+  fct = std::move(copy);
+  run.prep.xor_ids = run.kit.XorCandidates ? *run.kit.XorCandidates : List<int>();
+}
+
+// Without XOR synthesis asked for, the data equations of D flip-flops that need more product
+// terms than a macrocell offers are still tried on the XOR gate: a counter's bit, its own
+// output XOR the carry, is a sum of about as many products as the bit's number, and two
+// operands of one product each on the gate. The detection runs first on a trial copy with
+// its lines held back; a rewrite is kept only where the two operands take fewer product terms
+// than the sum did, and then the detection runs for those equations alone (or the trial is
+// taken when it kept them all), so a design without such equations is left as it was.
+void DetectDataXors(CpldRun& run, FctPtr& fct) {
+  const List<int> candidates = WideDataEquations(*fct, run.prep.parity_nodes);
+  if (candidates.empty()) return;
+  const List<int> outputs = OutputIds(*fct);
+  FctPtr trial = FctCopy(run.kit, fct.get());
+  std::ostringstream held;
+  {
+    ConsoleSwap quiet(run.kit, held);
+    DetectOn(run, trial, candidates);
+  }
+  const List<int> rewritten = run.prep.xor_ids;
+  List<int> kept;
+  for (const int id : rewritten)
+    if (XorOperandTerms(*trial, id) < LocalTermCount(FctTreeOfVar(*fct, id))) kept.add(id);
+  if (kept.empty()) {
+    run.prep.xor_ids = List<int>();
+    run.kit.XorCandidates = List<int>();
+    return;
+  }
+  MsgPrint(run.kit, "Xor Detection ...\n");
+  if (kept.count() == rewritten.count()) {
+    MsgPrint(run.kit, held.str());
+    fct = std::move(trial);
+  } else {
+    DetectOn(run, fct, kept);
+  }
+  FinishXors(run, fct, outputs);
+}
+
+void DetectXors(CpldRun& run, FctPtr& fct) {
+  const bool xor_all = run.RunSettings().xor_synthesis.on;
+  if (!xor_all && run.prep.xor_ids.empty()) {
+    DetectDataXors(run, fct);
+    return;
+  }
+  if (xor_all && run.prep.xor_ids.empty()) {
+    run.prep.xor_ids = XorCandidates(*fct, run.prep.parity_nodes);
+    if (run.prep.xor_ids.empty()) return;
+  }
+  MsgPrint(run.kit, "Xor Detection ...\n");
+  const List<int> outputs = OutputIds(*fct);
+  DetectOn(run, fct, run.prep.xor_ids);
+  FinishXors(run, fct, outputs);
 }
 
 }  // namespace

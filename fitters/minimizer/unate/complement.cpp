@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "fitters/minimizer/unate/container_index.hpp"
 #include "fitters/minimizer/unate/unate_trace.hpp"
 
 namespace drom::cube {
@@ -136,16 +137,12 @@ void compl_merge_raise(const CubeStructure& cs, const SetList& a_list, const Set
   PartSetBuffer raise = set_new(cs.size);
   PartSetBuffer lift = set_new(cs.size);
   set_intersect(raise.data(), b, mask);
+  const ContainerIndex containers(cs, b_list);
   for (Word* a : a_list) {
     if (a == nullptr || !set_has_flag(a, kActiveFlag)) continue;
     set_subtract(lift.data(), a, mask);
     set_unite(lift.data(), lift.data(), raise.data());
-    for (Word* other : b_list) {
-      if (other != nullptr && set_is_subset(lift.data(), other)) {
-        set_unite(a, a, raise.data());
-        break;
-      }
-    }
+    if (containers.AnyContains(lift.data())) set_unite(a, a, raise.data());
   }
 }
 

@@ -251,15 +251,17 @@ inline std::size_t first_literal_fuse(const std::vector<bool>& fuses) {
 // its fuse checksum) and the decoder, given that image and the run's placement file,
 // rebuilds logic that berkeley-abc finds equivalent to the ".tt2" (registers cut). With
 // `damage`, one literal fuse of the image is flipped as well and the check must fail.
+// A `reference` PLA, when given, stands for the ".tt2" (the design's function written
+// apart, for a ".tt2" whose XOR columns the fitter rebuilt as one function).
 // 77 when jedutil or berkeley-abc is missing, else the number of images checked.
 inline int expect_device_equivalent(const std::filesystem::path& dir, const std::string& name, bool tqfp,
-                                    bool damage) {
+                                    bool damage, const std::string& reference = {}) {
   if (!have_jedutil()) return 77;
   std::string why;
   const auto fuses = jedutil_file_fuses(dir / (name + ".jed"), dir, why);
   EXPECT_TRUE(fuses.has_value()) << "jedutil refuses " << name << ".jed: " << why;
   if (!fuses) return 0;
-  const std::string given = test_support::read_text(dir / (name + ".tt2"));
+  const std::string given = reference.empty() ? test_support::read_text(dir / (name + ".tt2")) : reference;
   const std::string placement = test_support::read_text(dir / (name + ".plc"));
   std::string detail;
   const int same = abc_decoded_equivalent(given, *fuses, placement, tqfp, dir / "tools", detail);

@@ -89,6 +89,8 @@ struct Design {
   const char* body;
   std::vector<const char*> report;      // texts the report shows
   std::vector<const char*> jedec = {};  // texts the JEDEC file shows
+  const char* letters = "j";            // the compiler's options
+  std::string reference = {};           // the function to compare with, when not the ".tt2"
 };
 
 std::string source(const Design& d) { return std::string("NAME ") + d.name + ";\n" + kHeader + d.body; }
@@ -100,7 +102,7 @@ std::string source(const Design& d) { return std::string("NAME ") + d.name + ";\
 int fit_and_decode(const fs::path& dir, const Design& d, bool damage) {
   const std::string name = d.name;
   std::ofstream(dir / (name + ".pld")) << source(d);
-  const test_support::ProgramRun run = drom_run(dir, "j", d.device, name + ".pld");
+  const test_support::ProgramRun run = drom_run(dir, d.letters, d.device, name + ".pld");
   const std::string report = test_support::read_text(dir / (name + ".fit"));
   EXPECT_EQ(run.status, 0) << run.out << run.err << report;
   if (run.status != 0) return -1;
@@ -112,11 +114,11 @@ int fit_and_decode(const fs::path& dir, const Design& d, bool damage) {
   for (const char* text : d.jedec) EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
   const std::string fitted = test_support::read_text(dir / (name + ".tt4"));
   EXPECT_NE(fitted.find(".type fr\n"), std::string::npos) << fitted;
-  const int same =
-      testing::abc_fitted_equivalent(test_support::read_text(dir / (name + ".tt2")), fitted, dir / "tools");
+  const std::string given = d.reference.empty() ? test_support::read_text(dir / (name + ".tt2")) : d.reference;
+  const int same = testing::abc_fitted_equivalent(given, fitted, dir / "tools");
   if (same == 77) return 77;
-  EXPECT_EQ(same, 0) << test_support::read_text(dir / (name + ".tt2")) << fitted;
-  return testing::expect_device_equivalent(dir, name, std::string(d.device) == "qzv7100t", damage);
+  EXPECT_EQ(same, 0) << given << fitted;
+  return testing::expect_device_equivalent(dir, name, std::string(d.device) == "qzv7100t", damage, d.reference);
 }
 
 TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
@@ -148,25 +150,45 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
 }
 
 // The XOR of n inputs, whose sum of products has 2^(n-1) products: of 8 it fits as it
-// stands; of 12 its 2048 products are past the exclusive sum's bound and too wide to split,
-// so the last-resort pass rebuilds it through nodes and it fits. The device decodes
-// equivalent in both.
+// stands; of 12 its 2048 products are past the exclusive sum's bound and too wide to
+// split, so the last-resort pass rebuilds it through nodes and it fits (the nodes' OFF sets
+// are complements of parities of a thousand minterms and more). Compiled with XOR columns
+// ("-kx": X1 the parity of 7 inputs, X2 of the other 7, 64 products each) the XOR of 14
+// has halves too wide for the XOR gate and for nodes: the last resort joins them into one
+// function and rebuilds that. The device decodes equivalent in each, the last one to the
+// parity written here.
 std::string xor_of(int n) {
   std::string body = "PIN = [x0.." + std::to_string(n - 1) + "];\nPIN = p;\np = x0";
   for (int i = 1; i < n; ++i) body += " $ x" + std::to_string(i);
   return body + ";\n";
 }
 
+// The XOR of x0..x(n-1) as a PLA of its 2^(n-1) minterms.
+std::string parity_pla(int n) {
+  std::string text = "#$ PINS " + std::to_string(n + 1) + " p";
+  for (int i = 0; i < n; ++i) text += " x" + std::to_string(i);
+  text += "\n.i " + std::to_string(n) + "\n.o 1\n.ilb";
+  for (int i = 0; i < n; ++i) text += " x" + std::to_string(i);
+  text += "\n.ob p\n";
+  for (unsigned m = 0; m < (1u << n); ++m) {
+    if (__builtin_popcount(m) % 2 == 0) continue;
+    for (int i = 0; i < n; ++i) text += ((m >> i) & 1) != 0 ? '1' : '0';
+    text += " 1\n";
+  }
+  return text + ".e\n";
+}
+
 TEST_F(FitterTest, TheXorOfManyInputsFitsAndDecodesEquivalent) {
   const std::string eight = xor_of(8);
   const std::string twelve = xor_of(12);
+  const std::string fourteen = xor_of(14);
+  const std::vector<const char*> rebuilt = {"p is placed at pin",
+                                            "Unable to split equations into limited node resources\n",
+                                            "Equation p is rebuilt through node p_0\n"};
   const Design designs[] = {
       {"xor8", "qzv7100", eight.c_str(), {"p is placed at pin"}},
-      {"xor12",
-       "qzv7100",
-       twelve.c_str(),
-       {"p is placed at pin", "Unable to split equations into limited node resources\n",
-        "Equation p is rebuilt through node"}},
+      {"xor12", "qzv7100", twelve.c_str(), rebuilt},
+      {"xorkx14", "qzv7100", fourteen.c_str(), rebuilt, {}, "jkx", parity_pla(14)},
   };
   for (const Design& d : designs) {
     SCOPED_TRACE(d.name);
