@@ -1,5 +1,6 @@
 #include "fitters/cpld/prepare/preparation.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,22 +42,31 @@ namespace {
 // 14 bits, 16383 products, took minutes before it was refused). An equation past the
 // bound is refused, named, at once, unless its complement is within the bound (an
 // equality a == b of 12 bits is 4096 products, its complement 24): the phase choice then
-// takes the complement. The complement is only looked for when an equation passes the
-// bound, and its work is capped by the same bound.
-bool EquationTermBound(CpldRun& run, const Fct& fct) {
-  std::vector<const SingleFct*> long_sums;
+// takes the complement. Otherwise an equation that is a chain of small locals (a
+// comparator a > b, one macrocell a bit) is rebuilt so. The complement is only looked for
+// when an equation passes the bound, and its work is capped by the same bound.
+bool EquationTermBound(CpldRun& run, Fct& fct, ChainCandidates& chains) {
+  std::vector<int> long_sums;
   for (const auto& sf : fct.Eqs)
-    if (sf->On && LocalTermCount(sf->On.get()) > kMaxEquationTerms) long_sums.push_back(sf.get());
+    if (sf->On && LocalTermCount(sf->On.get()) > kMaxEquationTerms) long_sums.push_back(sf->Id);
   if (long_sums.empty()) return true;
-  const ComplementBound bound = [](int) { return kMaxEquationTerms; };
+  // A chain's complement only counts when it is no larger than the chain: a tighter bound,
+  // and less work.
+  const auto bound_of = [&chains](int id) {
+    for (const ChainCandidate& c : chains)
+      if (c.id == id) return std::min(kMaxEquationTerms, c.cells * kChainTermsPerCell);
+    return kMaxEquationTerms;
+  };
+  const ComplementBound bound = bound_of;
   const FctPtr complement = FctComplement(run.kit, fct, cube::espresso_policy(), bound);
-  for (const SingleFct* sf : long_sums) {
-    const FctTree* other = complement ? FctTreeOfVar(*complement, sf->Id) : nullptr;
-    if (other != nullptr && LocalTermCount(other) <= kMaxEquationTerms) continue;
-    const Var* var = FctVarById(fct, sf->Id);
-    FitLogBoth(run, "# ERROR : Equation " + (var != nullptr ? var->name : std::to_string(sf->Id)) + " has " +
-                        std::to_string(LocalTermCount(sf->On.get())) +
-                        " product terms, more than the fitter takes in one equation (" +
+  for (const int id : long_sums) {
+    const FctTree* other = complement ? FctTreeOfVar(*complement, id) : nullptr;
+    if (other != nullptr && LocalTermCount(other) <= bound_of(id)) continue;
+    const int terms = LocalTermCount(FctTreeOfVar(fct, id));
+    if (WriteChainOf(fct, chains, id)) continue;
+    const Var* var = FctVarById(fct, id);
+    FitLogBoth(run, "# ERROR : Equation " + (var != nullptr ? var->name : std::to_string(id)) + " has " +
+                        std::to_string(terms) + " product terms, more than the fitter takes in one equation (" +
                         std::to_string(kMaxEquationTerms) + ").\n");
     run.error_number() = fit_error::kLogicCells;
     return false;
@@ -89,12 +99,15 @@ bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   ControlSubst(run, *fct);
   if (settings.push_gate) PushGate(run, *fct);
   // A design wider than the package is refused before its costly minimisation, and so is
-  // an equation past the bound on product terms (after parities are rebuilt on the XOR
-  // gates: theirs are no longer long sums).
+  // an equation past the bound on product terms that is no chain (after parities are
+  // rebuilt on the XOR gates: theirs are no longer long sums). The chains are looked for on
+  // the sums as read and taken past the bound or after the phase choice.
   if (!DevCheckIoCountEarly(run, *fct)) return DoesNotFit(run);
   ParityToXorTree(run, *fct);
-  if (!EquationTermBound(run, *fct)) return DoesNotFit(run);
+  ChainCandidates chains = FindChainCandidates(run, *fct);
+  if (!EquationTermBound(run, *fct, chains)) return DoesNotFit(run);
   MinimizeAndPhase(run, fct);
+  ChainWideSums(*fct, chains);
   OptionListsToIds(run, *fct);
   if (settings.preassign_mode != kPreassignKeep) WiringMergeTristates(*fct);
   XorDetection(run, fct);

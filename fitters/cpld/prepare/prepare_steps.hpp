@@ -4,7 +4,9 @@
 // logic keep each output's function (a register whose polarity PushGate flips is listed in
 // run.prep.pushed_gates).
 #include <string>
+#include <vector>
 
+#include "fitters/kit/bdd/bdd_chain.hpp"
 #include "fitters/kit/core/list.hpp"
 #include "fitters/kit/fct/fct.hpp"
 
@@ -52,6 +54,25 @@ void PushGate(CpldRun& run, fitkit::Fct& fct);
 // sum of 2^(k-1) products of k literals, becomes a tree of XOR equations of at most four
 // operands each (a sum of three variables' parity and a literal), one macrocell XOR each.
 void ParityToXorTree(CpldRun& run, fitkit::Fct& fct);
+// An OR equation (no register's control) that the kit finds to be a chain of small locals
+// (one node per bit of a comparator) taking fewer macrocells than its sum of products, at
+// five products a macrocell; its variable's phase when found.
+inline constexpr int kChainTermsPerCell = 5;
+struct ChainCandidate {
+  int id = 0;
+  int polarity = 1;
+  int cells = 0;  // the chain's macrocells
+  fitkit::Chain chain;
+};
+using ChainCandidates = std::vector<ChainCandidate>;
+ChainCandidates FindChainCandidates(CpldRun& run, const fitkit::Fct& fct);
+// The candidate's chain written into the design for its equation (and taken off the list);
+// false when the equation has none.
+bool WriteChainOf(fitkit::Fct& fct, ChainCandidates& candidates, int id);
+// After the phase choice: every candidate whose equation in its chosen phase still takes more
+// macrocells than its chain is rebuilt as the chain (the chain of the complement when the
+// phase flipped). The list is emptied.
+void ChainWideSums(fitkit::Fct& fct, ChainCandidates& candidates);
 // Local minimisation (split mode outside EDIF input), split equations rebuilt inverted, the
 // cheaper polarity of each OR equation, and every local back to phase 1.
 void MinimizeAndPhase(CpldRun& run, fitkit::FctPtr& fct);

@@ -4,12 +4,15 @@
 // The fitted device is read at its pins without the design (pin_level.hpp) against the
 // comparison written here by hand over the pins, and berkeley-abc's cec decides. The
 // equality a == b of 12 bits is 4096 products as the compiler writes it, past the fitter's
-// bound on one equation's terms, but its complement a != b is 24: it fits through it.
+// bound on one equation's terms, but its complement a != b is 24: it fits through it. The
+// comparison a > b of 12 bits is 4095 products and so is its complement, but it is a chain of
+// one small function a bit: it fits in one macrocell a bit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "fitters/cpld/devices/device_model.hpp"
@@ -61,24 +64,38 @@ class ComparatorFit : public test_support::ScratchDirTest {
 };
 
 TEST_F(ComparatorFit, GreaterThanFitsAndReadsBackAtThePins) {
-  constexpr int kBits = 4;
-  std::string equation = "gt = ";
-  for (int i = kBits - 1; i > 0; --i) {
-    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
-    equation += a + " & !" + b + " # !(" + a + " $ " + b + ") & (\n  ";
+  // 4 bits: a sum of 15 products, three macrocells. 8 bits: 255 products, 64 macrocells as
+  // cascades; its chain is taken after the phase choice. 12 bits:
+  // 4095 products (and as many in its complement), past the bound on one equation's
+  // products and far past the device as cascades. A chain takes one macrocell a bit.
+  struct Case {
+    int bits;
+    int most_cells;
+  };
+  for (const Case c : {Case{4, 3}, Case{8, 8}, Case{12, 12}}) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits");
+    std::string equation = "gt = ";
+    for (int i = c.bits - 1; i > 0; --i) {
+      const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+      equation += a + " & !" + b + " # !(" + a + " $ " + b + ") & (\n  ";
+    }
+    equation += "a0 & !b0" + std::string(static_cast<std::size_t>(c.bits - 1), ')') + ";\n";
+    std::map<std::string, std::string> at = Fit(c.bits, "gt", equation);
+    if (HasFailure()) return;
+    const std::string report = read_text(dir_fit_ / "compare.fit");
+    std::smatch used;
+    ASSERT_TRUE(std::regex_search(report, used, std::regex("Total Logic cells used\\s+(\\d+)/128"))) << report;
+    EXPECT_LE(std::stoi(used[1]), c.most_cells) << report;
+    // a > b: some bit i with a_i = 1, b_i = 0 and every higher bit equal.
+    std::string gt;
+    for (int i = 0; i < c.bits; ++i) {
+      std::string term = at["a" + std::to_string(i)] + " & !" + at["b" + std::to_string(i)];
+      for (int j = i + 1; j < c.bits; ++j)
+        term += " & !(" + at["a" + std::to_string(j)] + " $ " + at["b" + std::to_string(j)] + ")";
+      gt += (gt.empty() ? "" : " # ") + ("(" + term + ")");
+    }
+    ExpectFitMeans("PIN" + at["gt"].substr(1) + " = " + gt + "\n");
   }
-  equation += "a0 & !b0" + std::string(kBits - 1, ')') + ";\n";
-  std::map<std::string, std::string> at = Fit(kBits, "gt", equation);
-  if (HasFailure()) return;
-  // a > b: some bit i with a_i = 1, b_i = 0 and every higher bit equal.
-  std::string gt;
-  for (int i = 0; i < kBits; ++i) {
-    std::string term = at["a" + std::to_string(i)] + " & !" + at["b" + std::to_string(i)];
-    for (int j = i + 1; j < kBits; ++j)
-      term += " & !(" + at["a" + std::to_string(j)] + " $ " + at["b" + std::to_string(j)] + ")";
-    gt += (gt.empty() ? "" : " # ") + ("(" + term + ")");
-  }
-  ExpectFitMeans("PIN" + at["gt"].substr(1) + " = " + gt + "\n");
 }
 
 TEST_F(ComparatorFit, EqualityPastTheTermBoundFitsThroughItsComplement) {

@@ -63,26 +63,22 @@ std::string Copies(int outputs) {
   return pla + ".e\n";
 }
 
-// The comparison a > b of two `bits`-bit numbers as the compiler writes it: for each bit
-// i, a_i & !b_i with every higher bit equal, 2^bits - 1 rows (inputs a0.., then b0..).
-std::string Comparator(int bits) {
-  std::string pla = "#$ PINS " + std::to_string(2 * bits + 1);
-  std::string names;
-  for (const char side : {'a', 'b'})
-    for (int k = 0; k < bits; ++k) names += std::string(" ") + side + std::to_string(k);
-  pla += names + " gt\n.i " + std::to_string(2 * bits) + "\n.o 1\n.ilb" + names + "\n.ob gt\n.p " +
-         std::to_string((1 << bits) - 1) + "\n";
-  for (int i = 0; i < bits; ++i) {
-    for (int equal = 0; equal < (1 << (bits - 1 - i)); ++equal) {
-      std::string a(static_cast<std::size_t>(bits), '-'), b = a;
-      a[static_cast<std::size_t>(i)] = '1';
-      b[static_cast<std::size_t>(i)] = '0';
-      for (int j = i + 1; j < bits; ++j)
-        a[static_cast<std::size_t>(j)] = b[static_cast<std::size_t>(j)] = ((equal >> (j - i - 1)) & 1) != 0 ? '1' : '0';
-      pla += a + b + " 1\n";
-    }
+// "At least 8 of 14 inputs are 1" as its 3003 products of eight literals (its complement,
+// at least 7 of them 0, is 3432): past the bound on one equation's products in both phases,
+// and no chain of small nodes computes it (a comparator a > b of as many products is one).
+std::string Threshold8Of14() {
+  constexpr int kInputs = 14, kOnes = 8;
+  std::string names, rows;
+  int count = 0;
+  for (int k = 0; k < kInputs; ++k) names += " i" + std::to_string(k);
+  for (unsigned mask = 0; mask < (1u << kInputs); ++mask) {
+    if (__builtin_popcount(mask) != kOnes) continue;
+    for (int k = 0; k < kInputs; ++k) rows += (mask >> k & 1u) != 0 ? '1' : '-';
+    rows += " 1\n";
+    ++count;
   }
-  return pla + ".e\n";
+  return "#$ PINS " + std::to_string(kInputs + 1) + names + " maj\n.i " + std::to_string(kInputs) +
+         "\n.o 1\n.ilb" + names + "\n.ob maj\n.p " + std::to_string(count) + "\n" + rows + ".e\n";
 }
 
 const char* const kConflict =
@@ -174,7 +170,7 @@ TEST_P(FailingRuns, EndNonZeroWithTheirMessageAndLeaveNoOutputs) {
 
 const std::string k129 = Registers(129);
 const std::string kTooManyPins = Copies(45);  // 90 I/O on a package of 84
-const std::string kComparator12 = Comparator(12);
+const std::string kThreshold = Threshold8Of14();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingRuns,
@@ -206,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"ControlConflict", {"d.tt2"}, kConflict, fit_error::kNoFit, "# ERROR : Conflict between "},
         Case{"IoBudget", {"d.tt2"}, kTooManyPins.c_str(), fit_error::kNoFit, "# ERROR : Design has 90 IOs."},
-        // Past the bound on one equation's product terms: refused before its minimisation,
-        // the equation named (before, minutes of passes ended in a grouping failure).
+        // Past the bound on one equation's product terms, also in its complement, and no
+        // chain: refused before its minimisation, the equation named.
         Case{"EquationTermBound",
              {"d.tt2"},
-             kComparator12.c_str(),
+             kThreshold.c_str(),
              fit_error::kLogicCells,
-             "# ERROR : Equation gt has 4095 product terms, more than the fitter takes in one equation (2048).\n"},
+             "# ERROR : Equation maj has 3003 product terms, more than the fitter takes in one equation (2048).\n"},
         Case{"Registers",
              {"d.tt2"},
              k129.c_str(),
