@@ -6,30 +6,18 @@
 // run through a few clock edges.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
-#include "tests/support/compiled_designs.hpp"
-#include "tests/support/scratch_dir_test.hpp"
+#include "fitters/cpld/tests/q160_design_fit.hpp"
 
 namespace drom::cpld {
 namespace register_xor_fit_test {
 
-namespace fs = std::filesystem;
-using test_support::read_text;
-
-constexpr int kClock = 139, kClear = 141;  // the PQFP160's global clock 1 and global clear
-
-const char* const kHeader =
-    "PARTNO x; REVISION 1; DATE 2026-12-16; DESIGNER x; COMPANY x; ASSEMBLY x; LOCATION x;\n";
+using q160_design_fit::kClear;
+using q160_design_fit::kClock;
 
 // Every register clocked by the global clock pin and cleared by the global clear pin.
 std::string Registers(const std::vector<std::string>& names) {
@@ -38,43 +26,42 @@ std::string Registers(const std::vector<std::string>& names) {
   return text;
 }
 
-class RegisterXorFit : public test_support::ScratchDirTest {
+// The bits q0, q1, ... of a counter.
+std::vector<std::string> CounterBits(int bits) {
+  std::vector<std::string> q;
+  for (int k = 0; k < bits; ++k) q.push_back("q" + std::to_string(k));
+  return q;
+}
+
+// A counter with a count enable written as a designer would with D registers:
+// q_k.d = q_k $ c_k, the carry c_(k+1) = c_k & q_k, c_0 = en; every bit on a pin.
+std::string DCounterSource(const std::vector<std::string>& q) {
+  std::string body = "PIN = en;\n";
+  for (const std::string& r : q) body += "PIN = " + r + ";\n";
+  for (std::size_t k = 1; k < q.size(); ++k)
+    body += "c" + std::to_string(k) + " = " + (k == 1 ? "en" : "c" + std::to_string(k - 1)) + " & " + q[k - 1] + ";\n";
+  for (std::size_t k = 0; k < q.size(); ++k)
+    body += q[k] + ".d = " + q[k] + " $ " + (k == 0 ? "en" : "c" + std::to_string(k)) + ";\n";
+  return body + Registers(q);
+}
+
+class RegisterXorFit : public q160_design_fit::Q160DesignFit {
  protected:
-  struct Fit {
-    fs::path dir;
-    std::string report;
-    std::map<std::string, int> pins;  // signal -> pin, from the ".pin" file
-    int cells = -1;                   // logic cells the report gives
-  };
-  Fit Compile(const std::string& name, const std::string& body) {
-    Fit fit;
-    fit.dir = dir_ / name;
-    fs::create_directories(fit.dir);
-    std::ofstream(fit.dir / (name + ".pld")) << "NAME " << name << ";\n" << kHeader << body;
-    const test_support::ProgramRun run = test_support::drom_run(fit.dir, "ja", "qzv7180q160", name + ".pld");
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    if (fs::exists(fit.dir / (name + ".fit"))) fit.report = read_text(fit.dir / (name + ".fit"));
-    std::smatch used;
-    if (std::regex_search(fit.report, used, std::regex("Total Logic cells used\\s+(\\d+)/128")))
-      fit.cells = std::stoi(used[1]);
-    std::istringstream lines(fs::exists(fit.dir / (name + ".pin")) ? read_text(fit.dir / (name + ".pin")) : "");
-    const std::regex entry("^(\\w+)\\s*: (\\d+)");
-    for (std::string line; std::getline(lines, line);)
-      if (std::smatch m; std::regex_search(line, m, entry)) fit.pins[m[1]] = std::stoi(m[2]);
-    return fit;
-  }
-  pin_level::Device Means(const Fit& fit, const std::string& name, const std::string& meaning) {
-    const fs::path jed = fit.dir / (name + ".jed");
-    const pin_level::Device device =
-        pin_level::ReadDevice(Qzv7180Device(), "PQFP160", fs::exists(jed) ? read_text(jed) : std::string());
-    pin_level::ExpectDeviceMeans(device, meaning, fit.dir / "abc", fit.report);
-    return device;
-  }
   std::string P(const Fit& fit, const std::string& signal) { return "P" + std::to_string(fit.pins.at(signal)); }
   std::string Q(const Fit& fit, const std::string& signal) { return "Q" + std::to_string(fit.pins.at(signal)); }
   std::string Clocked(const Fit& fit, const std::string& signal) {
     const std::string p = std::to_string(fit.pins.at(signal));
     return "CLK" + p + " = P" + std::to_string(kClock) + "\nAR" + p + " = P" + std::to_string(kClear) + "\n";
+  }
+  // Each bit's next state at the pins: its own output XOR the AND of en and the lower bits.
+  std::string DCounterMeaning(const Fit& fit, const std::vector<std::string>& q) {
+    std::string meaning, carry = P(fit, "en");
+    for (const std::string& r : q) {
+      const std::string p = std::to_string(fit.pins.at(r));
+      meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = Q" + p + " $ (" + carry + ")\n" + Clocked(fit, r);
+      carry += " & " + Q(fit, r);
+    }
+    return meaning;
   }
 };
 
@@ -86,26 +73,14 @@ class RegisterXorFit : public test_support::ScratchDirTest {
 // and the lower bits, and counting from the clear the pins show the count.
 TEST_F(RegisterXorFit, DCounterOfThirtyTwoBitsTakesAMacrocellABit) {
   constexpr int kBits = 32;
-  std::vector<std::string> q;
-  for (int k = 0; k < kBits; ++k) q.push_back("q" + std::to_string(k));
-  std::string body = "PIN = en;\n";
-  for (const std::string& r : q) body += "PIN = " + r + ";\n";
-  for (int k = 1; k < kBits; ++k)
-    body += "c" + std::to_string(k) + " = " + (k == 1 ? "en" : "c" + std::to_string(k - 1)) + " & " + q[k - 1] + ";\n";
-  for (int k = 0; k < kBits; ++k) body += q[k] + ".d = " + q[k] + " $ " + (k == 0 ? "en" : "c" + std::to_string(k)) + ";\n";
-  body += Registers(q);
+  const std::vector<std::string> q = CounterBits(kBits);
+  const std::string body = DCounterSource(q);
   const Fit fit = Compile("dcount", body);
   ASSERT_EQ(fit.pins.count(q.back()), 1u) << fit.report;
   EXPECT_GE(fit.cells, kBits);
   EXPECT_LE(fit.cells, kBits + kBits / 8) << fit.report;
 
-  std::string meaning, carry = P(fit, "en");
-  for (int k = 0; k < kBits; ++k) {
-    const std::string p = std::to_string(fit.pins.at(q[k]));
-    meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = Q" + p + " $ (" + carry + ")\n" + Clocked(fit, q[k]);
-    carry += " & " + Q(fit, q[k]);
-  }
-  const pin_level::Device device = Means(fit, "dcount", meaning);
+  const pin_level::Device device = Means(fit, "dcount", DCounterMeaning(fit, q));
 
   // Cleared, 20 edges counting, 3 edges with en low (the count holds), 5 more counting.
   std::vector<pin_level::PinSignal> outputs;
@@ -131,14 +106,8 @@ TEST_F(RegisterXorFit, DCounterOfThirtyTwoBitsTakesAMacrocellABit) {
 // wider sums (more macrocells) with "xor_synthesis off"; both read back as the counter.
 TEST_F(RegisterXorFit, XorSynthesisOffKeepsTheSums) {
   constexpr int kBits = 8;
-  std::vector<std::string> q;
-  for (int k = 0; k < kBits; ++k) q.push_back("q" + std::to_string(k));
-  std::string body = "PIN = en;\n";
-  for (const std::string& r : q) body += "PIN = " + r + ";\n";
-  for (int k = 1; k < kBits; ++k)
-    body += "c" + std::to_string(k) + " = " + (k == 1 ? "en" : "c" + std::to_string(k - 1)) + " & " + q[k - 1] + ";\n";
-  for (int k = 0; k < kBits; ++k) body += q[k] + ".d = " + q[k] + " $ " + (k == 0 ? "en" : "c" + std::to_string(k)) + ";\n";
-  body += Registers(q);
+  const std::vector<std::string> q = CounterBits(kBits);
+  const std::string body = DCounterSource(q);
   for (const auto& [name, property, cells] : std::vector<std::tuple<std::string, std::string, int>>{
            {"given", "", kBits}, {"off", "PROPERTY QUARN { xor_synthesis off ; };\n", -1}}) {
     SCOPED_TRACE(name);
@@ -149,13 +118,7 @@ TEST_F(RegisterXorFit, XorSynthesisOffKeepsTheSums) {
     } else {
       EXPECT_GT(fit.cells, kBits) << fit.report;
     }
-    std::string meaning, carry = P(fit, "en");
-    for (int k = 0; k < kBits; ++k) {
-      const std::string p = std::to_string(fit.pins.at(q[k]));
-      meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = Q" + p + " $ (" + carry + ")\n" + Clocked(fit, q[k]);
-      carry += " & " + Q(fit, q[k]);
-    }
-    Means(fit, name, meaning);
+    Means(fit, name, DCounterMeaning(fit, q));
   }
 }
 

@@ -5,29 +5,17 @@
 // input pins. The fitter places the signals; the test reads where from the ".pin" file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
-#include "tests/support/compiled_designs.hpp"
-#include "tests/support/scratch_dir_test.hpp"
+#include "fitters/cpld/tests/q160_design_fit.hpp"
 
 namespace drom::cpld {
 namespace wide_products_test {
 
-namespace fs = std::filesystem;
-using test_support::read_text;
-
-constexpr int kClock = 139, kClear = 141;  // the PQFP160's global clock 1 and global clear
-
-const char* const kHeader =
-    "PARTNO x; REVISION 1; DATE 2026-12-16; DESIGNER x; COMPANY x; ASSEMBLY x; LOCATION x;\n";
+using q160_design_fit::kClear;
+using q160_design_fit::kClock;
 
 // "a & b & ..." over the names, ten to a line (the compiler's lines are limited).
 std::string AndOf(const std::vector<std::string>& names) {
@@ -36,39 +24,7 @@ std::string AndOf(const std::vector<std::string>& names) {
   return text;
 }
 
-class WideProducts : public test_support::ScratchDirTest {
- protected:
-  struct Fit {
-    fs::path dir;
-    std::string report;
-    std::map<std::string, int> pins;  // signal -> pin, from the ".pin" file
-    int cells = -1;                   // logic cells the report gives
-  };
-  Fit Compile(const std::string& name, const std::string& body) {
-    Fit fit;
-    fit.dir = dir_ / name;
-    fs::create_directories(fit.dir);
-    std::ofstream(fit.dir / (name + ".pld")) << "NAME " << name << ";\n" << kHeader << body;
-    const test_support::ProgramRun run = test_support::drom_run(fit.dir, "ja", "qzv7180q160", name + ".pld");
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    if (fs::exists(fit.dir / (name + ".fit"))) fit.report = read_text(fit.dir / (name + ".fit"));
-    std::smatch used;
-    if (std::regex_search(fit.report, used, std::regex("Total Logic cells used\\s+(\\d+)/128")))
-      fit.cells = std::stoi(used[1]);
-    std::istringstream lines(fs::exists(fit.dir / (name + ".pin")) ? read_text(fit.dir / (name + ".pin")) : "");
-    const std::regex entry("^(\\w+)\\s*: (\\d+)");
-    for (std::string line; std::getline(lines, line);)
-      if (std::smatch m; std::regex_search(line, m, entry)) fit.pins[m[1]] = std::stoi(m[2]);
-    return fit;
-  }
-  pin_level::Device Means(const Fit& fit, const std::string& name, const std::string& meaning) {
-    const fs::path jed = fit.dir / (name + ".jed");
-    const pin_level::Device device =
-        pin_level::ReadDevice(Qzv7180Device(), "PQFP160", fs::exists(jed) ? read_text(jed) : std::string());
-    pin_level::ExpectDeviceMeans(device, meaning, fit.dir / "abc", fit.report);
-    return device;
-  }
-};
+class WideProducts : public q160_design_fit::Q160DesignFit {};
 
 // A 48-bit binary counter written as per-bit toggles with a global clock and clear: bit k
 // toggles when all lower bits are 1, so bits 41 to 47 toggle on products wider than a
