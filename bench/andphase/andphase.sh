@@ -10,8 +10,9 @@
 # CASES (environment) picks cases, e.g. CASES=eq. Needs /usr/bin/time (Debian package time); use Release builds. Never run by the tests.
 set -eu
 usage='usage: andphase.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--step S] [--timeout S]'
-[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../timed_run.sh"
+[ $# -ge 1 ] || usage_exit
 after_dir=$1
 shift
 before_dir=
@@ -20,17 +21,15 @@ to=24
 step=4
 limit=120
 while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage_exit
   case $1 in
-    --before) before_dir=${2:?"$usage"}; shift 2 ;;
-    --from) from=${2:?"$usage"}; shift 2 ;;
-    --to) to=${2:?"$usage"}; shift 2 ;;
-    --step) step=${2:?"$usage"}; shift 2 ;;
-    --timeout) limit=${2:?"$usage"}; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
+    --step) step=$2 ;;
+    --before | --from | --to | --timeout) sweep_option "$1" "$2" ;;
+    *) usage_exit ;;
   esac
+  shift 2
 done
-[ -x /usr/bin/time ] || { echo "andphase.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-shared_of() { (cd "$1/root/Shared" && pwd); }
+need_time andphase.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

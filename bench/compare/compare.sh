@@ -12,8 +12,9 @@
 # Never run by the tests.
 set -eu
 usage='usage: compare.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S] [--devices LIST]'
-[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../timed_run.sh"
+[ $# -ge 1 ] || usage_exit
 root=$(cd "$here/../.." && pwd)
 after_dir=$1
 shift
@@ -24,59 +25,24 @@ repeat=1
 limit=300
 devices='virtual qzv7180q100 qzv7140c84'
 while [ $# -gt 0 ]; do
-  case $1 in
-    --before) before_dir=${2:?"$usage"}; shift 2 ;;
-    --from) from=${2:?"$usage"}; shift 2 ;;
-    --to) to=${2:?"$usage"}; shift 2 ;;
-    --repeat) repeat=${2:?"$usage"}; shift 2 ;;
-    --timeout) limit=${2:?"$usage"}; shift 2 ;;
-    --devices) devices=${2:?"$usage"}; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
-  esac
+  [ $# -ge 2 ] || usage_exit
+  if [ "$1" = --devices ]; then devices=$2; else sweep_option "$1" "$2" || usage_exit; fi
+  shift 2
 done
-[ -x /usr/bin/time ] || { echo "compare.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-. "$here/../timed_run.sh"
+need_time compare.sh
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-after=$(shared_of "$after_dir")
-before=
-[ -z "$before_dir" ] || before=$(shared_of "$before_dir")
-
-echo "# Compile and fit time of the comparison a > b of two n-bit numbers"
-echo
-echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "- machine: nproc $(nproc)"
-printf -- '- command, from the repository'"'"'s root: `%s' "$(rel "$here/compare.sh") $(rel "$after_dir")"
-[ -z "$before_dir" ] || printf ' --before %s' "$(rel "$before_dir")"
+sweep_setup
+report_start "Compile and fit time of the comparison a > b of two n-bit numbers" "$here/compare.sh"
 printf ' --from %s --to %s --repeat %s --timeout %s --devices "%s"`\n' "$from" "$to" "$repeat" "$limit" "$devices"
 echo "- \`drom -ju\` on \`gt = a<n-1> & !b<n-1> # !(a<n-1> \$ b<n-1>) & (...)\` (gen_gt.sh); time is"
 echo "  the median wall clock of $repeat runs, peak the largest resident size (GNU time); the sum"
 echo "  has 2^n - 1 products"
 echo
-if [ -n "$before" ]; then
-  echo "| device | n | before s | before MB | before status | after s | after MB | after status | after's last message |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
-else
-  echo "| device | n | s | MB | status | last message |"
-  echo "|---|---:|---:|---:|---:|---|"
-fi
+table_head
 for device in $devices; do
   n=$from
   while [ "$n" -le "$to" ]; do
-    dir="$work/$device-$n"
-    mkdir -p "$dir/after"
-    "$here/gen_gt.sh" "$n" "$device" > "$dir/after/x.pld"
-    after_row=$(run "$after" "$dir/after" "$device")
-    if [ -n "$before" ]; then
-      mkdir -p "$dir/before"
-      cp "$dir/after/x.pld" "$dir/before/"
-      before_row=$(run "$before" "$dir/before" "$device" | cut -d'|' -f1-3 | sed 's/ *$//')
-      echo "| $device | $n | $before_row | $after_row |"
-    else
-      echo "| $device | $n | $after_row |"
-    fi
+    sweep_row "$here/gen_gt.sh" "$device" "$n"
     n=$((n + 2))
   done
 done

@@ -13,8 +13,9 @@
 # bench/README.md.
 set -eu
 usage='usage: growth.sh BUILD_DIR [--before BUILD_DIR] [--equations N] [--registers N] [--rows N] [--repeat R]'
-[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../timed_run.sh"
+[ $# -ge 1 ] || usage_exit
 root=$(cd "$here/../.." && pwd)
 after_dir=$1
 shift
@@ -24,23 +25,21 @@ registers=0
 rows=2500
 repeat=3
 while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage_exit
   case $1 in
-    --before) before_dir=${2:?"$usage"}; shift 2 ;;
-    --equations) equations=${2:?"$usage"}; shift 2 ;;
-    --registers) registers=${2:?"$usage"}; shift 2 ;;
-    --rows) rows=${2:?"$usage"}; shift 2 ;;
-    --repeat) repeat=${2:?"$usage"}; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
+    --equations) equations=$2 ;;
+    --registers) registers=$2 ;;
+    --rows) rows=$2 ;;
+    --before | --repeat) sweep_option "$1" "$2" ;;
+    *) usage_exit ;;
   esac
+  shift 2
 done
-[ -x /usr/bin/time ] || { echo "growth.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
+need_time growth.sh
 
-shared_of() { (cd "$1/root/Shared" && pwd); }
 after=$(shared_of "$after_dir")
 before=
 [ -z "$before_dir" ] || before=$(shared_of "$before_dir")
-# Paths in the report are relative to the repository.
-rel() { realpath -m --relative-to="$root" "$1"; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

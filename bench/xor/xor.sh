@@ -13,8 +13,9 @@
 # the tests.
 set -eu
 usage='usage: xor.sh BUILD_DIR [--before BUILD_DIR] [--from N] [--to N] [--repeat R] [--timeout S]'
-[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../timed_run.sh"
+[ $# -ge 1 ] || usage_exit
 root=$(cd "$here/../.." && pwd)
 after_dir=$1
 shift
@@ -24,42 +25,19 @@ to=16
 repeat=1
 limit=300
 while [ $# -gt 0 ]; do
-  case $1 in
-    --before) before_dir=${2:?"$usage"}; shift 2 ;;
-    --from) from=${2:?"$usage"}; shift 2 ;;
-    --to) to=${2:?"$usage"}; shift 2 ;;
-    --repeat) repeat=${2:?"$usage"}; shift 2 ;;
-    --timeout) limit=${2:?"$usage"}; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
-  esac
+  [ $# -ge 2 ] || usage_exit
+  sweep_option "$1" "$2" || usage_exit
+  shift 2
 done
-[ -x /usr/bin/time ] || { echo "xor.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-. "$here/../timed_run.sh"
+need_time xor.sh
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-after=$(shared_of "$after_dir")
-before=
-[ -z "$before_dir" ] || before=$(shared_of "$before_dir")
-
-echo "# Compile time of the XOR of n inputs"
-echo
-echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "- machine: nproc $(nproc)"
-printf -- '- command, from the repository'"'"'s root: `%s' "$(rel "$here/xor.sh") $(rel "$after_dir")"
-[ -z "$before_dir" ] || printf ' --before %s' "$(rel "$before_dir")"
+sweep_setup
+report_start "Compile time of the XOR of n inputs" "$here/xor.sh"
 printf ' --from %s --to %s --repeat %s --timeout %s`\n' "$from" "$to" "$repeat" "$limit"
 echo "- \`drom -ju\` on \`p = x0 \$ x1 \$ ... \$ x<n-1>\` (gen_xor.sh); time is the median wall clock"
 echo "  of $repeat runs, peak the largest resident size (GNU time); the sum has 2^(n-1) products"
 echo
-if [ -n "$before" ]; then
-  echo "| device | n | before s | before MB | before status | after s | after MB | after status | after's last message |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
-else
-  echo "| device | n | s | MB | status | last message |"
-  echo "|---|---:|---:|---:|---:|---|"
-fi
+table_head
 for device in virtual p22v10 qzv7100 qzv7180q100; do
   n=$from
   sizes=
@@ -67,20 +45,11 @@ for device in virtual p22v10 qzv7100 qzv7180q100; do
   for n in $sizes 17 40; do
     # The p22v10 has 21 pins for inputs.
     [ "$device" != p22v10 ] || [ "$n" -le 21 ] || continue
-    dir="$work/$device-$n"
-    mkdir -p "$dir/after"
-    "$here/gen_xor.sh" "$n" "$device" > "$dir/after/x.pld"
-    after_row=$(run "$after" "$dir/after" "$device")
-    if [ -n "$before" ] && [ "$n" -gt "$to" ]; then
+    if [ "$n" -gt "$to" ]; then
       # The build before may need more memory than the machine has.
-      echo "| $device | $n | not run | | | $after_row |"
-    elif [ -n "$before" ]; then
-      mkdir -p "$dir/before"
-      cp "$dir/after/x.pld" "$dir/before/"
-      before_row=$(run "$before" "$dir/before" "$device" | cut -d'|' -f1-3 | sed 's/ *$//')
-      echo "| $device | $n | $before_row | $after_row |"
+      sweep_row "$here/gen_xor.sh" "$device" "$n" after-only
     else
-      echo "| $device | $n | $after_row |"
+      sweep_row "$here/gen_xor.sh" "$device" "$n"
     fi
   done
 done
