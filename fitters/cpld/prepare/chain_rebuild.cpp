@@ -36,13 +36,12 @@ namespace {
 // equality reads two, and four keep every node within a few products.
 constexpr int kChainNodeVars = 4;
 // The product terms one macrocell gives a sum.
-constexpr int kTermsPerCell = kChainTermsPerCell;
 // A chain is only looked for where the sum needs at least this many macrocells: below it a
 // chain of two nodes or more is no cheaper.
 constexpr int kLeastCellsForChain = 3;
 
 // The fewest macrocells a sum of that many products takes.
-int CellsOfTerms(int terms) { return (terms + kTermsPerCell - 1) / kTermsPerCell; }
+int CellsOfTerms(int terms) { return (terms + kMacrocellTerms - 1) / kMacrocellTerms; }
 
 // A column's variable: one of the node's own, or the signal below (`below`, 0 for none).
 int ColumnVar(const ChainNode& node, std::size_t column, int below) {
@@ -127,7 +126,7 @@ ChainCandidates FindChainCandidates(CpldRun& run, const Fct& fct) {
     if (sum_cells < kLeastCellsForChain || var == nullptr || IsControlInput(var->name, fct)) continue;
     std::optional<Chain> chain = FindChain(run.kit, sf->On.get(), kChainNodeVars);
     if (!chain) continue;
-    const int cells = ChainCells(*chain, kTermsPerCell);
+    const int cells = ChainCells(*chain, kMacrocellTerms);
     if (cells < sum_cells) found.push_back({sf->Id, var->polarity, cells, std::move(*chain)});
   }
   return found;

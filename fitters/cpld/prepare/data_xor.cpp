@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fitters/cpld/prepare/netlist_queries.hpp"
+#include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
@@ -15,8 +16,6 @@ namespace drom::cpld {
 using namespace fitkit;
 
 namespace {
-
-inline constexpr int kMacrocellTerms = 5;
 
 bool IsDflipflopData(const Fct& fct, const std::string& name) {
   if (!fct.Wiring) return false;

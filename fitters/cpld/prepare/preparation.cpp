@@ -54,7 +54,7 @@ bool EquationTermBound(CpldRun& run, Fct& fct, ChainCandidates& chains) {
   // and less work.
   const auto bound_of = [&chains](int id) {
     for (const ChainCandidate& c : chains)
-      if (c.id == id) return std::min(kMaxEquationTerms, c.cells * kChainTermsPerCell);
+      if (c.id == id) return std::min(kMaxEquationTerms, c.cells * kMacrocellTerms);
     return kMaxEquationTerms;
   };
   const ComplementBound bound = bound_of;

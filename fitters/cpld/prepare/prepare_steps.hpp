@@ -57,7 +57,7 @@ void ParityToXorTree(CpldRun& run, fitkit::Fct& fct);
 // An OR equation (no register's control) that the kit finds to be a chain of small locals
 // (one node per bit of a comparator) taking fewer macrocells than its sum of products, at
 // five products a macrocell; its variable's phase when found.
-inline constexpr int kChainTermsPerCell = 5;
+inline constexpr int kMacrocellTerms = 5;  // product terms of a macrocell without a cascade
 struct ChainCandidate {
   int id = 0;
   int polarity = 1;
