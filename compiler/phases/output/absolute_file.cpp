@@ -263,7 +263,8 @@ void abs_open(OutputRun& run, GroupContext&) {
   // From here on a fatal end removes the absolute file.
   if (!run.absolute->abs.open()) run.messages.fatal(kCouldNotOpen, run.absolute->abs.path());
   run.absolute->abs_buffer.resize(kAbsoluteBufferSize);
-  std::setvbuf(run.absolute->abs.stream(), run.absolute->abs_buffer.data(), _IOFBF, run.absolute->abs_buffer.size());
+  std::setvbuf(run.absolute->abs.stream(), run.absolute->abs_buffer.data(), _IOFBF,
+               run.absolute->abs_buffer.size());
   if (!run.absolute->sim.open()) run.messages.fatal(kCouldNotOpen, run.absolute->sim.path());
 }
 
