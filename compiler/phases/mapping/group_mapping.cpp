@@ -9,6 +9,7 @@
 
 #include "compiler/phases/mapping/demorgan.hpp"
 #include "compiler/phases/mapping/expression_reader.hpp"
+#include "compiler/phases/mapping/fitter_forms.hpp"
 #include "compiler/phases/mapping/frame_builder.hpp"
 #include "compiler/phases/mapping/node_map.hpp"
 #include "compiler/phases/mapping/usage_checks.hpp"
@@ -25,49 +26,6 @@ std::vector<common::MappedSymbol> table_of(const common::DbGroup& db) {
   symbols.reserve(db.symbols.size());
   for (const common::IfileSymbol& s : db.symbols) symbols.emplace_back(s);
   return symbols;
-}
-
-// An output that the fitter may take as the complement of its rows: the device's fitter
-// reads the PLA's ".phase", and the output is an equation of a pin or node (its own column
-// of the PLA, where the phase applies).
-bool may_hand_over_complement(const MappingDevice& device, const common::MappedSymbol& o) {
-  return device.na8() && device.fitter_reads_phase() && is_output_equation(o);
-}
-
-// Message 28 held back for the life of the object.
-class HeldRefusal {
- public:
-  explicit HeldRefusal(MappingMessages& messages) : messages_(messages) { messages_.hold_refusal(true); }
-  ~HeldRefusal() { messages_.hold_refusal(false); }
-  HeldRefusal(const HeldRefusal&) = delete;
-  HeldRefusal& operator=(const HeldRefusal&) = delete;
-
- private:
-  MappingMessages& messages_;
-};
-
-// Rewrites the expression of `read` into a sum of products; when that sum would pass the
-// bound on products, the expression is read again and its complement rewritten instead.
-// True when the tree now holds the complement. A complement past the bound too, or one
-// that ends in an XOR kept on the cell (two columns of the PLA, whose phases would cancel),
-// is refused with message 28 as the expression itself is.
-bool expand_either_phase(NodePool& pool, ExpressionReader& reader, const common::DbEquation& equation,
-                         ReadExpression& read, const PolarityDecision& decision, const ExpandOptions& expand,
-                         MappingMessages& messages) {
-  try {
-    const HeldRefusal held(messages);
-    demorgan_expand(pool, read.root, expand, messages);
-    return false;
-  } catch (const ProductsPastBound&) {
-  }
-  pool.reset();
-  read = reader.read(equation.body, false);
-  if (read.root == kNoNode) messages.refuse_products(expand.output);
-  if (!decision.complement_root) pool[read.root].flags ^= kNodeComplement;
-  demorgan_expand(pool, read.root, expand, messages);
-  if (is_xor(pool[read.root].kind) && (pool[read.root].flags & kNodeKeepXor) != 0)
-    messages.refuse_products(expand.output);
-  return true;
 }
 
 // The frames of the group's equations, in file order.
@@ -90,7 +48,7 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGro
     messages.set_line(read.line);
     const bool read_clean = messages.error_count() == errors_before;
     bool polarity_flag = false;
-    bool complement_rows = false;
+    FitterForm form = FitterForm::Sum;
     if (!list && read.root != kNoNode) {
       const PolarityDecision decision = polarity_decision(group, v, pool[read.root].kind == kNot, messages);
       if (decision.complement_root) pool[read.root].flags ^= kNodeComplement;
@@ -103,8 +61,8 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGro
         expand.has_sum_cell = true;
         expand.cell_xor = device.cell(static_cast<std::size_t>(o.sum_cell_index)).xor_rows != 0;
       }
-      if (read_clean && may_hand_over_complement(device, o)) {
-        complement_rows = expand_either_phase(pool, reader, equation, read, decision, expand, messages);
+      if (read_clean && fitter_takes_other_forms(device, o)) {
+        form = expand_for_fitter(pool, reader, equation, read, decision, expand, device, messages);
       } else {
         demorgan_expand(pool, read.root, expand, messages);
       }
@@ -115,7 +73,7 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGro
     }
     if (read.root != kNoNode && !list) tree_refold(pool, read.root);
     common::Frame frame = builder.build_expression(v, pool, read.root, polarity_flag);
-    if (complement_rows) frame.header().polarity |= common::kFrameComplement;
+    if (form == FitterForm::Complement) frame.header().polarity |= common::kFrameComplement;
     out.frame(frame);
     tree_free(pool, read.root);
     if (pool.in_use() != 0) pool.reset();

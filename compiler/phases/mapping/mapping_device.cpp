@@ -41,6 +41,9 @@ std::uint16_t MappingDevice::max_created() const { return record_.info().u16(kIn
 bool MappingDevice::fitter_reads_phase() const {
   return record_.info().text(kInfoPlaLetters, 20).find('n') != std::string::npos;
 }
+bool MappingDevice::fitter_takes_xor() const {
+  return record_.info().text(kInfoPlaLetters, 20).find('x') != std::string::npos;
+}
 
 std::size_t MappingDevice::pin_entry_count() const { return record_.section(DlSection::Pin).count(); }
 std::size_t MappingDevice::cell_count() const { return record_.section(DlSection::Cell).count(); }

@@ -93,6 +93,9 @@ class MappingDevice {
   // PLA letter 'n' (info char[20] at 112): the device's fitter reads the ".phase" line of
   // the fitter-form PLA, so an output may be handed over as the complement of its rows.
   bool fitter_reads_phase() const;
+  // PLA letter 'x': the device's fitter puts an output's two XOR columns (.X1 and .X2) on
+  // a macrocell XOR, so an XOR may be handed on to it whole.
+  bool fitter_takes_xor() const;
 
   std::size_t pin_entry_count() const;
   std::size_t cell_count() const;

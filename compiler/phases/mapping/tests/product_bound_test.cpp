@@ -2,18 +2,21 @@
 // n inputs has 2^(n-1) products, an AND of two sums of n products n^2. Within the bound the
 // sum is built and right; past it the output is refused with fatal message 28, early
 // (before the work that would take minutes). Through the whole phase, the XOR of 12
-// inputs is checked by berkeley-abc, and a refused design leaves no DM file.
+// inputs is checked by berkeley-abc, a refused design leaves no DM file, and an XOR past
+// the bound goes whole to the fitters that take its two sides.
 #include "compiler/phases/mapping/product_bound.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "compiler/common/frame_file.hpp"
 #include "compiler/common/intermediate_file.hpp"
 #include "compiler/phases/mapping/demorgan.hpp"
 #include "compiler/phases/mapping/expression_reader.hpp"
@@ -174,10 +177,10 @@ TEST(ProductBound, XorOfTwelveInputsIsItsOddMinterms) {
   }
 }
 
-// The XOR of n inputs x0..x<n-1> to output p through the mapping phase (device virtual).
-common::DbFile xor_design(int n) {
+// The XOR of n inputs x0..x<n-1> to output p through the mapping phase.
+common::DbFile xor_design(int n, const std::string& device) {
   test_support::GroupBuilder g("xor");
-  g.device("virtual");
+  g.device(device);
   std::vector<std::string> rhs;
   for (int i = 0; i < n; ++i) {
     const std::string name = test_support::numbered("x", i);
@@ -192,10 +195,11 @@ common::DbFile xor_design(int n) {
 
 class ProductBoundRun : public test_support::ScratchDirTest {
  protected:
-  test_support::PhaseRun map(int n) {
+  test_support::PhaseRun map(int n, const std::string& device = "virtual") {
     fs::create_directories(dir_ / "work");
     fs::current_path(dir_ / "work");
-    std::ofstream(dir_ / "work" / "DB000012", std::ios::binary) << common::write_db_file(xor_design(n));
+    fs::remove(dir_ / "work" / "DM000012");
+    std::ofstream(dir_ / "work" / "DB000012", std::ios::binary) << common::write_db_file(xor_design(n, device));
     return test_support::call_phase("libdromb.so", "DrombProc",
                                     test_support::phase_args("dromb", "000012", "&", "xor.pld", ""));
   }
@@ -230,6 +234,48 @@ TEST_F(ProductBoundRun, XorPastTheBoundIsRefusedWithoutAnOutputFile) {
   EXPECT_NE(run.out.find("[0028db] too many product terms (max 65535) for:  p"), std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(dir_ / "work" / "DM000012"));
+}
+
+// Past the bound (and its complement too, the XOR's complement being an XOR as long), the
+// XOR goes whole to a fitter that puts two XOR columns on a macrocell XOR (the QZV71xx),
+// as the option letters k x would hand it on: the root kept, the first half of the inputs
+// (rounded up) on its left side, 2^(a-1) + 2^(n-a-1) rows. A device whose fitter does not
+// take it (virtual, the QZV7100), and an XOR whose two sides pass a frame's 65,535 rows,
+// are refused with message 28 as before.
+TEST_F(ProductBoundRun, XorPastTheBoundGoesWholeToAFitterThatTakesIt) {
+  struct HandOnCase {
+    const char* device;
+    int inputs;
+    std::size_t left_rows;  // 0: refused
+    std::size_t rows;
+  };
+  const HandOnCase cases[] = {
+      {"qzv7180q100", 20, 512, 1024}, {"qzv7140c84", 17, 256, 384}, {"qzv7120c44", 18, 256, 512},
+      {"qzv7180q100", 32, 0, 0},      {"qzv7100", 20, 0, 0},         {"virtual", 20, 0, 0},
+  };
+  for (const HandOnCase& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + ", " + std::to_string(c.inputs) + " inputs");
+    const test_support::PhaseRun run = map(c.inputs, c.device);
+    if (c.rows == 0) {
+      EXPECT_EQ(run.result, 1);
+      EXPECT_NE(run.out.find("[0028db] too many product terms (max 65535) for:  p"), std::string::npos)
+          << run.out;
+      continue;
+    }
+    ASSERT_EQ(run.result, 0) << run.out;
+    std::ifstream in(dir_ / "work" / "DM000012", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const common::FrameFile dm = common::read_frame_file(bytes, common::kDmMagic);
+    ASSERT_EQ(dm.groups.size(), 1u);
+    ASSERT_EQ(dm.groups[0].frames.size(), 1u);
+    const common::Frame& frame = dm.groups[0].frames[0];
+    EXPECT_EQ(frame.rows(), c.rows);
+    EXPECT_EQ(frame.header().polarity & common::kFrameComplement, 0);
+    std::vector<std::size_t> splits;
+    for (std::size_t r = 0; r < frame.rows(); ++r)
+      if ((frame.flags(r) & common::kRowXorSplit) != 0) splits.push_back(r);
+    EXPECT_EQ(splits, std::vector<std::size_t>{c.left_rows - 1});
+  }
 }
 
 }  // namespace product_bound_test
