@@ -2,8 +2,9 @@
 // through the UIM, so a product of more literals can never be placed. Part of its literals
 // move into a product-term node (a local of one product) that the product reads instead. The
 // wide products are looked at together: a node takes the literals that the narrowest of them
-// shares with as many of the others as still leaves it narrow enough, and every wide product
-// that holds all of them reads the node. A counter's carries (bit k toggles on the AND of the
+// shares with as many of the others as still leaves it narrow enough, and every product wider
+// than the node that holds all of them reads the node (a narrower product that reads it too
+// leaves its block more inputs). A counter's carries (bit k toggles on the AND of the
 // k lower bits) so share one node of the lowest bits instead of a chain of small ones, and
 // the counter takes its registers and the one or two nodes its width needs.
 #include <algorithm>
