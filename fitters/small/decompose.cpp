@@ -209,7 +209,8 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
   if (on.empty() || off.empty()) return std::nullopt;
   const std::vector<int> support = support_of(on, off);
   const int n = static_cast<int>(support.size());
-  if (n < 3 || n > kDecomposeMaxSupport) return std::nullopt;
+  if (n < 3) return std::nullopt;
+  if (n > kDecomposeMaxSupport) return DecomposeByCovers(on, off);
   Table f(n), f_off(n);
   if (!fill(f, on, support) || !fill(f_off, off, support) || !complete(f, f_off)) return std::nullopt;
 

@@ -10,7 +10,8 @@
 // The search works on the truth table of f over its support, so it is bounded: at most
 // kDecomposeMaxSupport columns (2^20 points), free sets of three columns only up to
 // kDecomposeMaxSupportOfThree. f must be completely specified (its ON and OFF sets each
-// other's complement); anything else is left alone.
+// other's complement); anything else is left alone. Past kDecomposeMaxSupport columns the
+// search reads the covers instead (DecomposeByCovers), which a comparator's chain needs.
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,10 +39,16 @@ struct Decomposition {
 // fewest product terms in h (known_keys: keys of signals that already exist, whose h
 // costs nothing); none when no free set of one to three columns gives a chart of two
 // distinct columns, when h would be a single literal or a constant, or when the bounds
-// above are exceeded.
+// above are exceeded. Past kDecomposeMaxSupport columns: DecomposeByCovers.
 std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& on,
                                                const std::vector<std::string>& off,
                                                const std::vector<std::string>& known_keys);
+
+// The decomposition of a function with more than kDecomposeMaxSupport columns, found on its
+// covers (decompose_cover.cpp) with one or two free columns among those most products test;
+// none when none of those gives it. Its keys are made from h's covers.
+std::optional<Decomposition> DecomposeByCovers(const std::vector<std::string>& on,
+                                               const std::vector<std::string>& off);
 
 // g's ON (value '1') or OFF (value '0') cubes, minimized, over `length` columns: the free
 // columns and h_column hold literals, every other column '-'.

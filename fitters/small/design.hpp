@@ -169,7 +169,9 @@ class Design {
   int MacrocellsNeeded() const;
   // Rebuilds main equations with more product terms than a macrocell holds as a small
   // function of a few of their inputs and one node (design_decompose.cpp); the nodes made.
-  int DecomposeWideEquations(Log& log);
+  // With past_device_only, only equations of more inputs than a truth table takes and more
+  // product terms than the device holds, and the nodes made for them.
+  int DecomposeWideEquations(Log& log, bool past_device_only = false);
   // Up to ten rounds of product-term sharing ("common" nodes) and splitting (nodes named
   // after the equation) until every equation fits its macrocell. 0, or 1 when the rounds
   // run out. split_flag: whether equations were split.

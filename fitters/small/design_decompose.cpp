@@ -1,5 +1,7 @@
 // Rebuilding wide equations through new nodes (the last-resort passes of a run, see
-// fitter_passes.cpp). A main equation with more product terms than a macrocell holds is
+// fitter_passes.cpp; in every pass, before the other steps, an equation with more inputs
+// than a truth table takes and more product terms than the whole device holds, such as a
+// magnitude comparator of twelve bits or more, and the nodes made for it). A main equation with more product terms than a macrocell holds is
 // written as g(h, F) when its truth table allows it (decompose.hpp): h becomes a buried
 // node, or the node made earlier for the same function or its complement (the carry into
 // a bit of an adder serves the sum and the next carry), and the equation keeps the few
@@ -77,11 +79,19 @@ std::vector<std::string> widened(std::vector<std::string> cubes, int n) {
   return cubes;
 }
 
+// More inputs than a truth table takes and more product terms than the whole device holds:
+// no step but the rebuilding can fit it, and the steps before take long over so many terms.
+bool past_device(const Cluster& c) {
+  return static_cast<int>(c.main->ImplementedSet().size()) > kMacrocellCount * Cell::kTerms &&
+         support_size(*c.main) > kDecomposeMaxSupport;
+}
+
 }  // namespace
 
-int Design::DecomposeWideEquations(Log& log) {
+int Design::DecomposeWideEquations(Log& log, bool past_device_only) {
   std::vector<const Equation*> tried;
   std::vector<KnownNode> known;
+  std::vector<const Cluster*> made_here;  // the nodes made by this call
   int made = 0;
   while (made < kMacrocellCount) {
     // The untried wide equation (or pair of XOR halves, tried by its X1) with the most
@@ -90,9 +100,12 @@ int Design::DecomposeWideEquations(Log& log) {
     Cluster* halves = nullptr;
     int most = 0;
     for (Cluster* c : logic) {
-      const bool split = wide_halves(*c);
+      const bool split = !past_device_only && wide_halves(*c);
       Equation* key = split ? c->x1.get() : c->main.get();
       if ((!split && !wide(*c)) || std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
+      if (past_device_only && !past_device(*c) &&
+          std::find(made_here.begin(), made_here.end(), c) == made_here.end())
+        continue;
       const int n = split ? support_size(*c->x1) + support_size(*c->x2) : support_size(*c->main);
       if (n > most) e = key, halves = split ? c : nullptr, most = n;
     }
@@ -107,7 +120,10 @@ int Design::DecomposeWideEquations(Log& log) {
     }
     std::vector<std::string> keys;
     for (const KnownNode& k : known) keys.push_back(k.key);
-    std::optional<Decomposition> d = DecomposeFunction(on, off, keys);
+    // A chain begun on an equation past the device stays on its covers: they shrink with
+    // every node, where a truth table of twenty inputs costs more than the whole chain.
+    std::optional<Decomposition> d =
+        past_device_only ? DecomposeByCovers(on, off) : DecomposeFunction(on, off, keys);
     if (!d) continue;
     const auto same = std::find_if(known.begin(), known.end(), [&](const KnownNode& k) {
       return k.key == d->h_key || k.key == d->h_complement_key;
@@ -145,6 +161,7 @@ int Design::DecomposeWideEquations(Log& log) {
       Equation& node = *columns[static_cast<std::size_t>(column)].cluster->main;
       if (d->h_off.size() < node.off.size()) node.off = MakeCoverSet(widened(d->h_off, 1));
       known.push_back(KnownNode{d->h_key, column});
+      made_here.push_back(columns[static_cast<std::size_t>(column)].cluster);
       ++made;
     }
     const Cluster* h = columns[static_cast<std::size_t>(column)].cluster;

@@ -50,7 +50,7 @@ int prepare_logic(FitterRun& run, Design& d) {
   d.RemoveUnusedNodes(log);
   if (s.optimize != optimize::kOff) {
     if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
-    if (f.decompose) (void)d.DecomposeWideEquations(log);
+    (void)d.DecomposeWideEquations(log, !f.decompose);
     for (Cluster* c : d.logic) c->DecideXor(d, s, &f.xor_splits);
     if (d.FoldbackLogic(s, log) != 0) {
       f.too_wide = true;

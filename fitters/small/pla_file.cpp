@@ -26,6 +26,7 @@ void PlaFile::BuildTermLists(bool no_complement) {
   view_output_count = outputs;
   if (no_complement || type == pla_type::kFR || type == pla_type::kFDR) {
     view_count = static_cast<int>(view_inputs.size());
+    ApplyPhase();
     return;
   }
   const auto width = static_cast<std::size_t>(outputs);
@@ -49,6 +50,23 @@ void PlaFile::BuildTermLists(bool no_complement) {
     }
   }
   view_count = static_cast<int>(view_inputs.size());
+  ApplyPhase();
+}
+
+void PlaFile::ApplyPhase() {
+  // Only the ".phase" line counts: "#.phase" is the minimizer's note of a choice it has
+  // already made in the rows it wrote.
+  for (std::size_t j = 0; j < phase.size() && j < static_cast<std::size_t>(outputs); ++j) {
+    if (phase[j] != '0') continue;
+    for (std::string& row : view_outputs) {
+      if (j >= row.size()) continue;
+      if (row[j] == '1') {
+        row[j] = '0';
+      } else if (row[j] == '0') {
+        row[j] = '1';
+      }
+    }
+  }
 }
 
 void PlaFile::ReplaceTerms(const std::vector<std::string>& inputs_added,

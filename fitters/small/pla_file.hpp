@@ -26,6 +26,8 @@ class PlaFile : public PlaBase {
   // (optimize off); otherwise the rows read followed by one row per cube of the complement
   // of each output's ON-set, with '0' in that output ('~' in the others). A cube made for an
   // earlier output gets the '0' in its row instead of a new row.
+  // An output whose ".phase" character is '0' is the complement of its rows: its ON rows
+  // and OFF rows change places in the view.
   void BuildTermLists(bool no_complement);
 
   // The view becomes the rows read followed by the given rows; its output records and count
@@ -43,6 +45,10 @@ class PlaFile : public PlaBase {
   std::vector<std::string> view_inputs;
   std::vector<std::string> view_outputs;
   std::vector<NameRecord> view_output_names;
+
+ private:
+  // The ON and OFF rows of every output of negative phase change places.
+  void ApplyPhase();
 };
 
 }  // namespace drom::small

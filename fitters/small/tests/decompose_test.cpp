@@ -60,7 +60,7 @@ TEST(DecomposeTest, ASumOfARippleAdderIsRebuiltThroughItsCarry) {
   EXPECT_NE(d->h_key, d->h_complement_key);
 }
 
-TEST(DecomposeTest, FunctionsWithoutATwoColumnChartOrOutsideTheBoundsGiveNone) {
+TEST(DecomposeTest, FunctionsWithoutATwoColumnChartOrLeftOpenGiveNone) {
   // The majority of five: every free set of one to three inputs leaves three or more
   // distinct columns (the count of ones among the others matters, not one bit of it).
   const auto majority = [](std::uint32_t p) { return ones(p, 0x1f) >= 3; };
@@ -69,8 +69,11 @@ TEST(DecomposeTest, FunctionsWithoutATwoColumnChartOrOutsideTheBoundsGiveNone) {
   Texts off = minterms(7, sum_bit, false);
   off.pop_back();
   EXPECT_FALSE(DecomposeFunction(minterms(7, sum_bit, true), off, {}));
-  // More inputs than the bound: the AND of 21 inputs with an XOR of two (two columns, but
-  // a support of 23).
+}
+
+TEST(DecomposeTest, PastTheTableBoundTheCoversAreRead) {
+  // The AND of 21 inputs with an XOR of two, a support of 23: more than a truth table takes,
+  // decomposed on its covers. h is the AND, g = h (x !y + !x y) of two terms.
   const std::string and_part(kDecomposeMaxSupport + 1, '1');
   const Texts wide_on{and_part + "10", and_part + "01"};
   Texts with_zero{std::string(kDecomposeMaxSupport + 1, '-') + "00",
@@ -80,7 +83,12 @@ TEST(DecomposeTest, FunctionsWithoutATwoColumnChartOrOutsideTheBoundsGiveNone) {
     cube[static_cast<std::size_t>(i)] = '0';
     with_zero.push_back(cube);
   }
-  EXPECT_FALSE(DecomposeFunction(wide_on, with_zero, {}));
+  const std::optional<Decomposition> d = DecomposeFunction(wide_on, with_zero, {});
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->free_columns, (std::vector<int>{kDecomposeMaxSupport + 1, kDecomposeMaxSupport + 2}));
+  EXPECT_EQ(d->h_on, (Texts{and_part + "--"}));
+  EXPECT_EQ(d->h_off.size(), static_cast<std::size_t>(kDecomposeMaxSupport + 1));
+  EXPECT_EQ(GTerms(*d), 2);
 }
 
 }  // namespace decompose_test
