@@ -60,8 +60,9 @@ int SplitEquation(CpldRun& run, fitkit::Fct& fct, fitkit::SingleFct& eq, int tar
 // splitting did not end within the design's size.
 bool SumCascadeSplit(CpldRun& run, fitkit::Fct& fct, int or_owner, int target, int input_limit);
 // Every product term of more than `input_limit` literals reads product-term nodes (new
-// locals of one product each, shared by the products that hold all of their literals) in
-// place of part of its literals, until it reads at most the limit; true when any changed.
+// locals of one product each, made from the literals the wide products share and read by
+// every wider product that holds all of them) in place of part of its literals, until it
+// reads at most the limit; true when any changed.
 bool WideProductSplit(fitkit::Fct& fct, int input_limit);
 // The most literals a product term of the design reads (0 without products).
 int WidestProduct(const fitkit::Fct& fct);

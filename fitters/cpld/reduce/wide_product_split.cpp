@@ -1,9 +1,15 @@
 // Product terms wider than a block's inputs: a block reads at most `input_limit` signals
-// through the UIM, so a product of more literals can never be placed. Its literals move, a
-// part at a time, into product-term nodes (locals of one product each) that the product
-// reads instead; a node made for one product serves every later product that holds all of
-// its literals, so that a counter's carries share their low-order nodes as a chain.
+// through the UIM, so a product of more literals can never be placed. Part of its literals
+// move into a product-term node (a local of one product) that the product reads instead. The
+// wide products are looked at together: a node takes the literals that the narrowest of them
+// shares with as many of the others as still leaves it narrow enough, and every product wider
+// than the node that holds all of them reads the node (a narrower product that reads it too
+// leaves its block more inputs). A counter's carries (bit k toggles on the AND of the
+// k lower bits) so share one node of the lowest bits instead of a chain of small ones, and
+// the counter takes its registers and the one or two nodes its width needs.
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -48,52 +54,66 @@ TreePtr AndOf(const std::vector<Literal>& literals) {
   return tree;
 }
 
-struct Node {
-  int id;
+// Every product of the design: where its tree hangs and its literals.
+struct Product {
+  TreePtr* at;
   std::vector<Literal> literals;  // sorted
+  bool changed = false;
 };
 
-class Splitter {
- public:
-  Splitter(Fct& fct, int limit) : fct_(fct), limit_(limit) {}
-
-  // The product rewritten until it reads at most the limit's literals; true when it changed.
-  bool Narrow(TreePtr& product) {
-    std::vector<Literal> literals;
-    if (!ProductLiterals(product.get(), literals) || static_cast<int>(literals.size()) <= limit_) return false;
-    while (static_cast<int>(literals.size()) > limit_) {
-      // The widest node whose literals the product holds takes their place.
-      const Node* best = nullptr;
-      for (const Node& node : nodes_)
-        if (std::includes(literals.begin(), literals.end(), node.literals.begin(), node.literals.end()) &&
-            (best == nullptr || node.literals.size() > best->literals.size()))
-          best = &node;
-      if (best != nullptr) {
-        std::vector<Literal> rest;
-        std::set_difference(literals.begin(), literals.end(), best->literals.begin(), best->literals.end(),
-                            std::back_inserter(rest));
-        rest.emplace_back(best->id, false);
-        std::sort(rest.begin(), rest.end());
-        literals = std::move(rest);
-        continue;
-      }
-      // Otherwise a new node takes the first half of the literals (at least what is over
-      // the limit), so that the products after it can still add their own.
-      const std::size_t take =
-          std::max<std::size_t>(literals.size() - static_cast<std::size_t>(limit_) + 1, literals.size() / 2);
-      std::vector<Literal> part(literals.begin(), literals.begin() + static_cast<long>(take));
-      const int id = NewPlainLocal(fct_, AndOf(part));
-      nodes_.push_back({id, std::move(part)});
+std::vector<Product> DesignProducts(Fct& fct) {
+  std::vector<Product> products;
+  std::vector<Literal> literals;
+  const auto take = [&](TreePtr& tree) {
+    if (ProductLiterals(tree.get(), literals)) products.push_back({&tree, literals});
+  };
+  for (auto& eq : fct.Eqs) {
+    if (!eq->On) continue;
+    TreePtr* at = &eq->On;
+    while (((*at)->selector == kAnd || (*at)->selector == kOr) && (*at)->sons.count() == 1) at = &(*at)->sons.at(1);
+    if ((*at)->selector == kAnd) {
+      take(*at);
+    } else if ((*at)->selector == kOr) {
+      for (auto& son : (*at)->sons.items()) take(son);
     }
-    product = AndOf(literals);
-    return true;
   }
+  return products;
+}
 
- private:
-  Fct& fct_;
-  int limit_;
-  std::vector<Node> nodes_;
-};
+// The most literals a node takes: a fifth of the limit stays free, so that the block that
+// holds a node, or the products that read it, is not left with every UIM line of its block
+// in use (a full block often does not route).
+std::size_t NodeWidth(int limit) { return static_cast<std::size_t>(std::max(2, limit * 4 / 5)); }
+
+// The literals of the next node: those of the narrowest wide product, narrowed to what it
+// shares with each other wide product in turn while that still leaves it a node of enough
+// literals to bring it to the limit; past the node width, the literals most products hold.
+std::vector<Literal> NodeLiterals(const std::vector<Product>& products, int limit) {
+  const Product* narrowest = nullptr;
+  for (const Product& p : products)
+    if (static_cast<int>(p.literals.size()) > limit &&
+        (narrowest == nullptr || p.literals.size() < narrowest->literals.size()))
+      narrowest = &p;
+  const std::size_t width = NodeWidth(limit);
+  const std::size_t need = std::min(narrowest->literals.size() - static_cast<std::size_t>(limit) + 1, width);
+  std::vector<Literal> shared = narrowest->literals;
+  for (const Product& p : products) {
+    if (&p == narrowest || static_cast<int>(p.literals.size()) <= limit) continue;
+    std::vector<Literal> common;
+    std::set_intersection(shared.begin(), shared.end(), p.literals.begin(), p.literals.end(),
+                          std::back_inserter(common));
+    if (common.size() >= need) shared = std::move(common);
+  }
+  if (shared.size() <= width) return shared;
+  std::map<Literal, int> held;
+  for (const Product& p : products)
+    for (const Literal& l : p.literals) ++held[l];
+  std::stable_sort(shared.begin(), shared.end(),
+                   [&](const Literal& x, const Literal& y) { return held[x] > held[y]; });
+  shared.resize(width);
+  std::sort(shared.begin(), shared.end());
+  return shared;
+}
 
 }  // namespace
 
@@ -114,20 +134,27 @@ int WidestProduct(const Fct& fct) {
 
 bool WideProductSplit(Fct& fct, int input_limit) {
   if (input_limit < 2) return false;
-  Splitter splitter(fct, input_limit);
+  std::vector<Product> products = DesignProducts(fct);
+  const auto wide = [&](const Product& p) { return static_cast<int>(p.literals.size()) > input_limit; };
   bool changed = false;
-  List<SingleFct*> work;
-  for (auto& eq : fct.Eqs) work.add(eq.get());
-  for (SingleFct* eq : work) {
-    if (!eq->On) continue;
-    TreePtr* at = &eq->On;
-    while (((*at)->selector == kAnd || (*at)->selector == kOr) && (*at)->sons.count() == 1) at = &(*at)->sons.at(1);
-    if ((*at)->selector == kAnd) {
-      changed = splitter.Narrow(*at) || changed;
-    } else if ((*at)->selector == kOr) {
-      for (auto& son : (*at)->sons.items()) changed = splitter.Narrow(son) || changed;
+  // Each node leaves the narrowest wide product at least one literal narrower, so this ends.
+  while (std::any_of(products.begin(), products.end(), wide)) {
+    std::vector<Literal> node = NodeLiterals(products, input_limit);
+    const Literal read(NewPlainLocal(fct, AndOf(node)), false);
+    for (Product& p : products) {
+      if (p.literals.size() <= node.size() ||
+          !std::includes(p.literals.begin(), p.literals.end(), node.begin(), node.end()))
+        continue;
+      std::vector<Literal> rest;
+      std::set_difference(p.literals.begin(), p.literals.end(), node.begin(), node.end(), std::back_inserter(rest));
+      rest.insert(std::upper_bound(rest.begin(), rest.end(), read), read);
+      p.literals = std::move(rest);
+      p.changed = true;
     }
+    changed = true;
   }
+  for (const Product& p : products)
+    if (p.changed) *p.at = AndOf(p.literals);
   return changed;
 }
 

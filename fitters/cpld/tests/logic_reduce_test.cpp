@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -169,6 +170,66 @@ TEST(LogicReduce, SumFactorDividesALongSumByAKernelOfLiterals) {
   EXPECT_EQ(FctTreeOfVar(*d.fct, d.run.prep.foldback.at(1))->selector, kAnd) << d.text();
   EXPECT_TRUE(d.Same()) << d.text();
 }
+
+// ---- Products wider than a block's inputs ----
+
+// "x<from>*...*x<to - 1>" (or with another letter).
+std::string AndOfRange(const std::string& letter, int from, int to) {
+  std::string text;
+  for (int i = from; i < to; ++i) text += (i > from ? "*" : "") + letter + std::to_string(i);
+  return text;
+}
+
+// A counter's carries over 80 bits: y<k> = x0 * ... * x<k - 1> for k = 20..79, 40 of them
+// wider than the 40 inputs of a block. They share their lower bits, so two nodes take them
+// to the limit (a chain of nodes of half a block each took three).
+std::string CarryDesign() {
+  std::string text = "INORDER = " + AndOfRange("x", 0, 80) + "; OUTORDER =";
+  for (int k = 20; k < 80; ++k) text += " y" + std::to_string(k);
+  text += ";\n";
+  for (int k = 20; k < 80; ++k) text += "y" + std::to_string(k) + " = " + AndOfRange("x", 0, k) + ";\n";
+  std::replace(text.begin(), text.begin() + static_cast<long>(text.find(';')), '*', ' ');
+  return text;
+}
+
+// Three products of 45 literals that share 30 of them: one node of the shared literals.
+std::string SharedPartDesign() {
+  const std::string inputs = AndOfRange("a", 0, 45) + "*" + AndOfRange("b", 0, 15) + "*" + AndOfRange("c", 0, 15);
+  std::string text = "INORDER = " + inputs + "; OUTORDER = y1 y2 y3;\n";
+  std::replace(text.begin(), text.end(), '*', ' ');
+  const std::string shared = AndOfRange("a", 0, 30);
+  text += "y1 = " + AndOfRange("a", 0, 45) + ";\ny2 = " + shared + "*" + AndOfRange("b", 0, 15) + ";\ny3 = " +
+          shared + "*" + AndOfRange("c", 0, 15) + ";\n";
+  return text;
+}
+
+struct WideCase {
+  const char* name;
+  std::string (*design)();
+  int nodes;  // at most
+};
+
+const WideCase kWideCases[] = {
+    {"CarriesOfEightyBits", CarryDesign, 2},
+    {"ThreeProductsSharingThirtyLiterals", SharedPartDesign, 1},
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.name; }
+
+class WideProductCases : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideProductCases, SharedLiteralsTakeOneNodeForAllTheProductsThatHoldThem) {
+  Design d(GetParam().design());
+  ASSERT_GT(WidestProduct(*d.fct), 40);
+  const int locals = d.fct->nLocal;
+  EXPECT_TRUE(WideProductSplit(*d.fct, 40));
+  EXPECT_LE(WidestProduct(*d.fct), 40) << d.text();
+  EXPECT_LE(d.fct->nLocal - locals, GetParam().nodes) << d.text();
+  EXPECT_TRUE(d.Same()) << d.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicReduce, WideProductCases, ::testing::ValuesIn(kWideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Cascade splitting ----
 

@@ -28,11 +28,12 @@ class WideProducts : public q160_design_fit::Q160DesignFit {};
 
 // A 48-bit binary counter written as per-bit toggles with a global clock and clear: bit k
 // toggles when all lower bits are 1, so bits 41 to 47 toggle on products wider than a
-// block's inputs and every block of upper bits would read all the lower bits. It takes its
-// 48 registers plus a few product-term nodes for the carries, every register's next state
-// at the pins is its own toggle on the AND of the lower bits, and counting from the clear
-// the pins show the count in binary.
-TEST_F(WideProducts, CounterOfFortyEightBitsFitsAndCounts) {
+// block's inputs and every block of upper bits would read all the lower bits. The carries
+// share their lower bits in one node: the counter takes its 48 registers and that node (a
+// chain of nodes of half a block each took 52 macrocells). Every register's next state at
+// the pins is its own toggle on the AND of the lower bits, and counting from the clear the
+// pins show the count in binary.
+TEST_F(WideProducts, CounterOfFortyEightBitsTakesItsRegistersAndOneCarryNode) {
   constexpr int kBits = 48;
   std::string body = "PIN " + std::to_string(kClock) + " = clk;\nPIN " + std::to_string(kClear) + " = rst;\n";
   std::vector<std::string> q;
@@ -44,9 +45,9 @@ TEST_F(WideProducts, CounterOfFortyEightBitsFitsAndCounts) {
   }
   const Fit fit = Compile("count", body);
   ASSERT_EQ(fit.pins.count("q47"), 1u) << fit.report;
-  // 48 registers and at most one carry node for every eight bits.
+  // 48 registers and the carry node (at most the two nodes a width of 80 bits needs).
   EXPECT_GE(fit.cells, kBits);
-  EXPECT_LE(fit.cells, kBits + kBits / 8) << fit.report;
+  EXPECT_LE(fit.cells, kBits + 2) << fit.report;
 
   std::string meaning;
   std::vector<std::string> lower;
