@@ -28,6 +28,14 @@ class LiteralTrie {
  public:
   LiteralTrie() : terminal_(1, false), first_edge_(1, kNone) {}
 
+  // Room for products of `literals` literals in all, so that the tables are not copied as
+  // they grow (a comparator's sum enters millions of literals).
+  void reserve(std::size_t literals) {
+    terminal_.reserve(literals + 1);
+    first_edge_.reserve(literals + 1);
+    edge_list_.reserve(literals);
+  }
+
   void insert(const std::vector<std::uint64_t>& codes) {
     std::uint32_t node = 0;
     for (const std::uint64_t code : codes) {
@@ -46,14 +54,11 @@ class LiteralTrie {
   }
 
   // Whether a product entered holds only literals of `codes` (ascending, no repeats).
-  bool holds_subset_of(const std::vector<std::uint64_t>& codes) const {
+  bool holds_subset_of(const std::vector<std::uint64_t>& codes) {
     // A node is reached by literals of `codes`, the last one before `from`; an edge out of
     // it leads on when its literal lies at or past `from` (paths ascend, so none before).
-    struct Step {
-      std::uint32_t node;
-      std::size_t from;
-    };
-    std::vector<Step> pending{{0, 0}};
+    std::vector<Step>& pending = pending_;
+    pending.assign(1, Step{0, 0});
     while (!pending.empty()) {
       const Step step = pending.back();
       pending.pop_back();
@@ -79,6 +84,13 @@ class LiteralTrie {
     std::uint32_t next;
   };
 
+  // A node reached and the first literal of the product after those that reached it.
+  struct Step {
+    std::uint32_t node;
+    std::size_t from;
+  };
+
+  std::vector<Step> pending_;  // the search's stack, kept from one search to the next
   std::vector<bool> terminal_;
   std::vector<std::uint32_t> first_edge_;
   std::vector<Edge> edge_list_;
@@ -97,6 +109,9 @@ void absorb(ProductList& products) {
     return products[a].literals.size() < products[b].literals.size();
   });
   LiteralTrie kept;
+  std::size_t literals = 0;
+  for (const std::size_t p : order) literals += products[p].literals.size();
+  kept.reserve(literals);
   std::vector<std::uint64_t> codes;
   for (const std::size_t p : order) {
     codes.clear();

@@ -1,5 +1,7 @@
 #include "compiler/phases/mapping/row_index.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace drom::mapping {
@@ -13,11 +15,50 @@ void put_word(std::string& key, std::uint16_t word) {
   key.push_back(static_cast<char>(word >> 8));
 }
 
+std::size_t key_hash(const std::string& key) {
+  const std::size_t hash = std::hash<std::string>{}(key);
+  return hash == 0 ? 1 : hash;
+}
+
 }  // namespace
+
+void RowIndex::KeyHashes::clear() {
+  slots_.clear();
+  used_ = 0;
+}
+
+void RowIndex::KeyHashes::insert(std::size_t hash) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<std::size_t> old(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    old.swap(slots_);
+    used_ = 0;
+    for (const std::size_t kept : old)
+      if (kept != 0) insert(kept);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    if (slots_[at] == hash) return;
+    if (slots_[at] == 0) {
+      slots_[at] = hash;
+      ++used_;
+      return;
+    }
+  }
+}
+
+bool RowIndex::KeyHashes::may_hold(std::size_t hash) const {
+  if (slots_.empty()) return false;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    if (slots_[at] == hash) return true;
+    if (slots_[at] == 0) return false;
+  }
+}
 
 void RowIndex::reset(std::size_t width) {
   words_ = width == 0 ? 0 : width - 1;
   by_literals_.clear();
+  key_hashes_.clear();
   by_variables_.clear();
   keys_.clear();
 }
@@ -49,6 +90,7 @@ void RowIndex::add(const common::Frame& frame, std::size_t row) {
   const std::uint16_t* b = frame.plane(row, kPlaneB);
   std::string key = literal_key(b, frame.plane(row, kPlaneC));
   by_literals_[key].insert(row);
+  key_hashes_.insert(key_hash(key));
   VariableSet& variables = by_variables_[key.substr(0, 2 * words_)];
   if (variables.words.empty()) variables.words.assign(b + 1, b + 1 + words_);
   variables.rows.insert(row);
@@ -80,6 +122,7 @@ std::optional<std::size_t> RowIndex::first_match(const common::Frame& frame, std
   if (first > last) return std::nullopt;
   std::size_t best = std::numeric_limits<std::size_t>::max();
   const auto lookup = [&](const std::string& key) {
+    if (!key_hashes_.may_hold(key_hash(key))) return;
     const auto found = by_literals_.find(key);
     if (found == by_literals_.end()) return;
     auto it = found->second.lower_bound(first);

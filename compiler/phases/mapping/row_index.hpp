@@ -65,8 +65,24 @@ class RowIndex {
   // The projection of `variables` on `subset`, built when first asked for.
   const Projection& projection(VariableSet& variables, const std::string& subset) const;
 
+  // The hashes of the literal keys indexed so far, in a table of open addressing that is
+  // never thinned (a key whose rows all went only costs a search of by_literals_). Most
+  // keys a search asks for (one polarity flipped, a smaller variable set's) are not
+  // indexed: one probe here tells so, where a search of the map walked its nodes.
+  class KeyHashes {
+   public:
+    void clear();
+    void insert(std::size_t hash);
+    bool may_hold(std::size_t hash) const;
+
+   private:
+    std::vector<std::size_t> slots_;  // 0: empty (a hash of 0 is kept as 1)
+    std::size_t used_ = 0;
+  };
+
   std::size_t words_ = 0;  // W-1: the words of a plane that hold variables
   std::unordered_map<std::string, std::set<std::size_t>> by_literals_;
+  KeyHashes key_hashes_;
   // Keyed by plane B's words; the projections are a cache that first_match fills.
   mutable std::unordered_map<std::string, VariableSet> by_variables_;
   std::vector<std::string> keys_;  // per row: its literal key, empty when not indexed

@@ -33,13 +33,15 @@ BddEdge Cofactor(BddEdge edge, bool first) {
 }  // namespace
 
 BddContext::BddContext(KitRun& run, const Fct& fct, int node_limit, long step_limit, int block_size)
+    : BddContext(run, fct, FctNbLeaves(fct), node_limit, step_limit, block_size) {}
+
+BddContext::BddContext(KitRun& run, const Fct& fct, int leaves, int node_limit, long step_limit, int block_size)
     : run_(run),
       fct_(fct),
       node_limit_(node_limit),
       step_limit_(step_limit),
       block_size_(std::max(block_size, 1)),
       free_nodes_(std::max(block_size, 1)) {
-  const int leaves = FctNbLeaves(fct);
   const int buckets = leaves / 4 + fct.nLocal * 10 + 1;
   const int lists = leaves / 6 + fct.nLocal * 20 + 1;
   graph_.unique = List<BddBucket>(buckets);

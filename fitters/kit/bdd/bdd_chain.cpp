@@ -264,7 +264,8 @@ std::optional<Chain> ChainInOrder(KitRun& run, const FctTree* sum, const std::ve
   for (int k = 0; k < m; ++k) level.emplace(order[static_cast<std::size_t>(k)], k + 1);
 
   // The graph's tables are sized from a function system: one of the inputs in the order and
-  // the equation as its one output.
+  // the equation as its one output, sized for the sum's leaves. The graph is built from the
+  // cubes, so the system holds no copy of the sum (a comparator's has 2^n - 1 products).
   FctPtr frame = FctNew();
   int out_id = 0;
   for (const int id : order) {
@@ -278,14 +279,10 @@ std::optional<Chain> ChainInOrder(KitRun& run, const FctTree* sum, const std::ve
   out->id = out_id;
   out->name = "f";
   frame->Out.add(std::move(out));
-  SingleFctPtr eq = SingleFctNew();
-  eq->Id = out_id;
-  eq->On = FctTreeCopy(run, sum);
-  frame->Eqs.add(std::move(eq));
   frame->nIn = frame->In.count();
   frame->nOut = 1;
 
-  BddContext context(run, *frame, 0, kStepsBase + kStepsPerLeaf * leaves, kNodeBlock);
+  BddContext context(run, *frame, FctTreeNbLeaves(sum), 0, kStepsBase + kStepsPerLeaf * leaves, kNodeBlock);
   BddEdge f;
   if (!BuildCover(context, cubes, level, f)) return std::nullopt;
   BddNode* terminal = context.terminal();

@@ -28,6 +28,9 @@ class BddContext {
   // Sizes the tables from fct (which must outlive the context) and makes the terminal and
   // one node per input.
   BddContext(KitRun& run, const Fct& fct, int node_limit, long step_limit, int block_size);
+  // The same, with the tables sized for `leaves` leaves instead of fct's own: for a graph
+  // built from a cover, whose system need not hold the tree (a copy of a wide sum).
+  BddContext(KitRun& run, const Fct& fct, int leaves, int node_limit, long step_limit, int block_size);
   BddContext(const BddContext&) = delete;
   BddContext& operator=(const BddContext&) = delete;
   ~BddContext();

@@ -25,19 +25,35 @@ FctPtr FctNew(std::optional<std::string> name) {
 
 FctPtr FctCopy(KitRun& run, const Fct* fct) {
   if (fct == nullptr) return nullptr;
-  auto copy = FctNew(fct->name);
-  copy->kind = fct->kind;
-  copy->text = fct->text;
-  copy->nIn = fct->nIn;
-  copy->nOut = fct->nOut;
-  copy->nLocal = fct->nLocal;
-  copy->In = VarListCopy(fct->In);
-  copy->Out = VarListCopy(fct->Out);
-  copy->Local = VarListCopy(fct->Local);
-  copy->Eqs.set_capacity(fct->Eqs.capacity());
-  for (const auto& sf : fct->Eqs) copy->Eqs.add(SingleFctCopy(run, *sf));
-  copy->Wiring = WiringCopy(fct->Wiring.get());
-  copy->flagA = fct->flagA;
+  FctPtr copy = FctCopyWithoutTrees(*fct);
+  for (int pos = 1; pos <= copy->Eqs.count(); ++pos) {
+    const SingleFct& from = *fct->Eqs.at(pos);
+    SingleFct& to = *copy->Eqs.at(pos);
+    to.On = FctTreeCopy(run, from.On.get());
+    to.Off = FctTreeCopy(run, from.Off.get());
+    to.Dc = FctTreeCopy(run, from.Dc.get());
+  }
+  return copy;
+}
+
+FctPtr FctCopyWithoutTrees(const Fct& fct) {
+  auto copy = FctNew(fct.name);
+  copy->kind = fct.kind;
+  copy->text = fct.text;
+  copy->nIn = fct.nIn;
+  copy->nOut = fct.nOut;
+  copy->nLocal = fct.nLocal;
+  copy->In = VarListCopy(fct.In);
+  copy->Out = VarListCopy(fct.Out);
+  copy->Local = VarListCopy(fct.Local);
+  copy->Eqs.set_capacity(fct.Eqs.capacity());
+  for (const auto& sf : fct.Eqs) {
+    auto shell = SingleFctNew();
+    shell->Id = sf->Id;
+    copy->Eqs.add(std::move(shell));
+  }
+  copy->Wiring = WiringCopy(fct.Wiring.get());
+  copy->flagA = fct.flagA;
   return copy;
 }
 

@@ -18,6 +18,9 @@ namespace drom::fitkit {
 FctPtr FctNew(std::optional<std::string> name = std::nullopt);
 // Deep copy of everything but flagB, which is 0 in the copy; none gives none.
 FctPtr FctCopy(KitRun& run, const Fct* fct);
+// FctCopy without the trees: each equation of the copy keeps its Id and has no tree, for
+// callers that build the trees from fct's themselves (a wide sum is then not copied twice).
+FctPtr FctCopyWithoutTrees(const Fct& fct);
 // Moves the header of src into dst: dst takes over src's name, text, variable lists,
 // equations and wiring (src is left with none of them) and gets its kind, counts and flagB;
 // dst keeps its own flagA. Callers use it to put a rebuilt system in place of an existing

@@ -241,6 +241,68 @@ TreePtr FctTreePropagateInv(KitRun& run, const FctTree* tree, int invert) {
   }
 }
 
+namespace {
+
+// The node as NewNode(selector) makes it, keeping only its sons (an operator's): the fresh
+// node's fields, and the capacity its sons' list reaches when they are added one by one.
+TreePtr AsFresh(TreePtr node, char selector) {
+  node->selector = selector;
+  node->value = 0;
+  node->structure.reset();
+  node->var.reset();
+  node->user = 0;
+  if (!node->is_operator()) node->sons = List<TreePtr>();
+  int capacity = 16;
+  while (capacity < node->sons.count()) capacity *= 2;
+  node->sons.set_capacity(capacity);
+  return node;
+}
+
+}  // namespace
+
+TreePtr FctTreePropagateInvTaking(KitRun& run, TreePtr tree, int invert) {
+  if (!tree) return nullptr;
+  switch (tree->selector) {
+    case kNot:
+      return tree->sons.empty() ? nullptr
+                                : FctTreePropagateInvTaking(run, std::move(tree->sons.at(1)), invert ? 0 : 1);
+    case kAnd:
+    case kOr:
+    case kXor: {
+      const bool is_xor = tree->selector == kXor;
+      char selector = tree->selector;
+      if (invert && !is_xor) selector = selector == kAnd ? kOr : kAnd;
+      const int son_invert = is_xor ? 0 : invert;
+      for (TreePtr& son : tree->sons) {
+        son = FctTreePropagateInvTaking(run, std::move(son), son_invert);
+        if (!son) return nullptr;
+      }
+      TreePtr node = AsFresh(std::move(tree), selector);
+      if (is_xor && invert) return FctTreeNewNot(std::move(node));
+      return node;
+    }
+    case kConst: {
+      const long value = tree->value;
+      if (value != 0 && value != 1) {
+        MsgPrintCode(run, 12, "in FctTreeToLPTerm (remove complex constant from specification)");
+        return nullptr;
+      }
+      TreePtr node = AsFresh(std::move(tree), kConst);
+      node->value = invert ? 1 - value : value;
+      return node;
+    }
+    case kVarLeaf: {
+      const long id = tree->value;
+      TreePtr leaf = AsFresh(std::move(tree), kVarLeaf);
+      leaf->value = id;
+      return invert ? FctTreeNewNot(std::move(leaf)) : std::move(leaf);
+    }
+    default:
+      MsgPrintCode(run, 12, "in FctTreePropagateInv");
+      return nullptr;
+  }
+}
+
 int FctNbOccur(const Fct& fct, int id) {
   int count = 0;
   for (const auto& sf : fct.Eqs) count += FctTreeNbOccur(sf->On.get(), id);
@@ -281,11 +343,30 @@ void FctCompactAll(KitRun& run, Fct& fct) {
   for (auto& sf : fct.Eqs) FctCompactFctTree(run, sf->On);
 }
 
-FctPtr FctPropagateInvCopy(KitRun& run, const Fct& fct) {
-  FctPtr copy = FctCopy(run, &fct);
+FctPtr FctPropagateInvTaking(KitRun& run, FctPtr fct) {
+  FctPtr copy = FctCopyWithoutTrees(*fct);
   copy->flagA = 0;
-  for (auto& sf : copy->Eqs) {
-    for (TreePtr* tree : {&sf->On, &sf->Off, &sf->Dc}) *tree = FctTreePropagateInv(run, tree->get(), 0);
+  for (int pos = 1; pos <= copy->Eqs.count(); ++pos) {
+    SingleFct& from = *fct->Eqs.at(pos);
+    SingleFct& to = *copy->Eqs.at(pos);
+    to.On = FctTreePropagateInvTaking(run, std::move(from.On), 0);
+    to.Off = FctTreePropagateInvTaking(run, std::move(from.Off), 0);
+    to.Dc = FctTreePropagateInvTaking(run, std::move(from.Dc), 0);
+  }
+  return copy;
+}
+
+FctPtr FctPropagateInvCopy(KitRun& run, const Fct& fct) {
+  // The trees are converted from fct's own: converting a copy gave the same trees after
+  // building every tree twice.
+  FctPtr copy = FctCopyWithoutTrees(fct);
+  copy->flagA = 0;
+  for (int pos = 1; pos <= copy->Eqs.count(); ++pos) {
+    const SingleFct& from = *fct.Eqs.at(pos);
+    SingleFct& to = *copy->Eqs.at(pos);
+    to.On = FctTreePropagateInv(run, from.On.get(), 0);
+    to.Off = FctTreePropagateInv(run, from.Off.get(), 0);
+    to.Dc = FctTreePropagateInv(run, from.Dc.get(), 0);
   }
   return copy;
 }

@@ -62,6 +62,9 @@ int FctTreeReplaceVarNot(FctTree* tree, int id, long value, char selector);
 // complement. A complex constant or a selector other than '!', '*', '+', '^', 'C' and 'I'
 // prints message 12 and gives none.
 TreePtr FctTreePropagateInv(KitRun& run, const FctTree* tree, int invert);
+// FctTreePropagateInv on a tree that is given up: the same result, built from the tree's own
+// nodes instead of new ones (a wide sum just read is not held twice).
+TreePtr FctTreePropagateInvTaking(KitRun& run, TreePtr tree, int invert);
 
 // Totals over the ON trees of all equations.
 int FctNbOccur(const Fct& fct, int id);
@@ -78,5 +81,7 @@ void FctCompactAll(KitRun& run, Fct& fct);
 // A copy of the Fct (as FctCopy, but flagA is 0) whose equations' three trees went through
 // FctTreePropagateInv; a tree whose conversion fails is absent in the copy.
 FctPtr FctPropagateInvCopy(KitRun& run, const Fct& fct);
+// FctPropagateInvCopy of a Fct that is given up: its trees are converted in place.
+FctPtr FctPropagateInvTaking(KitRun& run, FctPtr fct);
 
 }  // namespace drom::fitkit

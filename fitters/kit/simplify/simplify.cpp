@@ -146,9 +146,10 @@ void FctRemoveUnusedLocals(Fct& fct) {
   fct.nLocal = fct.Local.count();
 }
 
-FctPtr FctSimplify(KitRun& run, Fct& fct) {
-  fct.nLocal = fct.Local.count();
-  FctPtr copy = FctPropagateInvCopy(run, fct);
+namespace {
+
+// The steps after the inversions were pushed to the leaves.
+FctPtr SimplifyPushed(KitRun& run, FctPtr copy) {
   FoldAllOnTrees(*copy);
   FctCompactAll(run, *copy);
   FctRemoveTrivialEquations(run, *copy);
@@ -159,6 +160,18 @@ FctPtr FctSimplify(KitRun& run, Fct& fct) {
   }
   FctRemoveUnusedLocals(*copy);
   return copy;
+}
+
+}  // namespace
+
+FctPtr FctSimplify(KitRun& run, Fct& fct) {
+  fct.nLocal = fct.Local.count();
+  return SimplifyPushed(run, FctPropagateInvCopy(run, fct));
+}
+
+FctPtr FctSimplifyTaking(KitRun& run, FctPtr fct) {
+  fct->nLocal = fct->Local.count();
+  return SimplifyPushed(run, FctPropagateInvTaking(run, std::move(fct)));
 }
 
 }  // namespace drom::fitkit

@@ -21,6 +21,8 @@ inline constexpr int kMergeVariableLimit = 3;
 // compacted, then the three steps below). fct itself is left as it was except that its
 // nLocal is set to the length of its Local list.
 FctPtr FctSimplify(KitRun& run, Fct& fct);
+// FctSimplify of a Fct that is given up: the same result, made from its own trees.
+FctPtr FctSimplifyTaking(KitRun& run, FctPtr fct);
 
 // Removes trivial equations. The equations are first put in order of the depth of their ON
 // trees (shallowest first, equal depths keeping their order); then, for each equation E of a

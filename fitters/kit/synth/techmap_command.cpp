@@ -181,14 +181,16 @@ int TechMapCommand(KitRun& run, const ParamList* params) {
     if (LibInterfReadLib(run, *tech, lib_name.c_str(), "stdcell", &library) == 0 || library == nullptr)
       return 0;
   }
-  FctPtr copy = FctSimplify(run, **source);
+  // The design as read is replaced by the mapped one, and each simplification's input goes
+  // with it: each is simplified from its own trees, so that a design of many products (a
+  // wide sum read from a ".tt2") is held once, not four times over, while it is mapped.
+  FctPtr copy = FctSimplifyTaking(run, std::move(*source));
   if (!copy) return 0;
   UnmappedList unmapped;
   TechMapInstances(run, *copy, *library, unmapped);
   TechMapUnmapped(run, *copy, unmapped, *library);
-  FctPtr result = FctSimplify(run, *copy);
+  FctPtr result = FctSimplifyTaking(run, std::move(copy));
   if (!result) return 0;
-  copy.reset();
   EntitySet(run, slot, s.value_or(""), s.value_or(""), kEntityFct, std::move(result));
   return 1;
 }

@@ -119,7 +119,20 @@ TEST(KitTree, PropagateInversions) {
     SCOPED_TRACE(i);
     KitRun run;
     EXPECT_EQ(Text(FctTreePropagateInv(run, rows[i].tree.get(), rows[i].invert)), rows[i].expected);
+    // The same from the tree's own nodes.
+    EXPECT_EQ(Text(FctTreePropagateInvTaking(run, std::move(rows[i].tree), rows[i].invert)), rows[i].expected);
   }
+  // A reused node's list of sons has the capacity a new one reaches (16, doubled when full).
+  TreePtr wide = FctTreeNew();
+  wide->selector = kAnd;
+  wide->sons.set_capacity(64);
+  for (int k = 0; k < 20; ++k) wide->sons.add(Not(Leaf(a)));
+  KitRun run;
+  const TreePtr copied = FctTreePropagateInv(run, wide.get(), 1);
+  const TreePtr taken = FctTreePropagateInvTaking(run, std::move(wide), 1);
+  EXPECT_TRUE(FctTreeEqual(copied.get(), taken.get()));
+  EXPECT_EQ(taken->sons.capacity(), 32);
+  EXPECT_EQ(copied->sons.capacity(), 32);
 }
 
 TEST(KitTree, PropagateInversionsRefusesWhatItCannotInvert) {
@@ -141,7 +154,8 @@ TEST(KitTree, PropagateInversionsRefusesWhatItCannotInvert) {
     std::ostringstream console;
     KitRun run(console);
     EXPECT_EQ(FctTreePropagateInv(run, rows[i].tree.get(), 0), nullptr);
-    EXPECT_EQ(console.str(), rows[i].message);
+    EXPECT_EQ(FctTreePropagateInvTaking(run, std::move(rows[i].tree), 0), nullptr);
+    EXPECT_EQ(console.str(), rows[i].message + rows[i].message);
   }
 }
 
