@@ -65,11 +65,18 @@ inline std::set<std::string> FilesIn(const fs::path& dir) {
 }
 
 // The terms of a combinational design whose reading, mapping and preparation take the fitter
-// about half a second of processor time: 16 inputs i0..i15 and 8 outputs o0..o7, each the OR
-// of 6 random terms of 8 literals (a fixed generator, so every run fits the same design); a
-// term as a PLA cube.
+// about half a second of processor time: 16 inputs i0..i15 and outputs o0.., each the OR of
+// random terms of 8 literals (a fixed generator, so every run fits the same design); a term
+// as a PLA cube. The optimised programs work some twenty-five times faster than the ones
+// built with the sanitizers, so they get a larger design (32 outputs of 16 terms against 8
+// of 6): with the smaller one they end before a twentieth of a second of work.
 inline std::vector<std::vector<std::string>> SlowTerms() {
-  constexpr int kInputs = 16, kOutputs = 8, kTerms = 6, kLiterals = 8;
+#ifdef NDEBUG
+  constexpr int kOutputs = 32, kTerms = 16;
+#else
+  constexpr int kOutputs = 8, kTerms = 6;
+#endif
+  constexpr int kInputs = 16, kLiterals = 8;
   std::uint32_t seed = 12345;
   auto next = [&](std::uint32_t bound) {
     seed = seed * 1103515245u + 12345u;
