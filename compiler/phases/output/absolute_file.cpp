@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -17,18 +18,18 @@
 namespace drom::output {
 namespace {
 
-using common::Frame;
 using common::FrameHeader;
 
 constexpr std::uint8_t kArchVirtual = 9;
 constexpr std::uint8_t kFitterInputsNumbered = 1;
+constexpr std::size_t kAbsoluteBufferSize = std::size_t{1} << 20;
 
 bool has_frame(const DesignSymbol& s, const DesignGroup& design) {
   return s.first_frame >= 0 && static_cast<std::size_t>(s.first_frame) < design.frames.size();
 }
 
-const Frame& frame_of(const DesignSymbol& s, const DesignGroup& design) {
-  return design.frames[static_cast<std::size_t>(s.first_frame)].frame;
+const FrameRecord& frame_of(const DesignSymbol& s, const DesignGroup& design) {
+  return design.frames[static_cast<std::size_t>(s.first_frame)];
 }
 
 bool is_list_kind(std::uint8_t kind) { return kind == common::kSymField || kind == common::kSymGroup; }
@@ -69,24 +70,46 @@ std::string symbol_bytes(const common::MappedSymbol& symbol, bool framed) {
   return out;
 }
 
-// A header followed by the given rows of one or more frames.
-void put_frame_rows(common::ByteSink& out, FrameHeader header, const std::vector<const Frame*>& frames) {
+void put_words(common::ByteSink& out, const std::uint16_t* words, std::size_t count, std::string& encoded) {
+  if constexpr (std::endian::native == std::endian::little) {
+    out.put(std::string_view(reinterpret_cast<const char*>(words), 2 * count));
+  } else {
+    encoded.clear();
+    common::append_u16_words(encoded, std::span<const std::uint16_t>(words, count));
+    out.put(encoded);
+  }
+}
+
+// A header followed by the given rows of one or more frames. A frame in the short form is
+// written row by row through one row of words, cleared again after each row: the work
+// grows with the bytes written and the literals, and no frame is held dense.
+void put_frame_rows(common::ByteSink& out, FrameHeader header,
+                    const std::vector<const FrameRecord*>& frames) {
   std::size_t rows = 0;
-  for (const Frame* f : frames) rows += f->rows();
+  for (const FrameRecord* f : frames) rows += f->frame.rows();
   header.rows = static_cast<std::uint16_t>(std::min<std::size_t>(rows, 0xFFFF));
   out.put(common::encode_frame_header(header));
   std::size_t left = header.rows * 3 * (header.nvars == 0 ? 0 : common::frame_words(header.nvars));
   std::string encoded;
-  for (const Frame* f : frames) {
-    const std::size_t take = std::min(left, f->words().size());
-    if constexpr (std::endian::native == std::endian::little) {
-      out.put(std::string_view(reinterpret_cast<const char*>(f->words().data()), 2 * take));
-    } else {
-      encoded.clear();
-      common::append_u16_words(encoded, std::span<const std::uint16_t>(f->words().data(), take));
-      out.put(encoded);
-    }
+  std::vector<std::uint16_t> row;
+  for (const FrameRecord* f : frames) {
+    const std::size_t take = std::min(left, f->total_words());
     left -= take;
+    if (f->expanded()) {
+      put_words(out, f->frame.words().data(), take, encoded);
+      continue;
+    }
+    const std::size_t per_row = f->row_words();
+    row.assign(per_row, 0);
+    for (std::size_t r = 0, done = 0; done < take; ++r) {
+      const std::size_t begin = f->row_start[r];
+      const std::size_t end = f->row_start[r + 1];
+      for (std::size_t k = begin; k < end; ++k) row[f->word_at[k]] = f->word_value[k];
+      const std::size_t count = std::min(per_row, take - done);
+      put_words(out, row.data(), count, encoded);
+      for (std::size_t k = begin; k < end; ++k) row[f->word_at[k]] = 0;
+      done += count;
+    }
   }
 }
 
@@ -131,7 +154,7 @@ Kind9Numbers kind9_numbers(const DesignGroup& design, std::uint8_t fitter) {
       m.cell_index = static_cast<std::int16_t>(k);
       // Rows of the output's complement: the simulator reads the left-hand polarity as the
       // output's polarity here, so the flipped flag inverts the rows back.
-      if ((frame_of(s, design).header().polarity & common::kFrameComplement) != 0)
+      if ((frame_of(s, design).frame.header().polarity & common::kFrameComplement) != 0)
         m.flags = static_cast<std::uint8_t>(m.flags ^ common::kSymLpol);
     } else {
       m.cell_index = -1;
@@ -186,21 +209,21 @@ void put_absolute_group(common::ByteSink& sink, const DesignGroup& design, const
     for (std::size_t i = 0; i < design.symbols.size(); ++i) {
       const DesignSymbol& s = design.symbols[i];
       if (!has_frame(s, design) || s.name.starts_with(".") || is_list_kind(s.kind())) continue;
-      const Frame& f = frame_of(s, design);
-      FrameHeader h = composed_header(f.header());
+      const FrameRecord& f = frame_of(s, design);
+      FrameHeader h = composed_header(f.frame.header());
       h.ordinal = numbers.ordinals[i];
       put_frame_rows(sink, h, {&f});
     }
   } else {
     for (const PinIndexEntry& entry : index.entries) {
-      std::vector<const Frame*> chain;
+      std::vector<const FrameRecord*> chain;
       // A chain never holds more frames than the group: a damaged link cannot loop.
       for (int at = entry.first_frame; at >= 0 && static_cast<std::size_t>(at) < design.frames.size() &&
                                        chain.size() < design.frames.size();
            at = design.frames[static_cast<std::size_t>(at)].next_frame) {
-        chain.push_back(&design.frames[static_cast<std::size_t>(at)].frame);
+        chain.push_back(&design.frames[static_cast<std::size_t>(at)]);
       }
-      if (!chain.empty()) put_frame_rows(sink, composed_header(chain.front()->header()), chain);
+      if (!chain.empty()) put_frame_rows(sink, composed_header(chain.front()->frame.header()), chain);
     }
   }
 
@@ -208,8 +231,8 @@ void put_absolute_group(common::ByteSink& sink, const DesignGroup& design, const
   for (std::size_t i = 0; i < design.symbols.size(); ++i) {
     const DesignSymbol& s = design.symbols[i];
     if (!has_frame(s, design) || !is_list_kind(s.kind())) continue;
-    const Frame& f = frame_of(s, design);
-    FrameHeader h = f.header();
+    const FrameRecord& f = frame_of(s, design);
+    FrameHeader h = f.frame.header();
     h.flags = static_cast<std::uint8_t>(h.flags | common::kFrameList);
     if (kind9) h.ordinal = numbers.ordinals[i];
     put_frame_rows(sink, h, {&f});
@@ -239,6 +262,9 @@ void abs_open(OutputRun& run, GroupContext&) {
                                                  common::make_out_name(dir, run.source, ".sim"));
   // From here on a fatal end removes the absolute file.
   if (!run.absolute->abs.open()) run.messages.fatal(kCouldNotOpen, run.absolute->abs.path());
+  run.absolute->abs_buffer.resize(kAbsoluteBufferSize);
+  std::setvbuf(run.absolute->abs.stream(), run.absolute->abs_buffer.data(), _IOFBF,
+               run.absolute->abs_buffer.size());
   if (!run.absolute->sim.open()) run.messages.fatal(kCouldNotOpen, run.absolute->sim.path());
 }
 

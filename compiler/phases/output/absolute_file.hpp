@@ -62,6 +62,10 @@ struct AbsoluteState {
   AbsoluteState(const AbsoluteState&) = delete;
   AbsoluteState& operator=(const AbsoluteState&) = delete;
 
+  // The absolute file's stream buffer: its rows come one at a time, a few kB each for a
+  // large group, and the file holds hundreds of MB; one write a MB instead of one a row.
+  // Declared first, so that it outlives the stream.
+  std::vector<char> abs_buffer;
   TemporaryOutput abs;
   TemporaryOutput sim;
   int exceptions_at_start;

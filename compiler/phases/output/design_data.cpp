@@ -1,7 +1,10 @@
 #include "compiler/phases/output/design_data.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "compiler/common/byte_codec.hpp"
@@ -41,6 +44,81 @@ int frame_first_var(const common::Frame& frame) {
     return v < frame.header().nvars ? static_cast<int>(v) : -1;
   }
   return -1;
+}
+
+int frame_first_var(const FrameRecord& record) {
+  if (record.expanded()) return frame_first_var(record.frame);
+  const common::Frame& frame = record.frame;
+  if (frame.rows() == 0 || frame.width() == 0) return -1;
+  int first = -1;
+  record.for_each_word(0, common::kPlaneA, [&](std::size_t word, std::uint16_t bits) {
+    if (first == -1) {
+      const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(std::countr_zero(bits));
+      first = v < frame.header().nvars ? static_cast<int>(v) : -2;
+    }
+  });
+  return first < 0 ? -1 : first;
+}
+
+void FrameRecord::take_rows(std::string_view bytes) {
+  const std::size_t per_row = row_words();
+  const std::size_t rows = frame.rows();
+  row_start.assign(1, 0);
+  row_start.reserve(rows + 1);
+  word_at.clear();
+  word_value.clear();
+  frame.words().clear();
+  const char* p = bytes.data();
+  for (std::size_t r = 0; r < rows; ++r, p += 2 * per_row) {
+    std::size_t i = 0;
+    while (i < per_row) {
+      // Most words are zero: four of them are passed over with one test.
+      if (i + 4 <= per_row) {
+        std::uint64_t quad;
+        std::memcpy(&quad, p + 2 * i, sizeof quad);
+        if (quad == 0) {
+          i += 4;
+          continue;
+        }
+      }
+      const auto value = static_cast<std::uint16_t>(static_cast<unsigned char>(p[2 * i]) |
+                                                    static_cast<unsigned char>(p[2 * i + 1]) << 8);
+      if (value != 0) {
+        word_at.push_back(static_cast<std::uint16_t>(i));
+        word_value.push_back(value);
+      }
+      ++i;
+    }
+    row_start.push_back(static_cast<std::uint32_t>(word_at.size()));
+  }
+}
+
+void FrameRecord::expand() {
+  if (expanded()) return;
+  std::vector<std::uint16_t>& words = frame.words();
+  words.assign(total_words(), 0);
+  const std::size_t per_row = row_words();
+  for (std::size_t r = 0; r < frame.rows(); ++r)
+    for (std::size_t k = row_start.at(r); k < row_start.at(r + 1); ++k)
+      words[r * per_row + word_at[k]] = word_value[k];
+  row_start = {};
+  word_at = {};
+  word_value = {};
+}
+
+std::uint16_t FrameRecord::word(std::size_t row, int plane, std::size_t word) const {
+  if (expanded()) return frame.plane(row, plane)[word];
+  const std::size_t w = frame.width();
+  if (row >= frame.rows() || plane < 0 || plane > 2 || word >= w) throw std::out_of_range("frame word");
+  const std::size_t at = static_cast<std::size_t>(plane) * w + word;
+  const auto begin = word_at.begin() + row_start.at(row);
+  const auto end = word_at.begin() + row_start.at(row + 1);
+  const auto found = std::lower_bound(begin, end, at);
+  return found != end && *found == at ? word_value[static_cast<std::size_t>(found - word_at.begin())] : 0;
+}
+
+void expand_frames(std::vector<FrameRecord>& frames) {
+  for (FrameRecord& record : frames) record.expand();
 }
 
 void report_dc_failure(const DcFailure& failure, common::MessageReporter& reporter) {
@@ -213,11 +291,14 @@ DcStatus DcReader::read_frames(DesignGroup& group) {
            offset_);
       return DcStatus::Failed;
     }
-    FrameRecord record{common::Frame(h)};
+    FrameRecord record;
+    record.frame.header() = h;
     std::string_view rows;
     // Checked against the size above; a file can still come short of it.
     if (!take(words * 2, rows, "the rows of a frame")) return DcStatus::Failed;
-    common::ByteReader(rows).u16_words(0, record.frame.words());
+    // Held in the short form: the dense words of a large group would be the square of its
+    // symbol count.
+    record.take_rows(rows);
     group.frames.push_back(std::move(record));
   }
 }

@@ -7,7 +7,8 @@
 // groups: a later group's damage is found only after the earlier groups were read. It
 // trusts nothing: every length and count is checked against the bytes that remain, so a
 // damaged file gives a DcFailure, never a read out of range. Bytes after the end-of-file
-// mark are not looked at (the phase stops reading there).
+// mark are not looked at (the phase stops reading there). A frame's rows are held in the
+// short form of FrameRecord, never as the file's dense words.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,18 +44,63 @@ struct DesignSymbol : common::MappedSymbol {
 
 // A frame as read, with the two links the pin index sets later: the index of its output
 // symbol and the next frame of the same OR-array group (-1: none).
+//
+// The reader keeps a frame's rows in a short form: the words that are not zero, row by
+// row, with their place in the row's 3W words. Every row holds a bit per symbol in each
+// plane, so a group of n outputs over n symbols would take n^2 words in the dense form,
+// while the short form grows with the literals. `frame` always holds the header; its
+// words are filled only by expand() (the dense form the fuse-map, documentation, PLA and
+// term-merging steps index into). A frame built by hand with its words is expanded.
 struct FrameRecord {
   common::Frame frame;
   int output_symbol = -1;
   int next_frame = -1;
+  // The short form while not expanded: for row r, the entries row_start[r] up to
+  // row_start[r + 1] of word_at (place in the row, ascending) and word_value (not 0).
+  std::vector<std::uint32_t> row_start;
+  std::vector<std::uint16_t> word_at;
+  std::vector<std::uint16_t> word_value;
 
   // W, 3W and rows x 3W: the words per plane, per row and in all.
   std::size_t plane_words() const { return frame.width(); }
   std::size_t row_words() const { return 3 * frame.width(); }
-  std::size_t total_words() const { return frame.words().size(); }
+  std::size_t total_words() const { return frame.rows() * row_words(); }
   // Header plus rows, in bytes.
   std::size_t byte_size() const { return common::kFrameHeaderSize + 2 * total_words(); }
+
+  // Whether the frame's words hold its rows (always so for a frame without rows).
+  bool expanded() const { return frame.words().size() == total_words(); }
+  // Fills the frame's words from the short form and drops the short form.
+  void expand();
+  // Takes `rows` of the file's little-endian row words in the short form.
+  void take_rows(std::string_view bytes);
+
+  // Word `word` of `plane` in `row` (0 where the short form holds none).
+  std::uint16_t word(std::size_t row, int plane, std::size_t word) const;
+  std::uint16_t flags(std::size_t row) const { return word(row, common::kPlaneB, 0); }
+  // Calls fn(word, value) for each word of `plane` in `row` from word 1 on that is not 0,
+  // in ascending order.
+  template <class Fn>
+  void for_each_word(std::size_t row, int plane, Fn&& fn) const {
+    const std::size_t w = frame.width();
+    if (expanded()) {
+      const std::uint16_t* words = frame.plane(row, plane);
+      for (std::size_t i = 1; i < w; ++i)
+        if (words[i] != 0) fn(i, words[i]);
+      return;
+    }
+    const std::size_t first = static_cast<std::size_t>(plane) * w;
+    for (std::size_t k = row_start.at(row); k < row_start.at(row + 1); ++k) {
+      const std::size_t at = word_at[k];
+      if (at <= first) continue;
+      if (at >= first + w) break;
+      fn(at - first, word_value[k]);
+    }
+  }
 };
+
+// Expands every frame of `frames` that is not expanded yet.
+void expand_frames(std::vector<FrameRecord>& frames);
 
 struct DesignGroup {
   common::IfileHeader header;                       // magic, nsym, format text, name field, dl_entry, textlen
@@ -136,6 +182,7 @@ std::string cut_design_name(std::string_view name);
 // The output symbol of a frame: the first variable set in plane A of its first row, or
 // -1 when the frame has no rows or no bit set there.
 int frame_first_var(const common::Frame& frame);
+int frame_first_var(const FrameRecord& record);
 
 // Reports a failure with the phase's reporter: a read error and an out-of-memory are
 // fatal with their item; an invalid file is error 2 and then a fatal end without message.

@@ -70,7 +70,7 @@ bool no_fuse_map(std::uint8_t kind) { return kind == kArchNoFuseMapA || kind == 
 
 void attach_frames(DesignGroup& design, common::MessageReporter& messages) {
   for (std::size_t i = 0; i < design.frames.size(); ++i) {
-    const int symbol = frame_first_var(design.frames[i].frame);
+    const int symbol = frame_first_var(design.frames[i]);
     if (symbol < 0 || static_cast<std::size_t>(symbol) >= design.symbols.size()) {
       messages.error(kInternalFrameWithoutOutput, "");
       messages.fatal(-1);
@@ -114,6 +114,13 @@ void output_group(OutputRun& run, GroupContext& group) {
   const bool absolute = run.options.has(kFlagAbsolute);
   for (const std::string& path : group_result_files(run, group)) run.removed_on_failure.add(path);
   if (absolute) abs_open(run, group);
+  // The frames come in the short form. The steps up to the pin index, the absolute file
+  // and the signal file read that form; every other step indexes into the rows' words,
+  // which are filled before it runs. Only the virtual device's absolute and signal files
+  // are written from the short form throughout: its groups are the ones that grow without
+  // a device's bound.
+  const auto dense = [&group] { expand_frames(group.design.frames); };
+  if (kind != kArchNoFuseMapB) dense();
   attach_frames(group.design, messages);
   group.family = device_family(group.design.device_name);
   const OutputDevice& device = *group.device;
@@ -121,12 +128,24 @@ void output_group(OutputRun& run, GroupContext& group) {
   select_cells(group.feedback, group.design, device, messages);
   merge_alternatives(group.design, messages);
   build_pin_index(group.index, group.design, device, messages);
-  if (group.family.family == DeviceFamily::C) family_c_or_arrays(run, group);
-  if (run.options.has(kFlagDocumentation)) doc_write_design(run, group);
+  if (group.family.family == DeviceFamily::C) {
+    dense();
+    family_c_or_arrays(run, group);
+  }
+  if (run.options.has(kFlagDocumentation)) {
+    dense();
+    doc_write_design(run, group);
+  }
 
   const int fitter = device.info().u8(common::info_field::kFitter);
-  if (run.options.has(kFlagPalasm)) write_palasm(run, group);
-  if (run.options.t) write_edif(run, group);
+  if (run.options.has(kFlagPalasm)) {
+    dense();
+    write_palasm(run, group);
+  }
+  if (run.options.t) {
+    dense();
+    write_edif(run, group);
+  }
   if (run.options.zx && !group.design.device_name.starts_with("ga")) {
     messages.warning(kInvalidDownloadFormat, "xnf");
   }
@@ -154,15 +173,20 @@ void output_group(OutputRun& run, GroupContext& group) {
     run.removed_on_failure.add(run.fitter_command_file);
   }
   if (run.options.has(kFlagBerkeleyPla) || (fitter >= 2 && run.options.has(kFlagJedec))) {
+    dense();
     if (fitter == 0) {
       write_plain_pla(run, group);
     } else {
       write_fitter_pla(run, group, fitter);
     }
   }
-  if (run.options.has(kFlagPdif)) write_pdif(run, group);
+  if (run.options.has(kFlagPdif)) {
+    dense();
+    write_pdif(run, group);
+  }
 
   if (!group.index.excessive_terms && !no_fuse_map(kind)) {
+    dense();
     if (kind == kArchPromWords) build_prom_words(group.prom, group.index, group.design, device, messages);
     if (run.options.has(kFlagJedec) && download_format_allows(run, group, DownloadRequest::Jedec)) {
       if (group.family.family == DeviceFamily::E) {
@@ -181,9 +205,13 @@ void output_group(OutputRun& run, GroupContext& group) {
     sim_write_group(run, group);
   }
   if (run.options.has(kFlagHlDownload) && download_format_allows(run, group, DownloadRequest::Hl)) {
+    dense();
     fp_run(run, group, kFormatProgramHl);
   }
-  if (run.options.has(kFlagFusePlot) && fitter == 0) fp_run(run, group, kFormatProgramFusePlot);
+  if (run.options.has(kFlagFusePlot) && fitter == 0) {
+    dense();
+    fp_run(run, group, kFormatProgramFusePlot);
+  }
 }
 
 void output_generate(OutputRun& run) {

@@ -12,8 +12,6 @@
 namespace drom::output {
 namespace {
 
-using common::Frame;
-
 constexpr std::uint8_t kKindBits = 15;  // a list kind besides fields and groups
 constexpr std::uint8_t kDemorgExempt = 2;
 constexpr std::uint8_t kLosingAlternative = 5;
@@ -22,11 +20,11 @@ bool is_list_kind(std::uint8_t kind) {
   return kind == common::kSymField || kind == common::kSymGroup || kind == kKindBits;
 }
 
-bool deleted(const Frame& f, std::size_t row) { return (f.flags(row) & kRowDeleted) != 0; }
+bool deleted(const FrameRecord& f, std::size_t row) { return (f.flags(row) & kRowDeleted) != 0; }
 
-const Frame* frame_of(const DesignGroup& design, const DesignSymbol& s) {
+const FrameRecord* frame_of(const DesignGroup& design, const DesignSymbol& s) {
   if (s.first_frame < 0 || static_cast<std::size_t>(s.first_frame) >= design.frames.size()) return nullptr;
-  return &design.frames[static_cast<std::size_t>(s.first_frame)].frame;
+  return &design.frames[static_cast<std::size_t>(s.first_frame)];
 }
 
 // Symbols of the field and equation sections.
@@ -39,7 +37,7 @@ bool listed(const DesignGroup& design, std::size_t i) {
 bool lpol(const DesignSymbol& s) { return (s.flags & common::kSymLpol) != 0; }
 
 struct Row {
-  const Frame* frame;
+  const FrameRecord* frame;
   std::size_t row;
 };
 
@@ -47,21 +45,28 @@ struct Row {
 // words of plane B that hold a literal are looked at bit by bit.
 void append_literals(std::string& out, const DesignGroup& design, const Row& r, const char* joiner,
                      bool& first) {
-  const Frame& f = *r.frame;
-  const std::size_t nvars = f.header().nvars;
-  const std::uint16_t* b = f.plane(r.row, common::kPlaneB);
-  const std::uint16_t* c = f.plane(r.row, common::kPlaneC);
-  for (std::size_t word = 1; word < f.width(); ++word) {
-    for (std::uint16_t bits = b[word]; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
+  const FrameRecord& f = *r.frame;
+  const std::size_t nvars = f.frame.header().nvars;
+  bool stop = false;
+  f.for_each_word(r.row, common::kPlaneB, [&](std::size_t word, std::uint16_t b) {
+    if (stop) return;
+    const std::uint16_t c = f.word(r.row, common::kPlaneC, word);
+    for (std::uint16_t bits = b; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
       const std::size_t v = (word - 1) * 16 + bit;
-      if (v >= nvars) return;
+      if (v >= nvars) {
+        stop = true;
+        return;
+      }
       if (!first) out += joiner;
       first = false;
-      out += sim_variable(design, ((c[word] >> bit) & 1) != 0, v);
-      if (v == 0) return;
+      out += sim_variable(design, ((c >> bit) & 1) != 0, v);
+      if (v == 0) {
+        stop = true;
+        return;
+      }
     }
-  }
+  });
 }
 
 // For every symbol, the rows of frames that feed it besides their own output: a term
@@ -70,18 +75,16 @@ void append_literals(std::string& out, const DesignGroup& design, const Row& r, 
 // order.
 std::vector<std::vector<Row>> rows_by_output(const DesignGroup& design) {
   std::vector<std::vector<Row>> by_output(design.symbols.size());
-  for (const FrameRecord& record : design.frames) {
-    const Frame& f = record.frame;
-    const std::size_t nvars = std::min<std::size_t>(f.header().nvars, by_output.size());
-    for (std::size_t r = 0; r < f.rows(); ++r) {
+  for (const FrameRecord& f : design.frames) {
+    const std::size_t nvars = std::min<std::size_t>(f.frame.header().nvars, by_output.size());
+    for (std::size_t r = 0; r < f.frame.rows(); ++r) {
       if (deleted(f, r)) continue;
-      const std::uint16_t* a = f.plane(r, common::kPlaneA);
-      for (std::size_t word = 1; word < f.width(); ++word) {
-        for (std::uint16_t bits = a[word]; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
+      f.for_each_word(r, common::kPlaneA, [&](std::size_t word, std::uint16_t a) {
+        for (std::uint16_t bits = a; bits != 0; bits = static_cast<std::uint16_t>(bits & (bits - 1))) {
           const std::size_t v = (word - 1) * 16 + static_cast<std::size_t>(std::countr_zero(bits));
           if (v < nvars) by_output[v].push_back({&f, r});
         }
-      }
+      });
     }
   }
   return by_output;
@@ -91,8 +94,8 @@ std::vector<std::vector<Row>> rows_by_output(const DesignGroup& design) {
 // feed it too.
 std::vector<Row> rows_of(const DesignGroup& design, std::size_t symbol, const std::vector<Row>& fed) {
   std::vector<Row> rows;
-  const Frame* own = frame_of(design, design.symbols[symbol]);
-  for (std::size_t r = 0; r < own->rows(); ++r)
+  const FrameRecord* own = frame_of(design, design.symbols[symbol]);
+  for (std::size_t r = 0; r < own->frame.rows(); ++r)
     if (!deleted(*own, r)) rows.push_back({own, r});
   for (const Row& row : fed)
     if (row.frame != own) rows.push_back(row);
@@ -118,9 +121,9 @@ std::string field_section(const DesignGroup& design) {
     const DesignSymbol& s = design.symbols[i];
     if (!is_list_kind(s.kind())) continue;
     out += "FIELD " + sim_variable(design, !lpol(s), i) + " = ";
-    const Frame& f = *frame_of(design, s);
+    const FrameRecord& f = *frame_of(design, s);
     bool first = true;
-    for (std::size_t r = 0; r < f.rows(); ++r)
+    for (std::size_t r = 0; r < f.frame.rows(); ++r)
       if (!deleted(f, r)) append_literals(out, design, {&f, r}, ",", first);
     out += "\n";
   }

@@ -287,6 +287,11 @@ inline std::string FunctionsBlif(const std::set<std::string>& inputs,
   const auto net = [](const std::string& column) { return "c_" + test_support::blif_name(column); };
   std::string gates;
   int count = 0;
+  const auto or_cover = [](std::size_t n) {
+    std::string rows;
+    for (std::size_t k = 0; k < n; ++k) rows += std::string(k, '-') + "1" + std::string(n - k - 1, '-') + " 1\n";
+    return rows;
+  };
   const std::function<std::string(const Fn&)> emit = [&](const Fn& f) -> std::string {
     if (f.op == 'I') return net(f.column);
     std::vector<std::string> sons;
@@ -297,6 +302,27 @@ inline std::string FunctionsBlif(const std::set<std::string>& inputs,
       gates += ".names " + sons[0] + " " + sons[1] + " " + pair + "\n10 1\n01 1\n";
       sons.erase(sons.begin());
       sons[0] = pair;
+    }
+    // A wide OR is a tree of ORs of at most kOrWidth sons: one gate's cover holds a row of
+    // the gate's width per son, so a sum of 32,768 products written as one gate would take
+    // a thousand million characters (berkeley-abc fails on it).
+    constexpr std::size_t kOrWidth = 64;
+    while (f.op == '+' && sons.size() > kOrWidth) {
+      std::vector<std::string> level;
+      for (std::size_t first = 0; first < sons.size(); first += kOrWidth) {
+        const std::size_t width = std::min(kOrWidth, sons.size() - first);
+        if (width == 1) {
+          level.push_back(sons[first]);
+          continue;
+        }
+        const std::string part = "g" + std::to_string(count++);
+        gates += ".names";
+        for (std::size_t k = 0; k < width; ++k) gates += " " + sons[first + k];
+        gates += " " + part + "\n";
+        gates += or_cover(width);
+        level.push_back(part);
+      }
+      sons = std::move(level);
     }
     const std::string out = "g" + std::to_string(count++);
     gates += ".names";
@@ -314,8 +340,7 @@ inline std::string FunctionsBlif(const std::set<std::string>& inputs,
         gates += n == 0 ? "1\n" : std::string(n, '1') + " 1\n";
         break;
       case '+':
-        for (std::size_t k = 0; k < n; ++k)
-          gates += std::string(k, '-') + "1" + std::string(n - k - 1, '-') + " 1\n";
+        gates += or_cover(n);
         break;
       default:  // '^' of at most two sons
         gates += n == 1 ? "1 1\n" : n == 2 ? "10 1\n01 1\n" : "";

@@ -20,6 +20,7 @@
 #include "compiler/common/byte_codec.hpp"
 #include "compiler/common/frame_file.hpp"
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "compiler/phases/output/tests/short_form_support.hpp"
 #include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -303,6 +304,8 @@ TEST(AbsoluteGroupTest, KindNineRenumbersCellsPinsAndFrames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fitter));
     const std::string bytes = absolute_group_bytes(g, PinIndex{}, {9, c.fitter, false});
+    // The rows as the DC reader holds them give the same bytes.
+    EXPECT_EQ(absolute_group_bytes(with_short_frames(g), PinIndex{}, {9, c.fitter, false}), bytes);
     std::string file = bytes;
     // A second group makes the first one's end-of-group mark readable.
     file += absolute_group_bytes(g, PinIndex{}, {9, c.fitter, true});
@@ -342,6 +345,7 @@ TEST(AbsoluteGroupTest, OtherKindsWriteOneFramePerOrArrayChain) {
   PinIndex index;
   index.entries = {{2, 0, 2}, {}, {1, 2, 4}};
   const std::string bytes = absolute_group_bytes(g, index, {2, 0, true});
+  EXPECT_EQ(absolute_group_bytes(with_short_frames(g), index, {2, 0, true}), bytes);
   const common::FrameFile read = common::read_frame_file(bytes, common::kAbsMagic);
   ASSERT_EQ(read.groups[0].frames.size(), 2u);
   const common::Frame& united = read.groups[0].frames[0];

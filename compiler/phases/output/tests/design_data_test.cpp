@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the heap bytes in use (its allocator takes the place of
+// glibc's, whose own counts then stay empty).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "compiler/common/message_reporter.hpp"
 #include "platform/file_ptr.hpp"
 #include "tests/support/design_group_builder.hpp"
@@ -74,8 +82,8 @@ TEST(DesignData, ReadsGroupsOneAtATime) {
   EXPECT_EQ(g.symbols[3].name, "s3");
   EXPECT_EQ(g.symbols[3].first_frame, -1);
   ASSERT_EQ(g.frames.size(), 2u);
-  EXPECT_EQ(frame_first_var(g.frames[0].frame), 3);
-  EXPECT_EQ(frame_first_var(g.frames[1].frame), 4);
+  EXPECT_EQ(frame_first_var(g.frames[0]), 3);
+  EXPECT_EQ(frame_first_var(g.frames[1]), 4);
   EXPECT_EQ(g.frames[0].frame.header().ptmax, 8);
   EXPECT_EQ(g.frames[0].frame.header().xor_field, 1);
   EXPECT_EQ(g.frames[0].output_symbol, -1);
@@ -84,6 +92,9 @@ TEST(DesignData, ReadsGroupsOneAtATime) {
   ASSERT_EQ(reader.read_group(g), DcStatus::LastGroup) << reader.failure().detail;
   EXPECT_EQ(g.design_name, "second");
   ASSERT_EQ(g.frames.size(), 1u);  // the first group's frames are gone
+  EXPECT_EQ(g.frames[0].word(0, common::kPlaneB, 2), 1u << 1);  // variable 17
+  EXPECT_EQ(frame_first_var(g.frames[0]), 19);
+  g.frames[0].expand();
   EXPECT_TRUE(g.frames[0].frame.test(0, common::kPlaneB, 17));
   EXPECT_EQ(frame_first_var(g.frames[0].frame), 19);
   EXPECT_TRUE(reader.at_end());
@@ -118,7 +129,7 @@ TEST(DesignData, FrameWidthFollowsNvars) {
     EXPECT_EQ(f.row_words(), 3 * c.w);
     EXPECT_EQ(f.total_words(), 3 * c.w);
     EXPECT_EQ(f.byte_size(), 12 + 6 * c.w);
-    EXPECT_EQ(frame_first_var(f.frame), static_cast<int>(c.nvars - 1));
+    EXPECT_EQ(frame_first_var(f), static_cast<int>(c.nvars - 1));
   }
 }
 
@@ -220,6 +231,8 @@ TEST(DesignData, FileReadGivesTheGroupsOfTheBytes) {
       ASSERT_EQ(a.symbols.size(), b.symbols.size());
       for (std::size_t i = 0; i < a.symbols.size(); ++i) EXPECT_TRUE(a.symbols[i] == b.symbols[i]) << i;
       ASSERT_EQ(a.frames.size(), b.frames.size());
+      expand_frames(a.frames);
+      expand_frames(b.frames);
       for (std::size_t i = 0; i < a.frames.size(); ++i) EXPECT_EQ(a.frames[i].frame, b.frames[i].frame) << i;
     }
   }
@@ -366,6 +379,46 @@ TEST(DesignData, FrameFirstVarOfAnEmptyFrame) {
   EXPECT_EQ(frame_first_var(none), -1);
   none.set(0, common::kPlaneA, 0);
   EXPECT_EQ(frame_first_var(none), 0);
+}
+
+// Bytes of heap in use: the sanitizer's count in a sanitized build, glibc's otherwise.
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A group of n outputs over n symbols holds n rows of 3 x n bits in the file: read into
+// the dense form it took the square of n in memory (the output phase's peak for a large
+// design). Held as the words that are not zero, it takes a few words a row, and each row
+// still reads back its own bits.
+TEST(DesignData, ReadGroupHoldsTheRowsWithoutTheirZeroWords) {
+  constexpr std::size_t kSymbols = 4096;
+  std::vector<std::size_t> outputs;
+  for (std::size_t v = 2; v < kSymbols; ++v) outputs.push_back(v);
+  const std::string bytes = dc_bytes({make_group("wide", kSymbols, outputs, 2)});
+  const std::size_t dense_bytes = outputs.size() * 3 * common::frame_words(kSymbols) * 2;
+
+  DcReader reader(bytes, "DCwide");
+  DesignGroup g;
+  const std::size_t before = heap_in_use();
+  ASSERT_EQ(reader.read_group(g), DcStatus::LastGroup) << reader.failure().detail;
+  const std::size_t held = heap_in_use() - before;
+  EXPECT_LT(held, dense_bytes / 4) << "dense rows: " << dense_bytes << " bytes";
+
+  ASSERT_EQ(g.frames.size(), outputs.size());
+  for (const std::size_t i : {std::size_t{0}, std::size_t{1000}, outputs.size() - 1}) {
+    SCOPED_TRACE(i);
+    const FrameRecord& f = g.frames[i];
+    EXPECT_EQ(frame_first_var(f), static_cast<int>(outputs[i]));
+    EXPECT_EQ(f.word(0, common::kPlaneB, 1), 1u << 2);
+    EXPECT_EQ(f.word(0, common::kPlaneC, 1), 1u << 2);
+    EXPECT_EQ(f.word(0, common::kPlaneA, 1 + outputs[i] / 16), 1u << (outputs[i] % 16));
+    EXPECT_EQ(f.word(0, common::kPlaneA, 1 + (outputs[i] / 16 + 1) % 256), 0u);
+  }
 }
 
 }  // namespace design_data_test

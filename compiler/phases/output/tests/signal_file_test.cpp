@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/phases/output/tests/jedec_test_support.hpp"
+#include "compiler/phases/output/tests/short_form_support.hpp"
 #include "tests/support/design_group_builder.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -128,6 +129,8 @@ TEST(SignalFileTest, SectionsOfHandBuiltGroups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(signal_group_text(c.group), c.expected);
+    // The same text from the rows as the DC reader holds them.
+    EXPECT_EQ(signal_group_text(with_short_frames(c.group)), c.expected);
   }
 }
 
