@@ -85,6 +85,15 @@ int ComplementBoundOf(const Fct& fct, int id) {
 
 }  // namespace
 
+bool TakeCheaperComplement(CpldRun& run, Fct& fct, SingleFct& sf, const FctTree* complement) {
+  if (!sf.On || !IsOrOfTerms(sf.On.get())) return false;
+  Var* var = FctVarById(fct, sf.Id);
+  if (var == nullptr || !ComplementIsCheaper(fct, *sf.On, complement, var->name)) return false;
+  sf.On = FctTreeCopy(run.kit, complement);
+  var->polarity = -var->polarity;
+  return true;
+}
+
 void MinimizeAndPhase(CpldRun& run, FctPtr& fct) {
   const bool split = !run.settings.edif_input;
   if (split) run.kit.SplitModeFlag = 1;
@@ -101,14 +110,7 @@ void MinimizeAndPhase(CpldRun& run, FctPtr& fct) {
   if (FctPtr complement = FctComplement(run.kit, *fct, cube::espresso_policy(), bound)) {
     if (complement->nIn == fct->nIn && complement->nOut == fct->nOut &&
         complement->Eqs.count() == fct->Eqs.count()) {
-      for (auto& sf : fct->Eqs) {
-        if (!sf->On || !IsOrOfTerms(sf->On.get())) continue;
-        const FctTree* other = FctTreeOfVar(*complement, sf->Id);
-        Var* var = FctVarById(*fct, sf->Id);
-        if (var == nullptr || !ComplementIsCheaper(*fct, *sf->On, other, var->name)) continue;
-        sf->On = FctTreeCopy(run.kit, other);
-        var->polarity = -var->polarity;
-      }
+      for (auto& sf : fct->Eqs) TakeCheaperComplement(run, *fct, *sf, FctTreeOfVar(*complement, sf->Id));
     }
   }
 

@@ -41,8 +41,8 @@ namespace {
 // factorisation of a sum grow much faster than its product terms (a comparator a > b of
 // 14 bits, 16383 products, took minutes before it was refused). An equation past the
 // bound is refused, named, at once, unless its complement is within the bound (an
-// equality a == b of 12 bits is 4096 products, its complement 24): the phase choice then
-// takes the complement. Otherwise an equation that is a chain of small locals (a
+// equality a == b of 12 bits is 4096 products, its complement 24): the complement is taken
+// here, as the phase choice would take it later. Otherwise an equation that is a chain of small locals (a
 // comparator a > b, one macrocell a bit) is rebuilt so. The complement is only looked for
 // when an equation passes the bound, and its work is capped by the same bound.
 bool EquationTermBound(CpldRun& run, Fct& fct, ChainCandidates& chains) {
@@ -61,7 +61,13 @@ bool EquationTermBound(CpldRun& run, Fct& fct, ChainCandidates& chains) {
   const FctPtr complement = FctComplement(run.kit, fct, cube::espresso_policy(), bound);
   for (const int id : long_sums) {
     const FctTree* other = complement ? FctTreeOfVar(*complement, id) : nullptr;
-    if (other != nullptr && LocalTermCount(other) <= bound_of(id)) continue;
+    if (other != nullptr && LocalTermCount(other) <= bound_of(id)) {
+      // Taken at once when cheaper: the minimisation before the phase choice then works on
+      // the small complement instead of the long sum (a == b of 14 bits, 16384 products,
+      // took minutes there), and the phase choice keeps it.
+      if (SingleFct* sf = SingleFctOfVar(fct, id)) TakeCheaperComplement(run, fct, *sf, other);
+      continue;
+    }
     const int terms = LocalTermCount(FctTreeOfVar(fct, id));
     if (WriteChainOf(fct, chains, id)) continue;
     const Var* var = FctVarById(fct, id);

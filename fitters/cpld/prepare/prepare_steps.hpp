@@ -73,6 +73,10 @@ bool WriteChainOf(fitkit::Fct& fct, ChainCandidates& candidates, int id);
 // macrocells than its chain is rebuilt as the chain (the chain of the complement when the
 // phase flipped). The list is emptied.
 void ChainWideSums(fitkit::Fct& fct, ChainCandidates& candidates);
+// An OR equation replaced by its complement (the variable's phase flipped) when the
+// complement is the cheaper: not an OR of as many terms or more, no single literal or
+// constant, no AND while the variable is a control input. Whether it was replaced.
+bool TakeCheaperComplement(CpldRun& run, fitkit::Fct& fct, fitkit::SingleFct& sf, const fitkit::FctTree* complement);
 // Local minimisation (split mode outside EDIF input), split equations rebuilt inverted, the
 // cheaper polarity of each OR equation, and every local back to phase 1.
 void MinimizeAndPhase(CpldRun& run, fitkit::FctPtr& fct);

@@ -7,12 +7,15 @@
 // rows, inverted where its phase says '0') and the fitted device read at its pins without
 // the design (pin_level.hpp), each by berkeley-abc's cec, and the compiler's simulation of
 // the design (drom -s, tvax on the absolute file) against vectors written by hand. An
-// output whose complement is also past the bound is still refused with message 28.
+// output whose complement is also past the bound is still refused with message 28. Of 13
+// bits the compiler hands the products over and the fitter finds the complement.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,20 +35,34 @@ using test_support::read_text;
 
 constexpr int kBits = 16;
 
-// The design as bench/family/gen_family.py writes "eq 16": pins without numbers, the
+// The design as bench/family/gen_family.py writes "eq <bits>": pins without numbers, the
 // comparison of each bit an intermediate variable.
-std::string EqualitySource() {
-  std::string text =
-      "NAME eq16; PARTNO F1; REVISION 1; DATE today; DESIGNER Bench; COMPANY Drom; ASSEMBLY none;\n"
-      "LOCATION none;\nDEVICE qzv7180q100;\n";
+std::string EqualitySource(int bits, const std::string& device) {
+  std::string text = "NAME eq" + std::to_string(bits) +
+                     "; PARTNO F1; REVISION 1; DATE today; DESIGNER Bench; COMPANY Drom; ASSEMBLY none;\n"
+                     "LOCATION none;\nDEVICE " + device + ";\n";
   for (const char side : {'a', 'b'})
-    for (int i = 0; i < kBits; ++i) text += "PIN = " + std::string(1, side) + std::to_string(i) + ";\n";
+    for (int i = 0; i < bits; ++i) text += "PIN = " + std::string(1, side) + std::to_string(i) + ";\n";
   text += "PIN = eq;\n";
-  for (int i = 0; i < kBits; ++i)
+  for (int i = 0; i < bits; ++i)
     text += "e" + std::to_string(i) + " = !(a" + std::to_string(i) + " $ b" + std::to_string(i) + ");\n";
   text += "eq = e0";
-  for (int i = 1; i < kBits; ++i) text += " & e" + std::to_string(i);
+  for (int i = 1; i < bits; ++i) text += " & e" + std::to_string(i);
   return text + ";\n";
+}
+
+// a == b of `bits` bits over the pins of the fit, in the DROM language: "PIN<eq> = !(P<a0> $
+// P<b0>) & ...", from the ".pin" file's pins.
+std::string EqualityAtThePins(int bits, const std::string& pin_file) {
+  std::map<std::string, std::string> at = pin_level::PackagePins(pin_file);
+  EXPECT_TRUE(at.contains("eq")) << pin_file;
+  std::string eq;
+  for (int i = 0; i < bits; ++i) {
+    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+    EXPECT_TRUE(at.contains(a) && at.contains(b)) << pin_file;
+    eq += (eq.empty() ? "" : " & ") + ("!(" + at[a] + " $ " + at[b] + ")");
+  }
+  return "PIN" + at["eq"].substr(std::min<std::size_t>(1, at["eq"].size())) + " = " + eq + "\n";
 }
 
 // The words of the directive `key` of a PLA text (a label list may run over several lines:
@@ -103,7 +120,7 @@ std::string EqualityVectors() {
 class EqualityPhase : public test_support::ScratchDirTest {};
 
 TEST_F(EqualityPhase, SixteenBitEqualityFitsThroughItsComplementPhase) {
-  std::ofstream(dir_ / "eq16.pld") << EqualitySource();
+  std::ofstream(dir_ / "eq16.pld") << EqualitySource(kBits, "qzv7180q100");
   std::ofstream(dir_ / "eq16.si") << EqualityVectors();
   // One run: the compile, the fit and the simulation (which fails the run on a vector the
   // simulated design does not meet).
@@ -131,17 +148,42 @@ TEST_F(EqualityPhase, SixteenBitEqualityFitsThroughItsComplementPhase) {
 
   // The fit at the pins: the pin of eq shows a == b, not its complement.
   const std::string pin_file = read_text(dir_ / "eq16.pin");
-  std::map<std::string, std::string> at = pin_level::PackagePins(pin_file);
-  ASSERT_TRUE(at.contains("eq")) << pin_file;
-  std::string eq;
-  for (int i = 0; i < kBits; ++i) {
-    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
-    ASSERT_TRUE(at.contains(a) && at.contains(b)) << pin_file;
-    eq += (eq.empty() ? "" : " & ") + ("!(" + at[a] + " $ " + at[b] + ")");
-  }
+  const std::string text = EqualityAtThePins(kBits, pin_file);
+  if (HasFailure()) return;
   const pin_level::Device device =
       pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir_ / "eq16.jed"));
-  const std::string text = "PIN" + at["eq"].substr(1) + " = " + eq + "\n";
+  pin_level::ExpectDeviceMeans(device, text, dir_ / "abc", pin_file + text);
+}
+
+// Between the 12 bits whose 4096 products the fitter's term bound still takes and the 16
+// whose complement the compiler hands over, the compiler writes a == b as its 2^n products
+// and the fitter must find the complement (2n products) itself: past its bound of 2048
+// terms the cover is too large for the minimizer's bounded complement, and cofactoring on
+// the most binate input finds it. 13 bits as the generator writes them, for the PQFP160:
+// the fit holds eq in its complement's 26 products, a few macrocells, and reads a == b at
+// the pins.
+TEST_F(EqualityPhase, ThirteenBitEqualityFitsThroughTheFittersOwnComplement) {
+  constexpr int kMidBits = 13;
+  std::ofstream(dir_ / "eq13.pld") << EqualitySource(kMidBits, "qzv7180q160");
+  const test_support::ProgramRun run = test_support::drom_run(dir_, "j", "qzv7180q160", "eq13.pld");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // The compiler handed the 8192 products over with phase 1: the complement is the fitter's.
+  const std::string tt2 = read_text(dir_ / "eq13.tt2");
+  ASSERT_EQ(Directive(tt2, ".phase"), std::vector<std::string>{"1"}) << tt2;
+  const std::vector<std::string> count = Directive(tt2, ".p");
+  ASSERT_FALSE(count.empty()) << tt2;
+  EXPECT_EQ(count.front(), "8192") << tt2;
+  const std::string report = read_text(dir_ / "eq13.fit");
+  std::smatch used;
+  ASSERT_TRUE(std::regex_search(report, used, std::regex("Total Logic cells used\\s+(\\d+)/128"))) << report;
+  EXPECT_LE(std::stoi(used[1]), 8) << report;
+  ASSERT_TRUE(std::regex_search(report, used, std::regex("Total Pts\\s+(\\d+)"))) << report;
+  EXPECT_EQ(std::stoi(used[1]), 2 * kMidBits) << report;
+  const std::string pin_file = read_text(dir_ / "eq13.pin");
+  const std::string text = EqualityAtThePins(kMidBits, pin_file);
+  if (HasFailure()) return;
+  const pin_level::Device device =
+      pin_level::ReadDevice(Qzv7180Device(), "PQFP160", read_text(dir_ / "eq13.jed"));
   pin_level::ExpectDeviceMeans(device, text, dir_ / "abc", pin_file + text);
 }
 

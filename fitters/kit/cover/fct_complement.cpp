@@ -15,6 +15,7 @@
 #include "fitters/kit/simplify/unused_cycles.hpp"
 #include "fitters/minimizer/cube/cube_context.hpp"
 #include "fitters/minimizer/espresso/unate_complement.hpp"
+#include "fitters/minimizer/unate/cofactor_complement.hpp"
 #include "fitters/minimizer/unate/complement.hpp"
 #include "fitters/minimizer/unate/cube_list.hpp"
 #include "fitters/minimizer/unate/unate_policy.hpp"
@@ -39,6 +40,36 @@ std::optional<TextCubes> ComplementCubeStrings(KitRun& run, const Fct& fct, cons
   } catch (const cube::FamilyLimitExceeded&) {
     return std::nullopt;
   }
+}
+
+// The complement of output part j alone by cofactoring on its cubes' inputs (the minimizer
+// library's cofactoring complement), as cubes of part j; none when its cubes use more than
+// 64 inputs or the complement passes `limit` cubes on the way. Its work is bounded too: the
+// cofactors built may hold 64 times the part's cubes and the limit together (a split per
+// level of at most 64). An equation of a few columns and many cubes whose complement is
+// small, which the minimizer's complement gives up on, is taken this way.
+std::optional<TextCubes> CofactorPartComplement(const TextCubes& cubes, std::size_t j, int k, long limit) {
+  std::vector<std::string> inputs;
+  for (const TextCube& text : cubes) {
+    if (j >= text.out.size() || (text.out[j] != '1' && text.out[j] != '4')) continue;
+    // '?' is an input with no part: the cube is empty. '2' is the '-' of the minimizer.
+    if (text.in.find('?') != std::string::npos) continue;
+    inputs.push_back(text.in);
+    std::replace(inputs.back().begin(), inputs.back().end(), '2', '-');
+  }
+  // Without a cube, the minimizer's complement decides (it never gives such a part up).
+  if (inputs.empty()) return std::nullopt;
+  const long work = 64 * (static_cast<long>(inputs.size()) + limit);
+  const std::optional<std::vector<std::string>> complement =
+      cube::complement_texts_by_cofactors(inputs, cube::CofactorComplementLimits{limit, work});
+  if (!complement) return std::nullopt;
+  TextCubes part;
+  part.reserve(complement->size());
+  for (const std::string& in : *complement) {
+    part.push_back({in, std::string(static_cast<std::size_t>(k), '0')});
+    part.back().out[j] = '1';
+  }
+  return part;
 }
 
 // The Id of the equation variable of each output part: the outputs, then the locals.
@@ -111,8 +142,10 @@ FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy, const
   if (!complement) {
     complement = TextCubes{};
     for (std::size_t j = 0; j < ids.size(); ++j) {
-      std::optional<TextCubes> part =
-          ComplementCubeStrings(run, fct, OnePartCubes(texts, j, b, k), policy, PartLimit(bound(ids[j])));
+      const long limit = PartLimit(bound(ids[j]));
+      std::optional<TextCubes> part = ComplementCubeStrings(run, fct, OnePartCubes(texts, j, b, k), policy, limit);
+      // What the minimizer's complement gives up on, cofactoring may still take within the limit.
+      if (!part) part = CofactorPartComplement(texts, j, k, limit);
       if (part)
         complement->insert(complement->end(), part->begin(), part->end());
       else

@@ -39,9 +39,13 @@ using ComplementBound = std::function<int(int)>;
 // The bound also caps the work: the whole system is complemented at once only while no family
 // of the computation needs room for more sets than the sum, over the equations, of their
 // limits (twice the bound plus 64). Past that, each equation is complemented alone within its
-// own limit, and one that passes it is given up: it comes back without an ON tree. A
-// complement of 2^n products (the complement of a product of n sums, an n-bit equality written
-// active low) thus ends after a few hundred cubes.
+// own limit; one that passes it is complemented again by cofactoring on its most binate
+// input (cube::complement_texts_by_cofactors) within the same limit, which takes a cover of
+// many cubes over at most 64 inputs whose complement is small (a == b of n bits written out
+// as 2^n products, whose complement has 2n cubes). One that passes the limit both ways is
+// given up: it comes back without an ON tree. A complement of 2^n products (the complement
+// of a product of n sums, an n-bit equality written active low) thus ends after a few
+// hundred cubes.
 FctPtr FctComplement(KitRun& run, const Fct& fct, cube::CubePolicy policy = cube::espresso_policy(),
                      const ComplementBound& bound = {});
 

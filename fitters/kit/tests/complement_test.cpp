@@ -282,6 +282,44 @@ INSTANTIATE_TEST_SUITE_P(Kit, KitComplementLarge,
                                          LargeComplementCase{"NegatedPairs", "!a% * !b%"}),
                          [](const testing::TestParamInfo<LargeComplementCase>& info) { return info.param.name; });
 
+// y = a == b over 8 pairs written out as its 256 products (a_i * b_i or !a_i * !b_i for every
+// i), beside z = p * q + r, under a bound of 20 cubes: the cover alone is past the
+// minimizer's limit for y (2 * 20 + 64 sets), but y's complement a != b has 16 products, which
+// cofactoring on the most binate input reaches within the limit. y comes back as the 16
+// products, z as before; both against the complement written by hand.
+TEST(KitComplement, WrittenOutEqualityPastTheLimitComesBackAsItsSmallComplement) {
+  constexpr int n = 8;
+  std::string inorder = "INORDER = p q r";
+  for (int i = 0; i < n; ++i) inorder += " a" + std::to_string(i) + " b" + std::to_string(i);
+  inorder += ";\nOUTORDER = z y;\n";
+  std::string y = "y =";
+  for (unsigned m = 0; m < (1u << n); ++m) {
+    std::string product;
+    for (int i = 0; i < n; ++i) {
+      const std::string not_ = ((m >> i) & 1) != 0 ? "" : "!";
+      product += (i == 0 ? "" : " * ") + not_ + "a" + std::to_string(i) + " * " + not_ + "b" + std::to_string(i);
+    }
+    y += (m == 0 ? " " : " + ") + product;
+  }
+  std::string unequal = "y =";
+  for (int i = 0; i < n; ++i) {
+    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+    unequal += (i == 0 ? " " : " + ") + a + " * !" + b + " + !" + a + " * " + b;
+  }
+  std::ostringstream console;
+  KitRun run(console);
+  const FctPtr source = ReadEqn(run, inorder + "z = p * q + r;\n" + y + ";\n");
+  ASSERT_TRUE(source) << console.str();
+  const FctPtr result = FctComplement(run, *source, cube::espresso_policy(), [](int) { return 20; });
+  ASSERT_TRUE(result) << console.str();
+  ASSERT_NE(FctTreeOfVar(*result, source->Out.at(2)->id), nullptr);
+  EXPECT_EQ(TermCounts(*result), (std::vector<int>{2, 2 * n}));
+  const FctPtr expected = ReadEqn(run, inorder + "z = !r * (!p + !q);\n" + unequal + ";\n");
+  ASSERT_TRUE(expected);
+  EXPECT_TRUE(fct_truth::SameOutputFunctions(*expected, *result));
+  EXPECT_EQ(console.str(), "");
+}
+
 // A system the cover conversion cannot take gives no result, after its reason.
 TEST(KitComplement, XorTreeGivesNoResult) {
   std::ostringstream console;
