@@ -117,7 +117,19 @@ std::string EqualityVectors() {
   return text;
 }
 
-class EqualityPhase : public test_support::ScratchDirTest {};
+class EqualityPhase : public test_support::ScratchDirTest {
+ protected:
+  // The fit of the design `name` (its ".pin" and ".jed") read at the pins of `package`: the
+  // pin of eq shows a == b of `bits` bits, not its complement.
+  void ExpectEqualityAtThePins(int bits, const std::string& name, const std::string& package) {
+    const std::string pin_file = read_text(dir_ / (name + ".pin"));
+    const std::string text = EqualityAtThePins(bits, pin_file);
+    if (HasFailure()) return;
+    const pin_level::Device device =
+        pin_level::ReadDevice(Qzv7180Device(), package, read_text(dir_ / (name + ".jed")));
+    pin_level::ExpectDeviceMeans(device, text, dir_ / "abc", pin_file + text);
+  }
+};
 
 TEST_F(EqualityPhase, SixteenBitEqualityFitsThroughItsComplementPhase) {
   std::ofstream(dir_ / "eq16.pld") << EqualitySource(kBits, "qzv7180q100");
@@ -147,12 +159,7 @@ TEST_F(EqualityPhase, SixteenBitEqualityFitsThroughItsComplementPhase) {
   EXPECT_EQ(verdict, 0) << tt2;
 
   // The fit at the pins: the pin of eq shows a == b, not its complement.
-  const std::string pin_file = read_text(dir_ / "eq16.pin");
-  const std::string text = EqualityAtThePins(kBits, pin_file);
-  if (HasFailure()) return;
-  const pin_level::Device device =
-      pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir_ / "eq16.jed"));
-  pin_level::ExpectDeviceMeans(device, text, dir_ / "abc", pin_file + text);
+  ExpectEqualityAtThePins(kBits, "eq16", "PQFP100");
 }
 
 // Between the 12 bits whose 4096 products the fitter's term bound still takes and the 16
@@ -179,12 +186,7 @@ TEST_F(EqualityPhase, ThirteenBitEqualityFitsThroughTheFittersOwnComplement) {
   EXPECT_LE(std::stoi(used[1]), 8) << report;
   ASSERT_TRUE(std::regex_search(report, used, std::regex("Total Pts\\s+(\\d+)"))) << report;
   EXPECT_EQ(std::stoi(used[1]), 2 * kMidBits) << report;
-  const std::string pin_file = read_text(dir_ / "eq13.pin");
-  const std::string text = EqualityAtThePins(kMidBits, pin_file);
-  if (HasFailure()) return;
-  const pin_level::Device device =
-      pin_level::ReadDevice(Qzv7180Device(), "PQFP160", read_text(dir_ / "eq13.jed"));
-  pin_level::ExpectDeviceMeans(device, text, dir_ / "abc", pin_file + text);
+  ExpectEqualityAtThePins(kMidBits, "eq13", "PQFP160");
 }
 
 // The 16-bit product of sums XORed with c: 65,552 products, and as many for its complement.

@@ -343,32 +343,35 @@ void FctCompactAll(KitRun& run, Fct& fct) {
   for (auto& sf : fct.Eqs) FctCompactFctTree(run, sf->On);
 }
 
-FctPtr FctPropagateInvTaking(KitRun& run, FctPtr fct) {
-  FctPtr copy = FctCopyWithoutTrees(*fct);
+namespace {
+
+// A copy of fct's header, variables and wiring whose trees are fct's trees as `convert`
+// makes them (it gets each of fct's ON, OFF and DC trees in turn).
+// FctLike is Fct where convert takes the trees over, const Fct where it reads them.
+template <typename FctLike, typename Convert>
+FctPtr WithConvertedTrees(FctLike& fct, Convert convert) {
+  FctPtr copy = FctCopyWithoutTrees(fct);
   copy->flagA = 0;
   for (int pos = 1; pos <= copy->Eqs.count(); ++pos) {
-    SingleFct& from = *fct->Eqs.at(pos);
+    auto& from = *fct.Eqs.at(pos);
     SingleFct& to = *copy->Eqs.at(pos);
-    to.On = FctTreePropagateInvTaking(run, std::move(from.On), 0);
-    to.Off = FctTreePropagateInvTaking(run, std::move(from.Off), 0);
-    to.Dc = FctTreePropagateInvTaking(run, std::move(from.Dc), 0);
+    to.On = convert(from.On);
+    to.Off = convert(from.Off);
+    to.Dc = convert(from.Dc);
   }
   return copy;
+}
+
+}  // namespace
+
+FctPtr FctPropagateInvTaking(KitRun& run, FctPtr fct) {
+  return WithConvertedTrees(*fct, [&](TreePtr& tree) { return FctTreePropagateInvTaking(run, std::move(tree), 0); });
 }
 
 FctPtr FctPropagateInvCopy(KitRun& run, const Fct& fct) {
   // The trees are converted from fct's own: converting a copy gave the same trees after
   // building every tree twice.
-  FctPtr copy = FctCopyWithoutTrees(fct);
-  copy->flagA = 0;
-  for (int pos = 1; pos <= copy->Eqs.count(); ++pos) {
-    const SingleFct& from = *fct.Eqs.at(pos);
-    SingleFct& to = *copy->Eqs.at(pos);
-    to.On = FctTreePropagateInv(run, from.On.get(), 0);
-    to.Off = FctTreePropagateInv(run, from.Off.get(), 0);
-    to.Dc = FctTreePropagateInv(run, from.Dc.get(), 0);
-  }
-  return copy;
+  return WithConvertedTrees(fct, [&](const TreePtr& tree) { return FctTreePropagateInv(run, tree.get(), 0); });
 }
 
 }  // namespace drom::fitkit
