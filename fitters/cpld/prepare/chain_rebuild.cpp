@@ -35,7 +35,6 @@ namespace {
 // Variables one chain node reads besides the node below: a node of a comparator or an
 // equality reads two, and four keep every node within a few products.
 constexpr int kChainNodeVars = 4;
-// The product terms one macrocell gives a sum.
 // A chain is only looked for where the sum needs at least this many macrocells: below it a
 // chain of two nodes or more is no cheaper.
 constexpr int kLeastCellsForChain = 3;
