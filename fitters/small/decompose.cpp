@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "fitters/small/cell.hpp"
 #include "fitters/small/cube_term.hpp"
 
 namespace drom::small {
@@ -256,6 +257,17 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
     best->h_off = minimized(best->h_off);
   }
   return best;
+}
+
+bool PastDevice(const std::vector<std::string>& cubes) {
+  if (cubes.size() <= static_cast<std::size_t>(kMacrocellCount * Cell::kTerms)) return false;
+  std::vector<bool> read;
+  for (const std::string& c : cubes) {
+    if (read.size() < c.size()) read.resize(c.size(), false);
+    for (std::size_t i = 0; i < c.size(); ++i)
+      if (c[i] == '0' || c[i] == '1') read[i] = true;
+  }
+  return std::count(read.begin(), read.end(), true) > kDecomposeMaxSupport;
 }
 
 std::vector<std::string> GCubes(const Decomposition& d, int length, int h_column, char value) {

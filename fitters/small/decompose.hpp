@@ -50,6 +50,10 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
 std::optional<Decomposition> DecomposeByCovers(const std::vector<std::string>& on,
                                                const std::vector<std::string>& off);
 
+// More product terms than the whole device holds, over more inputs than a truth table
+// takes.
+bool PastDevice(const std::vector<std::string>& cubes);
+
 // g's ON (value '1') or OFF (value '0') cubes, minimized, over `length` columns: the free
 // columns and h_column hold literals, every other column '-'.
 std::vector<std::string> GCubes(const Decomposition& d, int length, int h_column, char value);

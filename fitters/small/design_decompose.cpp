@@ -156,7 +156,9 @@ int Design::DecomposeWideEquations(Log& log, bool past_device_only) {
       }
     } else {
       std::vector<std::string> cubes = d->h_on;
-      column = MakeNode(cubes, e->name, 0, false, log);
+      // On a chain past the device h's OFF cubes are taken as they are: the complement of
+      // thousands of ON cubes, minimized, would cost more than the whole chain.
+      column = MakeNode(cubes, e->name, 0, false, log, past_device_only ? &d->h_off : nullptr);
       if (column < 0) continue;
       Equation& node = *columns[static_cast<std::size_t>(column)].cluster->main;
       if (d->h_off.size() < node.off.size()) node.off = MakeCoverSet(widened(d->h_off, 1));

@@ -4,6 +4,7 @@
 
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/small/command_line.hpp"
+#include "fitters/small/decompose.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/text_helpers.hpp"
@@ -24,11 +25,29 @@ bool PlaIsTypeFr(const std::string& path) {
   return false;
 }
 
+bool PlaHasOutputPastDevice(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream quiet;
+  Log log(quiet, quiet);
+  PlaBase pla;
+  if (pla.ReadPla(in, log) != 0) return false;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(pla.outputs); ++j) {
+    std::vector<std::string> on;
+    for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
+      if (j < pla.output_rows[r].size() && pla.output_rows[r][j] == '1') on.push_back(pla.input_rows[r]);
+    if (PastDevice(on)) return true;
+  }
+  return false;
+}
+
 int RunMinimizer(FitterRun& run) {
   FitterSettings& s = run.settings;
   if (StrCaseCmp(ExtensionOf(s.report_file), ".doc") == 0)
     s.report_file = ReplaceExtension(s.report_file, ".fit");
   if (s.optimize == optimize::kOff || PlaIsTypeFr(s.input_pla)) return 0;
+  if (const std::optional<std::string> text = platform::read_regular_file(s.input_pla);
+      text && PlaHasOutputPastDevice(*text))
+    return 0;
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());
