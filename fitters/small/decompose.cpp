@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fitters/small/cell.hpp"
 #include "fitters/small/cube_term.hpp"
 
 namespace drom::small {
@@ -259,8 +258,8 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
   return best;
 }
 
-bool PastDevice(const std::vector<std::string>& cubes) {
-  if (cubes.size() <= static_cast<std::size_t>(kMacrocellCount * Cell::kTerms)) return false;
+bool TooWideToMinimize(const std::vector<std::string>& cubes) {
+  if (cubes.size() <= kMinimizeMaxTerms) return false;
   std::vector<bool> read;
   for (const std::string& c : cubes) {
     if (read.size() < c.size()) read.resize(c.size(), false);

@@ -12,6 +12,7 @@
 // kDecomposeMaxSupportOfThree. f must be completely specified (its ON and OFF sets each
 // other's complement); anything else is left alone. Past kDecomposeMaxSupport columns the
 // search reads the covers instead (DecomposeByCovers), which a comparator's chain needs.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,9 +51,14 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
 std::optional<Decomposition> DecomposeByCovers(const std::vector<std::string>& on,
                                                const std::vector<std::string>& off);
 
-// More product terms than the whole device holds, over more inputs than a truth table
-// takes.
-bool PastDevice(const std::vector<std::string>& cubes);
+// A sum of more than kMinimizeMaxTerms products over more than kDecomposeMaxSupport inputs
+// (a magnitude comparator of twelve bits or more) is not minimized two-level: it is far
+// past the device's 160 product terms, fits only rebuilt through nodes, whose search reads
+// the covers as they are, and its minimization alone takes seconds at 4,095 products and
+// minutes at 16,383. Smaller sums past the device are minimized as before: the passes that
+// try them run faster on the minimized cover.
+inline constexpr std::size_t kMinimizeMaxTerms = 2048;
+bool TooWideToMinimize(const std::vector<std::string>& cubes);
 
 // g's ON (value '1') or OFF (value '0') cubes, minimized, over `length` columns: the free
 // columns and h_column hold literals, every other column '-'.

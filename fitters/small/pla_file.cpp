@@ -42,9 +42,11 @@ void PlaFile::BuildTermLists(bool no_complement) {
     std::vector<std::string> off;
     if (on.empty()) {
       off.emplace_back(static_cast<std::size_t>(inputs), '-');
-    } else if (PastDevice(on)) {
-      if (auto c = cube::complement_texts_by_cofactors(on)) off = std::move(*c);
-      else off = ComplementTexts(on);
+    } else if (std::optional<std::vector<std::string>> complement;
+               TooWideToMinimize(on) && (complement = cube::complement_texts_by_cofactors(on))) {
+      // The complement of a sum too wide to minimize, as the cofactoring gives it: tidying
+      // thousands of cubes costs more than the rebuilding through nodes that reads them.
+      off = std::move(*complement);
     } else {
       off = ComplementTexts(on);
     }
