@@ -90,7 +90,7 @@ std::string multiplier(int n) {
 // five-bit adders fit in their first pass (the five-bit one in all 32 macrocells, the
 // expanders that signals of both blocks share copied into LAB B), but in fewer macrocells
 // with their sums and carries rebuilt through the carries as nodes, which the run keeps
-// (the two-bit one within its two-level bound of 6). From six bits on the two-level sums
+// (the two-bit one in 4 macrocells instead of 5). From six bits on the two-level sums
 // need more factoring than the device has (the seven-bit one meets the foldback step's
 // bound), and only the last-resort pass fits them: their sums and carries are rebuilt
 // through the carries as nodes, one bit at a time.
@@ -130,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AdderCase{2,
                   " Fitter_Pass 2,  Preassign = NONE  ,  Algorithm = 2\n",
-                  {"The design fits in fewer macrocells with its wide equations rebuilt through nodes: "},
-                  6},
+                  {"The design fits in fewer macrocells with its wide equations rebuilt through nodes: 4 instead "
+                   "of 5\n"},
+                  4},
         AdderCase{5,
                   " Fitter_Pass 2,  Preassign = NONE  ,  Algorithm = 2\n",
                   {" for the readers in LAB-B\n",
