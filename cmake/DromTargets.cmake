@@ -68,11 +68,13 @@ endfunction()
 # drom_test_unity(<target>): the test sources of a binary are compiled as unity sources of
 # a few files each. A sanitized test source costs seconds even when empty (the precompiled
 # GoogleTest header, GoogleTest's own templates, the sanitizers), and the same templates are
-# instantiated again in every source; batched, each unity source pays that once. A test file
+# instantiated again in every source; batched, each unity source pays that once (about 10 s
+# of a sanitized test unity source, against 3 s for each test file in it), so the batches
+# are of sixteen files: eight paid it twice as often. A test file
 # therefore keeps its helpers in a namespace named after the file, never an anonymous one,
 # which would meet the other files' in the same unity source. The product libraries are
 # compiled file by file unless DROM_UNITY_PRODUCT is on (see drom_unity_product_libraries).
-set(DROM_TEST_UNITY_BATCH_SIZE 8)
+set(DROM_TEST_UNITY_BATCH_SIZE 16)
 function(drom_test_unity target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
