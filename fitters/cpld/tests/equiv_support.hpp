@@ -277,6 +277,45 @@ inline std::string FunctionsPla(const std::vector<std::string>& ilb,
   return text + "\n.p " + std::to_string(count) + "\n" + rows + ".e\n";
 }
 
+// The literals of a product of columns into `cube` (column -> '1' or '0'); false when f is
+// no such product. A column in both polarities, or a constant 0, makes the product `empty`.
+inline bool ProductCube(const Fn& f, std::map<std::string, char>& cube, bool& empty) {
+  const auto literal = [&](const std::string& column, char value) {
+    const auto [it, added] = cube.emplace(column, value);
+    if (!added && it->second != value) empty = true;
+    return true;
+  };
+  switch (f.op) {
+    case 'I':
+      return literal(f.column, '1');
+    case '!':
+      return f.sons.size() == 1 && f.sons[0].op == 'I' && literal(f.sons[0].column, '0');
+    case 'C':
+      empty = empty || !f.value;
+      return true;
+    case '*':
+      for (const Fn& s : f.sons)
+        if (!ProductCube(s, cube, empty)) return false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The products of a sum of products of columns, empty ones left out; false for another shape.
+inline bool SumCubes(const Fn& f, std::vector<std::map<std::string, char>>& cubes) {
+  if (f.op == '+') {
+    for (const Fn& s : f.sons)
+      if (!SumCubes(s, cubes)) return false;
+    return true;
+  }
+  std::map<std::string, char> cube;
+  bool empty = false;
+  if (!ProductCube(f, cube, empty)) return false;
+  if (!empty) cubes.push_back(std::move(cube));
+  return true;
+}
+
 // A BLIF network of the functions, one gate per operator, so that functions of many columns
 // compare without truth tables. `inputs` are the network's inputs; an output named in `nodes`
 // is a node of the network (the columns of that name read it) and no output. Inputs and
@@ -294,6 +333,32 @@ inline std::string FunctionsBlif(const std::set<std::string>& inputs,
   };
   const std::function<std::string(const Fn&)> emit = [&](const Fn& f) -> std::string {
     if (f.op == 'I') return net(f.column);
+    // A wide sum of products over a few columns is one gate over its columns, a row per
+    // product: the form of a two-level design, which berkeley-abc factors as it reads it (a
+    // tree of ORs over 65,535 products made an AIG of over a million nodes that its cec
+    // could not settle in minutes).
+    constexpr std::size_t kOrWidth = 64;
+    constexpr std::size_t kSopColumns = 64;
+    if (std::vector<std::map<std::string, char>> cubes; f.op == '+' && f.sons.size() > kOrWidth &&
+                                                        SumCubes(f, cubes)) {
+      std::set<std::string> support;
+      for (const auto& cube : cubes)
+        for (const auto& [column, value] : cube) support.insert(column);
+      if (support.size() <= kSopColumns) {
+        const std::string out = "g" + std::to_string(count++);
+        gates += ".names";
+        for (const std::string& column : support) gates += " " + net(column);
+        gates += " " + out + "\n";
+        for (const auto& cube : cubes) {
+          for (const std::string& column : support) {
+            const auto it = cube.find(column);
+            gates += it == cube.end() ? '-' : it->second;
+          }
+          gates += support.empty() ? "1\n" : " 1\n";
+        }
+        return out;
+      }
+    }
     std::vector<std::string> sons;
     for (const Fn& s : f.sons) sons.push_back(emit(s));
     // An XOR of more than two sons is a chain of two-input XORs.
@@ -306,7 +371,6 @@ inline std::string FunctionsBlif(const std::set<std::string>& inputs,
     // A wide OR is a tree of ORs of at most kOrWidth sons: one gate's cover holds a row of
     // the gate's width per son, so a sum of 32,768 products written as one gate would take
     // a thousand million characters (berkeley-abc fails on it).
-    constexpr std::size_t kOrWidth = 64;
     while (f.op == '+' && sons.size() > kOrWidth) {
       std::vector<std::string> level;
       for (std::size_t first = 0; first < sons.size(); first += kOrWidth) {

@@ -4,6 +4,8 @@
 // checked against the fuse numbers the layout rules name as examples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +114,38 @@ TEST(FunctionsBlif, WideFunctionsAndNodesCompare) {
   if (first == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(first, 0) << reference << same;
   EXPECT_EQ(SameBlif(reference, flipped, dir.path()), 1) << flipped;
+}
+
+// A wide sum of products (here the 512 minterms of a 10-column parity, with a false
+// product and a constant 1 inside products) is written as one gate over its columns: it
+// compares equal to the XOR chain, and unequal with one minterm left out.
+TEST(FunctionsBlif, WideSumOfProductsComparesAsOneGate) {
+  using namespace equiv_support;
+  constexpr int kColumns = 10;
+  std::set<std::string> inputs;
+  Fn chain = Column("I0");
+  for (int k = 0; k < kColumns; ++k) inputs.insert("I" + std::to_string(k));
+  for (int k = 1; k < kColumns; ++k) chain = Op('^', chain, Column("I" + std::to_string(k)));
+  const auto minterms = [&](unsigned left_out) {
+    Fn sum{'+', "", false, {}};
+    for (unsigned m = 0; m < (1U << kColumns); ++m) {
+      if (std::popcount(m) % 2 == 0 || m == left_out) continue;
+      Fn product{'*', "", false, {Constant(true)}};
+      for (int k = 0; k < kColumns; ++k) product.sons.push_back(NotIf(((m >> k) & 1U) == 0, Column("I" + std::to_string(k))));
+      sum.sons.push_back(std::move(product));
+    }
+    sum.sons.push_back(Op('*', Column("I1"), Not(Column("I1"))));
+    return sum;
+  };
+  const std::string all = FunctionsBlif(inputs, {{"P", minterms(0)}}, {});
+  const std::string one_short = FunctionsBlif(inputs, {{"P", minterms(7)}}, {});
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3 + 1 + 512 + 2 + 1) << "one gate of 512 rows expected";
+  test_support::ScratchDir dir;
+  const std::string reference = FunctionsBlif(inputs, {{"P", chain}}, {});
+  const int first = SameBlif(reference, all, dir.path());
+  if (first == 77) GTEST_SKIP() << "berkeley-abc is not installed";
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(SameBlif(reference, one_short, dir.path()), 1);
 }
 
 }  // namespace fuse_decoder_test
