@@ -67,6 +67,9 @@ class Device {
   void Census(const Design& design, Log& log) const;
   void ResourceUsage(const Design& design, Log& log) const;
   bool NoFitSummary(const Design& design, Log& log) const;
+  // The macrocells the resource table shows in use: a logic signal at the pin, a feedback,
+  // a foldback expander (or product terms lent as one) or a cascade-out.
+  int MacrocellsUsed() const;
 
   Cell& Macrocell(int mc) const { return *cells[static_cast<std::size_t>(mc - 1)]; }
 

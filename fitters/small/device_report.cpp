@@ -53,6 +53,20 @@ void Device::Census(const Design& design, Log& log) const {
   }
 }
 
+int Device::MacrocellsUsed() const {
+  int used = 0;
+  for (const auto& cell : cells) {
+    if (cell->mc == 0) continue;
+    const Cluster* pin = cell->pin_cluster;
+    const bool foldback = cell->expander_cluster != nullptr ||
+                          (cell->pt_state[0] != use::kFree && cell->pt_state[0] != use::kUnavailable);
+    if ((pin != nullptr && !pin->IsInputOnly()) || cell->feedback_cluster != nullptr || foldback ||
+        cell->cascade_cluster != nullptr)
+      ++used;
+  }
+  return used;
+}
+
 void Device::ResourceUsage(const Design& design, Log& log) const {
   const int n = design.LongestName();
   log.write(channel::kReport, "\f\n\n** Resource Usage **\n\n");

@@ -35,6 +35,7 @@ struct FitState {
   bool output_error = false;     // the JEDEC file could not be written: the run fails
   bool decompose = false;        // the last-resort passes: wide equations rebuilt through nodes
   bool too_wide = false;         // a pass failed on wide equations (splitting or foldbacks)
+  bool trial = false;            // a quiet pass, kept only when its fit is smaller: no JEDEC file
   bool numbers_dropped = false;  // the pass that fitted had dropped the preassigned numbers
   int strategy_changed = 0;      // above 1: the passes varied the strategy
   int node_mode = 0;             // control patching's node choice, flipped at every patching

@@ -5,6 +5,8 @@
 // is followed by its sub-passes (after splitting, after cascades), by repeats when control
 // equations were patched, and by the next algorithm, which varies the preassignments and
 // the XOR synthesis.
+#include <sstream>
+
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/jedec_file.hpp"
 #include "fitters/small/strategy.hpp"
@@ -50,7 +52,9 @@ int prepare_logic(FitterRun& run, Design& d) {
   d.RemoveUnusedNodes(log);
   if (s.optimize != optimize::kOff) {
     if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
-    (void)d.DecomposeWideEquations(log, !f.decompose);
+    // A trial of the rebuilt form that rebuilds nothing would only repeat the fit it is
+    // measured against.
+    if (d.DecomposeWideEquations(log, !f.decompose) == 0 && f.trial) return kPassFailed;
     for (Cluster* c : d.logic) c->DecideXor(d, s, &f.xor_splits);
     if (d.FoldbackLogic(s, log) != 0) {
       f.too_wide = true;
@@ -155,8 +159,10 @@ int RunFitterPass(FitterRun& run, int algorithm) {
     if (prepared != 0) return prepared;
     if (place_and_program(run, d, *f.device) != 0) return kPassFailed;
   }
-  // The JEDEC file, with the test vectors, ends a pass that placed every signal. A file
-  // that cannot be written ends the run: no later pass could write it either.
+  // The JEDEC file, with the test vectors, ends a pass that placed every signal (a trial's
+  // only once the run keeps it). A file that cannot be written ends the run: no later pass
+  // could write it either.
+  if (f.trial) return 0;
   if (!WriteJedecFile(run, *f.device)) {
     f.output_error = true;
     return kPassFailed;
@@ -225,12 +231,83 @@ int run_algorithms(FitterRun& run) {
   return result;
 }
 
+// What the passes of a trial write (console, standard error, error file, report), held back
+// until the run knows whether the trial's fit is the one it keeps.
+struct HeldText {
+  std::ostringstream console, errors, error_file, report;
+
+  void ReplayInto(Log& log) const {
+    log.write(channel::kConsole, console.str());
+    log.write(channel::kStderr, errors.str());
+    log.write(channel::kErrorFile, error_file.str());
+    log.write(channel::kReport, report.str());
+  }
+};
+
+// A design that fits may still have wide equations, split over many macrocells, whose
+// form rebuilt through nodes is far smaller (the XOR of eight inputs: 128 products split
+// over 28 macrocells, or 5 macrocells through nodes). The first algorithm of the preassign
+// mode, with the settings the run was given, runs once more on the rebuilt form, quietly
+// and without the JEDEC file; its fit is kept, its text shown and its JEDEC file written
+// only when it uses fewer macrocells. Otherwise the run is left exactly as the passes
+// before left it. No trial runs when the rebuilding changes nothing.
+int keep_smaller_rebuilt_fit(FitterRun& run, const FitterSettings& given) {
+  FitState kept = std::move(run.fit);
+  const FitterSettings kept_settings = run.settings;
+  FitState& f = run.fit;
+  f = FitState{};
+  f.output_pla = kept.output_pla;
+  f.pass_counter = kept.pass_counter;
+  f.algorithm_counter = kept.algorithm_counter;
+  f.header_text = kept.header_text;
+  f.strategy_changed = kept.strategy_changed;
+  f.node_mode = kept.node_mode;
+  f.eq_counter = kept.eq_counter;
+  f.xor_splits = kept.xor_splits;
+  f.decompose = true;
+  f.trial = true;
+  run.settings = given;
+
+  const Log shown = run.log;
+  HeldText held;
+  run.log = Log(held.console, held.errors);
+  run.log.set_report(&held.report);
+  run.log.set_error_file(&held.error_file);
+  run.log.set_debug(shown.debug());
+  int result = kPassFailed;
+  (void)run_algorithm(run, given.preassign == preassign::kIgnore ? 1 : 4, result);
+  run.log = shown;
+
+  const int before = kept.device->MacrocellsUsed();
+  const bool smaller = result == 0 && !f.design_error && f.device != nullptr &&
+                       f.device->MacrocellsUsed() < before;
+  if (!smaller) {
+    run.fit = std::move(kept);
+    run.settings = kept_settings;
+    return 0;
+  }
+  f.trial = false;
+  run.log.log_printf(channel::kReport,
+                     "\nThe design fits in fewer macrocells with its wide equations rebuilt through nodes: "
+                     "%d instead of %d\n",
+                     f.device->MacrocellsUsed(), before);
+  held.ReplayInto(run.log);
+  if (!WriteJedecFile(run, *f.device)) {
+    f.output_error = true;
+    return kPassFailed;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunFitterPasses(FitterRun& run) {
   const FitterSettings given = run.settings;
   FitState& f = run.fit;
   int result = run_algorithms(run);
+  if (result == 0 && !f.design_error && !f.output_error && given.optimize != optimize::kOff &&
+      !given.test_vector_only)
+    return keep_smaller_rebuilt_fit(run, given);
   if (result == 0 || f.design_error || f.output_error || given.optimize == optimize::kOff) return result;
   // Only equations too wide to split or to share through foldbacks can gain from being
   // rebuilt through nodes: a design that failed for any other reason (pins it must keep,

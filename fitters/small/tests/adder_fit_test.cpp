@@ -86,16 +86,19 @@ std::string multiplier(int n) {
 }
 
 // The adders that fit, each compiled and fitted, its device read back from the JEDEC and
-// placement files and compared with the compiler's PLA (as is the fitted PLA). The five-bit
-// adder fits in its first pass, using all 32 macrocells; the expanders that signals of both
-// blocks share are copied into LAB B. From six bits on the two-level sums need more
-// factoring than the device has (the seven-bit one meets the foldback step's bound), and
-// only the last-resort pass fits them: their sums and carries are rebuilt through the
-// carries as nodes, one bit at a time.
+// placement files and compared with the compiler's PLA (as is the fitted PLA). The two- and
+// five-bit adders fit in their first pass (the five-bit one in all 32 macrocells, the
+// expanders that signals of both blocks share copied into LAB B), but in fewer macrocells
+// with their sums and carries rebuilt through the carries as nodes, which the run keeps
+// (the two-bit one in 4 macrocells instead of 5). From six bits on the two-level sums
+// need more factoring than the device has (the seven-bit one meets the foldback step's
+// bound), and only the last-resort pass fits them: their sums and carries are rebuilt
+// through the carries as nodes, one bit at a time.
 struct AdderCase {
   int bits;
   std::string pass;                       // the console's last pass line before the verdict
   std::vector<std::string> report_lines;  // lines the report must hold
+  int most_macrocells = 32;               // the macrocells the fit may use
 };
 
 class AdderFitTest : public FitterTest, public ::testing::WithParamInterface<AdderCase> {};
@@ -112,6 +115,7 @@ TEST_P(AdderFitTest, FitsAndDecodesEquivalent) {
   EXPECT_EQ(report.find("cannot access foldback expander"), std::string::npos) << report;
   for (const std::string& line : c.report_lines)
     EXPECT_NE(report.find(line), std::string::npos) << line << report;
+  EXPECT_LE(testing::macrocells_in_use(report), c.most_macrocells) << report;
   const std::string given = read(dir_ / (name + ".tt2"));
   const int same = testing::abc_fitted_equivalent(given, read(dir_ / (name + ".tt4")), dir_ / "tools");
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
@@ -124,8 +128,16 @@ TEST_P(AdderFitTest, FitsAndDecodesEquivalent) {
 INSTANTIATE_TEST_SUITE_P(
     Adders, AdderFitTest,
     ::testing::Values(
-        AdderCase{
-            5, " Fitter_Pass 1,  Preassign = NONE  ,  Algorithm = 1\n", {" for the readers in LAB-B\n"}},
+        AdderCase{2,
+                  " Fitter_Pass 2,  Preassign = NONE  ,  Algorithm = 2\n",
+                  {"The design fits in fewer macrocells with its wide equations rebuilt through nodes: 4 instead "
+                   "of 5\n"},
+                  4},
+        AdderCase{5,
+                  " Fitter_Pass 2,  Preassign = NONE  ,  Algorithm = 2\n",
+                  {" for the readers in LAB-B\n",
+                   "The design fits in fewer macrocells with its wide equations rebuilt through nodes: 10 instead "
+                   "of 32\n"}},
         AdderCase{
             6,
             " Fitter_Pass 5,  Preassign = NONE  ,  Algorithm = 5\n",
@@ -137,6 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
             {"Foldback logic stopped after 960 rounds: too many product terms for the device\n",
              "Equation cout is rebuilt through node cout_0\nEquation s6 is rebuilt through node cout_0\n"}}),
     [](const ::testing::TestParamInfo<AdderCase>& info) { return std::to_string(info.param.bits) + "Bits"; });
+
+// A fit that keeps the foldback expanders copied for the readers in LAB B (the Berkeley
+// benchmark m2.pla, whose rebuilt form is no smaller): the device, read back from the JEDEC
+// and placement files, is equivalent to the PLA the fitter was given.
+TEST_F(FitterTest, ExpandersCopiedForLabBDecodeEquivalent) {
+  copy_fixture("m2.tt2");
+  const testing::MainRun r = run_main({"/opt/zorn7100", "m2", "-drom"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string last_pass = read(dir_ / "m2.rpt");
+  EXPECT_NE(last_pass.find(" for the readers in LAB-B\n"), std::string::npos) << last_pass;
+  EXPECT_EQ(last_pass.find("fewer macrocells"), std::string::npos) << last_pass;
+  const int decoded = testing::expect_device_equivalent(dir_, "m2", false, false);
+  if (decoded == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
+  EXPECT_EQ(decoded, 1);
+}
 
 // A design beyond the device even with its wide equations rebuilt through nodes (a
 // four-bit array multiplier: 8 outputs whose middle bits are not chains of one signal) is

@@ -3,6 +3,7 @@
 // clock) in a scratch directory of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -51,6 +52,24 @@ inline std::size_t count_of(const std::string& report, const std::string& text) 
   std::size_t n = 0;
   for (std::size_t at = report.find(text); at != std::string::npos; at = report.find(text, at + 1)) ++n;
   return n;
+}
+
+// The macrocells the report's resource table shows in use: a row MC1-MC32 with a logic
+// signal at its pin, a feedback, a foldback expander or a cascade-out (the dedicated inputs'
+// rows are MC0).
+inline int macrocells_in_use(const std::string& report) {
+  int used = 0;
+  std::istringstream lines(report.substr(std::min(report.rfind("** Resource Usage **"), report.size())));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.size() < 7 || words[0].size() < 3 || words[0].compare(0, 2, "MC") != 0 || words[0] == "MC0" ||
+        words[0].find_first_not_of("0123456789", 2) != std::string::npos)
+      continue;
+    if (words[3] != "--" || words[4] != "--" || words[5] != "--" || words[6] != "--") ++used;
+  }
+  return used;
 }
 
 // The line on the console and in the report of a run whose preassigned numbers preassign

@@ -91,6 +91,7 @@ struct Design {
   std::vector<const char*> jedec = {};  // texts the JEDEC file shows
   const char* letters = "j";            // the compiler's options
   std::string reference = {};           // the function to compare with, when not the ".tt2"
+  int most_macrocells = 0;              // the macrocells the fit may use (0: not checked)
 };
 
 std::string source(const Design& d) { return std::string("NAME ") + d.name + ";\n" + kHeader + d.body; }
@@ -110,6 +111,7 @@ int fit_and_decode(const fs::path& dir, const Design& d, bool damage) {
   EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
   for (const char* text : d.report) EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
   EXPECT_FALSE(fs::exists(dir / (name + ".err")));
+  if (d.most_macrocells > 0) EXPECT_LE(testing::macrocells_in_use(report), d.most_macrocells) << report;
   const std::string jedec = test_support::read_text(dir / (name + ".jed"));
   for (const char* text : d.jedec) EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
   const std::string fitted = test_support::read_text(dir / (name + ".tt4"));
@@ -149,8 +151,9 @@ TEST_F(FitterTest, DesignsOfEveryKindFitAndStayEquivalent) {
   EXPECT_EQ(decoded, 5);  // four devices and one damaged image
 }
 
-// The XOR of n inputs, whose sum of products has 2^(n-1) products: of 8 it fits as it
-// stands; of 12 its 2048 products are past the exclusive sum's bound and too wide to
+// The XOR of n inputs, whose sum of products has 2^(n-1) products: of 8 its 128 products
+// split fit in 28 macrocells, but rebuilt through nodes in 5, which the run keeps (at most
+// 6, one and a half times the 4 cells yosys makes of it; the two-level bound is 26); of 12 its 2048 products are past the exclusive sum's bound and too wide to
 // split, so the last-resort pass rebuilds it through nodes and it fits (the nodes' OFF sets
 // are complements of parities of a thousand minterms and more). Compiled with XOR columns
 // ("-kx": X1 the parity of 7 inputs, X2 of the other 7, 64 products each) the XOR of 14
@@ -186,7 +189,15 @@ TEST_F(FitterTest, TheXorOfManyInputsFitsAndDecodesEquivalent) {
                                             "Unable to split equations into limited node resources\n",
                                             "Equation p is rebuilt through node p_0\n"};
   const Design designs[] = {
-      {"xor8", "qzv7100", eight.c_str(), {"p is placed at pin"}},
+      {"xor8",
+       "qzv7100",
+       eight.c_str(),
+       {"p is placed at pin", "Equation p is rebuilt through node p_0\n",
+        "The design fits in fewer macrocells with its wide equations rebuilt through nodes: 5 instead of 28\n"},
+       {},
+       "j",
+       parity_pla(8),
+       6},
       {"xor12", "qzv7100", twelve.c_str(), rebuilt},
       {"xorkx14", "qzv7100", fourteen.c_str(), rebuilt, {}, "jkx", parity_pla(14)},
   };
