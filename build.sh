@@ -78,7 +78,7 @@ case "${1:-run}" in
     install_missing
     # Line tables only (-g1): the sanitizers' reports still name file and line, and the
     # build spends less on debug information. mold links faster than the default linker.
-    # The product libraries compile as unity sources of eight files (DROM_UNITY_PRODUCT), a
+    # The product libraries compile as unity sources of sixteen files (DROM_UNITY_PRODUCT), a
     # fraction of the compile time; the default build keeps them file by file.
     configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DDROM_SANITIZE=ON -DDROM_TESTS=ON \
       -DDROM_UNITY_PRODUCT=ON \

@@ -68,11 +68,13 @@ endfunction()
 # drom_test_unity(<target>): the test sources of a binary are compiled as unity sources of
 # a few files each. A sanitized test source costs seconds even when empty (the precompiled
 # GoogleTest header, GoogleTest's own templates, the sanitizers), and the same templates are
-# instantiated again in every source; batched, each unity source pays that once. A test file
+# instantiated again in every source; batched, each unity source pays that once (about 10 s
+# of a sanitized test unity source, against 3 s for each test file in it), so the batches
+# are of sixteen files: eight paid it twice as often. A test file
 # therefore keeps its helpers in a namespace named after the file, never an anonymous one,
 # which would meet the other files' in the same unity source. The product libraries are
 # compiled file by file unless DROM_UNITY_PRODUCT is on (see drom_unity_product_libraries).
-set(DROM_TEST_UNITY_BATCH_SIZE 8)
+set(DROM_TEST_UNITY_BATCH_SIZE 16)
 function(drom_test_unity target)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
@@ -80,15 +82,17 @@ function(drom_test_unity target)
 endfunction()
 
 # drom_unity_product_libraries(): with DROM_UNITY_PRODUCT (set by ./build.sh test) every
-# library target of the project compiles as unity sources of eight files, as the test
+# library target of the project compiles as unity sources of sixteen files, as the test
 # binaries do. A sanitized product source costs seconds in the standard headers and the
-# templates every file instantiates again; batched, the libraries take about half the
-# compile time. The developer's build (the option off) keeps compiling them file by file, so
-# each file is still checked to include what it uses. A file whose private names would clash
-# with another file's is marked SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists. Called
+# templates every file instantiates again (about 6 s a unity source, under a second for each
+# file in it); batched, the libraries take about half the compile time. The developer's build
+# (the option off) keeps compiling them file by file, so each file is still checked to include
+# what it uses. A file whose private names would clash with another file's is marked
+# SKIP_UNITY_BUILD_INCLUSION in its module's CMakeLists; a library whose files clash in more
+# places keeps smaller batches through its DROM_UNITY_BATCH_SIZE property. Called
 # once the whole tree is configured; targets with a single source gain nothing and stay as they
 # are, as do those that already chose (the test binaries).
-set(DROM_PRODUCT_UNITY_BATCH_SIZE 8)
+set(DROM_PRODUCT_UNITY_BATCH_SIZE 16)
 function(drom_unity_product_libraries)
   set(directories ${PROJECT_SOURCE_DIR})
   while(directories)
@@ -108,9 +112,13 @@ function(drom_unity_product_libraries)
       if(chosen OR count LESS 2)
         continue()
       endif()
+      get_target_property(batch ${target} DROM_UNITY_BATCH_SIZE)
+      if(NOT batch)
+        set(batch ${DROM_PRODUCT_UNITY_BATCH_SIZE})
+      endif()
       set_target_properties(${target} PROPERTIES
         UNITY_BUILD ON
-        UNITY_BUILD_BATCH_SIZE ${DROM_PRODUCT_UNITY_BATCH_SIZE})
+        UNITY_BUILD_BATCH_SIZE ${batch})
     endforeach()
   endwhile()
 endfunction()

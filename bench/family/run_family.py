@@ -124,6 +124,9 @@ def network(pla_text, meta):
             ck = cols.get("ck") or cols.get("c")
             if not ck or len(ck[1]) != 1 or [ins[i] for i in ck[2]] != ["clk"] or ck[1][0][ck[2][0]] != "1":
                 return "register %s not clocked by clk alone" % name
+    # Buried nodes (the compiler's own, for an XOR too wide for one output): columns both
+    # written and read that the Verilog does not declare; their nets feed the columns that read them.
+    nodes = {base(o) for o in outs} & {base(i) for i in ins} - set(declared)
     out_nets = []
     for name, cols in columns.items():
         if not (set(cols) - {"ck", "c", "ar"}):
@@ -138,6 +141,9 @@ def network(pla_text, meta):
             body += [".names %s i_%s %s" % (cols["t"][0], name, f), "10 1", "01 1"]
         else:
             return "%s has the columns %s" % (name, sorted(cols))
+        if name in nodes:
+            body += [".names %s i_%s" % (f, name), "1 1"]
+            continue
         if name in reg_names:
             out = "o_%s_next" % name
             if "ar" in cols:
@@ -148,13 +154,13 @@ def network(pla_text, meta):
             out = "o_" + name
             body += [".names %s %s" % (f, out), "1 1"]
         out_nets.append(out)
-    undeclared = {n[2:] for n in in_net} - set(declared)
+    undeclared = {n[2:] for n in in_net} - set(declared) - nodes
     if any(fan for cols in columns.values() for k, (n, c, fan) in cols.items()
            if k not in ("ck", "c") and any(ins[i] in undeclared or base(ins[i]) in undeclared for i in fan)):
         return "reads %s" % sorted(undeclared)
     lines = [".model m", ".inputs " + " ".join("i_" + n for n in declared), ".outputs " + " ".join(out_nets)]
     # Inputs the PLA has but the Verilog does not (clk) only feed the clock columns.
-    lines += [".names " + n for n in sorted(set(in_net) - {"i_" + d for d in declared})]
+    lines += [".names " + n for n in sorted(set(in_net) - {"i_" + d for d in declared} - {"i_" + d for d in nodes})]
     return "\n".join(lines + body) + "\n.end\n"
 
 

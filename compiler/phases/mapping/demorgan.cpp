@@ -199,8 +199,7 @@ void tree_refold(NodePool& pool, std::int32_t root) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) refold_node(pool, *it);
 }
 
-void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& options,
-                     MappingMessages& messages) {
+void demorgan_prepare(NodePool& pool, std::int32_t root, const ExpandOptions& options, MappingMessages& messages) {
   if (root == kNoNode) return;
   push_complements(pool, root, messages);
   xor_keep_decision(pool, root, options);
@@ -208,6 +207,12 @@ void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& opt
   // fixed sizes for them, which the parser's grouping is left to meet.
   if (options.na8) xor_balance(pool, root);
   check_xor_expansion(pool, root, options.output, messages);
+}
+
+void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& options,
+                     MappingMessages& messages) {
+  if (root == kNoNode) return;
+  demorgan_prepare(pool, root, options, messages);
   xor_expand(pool, root, messages, options.output);
   distribute_and(pool, root, messages, options.output);
   tree_refold(pool, root);

@@ -25,6 +25,11 @@ struct ExpandOptions {
 void demorgan_expand(NodePool& pool, std::int32_t root, const ExpandOptions& options,
                      MappingMessages& messages);
 
+// The steps before any XOR is expanded or any AND multiplied out: complements pushed down,
+// the XOR kept or not, the kept XOR's chain regrouped, and the sure product counts checked
+// (message 28 when the rewrite is sure to pass the bound). demorgan_expand begins so.
+void demorgan_prepare(NodePool& pool, std::int32_t root, const ExpandOptions& options, MappingMessages& messages);
+
 // The steps, for tests.
 void push_complements(NodePool& pool, std::int32_t root, MappingMessages& messages);
 void xor_keep_decision(NodePool& pool, std::int32_t root, const ExpandOptions& options);

@@ -48,7 +48,53 @@ void rewrite_as(FitterForm form, NodePool& pool, std::int32_t root, ExpandOption
   if (form == FitterForm::Complement && ends_in_kept_xor(pool, root)) messages.refuse_products(expand.output);
 }
 
+// Whether `form` of the tree is sure to pass the bound before anything is expanded.
+bool surely_past_bound(FitterForm form, NodePool& pool, std::int32_t root, ExpandOptions expand,
+                       MappingMessages& probe) {
+  try {
+    if (form == FitterForm::KeptXor) {
+      push_complements(pool, root, probe);
+      if (!is_xor(pool[root].kind)) return true;
+      expand.xor_on_request = true;
+    }
+    demorgan_prepare(pool, root, expand, probe);
+    return form == FitterForm::Complement && ends_in_kept_xor(pool, root);
+  } catch (const ProductsPastBound&) {
+    return true;
+  }
+}
+
+bool has_xor(const common::DbEquation& equation) {
+  for (const common::ExprOp& op : equation.body)
+    if (op.op == common::kOpXor) return true;
+  return false;
+}
+
 }  // namespace
+
+bool every_form_surely_past_bound(const common::DbEquation& equation, const ExpandOptions& expand,
+                                  const MappingDevice& device) {
+  if (!has_xor(equation)) return false;
+  MappingMessages probe;
+  probe.set_silent(true);
+  probe.hold_refusal(true);
+  NodePool pool;
+  ExpressionReader reader(pool, probe);
+  try {
+    for (const FitterForm form : forms_for(device, expand)) {
+      for (const bool complement : {false, true}) {
+        pool.reset();
+        const ReadExpression read = reader.read(equation.body, false);
+        if (read.root == kNoNode || probe.error_count() != 0) return false;
+        if (complement) pool[read.root].flags ^= kNodeComplement;
+        if (!surely_past_bound(form, pool, read.root, expand, probe) || probe.error_count() != 0) return false;
+      }
+    }
+  } catch (const common::FatalError&) {
+    return false;
+  }
+  return true;
+}
 
 bool fitter_takes_other_forms(const MappingDevice& device, const common::MappedSymbol& output) {
   return device.na8() && (device.fitter_reads_phase() || device.fitter_takes_xor()) &&

@@ -37,4 +37,11 @@ FitterForm expand_for_fitter(NodePool& pool, ExpressionReader& reader, const com
                              ReadExpression& read, const PolarityDecision& decision, const ExpandOptions& expand,
                              const MappingDevice& device, MappingMessages& messages);
 
+// Whether every form above is sure to pass the bound, each for the root as read and
+// complemented (the polarity decision may take either): sure as the counts of
+// product_bound.hpp are, before any XOR is expanded or any AND multiplied out, so the test
+// is cheap. An equation without an XOR is never sure to. Nothing is reported.
+bool every_form_surely_past_bound(const common::DbEquation& equation, const ExpandOptions& expand,
+                                  const MappingDevice& device);
+
 }  // namespace drom::mapping

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/phases/mapping/buried_nodes.hpp"
 #include "compiler/phases/mapping/demorgan.hpp"
 #include "compiler/phases/mapping/expression_reader.hpp"
 #include "compiler/phases/mapping/fitter_forms.hpp"
@@ -28,14 +29,35 @@ std::vector<common::MappedSymbol> table_of(const common::DbGroup& db) {
   return symbols;
 }
 
-// The frames of the group's equations, in file order.
-void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGroupSink& out,
-                       MappingMessages& messages) {
+// The frames of the buried nodes an output is cut into (buried_nodes.hpp), each from its
+// subtree of the output's tree, built as an equation of the node's own.
+void node_frames(GroupContext& group, NodePool& pool, FrameBuilder& builder, const NodeCut& cut,
+                 const std::vector<std::int32_t>& parts, MappingMessages& messages,
+                 std::vector<common::Frame>& frames) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::size_t v = cut.first + i;
+    const std::int32_t root = parts[i];
+    const PolarityDecision decision = polarity_decision(group, v, pool[root].kind == kNot, messages);
+    if (decision.complement_root) pool[root].flags ^= kNodeComplement;
+    demorgan_expand(pool, root, output_expand_options(group, group.variable(v)), messages);
+    tree_refold(pool, root);
+    frames.push_back(builder.build_expression(v, pool, root, decision.polarity_flag));
+    tree_free(pool, root);
+  }
+}
+
+// The frames of the group's equations, in file order; the frames of the buried nodes the
+// plan cuts outputs into are returned, in the order of their variables.
+std::vector<common::Frame> expression_frames(const common::DbGroup& db, GroupContext& group,
+                                             const BuriedNodes& nodes, MappedGroupSink& out,
+                                             MappingMessages& messages) {
   NodePool pool([&messages] { messages.keep_alive(); });
   ExpressionReader reader(pool, messages);
   FrameBuilder builder(group, messages);
   const MappingDevice& device = *group.device;
-  for (const common::DbEquation& equation : db.equations) {
+  std::vector<common::Frame> node_frames_made;
+  for (std::size_t e = 0; e < db.equations.size(); ++e) {
+    const common::DbEquation& equation = db.equations[e];
     const std::size_t v = equation.ord();
     if (v < 2 || v >= group.symbols.size()) {
       messages.error(kInternalNoOutput, "");
@@ -49,19 +71,19 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGro
     const bool read_clean = messages.error_count() == errors_before;
     bool polarity_flag = false;
     FitterForm form = FitterForm::Sum;
+    const NodeCut cut = e < nodes.by_equation.size() ? nodes.by_equation[e] : NodeCut{};
+    std::vector<std::int32_t> parts;
     if (!list && read.root != kNoNode) {
       const PolarityDecision decision = polarity_decision(group, v, pool[read.root].kind == kNot, messages);
       if (decision.complement_root) pool[read.root].flags ^= kNodeComplement;
       polarity_flag = decision.polarity_flag;
-      ExpandOptions expand;
-      expand.output = common::MessageReporter::symbol_item(o.name, o.ext);
-      expand.na8 = device.na8();
-      expand.xor_on_request = group.options.xor_on_request;
-      if (o.sum_cell_index >= 0 && static_cast<std::size_t>(o.sum_cell_index) < device.cell_count()) {
-        expand.has_sum_cell = true;
-        expand.cell_xor = device.cell(static_cast<std::size_t>(o.sum_cell_index)).xor_rows != 0;
-      }
-      if (read_clean && fitter_takes_other_forms(device, o)) {
+      const ExpandOptions expand = output_expand_options(group, o);
+      if (cut.count != 0) {
+        // The same cut as the plan made: the XOR of its nodes is a sum of a few rows.
+        if (!cut_into_nodes(pool, read.root, cut.first, parts) || parts.size() != cut.count)
+          messages.fatal(kInternalTooManyCreated, expand.output);
+        demorgan_expand(pool, read.root, expand, messages);
+      } else if (read_clean && fitter_takes_other_forms(device, o)) {
         form = expand_for_fitter(pool, reader, equation, read, decision, expand, device, messages);
       } else {
         demorgan_expand(pool, read.root, expand, messages);
@@ -75,10 +97,12 @@ void expression_frames(const common::DbGroup& db, GroupContext& group, MappedGro
     common::Frame frame = builder.build_expression(v, pool, read.root, polarity_flag);
     if (form == FitterForm::Complement) frame.header().polarity |= common::kFrameComplement;
     out.frame(frame);
+    node_frames(group, pool, builder, cut, parts, messages, node_frames_made);
     tree_free(pool, read.root);
     if (pool.in_use() != 0) pool.reset();
   }
   messages.set_line(0);
+  return node_frames_made;
 }
 
 }  // namespace
@@ -141,6 +165,8 @@ std::unique_ptr<BoundGroup> bind_chain(const common::DbGroup& db, common::Device
 
 void frames_of(const common::DbGroup& db, BoundGroup& bound, MappingMessages& messages, MappedGroupSink& out) {
   GroupContext& group = bound.group;
+  // Every frame counts the buried nodes: they are planned before the first one.
+  const BuriedNodes nodes = plan_buried_nodes(db, group);
   group.usage.outputs_written.resize(group.variables(), false);
 
   {
@@ -156,12 +182,13 @@ void frames_of(const common::DbGroup& db, BoundGroup& bound, MappingMessages& me
     out.head(head);
   }
 
-  expression_frames(db, group, out, messages);
+  const std::vector<common::Frame> node_frames_made = expression_frames(db, group, nodes, out, messages);
   FrameBuilder builder(group, messages);
-  for (std::size_t i = 0; i < group.created.size(); ++i) {
+  for (std::size_t i = 0; i < nodes.first_record; ++i) {
     const PolarityDecision decision = polarity_decision(group, group.symbols.size() + i, false, messages);
     out.frame(builder.build_created(i, decision.polarity_flag));
   }
+  for (const common::Frame& frame : node_frames_made) out.frame(frame);
 }
 
 // Drops what a trial mapping makes.

@@ -240,8 +240,7 @@ TEST_F(ProductBoundRun, XorPastTheBoundIsRefusedWithoutAnOutputFile) {
 // XOR goes whole to a fitter that puts two XOR columns on a macrocell XOR (the QZV71xx),
 // as the option letters k x would hand it on: the root kept, the first half of the inputs
 // (rounded up) on its left side, 2^(a-1) + 2^(n-a-1) rows. A device whose fitter does not
-// take it (virtual, the QZV7100), and an XOR whose two sides pass a frame's 65,535 rows,
-// are refused with message 28 as before.
+// take it (virtual, the QZV7100) refuses it with message 28 as before.
 TEST_F(ProductBoundRun, XorPastTheBoundGoesWholeToAFitterThatTakesIt) {
   struct HandOnCase {
     const char* device;
@@ -251,7 +250,7 @@ TEST_F(ProductBoundRun, XorPastTheBoundGoesWholeToAFitterThatTakesIt) {
   };
   const HandOnCase cases[] = {
       {"qzv7180q100", 20, 512, 1024}, {"qzv7140c84", 17, 256, 384}, {"qzv7120c44", 18, 256, 512},
-      {"qzv7180q100", 32, 0, 0},      {"qzv7100", 20, 0, 0},         {"virtual", 20, 0, 0},
+      {"qzv7100", 32, 0, 0},          {"qzv7100", 20, 0, 0},         {"virtual", 20, 0, 0},
   };
   for (const HandOnCase& c : cases) {
     SCOPED_TRACE(std::string(c.device) + ", " + std::to_string(c.inputs) + " inputs");
@@ -275,6 +274,53 @@ TEST_F(ProductBoundRun, XorPastTheBoundGoesWholeToAFitterThatTakesIt) {
     for (std::size_t r = 0; r < frame.rows(); ++r)
       if ((frame.flags(r) & common::kRowXorSplit) != 0) splits.push_back(r);
     EXPECT_EQ(splits, std::vector<std::size_t>{c.left_rows - 1});
+  }
+}
+
+// Past the bound in every form, the kept XOR too (its two sides pass a frame's 65,535
+// rows), the XOR of 34 inputs on the QZV7180 is cut into buried nodes: the root's halves
+// of 17 inputs are nodes, and each half, still past the bound as a sum (2^16 products), is
+// the XOR of two more nodes of 9 and 8 inputs. The nodes are plain node records after the
+// DB symbols, on the next free node numbers, each with its own frame after p's, and every
+// frame counts them.
+TEST_F(ProductBoundRun, XorPastTheBoundInEveryFormIsCutIntoBuriedNodes) {
+  const test_support::PhaseRun run = map(34, "qzv7180q100");
+  ASSERT_EQ(run.result, 0) << run.out;
+  std::ifstream in(dir_ / "work" / "DM000012", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const common::FrameFile dm = common::read_frame_file(bytes, common::kDmMagic);
+  ASSERT_EQ(dm.groups.size(), 1u);
+  const common::FrameGroup& group = dm.groups[0];
+  // The constants, x0..x33, p, then the six nodes.
+  ASSERT_EQ(group.symbols.size(), 2u + 34u + 1u + 6u);
+  const std::size_t first = group.symbols.size() - 6;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const common::MappedSymbol& node = group.symbols[first + i];
+    SCOPED_TRACE(node.name);
+    EXPECT_EQ(node.name, "p_N" + std::to_string(i + 1));
+    EXPECT_EQ(node.type, common::kSymNode);
+    EXPECT_EQ(node.pin, 101 + i);  // the PQFP100's first node numbers
+    EXPECT_EQ(node.flags & (common::kSymLhsv | common::kSymRhsv), common::kSymLhsv | common::kSymRhsv);
+    EXPECT_EQ(node.ord, first + i);
+  }
+  // p = N1 $ N4 (two rows), N1 = N2 $ N3 of 9 and 8 inputs, N4 = N5 $ N6 the same over the
+  // other half.
+  const std::size_t rows[] = {2, 2, 256, 128, 2, 256, 128};
+  ASSERT_EQ(group.frames.size(), 7u);
+  for (std::size_t f = 0; f < group.frames.size(); ++f) {
+    const common::Frame& frame = group.frames[f];
+    const std::size_t output = f == 0 ? first - 1 : first + f - 1;
+    SCOPED_TRACE("frame " + std::to_string(f));
+    EXPECT_EQ(frame.header().nvars, group.symbols.size());
+    EXPECT_EQ(frame.rows(), rows[f]);
+    ASSERT_GT(frame.rows(), 0u);
+    EXPECT_TRUE(frame.test(0, common::kPlaneA, output));
+    for (std::size_t r = 0; r < frame.rows(); ++r) EXPECT_EQ(frame.flags(r) & common::kRowXorSplit, 0);
+  }
+  // The two rows of p read N1 and N4, one true and one complemented each.
+  for (const std::size_t node : {first, first + 3}) {
+    EXPECT_TRUE(group.frames[0].test(0, common::kPlaneB, node));
+    EXPECT_NE(group.frames[0].test(0, common::kPlaneC, node), group.frames[0].test(1, common::kPlaneC, node));
   }
 }
 
