@@ -34,6 +34,9 @@ struct Decomposition {
   // g by its points: g_table[(h << k) | r] with r the values of F (bit i for
   // free_columns[i]).
   std::vector<bool> g_table;
+  // Found on the covers (past kDecomposeMaxSupport columns): h_off is h's OFF cover as the
+  // search found it, not minimized.
+  bool from_covers = false;
 };
 
 // The decomposition of the function whose ON and OFF cubes are given that leaves the

@@ -237,6 +237,7 @@ std::optional<Decomposition> build(const Covers& f, const std::vector<int>& free
                                    const std::vector<std::pair<Side, Side>>& sides) {
   const std::size_t rows = kind.size();
   Decomposition d;
+  d.from_covers = true;
   d.free_columns = free_columns;
   d.g_table.assign(rows * 2, false);
   for (std::size_t r = 0; r < rows; ++r) {
