@@ -258,6 +258,17 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
   return best;
 }
 
+bool TooWideToMinimize(const std::vector<std::string>& cubes) {
+  if (cubes.size() <= kMinimizeMaxTerms) return false;
+  std::vector<bool> read;
+  for (const std::string& c : cubes) {
+    if (read.size() < c.size()) read.resize(c.size(), false);
+    for (std::size_t i = 0; i < c.size(); ++i)
+      if (c[i] == '0' || c[i] == '1') read[i] = true;
+  }
+  return std::count(read.begin(), read.end(), true) > kDecomposeMaxSupport;
+}
+
 std::vector<std::string> GCubes(const Decomposition& d, int length, int h_column, char value) {
   std::vector<int> columns = d.free_columns;
   columns.push_back(h_column);

@@ -12,6 +12,7 @@
 // kDecomposeMaxSupportOfThree. f must be completely specified (its ON and OFF sets each
 // other's complement); anything else is left alone. Past kDecomposeMaxSupport columns the
 // search reads the covers instead (DecomposeByCovers), which a comparator's chain needs.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct Decomposition {
   // g by its points: g_table[(h << k) | r] with r the values of F (bit i for
   // free_columns[i]).
   std::vector<bool> g_table;
+  // Found on the covers (past kDecomposeMaxSupport columns): h_off is h's OFF cover as the
+  // search found it, not minimized.
+  bool from_covers = false;
 };
 
 // The decomposition of the function whose ON and OFF cubes are given that leaves the
@@ -49,6 +53,15 @@ std::optional<Decomposition> DecomposeFunction(const std::vector<std::string>& o
 // none when none of those gives it. Its keys are made from h's covers.
 std::optional<Decomposition> DecomposeByCovers(const std::vector<std::string>& on,
                                                const std::vector<std::string>& off);
+
+// A sum of more than kMinimizeMaxTerms products over more than kDecomposeMaxSupport inputs
+// (a magnitude comparator of twelve bits or more) is not minimized two-level: it is far
+// past the device's 160 product terms, fits only rebuilt through nodes, whose search reads
+// the covers as they are, and its minimization alone takes seconds at 4,095 products and
+// minutes at 16,383. Smaller sums past the device are minimized as before: the passes that
+// try them run faster on the minimized cover.
+inline constexpr std::size_t kMinimizeMaxTerms = 2048;
+bool TooWideToMinimize(const std::vector<std::string>& cubes);
 
 // g's ON (value '1') or OFF (value '0') cubes, minimized, over `length` columns: the free
 // columns and h_column hold literals, every other column '-'.

@@ -64,28 +64,89 @@ bool meet(const Packed& pa, std::size_t a, const Packed& pb, std::size_t b, cons
   return true;
 }
 
-// No cube of a meets a cube of b (outside the free columns).
-bool disjoint(const Side& a, const Side& b, const std::vector<std::uint64_t>& keep) {
-  for (std::size_t x : a.members)
-    for (std::size_t y : b.members)
-      if (meet(*a.cubes, x, *b.cubes, y, keep)) return false;
+// Every pair of the two lists compared.
+bool disjoint_pairs(const Packed& pa, const std::vector<std::size_t>& a, const Packed& pb,
+                    const std::vector<std::size_t>& b, const std::vector<std::uint64_t>& keep) {
+  for (std::size_t x : a)
+    for (std::size_t y : b)
+      if (meet(pa, x, pb, y, keep)) return false;
   return true;
 }
 
-// The cubes of the packed cover that meet the row's values in the free columns.
-std::vector<std::size_t> meeting_row(const Packed& p, std::size_t count, const std::vector<int>& free_columns,
-                                     std::uint32_t row) {
-  std::vector<std::size_t> result;
+// Below this many pairs the lists are compared pair by pair.
+constexpr std::size_t kPairsAtOnce = 4096;
+
+// The lists are split by a kept column, those that most cubes test first: a cube of value 0
+// there can meet only cubes of value 0 or open, so the two halves (the open cubes in both)
+// are compared apart. Two covers that meet in a few points only, as the cofactors of a
+// comparator by the wrong columns do, are told apart without comparing their thousands of
+// cubes pair by pair. A column that more than half of the cubes leave open would copy too
+// many of them and is passed over; with none left the pairs are compared.
+bool disjoint_split(const Packed& pa, const std::vector<std::size_t>& a, const Packed& pb,
+                    const std::vector<std::size_t>& b, const std::vector<std::uint64_t>& keep,
+                    const std::vector<std::size_t>& order, std::size_t next) {
+  if (a.empty() || b.empty()) return true;
+  if (a.size() * b.size() <= kPairsAtOnce) return disjoint_pairs(pa, a, pb, b, keep);
+  const auto tests = [](const Packed& p, std::size_t k, std::size_t w, std::uint64_t bit) {
+    return ((p.ones(k)[w] | p.zeros(k)[w]) & bit) != 0;
+  };
+  for (; next < order.size(); ++next) {
+    const std::size_t w = order[next] / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (order[next] % 64);
+    if (!(keep[w] & bit)) continue;
+    std::size_t open = 0;
+    for (std::size_t k : a) open += tests(pa, k, w, bit) ? 0 : 1;
+    for (std::size_t k : b) open += tests(pb, k, w, bit) ? 0 : 1;
+    if (open * 2 > a.size() + b.size()) continue;
+    const auto half = [&](const Packed& p, const std::vector<std::size_t>& list, bool one) {
+      std::vector<std::size_t> result;
+      for (std::size_t k : list)
+        if (!((one ? p.zeros(k) : p.ones(k))[w] & bit)) result.push_back(k);
+      return result;
+    };
+    return disjoint_split(pa, half(pa, a, false), pb, half(pb, b, false), keep, order, next + 1) &&
+           disjoint_split(pa, half(pa, a, true), pb, half(pb, b, true), keep, order, next + 1);
+  }
+  return disjoint_pairs(pa, a, pb, b, keep);
+}
+
+// No cube of a meets a cube of b outside the free columns (those `keep` clears); `order`
+// the columns to split by (column_order).
+bool disjoint(const Side& a, const Side& b, const std::vector<std::uint64_t>& keep,
+              const std::vector<std::size_t>& order) {
+  return disjoint_split(*a.cubes, a.members, *b.cubes, b.members, keep, order, 0);
+}
+
+// The columns of the cubes, those that most of them test first.
+std::vector<std::size_t> column_order(const Cubes& on, const Cubes& off, std::size_t width) {
+  std::vector<std::size_t> tested(width, 0);
+  for (const Cubes* set : {&on, &off})
+    for (const std::string& cube : *set)
+      for (std::size_t i = 0; i < width && i < cube.size(); ++i) tested[i] += cube[i] == '-' ? 0 : 1;
+  std::vector<std::size_t> order;
+  for (std::size_t c = 0; c < width; ++c)
+    if (tested[c] != 0) order.push_back(c);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return tested[x] > tested[y]; });
+  return order;
+}
+
+// Per row of the free columns, the cubes of the packed cover that meet the row's values
+// there, in one pass over the cover.
+std::vector<std::vector<std::size_t>> meeting_rows(const Packed& p, std::size_t count,
+                                                   const std::vector<int>& free_columns) {
+  const std::uint32_t rows = std::uint32_t{1} << free_columns.size();
+  std::vector<std::vector<std::size_t>> result(rows);
   for (std::size_t k = 0; k < count; ++k) {
-    bool meets = true;
-    for (std::size_t i = 0; i < free_columns.size() && meets; ++i) {
+    // The free columns the cube tests, and the values it wants there (bit i: free_columns[i]).
+    std::uint32_t care = 0, value = 0;
+    for (std::size_t i = 0; i < free_columns.size(); ++i) {
       const auto c = static_cast<std::size_t>(free_columns[i]);
       const std::uint64_t bit = std::uint64_t{1} << (c % 64);
-      const bool one = (row >> i) & 1;
-      // A '0' against a 1 of the row, or a '1' against a 0, misses it.
-      meets = !((one ? p.zeros(k) : p.ones(k))[c / 64] & bit);
+      if (p.ones(k)[c / 64] & bit) care |= 1u << i, value |= 1u << i;
+      if (p.zeros(k)[c / 64] & bit) care |= 1u << i;
     }
-    if (meets) result.push_back(k);
+    for (std::uint32_t r = 0; r < rows; ++r)
+      if ((r & care) == value) result[r].push_back(k);
   }
   return result;
 }
@@ -117,6 +178,7 @@ struct Covers {
   const Cubes& off;
   Packed on_packed;
   Packed off_packed;
+  std::vector<std::size_t> order;  // column_order of the covers
 };
 
 // Per row of the free columns: 0 or 1 a constant, 2 h, 3 the complement of h; empty when
@@ -130,10 +192,10 @@ std::vector<int> row_kinds(const Covers& f, const std::vector<int>& free_columns
   std::vector<int> kind(rows, 0);
   sides.clear();
   int h_row = -1;
+  std::vector<std::vector<std::size_t>> on_rows = meeting_rows(f.on_packed, f.on.size(), free_columns);
+  std::vector<std::vector<std::size_t>> off_rows = meeting_rows(f.off_packed, f.off.size(), free_columns);
   for (std::size_t r = 0; r < rows; ++r) {
-    const auto row = static_cast<std::uint32_t>(r);
-    sides.push_back({Side{&f.on_packed, meeting_row(f.on_packed, f.on.size(), free_columns, row)},
-                     Side{&f.off_packed, meeting_row(f.off_packed, f.off.size(), free_columns, row)}});
+    sides.push_back({Side{&f.on_packed, std::move(on_rows[r])}, Side{&f.off_packed, std::move(off_rows[r])}});
     const auto& [on, off] = sides.back();
     if (on.members.empty() || off.members.empty()) {
       kind[r] = on.members.empty() ? 0 : 1;
@@ -145,9 +207,9 @@ std::vector<int> row_kinds(const Covers& f, const std::vector<int>& free_columns
       continue;
     }
     const auto& [h_on, h_off] = sides[static_cast<std::size_t>(h_row)];
-    if (disjoint(on, h_off, keep) && disjoint(off, h_on, keep)) {
+    if (disjoint(on, h_off, keep, f.order) && disjoint(off, h_on, keep, f.order)) {
       kind[r] = 2;
-    } else if (disjoint(on, h_on, keep) && disjoint(off, h_off, keep)) {
+    } else if (disjoint(on, h_on, keep, f.order) && disjoint(off, h_off, keep, f.order)) {
       kind[r] = 3;
     } else {
       return {};
@@ -175,6 +237,7 @@ std::optional<Decomposition> build(const Covers& f, const std::vector<int>& free
                                    const std::vector<std::pair<Side, Side>>& sides) {
   const std::size_t rows = kind.size();
   Decomposition d;
+  d.from_covers = true;
   d.free_columns = free_columns;
   d.g_table.assign(rows * 2, false);
   for (std::size_t r = 0; r < rows; ++r) {
@@ -208,7 +271,7 @@ std::optional<Decomposition> build(const Covers& f, const std::vector<int>& free
   Side on_side{&on_packed, {}}, off_side{&off_packed, {}};
   for (std::size_t k = 0; k < d.h_on.size(); ++k) on_side.members.push_back(k);
   for (std::size_t k = 0; k < d.h_off.size(); ++k) off_side.members.push_back(k);
-  if (!disjoint(on_side, off_side, std::vector<std::uint64_t>(on_packed.words(), ~std::uint64_t{0})))
+  if (!disjoint(on_side, off_side, std::vector<std::uint64_t>(on_packed.words(), ~std::uint64_t{0}), f.order))
     return std::nullopt;
   // h must read at least two columns to be worth a node.
   int read = 0;
@@ -233,7 +296,7 @@ std::optional<Decomposition> DecomposeByCovers(const std::vector<std::string>& o
   for (const Cubes* set : {&on, &off})
     for (const std::string& cube : *set)
       if (cube.size() != width) return std::nullopt;
-  const Covers f{on, off, Packed(on, width), Packed(off, width)};
+  const Covers f{on, off, Packed(on, width), Packed(off, width), column_order(on, off, width)};
   std::vector<int> support;
   for (std::size_t i = 0; i < width; ++i) {
     const auto uses = [&](const Cubes& set) {

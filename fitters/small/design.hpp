@@ -142,11 +142,12 @@ class Design {
   void CascadeLogic(int sub_pass, const FitterSettings& settings, bool& cascade_flag, Log& log);
 
   // A new combinational node of the cubes (they go to its OFF set for polarity 1, else to
-  // its ON set; the other set is their complement) named after the owner, with a column
+  // its ON set; the other set is their complement, or the cubes of `other` when given: a
+  // caller that knows both sets spares the complement) named after the owner, with a column
   // of its own (its expander column when `expander`); the cubes are widened by that
   // column. The node's column, or -1 for no cubes.
   int MakeNode(std::vector<std::string>& cubes, const std::string& owner, int polarity, bool expander,
-               Log& log);
+               Log& log, const std::vector<std::string>* other = nullptr);
   // Macrocells left for foldback expanders: mode 0 the larger of the two blocks', 1 LAB
   // A's, 2 LAB B's.
   int FreeMacrocells(int mode) const;

@@ -156,7 +156,13 @@ int Design::DecomposeWideEquations(Log& log, bool past_device_only) {
       }
     } else {
       std::vector<std::string> cubes = d->h_on;
-      column = MakeNode(cubes, e->name, 0, false, log);
+      // On a chain past the device, and for an h of more ON cubes than are minimized
+      // two-level (the fit's trial of rebuilt equations meets the same chains), h's OFF
+      // cubes are taken as the covers gave them: the complement of thousands of ON cubes,
+      // minimized, would cost more than the whole chain.
+      const bool off_as_found =
+          past_device_only || (d->from_covers && d->h_on.size() > kMinimizeMaxTerms);
+      column = MakeNode(cubes, e->name, 0, false, log, off_as_found ? &d->h_off : nullptr);
       if (column < 0) continue;
       Equation& node = *columns[static_cast<std::size_t>(column)].cluster->main;
       if (d->h_off.size() < node.off.size()) node.off = MakeCoverSet(widened(d->h_off, 1));

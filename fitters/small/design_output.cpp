@@ -67,10 +67,12 @@ PlaFile& Design::BuildOutputPla(const std::string& name, Log& log) {
     }
   }
   const int width = static_cast<int>(outputs.size());
+  Equation::RowIndex rows;
+  for (std::size_t r = 0; r < pla.view_inputs.size(); ++r) rows.emplace(pla.view_inputs[r], r);
   for (int j = 0; j < width; ++j) {
     const auto& [c, e] = outputs[static_cast<std::size_t>(j)];
     pla.output_names[static_cast<std::size_t>(j)] = equation_record(*c, *e);
-    e->WriteCubes(pla.view_inputs, pla.view_outputs, width, j);
+    e->WriteCubes(pla.view_inputs, pla.view_outputs, width, j, rows);
   }
   pla.view_output_names = pla.output_names;
   pla.view_output_count = width;

@@ -186,7 +186,7 @@ void Cluster::SplitCheck(const Design& design, std::vector<Equation*>& list, Log
 }
 
 int Design::MakeNode(std::vector<std::string>& cubes, const std::string& owner, int polarity, bool expander,
-                     Log& log) {
+                     Log& log, const std::vector<std::string>* other) {
   if (cubes.empty()) return -1;
   // A signal whose function went into an XOR half names its nodes after that XOR signal.
   std::string base = owner;
@@ -199,6 +199,8 @@ int Design::MakeNode(std::vector<std::string>& cubes, const std::string& owner, 
   node->main = std::make_unique<Equation>(node);
   node->main->extension = ext::kNone;
   for (const std::string& cube : cubes) node->main->AddCubeFromRow(cube, polarity == 1 ? '0' : '1');
+  if (other != nullptr)
+    for (const std::string& cube : *other) node->main->AddCubeFromRow(cube + '-', polarity == 1 ? '1' : '0');
   node->main->EnsureBothSets();
   SortClusters();
   return column;

@@ -263,10 +263,17 @@ int Equation::Stretch(int n) {
 
 void Equation::WriteCubes(std::vector<std::string>& inputs, std::vector<std::string>& outputs,
                           int output_count, int column) const {
+  RowIndex rows;
+  for (std::size_t r = 0; r < inputs.size(); ++r) rows.emplace(inputs[r], r);
+  WriteCubes(inputs, outputs, output_count, column, rows);
+}
+
+void Equation::WriteCubes(std::vector<std::string>& inputs, std::vector<std::string>& outputs,
+                          int output_count, int column, RowIndex& rows) const {
   const auto mark = [&](const Cover& c, char value) {
-    auto at = std::find(inputs.begin(), inputs.end(), c.text);
-    std::size_t row = static_cast<std::size_t>(at - inputs.begin());
-    if (at == inputs.end()) {
+    const auto [at, fresh] = rows.emplace(c.text, inputs.size());
+    const std::size_t row = at->second;
+    if (fresh) {
       inputs.push_back(c.text);
       outputs.emplace_back(static_cast<std::size_t>(output_count), '~');
     }

@@ -96,6 +96,12 @@ class Equation {
   // input part equals it, or of a new row.
   void WriteCubes(std::vector<std::string>& inputs, std::vector<std::string>& outputs, int output_count,
                   int column) const;
+  // The same with the rows looked up in `rows` (input part -> its first row), which the
+  // caller keeps across the equations it writes: a cover of thousands of cubes is written
+  // without searching the rows for each.
+  using RowIndex = std::unordered_map<std::string, std::size_t>;
+  void WriteCubes(std::vector<std::string>& inputs, std::vector<std::string>& outputs, int output_count,
+                  int column, RowIndex& rows) const;
   std::string MakeLiteralCube(int column, char c) const;
   // When every listed cube stands in the implemented set: they leave it and one cube with
   // '1' in the column (a node computing their sum) joins it. Whether that was done.

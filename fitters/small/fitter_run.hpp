@@ -3,6 +3,7 @@
 // PLA, the state of the placement passes and the clock that dates the report. Nothing of a
 // run is process-wide.
 #include <ctime>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,8 +61,17 @@ void PrintPassHeader(FitterRun& run, const std::string& text);
 // The minimizer step of a DROM design: the input PLA minimized into the next name (".tt2"
 // gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or
 // 1 when the minimizer ended on a fatal error (the names are then set the same way: the
-// files the failed run removes are those of a minimized design).
+// files the failed run removes are those of a minimized design). A design with an output
+// too wide to minimize (PlaOutputTooWideToMinimize) is left as it is, its names as for
+// type fr.
 int RunMinimizer(FitterRun& run);
+// The first output of a PLA text whose sum is too wide to minimize (TooWideToMinimize), by
+// its name and its product terms.
+struct WideOutput {
+  std::string name;
+  int terms = 0;
+};
+std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text);
 // Whether the PLA file has a ".type fr" line.
 bool PlaIsTypeFr(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include "fitters/minimizer/espresso/espresso_main.hpp"
 #include "fitters/small/command_line.hpp"
+#include "fitters/small/decompose.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/text_helpers.hpp"
@@ -24,11 +25,39 @@ bool PlaIsTypeFr(const std::string& path) {
   return false;
 }
 
+std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream quiet;
+  Log log(quiet, quiet);
+  PlaBase pla;
+  if (pla.ReadPla(in, log) != 0) return std::nullopt;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(pla.outputs); ++j) {
+    std::vector<std::string> on;
+    for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
+      if (j < pla.output_rows[r].size() && pla.output_rows[r][j] == '1') on.push_back(pla.input_rows[r]);
+    if (!TooWideToMinimize(on)) continue;
+    const std::string name = j < pla.output_names.size() ? pla.output_names[j].name : std::string();
+    return WideOutput{name, static_cast<int>(on.size())};
+  }
+  return std::nullopt;
+}
+
 int RunMinimizer(FitterRun& run) {
   FitterSettings& s = run.settings;
   if (StrCaseCmp(ExtensionOf(s.report_file), ".doc") == 0)
     s.report_file = ReplaceExtension(s.report_file, ".fit");
   if (s.optimize == optimize::kOff || PlaIsTypeFr(s.input_pla)) return 0;
+  // A sum of thousands of products over more inputs than a truth table takes fits only
+  // rebuilt through nodes, which reads its covers as they are: minimizing it first would
+  // take minutes (see TooWideToMinimize).
+  const std::optional<std::string> text = platform::read_regular_file(s.input_pla);
+  if (const std::optional<WideOutput> wide = text ? PlaOutputTooWideToMinimize(*text) : std::nullopt) {
+    if (!s.silent)
+      run.log.log_printf(channel::kConsole,
+                         "Output %s has %d product terms, far more than the device holds: not minimized\n",
+                         wide->name.c_str(), wide->terms);
+    return 0;
+  }
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());

@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "fitters/minimizer/unate/cofactor_complement.hpp"
 #include "fitters/small/cube_term.hpp"
+#include "fitters/small/decompose.hpp"
 
 namespace drom::small {
 
@@ -37,9 +39,17 @@ void PlaFile::BuildTermLists(bool no_complement) {
       if (output_rows[r][j] == '1') on.push_back(input_rows[r]);
     }
     // An output without ON rows is constant 0: its OFF-set is every point.
-    const std::vector<std::string> off =
-        on.empty() ? std::vector<std::string>{std::string(static_cast<std::size_t>(inputs), '-')}
-                   : ComplementTexts(on);
+    std::vector<std::string> off;
+    if (on.empty()) {
+      off.emplace_back(static_cast<std::size_t>(inputs), '-');
+    } else if (std::optional<std::vector<std::string>> complement;
+               TooWideToMinimize(on) && (complement = cube::complement_texts_by_cofactors(on))) {
+      // The complement of a sum too wide to minimize, as the cofactoring gives it: tidying
+      // thousands of cubes costs more than the rebuilding through nodes that reads them.
+      off = std::move(*complement);
+    } else {
+      off = ComplementTexts(on);
+    }
     for (const std::string& cube : off) {
       const auto [at, fresh] = made.emplace(cube, view_inputs.size());
       if (fresh) {
