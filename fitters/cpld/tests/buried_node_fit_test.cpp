@@ -110,16 +110,10 @@ TEST_F(BuriedNodeFit, ThirtyTwoInputParityFitsThroughBuriedNodesTheCompilerMakes
   // The fitted device at its pins.
   const std::string pin_file = read_text(dir_ / "parity32.pin");
   std::map<std::string, std::string> at = pin_level::PackagePins(pin_file);
-  ASSERT_TRUE(at.contains("p")) << pin_file;
-  std::string p;
-  for (int i = 0; i < kInputs; ++i) {
-    const std::string name = "x" + std::to_string(i);
-    ASSERT_TRUE(at.contains(name)) << name << " has no pin\n" << pin_file;
-    p += (i == 0 ? "" : " $ ") + at[name];
-  }
+  const std::string parity = pin_level::XorOfInputsAtPins(at, "p", kInputs, pin_file);
+  ASSERT_FALSE(parity.empty());
   ASSERT_TRUE(at.contains("p_N1")) << pin_file;
-  const std::string meaning =
-      "PIN" + at["p"].substr(1) + " = " + p + "\nPIN" + at["p_N1"].substr(1) + " = " + at["x0"] + "\n";
+  const std::string meaning = parity + "PIN" + at["p_N1"].substr(1) + " = " + at["x0"] + "\n";
   const pin_level::Device device =
       pin_level::ReadDevice(Qzv7180Device(), "PQFP160", read_text(dir_ / "parity32.jed"));
   pin_level::ExpectDeviceMeans(device, meaning, dir_ / "abc", pin_file + meaning);

@@ -109,15 +109,9 @@ TEST_P(KeptXorFit, ParityReachesTheFitterAsTwoHalvesAndReadsBackAtThePins) {
 
   // The fitter's half: the fitted device at its pins.
   const std::string pin_file = read_text(dir / "parity.pin");
-  std::map<std::string, std::string> at = pin_level::PackagePins(pin_file);
-  ASSERT_TRUE(at.contains("p")) << pin_file;
-  std::string p;
-  for (int i = 0; i < c.inputs; ++i) {
-    const std::string name = "x" + std::to_string(i);
-    ASSERT_TRUE(at.contains(name)) << name << " has no pin\n" << pin_file;
-    p += (i == 0 ? "" : " $ ") + at[name];
-  }
-  const std::string meaning = "PIN" + at["p"].substr(1) + " = " + p + "\n";
+  const std::string meaning =
+      pin_level::XorOfInputsAtPins(pin_level::PackagePins(pin_file), "p", c.inputs, pin_file);
+  ASSERT_FALSE(meaning.empty());
   const pin_level::Device device =
       pin_level::ReadDevice(Qzv7180Device(), c.package, read_text(dir / "parity.jed"));
   pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file + meaning);

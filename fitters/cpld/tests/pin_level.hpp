@@ -53,6 +53,24 @@ inline std::map<std::string, std::string> PackagePins(const std::string& pin_fil
   return at;
 }
 
+// The meaning line "PIN<p> = PIN<a> $ PIN<b> ..." of output `out` as the XOR of the inputs
+// x0 .. x<count - 1>, at the pins `at` gives them; empty, with a test failure naming the
+// signal, when one of them has no pin.
+inline std::string XorOfInputsAtPins(const std::map<std::string, std::string>& at, const std::string& out,
+                                     int count, const std::string& pin_file) {
+  std::string line;
+  for (int i = -1; i < count; ++i) {
+    const std::string name = i < 0 ? out : "x" + std::to_string(i);
+    const auto it = at.find(name);
+    if (it == at.end()) {
+      ADD_FAILURE() << name << " has no pin\n" << pin_file;
+      return {};
+    }
+    line += i < 0 ? "PIN" + it->second.substr(1) + " = " : (i == 0 ? "" : " $ ") + it->second;
+  }
+  return line + "\n";
+}
+
 inline Device ReadDevice(const DeviceModel& model, const std::string& package, const std::string& jed) {
   Device d;
   const fuse_decoder::BuildFuses* build = fuse_decoder::BuildOf(model.number);
