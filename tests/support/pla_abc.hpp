@@ -146,6 +146,18 @@ inline int abc_complementary(const PlaCovers& c, char value, char other,
   return result;
 }
 
+// The PLA with every label list on one line: a long ".ilb" or ".ob" list of the writers
+// continues on lines that start with six blanks.
+inline std::string joined_label_lines(const std::string& pla) {
+  std::string joined;
+  std::istringstream in(pla);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("      ", 0) == 0 && !joined.empty()) joined.pop_back();
+    joined += line + "\n";
+  }
+  return joined;
+}
+
 // The columns as the PLA names them (upper case, spelled for BLIF), inputs and outputs each
 // in name order with the rows' characters moved along, so that two PLAs whose columns come
 // in different orders compare output by output. Label lists stand on one line.

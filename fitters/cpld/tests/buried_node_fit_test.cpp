@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "fitters/cpld/devices/device_model.hpp"
@@ -59,28 +58,6 @@ std::string ParityVectors() {
   return text;
 }
 
-// The ".tt2" with every label list on one line (continued lines start with six blanks).
-std::string JoinedLabels(const std::string& tt2) {
-  std::string joined;
-  std::istringstream in(tt2);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("      ", 0) == 0 && !joined.empty()) joined.pop_back();
-    joined += line + "\n";
-  }
-  return joined;
-}
-
-// x0 $ x1 $ ... as a chain of two-input XORs, and p_N1 = x0, over the names of composed_blif.
-std::string ParityBlif() {
-  std::string text = ".model parity\n.inputs";
-  for (int i = 0; i < kInputs; ++i) text += " i_X" + std::to_string(i);
-  text += "\n.outputs o_P o_P_N1\n.names i_X0 o_P_N1\n1 1\n.names i_X0 t0\n1 1\n";
-  for (int i = 1; i < kInputs; ++i)
-    text += ".names t" + std::to_string(i - 1) + " i_X" + std::to_string(i) + " t" + std::to_string(i) +
-            "\n10 1\n01 1\n";
-  return text + ".names t" + std::to_string(kInputs - 1) + " o_P\n1 1\n.end\n";
-}
-
 class BuriedNodeFit : public test_support::ScratchDirTest {};
 
 TEST_F(BuriedNodeFit, ThirtyTwoInputParityFitsThroughBuriedNodesTheCompilerMakes) {
@@ -96,13 +73,13 @@ TEST_F(BuriedNodeFit, ThirtyTwoInputParityFitsThroughBuriedNodesTheCompilerMakes
   EXPECT_NE(so.find("0006: " + std::string(kInputs, '1') + "LH"), std::string::npos) << so;
 
   // The ".tt2": p, p_N1 and two buried nodes, each read back by p.
-  const std::string tt2 = JoinedLabels(read_text(dir_ / "parity32.tt2"));
+  const std::string tt2 = test_support::joined_label_lines(read_text(dir_ / "parity32.tt2"));
   EXPECT_NE(tt2.find("#$ NODES  2 p_N2+:161 p_N3+:162 \n"), std::string::npos) << tt2.substr(0, 2000);
   const test_support::PlaCovers columns = test_support::named_covers_of(tt2);
   EXPECT_EQ(columns.outputs.size(), std::size_t{4}) << tt2.substr(0, 2000);
   EXPECT_EQ(columns.inputs.size(), std::size_t{kInputs + 2}) << tt2.substr(0, 2000);
   std::ofstream(dir_ / "tt2.blif") << test_support::composed_blif(tt2, '1');
-  std::ofstream(dir_ / "parity.blif") << ParityBlif();
+  std::ofstream(dir_ / "parity.blif") << pin_level::ParityBlif(kInputs, "o_P", " o_P_N1", ".names i_X0 o_P_N1\n1 1\n");
   const int same = test_support::abc_equivalent(dir_ / "tt2.blif", dir_ / "parity.blif", dir_);
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(same, 0) << "the .tt2 is not the parity";

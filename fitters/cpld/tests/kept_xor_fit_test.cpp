@@ -14,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "fitters/cpld/devices/device_model.hpp"
@@ -34,14 +33,7 @@ using test_support::read_text;
 // The ".tt2" as a BLIF network of one output p: the ON cover of each of its XOR columns,
 // then p = X1 XOR X2.
 std::string tt2_blif(const std::string& tt2) {
-  // The ".ilb" list runs over several lines (continued after six blanks): one line here.
-  std::string joined;
-  std::istringstream in(tt2);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("      ", 0) == 0 && !joined.empty()) joined.pop_back();
-    joined += line + "\n";
-  }
-  const test_support::PlaCovers c = test_support::named_covers_of(joined);
+  const test_support::PlaCovers c = test_support::named_covers_of(test_support::joined_label_lines(tt2));
   std::string text = ".model tt2\n.inputs";
   for (const std::string& i : c.inputs) text += " " + i;
   text += "\n.outputs p\n";
@@ -55,16 +47,6 @@ std::string tt2_blif(const std::string& tt2) {
   return text + ".names o_P_X1 o_P_X2 p\n10 1\n01 1\n.end\n";
 }
 
-// x0 $ x1 $ ... as a chain of two-input XORs over the ".tt2"'s input names.
-std::string parity_blif(int inputs) {
-  std::string text = ".model parity\n.inputs";
-  for (int i = 0; i < inputs; ++i) text += " i_X" + std::to_string(i);
-  text += "\n.outputs p\n.names i_X0 t0\n1 1\n";
-  for (int i = 1; i < inputs; ++i)
-    text += ".names t" + std::to_string(i - 1) + " i_X" + std::to_string(i) + " t" + std::to_string(i) +
-            "\n10 1\n01 1\n";
-  return text + ".names t" + std::to_string(inputs - 1) + " p\n1 1\n.end\n";
-}
 
 // One compile: drom's option letters, the device and its package, the parity's inputs, and
 // the rows of its two halves (first half rounded up: 2^(a-1) + 2^(n-a-1)).
@@ -102,7 +84,7 @@ TEST_P(KeptXorFit, ParityReachesTheFitterAsTwoHalvesAndReadsBackAtThePins) {
   EXPECT_NE(tt2.find(".ob   p.X1 p.X2"), std::string::npos) << tt2.substr(0, 2000);
   EXPECT_NE(tt2.find(".p " + std::to_string(c.rows) + "\n"), std::string::npos) << tt2.substr(0, 2000);
   std::ofstream(dir / "tt2.blif") << tt2_blif(tt2);
-  std::ofstream(dir / "parity.blif") << parity_blif(c.inputs);
+  std::ofstream(dir / "parity.blif") << pin_level::ParityBlif(c.inputs, "p");
   const int same = test_support::abc_equivalent(dir / "tt2.blif", dir / "parity.blif", dir);
   if (same == 77) GTEST_SKIP() << "berkeley-abc is not installed";
   EXPECT_EQ(same, 0) << "the .tt2 is not the parity";

@@ -71,6 +71,21 @@ inline std::string XorOfInputsAtPins(const std::map<std::string, std::string>& a
   return line + "\n";
 }
 
+// The XOR of the inputs i_X0 .. i_X<count - 1> (the ".tt2"'s inputs x0 .. as
+// test_support spells them for BLIF) as a chain of two-input gates, the reference of a
+// parity written apart from the compiler: output `out`, beside `more_outputs` whose gates
+// are `more_gates`.
+inline std::string ParityBlif(int count, const std::string& out, const std::string& more_outputs = "",
+                              const std::string& more_gates = "") {
+  std::string text = ".model parity\n.inputs";
+  for (int i = 0; i < count; ++i) text += " i_X" + std::to_string(i);
+  text += "\n.outputs " + out + more_outputs + "\n" + more_gates + ".names i_X0 t0\n1 1\n";
+  for (int i = 1; i < count; ++i)
+    text += ".names t" + std::to_string(i - 1) + " i_X" + std::to_string(i) + " t" + std::to_string(i) +
+            "\n10 1\n01 1\n";
+  return text + ".names t" + std::to_string(count - 1) + " " + out + "\n1 1\n.end\n";
+}
+
 inline Device ReadDevice(const DeviceModel& model, const std::string& package, const std::string& jed) {
   Device d;
   const fuse_decoder::BuildFuses* build = fuse_decoder::BuildOf(model.number);
