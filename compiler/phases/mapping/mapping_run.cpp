@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/frame_file.hpp"
@@ -41,6 +42,8 @@ common::DbFile decode_db(const std::string& bytes, const std::string& name, Mapp
     }
   }
 }
+
+constexpr std::size_t kDmBufferSize = std::size_t{1} << 20;
 
 // The DM file's bytes go to the temporary file as they are encoded (the file of a large
 // design is hundreds of megabytes: it is never gathered in memory).
@@ -137,8 +140,12 @@ int run_mapping(MappingMessages& messages, int argc, char** argv) {
   const std::string dm_name = common::work_file_name(common::WorkFile::Mapped, run_number);
   RemoveOnExit remove_dm(dm_name, false);
   {
+    // The frames go out through a large buffer: a frame of a large design is tens of
+    // kilobytes, and the stream's own few kilobytes would make a system call of each.
+    std::vector<char> buffer(kDmBufferSize);
     platform::AtomicOutput out(dm_name);
     if (!out.open()) messages.fatal(kCouldNotOpen, dm_name);
+    std::setvbuf(out.stream(), buffer.data(), _IOFBF, buffer.size());
     DmSink sink(out);
     DmWriter dm(sink, messages);
     for (const common::DbGroup& group : db.groups) map_group(group, library, options, messages, dm);

@@ -13,6 +13,9 @@
 namespace drom::output {
 namespace {
 
+// What the reader of a DC file asks of the file at a time.
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
@@ -176,13 +179,25 @@ bool DcReader::take(std::size_t size, std::string_view& out, const char* what) {
   if (file_ == nullptr) {
     out = bytes_.substr(offset_, size);
   } else {
-    // Each item is decoded before the next is read, so one buffer serves them all.
-    scratch_.resize(size);
-    if (size != 0 && std::fread(scratch_.data(), 1, size, file_) != size)
-      return fail(DcFailureKind::ReadError,
-                  std::string(what) + ": the file ends or fails before its " + std::to_string(size) + " bytes",
-                  offset_);
-    out = scratch_;
+    // The file is read ahead in blocks of at least kReadBlock bytes (never past the size
+    // it was said to hold): a frame of a large design is tens of kilobytes and a symbol
+    // record 64 bytes, and one read for each would cost a system call apiece.
+    std::size_t held = buffer_.size() - buffered_at_;
+    if (held < size) {
+      buffer_.erase(0, buffered_at_);
+      buffered_at_ = 0;
+      const std::size_t want = std::min(std::max(size - held, kReadBlock), size_ - offset_ - held);
+      buffer_.resize(held + want);
+      const std::size_t got = std::fread(buffer_.data() + held, 1, want, file_);
+      buffer_.resize(held + got);
+      held += got;
+      if (held < size)
+        return fail(DcFailureKind::ReadError,
+                    std::string(what) + ": the file ends or fails before its " + std::to_string(size) + " bytes",
+                    offset_);
+    }
+    out = std::string_view(buffer_).substr(buffered_at_, size);
+    buffered_at_ += size;
   }
   offset_ += size;
   return true;

@@ -164,7 +164,10 @@ class DcReader {
 
   std::string_view bytes_;
   std::FILE* file_ = nullptr;
-  std::string scratch_;  // the last item read from file_
+  // Bytes read ahead from file_ in large blocks; the items are views into it from
+  // buffered_at_ on (an item is decoded before the next is taken, which may move them).
+  std::string buffer_;
+  std::size_t buffered_at_ = 0;
   std::size_t size_ = 0;
   std::string file_name_;
   std::size_t offset_ = 0;

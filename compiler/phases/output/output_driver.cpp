@@ -235,6 +235,13 @@ void output_generate(OutputRun& run) {
     const DcStatus status = reader.read_group(group.design);
     if (status == DcStatus::Failed) report_dc_failure(reader.failure(), run.messages);
     group.last_group = status == DcStatus::LastGroup;
+    if (group.last_group) {
+      // Nothing more is read from the DC file: it goes now rather than at the end of the
+      // run, so that the memory holding its pages serves the outputs written next (the
+      // absolute file of a large design is as large as the DC file).
+      dc_file.reset();
+      std::remove(dc_name.c_str());
+    }
     load_device(run, library, group);
     if (device_family(group.design.device_name).family == DeviceFamily::E) {
       run.expander_pool.start_group(group.device->info().u16(kInfoExpanderCount));
