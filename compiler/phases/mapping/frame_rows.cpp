@@ -3,6 +3,8 @@
 // pass that repeats it over the completed rows, and the finishing of a frame.
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "compiler/phases/mapping/frame_builder.hpp"
 
@@ -12,6 +14,13 @@ namespace {
 using common::kPlaneA;
 using common::kPlaneB;
 using common::kPlaneC;
+
+// Words k to k + 3 of a plane as one 64-bit value (zero exactly when all four are).
+std::uint64_t quad_at(const std::uint16_t* words, std::size_t k) {
+  std::uint64_t quad;
+  std::memcpy(&quad, words + k, sizeof quad);
+  return quad;
+}
 
 }  // namespace
 
@@ -216,7 +225,11 @@ bool FrameBuilder::is_only(std::size_t row, std::uint16_t value) const {
 
 bool FrameBuilder::literals_empty(std::size_t row) const {
   const std::uint16_t* b = frame_.plane(row, kPlaneB);
-  for (std::size_t k = 1; k < frame_.width(); ++k)
+  const std::size_t w = frame_.width();
+  std::size_t k = 1;
+  for (; k + 4 <= w; k += 4)
+    if (quad_at(b, k) != 0) return false;
+  for (; k < w; ++k)
     if (b[k] != 0) return false;
   return true;
 }
@@ -228,7 +241,14 @@ FrameBuilder::Compare FrameBuilder::compare(std::size_t completed, std::size_t c
   const std::uint16_t* cc = frame_.plane(current, kPlaneC);
   bool same_vars = true, same_pol = true, completed_in = true, current_in = true;
   int opposites = 0;
-  for (std::size_t k = 1; k < frame_.width(); ++k) {
+  const std::size_t w = frame_.width();
+  for (std::size_t k = 1; k < w; ++k) {
+    // A word where neither row has a literal changes none of the answers; in a wide
+    // frame most are so, and four of them are passed over with one test.
+    if (k + 4 <= w && (quad_at(bj, k) | quad_at(bc, k)) == 0) {
+      k += 3;
+      continue;
+    }
     const std::uint16_t differ = static_cast<std::uint16_t>(cj[k] ^ cc[k]);
     if (bj[k] != bc[k]) same_vars = false;
     if ((differ & bj[k] & bc[k]) != 0) same_pol = false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "compiler/phases/parser/parser_run_devices.hpp"
 
@@ -149,6 +150,14 @@ std::uint32_t token_value(const Token& token) {
 
 // One group on its way into the DB form. The table stays untouched: the writer works on
 // copies of the group's records, to which member resolution may add new ones.
+// A (name, extension) pair's hash, for the writer's name index.
+struct NameExtHash {
+  std::size_t operator()(const std::pair<std::string, std::string>& key) const {
+    const std::size_t name = std::hash<std::string>{}(key.first);
+    return name ^ (std::hash<std::string>{}(key.second) + 0x9e3779b97f4a7c15ULL + (name << 6) + (name >> 2));
+  }
+};
+
 class GroupWriter {
  public:
   GroupWriter(const SymbolTable& table, const Group& group, const LoadedDevice* device,
@@ -413,6 +422,8 @@ class GroupWriter {
   void reindex() {
     by_key_.clear();
     by_name_.clear();
+    by_key_.reserve(array_.size());
+    by_name_.reserve(array_.size());
     for (std::size_t i = 0; i < array_.size(); ++i) {
       by_key_[array_[i].key] = static_cast<int>(i);
       by_name_[{array_[i].symbol.name, array_[i].symbol.ext}] = static_cast<int>(i);
@@ -607,6 +618,8 @@ class GroupWriter {
     });
     by_key_.clear();
     by_name_.clear();
+    by_key_.reserve(array_.size());
+    by_name_.reserve(array_.size());
     for (std::size_t i = 0; i < array_.size(); ++i) {
       array_[i].symbol.ord = static_cast<std::uint16_t>(i + 2);
       by_key_[array_[i].key] = static_cast<int>(i);
@@ -734,8 +747,10 @@ class GroupWriter {
   // Token lists the writer made (resolved member lists); a deque keeps them in place.
   std::deque<TokenList> owned_lists_;
   std::map<std::string, int, std::less<>> first_by_name_;  // first created member of a name
-  std::map<int, int> by_key_;
-  std::map<std::pair<std::string, std::string>, int> by_name_;
+  // Looked up only, never walked in order: hashed, as a large design has tens of
+  // thousands of records and both are rebuilt whole after renames and the sort.
+  std::unordered_map<int, int> by_key_;
+  std::unordered_map<std::pair<std::string, std::string>, int, NameExtHash> by_name_;
   std::size_t created_ = 0;
   std::set<int> unassigned_reported_;  // and functions named without arguments
   std::size_t records_ = 0;

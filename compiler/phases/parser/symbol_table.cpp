@@ -149,7 +149,10 @@ int SymbolTable::find_or_create(std::string_view name, std::string_view ext, boo
     return found;
   }
   Group& group = groups_.back();
-  Symbol created;
+  // Made in its place: moving a symbol would allocate an empty token list for the one
+  // left behind, and a large design creates tens of thousands of symbols.
+  const int index = static_cast<int>(symbols_.size());
+  Symbol& created = symbols_.emplace_back();
   created.name = std::string(name);
   created.ext = lower_case(ext);
   created.group = group.id;
@@ -169,10 +172,8 @@ int SymbolTable::find_or_create(std::string_view name, std::string_view ext, boo
     }
     created.flags = first.flags & kDpol;
   }
-  const int index = static_cast<int>(symbols_.size());
   entry.by_ext.emplace(created.ext, index);
   if (entry.first < 0) entry.first = index;
-  symbols_.push_back(std::move(created));
   group.symbols.push_back(index);
   ++group.count;
   return index;
