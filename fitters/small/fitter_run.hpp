@@ -62,9 +62,12 @@ void PrintPassHeader(FitterRun& run, const std::string& text);
 // gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or
 // 1 when the minimizer ended on a fatal error (the names are then set the same way: the
 // files the failed run removes are those of a minimized design). A design with an output
-// too wide to minimize (PlaOutputTooWideToMinimize) is left as it is, its names as for
-// type fr.
+// too wide to minimize (PlaOutputTooWideToMinimize) or with an output of negative phase
+// (PlaHasNegativePhase) is left as it is, its names as for type fr.
 int RunMinimizer(FitterRun& run);
+// Whether the PLA text has a ".phase" line with a '0': an output given as the complement
+// of its rows.
+bool PlaHasNegativePhase(const std::string& text);
 // The first output of a PLA text whose sum is too wide to minimize (TooWideToMinimize), by
 // its name and its product terms.
 struct WideOutput {

@@ -25,12 +25,25 @@ bool PlaIsTypeFr(const std::string& path) {
   return false;
 }
 
-std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
+namespace {
+
+bool read_quietly(const std::string& text, PlaBase& pla) {
   std::istringstream in(text);
   std::ostringstream quiet;
   Log log(quiet, quiet);
+  return pla.ReadPla(in, log) == 0;
+}
+
+}  // namespace
+
+bool PlaHasNegativePhase(const std::string& text) {
   PlaBase pla;
-  if (pla.ReadPla(in, log) != 0) return std::nullopt;
+  return read_quietly(text, pla) && pla.phase_read && pla.phase.find('0') != std::string::npos;
+}
+
+std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
+  PlaBase pla;
+  if (!read_quietly(text, pla)) return std::nullopt;
   for (std::size_t j = 0; j < static_cast<std::size_t>(pla.outputs); ++j) {
     std::vector<std::string> on;
     for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
@@ -58,6 +71,10 @@ int RunMinimizer(FitterRun& run) {
                          wide->name.c_str(), wide->terms);
     return 0;
   }
+  // An output of negative phase is handed over as its complement because its own sum is
+  // too large; the minimizer would write that sum out in full (its ON-set, with the rows
+  // read as the OFF-set). The fitter keeps such an output as its complement instead.
+  if (text && PlaHasNegativePhase(*text)) return 0;
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());

@@ -34,6 +34,10 @@ void PlaFile::BuildTermLists(bool no_complement) {
   const auto width = static_cast<std::size_t>(outputs);
   std::unordered_map<std::string, std::size_t> made;  // complement cube -> its row
   for (std::size_t j = 0; j < width; ++j) {
+    // An output of negative phase is kept as the complement of its rows: they become its
+    // OFF rows (ApplyPhase) and the macrocell inverts their sum. Its ON-set would be the
+    // sum the compiler found too large to hand over, often thousands of products.
+    if (j < phase.size() && phase[j] == '0') continue;
     std::vector<std::string> on;
     for (std::size_t r = 0; r < input_rows.size(); ++r) {
       if (output_rows[r][j] == '1') on.push_back(input_rows[r]);

@@ -27,7 +27,8 @@ class PlaFile : public PlaBase {
   // of each output's ON-set, with '0' in that output ('~' in the others). A cube made for an
   // earlier output gets the '0' in its row instead of a new row.
   // An output whose ".phase" character is '0' is the complement of its rows: its ON rows
-  // and OFF rows change places in the view.
+  // and OFF rows change places in the view. Of type f or fd, such an output gets no
+  // complement made: its rows read become its OFF rows, and it has no ON rows.
   void BuildTermLists(bool no_complement);
 
   // The view becomes the rows read followed by the given rows; its output records and count
