@@ -7,6 +7,7 @@
 #include "fitters/small/decompose.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "fitters/small/pla_file.hpp"
 #include "fitters/small/text_helpers.hpp"
 #include "platform/regular_file.hpp"
 
@@ -36,9 +37,17 @@ bool read_quietly(const std::string& text, PlaBase& pla) {
 
 }  // namespace
 
-bool PlaHasNegativePhase(const std::string& text) {
+bool PlaHasComplementPastMinimizing(const std::string& text) {
   PlaBase pla;
-  return read_quietly(text, pla) && pla.phase_read && pla.phase.find('0') != std::string::npos;
+  if (!read_quietly(text, pla) || !pla.phase_read) return false;
+  for (std::size_t j = 0; j < pla.phase.size() && j < static_cast<std::size_t>(pla.outputs); ++j) {
+    if (pla.phase[j] != '0') continue;
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
+      if (j < pla.output_rows[r].size() && pla.output_rows[r][j] == '1') rows.push_back(pla.input_rows[r]);
+    if (ComplementPastMinimizing(rows)) return true;
+  }
+  return false;
 }
 
 std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
@@ -71,10 +80,10 @@ int RunMinimizer(FitterRun& run) {
                          wide->name.c_str(), wide->terms);
     return 0;
   }
-  // An output of negative phase is handed over as its complement because its own sum is
-  // too large; the minimizer would write that sum out in full (its ON-set, with the rows
+  // The compiler hands an output over as its complement (negative phase) when its own sum
+  // is too large; the minimizer would write that sum out in full (its ON-set, with the rows
   // read as the OFF-set). The fitter keeps such an output as its complement instead.
-  if (text && PlaHasNegativePhase(*text)) return 0;
+  if (text && PlaHasComplementPastMinimizing(*text)) return 0;
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());
