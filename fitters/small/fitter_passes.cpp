@@ -9,6 +9,7 @@
 
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/jedec_file.hpp"
+#include "fitters/small/output_covers.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/text_helpers.hpp"
 
@@ -54,7 +55,7 @@ int prepare_logic(FitterRun& run, Design& d) {
     if (d.CollapseNodes(f.sub_pass, s, log) != 0) return kPassFailed;
     // A trial of the rebuilt form that rebuilds nothing would only repeat the fit it is
     // measured against.
-    if (d.DecomposeWideEquations(log, !f.decompose) == 0 && f.trial) return kPassFailed;
+    if (d.DecomposeWideEquations(log, !f.decompose) == 0 && f.trial && f.decompose) return kPassFailed;
     for (Cluster* c : d.logic) c->DecideXor(d, s, &f.xor_splits);
     if (d.FoldbackLogic(s, log) != 0) {
       f.too_wide = true;
@@ -244,14 +245,14 @@ struct HeldText {
   }
 };
 
-// A design that fits may still have wide equations, split over many macrocells, whose
-// form rebuilt through nodes is far smaller (the XOR of eight inputs: 128 products split
-// over 28 macrocells, or 5 macrocells through nodes). The first algorithm of the preassign
-// mode, with the settings the run was given, runs once more on the rebuilt form, quietly
-// and without the JEDEC file; its fit is kept, its text shown and its JEDEC file written
-// only when it uses fewer macrocells. Otherwise the run is left exactly as the passes
-// before left it. No trial runs when the rebuilding changes nothing.
-int keep_smaller_rebuilt_fit(FitterRun& run, const FitterSettings& given) {
+// A trial fit: the first algorithm of the preassign mode runs once more, with the settings
+// the run was given, quietly and without the JEDEC file; its fit is kept, the note and its
+// text shown and its JEDEC file written only when it uses fewer macrocells. Otherwise the
+// run is left exactly as the passes before left it. `decompose` rebuilds wide equations
+// through nodes; `restore` is called when the trial is not kept.
+template <typename Restore>
+int keep_smaller_trial_fit(FitterRun& run, const FitterSettings& given, bool decompose, const char* note,
+                           Restore restore) {
   FitState kept = std::move(run.fit);
   const FitterSettings kept_settings = run.settings;
   FitState& f = run.fit;
@@ -264,7 +265,7 @@ int keep_smaller_rebuilt_fit(FitterRun& run, const FitterSettings& given) {
   f.node_mode = kept.node_mode;
   f.eq_counter = kept.eq_counter;
   f.xor_splits = kept.xor_splits;
-  f.decompose = true;
+  f.decompose = decompose;
   f.trial = true;
   run.settings = given;
 
@@ -284,19 +285,41 @@ int keep_smaller_rebuilt_fit(FitterRun& run, const FitterSettings& given) {
   if (!smaller) {
     run.fit = std::move(kept);
     run.settings = kept_settings;
+    restore();
     return 0;
   }
   f.trial = false;
-  run.log.log_printf(channel::kReport,
-                     "\nThe design fits in fewer macrocells with its wide equations rebuilt through nodes: "
-                     "%d instead of %d\n",
-                     f.device->MacrocellsUsed(), before);
+  run.log.log_printf(channel::kReport, note, f.device->MacrocellsUsed(), before);
   held.ReplayInto(run.log);
   if (!WriteJedecFile(run, *f.device)) {
     f.output_error = true;
     return kPassFailed;
   }
   return 0;
+}
+
+// A design that fits may still have wide equations, split over many macrocells, whose
+// form rebuilt through nodes is far smaller (the XOR of eight inputs: 128 products split
+// over 28 macrocells, or 5 macrocells through nodes): a trial on the rebuilt form. No
+// trial runs when the rebuilding changes nothing.
+int keep_smaller_rebuilt_fit(FitterRun& run, const FitterSettings& given) {
+  return keep_smaller_trial_fit(
+      run, given, true,
+      "\nThe design fits in fewer macrocells with its wide equations rebuilt through nodes: %d instead of %d\n",
+      [] {});
+}
+
+// The minimizer keeps products shared between outputs, where each macrocell sums its own:
+// a trial on each output's own products (NarrowOutputCovers), when that changes a cover.
+// The shared products can be worth more than they cost (the foldback expanders are built
+// from them), so the narrowed form is kept only when it fits in fewer macrocells.
+int keep_smaller_narrowed_fit(FitterRun& run, const FitterSettings& given) {
+  PlaFile minimized = run.input_pla;
+  if (NarrowOutputCovers(run.input_pla) == 0) return 0;
+  return keep_smaller_trial_fit(
+      run, given, false,
+      "\nThe design fits in fewer macrocells with each output's own products: %d instead of %d\n",
+      [&] { run.input_pla = std::move(minimized); });
 }
 
 }  // namespace
@@ -306,8 +329,11 @@ int RunFitterPasses(FitterRun& run) {
   FitState& f = run.fit;
   int result = run_algorithms(run);
   if (result == 0 && !f.design_error && !f.output_error && given.optimize != optimize::kOff &&
-      !given.test_vector_only)
+      !given.test_vector_only) {
+    // Only a minimized design has products shared by the minimizer.
+    if (given.input_pla != given.design_pla && keep_smaller_narrowed_fit(run, given) != 0) return kPassFailed;
     return keep_smaller_rebuilt_fit(run, given);
+  }
   if (result == 0 || f.design_error || f.output_error || given.optimize == optimize::kOff) return result;
   // Only equations too wide to split or to share through foldbacks can gain from being
   // rebuilt through nodes: a design that failed for any other reason (pins it must keep,

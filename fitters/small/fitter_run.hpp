@@ -62,9 +62,14 @@ void PrintPassHeader(FitterRun& run, const std::string& text);
 // gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or
 // 1 when the minimizer ended on a fatal error (the names are then set the same way: the
 // files the failed run removes are those of a minimized design). A design with an output
-// too wide to minimize (PlaOutputTooWideToMinimize) is left as it is, its names as for
-// type fr.
+// too wide to minimize (PlaOutputTooWideToMinimize) or with an output of negative phase
+// whose own sum is past minimizing (PlaHasComplementPastMinimizing) is left as it is, its
+// names as for type fr.
 int RunMinimizer(FitterRun& run);
+// Whether the PLA text has an output of negative phase (a '0' in its ".phase" line: the
+// output is the complement of its rows) whose rows' complement is past minimizing
+// (ComplementPastMinimizing).
+bool PlaHasComplementPastMinimizing(const std::string& text);
 // The first output of a PLA text whose sum is too wide to minimize (TooWideToMinimize), by
 // its name and its product terms.
 struct WideOutput {

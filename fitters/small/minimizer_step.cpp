@@ -7,6 +7,7 @@
 #include "fitters/small/decompose.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "fitters/small/pla_file.hpp"
 #include "fitters/small/text_helpers.hpp"
 #include "platform/regular_file.hpp"
 
@@ -25,12 +26,33 @@ bool PlaIsTypeFr(const std::string& path) {
   return false;
 }
 
-std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
+namespace {
+
+bool read_quietly(const std::string& text, PlaBase& pla) {
   std::istringstream in(text);
   std::ostringstream quiet;
   Log log(quiet, quiet);
+  return pla.ReadPla(in, log) == 0;
+}
+
+}  // namespace
+
+bool PlaHasComplementPastMinimizing(const std::string& text) {
   PlaBase pla;
-  if (pla.ReadPla(in, log) != 0) return std::nullopt;
+  if (!read_quietly(text, pla) || !pla.phase_read) return false;
+  for (std::size_t j = 0; j < pla.phase.size() && j < static_cast<std::size_t>(pla.outputs); ++j) {
+    if (pla.phase[j] != '0') continue;
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
+      if (j < pla.output_rows[r].size() && pla.output_rows[r][j] == '1') rows.push_back(pla.input_rows[r]);
+    if (ComplementPastMinimizing(rows)) return true;
+  }
+  return false;
+}
+
+std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
+  PlaBase pla;
+  if (!read_quietly(text, pla)) return std::nullopt;
   for (std::size_t j = 0; j < static_cast<std::size_t>(pla.outputs); ++j) {
     std::vector<std::string> on;
     for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
@@ -58,6 +80,10 @@ int RunMinimizer(FitterRun& run) {
                          wide->name.c_str(), wide->terms);
     return 0;
   }
+  // The compiler hands an output over as its complement (negative phase) when its own sum
+  // is too large; the minimizer would write that sum out in full (its ON-set, with the rows
+  // read as the OFF-set). The fitter keeps such an output as its complement instead.
+  if (text && PlaHasComplementPastMinimizing(*text)) return 0;
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());

@@ -38,6 +38,10 @@ void PlaFile::BuildTermLists(bool no_complement) {
     for (std::size_t r = 0; r < input_rows.size(); ++r) {
       if (output_rows[r][j] == '1') on.push_back(input_rows[r]);
     }
+    // An output of negative phase whose own sum is past minimizing (the compiler hands an
+    // output over so when that sum is too large) is kept as the complement of its rows:
+    // they become its OFF rows (ApplyPhase) and the macrocell inverts their sum.
+    if (j < phase.size() && phase[j] == '0' && ComplementPastMinimizing(on)) continue;
     // An output without ON rows is constant 0: its OFF-set is every point.
     std::vector<std::string> off;
     if (on.empty()) {
@@ -61,6 +65,13 @@ void PlaFile::BuildTermLists(bool no_complement) {
   }
   view_count = static_cast<int>(view_inputs.size());
   ApplyPhase();
+}
+
+bool ComplementPastMinimizing(const std::vector<std::string>& cubes) {
+  if (cubes.empty()) return false;
+  // The cofactoring gives up as soon as the complement passes the bound.
+  const cube::CofactorComplementLimits limits{static_cast<long>(kMinimizeMaxTerms), kComplementMaxWork};
+  return !cube::complement_texts_by_cofactors(cubes, limits).has_value();
 }
 
 void PlaFile::ApplyPhase() {

@@ -7,6 +7,13 @@
 
 namespace drom::small {
 
+// The bound on the cubes the cofactoring builds in all while it tests a complement.
+inline constexpr long kComplementMaxWork = 1L << 20;
+// Whether the complement of the cubes (one output's rows) has more cubes than a sum that is
+// minimized two-level (kMinimizeMaxTerms), or costs more than kComplementMaxWork to make:
+// the 16-bit a == b as the complement of its 32 rows has 65,536 products.
+bool ComplementPastMinimizing(const std::vector<std::string>& cubes);
+
 class PlaFile : public PlaBase {
  public:
   PlaFile() { type_of_view = pla_type::kFR; }
@@ -27,7 +34,9 @@ class PlaFile : public PlaBase {
   // of each output's ON-set, with '0' in that output ('~' in the others). A cube made for an
   // earlier output gets the '0' in its row instead of a new row.
   // An output whose ".phase" character is '0' is the complement of its rows: its ON rows
-  // and OFF rows change places in the view.
+  // and OFF rows change places in the view. Of type f or fd, such an output whose rows'
+  // complement is past minimizing (ComplementPastMinimizing) gets no complement made: its
+  // rows read become its OFF rows, and it has no ON rows.
   void BuildTermLists(bool no_complement);
 
   // The view becomes the rows read followed by the given rows; its output records and count

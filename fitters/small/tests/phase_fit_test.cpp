@@ -1,6 +1,6 @@
 // A ".phase" line with a '0' gives that output as the complement of its rows. A PLA of that
-// form from an outside tool is fitted, along every way into the fitter (with or without the
-// minimizer, type f or fr, optimize off), and the device read back at its pins must give the
+// form from an outside tool is fitted, along every way into the fitter (DROM or another tool,
+// type f or fr, optimize off), and the device read back at its pins must give the
 // complement, written here by hand.
 #include <fstream>
 
@@ -50,7 +50,7 @@ TEST_F(FitterTest, NegativePhaseOutputIsFittedAsTheComplementOfItsRows) {
     std::vector<std::string> words;
   } cases[] = {
       {"abel", false, {"-abel"}},                                  // no minimizer
-      {"drom", false, {"-drom"}},                                  // the minimizer reads the phase
+      {"drom", false, {"-drom"}},                                  // kept as the complement, not minimized
       {"fr", true, {"-drom"}},                                     // type fr: no minimizer
       {"off", false, {"-drom", "-strategy", "optimize", "off"}},  // no minimizer, no complement
   };

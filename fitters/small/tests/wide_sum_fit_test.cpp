@@ -135,6 +135,12 @@ TEST_F(FitterTest, AnEqualityPastTheCompilersBoundReachesTheQzv7100AsItsCompleme
   const std::string handed = read(dir_ / "eq16.tt2");
   EXPECT_NE(handed.find("\n.phase 0\n.p 32\n"), std::string::npos) << handed;
   EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
+  // The fitter keeps the 32 products of the complement and never writes out a == b's own
+  // 65,536.
+  const std::string report = read(dir_ / "eq16.fit");
+  EXPECT_NE(report.find("Creating pla file eq16.tt3 with 32 inputs 1 outputs, 33 pins 0 nodes and 32 terms"),
+            std::string::npos)
+      << report;
   const int decoded = testing::expect_device_equivalent(dir_, "eq16", false, false, equality_reference(16));
   if (decoded == 77) GTEST_SKIP() << "jedutil (mame-tools) or berkeley-abc is not installed";
   EXPECT_EQ(decoded, 1);
