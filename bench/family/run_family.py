@@ -14,7 +14,10 @@ passes --timeout):
   espresso (`espresso_run -Dso`, the ON-set and, with -epos, the OFF-set; the smaller counts,
   as a macrocell can take either polarity). The bound is the sum of max(1, ceil(terms / 5))
   macrocells; espresso's heuristic counts are an upper bound of the two-level minimum, so this
-  bound is an upper bound of the two-level bound. "-" when espresso passes --timeout.
+  bound is an upper bound of the two-level bound. "-" when espresso passes --timeout. A QZV71xx
+  macrocell reads at most the 40 signals its block takes, so a product of L > 40 literals in those
+  covers needs at least ceil((L - 40) / 39) cells more (each node of its AND replaces at most 40
+  literals by one); the report names the fits that are above the bound by no more than that.
 - yosys (once per family and size): `synth -flatten -top NAME; abc -sop -I 40 -P 5` on the
   Verilog; its cells in macrocell terms: each $sop cell and each flip-flop takes one, a
   flip-flop whose D is a $sop that feeds nothing else shares that $sop's macrocell, an
@@ -211,7 +214,8 @@ def meaning_check(pla_text, meta, folder, args):
 # ---------------------------------------------------------------- the references
 
 def espresso_terms(pla_text, meta, folder, args):
-    """Per data output the smaller of espresso's ON and OFF cover sizes; None on a timeout."""
+    """(per data output the smaller of espresso's ON and OFF cover sizes, the most literals of
+    a product in the covers so chosen); None on a timeout."""
     ins, outs, rows = read_pla(pla_text)
     extension = lambda o: o.split(".", 1)[1].lower() if "." in o else ""
     keep = [j for j, o in enumerate(outs) if extension(o) in ("", "d", "t", "x1", "x2")]
@@ -224,19 +228,28 @@ def espresso_terms(pla_text, meta, folder, args):
             body.append("%s %s" % (c, picked))
     body.append(".e")
     text = "\n".join(body) + "\n"
-    counts = []
+    counts, widths = [], []
     for extra in ([], ["-epos"]):
         status, out, _ = run([args.espresso, "-Dso"] + extra, folder, args.timeout, input=text)
         if status != 0:
             return None
-        got = [0] * len(keep)
+        got, wide = [0] * len(keep), [0] * len(keep)
         for line in out.splitlines():
             words = line.split()
             if len(words) == 2 and words[0][:1] in "01-" and not line.startswith("."):
+                literals = sum(ch in "01" for ch in words[0])
                 for j, ch in enumerate(words[1]):
-                    got[j] += ch in "14"
+                    if ch in "14":
+                        got[j] += 1
+                        wide[j] = max(wide[j], literals)
         counts.append(got)
-    return [min(a, b) if min(a, b) > 0 else max(a, b) for a, b in zip(*counts)]
+        widths.append(wide)
+    terms, widest = [], 0
+    for (a, b), (wa, wb) in zip(zip(*counts), zip(*widths)):
+        on = a <= b if min(a, b) > 0 else a > b
+        terms.append(a if on else b)
+        widest = max(widest, wa if on else wb)
+    return terms, widest
 
 
 def yosys_cells(folder, meta, args):
@@ -377,8 +390,9 @@ class References:
                "generator": "not checked: no PLA (drom %s%s)" % (status, " [%s]" % messages[-1] if messages else "")}
         if pla:
             ref["generator"] = meaning_check(pla, meta, folder, args)
-            counts = espresso_terms(pla, meta, folder, args)
-            if counts is not None:
+            covers = espresso_terms(pla, meta, folder, args)
+            if covers is not None:
+                counts, ref["widest"] = covers
                 ref["terms"] = sum(counts)
                 ref["bound"] = sum(max(1, math.ceil(t / 5)) for t in counts)
         ref["yosys"] = yosys_cells(folder, meta, args)
@@ -398,7 +412,7 @@ def grow(device, family, args, refs, log):
         row = fit_one(device, family, n, args)
         ref = refs.get(family, n)
         row.update({"bound": ref["bound"], "yosys": ref["yosys"], "generator": ref["generator"],
-                    "terms2": ref.get("terms")})
+                    "terms2": ref.get("terms"), "widest": ref.get("widest")})
         rows.append(row)
         with log:
             print("%-12s %-8s %4d fits=%s cells=%s yosys=%s bound=%s %.1fs %s %s %s" % (
