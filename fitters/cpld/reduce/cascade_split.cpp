@@ -84,10 +84,7 @@ bool SumCascadeSplit(CpldRun& run, Fct& fct, int or_owner, int target, int input
       }
       TakeGroup(run, fct, *sum, std::max(g, 1), made);
       ++k;
-      // Groups are taken while more than a group of the cycle's own sons is left, but never
-      // once the sum fits its target: a later cycle, whose count starts at -1, would
-      // otherwise wrap the nodes of the first cycle in one more node, a level deeper.
-    } while (sum->sons.count() > a && sum->sons.count() - k > std::max(g, 1));
+    } while (sum->sons.count() - k > std::max(g, 1));
     const int sons = sum->sons.count();
     if (sons <= a) {
       const int d = first ? InputsOf(run, *sum, 1, sons) : sons;

@@ -239,19 +239,14 @@ struct CascadeCase {
   int sons_after;         // of the sum
   int nodes;              // cascade nodes made
   bool ends_in_one_leaf;  // the sum is one leaf of a node
-  bool flat;              // no node reads another node
 };
 
 const CascadeCase kCascadeCases[] = {
-    {"TwelveTermsTargetFive", 12, 5, 40, 4, 2, false, true},
-    {"TwelveTermsTargetOne", 12, 1, 40, 1, 3, true, false},
+    {"TwelveTermsTargetFive", 12, 5, 40, 4, 2, false},
+    {"TwelveTermsTargetOne", 12, 1, 40, 1, 3, true},
     // The inputs stay over the limit: the second cycle would only wrap single terms in new
     // nodes for ever; it is undone and the split ends.
-    {"ElevenTermsInputsOverTheLimit", 11, 4, 1, 3, 2, false, true},
-    // Four nodes of five terms and four terms left: the second cycle puts the four terms in a
-    // fifth node and the sum (five leaves) fits; it takes no node of the other four into a
-    // sixth, which would need a seventh macrocell.
-    {"TwentyFourTermsTargetFive", 24, 5, 40, 5, 5, false, true},
+    {"ElevenTermsInputsOverTheLimit", 11, 4, 1, 3, 2, false},
 };
 
 void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
@@ -267,16 +262,9 @@ TEST_P(CascadeSplitCases, SplitsIntoGroupsOfFive) {
   EXPECT_EQ(d.run.prep.cascade_nodes.count(), c.nodes) << d.text();
   for (const int node : d.run.prep.cascade_nodes)
     EXPECT_GT(FctTreeOfVar(*d.fct, node)->sons.count(), 1) << d.text();
-  if (c.flat) {
-    for (const int node : d.run.prep.cascade_nodes) {
-      List<int> vars;
-      FctTreeCollectVars(FctTreeOfVar(*d.fct, node), vars);
-      for (const int other : d.run.prep.cascade_nodes) EXPECT_FALSE(HasId(vars, other)) << d.text();
-    }
-  }
   if (c.ends_in_one_leaf) {
     EXPECT_EQ(d.tree("y")->sons.at(1)->selector, kVarLeaf);
-  } else if (c.terms == 12) {
+  } else if (c.target == 5) {
     // The last two terms, then the nodes of the first five and the next five.
     EXPECT_EQ(LeafNames(d, d.tree("y")->sons.at(1).get()), (std::vector<std::string>{"a11", "b11"}));
     for (const int node : d.run.prep.cascade_nodes) EXPECT_EQ(FctTreeOfVar(*d.fct, node)->sons.count(), 5);

@@ -4,7 +4,7 @@
 // a block holds two such chains, not the three its sixteen macrocells would suggest. Three
 // sums therefore take two blocks and fifteen macrocells on the first pass; given three to
 // one block, the placement failed and the cascade split that followed rebuilt every sum as
-// a tree of nodes, seven macrocells a sum.
+// a tree of nodes, seven macrocells a sum (21 in all).
 #include <gtest/gtest.h>
 
 #include <cstdint>
