@@ -72,11 +72,11 @@ int BlockPinCount(CpldRun& run, int block);
 // What the equations already in a block take.
 struct BlockState {
   fitkit::List<int> inputs;
-  int used = 0;      // macrocells
-  int multi = 0;     // equations of more than one macrocell
-  int capacity = 0;  // macrocells left after foldback nodes and chains
-  int doubling = 0;  // buried doubling candidates sharing a pinned macrocell
-  int pinned = 0;    // equations whose variable is not buried
+  int used = 0;             // macrocells
+  int multi = 0;            // equations of more than one macrocell
+  int capacity = 0;         // macrocells left after foldback nodes and chains
+  int doubling = 0;         // buried doubling candidates sharing a pinned macrocell
+  int pinned = 0;           // equations whose variable is not buried
   std::vector<int> chains;  // macrocells of each equation that takes more than one
 };
 BlockState BlockStateScan(CpldRun& run, const fitkit::Fct& fct, int block);

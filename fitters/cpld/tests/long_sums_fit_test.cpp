@@ -66,7 +66,8 @@ TEST_F(LongSums, ThreeSumsOfTwentyFourTermsTakeFiveMacrocellsEach) {
   const std::vector<std::vector<Product>> sums = Sums();
   auto input = [](int k) { return "x" + std::to_string(k); };
   std::string body = "PIN = [x0..23];\nPIN = [y0..2];\n";
-  for (int o = 0; o < kOutputs; ++o) body += "y" + std::to_string(o) + " = " + SumText(sums[o], input) + ";\n";
+  for (int o = 0; o < kOutputs; ++o)
+    body += "y" + std::to_string(o) + " = " + SumText(sums[o], input) + ";\n";
   const Fit fit = Compile("sums", body);
   EXPECT_EQ(fit.report.find("Placement fail"), std::string::npos) << fit.report;
   EXPECT_EQ(fit.cells, kOutputs * 5) << fit.report;
