@@ -22,6 +22,7 @@ struct OpenBlock {
   int capacity = 0;
   int pins = 0;
   int multi = 0;
+  std::vector<int> chains;  // macrocells of each multi-macrocell equation
 };
 
 // Takes e into the block when every limit holds; false leaves everything as it was.
@@ -38,11 +39,15 @@ bool TryTake(CpldRun& run, const Fct& fct, int block, OpenBlock& open, SingleFct
       open.pins + need_pin > part.pins_available) {
     return false;
   }
+  std::vector<int> chains = open.chains;
+  if (multi != 0) chains.push_back(m.mcs);
+  if (!ChainsFitGroups(chains)) return false;
   BlockFoldbackAdd(run, foldbacks, block, true);
   open.inputs = std::move(inputs);
   open.used += m.mcs;
   open.capacity += m.spare - m.mcs - foldbacks.count();
   open.pins += need_pin;
+  open.chains = std::move(chains);
   List<SingleFct*>& eqs = part.block_eqs[static_cast<std::size_t>(block - 1)];
   if (m.mcs > 1) {
     ListInsertInList(run.kit, eqs, eq, 1);
@@ -71,6 +76,7 @@ void BlockFill(CpldRun& run, const Fct& fct, int block) {
   if (open.capacity < 0) return;
   open.pins = EquationNeedsPin(run, fct, *first) ? 1 : 0;
   open.multi = m.mcs > 1 ? 1 : 0;
+  if (m.mcs > 1) open.chains.push_back(m.mcs);
   part.block_eqs[static_cast<std::size_t>(block - 1)].add(first);
   ListDelShift(run.kit, part.remaining, 1);
 

@@ -6,9 +6,11 @@
 //
 // A block takes an equation only while every limit holds: the block-input limit of the UIM
 // (run.driver.block_input_limit), 16 macrocells, the multi-macrocell limit, the macrocells
-// the foldback nodes and spare foldback terms leave, and the block's usable pins.
+// the foldback nodes and spare foldback terms leave, the block's usable pins, and chains of
+// macrocells that the block's two groups of eight can hold.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fitters/kit/core/kit_run.hpp"
 #include "fitters/kit/core/list.hpp"
@@ -32,6 +34,10 @@ EquationMeasure EquationMeasureOf(CpldRun& run, const fitkit::Fct& fct, const fi
 bool EquationNeedsPin(CpldRun& run, const fitkit::Fct& fct, const fitkit::SingleFct& eq);
 // The name under which the equation's variable is seen at a pin.
 std::string EquationPinName(CpldRun& run, const fitkit::Fct& fct, const fitkit::SingleFct& eq);
+
+// The chains of macrocells (lengths; single macrocells are ignored) can share out among a
+// block's two groups of eight, which no chain crosses.
+bool ChainsFitGroups(const std::vector<int>& chains);
 
 // Multi-macrocell equations a block may take: 6 in the 44- and 68-pin PLCC packages, else 8.
 int PartitionMultiLimit(CpldRun& run);
@@ -66,11 +72,12 @@ int BlockPinCount(CpldRun& run, int block);
 // What the equations already in a block take.
 struct BlockState {
   fitkit::List<int> inputs;
-  int used = 0;      // macrocells
-  int multi = 0;     // equations of more than one macrocell
-  int capacity = 0;  // macrocells left after foldback nodes and chains
-  int doubling = 0;  // buried doubling candidates sharing a pinned macrocell
-  int pinned = 0;    // equations whose variable is not buried
+  int used = 0;             // macrocells
+  int multi = 0;            // equations of more than one macrocell
+  int capacity = 0;         // macrocells left after foldback nodes and chains
+  int doubling = 0;         // buried doubling candidates sharing a pinned macrocell
+  int pinned = 0;           // equations whose variable is not buried
+  std::vector<int> chains;  // macrocells of each equation that takes more than one
 };
 BlockState BlockStateScan(CpldRun& run, const fitkit::Fct& fct, int block);
 // The pin-aware filler of block `block`.

@@ -3,6 +3,7 @@
 // take and the macrocells logic doubling lets a buried node share with a pinned output.
 // While the block checks fill the pre-assigned equations, each refusal records its reason.
 #include <algorithm>
+#include <vector>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/globals/global_resources.hpp"
@@ -45,13 +46,18 @@ struct FillState {
 
 // Why e is refused (0: taken; an input count over 40 is its own reason). `need` and `cost` are the pin and
 // macrocells e takes.
-int Refusal(CpldRun& run, const FillState& fill, int inputs, int cost, int capacity_need, int need) {
+// `chains` are the block's chains with e's.
+int Refusal(CpldRun& run, const FillState& fill, int inputs, int cost, int capacity_need, int need,
+            const std::vector<int>& chains) {
   const PartitionState& part = run.part;
   if (inputs > run.driver.block_input_limit) return inputs > kBlockInputTop ? inputs : kReasonUnrecorded;
   if (fill.block.used + cost > kMcsPerBlock) return kReasonMcs;
   if (fill.block.capacity - capacity_need < 0) return kReasonCapacity;
   if (fill.block.multi + (cost > 1 ? 1 : 0) > part.multi_limit) return kReasonMulti;
   if (fill.pins + need > part.pins_available) return kReasonPins;
+  // Chains the groups of eight cannot hold would fail the placement: refused, with no line of
+  // its own in the block checks.
+  if (!ChainsFitGroups(chains)) return kReasonUnrecorded;
   return 0;
 }
 
@@ -80,7 +86,9 @@ bool TryTake(CpldRun& run, const Fct& fct, int block, FillState& fill, SingleFct
     }
   }
   const int capacity_need = foldbacks.count() + m.mcs - m.spare;
-  const int reason = Refusal(run, fill, inputs.count(), cost, capacity_need, need);
+  std::vector<int> chains = fill.block.chains;
+  if (m.mcs > 1) chains.push_back(m.mcs);
+  const int reason = Refusal(run, fill, inputs.count(), cost, capacity_need, need, chains);
   if (reason != 0) {
     RecordReason(run, reason);
     return false;
@@ -91,6 +99,7 @@ bool TryTake(CpldRun& run, const Fct& fct, int block, FillState& fill, SingleFct
   fill.block.used += cost;
   fill.block.capacity -= capacity_need;
   fill.pins += need;
+  fill.block.chains = std::move(chains);
   List<SingleFct*>& eqs = part.block_eqs[static_cast<std::size_t>(block - 1)];
   if (cost < 2) {
     eqs.add(eq);
@@ -110,7 +119,10 @@ BlockState BlockStateScan(CpldRun& run, const Fct& fct, int block) {
   for (const SingleFct* eq : run.part.block_eqs[index]) {
     const EquationMeasure m = EquationMeasureOf(run, fct, *eq, state.inputs);
     state.used += m.mcs;
-    if (m.mcs > 1) ++state.multi;
+    if (m.mcs > 1) {
+      ++state.multi;
+      state.chains.push_back(m.mcs);
+    }
     taken += m.mcs - m.spare;
     const bool buried = IsBuried(run, fct, eq->Id);
     if (buried && IsDoublingCandidate(run, fct, *eq)) {

@@ -1,7 +1,9 @@
 // What the partition's fillers share: an equation's cost, the block lists, the package's
-// multi-macrocell limit and its 44-pin rule, and the end of a loop that does not end.
+// multi-macrocell limit and its 44-pin rule, the groups of eight that chains keep to, and the
+// end of a loop that does not end.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
@@ -23,6 +25,8 @@ namespace {
 bool PackageIs(CpldRun& run, const char* package) {
   return StrEqual(run.RunSettings().device_name.c_str(), package) == 1;
 }
+
+constexpr int kChainGroup = 8;  // macrocells of a group (a block holds two)
 
 }  // namespace
 
@@ -68,6 +72,31 @@ void BlockFoldbackAdd(CpldRun& run, List<int>& ids, int block, bool add) {
   auto& items = ids.items();
   std::erase_if(items, [&](int id) { return ListSearch(&counted, id, PtrEqual) != 0; });
   if (add) ListAppend(counted, &ids);
+}
+
+// A chain never crosses into the next group of eight macrocells (the site search follows a
+// head only down to its group's first macrocell), so a block's chains must share out among
+// its two groups. Single macrocells fill any gap; the block's macrocell total counts them.
+bool ChainsFitGroups(const std::vector<int>& chains) {
+  std::vector<int> multi;
+  int total = 0;
+  for (const int length : chains) {
+    if (length < 2) continue;
+    if (length > kChainGroup) return false;
+    multi.push_back(length);
+    total += length;
+  }
+  if (total > 2 * kChainGroup) return false;
+  // Chains of two or more within sixteen macrocells: at most eight of them, so every way of
+  // giving them to the first group is tried.
+  const unsigned ways = 1u << multi.size();
+  for (unsigned way = 0; way < ways; ++way) {
+    int first = 0;
+    for (std::size_t k = 0; k < multi.size(); ++k)
+      if ((way >> k & 1u) != 0) first += multi[k];
+    if (first <= kChainGroup && total - first <= kChainGroup) return true;
+  }
+  return false;
 }
 
 void PartitionLoopError(CpldRun& run, std::string_view where) {
