@@ -108,8 +108,8 @@ def goals(rows, families):
             text, got[0], got[1], "met" if max(got) >= n else "not met"))
     compared = [r for r in rows if r["fits"] and yosys_mc(r)]
     over = [r for r in compared if r["cells"] > 1.5 * yosys_mc(r)]
-    out.append("| macrocells within 1.5 x yosys | %d of %d fits above: %s | %s |" % (
-        len(over), len(compared), ", ".join("%s %s %d: %d vs %d" % (
+    out.append("| macrocells within 1.5 x yosys | %d of %d fits above%s | %s |" % (
+        len(over), len(compared), "" if not over else ": " + ", ".join("%s %s %d: %d vs %d" % (
             r["device"], r["family"], r["n"], r["cells"], yosys_mc(r)) for r in over[:8])
         + (" ..." if len(over) > 8 else ""),
         "met" if compared and not over else "not met"))
@@ -128,8 +128,8 @@ def goals(rows, families):
         "met" if bounded and not above else "not met"))
     ends = [r for r in rows if not r["fits"]]
     slow = [r for r in ends if r["status"] == "timeout" or r["seconds"] > REFUSE_SECONDS]
-    out.append("| a design that cannot fit is refused in seconds (<= %d s) | %d of %d ends slower: %s | %s |" % (
-        REFUSE_SECONDS, len(slow), len(ends), ", ".join("%s %s %d: %s" % (
+    out.append("| a design that cannot fit is refused in seconds (<= %d s) | %d of %d ends slower%s | %s |" % (
+        REFUSE_SECONDS, len(slow), len(ends), "" if not slow else ": " + ", ".join("%s %s %d: %s" % (
             r["device"], r["family"], r["n"], "timeout" if r["status"] == "timeout" else "%.0f s" % r["seconds"])
             for r in slow[:10]) + (" ..." if len(slow) > 10 else ""), "met" if ends and not slow else "not met"))
     return out
