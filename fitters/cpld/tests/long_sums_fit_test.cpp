@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,12 +47,12 @@ std::vector<std::vector<Product>> Sums() {
   return sums;
 }
 
-// The sum in the source language, one product a line; `name` gives an input's name.
+// The sum in the source language, its products joined by `join`; `name` gives an input's name.
 template <typename Name>
-std::string SumText(const std::vector<Product>& sum, Name name) {
+std::string SumText(const std::vector<Product>& sum, Name name, const std::string& join) {
   std::string text;
   for (std::size_t p = 0; p < sum.size(); ++p) {
-    text += p == 0 ? "" : "\n   # ";
+    text += p == 0 ? "" : join;
     for (std::size_t k = 0; k < sum[p].size(); ++k)
       text += (k == 0 ? "" : " & ") + std::string(sum[p][k].second ? "!" : "") + name(sum[p][k].first);
   }
@@ -67,7 +66,7 @@ TEST_F(LongSums, ThreeSumsOfTwentyFourTermsTakeFiveMacrocellsEach) {
   auto input = [](int k) { return "x" + std::to_string(k); };
   std::string body = "PIN = [x0..23];\nPIN = [y0..2];\n";
   for (int o = 0; o < kOutputs; ++o)
-    body += "y" + std::to_string(o) + " = " + SumText(sums[o], input) + ";\n";
+    body += "y" + std::to_string(o) + " = " + SumText(sums[o], input, "\n   # ") + ";\n";
   const Fit fit = Compile("sums", body);
   EXPECT_EQ(fit.report.find("Placement fail"), std::string::npos) << fit.report;
   EXPECT_EQ(fit.cells, kOutputs * 5) << fit.report;
@@ -78,10 +77,9 @@ TEST_F(LongSums, ThreeSumsOfTwentyFourTermsTakeFiveMacrocellsEach) {
     ASSERT_EQ(fit.pins.count(y), 1u) << fit.report;
     for (int k = 0; k < kInputs; ++k) ASSERT_EQ(fit.pins.count(input(k)), 1u) << fit.report;
     const auto at = [&](int k) { return "P" + std::to_string(fit.pins.at(input(k))); };
-    meaning += "PIN" + std::to_string(fit.pins.at(y)) + " = " + SumText(sums[o], at) + "\n";
+    meaning += "PIN" + std::to_string(fit.pins.at(y)) + " = " + SumText(sums[o], at, " # ") + "\n";
   }
-  // Each output's products on one line.
-  Means(fit, "sums", std::regex_replace(meaning, std::regex("\n   # "), " # "));
+  Means(fit, "sums", meaning);
 }
 
 }  // namespace long_sums_fit_test
