@@ -66,17 +66,17 @@ void PrintPassHeader(FitterRun& run, const std::string& text);
 // whose own sum is past minimizing (PlaHasComplementPastMinimizing) is left as it is, its
 // names as for type fr.
 int RunMinimizer(FitterRun& run);
-// Whether the PLA text has an output of negative phase (a '0' in its ".phase" line: the
+// Whether the PLA read has an output of negative phase (a '0' in its ".phase" line: the
 // output is the complement of its rows) whose rows' complement is past minimizing
 // (ComplementPastMinimizing).
-bool PlaHasComplementPastMinimizing(const std::string& text);
-// The first output of a PLA text whose sum is too wide to minimize (TooWideToMinimize), by
+bool PlaHasComplementPastMinimizing(const PlaBase& pla);
+// The first output of the PLA read whose sum is too wide to minimize (TooWideToMinimize), by
 // its name and its product terms.
 struct WideOutput {
   std::string name;
   int terms = 0;
 };
-std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text);
+std::optional<WideOutput> PlaOutputTooWideToMinimize(const PlaBase& pla);
 // Whether the PLA file has a ".type fr" line.
 bool PlaIsTypeFr(const std::string& path);
 

@@ -37,26 +37,16 @@ bool read_quietly(const std::string& text, PlaBase& pla) {
 
 }  // namespace
 
-bool PlaHasComplementPastMinimizing(const std::string& text) {
-  PlaBase pla;
-  if (!read_quietly(text, pla) || !pla.phase_read) return false;
-  for (std::size_t j = 0; j < pla.phase.size() && j < static_cast<std::size_t>(pla.outputs); ++j) {
-    if (pla.phase[j] != '0') continue;
-    std::vector<std::string> rows;
-    for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
-      if (j < pla.output_rows[r].size() && pla.output_rows[r][j] == '1') rows.push_back(pla.input_rows[r]);
-    if (ComplementPastMinimizing(rows)) return true;
-  }
+bool PlaHasComplementPastMinimizing(const PlaBase& pla) {
+  if (!pla.phase_read) return false;
+  for (std::size_t j = 0; j < pla.phase.size() && j < static_cast<std::size_t>(pla.outputs); ++j)
+    if (pla.phase[j] == '0' && ComplementPastMinimizing(OnRowsOf(pla, j))) return true;
   return false;
 }
 
-std::optional<WideOutput> PlaOutputTooWideToMinimize(const std::string& text) {
-  PlaBase pla;
-  if (!read_quietly(text, pla)) return std::nullopt;
+std::optional<WideOutput> PlaOutputTooWideToMinimize(const PlaBase& pla) {
   for (std::size_t j = 0; j < static_cast<std::size_t>(pla.outputs); ++j) {
-    std::vector<std::string> on;
-    for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
-      if (j < pla.output_rows[r].size() && pla.output_rows[r][j] == '1') on.push_back(pla.input_rows[r]);
+    const std::vector<std::string> on = OnRowsOf(pla, j);
     if (!TooWideToMinimize(on)) continue;
     const std::string name = j < pla.output_names.size() ? pla.output_names[j].name : std::string();
     return WideOutput{name, static_cast<int>(on.size())};
@@ -73,7 +63,9 @@ int RunMinimizer(FitterRun& run) {
   // rebuilt through nodes, which reads its covers as they are: minimizing it first would
   // take minutes (see TooWideToMinimize).
   const std::optional<std::string> text = platform::read_regular_file(s.input_pla);
-  if (const std::optional<WideOutput> wide = text ? PlaOutputTooWideToMinimize(*text) : std::nullopt) {
+  PlaBase pla;
+  const bool read = text && read_quietly(*text, pla);
+  if (const std::optional<WideOutput> wide = read ? PlaOutputTooWideToMinimize(pla) : std::nullopt) {
     if (!s.silent)
       run.log.log_printf(channel::kConsole,
                          "Output %s has %d product terms, far more than the device holds: not minimized\n",
@@ -83,7 +75,7 @@ int RunMinimizer(FitterRun& run) {
   // The compiler hands an output over as its complement (negative phase) when its own sum
   // is too large; the minimizer would write that sum out in full (its ON-set, with the rows
   // read as the OFF-set). The fitter keeps such an output as its complement instead.
-  if (text && PlaHasComplementPastMinimizing(*text)) return 0;
+  if (read && PlaHasComplementPastMinimizing(pla)) return 0;
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());

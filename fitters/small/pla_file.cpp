@@ -34,10 +34,7 @@ void PlaFile::BuildTermLists(bool no_complement) {
   const auto width = static_cast<std::size_t>(outputs);
   std::unordered_map<std::string, std::size_t> made;  // complement cube -> its row
   for (std::size_t j = 0; j < width; ++j) {
-    std::vector<std::string> on;
-    for (std::size_t r = 0; r < input_rows.size(); ++r) {
-      if (output_rows[r][j] == '1') on.push_back(input_rows[r]);
-    }
+    const std::vector<std::string> on = OnRowsOf(*this, j);
     // An output of negative phase whose own sum is past minimizing (the compiler hands an
     // output over so when that sum is too large) is kept as the complement of its rows:
     // they become its OFF rows (ApplyPhase) and the macrocell inverts their sum.
@@ -65,6 +62,14 @@ void PlaFile::BuildTermLists(bool no_complement) {
   }
   view_count = static_cast<int>(view_inputs.size());
   ApplyPhase();
+}
+
+std::vector<std::string> OnRowsOf(const PlaBase& pla, std::size_t output) {
+  std::vector<std::string> on;
+  for (std::size_t r = 0; r < pla.input_rows.size(); ++r)
+    if (output < pla.output_rows[r].size() && pla.output_rows[r][output] == '1')
+      on.push_back(pla.input_rows[r]);
+  return on;
 }
 
 bool ComplementPastMinimizing(const std::vector<std::string>& cubes) {

@@ -7,6 +7,9 @@
 
 namespace drom::small {
 
+// The input parts of the rows read with '1' in output column `output` (its ON rows).
+std::vector<std::string> OnRowsOf(const PlaBase& pla, std::size_t output);
+
 // The bound on the cubes the cofactoring builds in all while it tests a complement.
 inline constexpr long kComplementMaxWork = 1L << 20;
 // Whether the complement of the cubes (one output's rows) has more cubes than a sum that is

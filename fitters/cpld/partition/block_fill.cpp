@@ -21,8 +21,8 @@ struct OpenBlock {
   int used = 0;
   int capacity = 0;
   int pins = 0;
-  int multi = 0;
-  std::vector<int> chains;  // macrocells of each multi-macrocell equation
+  std::vector<int> chains;  // macrocells of each multi-macrocell equation (their count
+                            // is the block's multi-macrocell count)
 };
 
 // Takes e into the block when every limit holds; false leaves everything as it was.
@@ -33,14 +33,14 @@ bool TryTake(CpldRun& run, const Fct& fct, int block, OpenBlock& open, SingleFct
   List<int> foldbacks = EquationFoldbacks(run, fct, *eq);
   BlockFoldbackAdd(run, foldbacks, block, false);
   const int need_pin = EquationNeedsPin(run, fct, *eq) ? 1 : 0;
-  const int multi = m.mcs > 1 ? 1 : 0;
+  const bool multi = m.mcs > 1;
   if (inputs.count() > run.driver.block_input_limit || open.used + m.mcs > kMcsPerBlock ||
-      open.multi + multi > part.multi_limit || open.capacity + m.spare - m.mcs - foldbacks.count() < 0 ||
-      open.pins + need_pin > part.pins_available) {
+      static_cast<int>(open.chains.size()) + (multi ? 1 : 0) > part.multi_limit ||
+      open.capacity + m.spare - m.mcs - foldbacks.count() < 0 || open.pins + need_pin > part.pins_available) {
     return false;
   }
   std::vector<int> chains = open.chains;
-  if (multi != 0) chains.push_back(m.mcs);
+  if (multi) chains.push_back(m.mcs);
   if (!ChainsFitGroups(chains)) return false;
   BlockFoldbackAdd(run, foldbacks, block, true);
   open.inputs = std::move(inputs);
@@ -49,9 +49,8 @@ bool TryTake(CpldRun& run, const Fct& fct, int block, OpenBlock& open, SingleFct
   open.pins += need_pin;
   open.chains = std::move(chains);
   List<SingleFct*>& eqs = part.block_eqs[static_cast<std::size_t>(block - 1)];
-  if (m.mcs > 1) {
+  if (multi) {
     ListInsertInList(run.kit, eqs, eq, 1);
-    ++open.multi;
   } else {
     eqs.add(eq);
   }
@@ -75,7 +74,6 @@ void BlockFill(CpldRun& run, const Fct& fct, int block) {
   open.capacity = kMcsPerBlock - m.mcs + m.spare - foldbacks.count();
   if (open.capacity < 0) return;
   open.pins = EquationNeedsPin(run, fct, *first) ? 1 : 0;
-  open.multi = m.mcs > 1 ? 1 : 0;
   if (m.mcs > 1) open.chains.push_back(m.mcs);
   part.block_eqs[static_cast<std::size_t>(block - 1)].add(first);
   ListDelShift(run.kit, part.remaining, 1);
@@ -89,7 +87,7 @@ void BlockFill(CpldRun& run, const Fct& fct, int block) {
       ++pos;
     }
   }
-  PartitionPlcc44Rule(run, block, open.multi);
+  PartitionPlcc44Rule(run, block, static_cast<int>(open.chains.size()));
 }
 
 }  // namespace drom::cpld
