@@ -62,8 +62,8 @@ TEST_F(ParityFit, WideParitiesFitOnTheXorGatesAndReadBackAtThePins) {
   std::string p = at["x0"], q = at["x0"];
   for (int i = 1; i < 10; ++i) p += " $ " + at["x" + std::to_string(i)];
   for (int i = 1; i < 5; ++i) q += " $ " + at["x" + std::to_string(i)];
-  const std::string meaning =
-      "PIN" + at["p"].substr(1) + " = " + p + "\nPIN" + at["q"].substr(1) + " = !(" + q + ")\n";
+  const std::string meaning = "PIN" + at["p"].substr(1) + " = " + p + "\nPIN" + at["q"].substr(1) + " = !(" + q +
+                              ")\n";
   const pin_level::Device device =
       pin_level::ReadDevice(Qzv7180Device(), "PQFP100", read_text(dir / "parity.jed"));
   pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file + meaning);
@@ -74,8 +74,7 @@ TEST_F(ParityFit, WideParitiesFitOnTheXorGatesAndReadBackAtThePins) {
 // macrocells.
 TEST_F(ParityFit, SixteenInputParityReadFromItsRowsFitsAndReadsBackAtThePins) {
   constexpr int kInputs = 16;
-  std::string tt2 =
-      "#$ TOOL DROM\n#$ TITLE  par16\n#$ MODULE  par16\n#$ DEVICE  P7180Q100\n#$ PINS   17 p+:0";
+  std::string tt2 = "#$ TOOL DROM\n#$ TITLE  par16\n#$ MODULE  par16\n#$ DEVICE  P7180Q100\n#$ PINS   17 p+:0";
   for (int i = 0; i < kInputs; ++i) tt2 += " x" + std::to_string(i) + "+:0";
   tt2 += "\n.i 16\n.o 1\n.type f\n.ilb ";
   for (int i = 0; i < kInputs; ++i) tt2 += " x" + std::to_string(i);
