@@ -6,8 +6,8 @@
 //   tri-state output, bidirectional; iopadmap) or of every kind, and without any: the
 //   buffers are the device's pins, so each netlist fits as it does without them, to the
 //   same meaning and the same fuses;
-// - an equation specification whose register output is declared in INORDER, as the format
-//   asks: the register is one signal at one pin, read back from its macrocell;
+// - equation specifications whose gate outputs are declared as the format asks (a register's
+//   output in INORDER): each gate output is one signal at one pin, read back from the gate;
 // - a latch written as a loop in a design without any register, fitted with latch
 //   synthesis: the loop becomes a latch macrocell, not combinational logic fed back.
 // The meanings name the design's signals as {name}; the fit's ".pin" file says where each
@@ -190,44 +190,64 @@ TEST_P(MappedPadFit, NetlistFitsWithItsPortsAsPins) {
 INSTANTIATE_TEST_SUITE_P(Designs, MappedPadFit, ::testing::ValuesIn(kPadDesigns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An equation specification whose register output q is declared in INORDER, as the format
-// asks of a gate's output: q is the register, once, at its own pin, and the logic reads it
-// back from the register (the ".pin" file names q once). The data d is an output pin of its
-// own too unless its connector pair makes it the register's input only.
-struct EqnRegister {
+// Equation specifications whose gate outputs are declared as the format asks, in INORDER (the
+// logic reads them), or in OUTORDER without an equation: each is the gate's output, at one pin
+// of its name (the ".pin" file names it once), read back from its macrocell, and the report's
+// equations list it with its controls. A gate input declared in OUTORDER is an output pin of
+// its own too unless its connector pair makes it the gate's input only; a register output
+// with a pair of its own is buried.
+struct EqnWiring {
   const char* name;
-  const char* connectors;
+  std::string eqn;
+  const char* gate_output;
+  int gate_output_lines;    // in the ".pin" file
+  const char* report_line;  // among the report's equations ("" for none)
   const char* meaning;
 };
 
-void PrintTo(const EqnRegister& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EqnWiring& c, std::ostream* os) { *os << c.name; }
 
-const EqnRegister kEqnRegisters[] = {
-    {"data_is_a_pin", "", "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n"},
-    {"data_is_the_register_input", "CONNECTORS = d *\n", "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\n"},
+const std::string kToggle =
+    "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\n"
+    "D_GATE DFF r clk RECK * * * * d * * * * * q * *\n";
+
+const EqnWiring kEqnWirings[] = {
+    {"register_data_is_a_pin", kToggle, "q", 1, "q.D = !q.Q;",
+     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n"},
+    {"register_data_is_the_register_input", kToggle + "CONNECTORS = d *\n", "q", 1, "q.D = !q.Q;",
+     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\n"},
+    // q buried: the pin d shows the register, which toggles.
+    {"register_is_buried", kToggle + "CONNECTORS = q *\n", "q", 0, "",
+     "PIN{d} = Q{d}\nNEXT{d} = !Q{d}\nCLK{d} = P{clk}\n"},
+    {"tristate_output_in_inorder",
+     "INORDER = a e y;\nOUTORDER = dd;\ndd = a;\nEXTRA_WIRING =\n"
+     "TH_GATE t t * NULL * * * e dd * * * * * y * *\n",
+     "y", 1, "y.OE = e;", "PIN{y} = P{a}\nOE{y} = P{e}\nPIN{dd} = P{a}\n"},
+    {"tristate_output_in_outorder",
+     "INORDER = a b e;\nOUTORDER = y w;\ny = a * b;\nEXTRA_WIRING =\n"
+     "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
+     "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n"},
 };
 
-class EqnRegisterFit : public test_support::ScratchDirTest,
-                       public ::testing::WithParamInterface<EqnRegister> {};
+class EqnWiringFit : public test_support::ScratchDirTest, public ::testing::WithParamInterface<EqnWiring> {};
 
-TEST_P(EqnRegisterFit, RegisterOutputInInorderIsTheRegister) {
-  const EqnRegister& c = GetParam();
-  std::ofstream(dir_ / "design.eqn") << "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\n"
-                                        "D_GATE DFF r clk RECK * * * * d * * * * * q * *\n"
-                                     << c.connectors;
+TEST_P(EqnWiringFit, GateOutputIsTheGateAtOnePin) {
+  const EqnWiring& c = GetParam();
+  std::ofstream(dir_ / "design.eqn") << c.eqn;
   const Build& build = BuildAt(0);
   const FitFiles f = FitFile(build, dir_, "design", ".eqn", {"-ifmt", "eqn"});
   ASSERT_EQ(f.code, 0) << f.console << f.report;
-  int q_lines = 0;
+  int lines = 0;
   for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
-    q_lines += line.name == "q" ? 1 : 0;
-  EXPECT_EQ(q_lines, 1) << f.pin;
+    lines += line.name == c.gate_output ? 1 : 0;
+  EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
+  EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
   const std::string meaning = AtPins(c.meaning, f.pin);
   pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
                                dir_ / "abc", f.pin + meaning);
 }
 
-INSTANTIATE_TEST_SUITE_P(Connectors, EqnRegisterFit, ::testing::ValuesIn(kEqnRegisters),
+INSTANTIATE_TEST_SUITE_P(Designs, EqnWiringFit, ::testing::ValuesIn(kEqnWirings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // y = !g & y # g & d: the ".tt2" the compiler writes for it (the pin's feedback is y).

@@ -8,7 +8,8 @@
 // output pin that a register also takes in: the register would be placed twice, its feedback
 // read from a pin that nothing drives, or its data and a pin would be one signal. Here each
 // such signal is split in two, each part with one meaning:
-// - a gate output (out, outBar, outZ) that is an input without a pair: the gate drives a new
+// - a gate output (out, outBar, outZ) without a pair that is an input, or an output without an
+//   equation (declared in OUTORDER, the gate being what drives it): the gate drives a new
 //   input, which every equation and gate that read the name now read (the register, read
 //   back from its macrocell); the name becomes an output that copies it, and the new input's
 //   pair names that output as its pin. The design's name is then the register's pin, once;
@@ -34,14 +35,23 @@ namespace {
 
 bool HasPair(const Fct& fct, const std::string& name) { return AliasFind(name, fct.Wiring.get()) != 0; }
 
-// The gate outputs of the wiring that are inputs of the system without a pair, each once.
+// A gate output declared as an input, or as an output without an equation (the gate is what
+// drives it), without a pair.
+bool IsUnpairedGateOutput(const Fct& fct, const std::string& name) {
+  if (name.empty() || HasPair(fct, name)) return false;
+  if (VarFromNameInList(&fct.In, name) != nullptr) return true;
+  const Var* out = VarFromNameInList(&fct.Out, name);
+  return out != nullptr && FctTreeOfVar(fct, out->id) == nullptr;
+}
+
+// The unpaired gate outputs of the wiring, each once.
 std::vector<std::string> UnpairedGateOutputs(const Fct& fct) {
   std::vector<std::string> names;
   for (const auto& entry : fct.Wiring->Gates) {
     const Gate* gate = entry->gate();
     if (gate == nullptr) continue;
     for (const std::string* out : {&gate->out, &gate->outBar, &gate->outZ}) {
-      if (out->empty() || VarFromNameInList(&fct.In, *out) == nullptr || HasPair(fct, *out)) continue;
+      if (!IsUnpairedGateOutput(fct, *out)) continue;
       bool seen = false;
       for (const std::string& name : names) seen = seen || StrEqual(name.c_str(), out->c_str()) == 1;
       if (!seen) names.push_back(*out);
@@ -72,6 +82,8 @@ std::vector<std::string> UnpairedGateInputs(const Fct& fct) {
 // The gate output `name` drives a new input that takes over its Id; `name` becomes an output
 // copying it, the new input's pin.
 void SplitGateOutput(Fct& fct, const std::string& name) {
+  if (const Var* declared_out = VarFromNameInList(&fct.Out, name))
+    VarListMove(declared_out->id, fct.Out, fct.In);
   Var* pin = VarFromNameInList(&fct.In, name);
   const int driven_id = pin->id;
   const int pin_id = FctNextVarId(fct);

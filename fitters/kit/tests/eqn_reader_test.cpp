@@ -237,9 +237,10 @@ std::string PinShape(const Fct& fct) {
 
 // A register's output declared in INORDER (as the format asks of every gate output) is the
 // register's output, not an input pin too: without a pair it becomes a new input that the
-// logic reads, named q at its pin, with q an output copying it. A register input that is an
-// output pin of its own (no pair) stays that pin, and the register reads a copy of it.
-// Signals with pairs, and the shape every other reader gives, are left as they are.
+// logic reads, named q at its pin, with q an output copying it; so does a tri-state's output
+// declared in OUTORDER without an equation. A register input that is an output pin of its
+// own (no pair) stays that pin, and the register reads a copy of it. Signals with pairs, and
+// the shape every other reader gives, are left as they are.
 TEST(KitEqnReader, PinSignalsOfTheWiring) {
   const std::string design =
       "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\nD_GATE DFF r clk RECK * * * * d * * * * * q "
@@ -258,6 +259,11 @@ TEST(KitEqnReader, PinSignalsOfTheWiring) {
       {"buried register", design + "CONNECTORS = q *\n",
        "INORDER = clk q;\nOUTORDER = d XXL_4;\nd = !q;\nXXL_4 = d;\n"
        "gate clk clk d XXL_4 q q\npair q \npair XXL_4 \nq at buried\n"},
+      {"tri-state output in OUTORDER",
+       "INORDER = a b e;\nOUTORDER = y w r;\ny = a * b;\nr = w * a;\nEXTRA_WIRING =\n"
+       "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
+       "INORDER = a b e XXL_7;\nOUTORDER = y r w;\ny = a * b;\nr = XXL_7 * a;\nw = XXL_7;\n"
+       "gate clk  d y q XXL_7\npair y \npair XXL_7 w\nq at w\n"},
       {"as the other readers give it",
        "INORDER = clk qf;\nOUTORDER = d q;\nd = !qf;\nq = qf;\nEXTRA_WIRING =\n"
        "D_GATE DFF r clk RECK * * * * d * * * * * qf * *\nCONNECTORS = qf q d *\n",
