@@ -243,8 +243,8 @@ std::string PinShape(const Fct& fct) {
 // the shape every other reader gives, are left as they are.
 TEST(KitEqnReader, PinSignalsOfTheWiring) {
   const std::string design =
-      "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\nD_GATE DFF r clk RECK * * * * d * * * * * q "
-      "* *\n";
+      "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\n"
+      "D_GATE DFF r clk RECK * * * * d * * * * * q * *\n";
   const struct {
     const char* name;
     std::string eqn;
