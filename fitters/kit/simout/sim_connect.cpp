@@ -28,6 +28,17 @@ struct Connector {
     model.declared.add(name);
   }
 
+  // The logic reads the signal: an equation of the fit has a leaf of it, other than the
+  // equation of the variable named except (a pin's own equation pin = feedback).
+  bool Reads(const std::string& name, const std::string& except = {}) const {
+    const int id = FctVarIdFromName(fct, name);
+    if (id == 0) return false;
+    const int skipped = except.empty() ? 0 : FctVarIdFromName(fct, except);
+    for (const auto& sf : fct.Eqs)
+      if (sf->Id != skipped && FctTreeNbOccur(sf->On.get(), id) > 0) return true;
+    return false;
+  }
+
   void Assign(const std::string& left, const std::string& right) {
     model.assignments.add(SimPort{kSimPortOutput, left, right, 0, false});
   }
@@ -103,21 +114,32 @@ struct Connector {
     const Gate* drv = site.driver_gate;
     bool replaced = false;
     if (site.has_pin) {
-      if (drv != nullptr && !drv->oe.empty() && fct.Wiring) {
+      // Behind an output enable the pin's level is not always the driver's: logic that reads
+      // the pin (by its name, or by the signal whose alias the pin is) reads the pin itself,
+      // which the views declare inout.
+      const bool enabled = drv != nullptr && !drv->oe.empty();
+      bool read_back = enabled && !bidirectional && Reads(site.signal);
+      if (enabled && fct.Wiring) {
         for (const AliasPair& pair : fct.Wiring->Aliases) {
           if (!SameName(pair.alias, site.signal)) continue;
           // A register's own output holds what it stores (its logic reads it back); the pin
           // behind the enable is a net of its own, which the driver drives.
           if (SameName(pair.signal, drv->out) && !SameName(drv->out, drv->outZ)) break;
+          Declare(pair.signal);
+          if (!bidirectional && (read_back || Reads(pair.signal, site.signal))) {
+            // The driver drives the pin; the signal takes the pin's level.
+            read_back = true;
+            Assign(pair.signal, site.signal);
+            break;
+          }
           q = pair.signal;
           replaced = true;
-          Declare(q);
           if (out.driver.kind == kSimTri) Assign(site.signal, q);
           break;
         }
       }
-      const int id = FctVarIdFromName(fct, site.signal);
-      if (!bidirectional && id != 0 && FctNbOccur(fct, id) > 0) {
+      if (read_back || bidirectional) model.inout_pins.add(site.signal);
+      if (!enabled && !bidirectional && Reads(site.signal)) {
         q = New();
         Assign(site.signal, q);
       }

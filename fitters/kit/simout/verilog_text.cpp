@@ -45,8 +45,8 @@ class VerilogView {
         model_(model),
         mode_(mode),
         design_(design),
-        ports_(SimDesignPorts(run, fct)),
-        groups_(SimBusGroups(run, fct)) {
+        ports_(SimDesignPorts(run, fct, &model.inout_pins)),
+        groups_(SimBusGroups(run, fct, &model.inout_pins)) {
     const std::optional<std::string> stem = StrFileStem(fct.name ? fct.name->c_str() : nullptr);
     stem_ = stem && !stem->empty() ? *stem : kFallbackModule;
   }
@@ -54,8 +54,8 @@ class VerilogView {
   std::string Text() {
     std::string text = HeaderText();
     for (const SimPort& entry : model_.assignments)
-      text += "BUF BUF_" + std::to_string(run_.sim_counters.instance++) + " (" + Name(entry.name) + ", " +
-              Name(entry.signal) + ");\n";
+      text += "BUF BUF_" + std::to_string(BufferNumber()) + " (" + Name(entry.name) + ", " + Name(entry.signal) +
+              ");\n";
     // The register and driver kinds met, first cell of each, in the order of their kinds.
     std::array<const SimCell*, 5> used{};
     constexpr std::array<int, 5> kKinds = {kSimTReg, kSimDReg, kSimLatch, kSimTri, kSimBibuf};
@@ -94,6 +94,14 @@ class VerilogView {
   bool Grouped(const std::string& name) const {
     int number = 0;
     return SimBusGroupOf(groups_, name, number) != nullptr;
+  }
+
+  // The next instance number of an assignment's buffer whose name is none of the design's.
+  int BufferNumber() {
+    for (;;) {
+      const int number = run_.sim_counters.instance++;
+      if (model_.design_names.count("buf_" + std::to_string(number)) == 0) return number;
+    }
   }
 
   // The module of a register or driver kind in mode 2: the type name and the design's stem.
@@ -148,7 +156,7 @@ class VerilogView {
     std::vector<std::string> names;
     for (const std::string& name : model_.declared)
       if (taken.insert(name).second) names.push_back(VerilogIdentifier(name));
-    for (int n = model_.first_signal; n < model_.signal_end; ++n) names.push_back("s_" + std::to_string(n));
+    for (const std::string& name : SimGeneratedSignals(model_)) names.push_back(name);
     if (names.empty()) return "";
     std::string text = "\nwire\n     ";
     for (std::size_t i = 0; i < names.size(); ++i) text += names[i] + (i + 1 < names.size() ? ", " : ";\n\n");
