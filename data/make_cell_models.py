@@ -264,7 +264,8 @@ VHD_HEAD = """-- Library qrnl_vtl: simulation models of the "aprim.lib" cells, t
 --   ghdl -a --work=qrnl_vtl qrnl_vtl.vhd
 -- Registers: AR and AS are active high and act on their level, AR winning; CE is an
 -- active-high clock enable; a register loads at the rising clock edge (a latch is open
--- while EN and CE are high) and powers up at 0; its output follows after treg.
+-- while EN and CE are high, and takes no data still uninitialised, 'U') and powers up at
+-- 0; its output follows after treg.
 -- Drivers: Q (PAD of BIBUF) follows A after ttri while EN is high and floats after
 -- ttxz when it is low (ttzx is accepted for the model's generic maps, not used); Q of
 -- BIBUF is the value read back from PAD.
@@ -322,7 +323,9 @@ def vhd_body(cell):
         q = outs[0]
         if kind == "LG":
             sens = ", ".join(ins)
-            load = "ELSIF %s = '1' AND CE = '1' THEN\n      state := %s;" % (clock, data)
+            # Data not yet computed ('U', its gates still settling at time 0) leaves the
+            # power-up state, as in the Verilog primitive.
+            load = "ELSIF %s = '1' AND CE = '1' AND %s /= 'U' THEN\n      state := %s;" % (clock, data, data)
         else:
             sens = "%s, AR, AS" % clock
             update = "NOT state" if kind == "TG" else data
