@@ -252,6 +252,36 @@ inline void ReadBackPin(fitkit::Fct& fct, const std::string& pin) {
   }
 }
 
+inline bool ReadsLeaf(const fitkit::FctTree* tree, long id) {
+  if (tree == nullptr) return false;
+  if (tree->selector == fitkit::kVarLeaf && tree->value == id) return true;
+  for (const auto& son : tree->sons)
+    if (ReadsLeaf(son.get(), id)) return true;
+  return false;
+}
+
+// The pins whose level the design reads: a pin behind an output enable that an equation
+// reads by its name, or whose feedback (the high-impedance output of its driver, whose alias
+// the pin is) an equation other than the pin's own reads.
+inline std::vector<std::string> ReadBackPins(const fitkit::Fct& fct) {
+  std::vector<std::string> pins;
+  if (!fct.Wiring) return pins;
+  for (const auto& entry : fct.Wiring->Gates) {
+    const fitkit::Gate* g = entry->gate();
+    if (g == nullptr || g->oe.empty() || g->outZ.empty()) continue;
+    std::string pin = g->outZ;
+    for (const fitkit::AliasPair& pair : fct.Wiring->Aliases)
+      if (Lower(pair.signal) == Lower(g->outZ) && !pair.alias.empty()) pin = pair.alias;
+    const int pin_id = fitkit::FctVarIdFromName(fct, pin);
+    const int feedback = fitkit::FctVarIdFromName(fct, g->outZ);
+    bool read = false;
+    for (const auto& sf : fct.Eqs)
+      if (sf->Id != pin_id && (ReadsLeaf(sf->On.get(), pin_id) || ReadsLeaf(sf->On.get(), feedback))) read = true;
+    if (read && pin_id != 0) pins.push_back(pin);
+  }
+  return pins;
+}
+
 inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
   Prepared p;
   p.stem = fit.stem;
@@ -265,13 +295,18 @@ inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
   EnabledPins(*fct);
   p.verilog_ports = VerilogPorts(fit.vo);
   if (p.verilog_ports.empty()) p.problem = "the Verilog model declares no ports";
+  // The pins the design reads back, and any other pin the model declares inout, are driven
+  // by the bench too; the design's module reads them at the pin.
   fct_verilog::VerilogOptions options;
-  for (const ModelPort& port : p.verilog_ports) {
-    if (!port.inout) continue;
-    for (const std::string& member : port.members) {
-      ReadBackPin(*fct, member);
-      options.inouts.push_back(member);
-    }
+  const std::vector<std::string> read_back = ReadBackPins(*fct);
+  std::vector<std::string> driven = read_back;
+  for (const ModelPort& port : p.verilog_ports)
+    if (port.inout)
+      for (const std::string& member : port.members)
+        if (IndexOf(driven, member) < 0) driven.push_back(member);
+  for (const std::string& pin : driven) {
+    ReadBackPin(*fct, pin);
+    options.inouts.push_back(pin);
   }
   options.module = "design_" + fit.stem;
   options.start_edges_ignored = true;
@@ -289,7 +324,9 @@ inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
       } else if (IndexOf(outputs, member) < 0) {
         p.problem += "the model's output " + member + " is no output of the design\n";
       } else {
-        if (port.inout) p.driven.push_back(p.compared.size());
+        if (!port.inout && IndexOf(read_back, member) >= 0)
+          p.problem += "the model declares " + member + " an output, but the design reads the pin back\n";
+        if (IndexOf(driven, member) >= 0) p.driven.push_back(p.compared.size());
         p.compared.push_back(member);
       }
     }
