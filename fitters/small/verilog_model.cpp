@@ -83,7 +83,8 @@ class ModelWriter {
       Netlist(*s, CascadeCount(*s));
     }
     if (options_.sleep)
-      text_ += PowerDownChecks(d_, timing_, options_.sleep_pin, [this](const std::string& n) { return Own(n); });
+      text_ +=
+          PowerDownChecks(d_, timing_, options_.sleep_pin, [this](const std::string& n) { return Own(n); });
     text_ += "endmodule\n\n";
     text_ += PrimitiveModules(d_, timing_, options_);
     return text_;
@@ -144,14 +145,14 @@ class ModelWriter {
     in_latched.MakeUnique(0);
     out_latched.MakeUnique(0);
     for (const NameList::Entry& e : in_latched.entries())
-      text_ += "    power_down_inlatch " + Own(e.alias) + " (\\" + e.name + ".Q" + " ," + e.name + "," + sleep +
-               ");\n";
+      text_ += "    power_down_inlatch " + Own(e.alias) + " (\\" + e.name + ".Q" + " ," + e.name + "," +
+               sleep + ");\n";
     std::vector<std::string> nets;
     for (const Cluster* p : pins_) nets.push_back(p->name == sleep ? p->name : "\\" + p->name + ".Q");
     text_ += "    " + m + "_mod " + Own(m + "_mod") + " (" + join(nets, " , ") + " );\n";
     for (const NameList::Entry& e : out_latched.entries())
-      text_ += "    power_down_outlatch " + Own(e.alias) + " (" + e.name + ",\\" + e.name + ".Q" + " ," + sleep +
-               ");\n";
+      text_ += "    power_down_outlatch " + Own(e.alias) + " (" + e.name + ",\\" + e.name + ".Q" + " ," +
+               sleep + ");\n";
     text_ += "endmodule\n\n\n";
   }
 
@@ -187,7 +188,8 @@ class ModelWriter {
     const std::array<const Equation*, 4> controls = {unclocked ? nullptr : s.clock.get(),
                                                      s.clock_enable.get(), s.reset.get(), s.preset.get()};
     for (const Equation* c : controls)
-      if (Present(s, c)) text_ += "    wire " + ControlNet(s, *c) + " = " + EquationExpression(*c, d_, 0, vdd_);
+      if (Present(s, c))
+        text_ += "    wire " + ControlNet(s, *c) + " = " + EquationExpression(*c, d_, 0, vdd_);
 
     std::string output = OutputNet(s);
     if (s.IsCombinational()) {
@@ -205,8 +207,8 @@ class ModelWriter {
       };
       text_ += "    " + std::string(kind) + "_ff_" + (s.NeedsClkPt(d_) ? "ac_" : "sc_") +
                (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + Own(s.name + "_ff") + " (" + output + "," +
-               FeedbackNet(s) + "," + logic + "," + (unclocked ? gnd_ : net(s.clock.get(), vdd_.c_str())) + "," +
-               net(s.clock_enable.get(), vdd_.c_str()) + "," + net(s.reset.get(), gnd_.c_str()) + "," +
+               FeedbackNet(s) + "," + logic + "," + (unclocked ? gnd_ : net(s.clock.get(), vdd_.c_str())) +
+               "," + net(s.clock_enable.get(), vdd_.c_str()) + "," + net(s.reset.get(), gnd_.c_str()) + "," +
                net(s.preset.get(), gnd_.c_str()) + ");\n";
       if (s.IsNode()) {
         text_ += "    assign " + s.name + " = " + FeedbackNet(s) + ";\n";
@@ -217,14 +219,16 @@ class ModelWriter {
       const std::string oe = ControlNet(s, *s.output_enable);
       std::string delay = s.NeedsOePt(d_) ? "#(tEA,tER)" : "#(tPZX,tPXZ)";
       if (s.fast == 0) delay = s.NeedsOePt(d_) ? "#(tEA+tSSO,tER)" : "#(tPZX+tSSO,tPXZ)";
-      text_ += "    wire " + Delay(delay) + " " + oe + " = " + EquationExpression(*s.output_enable, d_, 0, vdd_);
+      text_ +=
+          "    wire " + Delay(delay) + " " + oe + " = " + EquationExpression(*s.output_enable, d_, 0, vdd_);
       if (s.fast == 0) {
         text_ += "    wire " + Delay("#tSSO") + " " + DelayedOutputNet(s) + " = " + output + ";\n";
         output = DelayedOutputNet(s);
       }
       text_ += "    buf7100 " + Own(s.name + "_buf7100") + " (" + s.name + "," + output + "," + oe + ");\n";
     } else {
-      text_ += "    assign " + (s.fast != 0 ? std::string() : Delay("#tSSO") + " ") + s.name + " = " + output + ";\n";
+      text_ += "    assign " + (s.fast != 0 ? std::string() : Delay("#tSSO") + " ") + s.name + " = " +
+               output + ";\n";
     }
   }
 

@@ -204,7 +204,8 @@ std::string PowerDownChecks(const Design& design, const TimingData& timing, cons
       t += "        $hold(negedge " + p + ", " + c + ", " + dlcv + ");\n";
     }
     if (s->IsPinSignal())
-      t += "        $hold(negedge " + p + ", " + s->name + ", " + dlov + (s->fast != 0 ? "" : " + " + sso) + ");\n";
+      t += "        $hold(negedge " + p + ", " + s->name + ", " + dlov + (s->fast != 0 ? "" : " + " + sso) +
+           ");\n";
   }
   return t + "    endspecify\n\n";
 }

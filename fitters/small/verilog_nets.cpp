@@ -65,7 +65,8 @@ std::string CombinationalWire(const Cluster& s) {
   return "\\" + s.name + std::string(ext.empty() ? ".NODE" : ext);
 }
 
-std::string EquationExpression(const Equation& e, const Design& design, int selector, const std::string& vdd) {
+std::string EquationExpression(const Equation& e, const Design& design, int selector,
+                               const std::string& vdd) {
   if (e.IsConstant('1')) return "(" + vdd + ") ;\n";
   if (e.IsConstant('0')) return "(0) ;\n";
   const CoverSet& set = selector == 1 ? e.off : e.on;

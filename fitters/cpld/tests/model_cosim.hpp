@@ -73,7 +73,7 @@ struct Verdict {
 // element of a bus port), and how the model's text names it.
 struct ModelPort {
   bool input = false;
-  bool inout = false;  // compared, and driven weakly by the bench
+  bool inout = false;                // compared, and driven weakly by the bench
   std::string text;                  // the port's name in the model's text
   std::vector<std::string> members;  // the signals, in the order of the port's elements
   std::vector<int> numbers;          // bus ports: the element numbers of the members
@@ -240,7 +240,8 @@ inline void ReadBackPin(fitkit::Fct& fct, const std::string& pin) {
   const long feedback = eq->On->value;
   for (auto& entry : fct.Wiring->Gates) {
     fitkit::Gate* g = entry->gate();
-    if (g == nullptr || g->oe.empty() || g->outZ.empty() || fitkit::FctVarIdFromName(fct, g->outZ) != feedback)
+    if (g == nullptr || g->oe.empty() || g->outZ.empty() ||
+        fitkit::FctVarIdFromName(fct, g->outZ) != feedback)
       continue;
     std::erase_if(fct.Eqs.items(), [pin_id](const fitkit::SingleFctPtr& sf) { return sf->Id == pin_id; });
     g->outZ = pin;
@@ -276,7 +277,8 @@ inline std::vector<std::string> ReadBackPins(const fitkit::Fct& fct) {
     const int feedback = fitkit::FctVarIdFromName(fct, g->outZ);
     bool read = false;
     for (const auto& sf : fct.Eqs)
-      if (sf->Id != pin_id && (ReadsLeaf(sf->On.get(), pin_id) || ReadsLeaf(sf->On.get(), feedback))) read = true;
+      if (sf->Id != pin_id && (ReadsLeaf(sf->On.get(), pin_id) || ReadsLeaf(sf->On.get(), feedback)))
+        read = true;
     if (read && pin_id != 0) pins.push_back(pin);
   }
   return pins;
@@ -450,12 +452,12 @@ inline void VhdlBench(const Prepared& p, const std::vector<ModelPort>& ports, st
   const auto weak = [](int level) { return level != 0 ? std::string("'H'") : std::string("'L'"); };
   for (std::size_t k = 0; k < p.compared.size(); ++k) {
     const auto j = std::find(p.driven.begin(), p.driven.end(), k);
-    declarations += "  SIGNAL " + tag + "m" + std::to_string(k) + " : std_logic" +
-                    (j == p.driven.end()
-                         ? std::string()
-                         : " := " + weak(p.cycles.front().inputs[p.inputs.size() +
-                                                                 static_cast<std::size_t>(j - p.driven.begin())])) +
-                    ";\n";
+    std::string initial;  // an inout pin's first weak level
+    if (j != p.driven.end())
+      initial =
+          " := " +
+          weak(p.cycles.front().inputs[p.inputs.size() + static_cast<std::size_t>(j - p.driven.begin())]);
+    declarations += "  SIGNAL " + tag + "m" + std::to_string(k) + " : std_logic" + initial + ";\n";
   }
   for (const ModelPort& port : ports) {
     for (std::size_t e = 0; e < port.members.size(); ++e) {
@@ -481,10 +483,10 @@ inline void VhdlBench(const Prepared& p, const std::vector<ModelPort>& ports, st
     for (std::size_t k = 0; k < c.inputs.size(); ++k) {
       if (state[k] == c.inputs[k]) continue;
       state[k] = c.inputs[k];
-      statements += k < p.inputs.size()
-                        ? "    " + tag + "i" + std::to_string(k) + " <= '" + std::to_string(state[k]) + "';\n" + wait
-                        : "    " + tag + "m" + std::to_string(p.driven[k - p.inputs.size()]) + " <= " +
-                              weak(state[k]) + ";\n" + wait;
+      statements += k < p.inputs.size() ? "    " + tag + "i" + std::to_string(k) + " <= '" +
+                                              std::to_string(state[k]) + "';\n" + wait
+                                        : "    " + tag + "m" + std::to_string(p.driven[k - p.inputs.size()]) +
+                                              " <= " + weak(state[k]) + ";\n" + wait;
     }
     statements += sample;
     for (std::size_t k = 0; k < c.pulses.size(); ++k) {
@@ -536,8 +538,9 @@ inline std::string ModelsDiffer(const Prepared& p, const std::vector<std::string
       const char v = k < verilog[n].size() ? verilog[n][k] : '?';
       const char h = k < vhdl[n].size() ? vhdl[n][k] : '?';
       if (v != h)
-        return "cycle " + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " before" : " after") + " the clock: " +
-               p.compared[k] + " is " + v + " in the Verilog model, " + h + " in the VHDL model";
+        return "cycle " + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " before" : " after") +
+               " the clock: " + p.compared[k] + " is " + v + " in the Verilog model, " + h +
+               " in the VHDL model";
     }
   }
   return "";

@@ -149,7 +149,7 @@ TEST_F(SimViewsTest, ModelsOfOwnDesignsAgreeWithTheDesigns) {
   const ViewCase designs[] = {
       {"sm_controls", "qzv7180q100", "zorn7180", {}}, {"sm_xor", "qzv7180q100", "zorn7180", {}},
       {"sm_node_pin", "qzv7180c84", "zorn7180", {}},  {"sm_readback", "qzv7180q100", "zorn7180", {}},
-      {"xor84", "qzv7120c44", "zorn7120", {}},       {"sm_clocks", "qzv7120c44", "zorn7120", {}},
+      {"xor84", "qzv7120c44", "zorn7120", {}},        {"sm_clocks", "qzv7120c44", "zorn7120", {}},
   };
   std::vector<model_cosim::FittedModel> fits;
   for (const ViewCase& c : designs) {

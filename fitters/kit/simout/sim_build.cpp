@@ -397,8 +397,9 @@ std::set<std::string> DesignNames(const Fct& fct, const std::vector<McSite>& tab
   if (fct.Wiring) {
     for (const auto& entry : fct.Wiring->Gates) {
       if (const Gate* g = entry->gate()) {
-        for (const std::string* s : {&g->clock, &g->reset, &g->preset, &g->enable, &g->oe, &g->data,
-                                     &g->inJ, &g->inK, &g->extra1, &g->extra2, &g->extra3, &g->out, &g->outBar, &g->outZ})
+        for (const std::string* s :
+             {&g->clock, &g->reset, &g->preset, &g->enable, &g->oe, &g->data, &g->inJ, &g->inK, &g->extra1,
+              &g->extra2, &g->extra3, &g->out, &g->outBar, &g->outZ})
           add(*s);
       } else if (const Buffer* b = entry->buffer()) {
         for (const std::string* s : {&b->in, &b->out, &b->pad, &b->en}) add(*s);

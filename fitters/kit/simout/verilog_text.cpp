@@ -54,8 +54,8 @@ class VerilogView {
   std::string Text() {
     std::string text = HeaderText();
     for (const SimPort& entry : model_.assignments)
-      text += "BUF BUF_" + std::to_string(BufferNumber()) + " (" + Name(entry.name) + ", " + Name(entry.signal) +
-              ");\n";
+      text += "BUF BUF_" + std::to_string(BufferNumber()) + " (" + Name(entry.name) + ", " +
+              Name(entry.signal) + ");\n";
     // The register and driver kinds met, first cell of each, in the order of their kinds.
     std::array<const SimCell*, 5> used{};
     constexpr std::array<int, 5> kKinds = {kSimTReg, kSimDReg, kSimLatch, kSimTri, kSimBibuf};

@@ -7,9 +7,9 @@ namespace drom::fitkit {
 namespace {
 
 std::string GenericText(int kind, const VhdlTypeNames& t) {
-  return SimIsDriver(kind) ? "    GENERIC (ttri, ttxz, ttzx: " + t.time + ");\n"
-                           : "    GENERIC (data_pin : " + t.string + "; treg, trsu, trh, trpr, trcl : " + t.time +
-                                 ");\n";
+  return SimIsDriver(kind)
+             ? "    GENERIC (ttri, ttxz, ttzx: " + t.time + ");\n"
+             : "    GENERIC (data_pin : " + t.string + "; treg, trsu, trh, trpr, trcl : " + t.time + ");\n";
 }
 
 std::string PortText(int kind, const VhdlTypeNames& t) {

@@ -41,7 +41,8 @@ struct LogicTypes {
   std::string vector = "std_logic_vector";
 };
 
-std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>& groups, const LogicTypes& types) {
+std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>& groups,
+                      const LogicTypes& types) {
   std::vector<std::string> lines;
   auto grouped = [&](const std::string& name) {
     int number = 0;
@@ -56,8 +57,8 @@ std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>&
       const std::string range = group.descending
                                     ? std::to_string(group.last()) + " downto " + std::to_string(group.first)
                                     : std::to_string(group.first) + " to " + std::to_string(group.last());
-      lines.push_back("      " + VhdlIdentifier(group.prefix) + " : " + ModeWord(group.mode) + " " + types.vector +
-                      " (" + range + ")");
+      lines.push_back("      " + VhdlIdentifier(group.prefix) + " : " + ModeWord(group.mode) + " " +
+                      types.vector + " (" + range + ")");
     }
   }
   for (const SimDesignPort& port : ports)
@@ -97,7 +98,8 @@ class VhdlView {
     // written in full, or (a component of mode 2) chosen anew.
     design_ = model.design_names;
     design_.insert(Lower(stem_));
-    for (const SimDesignPort& port : SimDesignPorts(run, fct, &model.inout_pins)) design_.insert(Lower(port.name));
+    for (const SimDesignPort& port : SimDesignPorts(run, fct, &model.inout_pins))
+      design_.insert(Lower(port.name));
     for (const SimBusGroup& group : groups_) design_.insert(Lower(group.prefix));
     for (const std::string& name : model.declared) design_.insert(Lower(name));
     types_.logic = Own("std_logic", "ieee.std_logic_1164.");
@@ -118,8 +120,8 @@ class VhdlView {
     const std::vector<int> kinds = UsedPrimitiveKinds();
     for (const int kind : kinds) {
       components_[kind] = ComponentName(kind);
-      text += VhdlComponentText(kind, components_[kind], {types_.logic, Own("TIME", "std.standard."),
-                                                           Own("STRING", "std.standard.")});
+      text += VhdlComponentText(kind, components_[kind],
+                                {types_.logic, Own("TIME", "std.standard."), Own("STRING", "std.standard.")});
     }
     text += "\nBEGIN\ngnd <= '0';\nvcc <= '1';\n";
     for (const SimPort& entry : model_.assignments)

@@ -391,7 +391,8 @@ TEST(KitCellModels, RegistersPowerUpAtZeroWhateverTheirClockAndDataDoAtTimeZero)
                     {"-o", "power.vvp", "power.v", kVerilogCells.string()}, &status),
               "");
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "power.vvp"}), "0000\n0000\n1100\n");
+    EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "power.vvp"}),
+              "0000\n0000\n1100\n");
   }
   if (test_support::have_checker("ghdl")) {
     std::ofstream(scratch / "power.vhd") << kPowerUpVhdl;

@@ -315,7 +315,8 @@ TEST(KitSimModel, NodeInTheMacrocellOfAnInputPin) {
   Fit fit("INORDER = A B C;\nOUTORDER = Y;\nN = A * !B + !A * C;\nY = N * C;\n");
   ASSERT_TRUE(fit.fct);
   std::vector<McSite>& sites = fit.host.McSites();
-  const auto node = std::find_if(sites.begin(), sites.end(), [](const McSite& s) { return s.node_name == "N"; });
+  const auto node =
+      std::find_if(sites.begin(), sites.end(), [](const McSite& s) { return s.node_name == "N"; });
   ASSERT_NE(node, sites.end());
   McSite shared = *node;
   shared.pin_signal = "A";
@@ -339,7 +340,8 @@ TEST(KitSimModel, NodeInTheMacrocellOfAnInputPin) {
 TEST(KitSimModel, PinReadBackBehindItsEnableIsInout) {
   for (const bool read : {true, false}) {
     SCOPED_TRACE(read ? "read back" : "not read");
-    Fit fit(std::string("INORDER = A B E TP;\nOUTORDER = T TD U;\nT = TP;\nTD = A * B;\nU = ") + (read ? "TP * A" : "B * A") +
+    Fit fit(std::string("INORDER = A B E TP;\nOUTORDER = T TD U;\nT = TP;\nTD = A * B;\nU = ") +
+            (read ? "TP * A" : "B * A") +
             ";\nEXTRA_WIRING =\nTH_GATE r T * NULL * * * E TD * * * * * * * TP\nCONNECTORS =\nTP T\nTD *\n");
     ASSERT_TRUE(fit.fct);
     McSite pin;
@@ -351,7 +353,8 @@ TEST(KitSimModel, PinReadBackBehindItsEnableIsInout) {
     int kind = 0;
     pin.reg_gate = WiringFindRegByAlias(*fit.fct, "T", kind);
     ASSERT_NE(pin.reg_gate, nullptr);
-    std::erase_if(fit.host.McSites(), [](const McSite& s) { return s.node_name == "TD" || s.pin_signal == "T"; });
+    std::erase_if(fit.host.McSites(),
+                  [](const McSite& s) { return s.node_name == "TD" || s.pin_signal == "T"; });
     fit.host.McSites().push_back(pin);
     const SimModel model = SimModelBuild(fit.run, *fit.fct);
     const SimMacrocell* driven = nullptr;
@@ -367,7 +370,8 @@ TEST(KitSimModel, PinReadBackBehindItsEnableIsInout) {
       EXPECT_EQ(std::vector<std::string>(model.inout_pins.begin(), model.inout_pins.end()),
                 std::vector<std::string>{"T"});
       const List<SimDesignPort> ports = SimDesignPorts(fit.run, *fit.fct, &model.inout_pins);
-      const auto t = std::find_if(ports.begin(), ports.end(), [](const SimDesignPort& p) { return p.name == "T"; });
+      const auto t =
+          std::find_if(ports.begin(), ports.end(), [](const SimDesignPort& p) { return p.name == "T"; });
       ASSERT_NE(t, ports.end());
       EXPECT_EQ(t->mode, SimPortMode::InOut);
     } else {

@@ -84,7 +84,8 @@ std::vector<FitCase> Cases() {
       {"names",
        "INORDER = CLK R ps s_0 s_2 AND2 now DQ;\nOUTORDER = DFFEARS DD or8 TRI INV;\n"
        "DFFEARS = DQ;\nDD = ps * s_0 + !AND2;\nor8 = s_2 + now;\nTRI = !s_2;\nINV = DQ * now;\n"
-       "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\nCONNECTORS =\nDQ DFFEARS\nDD *\n",
+       "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\nCONNECTORS =\nDQ DFFEARS\nDD "
+       "*\n",
        false,
        {{"R", 1}},
        nullptr},

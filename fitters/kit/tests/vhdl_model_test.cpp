@@ -329,7 +329,8 @@ struct FitCase {
 // the falling edge of its clock (its reset, the pin R, held in the first cycle).
 const char* const kNamesDesign =
     "INORDER = CLK R ps s_0 s_1 AND2 std_logic now ns DQ;\nOUTORDER = DFFEARS DD or8 xor84 TRI INV;\n"
-    "DFFEARS = DQ;\nDD = ps * s_0 + !AND2;\nor8 = s_1 * !std_logic + now;\nxor84 = ps * !s_0 + !ps * s_0 * ns;\n"
+    "DFFEARS = DQ;\nDD = ps * s_0 + !AND2;\nor8 = s_1 * !std_logic + now;\nxor84 = ps * !s_0 + !ps * s_0 * "
+    "ns;\n"
     "TRI = !s_1;\nINV = DQ * now;\n"
     "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\nCONNECTORS =\nDQ DFFEARS\nDD *\n";
 

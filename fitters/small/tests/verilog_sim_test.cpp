@@ -252,8 +252,8 @@ TEST_F(VerilogSimTest, ModelsPowerUpAtZeroAndKeepTheirNamesApart) {
   TimingData timing;
   timing.part_name = TimingPartName("15");
   ASSERT_EQ(ReadTimingFile(timing, TimingFilePath(shared.string())), 0);
-  fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/small/verilog/vm_names.pld", dir_ / "vm_names.pld",
-                fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/small/verilog/vm_names.pld",
+                dir_ / "vm_names.pld", fs::copy_options::overwrite_existing);
   ASSERT_EQ(test_support::drom_run(dir_, "b", "qzv7100", "vm_names.pld").status, 0);
   testing::Placed p;
   testing::place(p, read(dir_ / "vm_names.pla"));
@@ -283,7 +283,8 @@ TEST_F(VerilogSimTest, ModelsPowerUpAtZeroAndKeepTheirNamesApart) {
   const test_support::ProgramRun built =
       test_support::run_captured("/bin/sh", {"-c", "iverilog -o tb.vvp " + sources}, dir_ / "tools");
   ASSERT_EQ(built.status, 0) << built.out << built.err << model;
-  const test_support::ProgramRun ran = test_support::run_captured("/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
+  const test_support::ProgramRun ran =
+      test_support::run_captured("/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
   ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
   EXPECT_EQ(ran.out, "000 110\n110 110\n111 010\n111 110\n") << model;
 }
