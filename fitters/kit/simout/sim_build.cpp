@@ -429,6 +429,10 @@ SimModel SimModelBuild(KitRun& run, const Fct& fct) {
     ~Taken() { counters.taken.clear(); }
   } taken{run.sim_counters};
   run.sim_counters.taken = model.design_names;
+  for (std::string* constant : {&model.gnd, &model.vcc}) {
+    const std::string base = *constant;
+    for (int n = 0; model.design_names.count(*constant) != 0; ++n) *constant = base + "_" + std::to_string(n);
+  }
   Builder builder{run, fct, model, table, run.host->Lists()};
   for (const McSite& mc : table) {
     const bool used =

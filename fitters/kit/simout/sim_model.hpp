@@ -133,6 +133,10 @@ struct SimModel {
   // foldback names of the fit): no name the model makes up (generated signals, instance
   // names) is one of them, in either view's spelling.
   std::set<std::string> design_names;
+  // The signals of the constants 0 and 1: "gnd" and "vcc", unless the design has a signal
+  // of that name (then "gnd_0", ...).
+  std::string gnd = "gnd";
+  std::string vcc = "vcc";
   // Pins whose outside level the design reads (a pin behind an output enable whose value
   // the logic reads back, a bidirectional pad): the views declare them inout, their driver
   // drives the pin itself and the logic reads the pin.

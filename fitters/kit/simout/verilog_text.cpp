@@ -86,8 +86,8 @@ class VerilogView {
   // A port without signal is left unconnected.
   std::string PortSignal(const std::string& signal) const {
     if (signal.empty()) return "";
-    if (signal == "gnd") return "1'b0";
-    if (signal == "vcc") return "1'b1";
+    if (signal == model_.gnd) return "1'b0";
+    if (signal == model_.vcc) return "1'b1";
     return Name(signal);
   }
 
@@ -145,13 +145,14 @@ class VerilogView {
       for (const SimDesignPort& port : ports_)
         if (port.mode == mode && !Grouped(port.name))
           text += std::string(word(mode)) + " " + VerilogIdentifier(port.name) + ";\n";
-    return text + "supply0 gnd;\nsupply1 vcc;\n\n";
+    return text + "supply0 " + VerilogIdentifier(model_.gnd) + ";\nsupply1 " + VerilogIdentifier(model_.vcc) +
+           ";\n\n";
   }
 
   // The internal nets: the model's declared signals that are no ports (each once), then its
   // generated ones; nothing when there are none.
   std::string WiresText() const {
-    std::set<std::string> taken = {"gnd", "vcc"};
+    std::set<std::string> taken = {model_.gnd, model_.vcc};
     for (const SimDesignPort& port : ports_) taken.insert(port.name);
     std::vector<std::string> names;
     for (const std::string& name : model_.declared)

@@ -73,7 +73,7 @@ std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>&
 // The internal signals: the model's declared signals that are no ports (each once), then its
 // generated ones.
 std::string SignalsText(const SimModel& model, const List<SimDesignPort>& ports, const LogicTypes& types) {
-  std::set<std::string> taken = {"gnd", "vcc"};
+  std::set<std::string> taken = {Lower(model.gnd), Lower(model.vcc)};
   for (const SimDesignPort& port : ports) taken.insert(Lower(port.name));
   std::vector<std::string> names;
   for (const std::string& name : model.declared)
@@ -115,15 +115,16 @@ class VhdlView {
         "LIBRARY IEEE;\nUSE IEEE.std_logic_1164.all;\n\nLIBRARY qrnl_vtl;\nUSE qrnl_vtl.VCOMPONENTS.all;\n";
     text += "\nENTITY " + entity + " IS\n" + PortsText(ports, groups_, types_) + "END " + entity + ";\n";
     text += "\nARCHITECTURE " + architecture_ + "  OF " + entity + " IS\n";
-    text += "\nSIGNAL gnd : " + types_.logic + ";\nSIGNAL vcc : " + types_.logic + ";\n" +
-            SignalsText(model_, ports, types_);
+    text += "\nSIGNAL " + VhdlIdentifier(model_.gnd) + " : " + types_.logic + ";\nSIGNAL " +
+            VhdlIdentifier(model_.vcc) + " : " + types_.logic + ";\n" + SignalsText(model_, ports, types_);
     const std::vector<int> kinds = UsedPrimitiveKinds();
     for (const int kind : kinds) {
       components_[kind] = ComponentName(kind);
       text += VhdlComponentText(kind, components_[kind],
                                 {types_.logic, Own("TIME", "std.standard."), Own("STRING", "std.standard.")});
     }
-    text += "\nBEGIN\ngnd <= '0';\nvcc <= '1';\n";
+    text +=
+        "\nBEGIN\n" + VhdlIdentifier(model_.gnd) + " <= '0';\n" + VhdlIdentifier(model_.vcc) + " <= '1';\n";
     for (const SimPort& entry : model_.assignments)
       text += VhdlName(entry.name, groups_) + " <= " + VhdlName(entry.signal, groups_) + ";\n";
     if (mode_ == 2) text += InputCheckText();

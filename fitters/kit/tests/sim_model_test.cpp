@@ -268,10 +268,11 @@ TEST(KitSimModel, ModelsReadOnlyWhatTheyDrive) {
 }
 
 // The names the model makes up pass over the design's: generated signals (a bus s has the
-// members s_0 and s_1, and the design names s_2 too) and instance names (an input named like
-// the first OR cell) never take a name of the design, whatever its case.
+// members s_0 and s_1, and the design names s_2 too), instance names (an input named like
+// the first OR cell) and the constants' signals (an input named gnd) never take a name of
+// the design, whatever its case.
 TEST(KitSimModel, MadeUpNamesPassOverTheDesignsNames) {
-  Fit fit("INORDER = s_0 s_1 S_2 Or1_0 CLK;\nOUTORDER = Y Z;\nY = s_0 * s_1 + S_2 * Or1_0;\nZ = s_1;\n");
+  Fit fit("INORDER = s_0 s_1 S_2 Or1_0 gnd;\nOUTORDER = Y Z;\nY = s_0 * s_1 + S_2 * Or1_0;\nZ = !gnd;\n");
   ASSERT_TRUE(fit.fct);
   const SimModel model = SimModelBuild(fit.run, *fit.fct);
   ASSERT_EQ(model.macrocells.count(), 2) << fit.console.str();
@@ -286,9 +287,14 @@ TEST(KitSimModel, MadeUpNamesPassOverTheDesignsNames) {
   ASSERT_FALSE(generated.empty());
   EXPECT_EQ(generated.front(), "s_3");
   for (const std::string& name : generated) EXPECT_EQ(design.count(name), 0u) << name;
+  // The constants' signals: the design has a gnd, so 0 is gnd_0.
+  EXPECT_EQ(model.gnd, "gnd_0");
+  EXPECT_EQ(model.vcc, "vcc");
   const SimMacrocell& mc = model.macrocells.at(1);
   ASSERT_TRUE(mc.or_cell);
   EXPECT_EQ(SimInstanceName(*mc.or_cell), "OR2_0");
+  ASSERT_TRUE(mc.xor_group);
+  EXPECT_EQ(Signal(mc.xor_group->cell, "A2"), "gnd_0");
   std::vector<const SimCell*> cells;
   for (const SimMacrocell& record : model.macrocells)
     SimForEachCell(record, [&](const SimCell& c) { cells.push_back(&c); });
@@ -298,7 +304,8 @@ TEST(KitSimModel, MadeUpNamesPassOverTheDesignsNames) {
     EXPECT_EQ(design.count(instance), 0u) << instance;
     // Every signal of a port is a design name, a constant or one of the generated names.
     for (const SimPort& port : cell->ports)
-      if (port.signal != "gnd" && port.signal != "vcc" && FctVarIdFromName(*fit.fct, port.signal) == 0)
+      if (port.signal != model.gnd && port.signal != model.vcc &&
+          FctVarIdFromName(*fit.fct, port.signal) == 0)
         EXPECT_NE(std::find(generated.begin(), generated.end(), port.signal), generated.end()) << port.signal;
   }
   // A single product makes its AND cell first: it passes over the input named like it.

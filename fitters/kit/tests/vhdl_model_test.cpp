@@ -328,11 +328,17 @@ struct FitCase {
 // A design whose names are also names of the model's own text, with a register clocked on
 // the falling edge of its clock (its reset, the pin R, held in the first cycle).
 const char* const kNamesDesign =
-    "INORDER = CLK R ps s_0 s_1 AND2 std_logic now ns DQ;\nOUTORDER = DFFEARS DD or8 xor84 TRI INV;\n"
-    "DFFEARS = DQ;\nDD = ps * s_0 + !AND2;\nor8 = s_1 * !std_logic + now;\nxor84 = ps * !s_0 + !ps * s_0 * "
-    "ns;\n"
-    "TRI = !s_1;\nINV = DQ * now;\n"
-    "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\nCONNECTORS =\nDQ DFFEARS\nDD *\n";
+    "INORDER = CLK R ps s_0 s_1 AND2 std_logic now ns gnd DQ;\n"
+    "OUTORDER = DFFEARS DD or8 xor84 TRI INV vcc;\n"
+    "DFFEARS = DQ;\n"
+    "DD = ps * s_0 + !AND2;\n"
+    "or8 = s_1 * !std_logic + now;\n"
+    "xor84 = ps * !s_0 + !ps * s_0 * ns;\n"
+    "TRI = !s_1;\n"
+    "INV = DQ * now;\n"
+    "vcc = !gnd;\n"
+    "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\n"
+    "CONNECTORS =\nDQ DFFEARS\nDD *\n";
 
 std::vector<FitCase> FitCases() {
   return {
@@ -360,8 +366,8 @@ std::vector<FitCase> FitCases() {
        "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
        {},
        {"W"}},
-      // Design names that are the model's own too (cells, time units, std_logic, now, the
-      // model's generated s_ signals beside a bus s) and a register on a falling edge.
+      // Design names that are the model's own too (cells, time units, std_logic, now, gnd and
+      // vcc, the model's generated s_ signals beside a bus s) and a register on a falling edge.
       {"names", kNamesDesign, {{"R", 1}}},
   };
 }
