@@ -11,7 +11,8 @@
 // - a latch written as a loop in a design without any register, fitted with latch
 //   synthesis: the loop becomes a latch macrocell, not combinational logic fed back.
 // The meanings name the design's signals as {name}; the fit's ".pin" file says where each
-// one went.
+// one went. The netlists' fits also write their post-fit models, which must agree with the
+// design's own Verilog on random vectors (model_cosim.hpp), and their EDIF views.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
 #include "fitters/cpld/tests/real_fit.hpp"
 #include "tests/support/checkers.hpp"
@@ -43,7 +45,8 @@ std::string AtPins(const std::string& meaning, const std::string& pin_file) {
   std::string text;
   const std::regex name(R"(\{(\w+)\})");
   std::size_t last = 0;
-  for (auto it = std::sregex_iterator(meaning.begin(), meaning.end(), name); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(meaning.begin(), meaning.end(), name); it != std::sregex_iterator();
+       ++it) {
     const auto at = pins.find((*it)[1].str());
     text += meaning.substr(last, static_cast<std::size_t>(it->position()) - last);
     text += at == pins.end() ? "?" + (*it)[1].str() : std::to_string(at->second);
@@ -77,8 +80,6 @@ struct PadDesign {
   std::vector<const char*> cells;
   const char* meaning;
 };
-
-void PrintTo(const PadDesign& d, std::ostream* os) { *os << d.name; }
 
 const PadDesign kPadDesigns[] = {
     {"input",
@@ -138,57 +139,23 @@ const PadDesign kPadDesigns[] = {
      "PIN{seen} = P{io}\n"},
 };
 
-class MappedPadFit : public test_support::ScratchDirTest, public ::testing::WithParamInterface<PadDesign> {};
-
-// The design through yosys onto the Liberty form of the kit's cell library, with its pad
-// buffers and without any, each netlist fitted as EDIF input and read at the pins: the pad
-// buffers are the device's pins (a pad's net is the port, its enable the port's output
-// enable, its core side the level at the pin), so both fit to the same meaning.
-TEST_P(MappedPadFit, NetlistFitsWithItsPortsAsPins) {
-  const std::string yosys = test_support::checker_path("yosys");
-  if (yosys.empty()) GTEST_SKIP() << "yosys is not installed";
-  const PadDesign& d = GetParam();
-  std::ofstream(dir_ / "design.v") << d.verilog;
+// yosys in `dir` on the Verilog file `source`: its module `top` onto the Liberty form of the
+// kit's cell library, with the iopadmap lines `pads`, written as the EDIF netlist `netlist`.
+test_support::ProgramRun Synthesise(const fs::path& dir, const std::string& source, const std::string& top,
+                                    const std::string& pads, const std::string& netlist) {
   const std::string lib = DROM_APRIM_LIBERTY;
   const std::string map_rules = std::string(DROM_SOURCE_DIR) + "/fitters/kit/tests/fixtures/edif/aprim_map.v";
-  std::vector<bool> plain_fuses;
-  for (const bool padded : {false, true}) {
-    SCOPED_TRACE(padded ? "with pad buffers" : "without pad buffers");
-    const std::string stem = padded ? "padded" : "plain";
-    std::ofstream(dir_ / "script.ys") << "read_liberty -lib " << lib
-                                      << "\nread_verilog design.v\nhierarchy -top top\nproc\ntribuf\n"
-                                         "synth -flatten -top top\n"
-                                      << (padded ? d.pads : "") << "dfflibmap -liberty " << lib
-                                      << "\ntechmap -map " << map_rules << "\nabc -liberty " << lib
-                                      << "\nhilomap -hicell VCC Q -locell GND Q\nopt_clean\n"
-                                         "write_edif -pvector bra -nogndvcc "
-                                      << stem << ".edn\n";
-    const test_support::ProgramRun run =
-        test_support::run_captured_in(dir_, yosys, {"-q", "-s", "script.ys"}, dir_);
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string edif = test_support::read_text(dir_ / (stem + ".edn"));
-    for (const char* cell : d.cells) {
-      const bool placed = edif.find(std::string("(cellRef ") + cell) != std::string::npos;
-      EXPECT_EQ(placed, padded) << cell;
-    }
-
-    const Build& build = BuildAt(0);
-    const FitFiles f = FitFile(build, dir_, stem, ".edn", {"-strategy", "ifmt", "edif"});
-    ASSERT_EQ(f.code, 0) << f.console << f.report;
-    const std::string meaning = AtPins(d.meaning, f.pin);
-    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                                 dir_ / ("abc_" + stem), f.pin + meaning);
-    // Not only the same meaning: the same device.
-    const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
-    if (padded) {
-      EXPECT_TRUE(fuses == plain_fuses) << "the fuses differ with pad buffers";
-    }
-    plain_fuses = fuses;
-  }
+  const std::string script = netlist + ".ys";
+  std::ofstream(dir / script) << "read_liberty -lib " << lib << "\nread_verilog " << source
+                              << "\nhierarchy -top " << top << "\nproc\ntribuf\nsynth -flatten -top " << top
+                              << "\n"
+                              << pads << "dfflibmap -liberty " << lib << "\ntechmap -map " << map_rules
+                              << "\nabc -liberty " << lib
+                              << "\nhilomap -hicell VCC Q -locell GND Q\nopt_clean\n"
+                                 "write_edif -pvector bra -nogndvcc "
+                              << netlist << "\n";
+  return test_support::run_captured_in(dir, test_support::checker_path("yosys"), {"-q", "-s", script}, dir);
 }
-
-INSTANTIATE_TEST_SUITE_P(Designs, MappedPadFit, ::testing::ValuesIn(kPadDesigns),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Equation specifications whose gate outputs are declared as the format asks, in INORDER (the
 // logic reads them), or in OUTORDER without an equation: each is the gate's output, at one pin
@@ -203,57 +170,167 @@ struct EqnWiring {
   int gate_output_lines;    // in the ".pin" file
   const char* report_line;  // among the report's equations ("" for none)
   const char* meaning;
+  // The meaning as a Verilog module of the design's ports (registers power up at 0, as the
+  // device's do).
+  const char* verilog;
 };
-
-void PrintTo(const EqnWiring& c, std::ostream* os) { *os << c.name; }
 
 const std::string kToggle =
     "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\n"
     "D_GATE DFF r clk RECK * * * * d * * * * * q * *\n";
 
+// The fit of register_is_buried keeps the complement of q in the register of pin d
+// (NEXT{d} = !Q{d}), which powers up 0: d starts 0, where q = 0 gives 1. Its Verilog leaves
+// the power-up unknown, and so every level of d.
+const char* const kPowerUpUnknown = "eqn_register_is_buried";
+
 const EqnWiring kEqnWirings[] = {
     {"register_data_is_a_pin", kToggle, "q", 1, "q.D = !q.Q;",
-     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n"},
+     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n",
+     "module top(input clk, output reg q, output d);\n  initial q = 1'b0;\n  assign d = !q;\n"
+     "  always @(posedge clk) q <= d;\nendmodule\n"},
     {"register_data_is_the_register_input", kToggle + "CONNECTORS = d *\n", "q", 1, "q.D = !q.Q;",
-     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\n"},
+     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\n",
+     "module top(input clk, output reg q);\n  initial q = 1'b0;\n  always @(posedge clk) q <= "
+     "!q;\nendmodule\n"},
     // q buried: the pin d shows the register, which toggles.
     {"register_is_buried", kToggle + "CONNECTORS = q *\n", "q", 0, "",
-     "PIN{d} = Q{d}\nNEXT{d} = !Q{d}\nCLK{d} = P{clk}\n"},
+     "PIN{d} = Q{d}\nNEXT{d} = !Q{d}\nCLK{d} = P{clk}\n",
+     "module top(input clk, output d);\n  reg q;\n  assign d = !q;\n  always @(posedge clk) q <= "
+     "d;\nendmodule\n"},
     {"tristate_output_in_inorder",
      "INORDER = a e y;\nOUTORDER = dd;\ndd = a;\nEXTRA_WIRING =\n"
      "TH_GATE t t * NULL * * * e dd * * * * * y * *\n",
-     "y", 1, "y.OE = e;", "PIN{y} = P{a}\nOE{y} = P{e}\nPIN{dd} = P{a}\n"},
+     "y", 1, "y.OE = e;", "PIN{y} = P{a}\nOE{y} = P{e}\nPIN{dd} = P{a}\n",
+     "module top(input a, e, output dd, y);\n  assign dd = a;\n  assign y = e ? dd : 1'bz;\nendmodule\n"},
     {"tristate_output_in_outorder",
      "INORDER = a b e;\nOUTORDER = y w;\ny = a * b;\nEXTRA_WIRING =\n"
      "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
-     "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n"},
+     "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n",
+     "module top(input a, b, e, output w);\n  assign w = e ? a & b : 1'bz;\nendmodule\n"},
 };
 
-class EqnWiringFit : public test_support::ScratchDirTest, public ::testing::WithParamInterface<EqnWiring> {};
-
-TEST_P(EqnWiringFit, GateOutputIsTheGateAtOnePin) {
-  const EqnWiring& c = GetParam();
-  std::ofstream(dir_ / "design.eqn") << c.eqn;
-  const Build& build = BuildAt(0);
-  const FitFiles f = FitFile(build, dir_, "design", ".eqn", {"-ifmt", "eqn"});
-  ASSERT_EQ(f.code, 0) << f.console << f.report;
-  int lines = 0;
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
-    lines += line.name == c.gate_output ? 1 : 0;
-  EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
-  EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
-  const std::string meaning = AtPins(c.meaning, f.pin);
-  pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                               dir_ / "abc", f.pin + meaning);
+// The design cell's ports of an EDIF view, "name direction" a line in the order declared.
+std::string EdifDesignPorts(const std::string& edn, const std::string& cell) {
+  const std::size_t start = edn.find("(cell " + cell + "  (celltype GENERIC)");
+  const std::size_t end = edn.find("(contents", start);
+  if (start == std::string::npos || end == std::string::npos) return "no design cell " + cell + "\n";
+  std::string ports;
+  const std::string text = edn.substr(start, end - start);
+  const std::regex port(R"(\(port (\S+)\s+\(direction (\w+)\)\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), port); it != std::sregex_iterator(); ++it)
+    ports += (*it)[1].str() + " " + (*it)[2].str() + "\n";
+  return ports;
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, EqnWiringFit, ::testing::ValuesIn(kEqnWirings),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The ports of a Verilog view as the EDIF view must declare them: "name direction" a line.
+std::string EdifPortsOf(const std::string& vo) {
+  std::string ports;
+  for (const model_cosim::ModelPort& port : model_cosim::VerilogPorts(vo))
+    for (const std::string& member : port.members)
+      ports += member + (port.input ? " INPUT\n" : port.inout ? " INOUT\n" : " OUTPUT\n");
+  return ports;
+}
+
+// Fits the netlist <stem><extension> in `dir` with its views: the Verilog and VHDL models
+// (their own primitives) and the EDIF view "<stem>.edn", whose design cell must declare the
+// ports as the Verilog model does (a pin read back INOUT). The models join `models`, with
+// the design's Verilog.
+FitFiles FitWithViews(const fs::path& dir, const std::string& stem, const std::string& extension,
+                      std::vector<std::string> options, const std::string& verilog,
+                      std::vector<model_cosim::FittedModel>& models) {
+  for (const char* word : {"-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL",
+                           "-strategy", "out_edif", "on"})
+    options.emplace_back(word);
+  const FitFiles f = FitFile(BuildAt(0), dir, stem, extension, options);
+  if (f.code != 0) return f;
+  models.push_back({stem, "", f.vo, f.vho, verilog});
+  EXPECT_EQ(EdifDesignPorts(read_text(dir / (stem + ".edn")), stem), EdifPortsOf(f.vo));
+  return f;
+}
+
+// Every netlist of the tables fitted for the QZV7180 and read at the pins against its
+// meaning; the fit's views made at the same time; then the models of all of them simulated at
+// once (model_cosim.hpp) against the design's own Verilog on random vectors: every output and
+// inout port compared, every pin the design reads back driven weakly by the bench, which the
+// design and the model read while the pin's enable is off.
+// - Each design of kPadDesigns through yosys onto the Liberty form of the kit's cell library,
+//   with its pad buffers and without any, each netlist fitted as EDIF input: the pad buffers
+//   are the device's pins (a pad's net is the port, its enable the port's output enable, its
+//   core side the level at the pin), so both fit to the same meaning and the same fuses. The
+//   design's Verilog is its meaning for the models. Each netlist is named after its case (the
+//   models' module and entity), and written as ".edf": the fit's EDIF view is the ".edn".
+// - Each equation file of kEqnWirings: its gate output at the pins, and the report's line of
+//   it; its meaning for the models is the Verilog written beside it.
+TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
+  const Build& build = BuildAt(0);
+  std::vector<model_cosim::FittedModel> models;
+  for (const PadDesign& d : kPadDesigns) {
+    if (!test_support::have_checker("yosys")) break;
+    SCOPED_TRACE(d.name);
+    std::vector<bool> plain_fuses;
+    for (const bool padded : {false, true}) {
+      SCOPED_TRACE(padded ? "with pad buffers" : "without pad buffers");
+      const std::string stem = std::string(d.name) + (padded ? "_padded" : "_plain");
+      const std::string verilog =
+          std::regex_replace(d.verilog, std::regex("^module top\\("), "module " + stem + "(");
+      std::ofstream(dir_ / (stem + ".v")) << verilog;
+      const test_support::ProgramRun run =
+          Synthesise(dir_, stem + ".v", stem, padded ? d.pads : "", stem + ".edf");
+      ASSERT_EQ(run.status, 0) << run.out << run.err;
+      const std::string edif = read_text(dir_ / (stem + ".edf"));
+      for (const char* cell : d.cells) {
+        const bool placed = edif.find(std::string("(cellRef ") + cell) != std::string::npos;
+        EXPECT_EQ(placed, padded) << cell;
+      }
+
+      const FitFiles f = FitWithViews(dir_, stem, ".edf", {"-strategy", "ifmt", "edif"}, verilog, models);
+      ASSERT_EQ(f.code, 0) << f.console << f.report;
+      const std::string meaning = AtPins(d.meaning, f.pin);
+      pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                   dir_ / ("abc_" + stem), f.pin + meaning);
+      // Not only the same meaning: the same device.
+      const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
+      if (padded) {
+        EXPECT_TRUE(fuses == plain_fuses) << "the fuses differ with pad buffers";
+      }
+      plain_fuses = fuses;
+    }
+  }
+  for (const EqnWiring& c : kEqnWirings) {
+    SCOPED_TRACE(c.name);
+    const std::string stem = std::string("eqn_") + c.name;
+    std::ofstream(dir_ / (stem + ".eqn")) << c.eqn;
+    const FitFiles f = FitWithViews(dir_, stem, ".eqn", {"-ifmt", "eqn"}, c.verilog, models);
+    ASSERT_EQ(f.code, 0) << f.console << f.report;
+    int lines = 0;
+    for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
+      lines += line.name == c.gate_output ? 1 : 0;
+    EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
+    EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
+    const std::string meaning = AtPins(c.meaning, f.pin);
+    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                 dir_ / ("abc_" + stem), f.pin + meaning);
+  }
+
+  if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed";
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||
+      !test_support::have_checker("ghdl"))
+    GTEST_SKIP() << "iverilog, vvp or ghdl is not installed";
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(models, dir_ / "models")) {
+    SCOPED_TRACE(v.stem);
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    if (v.stem != kPowerUpUnknown) {
+      EXPECT_GT(v.verilog_compared, 0u);
+      EXPECT_GT(v.vhdl_compared, 0u);
+    }
+  }
+}
 
 // y = !g & y # g & d: the ".tt2" the compiler writes for it (the pin's feedback is y).
 TEST_F(MappedFit, LoopWithoutRegistersFitsAsALatch) {
-  const std::string tt2 =
-      "#$ PINS 3 d g y\n.i 3\n.o 1\n.ilb d g y\n.ob y\n.p 2\n-01 1\n11- 1\n.e\n";
+  const std::string tt2 = "#$ PINS 3 d g y\n.i 3\n.o 1\n.ilb d g y\n.ob y\n.p 2\n-01 1\n11- 1\n.e\n";
   const Build& build = BuildAt(0);
   const FitFiles f = Fit(build, tt2, dir_, "latch", {"-strategy", "Latch_Synthesis", "ON"});
   ASSERT_EQ(f.code, 0) << f.console << f.report;
@@ -263,8 +340,8 @@ TEST_F(MappedFit, LoopWithoutRegistersFitsAsALatch) {
   ASSERT_EQ(config.size(), 24u) << f.pin;
   EXPECT_EQ(std::string() + config[4] + config[18] + config[23], "100") << config;
   const std::string meaning = AtPins("PIN{y} = Q{y}\nNEXT{y} = P{d}\nCLK{y} = P{g}\n", f.pin);
-  pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning, dir_ / "abc",
-                               f.pin + meaning);
+  pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                               dir_ / "abc", f.pin + meaning);
 }
 
 }  // namespace mapped_fit_test
