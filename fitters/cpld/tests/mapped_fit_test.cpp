@@ -71,8 +71,9 @@ std::string ConfigAt(const Build& build, const FitFiles& f, const std::string& s
 
 class MappedFit : public test_support::ScratchDirTest {};
 
-// A design of an outside synthesiser: its Verilog, the iopadmap lines that put pad buffers
-// on its ports (the pad cells the EDIF must then hold), and its meaning at the pins.
+// A design of an outside synthesiser: its Verilog (module top; also the meaning its fit's
+// models are simulated against), the iopadmap lines that put pad buffers on its ports (the
+// pad cells the EDIF must then hold), and its meaning at the pins.
 struct PadDesign {
   const char* name;
   const char* verilog;

@@ -7,13 +7,14 @@
 // from the records alone); or, for a fit of a netlist (EDIF, EQN), which has no ".tt2", a
 // Verilog module given with it: the source an outside synthesiser made the netlist of, or
 // the design's meaning written by hand (its registers start unknown unless it says
-// otherwise, its inout ports are the pins it reads back, its clocks the inputs an edge event
-// names; each of its outputs must be a port of the model). Per fit, one bench module drives the design and
-// the Verilog model with the same random vectors and prints both sets of letters; all benches, designs and
-// models are compiled together (iverilog -s per bench) and run by one vvp. The VHDL models
-// are analysed together (one by one when that fails, so that a model ghdl rejects is named
-// and left out); one bench entity then runs every model with the same vectors, and its
-// letters are compared with the design's letters of the Verilog run.
+// otherwise, its inout ports are the pins it reads back, its clocks the inputs an edge
+// event names; each of its outputs must be a port of the model). Per fit, one bench module
+// drives the design and the Verilog model with the same random vectors and prints both sets
+// of letters; all benches, designs and models are compiled together (iverilog -s per bench)
+// and run by one vvp. The VHDL models are analysed together (one by one when that fails, so
+// that a model ghdl rejects is named and left out); one bench entity then runs every model
+// with the same vectors, and its letters are compared with the design's letters of the
+// Verilog run.
 //
 // A cycle: the data inputs take their new values one after the other (each change settles
 // before the next), a sample is taken, each clock of the design (an input that clocks an
@@ -347,7 +348,8 @@ inline DesignSide PlaDesign(const FittedModel& fit, const std::vector<ModelPort>
 // The design given as a Verilog module of its own (the first module of the text): its ports
 // are those of its ANSI header ("input clk, a, output reg q, inout io"; no vectors), its
 // clocks the inputs an edge event names (posedge or negedge), its read-back pins its inout
-// ports. The bench instantiates it as design_<stem>.
+// ports. The bench instantiates it as design_<stem>. Its registers are best clocked on a
+// rising edge: the clocks' first level 0 at time 0 can be a falling edge to the simulator.
 inline DesignSide ReferenceDesign(const FittedModel& fit, const std::vector<ModelPort>& ports) {
   DesignSide d;
   const std::regex head(R"(\bmodule\s+\\?[^\s(;]+\s*\(([^)]*)\)\s*;)");
