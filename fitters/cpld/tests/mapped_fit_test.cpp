@@ -325,7 +325,6 @@ TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
                                  dir_ / ("abc_" + stem), f.pin + meaning);
   }
 
-  if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed";
   if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||
       !test_support::have_checker("ghdl"))
     GTEST_SKIP() << "iverilog, vvp or ghdl is not installed";
@@ -338,6 +337,7 @@ TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
       EXPECT_GT(v.vhdl_compared, 0u);
     }
   }
+  if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed: no netlist of it fitted";
 }
 
 // y = !g & y # g & d: the ".tt2" the compiler writes for it (the pin's feedback is y).
