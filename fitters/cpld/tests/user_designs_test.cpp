@@ -164,8 +164,9 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
     const char* name;
     std::string body;
     std::string meaning;
-    std::vector<std::string> inputs;
-    std::vector<std::pair<std::string, int>> tvax_pins;  // signal ("!" when active low), placeholder
+    // The pins tvax is compared on, by placeholder: inputs (the data a, the reset r, the
+    // set s), then registers (their signals, "!" when the pin is active low).
+    std::vector<std::pair<std::string, std::string>> inputs, tvax_pins;
   };
   const std::string head = "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = r;\n";
   const Case cases[] = {
@@ -184,8 +185,8 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
        "PIN{6} = Q{6}\nNEXT{6} = !P{1}\nCLK{6} = P{clk}\nAP{6} = P{2}\n"
        "PIN{7} = Q{7}\nNEXT{7} = P{1}\nCLK{7} = P{clk}\nAR{7} = P{2}\n"
        "PIN{8} = Q{4} & P{3}\nPIN{9} = !Q{5} & P{3}\nPIN{10} = !Q{6} & P{3}\nPIN{11} = Q{7} & P{3}\n",
-       {"a", "r", "s"},
-       {{"y1", 4}, {"!y2", 5}, {"!y3", 6}, {"y4", 7}}},
+       {{"a", "{1}"}, {"r", "{2}"}, {"s", "{3}"}},
+       {{"y1", "{4}"}, {"!y2", "{5}"}, {"!y3", "{6}"}, {"y4", "{7}"}}},
       {"t",
        head + "PIN {4} = w1;\n!w1.t = a;\nw1.ck = clk;\nw1.ar = r;\n"
               "PIN {5} = !w2;\n!w2.t = a;\nw2.ck = clk;\nw2.ar = r;\n"
@@ -200,8 +201,24 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
        "PIN{6} = Q{6}\nNEXT{6} = Q{6} $ P{1}\nCLK{6} = P{clk}\nAR{6} = P{2}\n"
        "PIN{7} = Q{7}\nNEXT{7} = Q{7} $ P{1}\nCLK{7} = P{clk}\nAP{7} = P{2}\n"
        "PIN{8} = Q{4} & P{1}\nPIN{9} = !Q{5} & P{1}\nPIN{10} = Q{6} & P{1}\nPIN{11} = !Q{7} & P{1}\n",
-       {"a", "r"},
-       {{"w1", 4}, {"!w2", 5}, {"w3", 6}, {"!w4", 7}}},
+       {{"a", "{1}"}, {"r", "{2}"}},
+       {{"w1", "{4}"}, {"!w2", "{5}"}, {"w3", "{6}"}, {"!w4", "{7}"}}},
+      // The reset on the global clear pin, which clears a register only: a register that
+      // must be set by it takes a product term.
+      {"g",
+       "PIN {clk} = clk;\nPIN {1} = a;\nPIN {gclr} = r;\n"
+       "PIN {4} = y1;\n!y1.d = a;\ny1.ck = clk;\ny1.ar = r;\n"
+       "PIN {5} = !y2;\n!y2.d = a;\ny2.ck = clk;\ny2.ar = r;\n"
+       "PIN {6} = w1;\n!w1.t = a;\nw1.ck = clk;\nw1.ar = r;\n"
+       "PIN {7} = !w2;\n!w2.t = a;\nw2.ck = clk;\nw2.ar = r;\n"
+       "PIN {8} = q1;\nq1 = y1 & !y2 & w1 & !w2;\n",
+       "PIN{4} = Q{4}\nNEXT{4} = !P{1}\nCLK{4} = P{clk}\nAP{4} = P{gclr}\n"
+       "PIN{5} = Q{5}\nNEXT{5} = P{1}\nCLK{5} = P{clk}\nAR{5} = P{gclr}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = Q{6} $ P{1}\nCLK{6} = P{clk}\nAP{6} = P{gclr}\n"
+       "PIN{7} = Q{7}\nNEXT{7} = Q{7} $ P{1}\nCLK{7} = P{clk}\nAR{7} = P{gclr}\n"
+       "PIN{8} = Q{4} & Q{5} & Q{6} & Q{7}\n",
+       {{"a", "{1}"}, {"r", "{gclr}"}},
+       {{"y1", "{4}"}, {"!y2", "{5}"}, {"w1", "{6}"}, {"!w2", "{7}"}}},
       // Latches (enable g on pin {2}), and registers with an output enable (en on pin {3})
       // whose pins are read back: y.io reads the pin, the signal on an active-high pin and its
       // complement on an active-low one, also while the enable is off.
@@ -239,7 +256,13 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
       for (const auto& [signal, placeholder] : c.tvax_pins) {
         const bool low = signal.front() == '!';
         signals.push_back(low ? signal.substr(1) : signal);
-        outputs.push_back({signals.back(), r.io.at(static_cast<std::size_t>(placeholder - 1)), low});
+        outputs.push_back({signals.back(), std::stoi(Pins(placeholder, r)), low});
+      }
+      std::vector<pin_level::PinSignal> inputs;
+      std::vector<std::string> input_names;
+      for (const auto& [input, placeholder] : c.inputs) {
+        inputs.push_back({input, std::stoi(Pins(placeholder, r))});
+        input_names.push_back(input);
       }
       std::mt19937 random(20261217);
       std::vector<test_support::SimVector> vectors =
@@ -251,15 +274,13 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
         if (in.size() > 2 && in[1] != 0 && in[2] != 0) in[n == 0 ? 2 : n % 2 + 1] = 0;
       }
       std::ofstream(dir / (name + ".si")) << test_support::si_text("NAME " + name + "; " + OneLine(kHeader),
-                                                                   "clk", c.inputs, signals, vectors);
+                                                                   "clk", input_names, signals, vectors);
       const test_support::ProgramRun simulated = test_support::run_captured_in(
           dir, (fs::path(DROM_SHARED_DIR) / "tvax").string(),
           {"-lu", (fs::path(DROM_SHARED_DIR) / "drom.dl").string(), name}, dir / "tools");
       const std::vector<std::string> tvax = test_support::wo_outputs(
           fs::exists(dir / (name + ".wo")) ? read_text(dir / (name + ".wo")) : "", outputs.size());
       ASSERT_EQ(tvax.size(), vectors.size()) << simulated.out << simulated.err;
-      std::vector<pin_level::PinSignal> inputs;
-      for (std::size_t k = 0; k < c.inputs.size(); ++k) inputs.push_back({c.inputs[k], r.io[k]});
       const std::vector<std::string> letters =
           pin_level::SimulatePins(device, {"clk", r.clk}, inputs, outputs, vectors);
       const std::size_t determined =
