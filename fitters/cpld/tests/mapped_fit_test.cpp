@@ -1,13 +1,16 @@
 // Fits whose outcome the kit's reading and technology mapping decide, each fitted in process
-// for the QZV7180 (real_fit.hpp) and read at the device's pins without the design
-// (pin_level.hpp) against its meaning written here by hand:
+// for the QZV7180 (real_fit.hpp; the tri-state read-backs for the QZV7140 and QZV7120 too)
+// and read at the device's pins without the design (pin_level.hpp) against its meaning
+// written here by hand:
 // - netlists of an outside synthesiser (yosys onto the Liberty form of the kit's cell
 //   library), each with the pad buffers of one kind on its ports (input, clock, output,
 //   tri-state output, bidirectional; iopadmap) or of every kind, and without any: the
 //   buffers are the device's pins, so each netlist fits as it does without them, to the
-//   same meaning and the same fuses;
+//   same meaning and the same fuses; a tri-state pin that logic reads is read at the pin;
 // - equation specifications whose gate outputs are declared as the format asks (a register's
-//   output in INORDER): each gate output is one signal at one pin, read back from the gate;
+//   output in INORDER): each gate output is one signal at one pin, read back from the gate
+//   (a tri-state driver's at its pin; a register's complement output as the complement of
+//   the stored value);
 // - a latch written as a loop in a design without any register, fitted with latch
 //   synthesis: the loop becomes a latch macrocell, not combinational logic fed back.
 // The meanings name the design's signals as {name}; the fit's ".pin" file says where each
@@ -76,9 +79,14 @@ struct PadDesign {
   const char* pads;
   std::vector<const char*> cells;
   const char* meaning;
+  int builds = 1;  // fitted for the first `builds` of the QZV7180, QZV7140 and QZV7120
 };
 
 void PrintTo(const PadDesign& d, std::ostream* os) { *os << d.name; }
+
+// The pad buffers of every kind but the clock's.
+const char* const kEveryPad =
+    "iopadmap -inpad IBUF Q:PAD -outpad OBUF A:PAD -toutpad TBUF EN:A:PAD -tinoutpad BIBUF EN:Q:A:PAD\n";
 
 const PadDesign kPadDesigns[] = {
     {"input",
@@ -119,6 +127,30 @@ const PadDesign kPadDesigns[] = {
      "iopadmap -tinoutpad BIBUF EN:Q:A:PAD\n",
      {"BIBUF"},
      "PIN{io} = Q{io}\nOE{io} = P{oe}\nNEXT{io} = P{io}\nCLK{io} = P{clk}\nPIN{seen} = P{io}\n"},
+    // A tri-state pin read back by logic: r follows the level at the pin, which comes from
+    // outside while the enable is off; with an enable of two inputs; and the pin of a
+    // register, read there by r and from the register by s.
+    {"tristate_read_back",
+     "module top(input a, b, e, inout w, output r);\n  assign w = e ? (a & ~b) : 1'bz;\n"
+     "  assign r = w ? a : b;\nendmodule\n",
+     kEveryPad,
+     {"IBUF", "OBUF", "BIBUF"},
+     "PIN{w} = P{a} & !P{b}\nOE{w} = P{e}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n",
+     3},
+    {"tristate_read_back_term_enable",
+     "module top(input a, b, e, f, inout w, output r);\n  assign w = (e & ~f) ? ~a : 1'bz;\n"
+     "  assign r = w ? b : a;\nendmodule\n",
+     kEveryPad,
+     {"IBUF", "OBUF", "BIBUF"},
+     "PIN{w} = !P{a}\nOE{w} = P{e} & !P{f}\nPIN{r} = P{w} & P{b} # !P{w} & P{a}\n"},
+    {"registered_tristate_read_back",
+     "module top(input clk, a, b, e, inout w, output r, s);\n  reg q;\n"
+     "  always @(posedge clk) q <= a & ~b;\n  assign w = e ? q : 1'bz;\n"
+     "  assign r = w ? a : b;\n  assign s = q & a;\nendmodule\n",
+     kEveryPad,
+     {"IBUF", "OBUF", "BIBUF"},
+     "PIN{w} = Q{w}\nNEXT{w} = P{a} & !P{b}\nCLK{w} = P{clk}\nOE{w} = P{e}\n"
+     "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n"},
     // Every kind at once; the clock's pad first, so that the second iopadmap leaves that
     // port alone.
     {"every_kind",
@@ -151,7 +183,7 @@ TEST_P(MappedPadFit, NetlistFitsWithItsPortsAsPins) {
   std::ofstream(dir_ / "design.v") << d.verilog;
   const std::string lib = DROM_APRIM_LIBERTY;
   const std::string map_rules = std::string(DROM_SOURCE_DIR) + "/fitters/kit/tests/fixtures/edif/aprim_map.v";
-  std::vector<bool> plain_fuses;
+  std::vector<std::vector<bool>> plain_fuses(static_cast<std::size_t>(d.builds));
   for (const bool padded : {false, true}) {
     SCOPED_TRACE(padded ? "with pad buffers" : "without pad buffers");
     const std::string stem = padded ? "padded" : "plain";
@@ -172,18 +204,21 @@ TEST_P(MappedPadFit, NetlistFitsWithItsPortsAsPins) {
       EXPECT_EQ(placed, padded) << cell;
     }
 
-    const Build& build = BuildAt(0);
-    const FitFiles f = FitFile(build, dir_, stem, ".edn", {"-strategy", "ifmt", "edif"});
-    ASSERT_EQ(f.code, 0) << f.console << f.report;
-    const std::string meaning = AtPins(d.meaning, f.pin);
-    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                                 dir_ / ("abc_" + stem), f.pin + meaning);
-    // Not only the same meaning: the same device.
-    const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
-    if (padded) {
-      EXPECT_TRUE(fuses == plain_fuses) << "the fuses differ with pad buffers";
+    for (int k = 0; k < d.builds; ++k) {
+      const Build& build = BuildAt(k);
+      SCOPED_TRACE(build.code);
+      const FitFiles f = FitFile(build, dir_, stem, ".edn", {"-strategy", "ifmt", "edif"});
+      ASSERT_EQ(f.code, 0) << f.console << f.report;
+      const std::string meaning = AtPins(d.meaning, f.pin);
+      pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                   dir_ / ("abc_" + stem + build.code), f.pin + meaning);
+      // Not only the same meaning: the same device.
+      const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
+      if (padded) {
+        EXPECT_TRUE(fuses == plain_fuses[static_cast<std::size_t>(k)]) << "the fuses differ with pad buffers";
+      }
+      plain_fuses[static_cast<std::size_t>(k)] = fuses;
     }
-    plain_fuses = fuses;
   }
 }
 
@@ -203,6 +238,7 @@ struct EqnWiring {
   int gate_output_lines;    // in the ".pin" file
   const char* report_line;  // among the report's equations ("" for none)
   const char* meaning;
+  int builds = 1;  // fitted for the first `builds` of the QZV7180, QZV7140 and QZV7120
 };
 
 void PrintTo(const EqnWiring& c, std::ostream* os) { *os << c.name; }
@@ -227,6 +263,42 @@ const EqnWiring kEqnWirings[] = {
      "INORDER = a b e;\nOUTORDER = y w;\ny = a * b;\nEXTRA_WIRING =\n"
      "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
      "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n"},
+    // The tri-state pin w read back by logic: r follows the level at the pin (from outside
+    // while the enable is off); with an enable that is logic; and the pin of a register with
+    // an enable, read at the pin by r and from the register (its buried output q) by s.
+    {"tristate_read_back",
+     "INORDER = a b e w;\nOUTORDER = d r;\nd = a * !b;\nr = w * a + !w * b;\nEXTRA_WIRING =\n"
+     "TH_GATE t t * NULL * * * e d * * * * * w * *\nCONNECTORS =\nd *\n",
+     "w", 1, "w.OE = e;", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n", 3},
+    {"tristate_read_back_term_enable",
+     "INORDER = a b e f w;\nOUTORDER = d en r;\nd = a * !b;\nen = e * !f;\nr = w * a + !w * b;\n"
+     "EXTRA_WIRING =\nTH_GATE t t * NULL * * * en d * * * * * w * *\nCONNECTORS =\nd *\nen *\n",
+     "w", 1, "", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e} & !P{f}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n"},
+    {"registered_tristate_read_back",
+     "INORDER = clk a b e q w;\nOUTORDER = d r s;\nd = a * !b;\nr = w * a + !w * b;\ns = q * a;\n"
+     "EXTRA_WIRING =\nD_GATE g g clk RECK * * * e d * * * * * q * w\nCONNECTORS =\nd *\nq *\n",
+     "w", 1, "w.OE = e;",
+     "PIN{w} = Q{w}\nNEXT{w} = P{a} & !P{b}\nCLK{w} = P{clk}\nOE{w} = P{e}\n"
+     "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n"},
+    // A register read through its output and its complement output, each also at a pin of its
+    // own (qn: the complement of the register); the complement output buried; the
+    // complement output alone, at the register's pin.
+    {"register_read_both_ways",
+     "INORDER = clk a b q qn;\nOUTORDER = d y z;\nd = a * !qn;\ny = qn * b;\nz = q * !b;\nEXTRA_WIRING =\n"
+     "D_GATE DFF r clk RECK * * * * d * * * * * q qn *\nCONNECTORS =\nd *\n",
+     "q", 1, "q.D = (a & q.Q);",
+     "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{qn} = !Q{q}\nPIN{y} = !Q{q} & P{b}\n"
+     "PIN{z} = Q{q} & !P{b}\n"},
+    {"register_complement_output_buried",
+     "INORDER = clk a b q qn;\nOUTORDER = d y z;\nd = a * !qn;\ny = qn * b;\nz = q * !b;\nEXTRA_WIRING =\n"
+     "D_GATE DFF r clk RECK * * * * d * * * * * q qn *\nCONNECTORS =\nd *\nqn *\n",
+     "qn", 0, "q.D = (a & q.Q);",
+     "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{y} = !Q{q} & P{b}\nPIN{z} = Q{q} & !P{b}\n"},
+    {"register_complement_output_alone",
+     "INORDER = clk a b qn;\nOUTORDER = d y;\nd = a * !qn;\ny = qn * b;\nEXTRA_WIRING =\n"
+     "D_GATE DFF r clk RECK * * * * d * * * * * * qn *\nCONNECTORS =\nd *\n",
+     "qn", 1, "!qn.D = (a & !qn.Q);",
+     "PIN{qn} = Q{qn}\nNEXT{qn} = !(P{a} & !Q{qn})\nCLK{qn} = P{clk}\nPIN{y} = Q{qn} & P{b}\n"},
 };
 
 class EqnWiringFit : public test_support::ScratchDirTest, public ::testing::WithParamInterface<EqnWiring> {};
@@ -234,17 +306,20 @@ class EqnWiringFit : public test_support::ScratchDirTest, public ::testing::With
 TEST_P(EqnWiringFit, GateOutputIsTheGateAtOnePin) {
   const EqnWiring& c = GetParam();
   std::ofstream(dir_ / "design.eqn") << c.eqn;
-  const Build& build = BuildAt(0);
-  const FitFiles f = FitFile(build, dir_, "design", ".eqn", {"-ifmt", "eqn"});
-  ASSERT_EQ(f.code, 0) << f.console << f.report;
-  int lines = 0;
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
-    lines += line.name == c.gate_output ? 1 : 0;
-  EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
-  EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
-  const std::string meaning = AtPins(c.meaning, f.pin);
-  pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                               dir_ / "abc", f.pin + meaning);
+  for (int k = 0; k < c.builds; ++k) {
+    const Build& build = BuildAt(k);
+    SCOPED_TRACE(build.code);
+    const FitFiles f = FitFile(build, dir_, "design", ".eqn", {"-ifmt", "eqn"});
+    ASSERT_EQ(f.code, 0) << f.console << f.report;
+    int lines = 0;
+    for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
+      lines += line.name == c.gate_output ? 1 : 0;
+    EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
+    EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
+    const std::string meaning = AtPins(c.meaning, f.pin);
+    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                 dir_ / ("abc" + std::string(build.code)), f.pin + meaning);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, EqnWiringFit, ::testing::ValuesIn(kEqnWirings),

@@ -414,5 +414,44 @@ TEST_F(UserDesigns, ActiveLowEnabledPinsReadBackTheirSignal) {
   }
 }
 
+// A pin driven through an enable and read back by logic: the readers read the level at the
+// pin (which comes from outside while the enable is off), not the macrocell's logic. w is
+// read as a signal, as w.io, through an active-low pin (the read-back is then the
+// complement of the level), from a register (w.io reads the pin, w the stored value) and
+// with an enable of several inputs. The driver reaches its readers through the pin alone
+// (one UIM line); the same shapes from netlists are in mapped_fit_test.cpp.
+TEST_F(UserDesigns, EnabledPinsReadBackTheLevelAtThePin) {
+  const std::string pins = "PIN {1} = a;\nPIN {2} = b;\nPIN {3} = e;\nPIN {5} = r;\n";
+  const std::string comb = pins + "PIN {4} = w;\nw = a & !b;\nw.oe = e;\n";
+  const std::string reg = pins + "PIN {4} = w;\nPIN {clk} = clk;\nPIN {6} = s;\nw.d = a & !b;\nw.ck = clk;\n";
+  // r selects a where the pin is high, b where it is low.
+  const std::string reads = "PIN{5} = P{4} & P{1} # !P{4} & P{2}\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string meaning;
+    bool every_build;  // else the PLCC44 only
+  };
+  const Case cases[] = {
+      {"w", comb + "r = w & a # !w & b;\n", "PIN{4} = P{1} & !P{2}\nOE{4} = P{3}\n" + reads, true},
+      {"w.io", comb + "r = w.io & a # !w.io & b;\n", "PIN{4} = P{1} & !P{2}\nOE{4} = P{3}\n" + reads, false},
+      {"active low", pins + "PIN {4} = !w;\nw = a & !b;\nw.oe = e;\nr = !w & a # w & b;\n",
+       "PIN{4} = !(P{1} & !P{2})\nOE{4} = P{3}\n" + reads, false},
+      {"register", reg + "w.oe = e;\nr = w.io & a # !w.io & b;\ns = w & a;\n",
+       "PIN{4} = Q{4}\nNEXT{4} = P{1} & !P{2}\nCLK{4} = P{clk}\nOE{4} = P{3}\nPIN{6} = Q{4} & P{1}\n" + reads,
+       true},
+      {"term enable", pins + "PIN {4} = w;\nw = a & !b;\nw.oe = e & !a # b;\nr = w & a # !w & b;\n",
+       "PIN{4} = P{1} & !P{2}\nOE{4} = P{3} & !P{1} # P{2}\n" + reads, false},
+  };
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    for (const Case& c : cases) {
+      if (!c.every_build && std::string(record) != "qzv7120c44") continue;
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, RecordOf(record)));
+      const std::string name = "rb" + std::to_string(&c - cases);
+      ExpectMeans(record, Compile(record, name, c.body), name, c.meaning);
+    }
+  }
+}
+
 }  // namespace user_designs_test
 }  // namespace drom::cpld
