@@ -75,21 +75,20 @@ class Cluster {
   char ColumnValue(int column) const;
   // The pin shows the complement of the signal: the '-' polarity mark of a pin signal.
   bool ActiveLowPin() const { return IsPinSignal() && polarity_mark == 1; }
-  // A register's content is its input column's function (what its readers' ".Q" columns
-  // read); the pin shows that content complemented once for the column's '-' mark and once
-  // for the pin's. The pin shows the register output, so the register of such a pin holds
-  // the complement of the content. A node has no pin: its register holds the content.
+  // A register's content is the signal's value: its input column's function, complemented
+  // when the column carries the '-' mark (`!q.d = ...`) or the signal is otherwise inverted
+  // (a T register folded from "!Q XOR f"). Its readers' ".Q" columns read that value. The
+  // macrocell's pin shows the register output, and an active-low pin (`PIN n = !q`) shows
+  // the signal's complement, so the register of an active-low pin holds the complement of
+  // its content. A node has no pin: its register holds its content.
   bool HoldsComplement() const;
   // Whether the macrocell computes the complement of the given set of its main equation
-  // (the OFF set when off_set). Combinational logic: the OFF set, the inversion and an
-  // active-low pin each flip it. A register: the OFF set and an inversion beyond the input
-  // column's mark (a T register folded from "!Q XOR f") each flip it, and so does
-  // HoldsComplement but for a T register, whose complement toggles as the content does.
+  // (the OFF set when off_set). The OFF set and the inversion each flip it; so does an
+  // active-low pin of combinational logic, and HoldsComplement of a register but a T
+  // register, whose complement toggles as the content does.
   bool ComplementsSet(bool off_set) const;
   // ComplementsSet of the implemented set.
   bool ComputesComplement() const { return ComplementsSet(ImplementedSet() == implemented::kOff); }
-  // 1 when exactly one of the inversion and the '-' polarity mark is set, else 2.
-  int PolarityCode() const { return (inverted == 1) != (polarity_mark == 1) ? 1 : 2; }
 
   // Reads output column `column` of the PLA into the slot its extension chooses and sets
   // the register type the extension implies. 0, 1 for conflicting register types, 2 for an
@@ -182,9 +181,6 @@ class Cluster {
   int cascade_mc = 0;
   int polarity_mark = 0;
   int inverted = 0;
-  // The '-' mark of the main (register input) column as read: the content the register
-  // must keep for its readers (HoldsComplement). Later steps change `inverted`, not this.
-  bool main_mark = false;
   // The main equation's sets are exchanged by the expander list: it holds the complement
   // of the signal its column reads until the outputs exchange them back.
   bool expander_complemented = false;

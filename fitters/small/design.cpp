@@ -58,7 +58,6 @@ int Design::BuildClusters(Log& log, bool silent) {
     if (result == 2) return 2;
     if (result != 0) errors = result;
   }
-  for (const auto& c : clusters) c->main_mark = c->main != nullptr && c->main->polarity == 1;
 
   // Input columns: one per ".ilb" name, none for a PLA without inputs (every cube is then
   // empty, and an empty column would make the cubes one column short).
