@@ -15,6 +15,23 @@ bool ClusterInputInfo::ReadsComplement() const {
 
 Design::~Design() = default;
 
+void Design::GiveHalvesTheMacrocellsFunction(Cluster& c) {
+  if (c.main != nullptr || !c.HasBothHalves() || c.reg_type == reg::kT) return;
+  bool complement = c.ComplementsSet(false);
+  for (Equation* half : {c.x1.get(), c.x2.get()}) {
+    if (half->polarity != 1) continue;
+    half->TogglePolarity();
+    complement = !complement;
+  }
+  if (complement) {
+    c.x2->EnsureBothSets();
+    c.x2->SwapSets();
+  }
+  // The halves now give what the macrocell computes: nothing is left to complement.
+  const bool flips = c.IsCombinational() ? c.ActiveLowPin() : c.HoldsComplement();
+  c.inverted = flips ? 1 : 0;
+}
+
 Cluster& Design::AddCluster(std::unique_ptr<Cluster> cluster) {
   clusters.push_back(std::move(cluster));
   return *clusters.back();
@@ -53,7 +70,8 @@ int Design::BuildClusters(Log& log, bool silent) {
       log.log_printf(channel::kStderr, "Column %d signal %s has no cluster\n", j, r.name.c_str());
       return 2;
     }
-    if (r.polarity == 1) c->inverted = 1;
+    // The '-' mark of an XOR half's column complements that half alone (below).
+    if (r.polarity == 1 && r.ext_number == 0) c->inverted = 1;
     const int result = c->AddEquationRow(*source, j, log, silent);
     if (result == 2) return 2;
     if (result != 0) errors = result;
@@ -101,6 +119,7 @@ int Design::BuildClusters(Log& log, bool silent) {
   }
   if (bad != 0) return bad;
   if (errors != 0) return errors;
+  for (const auto& c : clusters) GiveHalvesTheMacrocellsFunction(*c);
   return SortClusters();
 }
 

@@ -190,6 +190,11 @@ class Design {
   // swap_clk_ce: the signal every register can agree on for GCLK becomes the clock of the
   // registers whose clock enable it is. 0, or 1 when the registers cannot agree.
   int SwapClockEnable(Log& log);
+  // XOR halves read from the PLA (".X1" and ".X2" columns, no main equation) made to give
+  // what the macrocell computes, since its XOR gate has no inversion after it: a marked
+  // half's column is that half's complement, and X2 takes the complement where the
+  // macrocell must give the complement of the halves' XOR (Cluster::ComplementsSet).
+  static void GiveHalvesTheMacrocellsFunction(Cluster& c);
   // swap_preset_reset: a register that holds the complement of its content (an active-low
   // pin, Cluster::HoldsComplement) is preset by what resets the content and reset by what
   // presets it. Each equation keeps its extension.

@@ -39,9 +39,10 @@ struct Case {
   std::vector<std::string> registers;  // given "r.ck = clk;" on the QZV7100
   const char* xor_synthesis;           // "on" or a list: PROPERTY QUARN { xor_synthesis ... ; };
   const char* equations;
-  const char* meaning;      // the pins' meaning as a PLA (see above)
-  bool g22v10;              // also compiled for the GAL22V10 and read by jedutil
-  const char* report = "";  // lines the fitter's report must hold
+  const char* meaning;        // the pins' meaning as a PLA (see above)
+  bool g22v10;                // also compiled for the GAL22V10 and read by jedutil
+  const char* report = "";    // lines the fitter's report must hold
+  const char* letters = "j";  // drom's options for the QZV7100 ("jkx": XOR columns)
 };
 
 const Case kCases[] = {
@@ -182,6 +183,38 @@ const Case kCases[] = {
      "!w = a $ b $ c $ d;\nz = w & e;\n",
      nullptr,
      false},
+    {"combkx",
+     "complemented combinational XORs compiled with XOR columns",
+     {"a", "b", "c", "d"},
+     {"w", "!v", "z"},
+     {},
+     "",
+     "!w = (a & b) $ (c # d);\nv = (a & c) $ (b # d);\nz = w & v;\n",
+     // w at its pin is !((a & b) $ (c # d)), v's active-low pin shows !((a & c) $ (b # d)),
+     // and z = w & v reads pin w and the complement of pin v.
+     ".i 6\n.o 3\n.ilb a b c d w v\n.ob w v z\n"
+     "0000-- 100\n0000-- 010\n1000-- 100\n1000-- 010\n0100-- 100\n"
+     "0010-- 010\n1110-- 100\n1110-- 010\n1101-- 100\n1011-- 010\n"
+     "1111-- 100\n1111-- 010\n----10 001\n",
+     true,
+     "",
+     "jkx"},
+    {"regkx",
+     "complemented XOR registers compiled with XOR columns",
+     {"a", "b", "c", "d", "clk"},
+     {"y", "!u", "z"},
+     {"y", "u"},
+     "",
+     "!y.d = (a & b) $ (c # d);\nu.d = (a & c) $ (b # d);\nz = y & u;\n",
+     // The pins as combkx's, after the clock; z = y & u reads pin y and the complement of
+     // pin u.
+     ".i 7\n.o 5\n.ilb a b c d clk y.Q u.Q\n.ob y.D y.C u.D u.C z\n"
+     "0000--- 10000\n0000--- 00100\n1000--- 10000\n1000--- 00100\n0100--- 10000\n"
+     "0010--- 00100\n1110--- 10000\n1110--- 00100\n1101--- 10000\n1011--- 00100\n"
+     "1111--- 10000\n1111--- 00100\n----1-- 01010\n-----10 00001\n",
+     true,
+     "",
+     "jkx"},
 };
 
 // The parity designs' meaning: y (or w) at the pin is the complement of a $ b $ c $ d
@@ -524,7 +557,7 @@ TEST_F(RegisterPolarityFitTest, ComplementedEquationsAndActiveLowPinsAtThePins) 
     const std::string meaning = meaning_of(c);
     const std::string file = std::string(c.name) + ".pld";
     std::ofstream(dir_ / file) << qzv7100_source(c);
-    const test_support::ProgramRun run = test_support::drom_run(dir_, "j", "qzv7100", file);
+    const test_support::ProgramRun run = test_support::drom_run(dir_, c.letters, "qzv7100", file);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
     const std::string report = read(dir_ / (std::string(c.name) + ".fit"));
