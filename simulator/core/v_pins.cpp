@@ -213,7 +213,7 @@ void v_init_pin_type(VRun& v, int s, int type, HandlerScratch& sc) {
   }
   if (type == vext::kLq) {
     bind_controls(v, s, sc, vext::kAr, vext::kAp, vext::kSr, vext::kSp);
-    v_bind_latch_enable(v, s, true, false, vext::kCk, sc);
+    v_bind_latch_enable(v, s, true, vext::kCk, sc);
     return;
   }
   const int out = v_find_same_node_symbol(v, s);
@@ -242,7 +242,7 @@ void v_init_pin_type(VRun& v, int s, int type, HandlerScratch& sc) {
       v_select_pin_record(v, s, register_family(type));
       bind_controls(v, s, sc, vext::kAr, vext::kAp, vext::kSr, vext::kSp);
       if (type == vext::kLfb)
-        v_bind_latch_enable(v, s, false, false, vext::kCk, sc);
+        v_bind_latch_enable(v, s, false, vext::kCk, sc);
       else
         v_bind_clock(v, s, vext::kCk, vext::kCkMux, false, true, sc);
       return;
@@ -258,7 +258,7 @@ void v_init_pin_type(VRun& v, int s, int type, HandlerScratch& sc) {
         bind_controls(v, s, sc, vext::kAr, vext::kAp, vext::kSr, vext::kSp);
       }
       if (type == vext::kIol)
-        v_bind_latch_enable(v, s, false, false, vext::kIoCk, sc);
+        v_bind_latch_enable(v, s, false, vext::kIoCk, sc);
       else
         v_bind_clock(v, s, vext::kIoCk, -1, false, true, sc);
       mark_output_read_back(v, out, false);

@@ -242,8 +242,7 @@ void v_bind_clock(VRun& v, int s, int clock_code, int mux_code, bool pin_side_mu
   if (flag && sc.clock > 0) v.st.clock_pin[static_cast<std::size_t>(sc.clock)] = 1;
 }
 
-void v_bind_latch_enable(VRun& v, int s, bool pin_side_mux, bool le_polarity, int fallback,
-                         HandlerScratch& sc) {
+void v_bind_latch_enable(VRun& v, int s, bool pin_side_mux, int fallback, HandlerScratch& sc) {
   const int mux = pin_side_mux ? v_find_pin_symbol_by_type(v, s, vext::kLeMux)
                                : v_find_node_symbol_by_type(v, s, vext::kLeMux);
   if (mux >= 0) {
@@ -252,10 +251,12 @@ void v_bind_latch_enable(VRun& v, int s, bool pin_side_mux, bool le_polarity, in
     sc.clock_type = m.kind;
     return;
   }
+  // The "le" node opens the latch while its own equation is 1, as a "ck" node clocks on
+  // its equation's rising edge: its inverted flag is the one it shares with the output of
+  // its name (an active-low pin), which inverts that output's data and never its enable.
   sc.clock = v_find_feedback_node(v, s, vext::kLe);
   if (sc.clock >= 0) {
-    sc.clock_type =
-        le_polarity && (v.flags[static_cast<std::size_t>(sc.clock)] & kAbsInverted) != 0 ? 30 : 29;
+    sc.clock_type = 29;
     return;
   }
   sc.clock = v_find_feedback_node(v, s, fallback);

@@ -49,9 +49,8 @@ void v_bind_output_enables(VRun& v, int mux_owner, int asker, HandlerScratch& sc
 // The clock: an "ckmux" sibling, else the extension's symbol (resolved), with the
 // clock-pin flag set when asked.
 void v_bind_clock(VRun& v, int s, int clock_code, int mux, bool pin_side_mux, bool flag, HandlerScratch& sc);
-// The latch enable: an "lemux" sibling, else "le" (29, or 30 for an inverted symbol when
-// `le_polarity`), else the fallback clock code with kind 15.
-void v_bind_latch_enable(VRun& v, int s, bool pin_side_mux, bool le_polarity, int fallback,
-                         HandlerScratch& sc);
+// The latch enable: an "lemux" sibling (open while the literal it selects is 1), else "le"
+// (29: open while its equation is 1), else the fallback clock code with kind 15.
+void v_bind_latch_enable(VRun& v, int s, bool pin_side_mux, int fallback, HandlerScratch& sc);
 
 }  // namespace drom::sim

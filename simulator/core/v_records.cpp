@@ -77,7 +77,7 @@ void init_cell_handler(VRun& v, int s, int type, HandlerScratch& sc) {
       v_bind_clock(v, s, vext::kCk, vext::kCkMux, false, true, sc);
       break;
     case vext::kL:
-      v_bind_latch_enable(v, s, false, true, vext::kCk, sc);
+      v_bind_latch_enable(v, s, false, vext::kCk, sc);
       break;
     case vext::kJ:
     case vext::kS: {

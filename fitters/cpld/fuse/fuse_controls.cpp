@@ -38,6 +38,7 @@ struct FuseCtl {
 bool FuseUseOeLine(FuseMapContext& ctx, McSite& site, const FuseCtl& ctl, int index, bool inverted) {
   if (!FuseClaimLine(ctx.run, kLineOe1 + index, inverted)) {
     ctx.line_conflict = ctl.signal;
+    ctx.line_conflict_use = ctl.use;
     return false;
   }
   site.oe_select = kCodeOeLine1 + index;
@@ -67,8 +68,10 @@ bool FusePinControl(FuseMapContext& ctx, McSite& site, const Gate& gate, const F
       site.clock_code = code;
       return true;
     }
-    if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseClock) != nullptr)
+    if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseClock) != nullptr) {
       ctx.line_conflict = ctl.signal;
+      ctx.line_conflict_use = ctl.use;
+    }
   } else if (ctl.use == kUseReset) {
     if (GlobalSiteOfKind(run, ctx.global_sites, ctl.signal, kUseReset) != nullptr) {
       if (FuseClaimLine(run, kLineClear, gate.resetPhase == -1)) {
@@ -76,6 +79,7 @@ bool FusePinControl(FuseMapContext& ctx, McSite& site, const Gate& gate, const F
         return true;
       }
       ctx.line_conflict = ctl.signal;
+      ctx.line_conflict_use = ctl.use;
     }
   } else if (ctl.use == kUseOe) {
     if (const int index = FuseOeLineOf(run, ctl.signal);
@@ -138,6 +142,26 @@ bool FuseControl(FuseMapContext& ctx, McSite& site, const Gate& gate, const Fuse
   return input ? FusePinControl(ctx, site, gate, ctl, false) : FuseEquationControl(ctx, site, gate, ctl);
 }
 
+// Why the gate's control on a global pin could not have its global line (`signal`, the
+// control's signal; the gate then could not take a product term for it either). A signal
+// with a line of its own is read the other way by another register. A clock without one
+// found the three clock lines taken: one signal holds two of them, read both true and
+// inverted, and that signal is named, not the clock that lost its line.
+std::string LineConflictText(CpldRun& run, const std::string& signal, int use, const Gate& gate) {
+  const std::string own = "ERROR : " + signal + " is read both true and inverted: its global line serves " +
+                          "the other polarity and register " + gate.nameB +
+                          " cannot take a product term for it\n";
+  if (use != kUseClock || FuseClockLineCount(run, signal) != 0) return own;
+  for (const std::string& holder : run.fuse.clock_line_signal) {
+    if (holder.empty() || FuseClockLineCount(run, holder) < 2) continue;
+    return "ERROR : " + holder + " is read both true and inverted and takes two of the three global clock " +
+           "lines: none is left for the clock " + signal + " of register " + gate.nameB +
+           ", which cannot take a product term for it\n";
+  }
+  return "ERROR : no global clock line is left for the clock " + signal + " of register " + gate.nameB +
+         ", which cannot take a product term for it\n";
+}
+
 }  // namespace
 
 int FuseConstValue(const FctTree* tree) {
@@ -164,13 +188,12 @@ bool FuseGateControls(FuseMapContext& ctx, McSite& site, const Gate& gate) {
                               {gate.enable, kUseClockEnable, gate.enablePhase},
                               {gate.oe, kUseOe, gate.oePhase}};
   ctx.line_conflict.clear();
+  ctx.line_conflict_use = 0;
   for (const FuseCtl& ctl : controls) {
     if (ctl.signal.empty() || IsNone(ctl.signal)) continue;
     if (FuseControl(ctx, site, gate, ctl)) continue;
     if (!ctx.line_conflict.empty())
-      FitReport(ctx.run,
-                "ERROR : " + ctx.line_conflict + " is read both true and inverted: its global line serves " +
-                    "the other polarity and register " + gate.nameB + " cannot take a product term for it\n");
+      FitLogBoth(ctx.run, LineConflictText(ctx.run, ctx.line_conflict, ctx.line_conflict_use, gate));
     return false;
   }
   return true;

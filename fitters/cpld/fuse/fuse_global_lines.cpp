@@ -73,6 +73,15 @@ bool FuseClaimLine(CpldRun& run, int line, bool inverted) {
   return polarity == (inverted ? -1 : 1);
 }
 
+int FuseClockLineCount(CpldRun& run, std::string_view signal) {
+  int count = 0;
+  for (int line = 1; line <= 3; ++line) {
+    const auto k = static_cast<std::size_t>(line - 1);
+    if (run.fuse.line_polarity[k] != 0 && FuseLineSameName(run.fuse.clock_line_signal[k], signal)) ++count;
+  }
+  return count;
+}
+
 int FuseOeLineOf(CpldRun& run, std::string_view name) {
   const int count = static_cast<int>(run.uim.oe_lines.size());
   for (int k = 0; k < count; ++k) {

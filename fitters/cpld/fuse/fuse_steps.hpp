@@ -42,10 +42,12 @@ struct FuseMapContext {
   const fitkit::Fct& fct;
   const FuseLayout& layout;
   fitkit::List<const fitkit::McSite*> global_sites;  // GlobalSitesBuild
-  // A control of the gate being resolved whose global line serves the other polarity, so
-  // that it took a product term: named in the report when the gate's controls then do not
-  // fit its product terms.
+  // A control of the gate being resolved whose global line serves the other polarity, or a
+  // clock on a global clock pin that no line was left for, so that it took a product term:
+  // named in the report and on the console when the gate's controls then do not fit its
+  // product terms.
   std::string line_conflict = {};
+  int line_conflict_use = 0;  // the control's use (kUseClock ...)
 };
 
 // Sets character `index` of `row` to '0'. An index the row does not have writes nothing: it
@@ -97,6 +99,8 @@ bool FuseClaimLine(CpldRun& run, int line, bool inverted);
 // polarity (`inverted` turns the gate's edge): the line that carries it, else a free line;
 // 0 when the signal is on no global clock pin or no line is left for it.
 int FuseClockLine(FuseMapContext& ctx, const fitkit::Gate& gate, std::string_view signal, bool inverted);
+// The number of clock lines (0-3) that carry the signal, in either polarity.
+int FuseClockLineCount(CpldRun& run, std::string_view signal);
 // The index (0-5) of the global OE line whose signal is the name, or -1.
 int FuseOeLineOf(CpldRun& run, std::string_view name);
 

@@ -47,7 +47,9 @@ void SharedControlTerms(CpldRun& run, fitkit::Fct& fct);
 // Control equations that are no OR are substituted into their uses.
 void ControlSubst(CpldRun& run, fitkit::Fct& fct);
 // Outputs that are the complement of a register's output take the register's pin; the
-// register stores the complement.
+// register stores the complement and every read of its outputs is complemented. Only the
+// signal the design puts on the gate's pin takes it (so that a numbered pin keeps its signal
+// and an enabled pin its enable); a gate with an enable and no such signal stays.
 void PushGate(CpldRun& run, fitkit::Fct& fct);
 
 // Every equation (but a register's control) that is the parity of four variables or more, a

@@ -21,10 +21,31 @@ using namespace fitkit;
 namespace {
 
 bool IsPreassigned(CpldRun& run, const std::string& name) {
+  if (name.empty()) return false;
   for (const UserPin& pin : run.kit.UserPinList) {
     if (StrEqual(pin.name.c_str(), name.c_str()) != 0) return true;
   }
   return false;
+}
+
+// The output named like the gate whose equation is a literal of the gate's output or
+// high-impedance output: the signal the design puts on the gate's pin (a ".tt2" names a
+// register or driver after its pin). None for a gate named otherwise.
+const Var* GatePinSignal(const Fct& fct, const Gate& gate) {
+  const Var* own = VarFromNameInList(&fct.Out, gate.nameB);
+  if (own == nullptr) return nullptr;
+  bool inverted = false;
+  const int literal = LiteralVar(FctTreeOfVar(fct, own->id), inverted);
+  if (literal == 0) return nullptr;
+  const std::string name = FctVarName(&fct, literal);
+  const bool reads_gate = (!gate.out.empty() && StrEqual(gate.out.c_str(), name.c_str()) != 0) ||
+                          (!gate.outZ.empty() && StrEqual(gate.outZ.c_str(), name.c_str()) != 0);
+  return reads_gate ? own : nullptr;
+}
+
+bool HasAlias(const Fct& fct, const std::string& signal) {
+  const int pair = signal.empty() ? 0 : AliasFind(signal, fct.Wiring.get());
+  return pair != 0 && !fct.Wiring->Aliases.at(pair).alias.empty();
 }
 
 // Every leaf of from becomes a leaf of to (through every operator), or the NOT of one.
@@ -131,19 +152,32 @@ void PushGate(CpldRun& run, Fct& fct) {
     }
     if (reg == nullptr) continue;
     Gate& r = *reg->gate();
-    const int pair = AliasFind(r.out, fct.Wiring.get());
-    if (r.out.empty() || (pair != 0 && !fct.Wiring->Aliases.at(pair).alias.empty())) continue;
+    // The gate's pin output: the high-impedance output of an enabled gate when it has one.
+    const std::string pin_out = r.outZ.empty() ? r.out : r.outZ;
+    if (pin_out.empty() || HasAlias(fct, r.out) || HasAlias(fct, r.outZ)) continue;
+    // v takes the gate's pin: only where the gate is v's own (the signal the design puts on
+    // that pin, which keeps its number and its output enable), or, for a gate without one,
+    // where v's pin keeps being always driven (no enable). Another output that is the
+    // complement of the gate reads it from its own pin.
+    if (const Var* own = GatePinSignal(fct, r); own != nullptr ? own->id != v->id : !r.oe.empty()) continue;
     // A register pre-assigned to a place of its own stays there. An output pre-assigned alone
     // may take the register: its pin is where the register goes, so a refit from the pin
     // file of a fit that moved the register gives the same places.
-    if (run.driver.preassign_in_force && IsPreassigned(run, r.out)) continue;
+    if (run.driver.preassign_in_force && (IsPreassigned(run, r.out) || IsPreassigned(run, r.outZ))) continue;
 
-    if (pair != 0) {
-      AliasSet(fct.Wiring.get(), r.out.c_str(), v->name.c_str());
+    if (AliasFind(pin_out, fct.Wiring.get()) != 0) {
+      AliasSet(fct.Wiring.get(), pin_out.c_str(), v->name.c_str());
     } else {
-      AliasAdd(fct.Wiring.get(), r.out.c_str(), v->name.c_str());
+      AliasAdd(fct.Wiring.get(), pin_out.c_str(), v->name.c_str());
     }
+    // Every output of a register reads its state, which is now stored complemented.
     InvertVarEverywhere(fct, w);
+    if (reg->kind != TH_GATE && reg->kind != ITH_GATE) {
+      for (const std::string* other : {&r.out, &r.outZ}) {
+        const int id = other->empty() ? 0 : FctVarIdByName(fct, other->c_str());
+        if (id != 0 && id != w) InvertVarEverywhere(fct, id);
+      }
+    }
     if (reg->kind != T_GATE) {
       const int data_id = FctVarIdByName(fct, r.data.c_str());
       SingleFct* data = data_id != 0 ? SingleFctOfVar(fct, data_id) : nullptr;

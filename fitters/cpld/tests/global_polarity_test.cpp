@@ -7,7 +7,9 @@
 // as a function of the pins: the clock whose rising edge loads each register, its resets and
 // its next state (never the kit's reading of the ".tt2", which the fitter shares). The other
 // global pins read both ways (clear, output enable, a clock with lines to spare) are read at
-// the pins by user_designs_test.cpp.
+// the pins by user_designs_test.cpp. A clock read both ways that leaves another clock pin no
+// line, where no register can take a product-term clock, is refused with a message that
+// names them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +127,27 @@ TEST_F(GlobalPolarity, BothEdgesOfAClockPinComeOutAsWritten) {
           << m.output << " decodes as " << equiv_support::FnText(it->second) << ", meant " << m.function;
     }
   }
+}
+
+// A clock pin read on both edges takes two of the three clock lines and the third clock pin
+// the last one: a register clocked from the second clock pin, with a clock enable, can take
+// neither a line nor a product-term clock, and the fit is refused (506). The message names
+// the signal read both ways (c1), the clock left without a line (c2) and the register (q2),
+// in the report and on the console. It used to say that c2 was read both ways, in the report
+// alone; the console said only " Fuse mapping fail ".
+TEST_F(GlobalPolarity, AClockReadBothWaysThatTakesTheLastLineIsNamed) {
+  const test_support::ProgramRun run = compile("ja", "qzv7120c44", kFixtures / "lines_taken.pld");
+  EXPECT_NE(run.status, 0) << run.out << run.err;
+  const std::string console = run.out + run.err;
+  EXPECT_NE(console.find("exit status 250"), std::string::npos) << console;  // 506, as a POSIX status
+  const std::string message =
+      "ERROR : c1 is read both true and inverted and takes two of the three global clock lines: none is "
+      "left for the clock c2 of register q2, which cannot take a product term for it\n";
+  EXPECT_NE(console.find(message + " Fuse mapping fail \n"), std::string::npos) << console;
+  ASSERT_TRUE(fs::exists(dir_ / "lines_taken.fit"));
+  const std::string report = test_support::read_text(dir_ / "lines_taken.fit");
+  EXPECT_NE(report.find(message), std::string::npos) << report;
+  EXPECT_EQ(report.find("c2 is read both"), std::string::npos) << report;
 }
 
 }  // namespace global_polarity_test

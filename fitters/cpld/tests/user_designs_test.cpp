@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
@@ -89,7 +91,7 @@ class UserDesigns : public test_support::ScratchDirTest {
   // (drom -ja: the JEDEC file, the absolute file); the run's console on failure.
   fs::path Compile(const std::string& record, const std::string& name, const std::string& body) {
     const fs::path dir = dir_ / (name + "_" + record);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "tools");  // where the programs' output is caught
     std::ofstream(dir / (name + ".pld")) << "NAME " << name << ";\n" << kHeader << Pins(body, RecordOf(record));
     const test_support::ProgramRun run = test_support::drom_run(dir, "ja", record, name + ".pld");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -184,6 +186,87 @@ TEST_F(UserDesigns, GlobalPinsServeBothPolarities) {
   for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
     SCOPED_TRACE(record);
     ExpectMeans(record, Compile(record, "glob", body), "glob", meaning);
+  }
+}
+
+// An active-low pin (PIN = !yn) driven through an enable and read back, as a signal of an
+// equation, as yn.io and as a whole output (z = yn): the read-back is the signal, the
+// complement of the pin's level, and every numbered pin keeps its signal and its enable. The
+// same for a register on an active-low pin with an enable, read back as q, as q.io and as the
+// whole complement of an output (w = !q). The fitter used to read the driven pin true
+// (z = b & yn.PIN), to move the driver to z's pin with z = yn (yn's pin then always driven),
+// to move the enabled register to w's pin, and to lose the register's pin when it was read
+// back through q.io.
+//
+// The post-fit Verilog model of the combinational designs on the PLCC44 shows the same while
+// the pin is enabled; its pin is an output port, so a read-back of a level driven from
+// outside (the enable off) is no part of the comparison.
+TEST_F(UserDesigns, ActiveLowEnabledPinsReadBackTheirSignal) {
+  const std::string pins = "PIN {1} = a;\nPIN {2} = en;\nPIN {5} = b;\nPIN {4} = z;\n";
+  const std::string driver = pins + "PIN {3} = !yn;\nyn = a;\nyn.oe = en;\n";
+  const std::string reg = pins + "PIN {clk} = clk;\nPIN {6} = c;\nPIN {7} = y;\nPIN {3} = !q;\n" +
+                          "q.d = a;\nq.ck = clk;\nq.oe = en;\n";
+  // The driven pin shows !a while en is 1; the register stores !a, which its pin shows.
+  const std::string driven = "PIN{3} = !P{1}\nOE{3} = P{2}\n";
+  const std::string stored = "PIN{3} = Q{3}\nNEXT{3} = !P{1}\nCLK{3} = P{clk}\nOE{3} = P{2}\n";
+  // The model's letters of yn's pin and z for a, b and en (X: not compared).
+  using Letters = std::string (*)(bool a, bool b, bool en);
+  const Letters and_b = [](bool a, bool b, bool en) {
+    return en ? std::string(a ? "L" : "H") + (a && b ? "H" : "L") : std::string("ZX");
+  };
+  const Letters copy = [](bool a, bool, bool en) {
+    return en ? std::string(a ? "LH" : "HL") : std::string("ZX");
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string meaning;
+    Letters model;  // null: no model run
+  };
+  const Case cases[] = {
+      {"yn in an equation", driver + "z = yn & b;\n", driven + "PIN{4} = P{5} & !P{3}\n", and_b},
+      // The same ".tt2" but for the name of the read-back column: no model run.
+      {"yn.io", driver + "z = yn.io & b;\n", driven + "PIN{4} = P{5} & !P{3}\n", nullptr},
+      {"z = yn", driver + "z = yn;\n", driven + "PIN{4} = !P{3}\n", copy},
+      // q is the stored value's complement, q.io the complement of the pin's level, and w, the
+      // complement of q, comes before q in the fitter's equations.
+      {"q, q.io and !q", reg + "PIN {8} = w;\ny = q & c;\nz = q.io & b;\nw = !q;\n",
+       stored + "PIN{7} = !Q{3} & P{6}\nPIN{4} = P{5} & !P{3}\nPIN{8} = Q{3}\n", nullptr},
+  };
+  const bool simulators = test_support::have_checker("iverilog") && test_support::have_checker("vvp");
+  for (const char* record : {"qzv7120c44", "qzv7180q100"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, RecordOf(record)));
+      const std::string name = "low" + std::to_string(&c - cases);
+      const fs::path dir = Compile(record, name, c.body);
+      ExpectMeans(record, dir, name, c.meaning);
+      if (c.model == nullptr || std::string(record) != "qzv7120c44" || !simulators) continue;
+
+      const test_support::ProgramRun refit = test_support::run_captured_in(
+          dir, (fs::path(DROM_SHARED_DIR) / "zorn7120").string(),
+          {name + ".tt2", "-drom", "-strategy", "Verilog_sim", "Verilog"}, dir / "tools");
+      ASSERT_EQ(refit.status, 0) << refit.out << refit.err;
+      // The model's inputs among a, b and en (an input the design does not read is no port).
+      const std::vector<std::string> ports =
+          test_support::model_ports(read_text(dir / (name + ".vo"))).inputs;
+      test_support::DrivenModel drive{"", {}, {"yn", "z"}, {}, 9};
+      for (const char* input : {"a", "b", "en"})
+        if (std::find(ports.begin(), ports.end(), input) != ports.end()) drive.inputs.push_back(input);
+      std::vector<test_support::SimVector> vectors;
+      std::vector<std::string> expected;
+      for (int k = 0; k < 8; ++k) {
+        const std::map<std::string, int> level = {{"a", k & 1}, {"b", (k >> 1) & 1}, {"en", (k >> 2) & 1}};
+        test_support::SimVector vector;
+        for (const std::string& input : drive.inputs) vector.inputs.push_back(level.at(input));
+        vectors.push_back(vector);
+        expected.push_back(c.model(level.at("a") != 0, level.at("b") != 0, level.at("en") != 0));
+      }
+      const test_support::BenchRun bench = test_support::run_verilog_bench(
+          dir, name, name + ".vo", {(fs::path(DROM_SHARED_DIR) / "verilog" / "aprim_cells.v").string()},
+          drive, vectors);
+      ASSERT_TRUE(bench.ran) << bench.out;
+      test_support::expect_letters_agree(expected, bench.letters, read_text(dir / (name + ".vo")));
+    }
   }
 }
 

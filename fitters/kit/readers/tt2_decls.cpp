@@ -1,7 +1,14 @@
 // The pin and node declarations of a ".tt2" file, applied once the gates are built: a pin
 // that is both an input and an output becomes one signal, an inverted pin is complemented,
 // and a node without a gate of its own becomes a local.
+//
+// An inverted output that a tri-state driver puts on its pin (NAME.OE) is complemented in
+// what the driver drives, not in the copy of the pin that the gate left as the output's
+// equation: a driver stores nothing, its output is the pin, and the file reads a
+// combinational pin back (NAME.PIN) at the pin's level. Complementing the copy would make
+// the pin's signal and its read-back two different signals, one of them without the enable.
 #include "fitters/kit/core/messages.hpp"
+#include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
@@ -9,6 +16,28 @@
 #include "fitters/kit/readers/tt2_reader_state.hpp"
 
 namespace drom::fitkit {
+
+namespace {
+
+// The equation of what the tri-state driver of the output drives, when the output's own
+// equation is the copy of that driver's pin (the gate the output names); none otherwise.
+SingleFct* DrivenByTristate(Fct& fct, const Var& output) {
+  const SingleFct* own = SingleFctOfVar(fct, output.id);
+  if (own == nullptr || !own->On || own->On->selector != kVarLeaf || !fct.Wiring) return nullptr;
+  const std::string pin = FctVarName(&fct, static_cast<int>(own->On->value));
+  for (auto& entry : fct.Wiring->Gates) {
+    const Gate* gate = entry->gate();
+    if (entry->kind != TH_GATE || gate == nullptr || StrEqual(gate->nameB.c_str(), output.name.c_str()) != 1)
+      continue;
+    const std::string& driven = gate->outZ.empty() ? gate->out : gate->outZ;
+    if (StrEqual(driven.c_str(), pin.c_str()) != 1) return nullptr;
+    const Var* data = VarFromNameInList(&fct.Out, gate->data);
+    return data != nullptr ? SingleFctOfVar(fct, data->id) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 bool Tt2Reader::DeclarationPass() {
   Fct& fct = *fct_;
@@ -54,7 +83,9 @@ bool Tt2Reader::DeclarationPass() {
           tt2::EnsureAlias(fct, inverted.name);
         }
       } else if (Var* out = VarFromNameInList(&fct.Out, name)) {
-        if (SingleFct* sf = SingleFctOfVar(fct, out->id)) sf->On = FctTreeNewNot(std::move(sf->On));
+        SingleFct* sf = DrivenByTristate(fct, *out);
+        if (sf == nullptr) sf = SingleFctOfVar(fct, out->id);
+        if (sf != nullptr) sf->On = FctTreeNewNot(std::move(sf->On));
       }
     }
     if (decl.is_pin == 0) {

@@ -261,6 +261,52 @@ TEST(KitTt2Reader, XorPinFeedbackAndInvertedPins) {
   EXPECT_EQ(Names(bad.fct->Out), "y_X1");
 }
 
+// An active-low pin driven through an enable and read back, as the compiler writes it for a
+// QZV71xx: the output column carries the signal (yn = a) with the mark "-", the enable column
+// yn.OE, and the read-back column yn the pin's level (inverted in the rows: z = yn & b is
+// "-1-0"). The driver drives the complement of the column, the output yn is the pin itself
+// (the driver's pin, aliased to yn) and z reads the pin inverted, each checked against the
+// meaning written here by hand (pin level p: the driver drives !a, z = b & !p). The
+// complement used to go to the copy of the pin instead (yn = !yn_PIN), leaving the driver
+// to drive a and the pin two signals.
+TEST(KitTt2Reader, ActiveLowTristatePinDrivesItsComplement) {
+  Read r = ReadText(
+      "#$ PINS 5 a+:4 b+:9 en+:5 yn+:6 z+:8\n.i 4\n.o 3\n.type f\n.ilb a b en yn\n.ob yn- yn.OE z\n"
+      ".phase 111\n.p 3\n1--- 100\n--1- 010\n-1-0 001\n.e\n");
+  ASSERT_EQ(r.result, 1) << r.console;
+  const Fct& fct = *r.fct;
+  ASSERT_TRUE(fct.Wiring);
+  ASSERT_EQ(fct.Wiring->Gates.count(), 1);
+  ASSERT_EQ(fct.Wiring->Gates.at(1)->kind, TH_GATE);
+  const Gate& g = *fct.Wiring->Gates.at(1)->gate();
+  const std::string pin = g.outZ.empty() ? g.out : g.outZ;
+  bool aliased = false;
+  for (const AliasPair& p : fct.Wiring->Aliases) aliased = aliased || (p.signal == pin && p.alias == "yn");
+  EXPECT_TRUE(aliased) << pin;
+  fct_truth::Truth truth(fct, {"a", "b", "en", pin});
+  ASSERT_EQ(truth.error(), "");
+  const auto table = [](int (*f)(int a, int b, int en, int p)) {
+    fct_truth::Table t(1, 0);
+    for (int point = 0; point < 16; ++point)
+      if (f(point & 1, (point >> 1) & 1, (point >> 2) & 1, (point >> 3) & 1) != 0)
+        t[0] |= std::uint64_t{1} << point;
+    return t;
+  };
+  const auto tree = [&fct](const std::string& name) {
+    const SingleFct* sf = SingleFctOfVar(fct, FctVarIdFromName(fct, name));
+    return sf != nullptr ? sf->On.get() : nullptr;
+  };
+  EXPECT_TRUE(fct_truth::Computes(truth, tree(g.data), table([](int a, int, int, int) { return 1 - a; })))
+      << Eqn(fct);
+  EXPECT_TRUE(fct_truth::Computes(truth, tree(g.oe), table([](int, int, int en, int) { return en; })))
+      << Eqn(fct);
+  EXPECT_TRUE(fct_truth::Computes(truth, tree("yn"), table([](int, int, int, int p) { return p; })))
+      << Eqn(fct);
+  EXPECT_TRUE(
+      fct_truth::Computes(truth, tree("z"), table([](int, int b, int, int p) { return b & (1 - p); })))
+      << Eqn(fct);
+}
+
 // The "#$" lines and the PROPERTY QUARN keys change the host's settings as written,
 // also through the compiler's trailing ';'.
 TEST(KitTt2Reader, DirectiveLinesSetTheHostSettings) {
