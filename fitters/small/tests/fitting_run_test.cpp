@@ -36,26 +36,24 @@ const char* const kRegisters =
     "arq.d = !d;\narq.ck = clk;\narq.ar = rst & g;\narq.ap = pre & g;\n";
 
 // Registered pins of both polarities with equations of both sides: an active-low pin shows
-// its signal's complement, and each register feeds its signal's own value back. tvax
-// simulates a register of a complemented equation (`!m.d = ...`) on the QZV7100 as holding
-// the equation's right-hand side, its pin showing the complement: its readers, a T input
-// and reset and preset then take the complement of the signal's value (on the GAL devices
-// tvax and the compiler's fuse maps read the signal's value, as the fitter does). Such a
-// register is shown at its pin here, where the two agree; register_polarity_fit_test.cpp
-// checks its readers, T input, reset and preset against their meaning.
+// its signal's complement, and each register feeds its signal's own value back.
 const char* const kPolarities =
     "PIN 43 = clk;\nPIN [5..7] = [a, b, c];\nPIN 12 = !nq;\nPIN 13 = m;\nPIN 14 = y;\nPIN 16 = !w;\n"
-    "nq.d = a & b;\nnq.ck = clk;\n!m.d = a & b;\nm.ck = clk;\ny = nq & c;\nw = !nq # c;\n";
+    "nq.d = a & b;\nnq.ck = clk;\n!m.d = a & b;\nm.ck = clk;\ny = nq & c;\nw = m # c;\n";
 
-// Registers of the other kinds whose pins show their signal complemented (an active-low
-// pin), with reset and preset, a latch of a complemented equation shown at its pin (see
-// kPolarities), and a buried node register: every reader takes the register's value.
+// Registers of the other kinds at pins of both polarities with equations of both sides,
+// with reset and preset, and a buried node register whose equation is complemented: every
+// reader takes its signal's value. t2's T input and q's D input are written uncomplemented
+// (`t2.t = !a`, not `!t2.t = a`; `q.d = !(a & b)`, not `!q.d = a & b`): the fitter and tvax
+// still differ on what the reset, preset and T input of a register of a complemented
+// equation act on (the fitter: the signal; tvax: the register holding the equation's
+// left-hand side, as the GAL22V10's global reset does).
 const char* const kRegisterPolarities =
     "PIN 43 = clk;\nPIN [5..8] = [a, b, c, r];\nPIN 12 = !t1;\nPIN 13 = t2;\nPIN 14 = l;\nPIN 16 = !q;\n"
     "PIN [17..19] = [y1, y2, y3];\nPINNODE = n;\n"
     "t1.t = a;\nt1.ck = clk;\nt1.ar = r;\nt2.t = !a;\nt2.ck = clk;\nt2.ap = r;\n!l.l = b;\nl.le = c;\n"
-    "q.d = !(a & b);\nq.ck = clk;\nq.ar = r;\nn.d = !a & !c;\nn.ck = clk;\n"
-    "y1 = t1 & b # t2 & !b;\ny2 = n & a # !n & !a;\ny3 = q & c # !q & !c;\n";
+    "q.d = !(a & b);\nq.ck = clk;\nq.ar = r;\n!n.d = a # c;\nn.ck = clk;\n"
+    "y1 = t1 & b # t2 & !b;\ny2 = l & a # n & !a;\ny3 = q & c # !q & !c;\n";
 
 // Combinational logic: XOR, a pin and a product-term output enable, wide functions that
 // foldback expanders take, with the sleep pin and XOR synthesis on.
