@@ -91,7 +91,8 @@ V_HEAD = """// Simulation models of the "aprim.lib" cells, the cells that the fi
 // for every IOPATH of the model's SDF file, with zero delays until it is annotated
 // (iverilog -gspecify).
 // Registers: AR and AS are active high and act on their level, AR winning; CE is an
-// active-high clock enable; a register loads at the rising clock edge and powers up at 0.
+// active-high clock enable; a register loads at the rising clock edge, from 0 to 1 (a clock
+// leaving or reaching an unknown level loads nothing), and powers up at 0.
 // The primitives PRIM_DFF, PRIM_DFFE, PRIM_TFF, PRIM_TFFE (Q, D or T, CLK, AR, AS[, CE])
 // and PRIM_LATCH (Q, D, EN, AR, AS, CE) hold that behaviour; being primitives, they may be
 // instantiated with or without an instance name. Where a control is unknown (x), as while
@@ -127,8 +128,10 @@ def v_register_prim(name, toggle, enable):
         on = " 1" if enable else ""
         rows += "     0   r   0   0  %s : ? : 0;\n" % on
         rows += "     1   r   0   0  %s : ? : 1;\n" % on
-        rows += "     0   p   0   0  %s : 0 : 0;\n" % ce
-        rows += "     1   p   0   0  %s : 1 : 1;\n" % ce
+    # A clock that leaves or reaches an unknown level (a clock through a gate taking its
+    # first value at time 0) gives no rising edge, as in the VHDL cells: the state stays.
+    rows += "     ? (0x)  0   0  %s : ? : -;\n" % ce
+    rows += "     ? (x1)  0   0  %s : ? : -;\n" % ce
     if enable:
         rows += "     ?   p   0   0   0 : ? : -;\n"
         rows += "     ?   ?   ?   ?   * : ? : -;\n"
@@ -261,7 +264,8 @@ VHD_HEAD = """-- Library qrnl_vtl: simulation models of the "aprim.lib" cells, t
 --   ghdl -a --work=qrnl_vtl qrnl_vtl.vhd
 -- Registers: AR and AS are active high and act on their level, AR winning; CE is an
 -- active-high clock enable; a register loads at the rising clock edge (a latch is open
--- while EN and CE are high) and powers up at 0; its output follows after treg.
+-- while EN and CE are high, and takes no data still uninitialised, 'U') and powers up at
+-- 0; its output follows after treg.
 -- Drivers: Q (PAD of BIBUF) follows A after ttri while EN is high and floats after
 -- ttxz when it is low (ttzx is accepted for the model's generic maps, not used); Q of
 -- BIBUF is the value read back from PAD.
@@ -319,7 +323,9 @@ def vhd_body(cell):
         q = outs[0]
         if kind == "LG":
             sens = ", ".join(ins)
-            load = "ELSIF %s = '1' AND CE = '1' THEN\n      state := %s;" % (clock, data)
+            # Data not yet computed ('U', its gates still settling at time 0) leaves the
+            # power-up state, as in the Verilog primitive.
+            load = "ELSIF %s = '1' AND CE = '1' AND %s /= 'U' THEN\n      state := %s;" % (clock, data, data)
         else:
             sens = "%s, AR, AS" % clock
             update = "NOT state" if kind == "TG" else data

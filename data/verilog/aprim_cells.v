@@ -6,7 +6,8 @@
 // for every IOPATH of the model's SDF file, with zero delays until it is annotated
 // (iverilog -gspecify).
 // Registers: AR and AS are active high and act on their level, AR winning; CE is an
-// active-high clock enable; a register loads at the rising clock edge and powers up at 0.
+// active-high clock enable; a register loads at the rising clock edge, from 0 to 1 (a clock
+// leaving or reaching an unknown level loads nothing), and powers up at 0.
 // The primitives PRIM_DFF, PRIM_DFFE, PRIM_TFF, PRIM_TFFE (Q, D or T, CLK, AR, AS[, CE])
 // and PRIM_LATCH (Q, D, EN, AR, AS, CE) hold that behaviour; being primitives, they may be
 // instantiated with or without an instance name. Where a control is unknown (x), as while
@@ -25,8 +26,8 @@ primitive PRIM_DFF (Q, D, CLK, AR, AS);
      ?   ?   0   1   : ? : 1;
      0   r   0   0   : ? : 0;
      1   r   0   0   : ? : 1;
-     0   p   0   0   : 0 : 0;
-     1   p   0   0   : 1 : 1;
+     ? (0x)  0   0   : ? : -;
+     ? (x1)  0   0   : ? : -;
      ?   n   ?   ?   : ? : -;
      *   ?   ?   ?   : ? : -;
      ?   ?   n   ?   : ? : -;
@@ -45,8 +46,8 @@ primitive PRIM_DFFE (Q, D, CLK, AR, AS, CE);
      ?   ?   0   1   ? : ? : 1;
      0   r   0   0   1 : ? : 0;
      1   r   0   0   1 : ? : 1;
-     0   p   0   0   ? : 0 : 0;
-     1   p   0   0   ? : 1 : 1;
+     ? (0x)  0   0   ? : ? : -;
+     ? (x1)  0   0   ? : ? : -;
      ?   p   0   0   0 : ? : -;
      ?   ?   ?   ?   * : ? : -;
      ?   n   ?   ?   ? : ? : -;
@@ -68,6 +69,8 @@ primitive PRIM_TFF (Q, T, CLK, AR, AS);
      1   r   0   0   : 0 : 1;
      1   r   0   0   : 1 : 0;
      0   p   0   0   : ? : -;
+     ? (0x)  0   0   : ? : -;
+     ? (x1)  0   0   : ? : -;
      ?   n   ?   ?   : ? : -;
      *   ?   ?   ?   : ? : -;
      ?   ?   n   ?   : ? : -;
@@ -87,6 +90,8 @@ primitive PRIM_TFFE (Q, T, CLK, AR, AS, CE);
      1   r   0   0   1 : 0 : 1;
      1   r   0   0   1 : 1 : 0;
      0   p   0   0   ? : ? : -;
+     ? (0x)  0   0   ? : ? : -;
+     ? (x1)  0   0   ? : ? : -;
      ?   p   0   0   0 : ? : -;
      ?   ?   ?   ?   * : ? : -;
      ?   n   ?   ?   ? : ? : -;

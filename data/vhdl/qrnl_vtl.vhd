@@ -5,7 +5,8 @@
 --   ghdl -a --work=qrnl_vtl qrnl_vtl.vhd
 -- Registers: AR and AS are active high and act on their level, AR winning; CE is an
 -- active-high clock enable; a register loads at the rising clock edge (a latch is open
--- while EN and CE are high) and powers up at 0; its output follows after treg.
+-- while EN and CE are high, and takes no data still uninitialised, 'U') and powers up at
+-- 0; its output follows after treg.
 -- Drivers: Q (PAD of BIBUF) follows A after ttri while EN is high and floats after
 -- ttxz when it is low (ttzx is accepted for the model's generic maps, not used); Q of
 -- BIBUF is the value read back from PAD.
@@ -2365,7 +2366,7 @@ BEGIN
       state := '0';
     ELSIF AS = '1' THEN
       state := '1';
-    ELSIF EN = '1' AND CE = '1' THEN
+    ELSIF EN = '1' AND CE = '1' AND D /= 'U' THEN
       state := D;
     END IF;
     Q <= state AFTER treg;

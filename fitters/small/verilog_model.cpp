@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <set>
 
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/design.hpp"
@@ -36,6 +38,9 @@ class ModelWriter {
   ModelWriter(const Design& design, const TimingData& timing, const VerilogModelOptions& options,
               int& counter)
       : d_(design), timing_(timing), options_(options), counter_(counter) {
+    for (const auto& c : design.clusters) names_.insert(c->name);
+    vdd_ = Own("VDD");
+    gnd_ = Own("GND");
     for (const auto& c : design.clusters) {
       if (!c->IsPinSignal()) continue;
       pins_.push_back(c.get());
@@ -68,14 +73,18 @@ class ModelWriter {
       // reader, while some read the bare triple only in a specparam.
       const std::string& value = timing_.Value(key);
       const bool triple = value.find(':') != std::string::npos;
-      text_ += "    parameter " + std::string(p) + "= " + (triple ? "(" + value + ")" : value) + " ;\n";
+      const std::string name = Own(key);
+      text_ += "    parameter " + (name == key ? std::string(p) : name + " ") + "= " +
+               (triple ? "(" + value + ")" : value) + " ;\n";
     }
     text_ += "\n";
     for (const Cluster* s : d_.logic) {
       if (listed_cluster(d_.xor_collapsed, s)) continue;
       Netlist(*s, CascadeCount(*s));
     }
-    if (options_.sleep) text_ += PowerDownChecks(d_, timing_, options_.sleep_pin);
+    if (options_.sleep)
+      text_ +=
+          PowerDownChecks(d_, timing_, options_.sleep_pin, [this](const std::string& n) { return Own(n); });
     text_ += "endmodule\n\n";
     text_ += PrimitiveModules(d_, timing_, options_);
     return text_;
@@ -121,7 +130,7 @@ class ModelWriter {
       text_ += wires[i];
     }
     if (!wires.empty()) text_ += " ;\n";
-    text_ += "    supply1 VDD;\n    supply0 GND;\n\n";
+    text_ += "    supply1 " + vdd_ + ";\n    supply0 " + gnd_ + ";\n\n";
   }
 
   void PowerDownWrapper(const std::string& m) {
@@ -136,14 +145,14 @@ class ModelWriter {
     in_latched.MakeUnique(0);
     out_latched.MakeUnique(0);
     for (const NameList::Entry& e : in_latched.entries())
-      text_ +=
-          "    power_down_inlatch " + e.alias + " (\\" + e.name + ".Q" + " ," + e.name + "," + sleep + ");\n";
+      text_ += "    power_down_inlatch " + Own(e.alias) + " (\\" + e.name + ".Q" + " ," + e.name + "," +
+               sleep + ");\n";
     std::vector<std::string> nets;
     for (const Cluster* p : pins_) nets.push_back(p->name == sleep ? p->name : "\\" + p->name + ".Q");
-    text_ += "    " + m + "_mod " + m + "_mod (" + join(nets, " , ") + " );\n";
+    text_ += "    " + m + "_mod " + Own(m + "_mod") + " (" + join(nets, " , ") + " );\n";
     for (const NameList::Entry& e : out_latched.entries())
-      text_ += "    power_down_outlatch " + e.alias + " (" + e.name + ",\\" + e.name + ".Q" + " ," + sleep +
-               ");\n";
+      text_ += "    power_down_outlatch " + Own(e.alias) + " (" + e.name + ",\\" + e.name + ".Q" + " ," +
+               sleep + ");\n";
     text_ += "endmodule\n\n\n";
   }
 
@@ -151,24 +160,24 @@ class ModelWriter {
     const std::string logic = LogicNet(s);
     const bool off = s.ImplementedSet() == implemented::kOff;
     if (s.HasBothHalves()) {
-      const std::string e1 = "_EQ" + std::to_string(counter_++);
-      const std::string e2 = "_EQ" + std::to_string(counter_++);
+      const std::string e1 = Own("_EQ" + std::to_string(counter_++));
+      const std::string e2 = Own("_EQ" + std::to_string(counter_++));
       // The halves give what the macrocell computes: its XOR gate has no inversion after it.
-      text_ += "    wire " + DelayExpression(*s.x1, d_, 0, cascades, s, timing_) + " " + e1 + " = " +
-               EquationExpression(*s.x1, d_, 0);
-      text_ += "    wire " + DelayExpression(*s.x2, d_, 0, cascades, s, timing_) + " " + e2 + " = " +
-               EquationExpression(*s.x2, d_, 0);
+      text_ += "    wire " + Delay(DelayExpression(*s.x1, d_, 0, cascades, s, timing_)) + " " + e1 + " = " +
+               EquationExpression(*s.x1, d_, 0, vdd_);
+      text_ += "    wire " + Delay(DelayExpression(*s.x2, d_, 0, cascades, s, timing_)) + " " + e2 + " = " +
+               EquationExpression(*s.x2, d_, 0, vdd_);
       text_ += "    xor (" + logic + "," + e1 + "," + e2 + ");\n";
     } else if (s.main != nullptr) {
       const int selector = off ? 1 : 0;
       const std::string delay =
-          s.IsFoldback() ? "#tFLD" : DelayExpression(*s.main, d_, selector, cascades, s, timing_);
+          Delay(s.IsFoldback() ? "#tFLD" : DelayExpression(*s.main, d_, selector, cascades, s, timing_));
       // A node of the expander list holds its complement while it is placed; the device
       // feeds its term back inverted, so the node's net is the complement of what it holds.
       const bool complemented = s.IsFoldback() && s.expander_complemented;
       const bool bang = (OutputInverted(s, off) != complemented) && !s.main->IsConstant('-');
       text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") +
-               EquationExpression(*s.main, d_, selector);
+               EquationExpression(*s.main, d_, selector, vdd_);
     } else {
       text_ += "    wire  " + logic + " = 0;\n";
     }
@@ -179,7 +188,8 @@ class ModelWriter {
     const std::array<const Equation*, 4> controls = {unclocked ? nullptr : s.clock.get(),
                                                      s.clock_enable.get(), s.reset.get(), s.preset.get()};
     for (const Equation* c : controls)
-      if (Present(s, c)) text_ += "    wire " + ControlNet(s, *c) + " = " + EquationExpression(*c, d_, 0);
+      if (Present(s, c))
+        text_ += "    wire " + ControlNet(s, *c) + " = " + EquationExpression(*c, d_, 0, vdd_);
 
     std::string output = OutputNet(s);
     if (s.IsCombinational()) {
@@ -196,10 +206,10 @@ class ModelWriter {
         return Present(s, e) ? ControlNet(s, *e) : std::string(absent);
       };
       text_ += "    " + std::string(kind) + "_ff_" + (s.NeedsClkPt(d_) ? "ac_" : "sc_") +
-               (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + s.name + "_ff (" + output + "," + FeedbackNet(s) +
-               "," + logic + "," + (unclocked ? std::string("GND") : net(s.clock.get(), "VDD")) + "," +
-               net(s.clock_enable.get(), "VDD") + "," + net(s.reset.get(), "GND") + "," +
-               net(s.preset.get(), "GND") + ");\n";
+               (s.NeedsResetPt(d_) ? "ar  " : "sr  ") + Own(s.name + "_ff") + " (" + output + "," +
+               FeedbackNet(s) + "," + logic + "," + (unclocked ? gnd_ : net(s.clock.get(), vdd_.c_str())) +
+               "," + net(s.clock_enable.get(), vdd_.c_str()) + "," + net(s.reset.get(), gnd_.c_str()) + "," +
+               net(s.preset.get(), gnd_.c_str()) + ");\n";
       if (s.IsNode()) {
         text_ += "    assign " + s.name + " = " + FeedbackNet(s) + ";\n";
         return;
@@ -209,15 +219,16 @@ class ModelWriter {
       const std::string oe = ControlNet(s, *s.output_enable);
       std::string delay = s.NeedsOePt(d_) ? "#(tEA,tER)" : "#(tPZX,tPXZ)";
       if (s.fast == 0) delay = s.NeedsOePt(d_) ? "#(tEA+tSSO,tER)" : "#(tPZX+tSSO,tPXZ)";
-      text_ += "    wire " + delay + " " + oe + " = " + EquationExpression(*s.output_enable, d_, 0);
+      text_ +=
+          "    wire " + Delay(delay) + " " + oe + " = " + EquationExpression(*s.output_enable, d_, 0, vdd_);
       if (s.fast == 0) {
-        text_ += "    wire #tSSO " + DelayedOutputNet(s) + " = " + output + ";\n";
+        text_ += "    wire " + Delay("#tSSO") + " " + DelayedOutputNet(s) + " = " + output + ";\n";
         output = DelayedOutputNet(s);
       }
-      text_ += "    buf7100 " + s.name + "_buf7100 (" + s.name + "," + output + "," + oe + ");\n";
+      text_ += "    buf7100 " + Own(s.name + "_buf7100") + " (" + s.name + "," + output + "," + oe + ");\n";
     } else {
-      text_ +=
-          std::string(s.fast != 0 ? "    assign " : "    assign #tSSO ") + s.name + " = " + output + ";\n";
+      text_ += "    assign " + (s.fast != 0 ? std::string() : Delay("#tSSO") + " ") + s.name + " = " +
+               output + ";\n";
     }
   }
 
@@ -225,10 +236,42 @@ class ModelWriter {
   // combinational signal does not count).
   static bool Present(const Cluster& /*signal*/, const Equation* e) { return e != nullptr && !e->IsEmpty(); }
 
+  // A name the model makes up (an instance, a parameter, a supply or XOR-half net) as it is
+  // written: unchanged, or when the design has a signal of that name, escaped with a dot no
+  // design name has ("\\q_ff.m ").
+  std::string Own(const std::string& name) const {
+    return names_.count(name) != 0 ? "\\" + name + ".m " : name;
+  }
+
+  // A delay expression with its parameter names as Own writes them.
+  std::string Delay(const std::string& delay) const {
+    std::string text, word;
+    const auto flush = [&] {
+      if (word.empty()) return;
+      const bool parameter = std::any_of(kParameters.begin(), kParameters.end(), [&](const char* p) {
+        return std::string(p).substr(0, std::string(p).find(' ')) == word;
+      });
+      text += parameter ? Own(word) : word;
+      word.clear();
+    };
+    for (const char c : delay) {
+      if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_') {
+        word += c;
+      } else {
+        flush();
+        text += c;
+      }
+    }
+    flush();
+    return text;
+  }
+
   const Design& d_;
   const TimingData& timing_;
   const VerilogModelOptions& options_;
   int& counter_;
+  std::set<std::string> names_;  // the design's signal names
+  std::string vdd_, gnd_;
   std::string text_;
   std::vector<const Cluster*> pins_;
   std::vector<std::string> inputs_, outputs_, inouts_;

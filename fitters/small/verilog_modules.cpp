@@ -175,33 +175,37 @@ std::string PrimitiveModules(const Design& design, const TimingData& timing,
   return t;
 }
 
-std::string PowerDownChecks(const Design& design, const TimingData& timing, const std::string& sleep_pin) {
+std::string PowerDownChecks(const Design& design, const TimingData& timing, const std::string& sleep_pin,
+                            const std::function<std::string(const std::string&)>& own) {
   const std::string& p = sleep_pin;
   std::string t = "\n    specify\n";
   for (const char* name :
        {"tGVDH_", "tCVDH_", "tDHGX_", "tDHCX_", "tDLGV_", "tDLCV_", "tDLOV_", "POWER_UP_STATE", "tSSO_"}) {
     const std::string n(name);
     const std::string key = n.back() == '_' ? n.substr(0, n.size() - 1) : n;
-    t += "        specparam " + n + " = " + timing.Value(key) + " ;\n";
+    t += "        specparam " + own(n) + " = " + timing.Value(key) + " ;\n";
   }
+  const std::string gvdh = own("tGVDH_"), dhgx = own("tDHGX_"), dlgv = own("tDLGV_");
+  const std::string cvdh = own("tCVDH_"), dhcx = own("tDHCX_"), dlcv = own("tDLCV_");
+  const std::string dlov = own("tDLOV_"), sso = own("tSSO_");
   for (const Cluster* s : design.logic) {
     if (s->HasOe()) {
       const std::string o = ControlNet(*s, *s->output_enable);
       for (const char* edge : {"posedge ", "negedge "})
-        t += "        $setup(" + std::string(edge) + o + ", posedge " + p + ", tGVDH_);\n";
+        t += "        $setup(" + std::string(edge) + o + ", posedge " + p + ", " + gvdh + ");\n";
       for (const char* edge : {"posedge ", "negedge "})
-        t += "        $hold(posedge " + p + ", " + edge + o + ", tDHGX_);\n";
+        t += "        $hold(posedge " + p + ", " + edge + o + ", " + dhgx + ");\n";
       for (const char* edge : {"posedge ", "negedge "})
-        t += "        $hold(negedge " + p + ", " + edge + o + ", tDLGV_);\n";
+        t += "        $hold(negedge " + p + ", " + edge + o + ", " + dlgv + ");\n";
     }
     if (s->clock != nullptr && !s->clock->IsEmpty()) {
       const std::string c = ControlNet(*s, *s->clock);
-      t += "        $setuphold(posedge " + p + ", " + c + ", tCVDH_, tDHCX_);\n";
-      t += "        $hold(negedge " + p + ", " + c + ", tDLCV_);\n";
+      t += "        $setuphold(posedge " + p + ", " + c + ", " + cvdh + ", " + dhcx + ");\n";
+      t += "        $hold(negedge " + p + ", " + c + ", " + dlcv + ");\n";
     }
     if (s->IsPinSignal())
-      t += "        $hold(negedge " + p + ", " + s->name +
-           (s->fast != 0 ? ", tDLOV_);\n" : ", tDLOV_ + tSSO_);\n");
+      t += "        $hold(negedge " + p + ", " + s->name + ", " + dlov + (s->fast != 0 ? "" : " + " + sso) +
+           ");\n";
   }
   return t + "    endspecify\n\n";
 }

@@ -3,6 +3,7 @@
 // from one signal: the flip-flop modules of the register kinds and clock/reset variants
 // the design uses, the pin buffer module, the power-down latch modules, and the power-down
 // timing checks of the sleep pin.
+#include <functional>
 #include <string>
 
 namespace drom::small {
@@ -17,7 +18,9 @@ struct VerilogModelOptions;
 std::string PrimitiveModules(const Design& design, const TimingData& timing,
                              const VerilogModelOptions& options);
 
-// The specify block of the power-down pin, written inside the design module.
-std::string PowerDownChecks(const Design& design, const TimingData& timing, const std::string& sleep_pin);
+// The specify block of the power-down pin, written inside the design module; own gives the
+// name under which the block declares each of its specparams.
+std::string PowerDownChecks(const Design& design, const TimingData& timing, const std::string& sleep_pin,
+                            const std::function<std::string(const std::string&)>& own);
 
 }  // namespace drom::small

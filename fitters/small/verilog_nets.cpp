@@ -65,8 +65,9 @@ std::string CombinationalWire(const Cluster& s) {
   return "\\" + s.name + std::string(ext.empty() ? ".NODE" : ext);
 }
 
-std::string EquationExpression(const Equation& e, const Design& design, int selector) {
-  if (e.IsConstant('1')) return "(VDD) ;\n";
+std::string EquationExpression(const Equation& e, const Design& design, int selector,
+                               const std::string& vdd) {
+  if (e.IsConstant('1')) return "(" + vdd + ") ;\n";
   if (e.IsConstant('0')) return "(0) ;\n";
   const CoverSet& set = selector == 1 ? e.off : e.on;
   std::string text = "(";
@@ -85,7 +86,7 @@ std::string EquationExpression(const Equation& e, const Design& design, int sele
       literals += column.cluster->name + suffix;
     }
     // A term without literals is always true.
-    text += literals.empty() ? std::string("VDD") : literals;
+    text += literals.empty() ? vdd : literals;
   }
   return text + " );\n";
 }

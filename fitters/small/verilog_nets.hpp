@@ -25,7 +25,9 @@ std::string CombinationalWire(const Cluster& signal);
 // "(VDD) ;\n", "(0) ;\n" or the cubes of the set (1 OFF, else ON) as "( a && !\b.Q  \n
 // || ... );\n".
 // A literal of a register held complemented reads its feedback net inverted.
-std::string EquationExpression(const Equation& equation, const Design& design, int selector);
+// vdd is the name of the model's supply net of 1.
+std::string EquationExpression(const Equation& equation, const Design& design, int selector,
+                               const std::string& vdd = "VDD");
 
 // The delay of the equation's wire: the cascade delay for `cascades` more macrocells, and
 // for a combinational signal the slowest of its literals' array paths (pin or node input,

@@ -1,6 +1,7 @@
 // The option lists as variable Ids, XOR detection on the design, and the XOR operand list
 // that placement takes.
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -119,6 +120,43 @@ void OptionListsToIds(CpldRun& run, const Fct& fct) {
 
 namespace {
 
+// The run's protected variables widened for a scope, then put back.
+class ScopedProtection {
+ public:
+  ScopedProtection(KitRun& kit, const List<int>& more) : kit_(kit), saved_(kit.ProtectedVars) {
+    List<int> ids = saved_.value_or(List<int>());
+    for (const int id : more)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.add(id);
+    kit.ProtectedVars = std::move(ids);
+  }
+  ~ScopedProtection() { kit_.ProtectedVars = std::move(saved_); }
+  ScopedProtection(const ScopedProtection&) = delete;
+  ScopedProtection& operator=(const ScopedProtection&) = delete;
+
+ private:
+  KitRun& kit_;
+  std::optional<List<int>> saved_;
+};
+
+// The locals the simplification after the detection must keep. It takes an equation v = !L
+// of a local L by moving L's tree into v inverted, and drops L. The detection writes such
+// equations for the operands it finds (the operand G of s = a ^ !x is a new output !x), and
+// an inverted sum is a product of sums, which no macrocell programs: a ripple adder's
+// s = a ^ !x with x = b ^ c, c a node, came back as s = a ^ y with y = (b + !c) * (c + !b),
+// and x, an XOR of the xor list, went from it. A local read so whose tree is a sum is kept,
+// and v is read as !L instead.
+List<int> InvertedSumsRead(const Fct& fct) {
+  List<int> kept;
+  for (const auto& sf : fct.Eqs) {
+    bool inverted = false;
+    const int leaf = LiteralVar(sf->On.get(), inverted);
+    if (leaf == 0 || !inverted || !FctIsLocal(fct, leaf)) continue;
+    const FctTree* tree = FctTreeOfVar(fct, leaf);
+    if (tree != nullptr && IsOrOfTerms(tree)) kept.add(leaf);
+  }
+  return kept;
+}
+
 // The detection's gates become equations of locals that the XOR operand list takes.
 void FinishXors(CpldRun& run, FctPtr& fct, const List<int>& outputs) {
   if (run.prep.xor_ids.empty() || !fct->Wiring) return;
@@ -131,7 +169,10 @@ void FinishXors(CpldRun& run, FctPtr& fct, const List<int>& outputs) {
   }
   XorBoxesToLocals(run, *fct);
   FctAliasedOutputsToLocals(*fct);
-  fct = FctSimplify(run.kit, *fct);
+  {
+    ScopedProtection keep(run.kit, InvertedSumsRead(*fct));
+    fct = FctSimplify(run.kit, *fct);
+  }
   FctRecount(*fct);
 }
 

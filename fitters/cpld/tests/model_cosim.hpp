@@ -19,9 +19,15 @@
 // start at 0: a letter the design leaves unknown (X) is not compared. A register whose reset
 // and set are both active is unknown in the design until it loads again: the cells let the
 // reset win, and a fit that stores a register's complement swaps the two, so such vectors
-// are left out of the comparison. The compared pins are the model's output ports, each of
-// which must be an output of the design of the same name (a bus port P[n] is the design's
-// P_n).
+// are left out of the comparison. The compared pins are the model's output and inout ports,
+// each of which must be an output of the design of the same name (a bus port P[n] is the
+// design's P_n). An inout pin is a pin whose level the design reads back: the bench drives
+// it weakly with a random level of its own in every cycle (changed as the data inputs are),
+// so that while the pin's enable is off the design's logic reads that level, not the
+// driver's; the design's module declares the pin inout and reads it the same way, and the
+// letters compared are the pin's outside level. Last, the two models of a fit model the same
+// device: the Verilog model's letters must be the VHDL model's in every sample, also where
+// the design leaves them unknown (the registers' power-up state before their first clock).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +73,7 @@ struct Verdict {
 // element of a bus port), and how the model's text names it.
 struct ModelPort {
   bool input = false;
+  bool inout = false;                // compared, and driven weakly by the bench
   std::string text;                  // the port's name in the model's text
   std::vector<std::string> members;  // the signals, in the order of the port's elements
   std::vector<int> numbers;          // bus ports: the element numbers of the members
@@ -115,6 +122,7 @@ inline std::vector<ModelPort> VerilogPorts(const std::string& vo) {
     if (keyword != "input" && keyword != "output" && keyword != "inout") break;
     ModelPort port;
     port.input = keyword == "input";
+    port.inout = keyword == "inout";
     std::string rest;
     std::getline(words, rest);
     rest.erase(0, rest.find_first_not_of(' '));
@@ -151,6 +159,7 @@ inline std::vector<ModelPort> VhdlPorts(const std::string& vho, const std::strin
     words >> mode >> type;
     ModelPort port;
     port.input = mode == "in";
+    port.inout = mode == "inout";
     port.text = name;
     int first = 0, last = 0;
     char word[16] = {};
@@ -176,6 +185,7 @@ struct Prepared {
   std::vector<std::string> inputs;    // data inputs of the design
   std::vector<std::string> clocks;    // clocks of the design
   std::vector<std::string> compared;  // outputs compared (design names)
+  std::vector<std::size_t> driven;    // the positions in compared of the inout pins
   std::vector<ModelPort> verilog_ports;
   std::string problem;  // why the fit cannot be compared
   std::vector<Cycle> cycles;
@@ -211,6 +221,69 @@ inline void EnabledPins(fitkit::Fct& fct) {
   }
 }
 
+// Points every leaf of variable `from` in the tree at variable `to`.
+inline void RedirectLeaves(fitkit::FctTree* tree, long from, long to) {
+  if (tree == nullptr) return;
+  if (tree->selector == fitkit::kVarLeaf && tree->value == from) tree->value = to;
+  for (auto& son : tree->sons) RedirectLeaves(son.get(), from, to);
+}
+
+// A pin read back through the enabled output of its driver: the PLA reader gives the driver
+// a high-impedance output of its own, the pin's feedback, which the logic reads and whose
+// alias the pin is (pin = feedback). The design reads the pin: the driver drives the pin, and
+// every reader of the feedback reads the pin.
+inline void ReadBackPin(fitkit::Fct& fct, const std::string& pin) {
+  if (!fct.Wiring) return;
+  const int pin_id = fitkit::FctVarIdFromName(fct, pin);
+  const fitkit::SingleFct* eq = pin_id != 0 ? fitkit::SingleFctOfVar(fct, pin_id) : nullptr;
+  if (eq == nullptr || !eq->On || eq->On->selector != fitkit::kVarLeaf) return;
+  const long feedback = eq->On->value;
+  for (auto& entry : fct.Wiring->Gates) {
+    fitkit::Gate* g = entry->gate();
+    if (g == nullptr || g->oe.empty() || g->outZ.empty() ||
+        fitkit::FctVarIdFromName(fct, g->outZ) != feedback)
+      continue;
+    std::erase_if(fct.Eqs.items(), [pin_id](const fitkit::SingleFctPtr& sf) { return sf->Id == pin_id; });
+    g->outZ = pin;
+    for (auto& sf : fct.Eqs) {
+      RedirectLeaves(sf->On.get(), feedback, pin_id);
+      RedirectLeaves(sf->Off.get(), feedback, pin_id);
+    }
+    return;
+  }
+}
+
+inline bool ReadsLeaf(const fitkit::FctTree* tree, long id) {
+  if (tree == nullptr) return false;
+  if (tree->selector == fitkit::kVarLeaf && tree->value == id) return true;
+  for (const auto& son : tree->sons)
+    if (ReadsLeaf(son.get(), id)) return true;
+  return false;
+}
+
+// The pins whose level the design reads: a pin behind an output enable that an equation
+// reads by its name, or whose feedback (the high-impedance output of its driver, whose alias
+// the pin is) an equation other than the pin's own reads.
+inline std::vector<std::string> ReadBackPins(const fitkit::Fct& fct) {
+  std::vector<std::string> pins;
+  if (!fct.Wiring) return pins;
+  for (const auto& entry : fct.Wiring->Gates) {
+    const fitkit::Gate* g = entry->gate();
+    if (g == nullptr || g->oe.empty() || g->outZ.empty()) continue;
+    std::string pin = g->outZ;
+    for (const fitkit::AliasPair& pair : fct.Wiring->Aliases)
+      if (Lower(pair.signal) == Lower(g->outZ) && !pair.alias.empty()) pin = pair.alias;
+    const int pin_id = fitkit::FctVarIdFromName(fct, pin);
+    const int feedback = fitkit::FctVarIdFromName(fct, g->outZ);
+    bool read = false;
+    for (const auto& sf : fct.Eqs)
+      if (sf->Id != pin_id && (ReadsLeaf(sf->On.get(), pin_id) || ReadsLeaf(sf->On.get(), feedback)))
+        read = true;
+    if (read && pin_id != 0) pins.push_back(pin);
+  }
+  return pins;
+}
+
 inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
   Prepared p;
   p.stem = fit.stem;
@@ -222,7 +295,21 @@ inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
     return p;
   }
   EnabledPins(*fct);
+  p.verilog_ports = VerilogPorts(fit.vo);
+  if (p.verilog_ports.empty()) p.problem = "the Verilog model declares no ports";
+  // The pins the design reads back, and any other pin the model declares inout, are driven
+  // by the bench too; the design's module reads them at the pin.
   fct_verilog::VerilogOptions options;
+  const std::vector<std::string> read_back = ReadBackPins(*fct);
+  std::vector<std::string> driven = read_back;
+  for (const ModelPort& port : p.verilog_ports)
+    if (port.inout)
+      for (const std::string& member : port.members)
+        if (IndexOf(driven, member) < 0) driven.push_back(member);
+  for (const std::string& pin : driven) {
+    ReadBackPin(*fct, pin);
+    options.inouts.push_back(pin);
+  }
   options.module = "design_" + fit.stem;
   options.start_edges_ignored = true;
   options.both_controls_unknown = true;
@@ -231,8 +318,6 @@ inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
   for (const std::string& in : fct_verilog::DefaultInputs(*fct))
     if (IndexOf(p.clocks, in) < 0) p.inputs.push_back(in);
   const std::vector<std::string> outputs = fct_verilog::DefaultOutputs(*fct);
-  p.verilog_ports = VerilogPorts(fit.vo);
-  if (p.verilog_ports.empty()) p.problem = "the Verilog model declares no ports";
   for (const ModelPort& port : p.verilog_ports) {
     for (const std::string& member : port.members) {
       if (port.input) {
@@ -241,6 +326,9 @@ inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
       } else if (IndexOf(outputs, member) < 0) {
         p.problem += "the model's output " + member + " is no output of the design\n";
       } else {
+        if (!port.inout && IndexOf(read_back, member) >= 0)
+          p.problem += "the model declares " + member + " an output, but the design reads the pin back\n";
+        if (IndexOf(driven, member) >= 0) p.driven.push_back(p.compared.size());
         p.compared.push_back(member);
       }
     }
@@ -250,6 +338,8 @@ inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
     Cycle c;
     for (std::size_t k = 0; k < p.inputs.size(); ++k) c.inputs.push_back(static_cast<int>(random() % 2));
     for (std::size_t k = 0; k < p.clocks.size(); ++k) c.pulses.push_back(n == 0 || random() % 4 != 0);
+    // The bench's own levels on the inout pins, after the data inputs.
+    for (std::size_t k = 0; k < p.driven.size(); ++k) c.inputs.push_back(static_cast<int>(random() % 2));
     p.cycles.push_back(c);
   }
   return p;
@@ -269,6 +359,12 @@ inline std::string InputSignal(const Prepared& p, const std::string& name) {
 }
 
 inline const int kSettleNs = 100;
+
+// The bench signal of the k-th level a cycle sets: a data input "i<k>", after them the
+// weak level of an inout pin "d<j>".
+inline std::string DataSignal(const Prepared& p, std::size_t k) {
+  return k < p.inputs.size() ? "i" + std::to_string(k) : "d" + std::to_string(k - p.inputs.size());
+}
 
 // The Verilog bench of one fit: both modules under the cycles; each sample prints a line
 // "<stem> <design letters> <model letters>".
@@ -293,6 +389,12 @@ inline std::string VerilogBench(const Prepared& p) {
   for (std::size_t k = 0; k < p.compared.size(); ++k) {
     v += "  wire r" + std::to_string(k) + ", m" + std::to_string(k) + ";\n";
     add(design_map, VerilogName(p.compared[k]), "r" + std::to_string(k));
+  }
+  // The bench's weak levels on the inout pins, on the design's and on the model's.
+  for (std::size_t j = 0; j < p.driven.size(); ++j) {
+    const std::string d = "d" + std::to_string(j), k = std::to_string(p.driven[j]);
+    v += "  reg " + d + " = 1'b" + std::to_string(p.cycles.front().inputs[p.inputs.size() + j]) + ";\n";
+    v += "  assign (weak1, weak0) r" + k + " = " + d + ";\n  assign (weak1, weak0) m" + k + " = " + d + ";\n";
   }
   for (const ModelPort& port : p.verilog_ports) {
     std::vector<std::string> signals;
@@ -322,7 +424,7 @@ inline std::string VerilogBench(const Prepared& p) {
     for (std::size_t k = 0; k < c.inputs.size(); ++k) {
       if (state[k] == c.inputs[k]) continue;
       state[k] = c.inputs[k];
-      v += "    i" + std::to_string(k) + " = 1'b" + std::to_string(state[k]) + ";\n" + wait;
+      v += "    " + DataSignal(p, k) + " = 1'b" + std::to_string(state[k]) + ";\n" + wait;
     }
     v += sample;
     for (std::size_t k = 0; k < c.pulses.size(); ++k) {
@@ -346,8 +448,17 @@ inline void VhdlBench(const Prepared& p, const std::vector<ModelPort>& ports, st
                     std::to_string(p.cycles.front().inputs[k]) + "';\n";
   for (std::size_t k = 0; k < p.clocks.size(); ++k)
     declarations += "  SIGNAL " + tag + "c" + std::to_string(k) + " : std_logic := '0';\n";
-  for (std::size_t k = 0; k < p.compared.size(); ++k)
-    declarations += "  SIGNAL " + tag + "m" + std::to_string(k) + " : std_logic;\n";
+  // An inout pin's signal is also driven by the bench's process, weakly ('H' or 'L').
+  const auto weak = [](int level) { return level != 0 ? std::string("'H'") : std::string("'L'"); };
+  for (std::size_t k = 0; k < p.compared.size(); ++k) {
+    const auto j = std::find(p.driven.begin(), p.driven.end(), k);
+    std::string initial;  // an inout pin's first weak level
+    if (j != p.driven.end())
+      initial =
+          " := " +
+          weak(p.cycles.front().inputs[p.inputs.size() + static_cast<std::size_t>(j - p.driven.begin())]);
+    declarations += "  SIGNAL " + tag + "m" + std::to_string(k) + " : std_logic" + initial + ";\n";
+  }
   for (const ModelPort& port : ports) {
     for (std::size_t e = 0; e < port.members.size(); ++e) {
       const std::string& member = port.members[e];
@@ -372,8 +483,10 @@ inline void VhdlBench(const Prepared& p, const std::vector<ModelPort>& ports, st
     for (std::size_t k = 0; k < c.inputs.size(); ++k) {
       if (state[k] == c.inputs[k]) continue;
       state[k] = c.inputs[k];
-      statements +=
-          "    " + tag + "i" + std::to_string(k) + " <= '" + std::to_string(state[k]) + "';\n" + wait;
+      statements += k < p.inputs.size() ? "    " + tag + "i" + std::to_string(k) + " <= '" +
+                                              std::to_string(state[k]) + "';\n" + wait
+                                        : "    " + tag + "m" + std::to_string(p.driven[k - p.inputs.size()]) +
+                                              " <= " + weak(state[k]) + ";\n" + wait;
     }
     statements += sample;
     for (std::size_t k = 0; k < c.pulses.size(); ++k) {
@@ -417,6 +530,22 @@ inline std::string Difference(const Prepared& p, const std::vector<std::string>&
   return "";
 }
 
+// The first sample where the Verilog model's letters are not the VHDL model's, or empty.
+inline std::string ModelsDiffer(const Prepared& p, const std::vector<std::string>& verilog,
+                                const std::vector<std::string>& vhdl) {
+  for (std::size_t n = 0; n < verilog.size() && n < vhdl.size(); ++n) {
+    for (std::size_t k = 0; k < p.compared.size(); ++k) {
+      const char v = k < verilog[n].size() ? verilog[n][k] : '?';
+      const char h = k < vhdl[n].size() ? vhdl[n][k] : '?';
+      if (v != h)
+        return "cycle " + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " before" : " after") +
+               " the clock: " + p.compared[k] + " is " + v + " in the Verilog model, " + h +
+               " in the VHDL model";
+    }
+  }
+  return "";
+}
+
 inline const char* kVhdlLetter =
     "  FUNCTION letter(s : std_logic) RETURN character IS\n  BEGIN\n    CASE s IS\n"
     "      WHEN '1' | 'H' => RETURN 'H';\n      WHEN '0' | 'L' => RETURN 'L';\n"
@@ -427,7 +556,8 @@ inline const char* kVhdlLetter =
 // false when the run itself failed (the reason in every verdict).
 inline bool VerilogRun(const std::vector<FittedModel>& fits, const std::vector<Prepared>& prepared,
                        const fs::path& dir, std::vector<Verdict>& verdicts,
-                       std::vector<std::vector<std::string>>& design_letters) {
+                       std::vector<std::vector<std::string>>& design_letters,
+                       std::vector<std::vector<std::string>>& verilog_letters) {
   std::string source;
   std::vector<std::string> words = {"-o", "all.vvp"};
   for (std::size_t n = 0; n < fits.size(); ++n) {
@@ -457,7 +587,7 @@ inline bool VerilogRun(const std::vector<FittedModel>& fits, const std::vector<P
       verdicts[n].verilog = verdicts[n].vhdl = failure;
       continue;
     }
-    std::vector<std::string> model_letters;
+    std::vector<std::string>& model_letters = verilog_letters[n];
     for (const std::string& line : LinesOf(out, fits[n].stem)) {
       const std::size_t blank = line.find(' ');
       design_letters[n].push_back(line.substr(0, blank));
@@ -474,7 +604,8 @@ inline bool VerilogRun(const std::vector<FittedModel>& fits, const std::vector<P
 // once. Fills each verdict's VHDL part against the design's letters of the Verilog run.
 inline void VhdlRun(const std::vector<FittedModel>& fits, const std::vector<Prepared>& prepared,
                     const fs::path& dir, std::vector<Verdict>& verdicts,
-                    const std::vector<std::vector<std::string>>& design_letters) {
+                    const std::vector<std::vector<std::string>>& design_letters,
+                    const std::vector<std::vector<std::string>>& verilog_letters) {
   const std::string ghdl = test_support::checker_path("ghdl");
   const auto run = [&](std::vector<std::string> words) {
     return test_support::run_captured_in(dir, ghdl, words, dir);
@@ -534,10 +665,16 @@ inline void VhdlRun(const std::vector<FittedModel>& fits, const std::vector<Prep
       break;
     }
   }
-  for (const std::size_t n : benched)
-    verdicts[n].vhdl = !failure.empty() ? failure
-                                        : Difference(prepared[n], design_letters[n],
-                                                     LinesOf(out, fits[n].stem), verdicts[n].vhdl_compared);
+  for (const std::size_t n : benched) {
+    if (!failure.empty()) {
+      verdicts[n].vhdl = failure;
+      continue;
+    }
+    const std::vector<std::string> letters = LinesOf(out, fits[n].stem);
+    verdicts[n].vhdl = Difference(prepared[n], design_letters[n], letters, verdicts[n].vhdl_compared);
+    if (verdicts[n].verilog.empty() && verdicts[n].vhdl.empty())
+      verdicts[n].verilog = ModelsDiffer(prepared[n], verilog_letters[n], letters);
+  }
 }
 
 // Simulates every fit's models against its design in `dir` (`cycles` cycles of vectors
@@ -556,9 +693,9 @@ inline std::vector<Verdict> CoSimulate(const std::vector<FittedModel>& fits, con
     return verdicts;
   }
   fs::create_directories(dir);
-  std::vector<std::vector<std::string>> design_letters(fits.size());
-  if (VerilogRun(fits, prepared, dir, verdicts, design_letters))
-    VhdlRun(fits, prepared, dir, verdicts, design_letters);
+  std::vector<std::vector<std::string>> design_letters(fits.size()), verilog_letters(fits.size());
+  if (VerilogRun(fits, prepared, dir, verdicts, design_letters, verilog_letters))
+    VhdlRun(fits, prepared, dir, verdicts, design_letters, verilog_letters);
   return verdicts;
 }
 

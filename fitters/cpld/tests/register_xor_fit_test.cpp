@@ -8,6 +8,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fitters/cpld/tests/pin_level.hpp"
@@ -125,7 +126,10 @@ TEST_F(RegisterXorFit, XorSynthesisOffKeepsTheSums) {
 // A registered 6-bit adder: s_k.d = a_k $ b_k $ c_k and s_6.d = c_6, the carries written as
 // majority terms that the compiler expands (the device took 4 bits). It fits, every sum
 // register's next state at the pins is the sum bit of the inputs, and a few additions
-// clocked in show their sums.
+// clocked in show their sums; as the design says nothing of xor_synthesis, and with
+// xor_synthesis on (the fitter then finds the sums' XORs on the carries' chain, an XOR whose
+// operand is the complement of an XOR of a carry: that fit ended in "a sum inside a product
+// term").
 TEST_F(RegisterXorFit, RegisteredAdderOfSixBitsFitsAndAdds) {
   constexpr int kBits = 6;
   std::vector<std::string> a, b, s;
@@ -141,44 +145,49 @@ TEST_F(RegisterXorFit, RegisteredAdderOfSixBitsFitsAndAdds) {
     body += s[k] + ".d = " + a[k] + " $ " + b[k] + " $ " + c(k) + ";\n";
   }
   body += s[kBits] + ".d = " + c(kBits) + ";\n" + Registers(s);
-  const Fit fit = Compile("adder", body);
-  ASSERT_EQ(fit.pins.count(s.back()), 1u) << fit.report;
+  for (const auto& [name, property] : std::vector<std::pair<std::string, std::string>>{
+           {"adder", ""}, {"xadder", "PROPERTY QUARN { xor_synthesis on ; };\n"}}) {
+    SCOPED_TRACE(name);
+    const Fit fit = Compile(name, property + body);
+    ASSERT_EQ(fit.pins.count(s.back()), 1u) << fit.report;
 
-  std::string meaning, carry = P(fit, "cin");
-  for (int k = 0; k <= kBits; ++k) {
-    const std::string p = std::to_string(fit.pins.at(s[k]));
-    meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = " +
-               (k < kBits ? P(fit, a[k]) + " $ " + P(fit, b[k]) + " $ (" + carry + ")" : carry) + "\n" +
-               Clocked(fit, s[k]);
-    if (k < kBits)
-      carry = P(fit, a[k]) + " & " + P(fit, b[k]) + " # (" + P(fit, a[k]) + " # " + P(fit, b[k]) + ") & (" + carry + ")";
-  }
-  const pin_level::Device device = Means(fit, "adder", meaning);
+    std::string meaning, carry = P(fit, "cin");
+    for (int k = 0; k <= kBits; ++k) {
+      const std::string p = std::to_string(fit.pins.at(s[k]));
+      meaning += "PIN" + p + " = Q" + p + "\nNEXT" + p + " = " +
+                 (k < kBits ? P(fit, a[k]) + " $ " + P(fit, b[k]) + " $ (" + carry + ")" : carry) + "\n" +
+                 Clocked(fit, s[k]);
+      if (k < kBits)
+        carry = P(fit, a[k]) + " & " + P(fit, b[k]) + " # (" + P(fit, a[k]) + " # " + P(fit, b[k]) + ") & (" +
+                carry + ")";
+    }
+    const pin_level::Device device = Means(fit, name, meaning);
 
-  std::vector<pin_level::PinSignal> inputs = {{"rst", kClear}, {"cin", fit.pins.at("cin")}};
-  for (int k = 0; k < kBits; ++k) inputs.push_back({a[k], fit.pins.at(a[k])});
-  for (int k = 0; k < kBits; ++k) inputs.push_back({b[k], fit.pins.at(b[k])});
-  std::vector<pin_level::PinSignal> outputs;
-  for (const std::string& r : s) outputs.push_back({r, fit.pins.at(r)});
-  const auto vector = [&](bool clocked, int rst, int cin, int x, int y) {
-    test_support::SimVector v{clocked, {rst, cin}};
-    for (int k = 0; k < kBits; ++k) v.inputs.push_back(x >> k & 1);
-    for (int k = 0; k < kBits; ++k) v.inputs.push_back(y >> k & 1);
-    return v;
-  };
-  const auto letters = [&](int sum) {
-    std::string row;
-    for (int k = 0; k <= kBits; ++k) row += (sum >> k & 1) != 0 ? 'H' : 'L';
-    return row;
-  };
-  std::vector<test_support::SimVector> vectors = {vector(false, 1, 1, 63, 63)};
-  std::vector<std::string> expected = {letters(0)};
-  for (const auto& [cin, x, y] : std::vector<std::tuple<int, int, int>>{
-           {0, 13, 27}, {1, 63, 63}, {0, 0, 0}, {1, 42, 21}, {0, 32, 32}, {1, 0, 63}}) {
-    vectors.push_back(vector(true, 0, cin, x, y));
-    expected.push_back(letters(x + y + cin));
+    std::vector<pin_level::PinSignal> inputs = {{"rst", kClear}, {"cin", fit.pins.at("cin")}};
+    for (int k = 0; k < kBits; ++k) inputs.push_back({a[k], fit.pins.at(a[k])});
+    for (int k = 0; k < kBits; ++k) inputs.push_back({b[k], fit.pins.at(b[k])});
+    std::vector<pin_level::PinSignal> outputs;
+    for (const std::string& r : s) outputs.push_back({r, fit.pins.at(r)});
+    const auto vector = [&](bool clocked, int rst, int cin, int x, int y) {
+      test_support::SimVector v{clocked, {rst, cin}};
+      for (int k = 0; k < kBits; ++k) v.inputs.push_back(x >> k & 1);
+      for (int k = 0; k < kBits; ++k) v.inputs.push_back(y >> k & 1);
+      return v;
+    };
+    const auto letters = [&](int sum) {
+      std::string row;
+      for (int k = 0; k <= kBits; ++k) row += (sum >> k & 1) != 0 ? 'H' : 'L';
+      return row;
+    };
+    std::vector<test_support::SimVector> vectors = {vector(false, 1, 1, 63, 63)};
+    std::vector<std::string> expected = {letters(0)};
+    for (const auto& [cin, x, y] : std::vector<std::tuple<int, int, int>>{
+             {0, 13, 27}, {1, 63, 63}, {0, 0, 0}, {1, 42, 21}, {0, 32, 32}, {1, 0, 63}}) {
+      vectors.push_back(vector(true, 0, cin, x, y));
+      expected.push_back(letters(x + y + cin));
+    }
+    EXPECT_EQ(pin_level::SimulatePins(device, {"clk", kClock}, inputs, outputs, vectors), expected);
   }
-  EXPECT_EQ(pin_level::SimulatePins(device, {"clk", kClock}, inputs, outputs, vectors), expected);
 }
 
 }  // namespace register_xor_fit_test

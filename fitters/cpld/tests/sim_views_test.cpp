@@ -132,31 +132,43 @@ TEST_F(SimViewsTest, ModelsOfRealFitsAgreeWithTvax) {
   }
 }
 
-// Designs of our own, each compiled as a user would (drom -jau for the QZV7180's PQFP100) and
-// refitted with both models in their own-primitive form, then all simulated at once against
-// their ".tt2" (model_cosim.hpp). sm_controls: register controls made of product terms
-// (reset, preset, clock, clock enable), which the fit keeps as locals of their own; buried
-// register nodes; outputs enabled by an active-low pin on a global output-enable line.
-// sm_xor: sums on the macrocell XOR whose operands have no macrocell of their own, an XOR
-// held inverted, and a product term that reads a doubly complemented literal. The Verilog
-// header names the fitter's version, and the fitted PLA's "#$ TOOL" line the build and the
-// version.
+// Designs of our own, each compiled as a user would (drom -ja) and refitted with both models
+// in their own-primitive form, then all simulated at once against their ".tt2"
+// (model_cosim.hpp). sm_controls: register controls made of product terms (reset, preset,
+// clock, clock enable), which the fit keeps as locals of their own; buried register nodes;
+// outputs enabled by an active-low pin on a global output-enable line. sm_xor: sums on the
+// macrocell XOR whose operands have no macrocell of their own, an XOR held inverted, and a
+// product term that reads a doubly complemented literal. sm_node_pin: a buried node in the
+// macrocell of an input pin (the report shows it there). sm_readback: a tri-state output
+// read by another equation and a pin read through ".io", which the models declare inout and
+// read at the pin. xor84: names that begin like an operator or a time unit (the entity is
+// found as work.xor84) and a bus named s. sm_clocks: registers without reset clocked on a
+// falling edge and by product terms (both models power them up alike). The Verilog header
+// names the fitter's version, and the fitted PLA's "#$ TOOL" line the build and the version.
 TEST_F(SimViewsTest, ModelsOfOwnDesignsAgreeWithTheDesigns) {
-  const char* const designs[] = {"sm_controls", "sm_xor"};
+  const ViewCase designs[] = {
+      {"sm_controls", "qzv7180q100", "zorn7180", {}}, {"sm_xor", "qzv7180q100", "zorn7180", {}},
+      {"sm_node_pin", "qzv7180c84", "zorn7180", {}},  {"sm_readback", "qzv7180q100", "zorn7180", {}},
+      {"xor84", "qzv7120c44", "zorn7120", {}},        {"sm_clocks", "qzv7120c44", "zorn7120", {}},
+  };
   std::vector<model_cosim::FittedModel> fits;
-  for (const char* design : designs) {
-    SCOPED_TRACE(design);
-    const std::string name = design;
+  for (const ViewCase& c : designs) {
+    SCOPED_TRACE(c.design);
+    const std::string name = c.design;
     std::ofstream(dir_ / (name + ".pld")) << read_text(kFixtures / (name + ".pld"));
-    const ProgramRun compiled = test_support::drom_run(dir_, "ja", "qzv7180q100", name + ".pld");
+    const ProgramRun compiled = test_support::drom_run(dir_, "ja", c.device, name + ".pld");
     ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
-    const ViewCase c{design, "qzv7180q100", "zorn7180", {}};
     const ProgramRun refit = Refit(dir_, c, {"Verilog_sim Verilog", "Vhdl_sim VHDL"});
     ASSERT_EQ(refit.status, 0) << refit.out << refit.err;
     const std::string vo = read_text(dir_ / (name + ".vo"));
     EXPECT_NE(vo.find("// Quarn QZV71xx Fitter Version 1.8.7.8 created on "), std::string::npos) << vo;
     const std::string tt3 = read_text(dir_ / (name + ".tt3"));
-    EXPECT_EQ(tt3.substr(0, tt3.find('\n')), "#$ TOOL DROM Quarn 7180 1.8.7.8");
+    EXPECT_EQ(tt3.substr(0, tt3.find('\n')),
+              "#$ TOOL DROM Quarn " + std::string(c.fitter).substr(4) + " 1.8.7.8");
+    if (name == "sm_node_pin") {
+      const std::string report = read_text(dir_ / (name + ".fit"));
+      EXPECT_NE(report.find("a0        INPUT  n4"), std::string::npos) << report;
+    }
     fits.push_back({name, read_text(dir_ / (name + ".tt2")), vo, read_text(dir_ / (name + ".vho"))});
   }
   for (const model_cosim::Verdict& v : model_cosim::CoSimulate(fits, dir_ / "models")) {

@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,11 +72,13 @@ struct UserPin {
 };
 
 // The counters of the post-fit timing model and its views: generated signals ("s_%d"),
-// cell instances and EDIF nets. Kept for the whole run, never reset.
+// cell instances and EDIF nets. Kept for the whole run, never reset. While a model is built,
+// taken holds the design's names (lower case), which the numbered names pass over.
 struct SimCounters {
   int signal = 0;
   int instance = 0;
   int net = 0;
+  std::set<std::string> taken;
 };
 
 // A bus of a netlist: a port array of `members` members whose names are base_k. The netlist

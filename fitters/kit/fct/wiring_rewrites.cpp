@@ -6,6 +6,7 @@
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/var_moves.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
@@ -89,7 +90,19 @@ void WiringBuffersToTristates(KitRun& run, Fct& fct) {
       FctDropVar(fct, VarRole::In, pad_id);
       if (out_id != 0) FctRedirectVar(fct, pad_id, out_id);
     }
+    // The pad and the output are one signal now, the pin: the output takes the name the pad
+    // bore at its pin (a netlist's port), unless it has a pin name of its own.
+    const int pad_pair = AliasFind(old.pad, fct.Wiring.get());
+    const std::string pin = pad_pair != 0 ? fct.Wiring->Aliases.at(pad_pair).alias : std::string();
     AliasDelete(fct, old.pad);
+    if (!pin.empty() && !old.out.empty()) {
+      const int out_pair = AliasFind(old.out, fct.Wiring.get());
+      if (out_pair == 0) {
+        AliasAdd(fct.Wiring.get(), old.out.c_str(), pin.c_str());
+      } else if (fct.Wiring->Aliases.at(out_pair).alias.empty()) {
+        fct.Wiring->Aliases.at(out_pair).alias = pin;
+      }
+    }
   }
 }
 

@@ -13,7 +13,8 @@ namespace drom::fitkit {
 // a netlist's tri-state pad buffer is bound, drives its pad instead). A BI_BUF's nameB also
 // joins the fitter's bidirectional-buffer list (started empty by each call), its pad signal
 // leaves the inputs, every leaf of the pad becomes a leaf of out, and the pad's alias pair
-// goes. Other buffers stay. Nothing happens without wiring.
+// goes; out, the pin now, takes the pad's alias (the pin name a netlist's port gave the pad)
+// when it has none of its own. Other buffers stay. Nothing happens without wiring.
 void WiringBuffersToTristates(KitRun& run, Fct& fct);
 
 // Turns each WIRE_GATE entry (in list order) whose loop behaves as a latch into an L_GATE.

@@ -1,10 +1,13 @@
 // Fuzz target: any bytes as an equation specification. The reader must neither crash nor
 // hang, and a specification it accepts must be written as EQN text that reads back, whose
-// system is written as the same text again.
+// system is written as the same text again. The pins of its wiring are then brought to the
+// other readers' shape (EqnPinSignals, as the read command does): the counts stay the
+// lengths of the lists and every variable keeps an Id of its own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -30,5 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> second = EqnText(*again);
   FctPtr third;
   if (!second || EqnReadSpec(run, *second, third) != 1 || EqnText(*third) != second) std::abort();
+
+  EqnPinSignals(*fct);
+  if (fct->nIn != fct->In.count() || fct->nOut != fct->Out.count() || fct->nLocal != fct->Local.count())
+    std::abort();
+  std::set<int> ids;
+  for (const VarList* list : {&fct->In, &fct->Out, &fct->Local})
+    for (const VarPtr& var : *list)
+      if (!ids.insert(var->id).second) std::abort();
+  if (!EqnText(*fct)) std::abort();
   return 0;
 }

@@ -111,7 +111,19 @@ void PinAliases(KitRun& run, Fct& fct) {
   }
 }
 
-// The pin signal of each entry takes the name of the first output that copies it.
+// The first output without an alias pair of its own (a port of the design) whose equation is
+// a plain copy of the signal `id`; 0 when none. Copies with a pair are pin signals of other
+// entries (a register's data reading a tri-state's output): they are passed over, so the
+// order of the netlist's instances does not decide whether the port names the pin.
+int PortCopyOf(const Fct& fct, int id) {
+  for (const auto& sf : fct.Eqs) {
+    if (!sf->On || sf->On->selector != kVarLeaf || sf->On->value != id || !FctIsOutput(fct, sf->Id)) continue;
+    if (AliasFind(FctVarName(&fct, sf->Id), fct.Wiring.get()) == 0) return sf->Id;
+  }
+  return 0;
+}
+
+// The pin signal of each entry takes the name of the first port that copies it.
 void PinNames(Fct& fct) {
   ExtraWiring* wiring = fct.Wiring.get();
   for (const auto& entry : wiring->Gates) {
@@ -124,10 +136,8 @@ void PinNames(Fct& fct) {
     if (pin.empty()) continue;
     const int id = FctVarIdFromName(fct, pin);
     if (id == 0) continue;
-    const int copy = FctFindCopyOf(fct, id);
-    if (copy == 0 || !FctIsOutput(fct, copy)) continue;
-    const std::string name = FctVarName(&fct, copy);
-    if (AliasFind(name, wiring) == 0) AliasSet(wiring, pin.c_str(), name.c_str());
+    const int copy = PortCopyOf(fct, id);
+    if (copy != 0) AliasSet(wiring, pin.c_str(), FctVarName(&fct, copy).c_str());
   }
 }
 

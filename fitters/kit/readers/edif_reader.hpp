@@ -5,7 +5,10 @@
 // is bound to its library cell: combinational cells become equations; register, latch,
 // tri-state and buffer cells become wiring entries, except the input, output and clock pad
 // buffers, which stand for the device's pins and are read as wires. Pin aliases, clean-ups
-// and a consistency check follow.
+// and a consistency check follow. Each pin signal is named by the first port that copies it
+// (a copy that is itself a pin signal, a register's data reading the pin, is passed over).
+// The tri-state and bidirectional pad buffers stay buffers, their pad named after its port:
+// the fitter makes them the tri-state drivers of their pins (WiringBuffersToTristates).
 //
 // Signal names inside the flattened design are the hierarchy's instance names followed by the
 // port name, joined without separator; when two different paths join to the same text, the

@@ -27,4 +27,13 @@ void EqnSetLexTables(Lexer& lex);
 // Reads a specification from `input`: 1 with a new Fct, or 0 with fct null.
 int EqnReadSpec(KitRun& run, std::string input, FctPtr& fct);
 
+// Brings the pins of a read specification's extra wiring to the shape of the other readers
+// (the read command runs it after EqnReadSpec): a gate output without an alias pair that is
+// an input, or an output without an equation, becomes a new input driven by the gate, read by
+// every equation and gate that read the name, with the name as an output copying it and as
+// its pin; a gate input that is an output with an equation and without a pair is read by the
+// gates through a new output that copies it and has a pair without pin. Buffers and black
+// boxes are left alone.
+void EqnPinSignals(Fct& fct);
+
 }  // namespace drom::fitkit

@@ -50,7 +50,7 @@ FctPtr ReadDesign(KitRun& run, const ParamList* params, int format, const std::s
   if (format == kEdif) {
     EdifReadCommand(run, std::move(text), ParamGet(params, "lib").value_or("aprim.lib"), fct);
   } else if (format == kEqn) {
-    EqnReadSpec(run, std::move(text), fct);
+    if (EqnReadSpec(run, std::move(text), fct) == 1) EqnPinSignals(*fct);
   } else if (format == kTt) {
     Tt2Read(run, std::move(text), fct);
   } else {

@@ -64,7 +64,8 @@ void ConstantCell(std::ostringstream& out, const char* name) {
 // drives it, or of its first port when no cell drives it (a design input, a constant).
 class NetWriter {
  public:
-  NetWriter(const SimModel& model, const std::vector<const SimCell*>& cells) : cells_(cells) {
+  NetWriter(const SimModel& model, const std::vector<const SimCell*>& cells)
+      : cells_(cells), vcc_(EdifNameKey(model.vcc)), gnd_(EdifNameKey(model.gnd)) {
     for (const SimPort& entry : model.assignments) pin_signal_[EdifNameKey(entry.name)] = entry.signal;
   }
 
@@ -98,8 +99,8 @@ class NetWriter {
         for (const std::string& ref : net.refs)
           if (ref != first) out << "            " << ref << "\n";
         for (const std::string& top : top_ports_[key]) out << "            (portref " << top << ")\n";
-        if (key == "VCC") out << "            (portref Q (instanceref PowVCC))\n";
-        if (key == "GND") out << "            (portref Q (instanceref PowGND))\n";
+        if (key == vcc_) out << "            (portref Q (instanceref PowVCC))\n";
+        if (key == gnd_) out << "            (portref Q (instanceref PowGND))\n";
         out << "            )\n          )\n";
       }
   }
@@ -121,6 +122,7 @@ class NetWriter {
   }
 
   const std::vector<const SimCell*>& cells_;
+  std::string vcc_, gnd_;  // the nets of the constants
   std::map<std::string, std::string> pin_signal_;
   std::map<std::string, std::vector<std::string>> top_ports_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "fitters/kit/core/messages.hpp"
@@ -36,9 +37,9 @@ SimCell NewCell(KitRun& run, int kind, int inputs, const FctTree* tree) {
   SimCell cell;
   cell.kind = kind;
   cell.inputs = inputs;
-  cell.index = run.sim_counters.instance++;
   cell.tree = tree;
   cell.type = SimCellTypeName(cell, true);
+  cell.index = SimInstanceNumber(run, cell.type);
   return cell;
 }
 
@@ -242,6 +243,23 @@ struct Builder {
     return nullptr;
   }
 
+  // The site's pin is an input of the design that nothing of the macrocell drives (no
+  // equation, no register or driver behind it), and the site's node is no register loaded
+  // from that pin through the fast input latch.
+  bool InputOnlyPin(const McSite& mc) {
+    const int id = FctVarIdFromName(fct, mc.pin_signal);
+    if (id == 0 || !FctIsInput(fct, id) || FctTreeOfVar(fct, id) != nullptr) return false;
+    int kind = 0;
+    if (WiringFindRegByAlias(fct, mc.pin_signal, kind) != nullptr || TristateOf(mc.pin_signal) != nullptr ||
+        WiringFindRegByPin(fct, mc.pin_signal, kind) != nullptr)
+      return false;
+    if (mc.reg_gate != nullptr && !mc.reg_gate->clock.empty()) {
+      const int data = FctVarIdFromName(fct, mc.reg_gate->data);
+      if (data != 0 && run.host->FastInlatchIndex(data) > 0) return false;
+    }
+    return true;
+  }
+
   void BuildSite(const McSite& mc);
 };
 
@@ -258,6 +276,13 @@ void Builder::BuildSite(const McSite& mc) {
     own.cell.foldback->macrocell = mc.macrocell;
   }
   const bool has_node = mc.node_name != "--";
+  // A node placed in the macrocell of an input pin: the pin only reads the outside, the
+  // macrocell's logic is the node's. Its register fed straight from that pin (the fast
+  // input latch) is the node register record below.
+  if (site.has_pin && has_node && InputOnlyPin(mc)) {
+    site.has_pin = false;
+    site.signal = mc.node_name;
+  }
   const FctTree* on = nullptr;
   const Gate* reg_gate = mc.reg_gate;
   if (site.has_pin || has_node) {
@@ -357,12 +382,57 @@ void Builder::BuildSite(const McSite& mc) {
   for (Record& rec : site.records) model.macrocells.add(std::move(rec.cell));
 }
 
+// Every name of the design the views may write, in lower case: its variables, the signals
+// and names of its wiring, and the pin, node and foldback names of the fit.
+std::set<std::string> DesignNames(const Fct& fct, const std::vector<McSite>& table) {
+  std::set<std::string> names;
+  const auto add = [&](const std::string& name) {
+    if (name.empty()) return;
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names.insert(std::move(lower));
+  };
+  for (const VarList* list : {&fct.In, &fct.Out, &fct.Local})
+    for (const VarPtr& var : *list) add(var->name);
+  if (fct.Wiring) {
+    for (const auto& entry : fct.Wiring->Gates) {
+      if (const Gate* g = entry->gate()) {
+        for (const std::string* s :
+             {&g->clock, &g->reset, &g->preset, &g->enable, &g->oe, &g->data, &g->inJ, &g->inK, &g->extra1,
+              &g->extra2, &g->extra3, &g->out, &g->outBar, &g->outZ})
+          add(*s);
+      } else if (const Buffer* b = entry->buffer()) {
+        for (const std::string* s : {&b->in, &b->out, &b->pad, &b->en}) add(*s);
+      }
+    }
+    for (const AliasPair& pair : fct.Wiring->Aliases) {
+      add(pair.signal);
+      add(pair.alias);
+    }
+  }
+  for (const McSite& mc : table)
+    for (const std::string* s : {&mc.pin_signal, &mc.node_name, &mc.foldback})
+      if (*s != "--" && *s != "NA") add(*s);
+  return names;
+}
+
 }  // namespace
 
 SimModel SimModelBuild(KitRun& run, const Fct& fct) {
   SimModel model;
   model.first_signal = run.sim_counters.signal;
   const std::vector<McSite>& table = run.host->McSites();
+  model.design_names = DesignNames(fct, table);
+  // The numbered names pass over the design's names while this model is built.
+  struct Taken {
+    SimCounters& counters;
+    ~Taken() { counters.taken.clear(); }
+  } taken{run.sim_counters};
+  run.sim_counters.taken = model.design_names;
+  for (std::string* constant : {&model.gnd, &model.vcc}) {
+    const std::string base = *constant;
+    for (int n = 0; model.design_names.count(*constant) != 0; ++n) *constant = base + "_" + std::to_string(n);
+  }
   Builder builder{run, fct, model, table, run.host->Lists()};
   for (const McSite& mc : table) {
     const bool used =

@@ -60,9 +60,11 @@ bool WellFormed(SimBusGroup& group, const List<SimDesignPort>& ports) {
 
 }  // namespace
 
-List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct) {
+List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct, const List<std::string>* inouts) {
   List<SimDesignPort> ports;
   const List<std::string>& bidirectional = run.host->Lists().bidirectional_bufs;
+  const List<std::string> none;
+  const List<std::string>& read_back = inouts != nullptr ? *inouts : none;
   auto add = [&](const VarList& vars, bool output) {
     for (const VarPtr& var : vars) {
       if (AliasFind(var->name, fct.Wiring.get()) != 0) continue;
@@ -72,9 +74,10 @@ List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct) {
         if (output) seen->mode = SimPortMode::InOut;
         continue;
       }
-      const SimPortMode mode = !output                            ? SimPortMode::In
-                               : OnList(bidirectional, var->name) ? SimPortMode::InOut
-                                                                  : SimPortMode::Out;
+      const SimPortMode mode = !output ? SimPortMode::In
+                               : OnList(bidirectional, var->name) || OnList(read_back, var->name)
+                                   ? SimPortMode::InOut
+                                   : SimPortMode::Out;
       ports.add(SimDesignPort{var->name, mode});
     }
   };
@@ -83,8 +86,8 @@ List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct) {
   return ports;
 }
 
-List<SimBusGroup> SimBusGroups(KitRun& run, const Fct& fct) {
-  const List<SimDesignPort> ports = SimDesignPorts(run, fct);
+List<SimBusGroup> SimBusGroups(KitRun& run, const Fct& fct, const List<std::string>* inouts) {
+  const List<SimDesignPort> ports = SimDesignPorts(run, fct, inouts);
   List<SimBusGroup> groups;
   for (const SimDesignPort& port : ports) {
     std::string_view prefix;

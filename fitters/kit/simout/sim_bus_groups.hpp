@@ -33,11 +33,11 @@ struct SimDesignPort {
 };
 
 // The design's ports in order: inputs, then outputs, each without alias pair. An output on
-// the fitter's bidirectional-buffer list is InOut.
-List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct);
+// the fitter's bidirectional-buffer list or among inouts (a model's inout pins) is InOut.
+List<SimDesignPort> SimDesignPorts(KitRun& run, const Fct& fct, const List<std::string>* inouts = nullptr);
 
 // The bus groups of the design's ports, in the order their first name was met.
-List<SimBusGroup> SimBusGroups(KitRun& run, const Fct& fct);
+List<SimBusGroup> SimBusGroups(KitRun& run, const Fct& fct, const List<std::string>* inouts = nullptr);
 
 // The group that has name as a member (ignoring case), and the member's number; none when
 // name is no member.

@@ -1,6 +1,7 @@
 // Connection and timing of the post-fit timing model: every port of a site's cells gets its
-// signal (pin and node names, the wiring's register names, "vcc"/"gnd" for constants, new
-// "s_" signals between cells), and every input its delay from the host's timing tables.
+// signal (pin and node names, the wiring's register names, the model's constants, "vcc" and
+// "gnd" unless the design has those names, new "s_" signals between cells), and every input
+// its delay from the host's timing tables.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -26,6 +27,17 @@ struct Connector {
     for (const std::string& known : model.declared)
       if (SameName(known, name)) return;
     model.declared.add(name);
+  }
+
+  // The logic reads the signal: an equation of the fit has a leaf of it, other than the
+  // equation of the variable named except (a pin's own equation pin = feedback).
+  bool Reads(const std::string& name, const std::string& except = {}) const {
+    const int id = FctVarIdFromName(fct, name);
+    if (id == 0) return false;
+    const int skipped = except.empty() ? 0 : FctVarIdFromName(fct, except);
+    for (const auto& sf : fct.Eqs)
+      if (sf->Id != skipped && FctTreeNbOccur(sf->On.get(), id) > 0) return true;
+    return false;
   }
 
   void Assign(const std::string& left, const std::string& right) {
@@ -74,9 +86,9 @@ struct Connector {
 
   // The signal on a register's control port: none_value without a signal, vcc/gnd for a
   // constant, else a new signal the group drives.
-  std::string Control(SimTermGroup& group, const char* none_value) {
+  std::string Control(SimTermGroup& group, const std::string& none_value) {
     if (group.signal.empty()) return none_value;
-    if (FctTreeIsConst(group.tree)) return ConstantValue(group.tree) != 0 ? "vcc" : "gnd";
+    if (FctTreeIsConst(group.tree)) return ConstantValue(group.tree) != 0 ? model.vcc : model.gnd;
     const std::string signal = New();
     Drive(group, signal);
     return signal;
@@ -85,10 +97,10 @@ struct Connector {
   void Register(SimRegister& reg, const Gate& gate, const std::string& q) {
     Declare(gate.data);
     // A register without clock never loads: its clock is tied low.
-    const std::string clock = reg.clock.signal.empty() ? "gnd" : Control(reg.clock, "vcc");
-    const std::string reset = Control(reg.reset, "gnd");
-    const std::string preset = Control(reg.preset, "gnd");
-    const std::string enable = Control(reg.enable, "vcc");
+    const std::string clock = reg.clock.signal.empty() ? model.gnd : Control(reg.clock, model.vcc);
+    const std::string reset = Control(reg.reset, model.gnd);
+    const std::string preset = Control(reg.preset, model.gnd);
+    const std::string enable = Control(reg.enable, model.vcc);
     SetPorts(reg.cell, q, {gate.data, clock, reset, preset, enable});
   }
 
@@ -103,21 +115,32 @@ struct Connector {
     const Gate* drv = site.driver_gate;
     bool replaced = false;
     if (site.has_pin) {
-      if (drv != nullptr && !drv->oe.empty() && fct.Wiring) {
+      // Behind an output enable the pin's level is not always the driver's: logic that reads
+      // the pin (by its name, or by the signal whose alias the pin is) reads the pin itself,
+      // which the views declare inout.
+      const bool enabled = drv != nullptr && !drv->oe.empty();
+      bool read_back = enabled && !bidirectional && Reads(site.signal);
+      if (enabled && fct.Wiring) {
         for (const AliasPair& pair : fct.Wiring->Aliases) {
           if (!SameName(pair.alias, site.signal)) continue;
           // A register's own output holds what it stores (its logic reads it back); the pin
           // behind the enable is a net of its own, which the driver drives.
           if (SameName(pair.signal, drv->out) && !SameName(drv->out, drv->outZ)) break;
+          Declare(pair.signal);
+          if (!bidirectional && (read_back || Reads(pair.signal, site.signal))) {
+            // The driver drives the pin; the signal takes the pin's level.
+            read_back = true;
+            Assign(pair.signal, site.signal);
+            break;
+          }
           q = pair.signal;
           replaced = true;
-          Declare(q);
           if (out.driver.kind == kSimTri) Assign(site.signal, q);
           break;
         }
       }
-      const int id = FctVarIdFromName(fct, site.signal);
-      if (!bidirectional && id != 0 && FctNbOccur(fct, id) > 0) {
+      if (read_back || bidirectional) model.inout_pins.add(site.signal);
+      if (!enabled && !bidirectional && Reads(site.signal)) {
         q = New();
         Assign(site.signal, q);
       }
@@ -142,11 +165,11 @@ struct Connector {
     if (mc.oe_select == 6 || mc.pt_use[4] == 6 || global_oe)
       en = New();
     else if (mc.oe_select == 17)
-      en = "vcc";
+      en = model.vcc;
     else if (mc.oe_select == 18)
-      en = "gnd";
+      en = model.gnd;
     else if (FctTreeIsConst(enable))
-      en = ConstantValue(enable) != 0 ? "vcc" : "gnd";
+      en = ConstantValue(enable) != 0 ? model.vcc : model.gnd;
     else
       en = New();
     std::vector<std::string> inputs{a, en};
@@ -154,7 +177,7 @@ struct Connector {
     if (out.driver.kind == kSimBibuf)
       out.driver.ports.add(
           SimPort{kSimPortOutput, SimPortName(kSimBibuf, kSimPortOutput, 4), site.signal, 0, false});
-    if (en != "vcc" && en != "gnd") {
+    if (en != model.vcc && en != model.gnd) {
       if (out.oe_and)
         Term(*out.oe_and, out.oe_literals, en);
       else if (!out.oe_literals.empty())
@@ -189,12 +212,12 @@ struct Connector {
     if (!rec.cell.xor_group) return target;
     SimXor& x = *rec.cell.xor_group;
     const bool one = rec.sum != nullptr && FctTreeIsConst(rec.sum) && ConstantValue(rec.sum) != 0;
-    const std::string a1 = one ? "vcc" : New();
+    const std::string a1 = one ? model.vcc : New();
     std::string a2;
     if (x.second)
       a2 = New();
     else
-      a2 = site.mc->polarity == -1 ? "vcc" : "gnd";
+      a2 = site.mc->polarity == -1 ? model.vcc : model.gnd;
     SetPorts(x.cell, target, {a1, a2});
     if (x.second) Drive(*x.second, a2);
     return a1;
@@ -211,7 +234,7 @@ struct Connector {
     }
     const bool constant = rec.sum != nullptr && FctTreeIsConst(rec.sum);
     std::vector<std::string> inputs;
-    for (int k = 0; k < cell.or_cell->inputs; ++k) inputs.push_back(constant ? "gnd" : New());
+    for (int k = 0; k < cell.or_cell->inputs; ++k) inputs.push_back(constant ? model.gnd : New());
     SetPorts(*cell.or_cell, q, inputs);
     for (int i = 1; i <= cell.ands.count(); ++i)
       Term(cell.ands.at(i), cell.terms.at(i), inputs[static_cast<std::size_t>(i - 1)]);

@@ -13,6 +13,7 @@
 // and never changed once built), so a copy of the model stays valid on its own.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,9 +125,22 @@ struct SimModel {
   List<std::string> declared;
   // Entries {kSimPortOutput, left side (name), right side (signal)}: "left <= right".
   List<SimPort> assignments;
-  // The generated signals of this model are s_<first_signal> .. s_<signal_end - 1>.
+  // The generated signals of this model are s_<first_signal> .. s_<signal_end - 1>, but
+  // for the names among them that the design has (design_names): those were passed over.
   int first_signal = 0;
   int signal_end = 0;
+  // The design's names in lower case (its variables, the wiring's signals, the pin, node and
+  // foldback names of the fit): no name the model makes up (generated signals, instance
+  // names) is one of them, in either view's spelling.
+  std::set<std::string> design_names;
+  // The signals of the constants 0 and 1: "gnd" and "vcc", unless the design has a signal
+  // of that name (then "gnd_0", ...).
+  std::string gnd = "gnd";
+  std::string vcc = "vcc";
+  // Pins whose outside level the design reads (a pin behind an output enable whose value
+  // the logic reads back, a bidirectional pad): the views declare them inout, their driver
+  // drives the pin itself and the logic reads the pin.
+  List<std::string> inout_pins;
   // The trees the cells and groups point into.
   std::vector<std::shared_ptr<const FctTree>> trees;
 };
@@ -136,8 +150,16 @@ struct SimModel {
 // warned about and modelled with its ON tree as a plain sum.
 SimModel SimModelBuild(KitRun& run, const Fct& fct);
 
-// A new generated signal name: "s_" and the next value of the run's signal counter.
+// A new generated signal name: "s_" and the next value of the run's signal counter, passing
+// over the values whose name is one of the design's (run.sim_counters.taken).
 std::string SimSignalNew(KitRun& run);
+
+// The next number of the run's instance counter whose instance name "<type>_<n>" is none of
+// the design's names (run.sim_counters.taken).
+int SimInstanceNumber(KitRun& run, const std::string& type);
+
+// The generated signal names of the model, in order.
+std::vector<std::string> SimGeneratedSignals(const SimModel& model);
 
 // The name of the port at a 1-based position of a cell of that kind (position 1 is the
 // output; the bidirectional driver's PAD, position 4, is an output too).

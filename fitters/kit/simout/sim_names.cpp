@@ -1,5 +1,6 @@
 // Names of the post-fit timing model: cell types, ports, instances and generated signals.
 #include <array>
+#include <cctype>
 #include <ctime>
 #include <string>
 
@@ -7,7 +8,38 @@
 
 namespace drom::fitkit {
 
-std::string SimSignalNew(KitRun& run) { return "s_" + std::to_string(run.sim_counters.signal++); }
+namespace {
+
+std::string LowerName(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::string SimSignalNew(KitRun& run) {
+  for (;;) {
+    std::string name = "s_" + std::to_string(run.sim_counters.signal++);
+    if (run.sim_counters.taken.count(name) == 0) return name;
+  }
+}
+
+int SimInstanceNumber(KitRun& run, const std::string& type) {
+  const std::string prefix = LowerName(type) + "_";
+  for (;;) {
+    const int number = run.sim_counters.instance++;
+    if (run.sim_counters.taken.count(prefix + std::to_string(number)) == 0) return number;
+  }
+}
+
+std::vector<std::string> SimGeneratedSignals(const SimModel& model) {
+  std::vector<std::string> names;
+  for (int n = model.first_signal; n < model.signal_end; ++n) {
+    std::string name = "s_" + std::to_string(n);
+    if (model.design_names.count(name) == 0) names.push_back(std::move(name));
+  }
+  return names;
+}
 
 std::string SimPortName(int kind, int direction, int position) {
   if (position <= 1) return kind == kSimInv ? "QN" : "Q";

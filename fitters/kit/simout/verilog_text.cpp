@@ -45,8 +45,8 @@ class VerilogView {
         model_(model),
         mode_(mode),
         design_(design),
-        ports_(SimDesignPorts(run, fct)),
-        groups_(SimBusGroups(run, fct)) {
+        ports_(SimDesignPorts(run, fct, &model.inout_pins)),
+        groups_(SimBusGroups(run, fct, &model.inout_pins)) {
     const std::optional<std::string> stem = StrFileStem(fct.name ? fct.name->c_str() : nullptr);
     stem_ = stem && !stem->empty() ? *stem : kFallbackModule;
   }
@@ -54,7 +54,7 @@ class VerilogView {
   std::string Text() {
     std::string text = HeaderText();
     for (const SimPort& entry : model_.assignments)
-      text += "BUF BUF_" + std::to_string(run_.sim_counters.instance++) + " (" + Name(entry.name) + ", " +
+      text += "BUF BUF_" + std::to_string(BufferNumber()) + " (" + Name(entry.name) + ", " +
               Name(entry.signal) + ");\n";
     // The register and driver kinds met, first cell of each, in the order of their kinds.
     std::array<const SimCell*, 5> used{};
@@ -86,14 +86,22 @@ class VerilogView {
   // A port without signal is left unconnected.
   std::string PortSignal(const std::string& signal) const {
     if (signal.empty()) return "";
-    if (signal == "gnd") return "1'b0";
-    if (signal == "vcc") return "1'b1";
+    if (signal == model_.gnd) return "1'b0";
+    if (signal == model_.vcc) return "1'b1";
     return Name(signal);
   }
 
   bool Grouped(const std::string& name) const {
     int number = 0;
     return SimBusGroupOf(groups_, name, number) != nullptr;
+  }
+
+  // The next instance number of an assignment's buffer whose name is none of the design's.
+  int BufferNumber() {
+    for (;;) {
+      const int number = run_.sim_counters.instance++;
+      if (model_.design_names.count("buf_" + std::to_string(number)) == 0) return number;
+    }
   }
 
   // The module of a register or driver kind in mode 2: the type name and the design's stem.
@@ -137,18 +145,19 @@ class VerilogView {
       for (const SimDesignPort& port : ports_)
         if (port.mode == mode && !Grouped(port.name))
           text += std::string(word(mode)) + " " + VerilogIdentifier(port.name) + ";\n";
-    return text + "supply0 gnd;\nsupply1 vcc;\n\n";
+    return text + "supply0 " + VerilogIdentifier(model_.gnd) + ";\nsupply1 " + VerilogIdentifier(model_.vcc) +
+           ";\n\n";
   }
 
   // The internal nets: the model's declared signals that are no ports (each once), then its
   // generated ones; nothing when there are none.
   std::string WiresText() const {
-    std::set<std::string> taken = {"gnd", "vcc"};
+    std::set<std::string> taken = {model_.gnd, model_.vcc};
     for (const SimDesignPort& port : ports_) taken.insert(port.name);
     std::vector<std::string> names;
     for (const std::string& name : model_.declared)
       if (taken.insert(name).second) names.push_back(VerilogIdentifier(name));
-    for (int n = model_.first_signal; n < model_.signal_end; ++n) names.push_back("s_" + std::to_string(n));
+    for (const std::string& name : SimGeneratedSignals(model_)) names.push_back(name);
     if (names.empty()) return "";
     std::string text = "\nwire\n     ";
     for (std::size_t i = 0; i < names.size(); ++i) text += names[i] + (i + 1 < names.size() ? ", " : ";\n\n");

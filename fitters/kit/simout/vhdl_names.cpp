@@ -1,13 +1,13 @@
 #include "fitters/kit/simout/vhdl_names.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace drom::fitkit {
 namespace {
 
-// The reserved words of VHDL (1993 to 2008) and the names the model's text relies on.
+// The reserved words of VHDL (1993 to 2008), and the libraries the model's text names
+// (a design signal of that name would hide the library from the unit's statements).
 constexpr std::string_view kTaken[] = {
     "abs", "access", "after", "alias", "all", "and", "architecture", "array", "assert", "assume",
     "assume_guarantee", "attribute", "begin", "block", "body", "buffer", "bus", "case", "component",
@@ -20,22 +20,8 @@ constexpr std::string_view kTaken[] = {
     "restrict_guarantee", "return", "rol", "ror", "select", "sequence", "severity", "shared", "signal", "sla",
     "sll", "sra", "srl", "strong", "subtype", "then", "to", "transport", "type", "unaffected", "units",
     "until", "use", "variable", "vmode", "vprop", "vunit", "wait", "when", "while", "with", "xnor", "xor",
-    // Names of the model's own text.
-    "std_logic", "std_logic_vector", "ns", "ps", "now", "time", "string", "warning", "ieee"};
-
-// The cell names of the simulation library.
-bool IsCellName(const std::string& lower) {
-  static constexpr std::array<std::string_view, 8> kCells = {"inv",     "buf",     "tri",   "bibuf",
-                                                             "dffears", "tffears", "latch", "qrnl_vtl"};
-  if (std::find(kCells.begin(), kCells.end(), lower) != kCells.end()) return true;
-  for (const std::string_view gate : {"and", "or", "xor"}) {
-    if (lower.size() <= gate.size() || lower.compare(0, gate.size(), gate) != 0) continue;
-    if (std::all_of(lower.begin() + static_cast<long>(gate.size()), lower.end(),
-                    [](unsigned char c) { return std::isdigit(c) != 0; }))
-      return true;
-  }
-  return lower.rfind("bibuf_", 0) == 0 || lower == "vcomponents";
-}
+    // Libraries of the model's text.
+    "std", "ieee", "qrnl_vtl"};
 
 }  // namespace
 
@@ -49,7 +35,7 @@ bool VhdlIsBasicIdentifier(std::string_view name) {
   }
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::find(std::begin(kTaken), std::end(kTaken), lower) == std::end(kTaken) && !IsCellName(lower);
+  return std::find(std::begin(kTaken), std::end(kTaken), lower) == std::end(kTaken);
 }
 
 std::string VhdlIdentifier(std::string_view name) {

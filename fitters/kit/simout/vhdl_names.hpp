@@ -1,9 +1,12 @@
 #pragma once
 // Names in the VHDL model. A design's signal names need not be VHDL identifiers ("X_OO_OO_"
 // ends in "_", "Q__D" doubles it, "out" is reserved, "1A" starts with a digit): those are
-// written as extended identifiers ("\Q__D\"), every other name unchanged. Names the model
-// itself relies on (the cell components, std_logic, the time units ns and ps, now) are
-// escaped too, so a design signal never hides them.
+// written as extended identifiers ("\Q__D\"), every other name unchanged (xor84, or8, ps,
+// AND3 are names like any other), so that a user's bench finds the entity and its ports by
+// the design's names. The libraries the model names (std, ieee, qrnl_vtl) are escaped too.
+// Where a design name is also a name the model's text uses (a cell, std_logic, the time
+// unit ps), the VHDL view writes its own name in full (qrnl_vtl.VCOMPONENTS.AND3,
+// std.standard.ps) or chooses another.
 #include <string>
 #include <string_view>
 
@@ -12,8 +15,8 @@
 
 namespace drom::fitkit {
 
-// Whether name is a basic VHDL identifier that neither is reserved nor names something the
-// model uses.
+// Whether name is a basic VHDL identifier that is neither reserved nor one of the libraries
+// the model names.
 bool VhdlIsBasicIdentifier(std::string_view name);
 
 // name as a VHDL identifier: unchanged when it is a basic one, else an extended identifier

@@ -6,23 +6,25 @@
 namespace drom::fitkit {
 namespace {
 
-std::string GenericText(int kind) {
-  return SimIsDriver(kind) ? "    GENERIC (ttri, ttxz, ttzx: TIME);\n"
-                           : "    GENERIC (data_pin : STRING; treg, trsu, trh, trpr, trcl : TIME);\n";
+std::string GenericText(int kind, const VhdlTypeNames& t) {
+  return SimIsDriver(kind)
+             ? "    GENERIC (ttri, ttxz, ttzx: " + t.time + ");\n"
+             : "    GENERIC (data_pin : " + t.string + "; treg, trsu, trh, trpr, trcl : " + t.time + ");\n";
 }
 
-std::string PortText(int kind) {
+std::string PortText(int kind, const VhdlTypeNames& t) {
+  const std::string in = " : in " + t.logic + "; Q : out " + t.logic;
   switch (kind) {
     case kSimTri:
-      return "    PORT (A, EN : in std_logic; Q : out std_logic);\n";
+      return "    PORT (A, EN" + in + ");\n";
     case kSimBibuf:
-      return "    PORT (A, EN : in std_logic; Q : out std_logic; PAD : inout std_logic);\n";
+      return "    PORT (A, EN" + in + "; PAD : inout " + t.logic + ");\n";
     case kSimTReg:
-      return "    PORT (T, CLK, AR, AS, CE : in std_logic; Q : out std_logic);\n";
+      return "    PORT (T, CLK, AR, AS, CE" + in + ");\n";
     case kSimLatch:
-      return "    PORT (D, EN, AR, AS, CE : in std_logic; Q : out std_logic);\n";
+      return "    PORT (D, EN, AR, AS, CE" + in + ");\n";
     default:
-      return "    PORT (D, CLK, AR, AS, CE : in std_logic; Q : out std_logic);\n";
+      return "    PORT (D, CLK, AR, AS, CE" + in + ");\n";
   }
 }
 
@@ -38,10 +40,10 @@ std::string VhdlPrimitiveName(int kind, const std::string& stem) {
   return SimCellTypeName(cell, false);
 }
 
-std::string VhdlComponentText(int kind, const std::string& name) {
+std::string VhdlComponentText(int kind, const std::string& name, const VhdlTypeNames& types) {
   SimCell cell;
   cell.kind = kind;
-  return "\nCOMPONENT " + name + "\n" + GenericText(kind) + PortText(kind) +
+  return "\nCOMPONENT " + name + "\n" + GenericText(kind, types) + PortText(kind, types) +
          "END COMPONENT;\nFOR ALL : " + name + " USE ENTITY qrnl_vtl." + SimCellTypeName(cell, false) + ";\n";
 }
 

@@ -11,7 +11,15 @@ namespace drom::fitkit {
 // is "BIBUF_" and the design's stem (as an identifier), the others' their type name.
 std::string VhdlPrimitiveName(int kind, const std::string& stem);
 
+// The names a component declaration writes for std_logic, TIME and STRING (in full where the
+// design has one of them).
+struct VhdlTypeNames {
+  std::string logic = "std_logic";
+  std::string time = "TIME";
+  std::string string = "STRING";
+};
+
 // The component declaration of the kind and the binding of its instances to the library cell.
-std::string VhdlComponentText(int kind, const std::string& name);
+std::string VhdlComponentText(int kind, const std::string& name, const VhdlTypeNames& types = {});
 
 }  // namespace drom::fitkit

@@ -6,6 +6,7 @@
 // bound to the library cells.
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,7 +35,14 @@ const char* ModeWord(SimPortMode mode) {
   return mode == SimPortMode::In ? "in" : mode == SimPortMode::Out ? "out" : "inout";
 }
 
-std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>& groups) {
+// The names the text uses for std_logic and std_logic_vector.
+struct LogicTypes {
+  std::string logic = "std_logic";
+  std::string vector = "std_logic_vector";
+};
+
+std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>& groups,
+                      const LogicTypes& types) {
   std::vector<std::string> lines;
   auto grouped = [&](const std::string& name) {
     int number = 0;
@@ -42,20 +50,20 @@ std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>&
   };
   for (const SimDesignPort& port : ports)
     if (port.mode == SimPortMode::In && !grouped(port.name))
-      lines.push_back("      " + VhdlIdentifier(port.name) + " : in std_logic");
+      lines.push_back("      " + VhdlIdentifier(port.name) + " : in " + types.logic);
   for (const bool inputs : {true, false}) {
     for (const SimBusGroup& group : groups) {
       if ((group.mode == SimPortMode::In) != inputs) continue;
       const std::string range = group.descending
                                     ? std::to_string(group.last()) + " downto " + std::to_string(group.first)
                                     : std::to_string(group.first) + " to " + std::to_string(group.last());
-      lines.push_back("      " + VhdlIdentifier(group.prefix) + " : " + ModeWord(group.mode) +
-                      " std_logic_vector (" + range + ")");
+      lines.push_back("      " + VhdlIdentifier(group.prefix) + " : " + ModeWord(group.mode) + " " +
+                      types.vector + " (" + range + ")");
     }
   }
   for (const SimDesignPort& port : ports)
     if (port.mode != SimPortMode::In && !grouped(port.name))
-      lines.push_back("      " + VhdlIdentifier(port.name) + " : " + ModeWord(port.mode) + " std_logic");
+      lines.push_back("      " + VhdlIdentifier(port.name) + " : " + ModeWord(port.mode) + " " + types.logic);
   if (lines.empty()) return "";
   std::string text = "    PORT (\n";
   for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? ";\n" : ");\n");
@@ -64,41 +72,59 @@ std::string PortsText(const List<SimDesignPort>& ports, const List<SimBusGroup>&
 
 // The internal signals: the model's declared signals that are no ports (each once), then its
 // generated ones.
-std::string SignalsText(const SimModel& model, const List<SimDesignPort>& ports) {
-  std::set<std::string> taken = {"gnd", "vcc"};
+std::string SignalsText(const SimModel& model, const List<SimDesignPort>& ports, const LogicTypes& types) {
+  std::set<std::string> taken = {Lower(model.gnd), Lower(model.vcc)};
   for (const SimDesignPort& port : ports) taken.insert(Lower(port.name));
   std::vector<std::string> names;
   for (const std::string& name : model.declared)
     if (taken.insert(Lower(name)).second) names.push_back(VhdlIdentifier(name));
-  for (int n = model.first_signal; n < model.signal_end; ++n) names.push_back("s_" + std::to_string(n));
+  for (const std::string& name : SimGeneratedSignals(model)) names.push_back(name);
   if (names.empty()) return "";
   std::string text = "SIGNAL ";
   for (std::size_t i = 0; i < names.size(); ++i)
-    text += names[i] + (i + 1 < names.size() ? ", " : " : std_logic;\n");
+    text += names[i] + (i + 1 < names.size() ? ", " : " : " + types.logic + ";\n");
   return text;
 }
 
 class VhdlView {
  public:
   VhdlView(KitRun& run, const Fct& fct, const SimModel& model, int mode)
-      : run_(run), fct_(fct), model_(model), mode_(mode), groups_(SimBusGroups(run, fct)) {
+      : run_(run), fct_(fct), model_(model), mode_(mode), groups_(SimBusGroups(run, fct, &model.inout_pins)) {
     const std::optional<std::string> stem = StrFileStem(fct.name ? fct.name->c_str() : nullptr);
     stem_ = stem && !stem->empty() ? *stem : kFallbackEntity;
     const std::optional<std::string> package = run.host->DevPackageCode();
     architecture_ = VhdlIdentifier(package && !package->empty() ? *package : kFallbackArchitecture);
+    // The design's names in the unit: a name of the model's own text that is one of them is
+    // written in full, or (a component of mode 2) chosen anew.
+    design_ = model.design_names;
+    design_.insert(Lower(stem_));
+    for (const SimDesignPort& port : SimDesignPorts(run, fct, &model.inout_pins))
+      design_.insert(Lower(port.name));
+    for (const SimBusGroup& group : groups_) design_.insert(Lower(group.prefix));
+    for (const std::string& name : model.declared) design_.insert(Lower(name));
+    types_.logic = Own("std_logic", "ieee.std_logic_1164.");
+    types_.vector = Own("std_logic_vector", "ieee.std_logic_1164.");
+    ns_ = Own("ns", "std.standard.");
+    ps_ = Own("ps", "std.standard.");
   }
 
   std::string Text() {
-    const List<SimDesignPort> ports = SimDesignPorts(run_, fct_);
+    const List<SimDesignPort> ports = SimDesignPorts(run_, fct_, &model_.inout_pins);
     const std::string entity = VhdlIdentifier(stem_);
     std::string text =
         "LIBRARY IEEE;\nUSE IEEE.std_logic_1164.all;\n\nLIBRARY qrnl_vtl;\nUSE qrnl_vtl.VCOMPONENTS.all;\n";
-    text += "\nENTITY " + entity + " IS\n" + PortsText(ports, groups_) + "END " + entity + ";\n";
+    text += "\nENTITY " + entity + " IS\n" + PortsText(ports, groups_, types_) + "END " + entity + ";\n";
     text += "\nARCHITECTURE " + architecture_ + "  OF " + entity + " IS\n";
-    text += "\nSIGNAL gnd : std_logic;\nSIGNAL vcc : std_logic;\n" + SignalsText(model_, ports);
+    text += "\nSIGNAL " + VhdlIdentifier(model_.gnd) + " : " + types_.logic + ";\nSIGNAL " +
+            VhdlIdentifier(model_.vcc) + " : " + types_.logic + ";\n" + SignalsText(model_, ports, types_);
     const std::vector<int> kinds = UsedPrimitiveKinds();
-    for (const int kind : kinds) text += VhdlComponentText(kind, VhdlPrimitiveName(kind, stem_));
-    text += "\nBEGIN\ngnd <= '0';\nvcc <= '1';\n";
+    for (const int kind : kinds) {
+      components_[kind] = ComponentName(kind);
+      text += VhdlComponentText(kind, components_[kind],
+                                {types_.logic, Own("TIME", "std.standard."), Own("STRING", "std.standard.")});
+    }
+    text +=
+        "\nBEGIN\n" + VhdlIdentifier(model_.gnd) + " <= '0';\n" + VhdlIdentifier(model_.vcc) + " <= '1';\n";
     for (const SimPort& entry : model_.assignments)
       text += VhdlName(entry.name, groups_) + " <= " + VhdlName(entry.signal, groups_) + ";\n";
     if (mode_ == 2) text += InputCheckText();
@@ -132,8 +158,9 @@ class VhdlView {
     for (const std::string& input : inputs) {
       std::string quoted;  // the name inside a string literal, its quotes doubled
       for (const char c : input) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-      text += "    ASSERT " + input + " /= 'X' OR Now = 0 ns\n        REPORT \"Unknown value on " + quoted +
-              "\"\n        SEVERITY Warning;\n";
+      text += "    ASSERT " + input + " /= 'X' OR " + Own("Now", "std.standard.") + " = 0 " + ns_ +
+              "\n        REPORT \"Unknown value on " + quoted + "\"\n        SEVERITY " +
+              Own("Warning", "std.standard.") + ";\n";
     }
     return text + "END PROCESS;\n\n";
   }
@@ -160,18 +187,20 @@ class VhdlView {
     return text + ");\n";
   }
 
-  std::string CellText(const SimCell& cell) const {
+  std::string CellText(const SimCell& cell) {
     const std::string label = SimInstanceName(cell);
-    if (mode_ == 1) return label + ": " + cell.type + "\n" + PortMapText(cell);
+    // A library cell whose name the design has is named in full.
+    if (mode_ == 1) return label + ": " + Own(cell.type, "qrnl_vtl.VCOMPONENTS.") + "\n" + PortMapText(cell);
     if (SimIsRegister(cell.kind) || SimIsDriver(cell.kind)) {
       const int hold = run_.host->DevHoldTime();
       const std::string t = std::to_string(hold);
+      const std::string ns = " " + ns_, ps = " " + ps_;
       const std::string generics =
           SimIsDriver(cell.kind)
-              ? "    GENERIC MAP (ttri => " + t + " ns, ttxz => " + t + " ns, ttzx => " + t + " ns)\n"
-              : "    GENERIC MAP (data_pin => \"q0_aD\", treg => " + t + " ps, trsu => " + t +
-                    " ns, trh => " + t + " ps, trpr => " + t + " ns, trcl => " + t + " ns)\n";
-      return label + ": " + VhdlPrimitiveName(cell.kind, stem_) + "\n" + generics + PortMapText(cell);
+              ? "    GENERIC MAP (ttri => " + t + ns + ", ttxz => " + t + ns + ", ttzx => " + t + ns + ")\n"
+              : "    GENERIC MAP (data_pin => \"q0_aD\", treg => " + t + ps + ", trsu => " + t + ns +
+                    ", trh => " + t + ps + ", trpr => " + t + ns + ", trcl => " + t + ns + ")\n";
+      return label + ": " + components_[cell.kind] + "\n" + generics + PortMapText(cell);
     }
     if (cell.ports.empty()) return "";
     std::string text = label + ": " + VhdlName(cell.ports.at(1).signal, groups_) + " <= ";
@@ -181,7 +210,23 @@ class VhdlView {
     for (int pos = 2; pos <= cell.ports.count(); ++pos)
       text += (pos > 2 ? word + " " : "") + Source(cell.ports.at(pos).signal) + " ";
     const int delay = cell.ports.count() >= 2 ? cell.ports.at(cell.ports.count()).delay : 0;
-    return text + (delay != 0 ? "AFTER " + std::to_string(delay) + " ns;\n" : ";\n");
+    return text + (delay != 0 ? "AFTER " + std::to_string(delay) + " " + ns_ + ";\n" : ";\n");
+  }
+
+  // A name of the model's own text: as it is, or after prefix when the design has it.
+  std::string Own(const std::string& name, const char* prefix) const {
+    return design_.count(Lower(name)) != 0 ? prefix + name : name;
+  }
+
+  // The component of a register or driver kind in mode 2, under a name the design does not
+  // have (the instance labels are none of the design's names either).
+  std::string ComponentName(int kind) const {
+    const std::string base = VhdlPrimitiveName(kind, stem_);
+    if (base.front() == '\\' || design_.count(Lower(base)) == 0) return base;
+    for (int n = 1;; ++n) {
+      const std::string name = base + "_cell" + (n > 1 ? std::to_string(n) : "");
+      if (design_.count(Lower(name)) == 0) return name;
+    }
   }
 
   KitRun& run_;
@@ -191,6 +236,10 @@ class VhdlView {
   List<SimBusGroup> groups_;
   std::string stem_;
   std::string architecture_;
+  std::set<std::string> design_;  // lower case
+  LogicTypes types_;
+  std::string ns_, ps_;
+  std::map<int, std::string> components_;  // mode 2: the component name of each kind used
 };
 
 }  // namespace

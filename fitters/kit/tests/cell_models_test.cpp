@@ -312,6 +312,101 @@ TEST(KitCellModels, RegistersAndDriversBehaveInGhdl) {
   EXPECT_EQ(status, 0);
 }
 
+// Power-up in both languages, as a fitted model's cells meet it at time 0: a register whose
+// clock comes through an inverter from a pin at 0 (the clock rises from unknown to 1) and
+// whose data is 1 loads nothing, nor does a clock reaching an unknown level from 0; an
+// open latch whose data reads its own output back through a gate keeps its power-up 0.
+// Only a later rising edge from 0 loads the register.
+const char* const kPowerUpVerilog = R"(`timescale 1ns / 1ns
+module bench;
+  reg clk = 1'b0, pclk = 1'b0, d = 1'b1, a = 1'b1;
+  wire nclk, xclk, dl, qd, qp, ql, qx;
+  assign nclk = ~clk;
+  assign xclk = pclk ? 1'bx : 1'b0;
+  assign dl = a & ql;
+  DFFEARS DFFEARS_1 (.Q(qd), .D(d), .CLK(nclk), .AR(1'b0), .AS(1'b0), .CE(1'b1));
+  PRIM_DFF (qp, d, nclk, 1'b0, 1'b0);
+  PRIM_DFF (qx, d, xclk, 1'b0, 1'b0);
+  LATCH LATCH_2 (.Q(ql), .D(dl), .EN(1'b1), .AR(1'b0), .AS(1'b0), .CE(1'b1));
+  initial begin
+    #5 $display("%b%b%b%b", qd, qp, ql, qx);
+    pclk = 1'b1;
+    #5 $display("%b%b%b%b", qd, qp, ql, qx);
+    clk = 1'b1;
+    #5 clk = 1'b0;
+    #5 $display("%b%b%b%b", qd, qp, ql, qx);
+  end
+endmodule
+)";
+
+const char* const kPowerUpVhdl = R"(LIBRARY IEEE;
+USE IEEE.std_logic_1164.all;
+USE std.textio.all;
+LIBRARY qrnl_vtl;
+USE qrnl_vtl.VCOMPONENTS.all;
+
+ENTITY bench IS
+END bench;
+
+ARCHITECTURE steps OF bench IS
+  SIGNAL clk : std_logic := '0';
+  SIGNAL d, a : std_logic := '1';
+  SIGNAL nclk, dl, qd, ql : std_logic;
+  FUNCTION ch (s : std_logic) RETURN character IS
+  BEGIN
+    CASE s IS
+      WHEN '0' => RETURN '0';
+      WHEN '1' => RETURN '1';
+      WHEN OTHERS => RETURN 'x';
+    END CASE;
+  END ch;
+BEGIN
+  nclk <= NOT clk;
+  dl <= a AND ql;
+  DFFEARS_1: DFFEARS PORT MAP (Q => qd, D => d, CLK => nclk, AR => '0', AS => '0', CE => '1');
+  LATCH_2: LATCH PORT MAP (Q => ql, D => dl, EN => '1', AR => '0', AS => '0', CE => '1');
+  PROCESS
+    VARIABLE l : line;
+  BEGIN
+    WAIT FOR 5 ns;
+    write(l, ch(qd) & ch(ql));
+    writeline(output, l);
+    clk <= '1';
+    WAIT FOR 5 ns;
+    clk <= '0';
+    WAIT FOR 5 ns;
+    write(l, ch(qd) & ch(ql));
+    writeline(output, l);
+    WAIT;
+  END PROCESS;
+END steps;
+)";
+
+TEST(KitCellModels, RegistersPowerUpAtZeroWhateverTheirClockAndDataDoAtTimeZero) {
+  test_support::ScratchDir scratch;
+  if (test_support::have_checker("iverilog") && test_support::have_checker("vvp")) {
+    std::ofstream(scratch / "power.v") << kPowerUpVerilog;
+    int status = -1;
+    EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("iverilog"),
+                    {"-o", "power.vvp", "power.v", kVerilogCells.string()}, &status),
+              "");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "power.vvp"}),
+              "0000\n0000\n1100\n");
+  }
+  if (test_support::have_checker("ghdl")) {
+    std::ofstream(scratch / "power.vhd") << kPowerUpVhdl;
+    const std::string ghdl = test_support::checker_path("ghdl");
+    int status = -1;
+    EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-a", "--work=qrnl_vtl", kVhdlCells.string()}, &status), "");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-a", "power.vhd"}, &status), "");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(RunIn(scratch.path(), ghdl, {"--elab-run", "bench"}, &status), "00\n10\n");
+    EXPECT_EQ(status, 0);
+  }
+}
+
 // SDF entries in the form the kit's SDF writer prints: an ordinary cell (each input to the
 // output), the bidirectional driver (each input to Q and to PAD) and a register (clock,
 // reset and set as posedge paths, CE closing the list, then the timing checks).

@@ -16,8 +16,10 @@
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/param.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
+#include "fitters/kit/fct/wiring_rewrites.hpp"
 #include "fitters/kit/readers/read_command.hpp"
 #include "fitters/kit/tests/edif_read.hpp"
 #include "fitters/kit/tests/failure_corpus.hpp"
@@ -281,6 +283,72 @@ TEST(KitEdif, PadBuffersReadAsThePins) {
   std::ostringstream console;
   KitRun run{console};
   EXPECT_EQ(FctPinName(run, *padded.fct, padded.fct->Wiring->Gates.at(1)->gate()->out), "q");
+}
+
+// A bidirectional pad buffer (iopadmap's -tinoutpad) is its port: once the buffers are the
+// fitter's tri-state drivers, the netlist is the one a synthesiser writes without pads, a
+// tri-state driver of the port: its output is the pin io (its name at the pin, not buried),
+// enabled by oe, and the register and seen read it.
+TEST(KitEdif, BidirectionalPadBufferIsItsPort) {
+  const std::string tri = LeafCell("TRI",
+                                   "(port A (direction INPUT)) (port EN (direction INPUT)) (port Q "
+                                   "(direction OUTPUT))");
+  const std::string bibuf =
+      LeafCell("BIBUF",
+               "(port A (direction INPUT)) (port EN (direction INPUT)) (port Q (direction "
+               "OUTPUT)) (port PAD (direction INOUT))");
+  const std::string ports =
+      "(port ck (direction INPUT)) (port oe (direction INPUT)) (port ld (direction INPUT)) (port io "
+      "(direction "
+      "INOUT)) (port seen (direction OUTPUT))";
+  const std::string logic =
+      "(instance r (viewRef V (cellRef DFFEARS)))"
+      "(net ck (joined (portRef ck) (portRef CLK (instanceRef r))))"
+      "(net ld (joined (portRef ld) (portRef CE (instanceRef r))))"
+      "(net oe (joined (portRef oe) (portRef EN (instanceRef t))))"
+      "(net rq (joined (portRef Q (instanceRef r)) (portRef A (instanceRef t))))";
+  const ReadResult plain = ReadText(
+      Netlist(kDff + tri, ports,
+              logic + "(instance t (viewRef V (cellRef TRI)))"
+                      "(net io (joined (portRef Q (instanceRef t)) (portRef io) (portRef D (instanceRef r)) "
+                      "(portRef seen)))"));
+  const ReadResult padded = ReadText(Netlist(
+      kDff + bibuf, ports,
+      logic + "(instance t (viewRef V (cellRef BIBUF)))"
+              "(net io (joined (portRef PAD (instanceRef t)) (portRef io)))"
+              "(net iq (joined (portRef Q (instanceRef t)) (portRef D (instanceRef r)) (portRef seen)))"));
+  ASSERT_EQ(plain.result, 1) << plain.console;
+  ASSERT_EQ(padded.result, 1) << padded.console;
+  const auto lines = [](const Fct& fct) {
+    std::istringstream text(EqnText(fct).value_or(""));
+    std::multiset<std::string> set;
+    for (std::string line; std::getline(text, line);) set.insert(line);
+    return set;
+  };
+  const auto aliases = [](const Fct& fct) {
+    std::multiset<std::string> set;
+    for (const AliasPair& pair : fct.Wiring->Aliases) set.insert(pair.signal + " " + pair.alias);
+    return set;
+  };
+  std::ostringstream console;
+  KitRun run{console};
+  for (const ReadResult* r : {&plain, &padded}) {
+    SCOPED_TRACE(r == &plain ? "without pad buffer" : "with pad buffer");
+    Fct& fct = *r->fct;
+    WiringBuffersToTristates(run, fct);
+    ASSERT_EQ(fct.Wiring->Gates.count(), 2);
+    ASSERT_EQ(fct.Wiring->Gates.at(2)->kind, TH_GATE);
+    const Gate& driver = *fct.Wiring->Gates.at(2)->gate();
+    EXPECT_EQ(driver.out, "tQ");
+    EXPECT_EQ(FctPinName(run, fct, driver.out), "io");
+    EXPECT_FALSE(FctVarIsBuried(run, fct, *FctVarFromName(fct, driver.out)));
+    EXPECT_EQ(FctVarFromName(fct, "tPAD"), nullptr);
+  }
+  EXPECT_EQ(lines(*padded.fct), lines(*plain.fct)) << *EqnText(*padded.fct) << "\n" << *EqnText(*plain.fct);
+  EXPECT_EQ(aliases(*padded.fct), aliases(*plain.fct));
+  // The fitter's list of bidirectional pins names the pad buffer.
+  ASSERT_EQ(run.host->Lists().bidirectional_bufs.count(), 1);
+  EXPECT_EQ(run.host->Lists().bidirectional_bufs.at(1), "t");
 }
 
 // Instance ab with port c and instance a with port bc join to the same text: two signals.

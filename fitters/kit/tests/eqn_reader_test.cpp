@@ -11,8 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/readers/expr_parser.hpp"
 #include "fitters/kit/tests/failure_corpus.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
 #include "platform/regular_file.hpp"
 
 namespace drom::fitkit {
@@ -214,6 +218,67 @@ TEST(KitEqnReader, EdgeCasesOfText) {
   EXPECT_EQ(quiet.console, "");
   Read verbose = ReadText("INORDER = data-in; OUTORDER = y; y = datain;", true);
   EXPECT_EQ(verbose.console, "Warning on line 1 : Skipping not allowed character near \"-\"\n");
+}
+
+// The pins of the wiring after EqnPinSignals: the equations, the register's clock, data and
+// output, the alias pairs, and where the register's output is seen (its pin name, or
+// "buried").
+std::string PinShape(const Fct& fct) {
+  std::ostringstream console;
+  KitRun run(console);
+  std::string text = EqnText(fct).value_or("<no EQN form>\n");
+  const Gate& g = *fct.Wiring->Gates.at(1)->gate();
+  text += "gate clk " + g.clock + " d " + g.data + " q " + g.out + "\n";
+  for (const AliasPair& pair : fct.Wiring->Aliases) text += "pair " + pair.signal + " " + pair.alias + "\n";
+  const Var* q = FctVarFromName(fct, g.out);
+  return text + "q at " +
+         (q == nullptr || FctVarIsBuried(run, fct, *q) ? "buried" : FctPinName(run, fct, g.out)) + "\n";
+}
+
+// A register's output declared in INORDER (as the format asks of every gate output) is the
+// register's output, not an input pin too: without a pair it becomes a new input that the
+// logic reads, named q at its pin, with q an output copying it; so does a tri-state's output
+// declared in OUTORDER without an equation. A register input that is an output pin of its
+// own (no pair) stays that pin, and the register reads a copy of it. Signals with pairs, and
+// the shape every other reader gives, are left as they are.
+TEST(KitEqnReader, PinSignalsOfTheWiring) {
+  const std::string design =
+      "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\n"
+      "D_GATE DFF r clk RECK * * * * d * * * * * q * *\n";
+  const struct {
+    const char* name;
+    std::string eqn;
+    std::string shape;
+  } cases[] = {
+      {"no pairs", design,
+       "INORDER = clk XXL_4;\nOUTORDER = d q XXL_5;\nd = !XXL_4;\nq = XXL_4;\nXXL_5 = d;\n"
+       "gate clk clk d XXL_5 q XXL_4\npair XXL_4 q\npair XXL_5 \nq at q\n"},
+      {"data without pin", design + "CONNECTORS = d *\n",
+       "INORDER = clk XXL_4;\nOUTORDER = d q;\nd = !XXL_4;\nq = XXL_4;\n"
+       "gate clk clk d d q XXL_4\npair d \npair XXL_4 q\nq at q\n"},
+      {"buried register", design + "CONNECTORS = q *\n",
+       "INORDER = clk q;\nOUTORDER = d XXL_4;\nd = !q;\nXXL_4 = d;\n"
+       "gate clk clk d XXL_4 q q\npair q \npair XXL_4 \nq at buried\n"},
+      {"tri-state output in OUTORDER",
+       "INORDER = a b e;\nOUTORDER = y w r;\ny = a * b;\nr = w * a;\nEXTRA_WIRING =\n"
+       "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
+       "INORDER = a b e XXL_7;\nOUTORDER = y r w;\ny = a * b;\nr = XXL_7 * a;\nw = XXL_7;\n"
+       "gate clk  d y q XXL_7\npair y \npair XXL_7 w\nq at w\n"},
+      {"as the other readers give it",
+       "INORDER = clk qf;\nOUTORDER = d q;\nd = !qf;\nq = qf;\nEXTRA_WIRING =\n"
+       "D_GATE DFF r clk RECK * * * * d * * * * * qf * *\nCONNECTORS = qf q d *\n",
+       "INORDER = clk qf;\nOUTORDER = d q;\nd = !qf;\nq = qf;\n"
+       "gate clk clk d d q qf\npair qf q\npair d \nq at q\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r = ReadText(c.eqn);
+    ASSERT_EQ(r.result, 1) << r.console;
+    EqnPinSignals(*r.fct);
+    EXPECT_EQ(PinShape(*r.fct), c.shape);
+    EXPECT_EQ(r.fct->nIn, r.fct->In.count());
+    EXPECT_EQ(r.fct->nOut, r.fct->Out.count());
+  }
 }
 
 // An operand that reads as a number (decimal, or '%' with B, O, D or H and digits of that

@@ -53,6 +53,8 @@ struct VerilogOptions {
   bool start_edges_ignored = false;
   // A reset and a set active together leave the state unknown (x) instead of reset winning.
   bool both_controls_unknown = false;
+  // Outputs declared inout: pins whose level the system reads, which a bench may drive too.
+  std::vector<std::string> inouts;
 };
 
 namespace detail {
@@ -193,7 +195,11 @@ class Writer {
       for (const std::string& p : *ports) list += (list.empty() ? "" : ", ") + VerilogName(p);
     text += list + ");\n";
     for (const std::string& p : inputs_) text += "  input " + VerilogName(p) + ";\n";
-    for (const std::string& p : outputs_) text += "  output " + VerilogName(p) + ";\n";
+    for (const std::string& p : outputs_) {
+      const bool inout = std::any_of(options_.inouts.begin(), options_.inouts.end(),
+                                     [&](const std::string& name) { return SameName(name, p); });
+      text += std::string(inout ? "  inout " : "  output ") + VerilogName(p) + ";\n";
+    }
     for (const std::string& s : signals_) {
       if (!IsPort(s) && declared_.count(s) == 0) text += "  wire " + VerilogName(s) + ";\n";
     }

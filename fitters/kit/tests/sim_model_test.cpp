@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fitters/kit/fct/var_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
+#include "fitters/kit/simout/sim_bus_groups.hpp"
 #include "fitters/kit/simout/sim_cell_order.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 #include "fitters/kit/tests/sim_fit.hpp"
@@ -260,6 +264,128 @@ TEST(KitSimModel, ModelsReadOnlyWhatTheyDrive) {
     ASSERT_GE(model.macrocells.count(), 1) << fit.console.str();
     c.check(model.macrocells.at(1));
     EXPECT_EQ(Undriven(model, *fit.fct), std::vector<std::string>()) << fit.console.str();
+  }
+}
+
+// The names the model makes up pass over the design's: generated signals (a bus s has the
+// members s_0 and s_1, and the design names s_2 too), instance names (an input named like
+// the first OR cell) and the constants' signals (an input named gnd) never take a name of
+// the design, whatever its case.
+TEST(KitSimModel, MadeUpNamesPassOverTheDesignsNames) {
+  Fit fit("INORDER = s_0 s_1 S_2 Or1_0 gnd;\nOUTORDER = Y Z;\nY = s_0 * s_1 + S_2 * Or1_0;\nZ = !gnd;\n");
+  ASSERT_TRUE(fit.fct);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 2) << fit.console.str();
+  std::set<std::string> design;
+  for (const VarList* list : {&fit.fct->In, &fit.fct->Out, &fit.fct->Local})
+    for (const VarPtr& var : *list) {
+      std::string lower = var->name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      design.insert(lower);
+    }
+  const std::vector<std::string> generated = SimGeneratedSignals(model);
+  ASSERT_FALSE(generated.empty());
+  EXPECT_EQ(generated.front(), "s_3");
+  for (const std::string& name : generated) EXPECT_EQ(design.count(name), 0u) << name;
+  // The constants' signals: the design has a gnd, so 0 is gnd_0.
+  EXPECT_EQ(model.gnd, "gnd_0");
+  EXPECT_EQ(model.vcc, "vcc");
+  const SimMacrocell& mc = model.macrocells.at(1);
+  ASSERT_TRUE(mc.or_cell);
+  EXPECT_EQ(SimInstanceName(*mc.or_cell), "OR2_0");
+  ASSERT_TRUE(mc.xor_group);
+  EXPECT_EQ(Signal(mc.xor_group->cell, "A2"), "gnd_0");
+  std::vector<const SimCell*> cells;
+  for (const SimMacrocell& record : model.macrocells)
+    SimForEachCell(record, [&](const SimCell& c) { cells.push_back(&c); });
+  for (const SimCell* cell : cells) {
+    std::string instance = SimInstanceName(*cell);
+    for (char& c : instance) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(design.count(instance), 0u) << instance;
+    // Every signal of a port is a design name, a constant or one of the generated names.
+    for (const SimPort& port : cell->ports)
+      if (port.signal != model.gnd && port.signal != model.vcc &&
+          FctVarIdFromName(*fit.fct, port.signal) == 0)
+        EXPECT_NE(std::find(generated.begin(), generated.end(), port.signal), generated.end()) << port.signal;
+  }
+  // A single product makes its AND cell first: it passes over the input named like it.
+  Fit single("INORDER = A B And3_0;\nOUTORDER = Y;\nY = A * B * And3_0;\n");
+  const SimModel one = SimModelBuild(single.run, *single.fct);
+  ASSERT_EQ(one.macrocells.count(), 1);
+  ASSERT_EQ(one.macrocells.at(1).ands.count(), 1);
+  EXPECT_EQ(SimInstanceName(one.macrocells.at(1).ands.at(1)), "AND3_1");
+}
+
+// A buried node placed in the macrocell of an input pin: the macrocell computes the node, the
+// pin drives nothing, and every signal the model reads is driven.
+TEST(KitSimModel, NodeInTheMacrocellOfAnInputPin) {
+  Fit fit("INORDER = A B C;\nOUTORDER = Y;\nN = A * !B + !A * C;\nY = N * C;\n");
+  ASSERT_TRUE(fit.fct);
+  std::vector<McSite>& sites = fit.host.McSites();
+  const auto node =
+      std::find_if(sites.begin(), sites.end(), [](const McSite& s) { return s.node_name == "N"; });
+  ASSERT_NE(node, sites.end());
+  McSite shared = *node;
+  shared.pin_signal = "A";
+  shared.pin = 30;
+  sites.erase(node);
+  sites.push_back(shared);
+  const SimModel model = SimModelBuild(fit.run, *fit.fct);
+  ASSERT_EQ(model.macrocells.count(), 2) << fit.console.str();
+  const SimMacrocell& mc = model.macrocells.at(2);
+  ASSERT_TRUE(mc.or_cell && mc.pass) << fit.console.str();
+  EXPECT_EQ(mc.or_cell->type, "OR2");
+  EXPECT_EQ(Signal(*mc.pass, "Q"), "N");
+  EXPECT_FALSE(mc.out);
+  EXPECT_EQ(Undriven(model, *fit.fct), std::vector<std::string>());
+  EXPECT_NE(std::find(model.declared.begin(), model.declared.end(), "N"), model.declared.end());
+}
+
+// A tri-state pin whose feedback other logic reads: the driver drives the pin, the feedback
+// takes the pin's level (an assignment from the pin), and the pin is an inout of the views.
+// Without a reader the feedback is the driver's output, as before.
+TEST(KitSimModel, PinReadBackBehindItsEnableIsInout) {
+  for (const bool read : {true, false}) {
+    SCOPED_TRACE(read ? "read back" : "not read");
+    Fit fit(std::string("INORDER = A B E TP;\nOUTORDER = T TD U;\nT = TP;\nTD = A * B;\nU = ") +
+            (read ? "TP * A" : "B * A") +
+            ";\nEXTRA_WIRING =\nTH_GATE r T * NULL * * * E TD * * * * * * * TP\nCONNECTORS =\nTP T\nTD *\n");
+    ASSERT_TRUE(fit.fct);
+    McSite pin;
+    pin.pin_signal = "T";
+    pin.block = 1;
+    pin.macrocell = 9;
+    pin.pin = 40;
+    pin.reg_mark = "reg";  // the macrocell's logic is the driver's data
+    int kind = 0;
+    pin.reg_gate = WiringFindRegByAlias(*fit.fct, "T", kind);
+    ASSERT_NE(pin.reg_gate, nullptr);
+    std::erase_if(fit.host.McSites(),
+                  [](const McSite& s) { return s.node_name == "TD" || s.pin_signal == "T"; });
+    fit.host.McSites().push_back(pin);
+    const SimModel model = SimModelBuild(fit.run, *fit.fct);
+    const SimMacrocell* driven = nullptr;
+    for (const SimMacrocell& record : model.macrocells)
+      if (record.out && record.out->driver.ports.count() > 0 && Signal(record.out->driver, "EN") != "vcc")
+        driven = &record;
+    ASSERT_NE(driven, nullptr) << fit.console.str();
+    ASSERT_EQ(model.assignments.count(), 1);
+    if (read) {
+      EXPECT_EQ(Signal(driven->out->driver, "Q"), "T");
+      EXPECT_EQ(model.assignments.at(1).name, "TP");
+      EXPECT_EQ(model.assignments.at(1).signal, "T");
+      EXPECT_EQ(std::vector<std::string>(model.inout_pins.begin(), model.inout_pins.end()),
+                std::vector<std::string>{"T"});
+      const List<SimDesignPort> ports = SimDesignPorts(fit.run, *fit.fct, &model.inout_pins);
+      const auto t =
+          std::find_if(ports.begin(), ports.end(), [](const SimDesignPort& p) { return p.name == "T"; });
+      ASSERT_NE(t, ports.end());
+      EXPECT_EQ(t->mode, SimPortMode::InOut);
+    } else {
+      EXPECT_EQ(Signal(driven->out->driver, "Q"), "TP");
+      EXPECT_EQ(model.assignments.at(1).name, "T");
+      EXPECT_TRUE(model.inout_pins.empty());
+    }
   }
 }
 

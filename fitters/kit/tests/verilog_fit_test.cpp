@@ -79,6 +79,17 @@ std::vector<FitCase> Cases() {
        {},
        nullptr,
        {"W"}},
+      // Design names that are the model's own too (cells, gnd and vcc, the model's generated
+      // s_ signals), and a register on the falling edge of its clock (reset held at first).
+      {"names",
+       "INORDER = CLK R ps s_0 s_2 AND2 now gnd DQ;\n"
+       "OUTORDER = DFFEARS DD or8 TRI INV vcc;\n"
+       "DFFEARS = DQ;\nDD = ps * s_0 + !AND2;\nor8 = s_2 + now;\nTRI = !s_2;\nINV = DQ * now;\nvcc = !gnd;\n"
+       "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\n"
+       "CONNECTORS =\nDQ DFFEARS\nDD *\n",
+       false,
+       {{"R", 1}},
+       nullptr},
   };
 }
 

@@ -73,12 +73,24 @@ TEST(KitVhdlModel, IdentifiersAreKeptOrEscaped) {
       {"_a", "\\_a\\"},
       {"a.b", "\\a.b\\"},
       {"a\\b", "\\a\\\\b\\"},
-      {"ns", "\\ns\\"},
-      {"std_logic", "\\std_logic\\"},
-      {"AND3", "\\AND3\\"},
-      {"inv", "\\inv\\"},
+      // Names that begin like an operator, or are the model's cells, units and types, are
+      // names like any other: the view writes its own names in full where they meet.
+      {"ns", "ns"},
+      {"ps", "ps"},
+      {"std_logic", "std_logic"},
+      {"AND3", "AND3"},
+      {"inv", "inv"},
       {"ANDY", "ANDY"},
-      {"DFFEARS", "\\DFFEARS\\"},
+      {"DFFEARS", "DFFEARS"},
+      {"xor84", "xor84"},
+      {"or8", "or8"},
+      {"nor2", "nor2"},
+      // Reserved words, and the libraries the model names.
+      {"xor", "\\xor\\"},
+      {"Or", "\\Or\\"},
+      {"std", "\\std\\"},
+      {"IEEE", "\\IEEE\\"},
+      {"qrnl_vtl", "\\qrnl_vtl\\"},
   };
   for (const auto& [name, expected] : rows) {
     SCOPED_TRACE(name);
@@ -313,6 +325,21 @@ struct FitCase {
   std::vector<std::string> bidirectional = {};     // pins of bidirectional buffers
 };
 
+// A design whose names are also names of the model's own text, with a register clocked on
+// the falling edge of its clock (its reset, the pin R, held in the first cycle).
+const char* const kNamesDesign =
+    "INORDER = CLK R ps s_0 s_1 AND2 std_logic now ns gnd DQ;\n"
+    "OUTORDER = DFFEARS DD or8 xor84 TRI INV vcc;\n"
+    "DFFEARS = DQ;\n"
+    "DD = ps * s_0 + !AND2;\n"
+    "or8 = s_1 * !std_logic + now;\n"
+    "xor84 = ps * !s_0 + !ps * s_0 * ns;\n"
+    "TRI = !s_1;\n"
+    "INV = DQ * now;\n"
+    "vcc = !gnd;\n"
+    "EXTRA_WIRING =\nD_GATE r DFFEARS CLK FECK R * * * DD * * * * * DQ * *\n"
+    "CONNECTORS =\nDQ DFFEARS\nDD *\n";
+
 std::vector<FitCase> FitCases() {
   return {
       {"d_register",
@@ -339,6 +366,9 @@ std::vector<FitCase> FitCases() {
        "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
        {},
        {"W"}},
+      // Design names that are the model's own too (cells, time units, std_logic, now, gnd and
+      // vcc, the model's generated s_ signals beside a bus s) and a register on a falling edge.
+      {"names", kNamesDesign, {{"R", 1}}},
   };
 }
 

@@ -79,6 +79,36 @@ TEST(KitWiringRewrites, BuffersBecomeTristateGates) {
   EXPECT_NE(EqnText(*fct)->find("w = z * a;"), std::string::npos) << *EqnText(*fct);
 }
 
+// A bidirectional buffer's pad named at its pin (a netlist's port) gives that name to the
+// buffer's output, which is the pin once the pad has gone; an output named at a pin of its
+// own keeps its name.
+TEST(KitWiringRewrites, BidirectionalOutputTakesThePadsPinName) {
+  const struct {
+    const char* connectors;
+    const char* out_pin;
+  } cases[] = {
+      {"apad io\n", "io"},
+      {"apad io\nao *\n", "io"},
+      {"apad io\nao own\n", "own"},
+      {"apad *\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.connectors);
+    std::ostringstream console;
+    KitRun run(console);
+    FctPtr fct =
+        Read(run, std::string("INORDER = e apad ao;\nOUTORDER = y io r;\ny = e;\nio = apad;\nr = ao;\n"
+                              "EXTRA_WIRING =\nBUF_GATE bb b BI_BUF y e apad ao\nCONNECTORS =\n") +
+                      c.connectors);
+    ASSERT_TRUE(fct);
+    WiringBuffersToTristates(run, *fct);
+    EXPECT_EQ(AliasFind("apad", fct->Wiring.get()), 0);
+    const int pair = AliasFind("ao", fct->Wiring.get());
+    EXPECT_EQ(pair != 0 ? fct->Wiring->Aliases.at(pair).alias : std::string(), c.out_pin);
+    EXPECT_NE(EqnText(*fct)->find("io = ao;"), std::string::npos) << *EqnText(*fct);
+  }
+}
+
 TEST(KitWiringRewrites, WiresDissolveIntoEquations) {
   std::ostringstream console;
   KitRun run(console);

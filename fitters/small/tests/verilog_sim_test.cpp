@@ -239,6 +239,56 @@ TEST_F(VerilogSimTest, ModelsAgreeWithTvax) {
   }
 }
 
+// The model of vm_names in iverilog from time 0, the inputs at a = 1, b = 0, clk = 0: the
+// registers read their power-up 0 although their clocks (!clk, a & !clk) rise from unknown
+// as the inputs take their first values and their data is 1, and the open latch that reads
+// itself back (b # l & a) keeps its 0; the first falling edge of clk loads both registers,
+// b = 1 sets the latch and it holds when b falls. The pins named like the model's own names
+// (q_ff, tPD, VDD) are the design's signals: the model compiles and they carry the logic.
+TEST_F(VerilogSimTest, ModelsPowerUpAtZeroAndKeepTheirNamesApart) {
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp"))
+    GTEST_SKIP() << "iverilog or vvp is not installed";
+  const fs::path shared = DROM_SHARED_DIR;
+  TimingData timing;
+  timing.part_name = TimingPartName("15");
+  ASSERT_EQ(ReadTimingFile(timing, TimingFilePath(shared.string())), 0);
+  fs::copy_file(fs::path(DROM_SOURCE_DIR) / "tests/fixtures/small/verilog/vm_names.pld",
+                dir_ / "vm_names.pld", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(test_support::drom_run(dir_, "b", "qzv7100", "vm_names.pld").status, 0);
+  testing::Placed p;
+  testing::place(p, read(dir_ / "vm_names.pla"));
+  ASSERT_STREQ(p.failed, nullptr) << p.report.str() << p.b.err.str();
+  VerilogModelOptions options;
+  options.module_name = "vm_names";
+  options.created = "Sat Sep  8 21:46:40 2001\n";
+  int counter = 0;
+  const std::string model = VerilogModelText(p.design(), timing, options, counter);
+  std::ofstream(dir_ / "vm_names.vt") << model;
+  std::ofstream(dir_ / "tb.v") << "`timescale 1ns / 1ns\nmodule tb;\n"
+                                  "  reg clk = 1'b0, a = 1'b1, b = 1'b0;\n"
+                                  "  wire q, y, l, q_ff, tPD, VDD;\n"
+                                  "  vm_names m (.clk(clk), .a(a), .b(b), .q(q), .y(y), .l(l), .q_ff(q_ff), "
+                                  ".tPD(tPD), .VDD(VDD));\n"
+                                  "  initial begin\n"
+                                  "    #100 $display(\"%b%b%b %b%b%b\", q, y, l, q_ff, tPD, VDD);\n"
+                                  "    clk = 1'b1;\n    #100 clk = 1'b0;\n"
+                                  "    #100 $display(\"%b%b%b %b%b%b\", q, y, l, q_ff, tPD, VDD);\n"
+                                  "    b = 1'b1;\n"
+                                  "    #100 $display(\"%b%b%b %b%b%b\", q, y, l, q_ff, tPD, VDD);\n"
+                                  "    b = 1'b0;\n"
+                                  "    #100 $display(\"%b%b%b %b%b%b\", q, y, l, q_ff, tPD, VDD);\n"
+                                  "  end\nendmodule\n";
+  std::string sources = "tb.v vm_names.vt";
+  for (const auto& entry : fs::directory_iterator(shared / "verilog")) sources += " " + entry.path().string();
+  const test_support::ProgramRun built =
+      test_support::run_captured("/bin/sh", {"-c", "iverilog -o tb.vvp " + sources}, dir_ / "tools");
+  ASSERT_EQ(built.status, 0) << built.out << built.err << model;
+  const test_support::ProgramRun ran =
+      test_support::run_captured("/bin/sh", {"-c", "vvp -n tb.vvp"}, dir_ / "tools");
+  ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_EQ(ran.out, "000 110\n110 110\n111 010\n111 110\n") << model;
+}
+
 // The compiler's test designs that compile for the QZV7100 and that one pass places: the
 // model of each compiles in iverilog with the primitives, with and without the sleep
 // wrapper.
