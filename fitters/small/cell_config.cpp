@@ -189,7 +189,7 @@ ConfigCode Cell::choose_xor(const Cluster& s, const Design& design, int need) {
   if (x1_fb) {
     if (or_sum_use != use::kFree) return ConfigCode::kNone;
     const bool has_one = !s.x1->on.empty() && s.x1->on.front().text.find('1') != std::string::npos;
-    // The ".Q" of a register that holds its complement reads the register output inverted.
+    // The ".Q" of a register whose output is its signal's complement reads it inverted.
     const int column = s.x1->SingleLiteralColumn();
     const bool reads_not = column >= 0 && column < design.ColumnCount() &&
                            design.columns[static_cast<std::size_t>(column)].ReadsComplement();

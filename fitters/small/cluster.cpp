@@ -38,6 +38,7 @@ Cluster::Cluster(const Cluster& other)
       cascade_mc(other.cascade_mc),
       polarity_mark(other.polarity_mark),
       inverted(other.inverted),
+      main_mark(other.main_mark),
       expander_complemented(other.expander_complemented),
       kind(other.kind),
       fanout(other.fanout),
@@ -50,12 +51,12 @@ Cluster::Cluster(const Cluster& other)
 
 Cluster::~Cluster() = default;
 
-bool Cluster::HoldsComplement() const { return !IsCombinational() && ActiveLowPin(); }
+bool Cluster::HoldsComplement() const { return !IsCombinational() && main_mark != ActiveLowPin(); }
 
 bool Cluster::ComplementsSet(bool off_set) const {
-  const bool sum_complemented = off_set != (inverted == 1);
-  if (IsCombinational()) return sum_complemented != ActiveLowPin();
-  return sum_complemented != (reg_type != reg::kT && HoldsComplement());
+  if (IsCombinational()) return (off_set != (inverted == 1)) != ActiveLowPin();
+  const bool input_inverted = (inverted == 1) != main_mark;
+  return (off_set != input_inverted) != (reg_type != reg::kT && HoldsComplement());
 }
 
 std::array<std::unique_ptr<Equation>*, Cluster::kSlotCount> Cluster::Slots() {

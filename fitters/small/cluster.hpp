@@ -75,17 +75,24 @@ class Cluster {
   char ColumnValue(int column) const;
   // The pin shows the complement of the signal: the '-' polarity mark of a pin signal.
   bool ActiveLowPin() const { return IsPinSignal() && polarity_mark == 1; }
-  // A register's content is the signal's value: its input column's function, complemented
-  // when the column carries the '-' mark (`!q.d = ...`) or the signal is otherwise inverted
-  // (a T register folded from "!Q XOR f"). Its readers' ".Q" columns read that value. The
-  // macrocell's pin shows the register output, and an active-low pin (`PIN n = !q`) shows
-  // the signal's complement, so the register of an active-low pin holds the complement of
-  // its content. A node has no pin: its register holds its content.
+  // A register holds its equation's left-hand side as written: `!q.d = f` (or `!q.t`,
+  // `!q.l`) makes it hold !q (main_mark), `q.d = f` q. Its reset clears what it holds, its
+  // preset sets it and its T input toggles it. The macrocell's pin shows the register
+  // output, which must be what the pin shows: the signal, complemented by an active-low pin
+  // (`PIN n = !q`); a node's register, which no pin shows, holds the signal. So the
+  // register holds the complement of its left-hand side when exactly one of the equation's
+  // mark and the pin's is there: a D register or a latch takes the complement of its input,
+  // a T register keeps its T input (the complement toggles as the left-hand side does), and
+  // reset and preset change places (Design::SwapPresetReset).
   bool HoldsComplement() const;
+  // The register output is the complement of the signal (the register of an active-low
+  // pin): every reader of the signal, its ".Q" column, reads the output inverted.
+  bool ReadsComplement() const { return !IsCombinational() && ActiveLowPin(); }
   // Whether the macrocell computes the complement of the given set of its main equation
-  // (the OFF set when off_set). The OFF set and the inversion each flip it; so does an
-  // active-low pin of combinational logic, and HoldsComplement of a register but a T
-  // register, whose complement toggles as the content does.
+  // (the OFF set when off_set). Combinational logic: the OFF set, the inversion and an
+  // active-low pin each flip it. A register: the OFF set and an inversion beyond the input
+  // column's mark (a T register folded from "!Q XOR f", a node's sets exchanged by
+  // ApplyInversion) each flip it, and so does HoldsComplement but for a T register.
   bool ComplementsSet(bool off_set) const;
   // ComplementsSet of the implemented set.
   bool ComputesComplement() const { return ComplementsSet(ImplementedSet() == implemented::kOff); }
@@ -181,6 +188,10 @@ class Cluster {
   int cascade_mc = 0;
   int polarity_mark = 0;
   int inverted = 0;
+  // The '-' mark of the register's input column as read (`!q.d = ...`), or of its XOR
+  // halves taken together: the left-hand side the register holds (HoldsComplement). Later
+  // steps change `inverted`, not this.
+  bool main_mark = false;
   // The main equation's sets are exchanged by the expander list: it holds the complement
   // of the signal its column reads until the outputs exchange them back.
   bool expander_complemented = false;

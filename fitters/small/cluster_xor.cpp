@@ -46,11 +46,12 @@ void Cluster::FoldXorToT(const Design& design) {
   const char literal = cube.text[static_cast<std::size_t>(column)];
   // The register takes X1 XOR X2 as the device holds it. X1 is the register output Q,
   // complemented by an OFF cube, a '0' and a column that reads Q inverted (the ".Q" of a
-  // register holding its complement): Q' = Q XOR T with T = X2, complemented as X1 is. A
-  // T register's complement toggles as its content does, so T is the content's as well.
+  // register whose output is its signal's complement): Q' = Q XOR T with T = X2,
+  // complemented as X1 is. A T input toggles the left-hand side as it toggles the output,
+  // so the macrocell computes that T (ComplementsSet) whatever the register holds.
   const bool complement = ((literal == '0') != x1->on.empty()) !=
                           design.columns[static_cast<std::size_t>(column)].ReadsComplement();
-  inverted = complement ? 1 : 0;
+  inverted = complement != main_mark ? 1 : 0;
   reg_type = reg::kT;
   main = std::move(x2);
   x1.reset();

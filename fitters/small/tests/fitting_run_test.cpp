@@ -41,18 +41,15 @@ const char* const kPolarities =
     "PIN 43 = clk;\nPIN [5..7] = [a, b, c];\nPIN 12 = !nq;\nPIN 13 = m;\nPIN 14 = y;\nPIN 16 = !w;\n"
     "nq.d = a & b;\nnq.ck = clk;\n!m.d = a & b;\nm.ck = clk;\ny = nq & c;\nw = m # c;\n";
 
-// Registers of the other kinds at pins of both polarities with equations of both sides,
-// with reset and preset, and a buried node register whose equation is complemented: every
-// reader takes its signal's value. t2's T input and q's D input are written uncomplemented
-// (`t2.t = !a`, not `!t2.t = a`; `q.d = !(a & b)`, not `!q.d = a & b`): the fitter and tvax
-// still differ on what the reset, preset and T input of a register of a complemented
-// equation act on (the fitter: the signal; tvax: the register holding the equation's
-// left-hand side, as the GAL22V10's global reset does).
+// Registers of the other kinds whose pins show the complement of their equation's
+// left-hand side (by the pin, by the equation's side, or both, which cancel), with reset
+// and preset acting on that side, and a buried node register whose equation is
+// complemented: every reader takes the signal.
 const char* const kRegisterPolarities =
     "PIN 43 = clk;\nPIN [5..8] = [a, b, c, r];\nPIN 12 = !t1;\nPIN 13 = t2;\nPIN 14 = l;\nPIN 16 = !q;\n"
     "PIN [17..19] = [y1, y2, y3];\nPINNODE = n;\n"
-    "t1.t = a;\nt1.ck = clk;\nt1.ar = r;\nt2.t = !a;\nt2.ck = clk;\nt2.ap = r;\n!l.l = b;\nl.le = c;\n"
-    "q.d = !(a & b);\nq.ck = clk;\nq.ar = r;\n!n.d = a # c;\nn.ck = clk;\n"
+    "t1.t = a;\nt1.ck = clk;\nt1.ar = r;\n!t2.t = a;\nt2.ck = clk;\nt2.ap = r;\n!l.l = b;\nl.le = c;\n"
+    "!q.d = a & b;\nq.ck = clk;\nq.ar = r;\n!n.d = a # c;\nn.ck = clk;\n"
     "y1 = t1 & b # t2 & !b;\ny2 = l & a # n & !a;\ny3 = q & c # !q & !c;\n";
 
 // Combinational logic: XOR, a pin and a product-term output enable, wide functions that

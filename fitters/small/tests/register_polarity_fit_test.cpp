@@ -1,14 +1,18 @@
 // Registers and outputs whose equation is complemented (`!y.d = ...`, `!w = ...`) or whose
-// pin is active low (`PIN = !y`), read back by other equations. A register's value is its
-// signal's (`!y.d = a & b` stores !(a & b)); an active-low pin shows the complement of its
-// signal, and every equation that reads `y` reads the signal. Each source is compiled by
-// drom for the QZV7100 and the programmed device is read at its pins (jedutil's fuse
-// image, the test's fuse decoder, berkeley-abc) against the meaning written here by hand
-// at the pins: a register's ".Q" is its pin's level, its ".D" or ".T" the pin's next level,
-// its ".AR" and ".AP" what drive the pin low and high. The Verilog model the fitter writes
-// is simulated by iverilog and its pins compared with the same meaning, stepped here; and
-// the D-register and combinational sources compiled for the GAL22V10 and read by jedutil
-// give the same meaning, a reference apart from our fitter and our decoder.
+// pin is active low (`PIN = !y`), read back by other equations. A register holds its
+// equation's left-hand side as written (`!y.d = a & b` holds !y = a & b, `!y.t = a`
+// toggles !y on a); its reset clears what it holds and its preset sets it, so the reset of
+// `!y.d` on an active-high pin leaves the pin high. An active-low pin shows the complement
+// of its signal, and every equation that reads `y` reads the signal. Each source is
+// compiled by drom for the QZV7100 and the programmed device is read at its pins (jedutil's
+// fuse image, the test's fuse decoder, berkeley-abc) against the meaning written here by
+// hand at the pins: a register's ".Q" is its pin's level, its ".D" or ".T" the pin's next
+// level or toggle, its ".AR" and ".AP" what drive the pin low and high; a node's ".Q" is
+// its signal. The Verilog model the fitter writes is simulated by iverilog
+// and its pins compared with the same meaning, stepped here; and the D-register and
+// combinational sources compiled for the GAL22V10 (reset and preset as its global terms)
+// and read by jedutil give the same meaning, a reference apart from our fitter and our
+// decoder.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -83,24 +87,43 @@ const Case kCases[] = {
      "y.d = a & b;\nz = y;\n",
      ".i 4\n.o 3\n.ilb a b clk y.Q\n.ob y.D y.C z\n0--- 100\n-0-- 100\n--1- 010\n---0 001\n",
      true},
+    // T registers: `!y.t = a` toggles the register, which holds !y, on a; the pin toggles
+    // with it. Its reset clears !y: the active-high pin of y goes high, the active-low one
+    // (which shows !y) low.
     {"thi",
-     "a complemented T equation on an active-high pin",
-     {"a", "b", "clk"},
+     "a complemented T equation on an active-high pin, with reset and preset",
+     {"a", "b", "r", "s", "clk"},
      {"y", "z"},
      {"y"},
      "",
-     "!y.t = a;\nz = y & b;\n",
-     ".i 4\n.o 3\n.ilb a b clk y.Q\n.ob y.T y.C z\n0--- 100\n--1- 010\n-1-1 001\n",
-     false},
+     "!y.t = a;\ny.ar = r;\ny.ap = s;\nz = y & b;\n",
+     ".i 6\n.o 5\n.ilb a b r s clk y.Q\n.ob y.T y.C y.AR y.AP z\n"
+     "1----- 10000\n----1- 01000\n---1-- 00100\n--1--- 00010\n-1---1 00001\n",
+     false,
+     "*** y holds its complement: its reset and preset are exchanged ***\n"},
     {"tlo",
-     "a complemented T equation on an active-low pin",
-     {"a", "b", "clk"},
+     "a complemented T equation on an active-low pin, with reset and preset",
+     {"a", "b", "r", "s", "clk"},
      {"!y", "z"},
      {"y"},
      "",
-     "!y.t = a;\nz = y & b;\n",
-     ".i 4\n.o 3\n.ilb a b clk y.Q\n.ob y.T y.C z\n0--- 100\n--1- 010\n-1-0 001\n",
+     "!y.t = a;\ny.ar = r;\ny.ap = s;\nz = y & b;\n",
+     ".i 6\n.o 5\n.ilb a b r s clk y.Q\n.ob y.T y.C y.AR y.AP z\n"
+     "1----- 10000\n----1- 01000\n--1--- 00100\n---1-- 00010\n-1---0 00001\n",
      false},
+    // D registers with reset and preset on both pin polarities and both sides: the reset
+    // clears the left-hand side, so the pin goes low where it shows that side (`y.d` on an
+    // active-high pin, `!y.d` on an active-low one) and high elsewhere.
+    {"rhp",
+     "reset and preset of a D equation on an active-high pin",
+     {"a", "b", "r", "s", "clk"},
+     {"y", "z"},
+     {"y"},
+     "",
+     "y.d = a;\ny.ar = r;\ny.ap = s;\nz = y & b;\n",
+     ".i 6\n.o 5\n.ilb a b r s clk y.Q\n.ob y.D y.C y.AR y.AP z\n"
+     "1----- 10000\n----1- 01000\n--1--- 00100\n---1-- 00010\n-1---1 00001\n",
+     true},
     {"rhi",
      "reset and preset of a complemented D equation on an active-high pin",
      {"a", "b", "r", "s", "clk"},
@@ -109,8 +132,9 @@ const Case kCases[] = {
      "",
      "!y.d = a;\ny.ar = r;\ny.ap = s;\nz = y & b;\n",
      ".i 6\n.o 5\n.ilb a b r s clk y.Q\n.ob y.D y.C y.AR y.AP z\n"
-     "0----- 10000\n----1- 01000\n--1--- 00100\n---1-- 00010\n-1---1 00001\n",
-     false},
+     "0----- 10000\n----1- 01000\n---1-- 00100\n--1--- 00010\n-1---1 00001\n",
+     true,
+     "*** y holds its complement: its reset and preset are exchanged ***\n"},
     {"rlo",
      "reset and preset of a D equation on an active-low pin",
      {"a", "b", "r", "s", "clk"},
@@ -120,7 +144,30 @@ const Case kCases[] = {
      "y.d = a;\ny.ar = r;\ny.ap = s;\nz = y & b;\n",
      ".i 6\n.o 5\n.ilb a b r s clk y.Q\n.ob y.D y.C y.AR y.AP z\n"
      "0----- 10000\n----1- 01000\n---1-- 00100\n--1--- 00010\n-1---0 00001\n",
-     false},
+     true,
+     "*** y holds its complement: its reset and preset are exchanged ***\n"},
+    {"rlq",
+     "reset and preset of a complemented D equation on an active-low pin",
+     {"a", "b", "r", "s", "clk"},
+     {"!y", "z"},
+     {"y"},
+     "",
+     "!y.d = a;\ny.ar = r;\ny.ap = s;\nz = y & b;\n",
+     ".i 6\n.o 5\n.ilb a b r s clk y.Q\n.ob y.D y.C y.AR y.AP z\n"
+     "1----- 10000\n----1- 01000\n--1--- 00100\n---1-- 00010\n-1---0 00001\n",
+     true},
+    // A node: its reset clears the left-hand side !n, so it sets n, which z = n & b reads.
+    {"rnode",
+     "reset and preset of a complemented D equation on a node",
+     {"a", "b", "r", "s", "clk"},
+     {"z"},
+     {"n"},
+     "",
+     "PINNODE = n;\n!n.d = a;\nn.ar = r;\nn.ap = s;\nz = n & b;\n",
+     ".i 6\n.o 5\n.ilb a b r s clk n.Q\n.ob n.D n.C n.AR n.AP z\n"
+     "0----- 10000\n----1- 01000\n---1-- 00100\n--1--- 00010\n-1---1 00001\n",
+     false,
+     "*** n holds its complement: its reset and preset are exchanged ***\n"},
     {"xlo",
      "an XOR on an active-low pin, xor_synthesis off",
      {"a", "b", "c", "d", "clk"},
@@ -164,6 +211,19 @@ const Case kCases[] = {
      "---01- 0000001\n",
      false,
      "!u.T- = !a & !b  ;\n"},
+    {"tglh",
+     "the same on active-high pins, with a reset",
+     {"a", "b", "r", "clk"},
+     {"y", "v", "z"},
+     {"y", "v"},
+     "y, v",
+     "!y.d = y $ a;\ny.ar = r;\nv.d = v $ b;\nz = y & !v;\n",
+     // The register of y holds !y, whose next value y $ a makes pin y's next level the
+     // pin's level XOR !a; the reset clears !y and so drives pin y high. Pin v toggles on b.
+     ".i 6\n.o 6\n.ilb a b r clk y.Q v.Q\n.ob y.T y.C y.AP v.T v.C z\n"
+     "0----- 100000\n---1-- 010010\n--1--- 001000\n-1---- 000100\n----10 000001\n",
+     false,
+     "*** y holds its complement: its reset and preset are exchanged ***\n"},
     {"comb",
      "complemented combinational outputs read back",
      {"a", "b", "c"},
@@ -215,6 +275,23 @@ const Case kCases[] = {
      true,
      "",
      "jkx"},
+    {"tkx",
+     "complemented T equations compiled with XOR columns, with a reset",
+     {"a", "b", "c", "d", "r", "clk"},
+     {"y", "!u", "z"},
+     {"y", "u"},
+     "",
+     "!y.t = (a & b) $ (c # d);\ny.ar = r;\n!u.t = (a & c) $ (b # d);\nz = y & u;\n",
+     // Each register holds the complement of its signal and toggles on its T equation, and
+     // so does its pin (pin u shows !u); the reset clears !y and drives pin y high; z = y & u
+     // reads pin y and the complement of pin u.
+     ".i 8\n.o 6\n.ilb a b c d r clk y.Q u.Q\n.ob y.T y.C y.AP u.T u.C z\n"
+     "1100---- 100000\n0-1----- 100000\n0--1---- 100000\n-01----- 100000\n-0-1---- 100000\n"
+     "-----1-- 010010\n----1--- 001000\n1010---- 000100\n01------ 000100\n0--1---- 000100\n"
+     "-10----- 000100\n--01---- 000100\n------10 000001\n",
+     false,
+     "*** y holds its complement: its reset and preset are exchanged ***\n",
+     "jkx"},
 };
 
 // The parity designs' meaning: y (or w) at the pin is the complement of a $ b $ c $ d
@@ -258,6 +335,9 @@ std::string qzv7100_source(const Case& c) {
 }
 
 // The GAL22V10 source: clk on pin 1, the other inputs from pin 2, the outputs from pin 14.
+// The device's reset and preset are its global terms on node 25, which act on every
+// register: each `<register>.ar = x;` becomes `g.ar = x;`, each `.ap` the synchronous
+// preset `g.sp`.
 std::string g22v10_source(const Case& c, std::map<std::string, int>& pins) {
   std::string text = std::string("NAME ") + c.name + "; " + kHeader;
   int in = 2, out = 14;
@@ -269,7 +349,18 @@ std::string g22v10_source(const Case& c, std::map<std::string, int>& pins) {
     pins[pin_name(pin)] = out;
     text += "PIN " + std::to_string(out++) + " = " + pin + ";\n";
   }
-  return text + c.equations;
+  std::istringstream lines(c.equations);
+  std::string equations, global;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t dot = line.find('.');
+    const std::string ext = dot == std::string::npos ? "" : line.substr(dot, 4);
+    if (ext == ".ar " || ext == ".ap ")
+      global += (ext == ".ar " ? "g.ar" : "g.sp") + line.substr(dot + 3) + "\n";
+    else
+      equations += line + "\n";
+  }
+  if (!global.empty()) text += "PINNODE 25 = g;\n" + global;
+  return text + equations;
 }
 
 // The names of a BLIF network's line of `keyword`.
@@ -475,7 +566,10 @@ class RegisterPolarityFitTest : public testing::FitterTest {
   // i<pin>, a combinational output o<pin> and a registered one rf<pin>: its left-hand side
   // the pin's next level ("rf<pin>.d"), as feedback the register's inverted output, which
   // is the pin's level where the pin shows the register inverted ("/" on the left) and its
-  // complement elsewhere.
+  // complement elsewhere. The global asynchronous reset ("ar") clears every register, so
+  // it drives a pin showing the register low and one showing it inverted high; the
+  // synchronous preset ("sp") sets the registers at the clock, and is compared with the
+  // meaning's preset for the level it drives the pin to.
   int g22v10_at_pins(const Case& c, const std::string& meaning) {
     const std::string jedutil = test_support::jedutil_path();
     if (jedutil.empty()) return 77;
@@ -508,9 +602,17 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         const std::string rf = "rf" + number;
         j_inputs.push_back(rf);
         j_outputs.push_back(rf + ".d");
-        wires += ".names i_" + key + "_Q " + rf + "\n" +
-                 (equations.outputs[rf + ".d"].inverted ? "1 1\n" : "0 1\n");
+        const bool inverted = equations.outputs[rf + ".d"].inverted;
+        wires += ".names i_" + key + "_Q " + rf + "\n" + (inverted ? "1 1\n" : "0 1\n");
         outs += ".names " + rf + ".d o_" + key + "_D\n1 1\n";
+        const std::vector<std::string> meant = test_support::named_covers_of(meaning).outputs;
+        if (std::find(meant.begin(), meant.end(), "o_" + key + "_AR") != meant.end()) {
+          for (const char* global : {"ar", "sp"})
+            if (std::find(j_outputs.begin(), j_outputs.end(), global) == j_outputs.end())
+              j_outputs.push_back(global);
+          outs += std::string(".names ") + (inverted ? "sp" : "ar") + " o_" + key + "_AR\n1 1\n";
+          outs += std::string(".names ") + (inverted ? "ar" : "sp") + " o_" + key + "_AP\n1 1\n";
+        }
         continue;
       }
       const std::string o = "o" + number;
