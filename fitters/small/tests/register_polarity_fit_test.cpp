@@ -449,8 +449,9 @@ class RegisterPolarityFitTest : public testing::FitterTest {
       p.decoded.insert(p.decoded.rfind(".end"), ".names o_" + key + " i_" + key + "\n1 1\n");
     }
     const int same = compare(p.reference, p.decoded);
-    if (same != 77)
+    if (same != 77) {
       EXPECT_EQ(same, 0) << placement << "reference:\n" << p.reference << "decoded:\n" << p.decoded;
+    }
     return same;
   }
 
@@ -646,7 +647,9 @@ class RegisterPolarityFitTest : public testing::FitterTest {
     for (const std::string& o : compared) other += " " + o;
     other += "\n" + wires + body + outs + ".end\n";
     const int same = compare(reference, other);
-    if (same != 77) EXPECT_EQ(same, 0) << view.out << "reference:\n" << reference << "jedutil:\n" << other;
+    if (same != 77) {
+      EXPECT_EQ(same, 0) << view.out << "reference:\n" << reference << "jedutil:\n" << other;
+    }
     return same;
   }
 };
