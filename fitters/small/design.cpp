@@ -61,6 +61,7 @@ bool Design::GiveHalvesTheMacrocellsFunction(Cluster& c) {
     joined->off = MakeCoverSet(off);
     joined->input_use.clear();
     joined->extension = ext::kT;
+    joined->polarity = c.main_mark ? 1 : 0;  // the fitted PLA writes `!y.t = ...` as given
     c.main = std::move(joined);
     c.x1.reset();
     c.x2.reset();
