@@ -156,16 +156,15 @@ TEST_F(UserDesigns, RegisteredActiveLowPinsShowTheirSignalsComplement) {
 // The fitters used to read `!y.d = a` as `y.d = !a` (so the reset cleared y) and `!y.t = a`
 // as `y.t = !a` (toggling when a is 0).
 //
-// The registers' pins are compared with tvax on the same source compiled for the same
-// record; the users of a complemented register are left out there, since tvax reads them as
-// the stored value instead of the signal.
+// The registers' pins and their users' pins are compared with tvax on the same source
+// compiled for the same record.
 TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
   struct Case {
     const char* name;
     std::string body;
     std::string meaning;
     // The pins tvax is compared on, by placeholder: inputs (the data a, the reset r, the
-    // set s), then registers (their signals, "!" when the pin is active low).
+    // set s), then registers (their signals, "!" when the pin is active low) and their users.
     std::vector<std::pair<std::string, std::string>> inputs, tvax_pins;
   };
   const std::string head = "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = r;\n";
@@ -186,7 +185,8 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
        "PIN{7} = Q{7}\nNEXT{7} = P{1}\nCLK{7} = P{clk}\nAR{7} = P{2}\n"
        "PIN{8} = Q{4} & P{3}\nPIN{9} = !Q{5} & P{3}\nPIN{10} = !Q{6} & P{3}\nPIN{11} = Q{7} & P{3}\n",
        {{"a", "{1}"}, {"r", "{2}"}, {"s", "{3}"}},
-       {{"y1", "{4}"}, {"!y2", "{5}"}, {"!y3", "{6}"}, {"y4", "{7}"}}},
+       {{"y1", "{4}"}, {"!y2", "{5}"}, {"!y3", "{6}"}, {"y4", "{7}"}, {"q1", "{8}"}, {"q2", "{9}"}, {"q3", "{10}"},
+        {"q4", "{11}"}}},
       {"t",
        head + "PIN {4} = w1;\n!w1.t = a;\nw1.ck = clk;\nw1.ar = r;\n"
               "PIN {5} = !w2;\n!w2.t = a;\nw2.ck = clk;\nw2.ar = r;\n"
@@ -202,7 +202,8 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
        "PIN{7} = Q{7}\nNEXT{7} = Q{7} $ P{1}\nCLK{7} = P{clk}\nAP{7} = P{2}\n"
        "PIN{8} = Q{4} & P{1}\nPIN{9} = !Q{5} & P{1}\nPIN{10} = Q{6} & P{1}\nPIN{11} = !Q{7} & P{1}\n",
        {{"a", "{1}"}, {"r", "{2}"}},
-       {{"w1", "{4}"}, {"!w2", "{5}"}, {"w3", "{6}"}, {"!w4", "{7}"}}},
+       {{"w1", "{4}"}, {"!w2", "{5}"}, {"w3", "{6}"}, {"!w4", "{7}"}, {"q1", "{8}"}, {"q2", "{9}"}, {"q3", "{10}"},
+        {"q4", "{11}"}}},
       // The reset on the global clear pin, which clears a register only: a register that
       // must be set by it takes a product term.
       {"g",
@@ -218,7 +219,7 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
        "PIN{7} = Q{7}\nNEXT{7} = Q{7} $ P{1}\nCLK{7} = P{clk}\nAR{7} = P{gclr}\n"
        "PIN{8} = Q{4} & Q{5} & Q{6} & Q{7}\n",
        {{"a", "{1}"}, {"r", "{gclr}"}},
-       {{"y1", "{4}"}, {"!y2", "{5}"}, {"w1", "{6}"}, {"!w2", "{7}"}}},
+       {{"y1", "{4}"}, {"!y2", "{5}"}, {"w1", "{6}"}, {"!w2", "{7}"}, {"q1", "{8}"}}},
       // Latches (enable g on pin {2}), and registers with an output enable (en on pin {3})
       // whose pins are read back: y.io reads the pin, the signal on an active-high pin and its
       // complement on an active-low one, also while the enable is off.
