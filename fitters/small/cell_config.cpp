@@ -189,7 +189,11 @@ ConfigCode Cell::choose_xor(const Cluster& s, const Design& design, int need) {
   if (x1_fb) {
     if (or_sum_use != use::kFree) return ConfigCode::kNone;
     const bool has_one = !s.x1->on.empty() && s.x1->on.front().text.find('1') != std::string::npos;
-    code = has_one ? ConfigCode::kOrXQ : ConfigCode::kOrXQNot;
+    // The ".Q" of a register whose output is its signal's complement reads it inverted.
+    const int column = s.x1->SingleLiteralColumn();
+    const bool reads_not = column >= 0 && column < design.ColumnCount() &&
+                           design.columns[static_cast<std::size_t>(column)].ReadsComplement();
+    code = has_one != reads_not ? ConfigCode::kOrXQ : ConfigCode::kOrXQNot;
     or_sum_use = use::kTaken;
     cascade_cfg = ConfigCode::kVss;
   } else if (pt_state[kPt1] == use::kFree && (pt_state[kPt2] == use::kFree || x2_reg) && s.x2->on.size() == 1) {

@@ -51,9 +51,7 @@ Cluster::Cluster(const Cluster& other)
 
 Cluster::~Cluster() = default;
 
-bool Cluster::HoldsComplement() const {
-  return !IsCombinational() && IsPinSignal() && main_mark != ActiveLowPin();
-}
+bool Cluster::HoldsComplement() const { return !IsCombinational() && main_mark != ActiveLowPin(); }
 
 bool Cluster::ComplementsSet(bool off_set) const {
   if (IsCombinational()) return (off_set != (inverted == 1)) != ActiveLowPin();

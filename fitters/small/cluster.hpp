@@ -75,21 +75,27 @@ class Cluster {
   char ColumnValue(int column) const;
   // The pin shows the complement of the signal: the '-' polarity mark of a pin signal.
   bool ActiveLowPin() const { return IsPinSignal() && polarity_mark == 1; }
-  // A register's content is its input column's function (what its readers' ".Q" columns
-  // read); the pin shows that content complemented once for the column's '-' mark and once
-  // for the pin's. The pin shows the register output, so the register of such a pin holds
-  // the complement of the content. A node has no pin: its register holds the content.
+  // A register holds its equation's left-hand side as written: `!q.d = f` (or `!q.t`,
+  // `!q.l`) makes it hold !q (main_mark), `q.d = f` q. Its reset clears what it holds, its
+  // preset sets it and its T input toggles it. The macrocell's pin shows the register
+  // output, which must be what the pin shows: the signal, complemented by an active-low pin
+  // (`PIN n = !q`); a node's register, which no pin shows, holds the signal. So the
+  // register holds the complement of its left-hand side when exactly one of the equation's
+  // mark and the pin's is there: a D register or a latch takes the complement of its input,
+  // a T register keeps its T input (the complement toggles as the left-hand side does), and
+  // reset and preset change places (Design::SwapPresetReset).
   bool HoldsComplement() const;
+  // The register output is the complement of the signal (the register of an active-low
+  // pin): every reader of the signal, its ".Q" column, reads the output inverted.
+  bool ReadsComplement() const { return !IsCombinational() && ActiveLowPin(); }
   // Whether the macrocell computes the complement of the given set of its main equation
   // (the OFF set when off_set). Combinational logic: the OFF set, the inversion and an
   // active-low pin each flip it. A register: the OFF set and an inversion beyond the input
-  // column's mark (a T register folded from "!Q XOR f") each flip it, and so does
-  // HoldsComplement but for a T register, whose complement toggles as the content does.
+  // column's mark (a T register folded from "!Q XOR f", a node's sets exchanged by
+  // ApplyInversion) each flip it, and so does HoldsComplement but for a T register.
   bool ComplementsSet(bool off_set) const;
   // ComplementsSet of the implemented set.
   bool ComputesComplement() const { return ComplementsSet(ImplementedSet() == implemented::kOff); }
-  // 1 when exactly one of the inversion and the '-' polarity mark is set, else 2.
-  int PolarityCode() const { return (inverted == 1) != (polarity_mark == 1) ? 1 : 2; }
 
   // Reads output column `column` of the PLA into the slot its extension chooses and sets
   // the register type the extension implies. 0, 1 for conflicting register types, 2 for an
@@ -182,8 +188,9 @@ class Cluster {
   int cascade_mc = 0;
   int polarity_mark = 0;
   int inverted = 0;
-  // The '-' mark of the main (register input) column as read: the content the register
-  // must keep for its readers (HoldsComplement). Later steps change `inverted`, not this.
+  // The '-' mark of the register's input column as read (`!q.d = ...`), or of its XOR
+  // halves taken together: the left-hand side the register holds (HoldsComplement). Later
+  // steps change `inverted`, not this.
   bool main_mark = false;
   // The main equation's sets are exchanged by the expander list: it holds the complement
   // of the signal its column reads until the outputs exchange them back.

@@ -1,7 +1,9 @@
 // Cluster: XOR synthesis. A macrocell computes X1 XOR X2 with X1 a single product term, so
 // a function whose exclusive sum is smaller than its sum of products may take fewer
 // macrocells split into two halves; a D register whose next state is its own output XOR
-// f is a T register with T = f.
+// f is a T register with T = f. The XOR gate has no inversion after it: the halves give
+// what the macrocell computes (ComplementsSet), the complement of the main equation's
+// ON set where the signal is inverted or its register holds its complement.
 #include "fitters/small/cluster.hpp"
 #include "fitters/small/design.hpp"
 #include "fitters/small/fitter_settings.hpp"
@@ -19,7 +21,7 @@ void Cluster::DecideXor(const Design& design, const FitterSettings& settings, Xo
     if (!listed && a < 2) return;
     x1.reset();
     x2.reset();
-    if (!main->XorSplit(x1, x2, settings.foldback_logic.value == 1, memo)) return;
+    if (!main->XorSplit(x1, x2, settings.foldback_logic.value == 1, memo, ComplementsSet(false))) return;
     if (!listed) {
       // Macrocells of five terms needed before (e) and after (f) the split.
       const int d = ControlPtNeed(design);
@@ -40,10 +42,16 @@ void Cluster::FoldXorToT(const Design& design) {
   if (IsOwnRegisterLiteral(*x2, design, true)) std::swap(x1, x2);
   if (!IsOwnRegisterLiteral(*x1, design, true)) return;
   const Cover& cube = x1->on.empty() ? x1->off.front() : x1->on.front();
-  const char literal = cube.text[static_cast<std::size_t>(x1->SingleLiteralColumn())];
-  // An OFF cube or a '0' is the complement of Q: T is then the complement of the rest.
-  const bool complement = (literal == '0') != x1->on.empty();
-  if (complement) inverted = inverted == 1 ? 2 : 1;
+  const int column = x1->SingleLiteralColumn();
+  const char literal = cube.text[static_cast<std::size_t>(column)];
+  // The register takes X1 XOR X2 as the device holds it. X1 is the register output Q,
+  // complemented by an OFF cube, a '0' and a column that reads Q inverted (the ".Q" of a
+  // register whose output is its signal's complement): Q' = Q XOR T with T = X2,
+  // complemented as X1 is. A T input toggles the left-hand side as it toggles the output,
+  // so the macrocell computes that T (ComplementsSet) whatever the register holds.
+  const bool complement = ((literal == '0') != x1->on.empty()) !=
+                          design.columns[static_cast<std::size_t>(column)].ReadsComplement();
+  inverted = complement != main_mark ? 1 : 0;
   reg_type = reg::kT;
   main = std::move(x2);
   x1.reset();

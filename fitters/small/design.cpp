@@ -3,17 +3,83 @@
 #include "fitters/small/design.hpp"
 
 #include <algorithm>
+#include <optional>
 
+#include "fitters/small/cube_term.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/text_helpers.hpp"
 
 namespace drom::small {
+namespace {
+
+// The products of every cube of a with every cube of b that meet; none past kJoinedCubes.
+constexpr std::size_t kJoinedCubes = std::size_t{1} << 17;
+bool add_products(const CoverSet& a, const CoverSet& b, std::vector<std::string>& out) {
+  if (out.size() + a.size() * b.size() > kJoinedCubes) return false;
+  for (const Cover& x : a)
+    for (const Cover& y : b)
+      if (std::optional<std::string> meet = IntersectCubes(x.text, y.text)) out.push_back(std::move(*meet));
+  return true;
+}
+
+}  // namespace
+
+bool JoinedHalves(const Equation& x1, const Equation& x2, std::vector<std::string>& on,
+                  std::vector<std::string>& off) {
+  on.clear();
+  off.clear();
+  return add_products(x1.on, x2.off, on) && add_products(x1.off, x2.on, on) &&
+         add_products(x1.on, x2.on, off) && add_products(x1.off, x2.off, off);
+}
 
 bool ClusterInputInfo::ReadsComplement() const {
-  return cluster != nullptr && extension == ext::kQ && cluster->HoldsComplement();
+  return cluster != nullptr && extension == ext::kQ && cluster->ReadsComplement();
 }
 
 Design::~Design() = default;
+
+bool Design::GiveHalvesTheMacrocellsFunction(Cluster& c) {
+  if (c.main != nullptr || !c.HasBothHalves()) return true;
+  // The halves' marks are the equation's: `!y.d = f $ g` holds !y = f XOR g.
+  bool mark = false;
+  for (Equation* half : {c.x1.get(), c.x2.get()}) {
+    if (half->polarity != 1) continue;
+    half->TogglePolarity();
+    mark = !mark;
+  }
+  if (!c.IsCombinational()) c.main_mark = mark;
+  if (c.reg_type == reg::kT) {
+    // A T register's XOR gate takes its own output, so halves given for its T input are
+    // joined into it: X1 XOR X2 as a sum of products, which toggles the register as it
+    // toggles the left-hand side (ComplementsSet(false) is false).
+    c.x1->EnsureBothSets();
+    c.x2->EnsureBothSets();
+    std::vector<std::string> on, off;
+    if (!JoinedHalves(*c.x1, *c.x2, on, off)) return false;
+    auto joined = std::make_unique<Equation>(*c.x1, 0);
+    joined->on = MakeCoverSet(on);
+    joined->off = MakeCoverSet(off);
+    joined->input_use.clear();
+    joined->extension = ext::kT;
+    joined->polarity = c.main_mark ? 1 : 0;  // the fitted PLA writes `!y.t = ...` as given
+    c.main = std::move(joined);
+    c.x1.reset();
+    c.x2.reset();
+    c.inverted = c.main_mark ? 1 : 0;
+    return true;
+  }
+  // The macrocell's XOR: a combinational output's complemented for its mark and an
+  // active-low pin, a D register's input or a latch's where the register holds the
+  // complement of its left-hand side.
+  const bool held = !c.IsCombinational() && c.HoldsComplement();
+  if (c.IsCombinational() ? mark != c.ActiveLowPin() : held) {
+    c.x2->EnsureBothSets();
+    c.x2->SwapSets();
+  }
+  // The halves now give what the macrocell computes: ComplementsSet(false) is false.
+  c.inverted = (c.IsCombinational() ? c.ActiveLowPin() : held != c.main_mark) ? 1 : 0;
+  return true;
+}
 
 Cluster& Design::AddCluster(std::unique_ptr<Cluster> cluster) {
   clusters.push_back(std::move(cluster));
@@ -53,7 +119,8 @@ int Design::BuildClusters(Log& log, bool silent) {
       log.log_printf(channel::kStderr, "Column %d signal %s has no cluster\n", j, r.name.c_str());
       return 2;
     }
-    if (r.polarity == 1) c->inverted = 1;
+    // The '-' mark of an XOR half's column complements that half alone (below).
+    if (r.polarity == 1 && r.ext_number == 0) c->inverted = 1;
     const int result = c->AddEquationRow(*source, j, log, silent);
     if (result == 2) return 2;
     if (result != 0) errors = result;
@@ -102,6 +169,12 @@ int Design::BuildClusters(Log& log, bool silent) {
   }
   if (bad != 0) return bad;
   if (errors != 0) return errors;
+  for (const auto& c : clusters) {
+    if (GiveHalvesTheMacrocellsFunction(*c)) continue;
+    log.log_printf(channel::kStderr | channel::kReport,
+                   "*** ERROR, the XOR halves of the T input of %s are too large to join\n", c->name.c_str());
+    return 2;
+  }
   return SortClusters();
 }
 

@@ -24,11 +24,17 @@ namespace drom::small {
 class Log;
 struct FitterSettings;
 
+// X1 XOR X2 as ON and OFF sums of products of the halves' ON and OFF sets; false when
+// they would take more than 2^17 cubes.
+bool JoinedHalves(const Equation& x1, const Equation& x2, std::vector<std::string>& on,
+                  std::vector<std::string>& off);
+
 struct ClusterInputInfo {
   Cluster* cluster = nullptr;
   int extension = 0;
-  // The column is the register output (".Q") of a register that holds the complement of
-  // its content (Cluster::HoldsComplement): a literal reads the output inverted.
+  // The column is the register output (".Q") of a register whose output is its signal's
+  // complement (Cluster::ReadsComplement): a literal reads the output inverted, so every
+  // reader takes the signal.
   bool ReadsComplement() const;
 };
 
@@ -190,8 +196,15 @@ class Design {
   // swap_clk_ce: the signal every register can agree on for GCLK becomes the clock of the
   // registers whose clock enable it is. 0, or 1 when the registers cannot agree.
   int SwapClockEnable(Log& log);
-  // swap_preset_reset: a register that holds the complement of its content (an active-low
-  // pin, Cluster::HoldsComplement) is preset by what resets the content and reset by what
+  // XOR halves read from the PLA (".X1" and ".X2" columns, no main equation) made to give
+  // what the macrocell computes, since its XOR gate has no inversion after it: the halves'
+  // '-' marks are the equation's (`!y.d = f $ g`, the register's main_mark), and X2 takes
+  // the complement where the macrocell must give the complement of the halves' XOR. A T
+  // register's halves are joined into its T input, whose XOR gate takes the register
+  // output. False when they are too large to join.
+  static bool GiveHalvesTheMacrocellsFunction(Cluster& c);
+  // swap_preset_reset: a register that holds the complement of its equation's left-hand
+  // side (Cluster::HoldsComplement) is preset by what resets that side and reset by what
   // presets it. Each equation keeps its extension.
   void SwapPresetReset(Log& log);
   // For each input column, the logic clusters whose equations use it; also stored as the

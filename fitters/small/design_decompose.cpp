@@ -56,24 +56,6 @@ bool wide_halves(const Cluster& c) {
   return x1 > 1 || x1 + b.ImplementedSet().size() > static_cast<std::size_t>(Cell::kTerms);
 }
 
-// The products of every cube of a with every cube of b that meet; none past kJoinedCubes.
-constexpr std::size_t kJoinedCubes = std::size_t{1} << 17;
-bool add_products(const CoverSet& a, const CoverSet& b, std::vector<std::string>& out) {
-  if (out.size() + a.size() * b.size() > kJoinedCubes) return false;
-  for (const Cover& x : a)
-    for (const Cover& y : b)
-      if (std::optional<std::string> meet = IntersectCubes(x.text, y.text)) out.push_back(std::move(*meet));
-  return true;
-}
-
-// X1 XOR X2 as ON and OFF sums of products; false when they would exceed kJoinedCubes.
-bool joined_halves(const Cluster& c, std::vector<std::string>& on, std::vector<std::string>& off) {
-  on.clear();
-  off.clear();
-  return add_products(c.x1->on, c.x2->off, on) && add_products(c.x1->off, c.x2->on, on) &&
-         add_products(c.x1->on, c.x2->on, off) && add_products(c.x1->off, c.x2->off, off);
-}
-
 std::vector<std::string> widened(std::vector<std::string> cubes, int n) {
   for (std::string& cube : cubes) cube.append(static_cast<std::size_t>(n), '-');
   return cubes;
@@ -113,7 +95,7 @@ int Design::DecomposeWideEquations(Log& log, bool past_device_only) {
     tried.push_back(e);
     std::vector<std::string> on, off;
     if (halves != nullptr) {
-      if (!joined_halves(*halves, on, off)) continue;
+      if (!JoinedHalves(*halves->x1, *halves->x2, on, off)) continue;
     } else {
       on = CoverTexts(e->on);
       off = CoverTexts(e->off);

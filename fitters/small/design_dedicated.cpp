@@ -2,7 +2,8 @@
 // enables without product terms, so the input signals that the control functions read
 // most are put there first; the dedicated_input strategy may name signals for them. Before
 // that, the control functions may change places: clock and clock enable (swap_clk_ce), and
-// reset and preset of a register that holds the complement of its content (swap_preset_reset).
+// reset and preset of a register that holds the complement of its equation's left-hand side
+// (swap_preset_reset).
 #include <array>
 #include <utility>
 

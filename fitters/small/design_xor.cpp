@@ -104,9 +104,11 @@ void Design::SynthesizeXor(const FitterSettings& settings, Log& log) {
       pa = pb;
     }
     if (absorb_a && a->main->on.size() > 1) pa = pb = 0;
-    // 6. The pattern against the signal's polarity.
-    const int code = c->PolarityCode();
-    if ((c->main->IsXorPair(2) && code == 1) || (c->main->IsXorPair(1) && code != 1)) {
+    // 6. The pattern against what the macrocell computes: the halves' XOR is the
+    // macrocell's output, the complement of the pair where the signal is inverted or its
+    // register holds its complement (the XOR gate has no inversion after it).
+    const bool complement = c->ComplementsSet(false);
+    if ((c->main->IsXorPair(2) && complement) || (c->main->IsXorPair(1) && !complement)) {
       const bool a_input = a->IsInputOnly();
       if (pb == 0) {
         if ((a->main != nullptr && a->main->on.size() == 1) || a_input) pa = 1;

@@ -117,10 +117,12 @@ class Equation {
   // Substitutes the node's main function into this equation: 0 done, 1 failed to collapse,
   // 2 the node has no input column.
   int CollapseNode(const Cluster& node, const Design& design, Log& log);
-  // Splits the ON-set F into a product T (x1) and a remainder R (x2) with F = T XOR R.
-  // A split already in the memo is taken from it; a new one is added to it.
+  // Splits the ON-set F into a product T (x1) and a remainder R (x2) with F = T XOR R, or
+  // with `complement` !F = T XOR R (the macrocell's XOR gate has no inversion after it, so
+  // a signal whose macrocell computes the complement of F is split so). A split already in
+  // the memo is taken from it; a new one is added to it.
   bool XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic,
-                XorSplitMemo* memo = nullptr);
+                XorSplitMemo* memo = nullptr, bool complement = false);
   // The cube groups one shared expander can factor, in the implemented set; the best one.
   bool GroupPairs(const Equation* preferred_in1, CubeGroup& best);
 

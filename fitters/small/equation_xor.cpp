@@ -150,12 +150,30 @@ int XorCost(const std::vector<std::string>& cubes, int count) {
 
 namespace {
 
-// The split of an ON-set F into a product T and the ON-set of R with F = T XOR R, when
-// its exclusive sum has fewer than `limit` cubes.
-std::optional<XorSplitMemo::Halves> choose_xor_split(const CoverSet& on, int limit, bool foldback_logic) {
+// The split of an ON-set F into a product T and the ON-set of R with F = T XOR R (with
+// `complement`, !F = T XOR R), when its exclusive sum has fewer than `limit` cubes.
+std::optional<XorSplitMemo::Halves> choose_xor_split(const CoverSet& on, int limit, bool foldback_logic,
+                                                     bool complement) {
   const std::optional<CubeList> esop = EsopFromCover(CoverTexts(on));
-  if (!esop || static_cast<int>(esop->size()) >= limit) return std::nullopt;
-  const std::vector<std::string> cubes = CubeTexts(*esop);
+  if (!esop) return std::nullopt;
+  std::vector<std::string> cubes = CubeTexts(*esop);
+  if (complement) {
+    // !F's exclusive sum is F's with the universal cube taken out where F's has it, else
+    // with a cube of one literal complemented (x XOR 1 = !x), else with the universal cube
+    // added.
+    const auto one = std::find_if(cubes.begin(), cubes.end(), universal);
+    const auto single =
+        std::find_if(cubes.begin(), cubes.end(), [](const std::string& c) { return literal_count(c) == 1; });
+    if (one != cubes.end()) {
+      cubes.erase(one);
+    } else if (single != cubes.end()) {
+      char& literal = *std::find_if(single->begin(), single->end(), is_literal);
+      literal = literal == '1' ? '0' : '1';
+    } else if (!cubes.empty()) {
+      cubes.push_back(std::string(cubes.front().size(), '-'));
+    }
+  }
+  if (static_cast<int>(cubes.size()) >= limit) return std::nullopt;
 
   std::set<int, std::greater<>> dash_values;
   for (const std::string& c : cubes)
@@ -184,8 +202,8 @@ std::optional<XorSplitMemo::Halves> choose_xor_split(const CoverSet& on, int lim
   return XorSplitMemo::Halves{cubes[best], std::move(best_rest)};
 }
 
-std::string memo_key(const CoverSet& on, int limit, bool foldback_logic) {
-  std::string key = std::to_string(limit) + (foldback_logic ? " f" : " n");
+std::string memo_key(const CoverSet& on, int limit, bool foldback_logic, bool complement) {
+  std::string key = std::to_string(limit) + (foldback_logic ? " f" : " n") + (complement ? " c" : "");
   for (const Cover& c : on) key += '\n' + c.text;
   return key;
 }
@@ -193,19 +211,20 @@ std::string memo_key(const CoverSet& on, int limit, bool foldback_logic) {
 }  // namespace
 
 bool Equation::XorSplit(std::unique_ptr<Equation>& x1, std::unique_ptr<Equation>& x2, bool foldback_logic,
-                        XorSplitMemo* memo) {
+                        XorSplitMemo* memo, bool complement) {
   if (on.empty()) return false;
   const int limit = CubeCount(2);
   std::optional<XorSplitMemo::Halves> computed;
   const std::optional<XorSplitMemo::Halves>* halves = &computed;
   if (memo != nullptr) {
-    std::string key = memo_key(on, limit, foldback_logic);
+    std::string key = memo_key(on, limit, foldback_logic, complement);
     auto found = memo->splits.find(key);
     if (found == memo->splits.end())
-      found = memo->splits.emplace(std::move(key), choose_xor_split(on, limit, foldback_logic)).first;
+      found =
+          memo->splits.emplace(std::move(key), choose_xor_split(on, limit, foldback_logic, complement)).first;
     halves = &found->second;
   } else {
-    computed = choose_xor_split(on, limit, foldback_logic);
+    computed = choose_xor_split(on, limit, foldback_logic, complement);
   }
   if (!*halves) return false;
   x1 = std::make_unique<Equation>(name);

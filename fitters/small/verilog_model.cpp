@@ -162,9 +162,9 @@ class ModelWriter {
     if (s.HasBothHalves()) {
       const std::string e1 = Own("_EQ" + std::to_string(counter_++));
       const std::string e2 = Own("_EQ" + std::to_string(counter_++));
-      const bool inverted = OutputInverted(s, false);
-      text_ += "    wire " + Delay(DelayExpression(*s.x1, d_, 0, cascades, s, timing_)) + " " + e1 +
-               (inverted ? " = !" : " = ") + EquationExpression(*s.x1, d_, 0, vdd_);
+      // The halves give what the macrocell computes: its XOR gate has no inversion after it.
+      text_ += "    wire " + Delay(DelayExpression(*s.x1, d_, 0, cascades, s, timing_)) + " " + e1 + " = " +
+               EquationExpression(*s.x1, d_, 0, vdd_);
       text_ += "    wire " + Delay(DelayExpression(*s.x2, d_, 0, cascades, s, timing_)) + " " + e2 + " = " +
                EquationExpression(*s.x2, d_, 0, vdd_);
       text_ += "    xor (" + logic + "," + e1 + "," + e2 + ");\n";

@@ -24,7 +24,8 @@ std::string CombinationalWire(const Cluster& signal);
 
 // "(VDD) ;\n", "(0) ;\n" or the cubes of the set (1 OFF, else ON) as "( a && !\b.Q  \n
 // || ... );\n".
-// A literal of a register held complemented reads its feedback net inverted.
+// A literal of a register whose output is its signal's complement reads its feedback net
+// inverted.
 // vdd is the name of the model's supply net of 1.
 std::string EquationExpression(const Equation& equation, const Design& design, int selector,
                                const std::string& vdd = "VDD");

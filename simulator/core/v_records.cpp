@@ -315,7 +315,15 @@ void v_alloc_sim_state(VRun& v) {
       plan.rule = VRun::kFeedCombinational;
     else if ((kind == 11 || kind == 23) && r.cell_type == 13)
       plan.rule = VRun::kFeedX;
-    plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
+    // The equations that read the output's name read its signal's value: the level the
+    // output drives (what `adjusted` is), complemented for an active-low pin or node. A
+    // complemented equation (`!y.d = a`, `!w = a & b`) changes what drives the pin, not what
+    // its readers read, whatever the two polarities (the record's enable-polarity flag
+    // would feed the complement where the equation is complemented).
+    if (v.cell_index[s] >= 0)
+      plan.keep = (v.flags[s] & kAbsInverted) == 0;
+    else
+      plan.keep = r.enable_polarity || (r.cell_type == vext::kInt && st.dev.buffer_feedback_polarity == 1);
   }
   v.handler_plan.assign(st.nsym, VRun::kPlanGeneral);
   v.d_register.assign(st.nsym, VRun::DRegister{});

@@ -126,6 +126,7 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
 
   fitkit::FctPtr* fct = FitDesignEntity(run);
   if (fct == nullptr) return nullptr;
+  FitComplementOutputsAsTrue(**fct);
   FitNameRegisterOutputs(run, **fct);
   if (FitHasUnknownGate(**fct)) {
     fitkit::MsgPrint(run.kit, "UNKNOWN_GATE not supported.\n");

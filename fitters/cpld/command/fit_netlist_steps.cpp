@@ -8,8 +8,11 @@
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
+#include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
+#include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
+#include "fitters/kit/fct/var_moves.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_ops.hpp"
 #include "fitters/kit/fct/wiring_queries.hpp"
@@ -75,6 +78,46 @@ int FitResolveKeepNodes(CpldRun& run) {
   // The kit's simplification, which the mapping runs, leaves the protected variables alone.
   if (!names.empty()) run.kit.ProtectedVars = kept;
   return 1;
+}
+
+void FitComplementOutputsAsTrue(fitkit::Fct& fct) {
+  if (!fct.Wiring) return;
+  const auto complement_of = [](int id) { return fitkit::FctTreeNewNot(fitkit::FctTreeNewVar(id)); };
+  for (auto& entry : fct.Wiring->Gates) {
+    fitkit::Gate* gate = entry->gate();
+    if (gate == nullptr || gate->outBar.empty()) continue;
+    const std::string bar = gate->outBar;
+    gate->outBar.clear();
+    if (gate->out.empty()) gate->out = fitkit::FctAddVar(fct, fitkit::kClassInput, true)->name;
+    const int out_id = fitkit::FctVarIdByName(fct, gate->out.c_str());
+    const fitkit::Var* bar_var = fitkit::VarFromNameInList(&fct.In, bar);
+    if (bar_var == nullptr || out_id == 0) continue;
+    const int bar_id = bar_var->id;
+    for (auto& sf : fct.Eqs)
+      for (fitkit::FctTree* tree : {sf->On.get(), sf->Off.get(), sf->Dc.get()})
+        if (tree != nullptr) fitkit::FctTreeReplaceVarNot(tree, bar_id, out_id, fitkit::kVarLeaf);
+    const int pair = fitkit::AliasFind(bar, fct.Wiring.get());
+    const std::string pin = pair != 0 ? fct.Wiring->Aliases.at(pair).alias : std::string();
+    fitkit::AliasDelete(fct, bar);
+    if (fitkit::WiringUsesSignal(fct, bar)) {
+      fitkit::FctMoveVar(fct, bar_id, fitkit::VarRole::In, fitkit::VarRole::Out);
+      fitkit::AliasAdd(fct.Wiring.get(), bar.c_str(), nullptr);
+      auto node = fitkit::SingleFctNew();
+      node->Id = bar_id;
+      node->On = complement_of(out_id);
+      fct.Eqs.add(std::move(node));
+    } else {
+      fitkit::FctDropVar(fct, fitkit::VarRole::In, bar_id);
+    }
+    if (!pin.empty() && fitkit::FctVarFromName(fct, pin) == nullptr) {
+      fitkit::Var* shown = fitkit::FctAddVar(fct, fitkit::kClassOutput, false);
+      shown->name = pin;
+      auto copy = fitkit::SingleFctNew();
+      copy->Id = shown->id;
+      copy->On = complement_of(out_id);
+      fct.Eqs.add(std::move(copy));
+    }
+  }
 }
 
 void FitNameRegisterOutputs(CpldRun& run, fitkit::Fct& fct) {

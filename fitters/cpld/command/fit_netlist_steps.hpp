@@ -19,6 +19,13 @@ fitkit::FctPtr* FitDesignEntity(CpldRun& run);
 // kit's simplification (the mapping's). 0 when the design entity is missing.
 int FitResolveKeepNodes(CpldRun& run);
 
+// The macrocell feeds back a register's stored value only: every gate's complement output
+// (outBar) is read as the complement of its output, which a register without one gets as
+// a new buried signal. The equations that read the complement output read the output
+// inverted; a gate that reads it by name reads a node that is the output's complement; a
+// pin the complement output was named at and no signal shows yet shows that complement.
+void FitComplementOutputsAsTrue(fitkit::Fct& fct);
+
 // Every register, latch, tri-state or wire gate with an instance name whose driven signal
 // (outZ, else outBar, else out) has no pin of its own takes that name for the signal (in
 // every gate that names the signal, the signal's alias pair and the variable), when no

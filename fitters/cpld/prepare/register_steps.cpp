@@ -173,7 +173,7 @@ void PushGate(CpldRun& run, Fct& fct) {
     // Every output of a register reads its state, which is now stored complemented.
     InvertVarEverywhere(fct, w);
     if (reg->kind != TH_GATE && reg->kind != ITH_GATE) {
-      for (const std::string* other : {&r.out, &r.outZ}) {
+      for (const std::string* other : {&r.out, &r.outBar, &r.outZ}) {
         const int id = other->empty() ? 0 : FctVarIdByName(fct, other->c_str());
         if (id != 0 && id != w) InvertVarEverywhere(fct, id);
       }

@@ -1,13 +1,16 @@
 // Fits whose outcome the kit's reading and technology mapping decide, each fitted in process
-// for the QZV7180 (real_fit.hpp) and read at the device's pins without the design
-// (pin_level.hpp) against its meaning written here by hand:
+// for the QZV7180 (real_fit.hpp; the tri-state read-backs for the QZV7140 and QZV7120 too)
+// and read at the device's pins without the design (pin_level.hpp) against its meaning
+// written here by hand:
 // - netlists of an outside synthesiser (yosys onto the Liberty form of the kit's cell
 //   library), each with the pad buffers of one kind on its ports (input, clock, output,
 //   tri-state output, bidirectional; iopadmap) or of every kind, and without any: the
 //   buffers are the device's pins, so each netlist fits as it does without them, to the
-//   same meaning and the same fuses;
+//   same meaning and the same fuses; a tri-state pin that logic reads is read at the pin;
 // - equation specifications whose gate outputs are declared as the format asks (a register's
-//   output in INORDER): each gate output is one signal at one pin, read back from the gate;
+//   output in INORDER): each gate output is one signal at one pin, read back from the gate
+//   (a tri-state driver's at its pin; a register's complement output as the complement of
+//   the stored value);
 // - a latch written as a loop in a design without any register, fitted with latch
 //   synthesis: the loop becomes a latch macrocell, not combinational logic fed back.
 // The meanings name the design's signals as {name}; the fit's ".pin" file says where each
@@ -15,10 +18,12 @@
 // design's own Verilog on random vectors (model_cosim.hpp), and their EDIF views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,14 +78,19 @@ class MappedFit : public test_support::ScratchDirTest {};
 
 // A design of an outside synthesiser: its Verilog (module top; also the meaning its fit's
 // models are simulated against), the iopadmap lines that put pad buffers on its ports (the
-// pad cells the EDIF must then hold), and its meaning at the pins ("": not read there).
+// pad cells the EDIF must then hold), and its meaning at the pins.
 struct PadDesign {
   const char* name;
   const char* verilog;
   const char* pads;
   std::vector<const char*> cells;
   const char* meaning;
+  int builds = 1;  // fitted for the first `builds` of the QZV7180, QZV7140 and QZV7120
 };
+
+// The pad buffers of every kind but the clock's.
+const char* const kEveryPad =
+    "iopadmap -inpad IBUF Q:PAD -outpad OBUF A:PAD -toutpad TBUF EN:A:PAD -tinoutpad BIBUF EN:Q:A:PAD\n";
 
 const PadDesign kPadDesigns[] = {
     {"input",
@@ -121,15 +131,39 @@ const PadDesign kPadDesigns[] = {
      "iopadmap -tinoutpad BIBUF EN:Q:A:PAD\n",
      {"BIBUF"},
      "PIN{io} = Q{io}\nOE{io} = P{oe}\nNEXT{io} = P{io}\nCLK{io} = P{clk}\nPIN{seen} = P{io}\n"},
-    // The pin io driven by logic, not by a register, and read by logic and by a register.
-    // Its models only: the fit does not read io at the pin yet (the fuses feed y and q from
-    // the driver's logic a & b, whatever the pin's level), so no meaning at the pins.
+    // A tri-state pin read back by logic: r follows the level at the pin, which comes from
+    // outside while the enable is off; with an enable of two inputs; and the pin of a
+    // register, read there by r and from the register by s.
+    {"tristate_read_back",
+     "module top(input a, b, e, inout w, output r);\n  assign w = e ? (a & ~b) : 1'bz;\n"
+     "  assign r = w ? a : b;\nendmodule\n",
+     kEveryPad,
+     {"IBUF", "OBUF", "BIBUF"},
+     "PIN{w} = P{a} & !P{b}\nOE{w} = P{e}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n",
+     3},
+    {"tristate_read_back_term_enable",
+     "module top(input a, b, e, f, inout w, output r);\n  assign w = (e & ~f) ? ~a : 1'bz;\n"
+     "  assign r = w ? b : a;\nendmodule\n",
+     kEveryPad,
+     {"IBUF", "OBUF", "BIBUF"},
+     "PIN{w} = !P{a}\nOE{w} = P{e} & !P{f}\nPIN{r} = P{w} & P{b} # !P{w} & P{a}\n"},
+    {"registered_tristate_read_back",
+     "module top(input clk, a, b, e, inout w, output r, s);\n  reg q;\n"
+     "  always @(posedge clk) q <= a & ~b;\n  assign w = e ? q : 1'bz;\n"
+     "  assign r = w ? a : b;\n  assign s = q & a;\nendmodule\n",
+     kEveryPad,
+     {"IBUF", "OBUF", "BIBUF"},
+     "PIN{w} = Q{w}\nNEXT{w} = P{a} & !P{b}\nCLK{w} = P{clk}\nOE{w} = P{e}\n"
+     "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n"},
+    // The pin io driven by logic, not by a register, and read at the pin by logic and by a
+    // register: while oe is off, y and q follow the level from outside.
     {"bidirectional_driven_by_logic",
      "module top(input clk, oe, a, b, inout io, output y, output reg q);\n"
      "  assign io = oe ? a & b : 1'bz; assign y = io ^ b; always @(posedge clk) q <= !io;\nendmodule\n",
      "iopadmap -tinoutpad BIBUF EN:Q:A:PAD\n",
      {"BIBUF"},
-     ""},
+     "PIN{io} = P{a} & P{b}\nOE{io} = P{oe}\nPIN{y} = P{io} $ P{b}\nPIN{q} = Q{q}\nNEXT{q} = !P{io}\nCLK{q} "
+     "= P{clk}\n"},
     // Every kind at once; the clock's pad first, so that the second iopadmap leaves that
     // port alone.
     {"every_kind",
@@ -181,8 +215,9 @@ struct EqnWiring {
   const char* report_line;  // among the report's equations ("" for none)
   const char* meaning;
   // The meaning as a Verilog module of the design's ports (registers power up at 0, as the
-  // device's do).
+  // device's do, unless the fit stores their complement).
   const char* verilog;
+  int builds = 1;  // fitted for the first `builds` of the QZV7180, QZV7140 and QZV7120
 };
 
 const std::string kToggle =
@@ -218,6 +253,59 @@ const EqnWiring kEqnWirings[] = {
      "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
      "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n",
      "module top(input a, b, e, output w);\n  assign w = e ? a & b : 1'bz;\nendmodule\n"},
+    // The tri-state pin w read back by logic: r follows the level at the pin (from outside
+    // while the enable is off); with an enable that is logic; and the pin of a register with
+    // an enable, read at the pin by r and from the register (its buried output q) by s.
+    {"tristate_read_back",
+     "INORDER = a b e w;\nOUTORDER = d r;\nd = a * !b;\nr = w * a + !w * b;\nEXTRA_WIRING =\n"
+     "TH_GATE t t * NULL * * * e d * * * * * w * *\nCONNECTORS =\nd *\n",
+     "w", 1, "w.OE = e;", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n",
+     "module top(input a, b, e, inout w, output r);\n  assign w = e ? a & !b : 1'bz;\n"
+     "  assign r = w ? a : b;\nendmodule\n",
+     3},
+    {"tristate_read_back_term_enable",
+     "INORDER = a b e f w;\nOUTORDER = d en r;\nd = a * !b;\nen = e * !f;\nr = w * a + !w * b;\n"
+     "EXTRA_WIRING =\nTH_GATE t t * NULL * * * en d * * * * * w * *\nCONNECTORS =\nd *\nen *\n",
+     "w", 1, "", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e} & !P{f}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n",
+     "module top(input a, b, e, f, inout w, output r);\n  assign w = e & !f ? a & !b : 1'bz;\n"
+     "  assign r = w ? a : b;\nendmodule\n"},
+    {"registered_tristate_read_back",
+     "INORDER = clk a b e q w;\nOUTORDER = d r s;\nd = a * !b;\nr = w * a + !w * b;\ns = q * a;\n"
+     "EXTRA_WIRING =\nD_GATE g g clk RECK * * * e d * * * * * q * w\nCONNECTORS =\nd *\nq *\n",
+     "w", 1, "w.OE = e;",
+     "PIN{w} = Q{w}\nNEXT{w} = P{a} & !P{b}\nCLK{w} = P{clk}\nOE{w} = P{e}\n"
+     "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n",
+     "module top(input clk, a, b, e, inout w, output r, s);\n  reg q;\n  initial q = 1'b0;\n"
+     "  always @(posedge clk) q <= a & !b;\n  assign w = e ? q : 1'bz;\n  assign r = w ? a : b;\n"
+     "  assign s = q & a;\nendmodule\n"},
+    // A register read through its output and its complement output, each also at a pin of its
+    // own (qn: the complement of the register); the complement output buried; the
+    // complement output alone, at the register's pin.
+    {"register_read_both_ways",
+     "INORDER = clk a b q qn;\nOUTORDER = d y z;\nd = a * !qn;\ny = qn * b;\nz = q * !b;\nEXTRA_WIRING =\n"
+     "D_GATE DFF r clk RECK * * * * d * * * * * q qn *\nCONNECTORS =\nd *\n",
+     "q", 1, "q.D = (a & q.Q);",
+     "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{qn} = !Q{q}\nPIN{y} = !Q{q} & P{b}\n"
+     "PIN{z} = Q{q} & !P{b}\n",
+     "module top(input clk, a, b, output reg q, output qn, y, z);\n  initial q = 1'b0;\n"
+     "  assign qn = !q;\n  always @(posedge clk) q <= a & !qn;\n  assign y = qn & b;\n"
+     "  assign z = q & !b;\nendmodule\n"},
+    {"register_complement_output_buried",
+     "INORDER = clk a b q qn;\nOUTORDER = d y z;\nd = a * !qn;\ny = qn * b;\nz = q * !b;\nEXTRA_WIRING =\n"
+     "D_GATE DFF r clk RECK * * * * d * * * * * q qn *\nCONNECTORS =\nd *\nqn *\n",
+     "qn", 0, "q.D = (a & q.Q);",
+     "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{y} = !Q{q} & P{b}\nPIN{z} = Q{q} & !P{b}\n",
+     "module top(input clk, a, b, output reg q, output y, z);\n  initial q = 1'b0;\n"
+     "  always @(posedge clk) q <= a & q;\n  assign y = !q & b;\n  assign z = q & !b;\nendmodule\n"},
+    // The register holds qn (the pin's level, which powers up 0): the design's register, its
+    // complement, starts unknown here, as in register_is_buried.
+    {"register_complement_output_alone",
+     "INORDER = clk a b qn;\nOUTORDER = d y;\nd = a * !qn;\ny = qn * b;\nEXTRA_WIRING =\n"
+     "D_GATE DFF r clk RECK * * * * d * * * * * * qn *\nCONNECTORS =\nd *\n",
+     "qn", 1, "!qn.D = (a & !qn.Q);",
+     "PIN{qn} = Q{qn}\nNEXT{qn} = !(P{a} & !Q{qn})\nCLK{qn} = P{clk}\nPIN{y} = Q{qn} & P{b}\n",
+     "module top(input clk, a, b, output qn, y);\n  reg r;\n  assign qn = !r;\n"
+     "  always @(posedge clk) r <= a & !qn;\n  assign y = qn & b;\nendmodule\n"},
 };
 
 // The design cell's ports of an EDIF view, "name direction" a line in the order declared.
@@ -233,52 +321,77 @@ std::string EdifDesignPorts(const std::string& edn, const std::string& cell) {
   return ports;
 }
 
-// The ports of a Verilog view as the EDIF view must declare them: "name direction" a line.
+// The ports of a Verilog view as the EDIF view must declare them: "name direction" a line,
+// in the order of the module's port list (inputs first; outputs and pins read back as the
+// design lists them), each with the direction of its declaration.
 std::string EdifPortsOf(const std::string& vo) {
+  const std::vector<model_cosim::ModelPort> declared = model_cosim::VerilogPorts(vo);
+  const std::size_t module = vo.find("\nmodule ");
+  const std::size_t open = vo.find('(', module);
+  const std::size_t close = vo.find(");", open);
+  if (module == std::string::npos || open == std::string::npos || close == std::string::npos)
+    return "no module in the Verilog view\n";
   std::string ports;
-  for (const model_cosim::ModelPort& port : model_cosim::VerilogPorts(vo))
-    for (const std::string& member : port.members)
-      ports += member + (port.input ? " INPUT\n" : port.inout ? " INOUT\n" : " OUTPUT\n");
+  std::istringstream list(vo.substr(open + 1, close - open - 1));
+  for (std::string name; std::getline(list, name, ',');) {
+    name.erase(0, name.find_first_not_of(" \n"));
+    name.erase(name.find_last_not_of(" \n") + 1);
+    const auto port = std::find_if(declared.begin(), declared.end(), [&](const model_cosim::ModelPort& p) {
+      return p.text == name || p.text == name + " ";
+    });
+    if (port == declared.end()) {
+      ports += name + " undeclared\n";
+      continue;
+    }
+    for (const std::string& member : port->members)
+      ports += member + (port->input ? " INPUT\n" : port->inout ? " INOUT\n" : " OUTPUT\n");
+  }
   return ports;
 }
 
-// Fits the netlist <stem><extension> in `dir` with its views: the Verilog and VHDL models
-// (their own primitives) and the EDIF view "<stem>.edn", whose design cell must declare the
-// ports as the Verilog model does (a pin read back INOUT). The models join `models`, with
+// The stem of a case's fit for the build k: the case's own for the QZV7180, with the build's
+// code after it for the others (the models of all fits are simulated together).
+std::string BuildStem(const std::string& stem, int k) { return k == 0 ? stem : stem + "_" + BuildAt(k).code; }
+
+// Fits the netlist <stem><extension> in `dir` for `build` with its views: the Verilog and VHDL
+// models (their own primitives) and the EDIF view "<stem>.edn", whose design cell must declare
+// the ports as the Verilog model does (a pin read back INOUT). The models join `models`, with
 // the design's Verilog.
-FitFiles FitWithViews(const fs::path& dir, const std::string& stem, const std::string& extension,
-                      std::vector<std::string> options, const std::string& verilog,
-                      std::vector<model_cosim::FittedModel>& models) {
+FitFiles FitWithViews(const Build& build, const fs::path& dir, const std::string& stem,
+                      const std::string& extension, std::vector<std::string> options,
+                      const std::string& verilog, std::vector<model_cosim::FittedModel>& models) {
   for (const char* word : {"-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL",
                            "-strategy", "out_edif", "on"})
     options.emplace_back(word);
-  const FitFiles f = FitFile(BuildAt(0), dir, stem, extension, options);
+  const FitFiles f = FitFile(build, dir, stem, extension, options);
   if (f.code != 0) return f;
   models.push_back({stem, "", f.vo, f.vho, verilog});
   EXPECT_EQ(EdifDesignPorts(read_text(dir / (stem + ".edn")), stem), EdifPortsOf(f.vo));
   return f;
 }
 
-// Every netlist of the tables fitted for the QZV7180 and read at the pins against its
-// meaning; the fit's views made at the same time; then the models of all of them simulated at
+// Every netlist of the tables fitted for the QZV7180 (and the QZV7140 and QZV7120 as its case
+// asks) and read at the pins against its meaning; the fit's views made at the same time (a fit
+// for another build than the QZV7180 named with the build's code after the case's stem, the
+// netlist's design renamed so); then the models of all of them simulated at
 // once (model_cosim.hpp) against the design's own Verilog on random vectors: every output and
 // inout port compared, every pin the design reads back driven weakly by the bench, which the
 // design and the model read while the pin's enable is off.
 // - Each design of kPadDesigns through yosys onto the Liberty form of the kit's cell library,
 //   with its pad buffers and without any, each netlist fitted as EDIF input: the pad buffers
 //   are the device's pins (a pad's net is the port, its enable the port's output enable, its
-//   core side the level at the pin), so both fit to the same meaning and the same fuses. The
+//   core side the level at the pin), so both fit to the same meaning and the same fuses on
+//   each build. The
 //   design's Verilog is its meaning for the models. Each netlist is named after its case (the
 //   models' module and entity), and written as ".edf": the fit's EDIF view is the ".edn".
 // - Each equation file of kEqnWirings: its gate output at the pins, and the report's line of
 //   it; its meaning for the models is the Verilog written beside it.
 TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
-  const Build& build = BuildAt(0);
   std::vector<model_cosim::FittedModel> models;
   for (const PadDesign& d : kPadDesigns) {
     if (!test_support::have_checker("yosys")) break;
     SCOPED_TRACE(d.name);
-    std::vector<bool> plain_fuses;
+    std::vector<std::vector<bool>> plain_fuses(static_cast<std::size_t>(d.builds));
     for (const bool padded : {false, true}) {
       SCOPED_TRACE(padded ? "with pad buffers" : "without pad buffers");
       const std::string stem = std::string(d.name) + (padded ? "_padded" : "_plain");
@@ -294,35 +407,48 @@ TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
         EXPECT_EQ(placed, padded) << cell;
       }
 
-      const FitFiles f = FitWithViews(dir_, stem, ".edf", {"-strategy", "ifmt", "edif"}, verilog, models);
-      ASSERT_EQ(f.code, 0) << f.console << f.report;
-      if (*d.meaning != '\0') {
+      for (int k = 0; k < d.builds; ++k) {
+        const Build& build = BuildAt(k);
+        SCOPED_TRACE(build.code);
+        const std::string fit_stem = BuildStem(stem, k);
+        // The netlist names its design after the stem, and so do the models.
+        if (k > 0)
+          std::ofstream(dir_ / (fit_stem + ".edf"))
+              << std::regex_replace(edif, std::regex("\\b" + stem + "\\b"), fit_stem);
+        const FitFiles f =
+            FitWithViews(build, dir_, fit_stem, ".edf", {"-strategy", "ifmt", "edif"}, verilog, models);
+        ASSERT_EQ(f.code, 0) << f.console << f.report;
         const std::string meaning = AtPins(d.meaning, f.pin);
         pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                                     dir_ / ("abc_" + stem), f.pin + meaning);
+                                     dir_ / ("abc_" + fit_stem), f.pin + meaning);
+        // Not only the same meaning: the same device.
+        std::vector<bool>& plain = plain_fuses[static_cast<std::size_t>(k)];
+        const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
+        if (padded) {
+          EXPECT_TRUE(fuses == plain) << "the fuses differ with pad buffers";
+        }
+        plain = fuses;
       }
-      // Not only the same meaning: the same device.
-      const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
-      if (padded) {
-        EXPECT_TRUE(fuses == plain_fuses) << "the fuses differ with pad buffers";
-      }
-      plain_fuses = fuses;
     }
   }
   for (const EqnWiring& c : kEqnWirings) {
     SCOPED_TRACE(c.name);
-    const std::string stem = std::string("eqn_") + c.name;
-    std::ofstream(dir_ / (stem + ".eqn")) << c.eqn;
-    const FitFiles f = FitWithViews(dir_, stem, ".eqn", {"-ifmt", "eqn"}, c.verilog, models);
-    ASSERT_EQ(f.code, 0) << f.console << f.report;
-    int lines = 0;
-    for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
-      lines += line.name == c.gate_output ? 1 : 0;
-    EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
-    EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
-    const std::string meaning = AtPins(c.meaning, f.pin);
-    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                                 dir_ / ("abc_" + stem), f.pin + meaning);
+    for (int k = 0; k < c.builds; ++k) {
+      const Build& build = BuildAt(k);
+      SCOPED_TRACE(build.code);
+      const std::string stem = BuildStem(std::string("eqn_") + c.name, k);
+      std::ofstream(dir_ / (stem + ".eqn")) << c.eqn;
+      const FitFiles f = FitWithViews(build, dir_, stem, ".eqn", {"-ifmt", "eqn"}, c.verilog, models);
+      ASSERT_EQ(f.code, 0) << f.console << f.report;
+      int lines = 0;
+      for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
+        lines += line.name == c.gate_output ? 1 : 0;
+      EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
+      EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
+      const std::string meaning = AtPins(c.meaning, f.pin);
+      pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                   dir_ / ("abc_" + stem), f.pin + meaning);
+    }
   }
 
   if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||

@@ -267,6 +267,35 @@ TEST(Prepare, PushGateMovesAComplementedOutputIntoTheRegister) {
   EXPECT_EQ(Table(*d, "A_D", inputs), flipped);
 }
 
+// The register is read through its complement output too: PushGate complements those reads
+// with the others, so every reader sees the state it saw. With s the state before, the
+// output reads !s afterwards and the complement output s.
+TEST(Prepare, PushGateComplementsTheReadsOfTheComplementOutput) {
+  auto d = Design::Fixture("push_gate");
+  AliasSet(d->fct->Wiring.get(), "A_Q", nullptr);
+  FctRemoveSingleFct(*d->fct, SingleFctOfVar(*d->fct, d->id("A")));
+  const std::string bar = FctAddVar(*d->fct, kClassInput, true)->name;
+  d->gate("A")->outBar = bar;
+  Var* z = FctAddVar(*d->fct, kClassOutput, false);
+  auto reader = SingleFctNew();
+  reader->Id = z->id;
+  reader->On = tree_text::Op('*', tree_text::Leaf(d->id("x")), tree_text::Leaf(d->id(bar)));
+  d->fct->Eqs.add(std::move(reader));
+  const auto z_table = [&](bool pushed) {
+    std::vector<bool> table;
+    for (const bool x : {false, true})
+      for (const bool s : {false, true})
+        table.push_back(
+            Value(*d->fct, z->id,
+                  {{"x", x}, {"y", false}, {"clk", false}, {"A_Q", s == !pushed}, {bar, s != !pushed}}));
+    return table;
+  };
+  const std::vector<bool> before = z_table(false);
+  PushGate(d->run, *d->fct);
+  ASSERT_EQ(d->run.prep.pushed_gates.count(), 1);
+  EXPECT_EQ(z_table(true), before) << d->text(z->name);
+}
+
 TEST(Prepare, PushGateLeavesARegisterWithAPinAlone) {
   auto d = Design::Fixture("push_gate");
   PushGate(d->run, *d->fct);

@@ -143,13 +143,16 @@ TEST_F(SimViewsTest, ModelsOfRealFitsAgreeWithTvax) {
 // read by another equation and a pin read through ".io", which the models declare inout and
 // read at the pin. xor84: names that begin like an operator or a time unit (the entity is
 // found as work.xor84) and a bus named s. sm_clocks: registers without reset clocked on a
-// falling edge and by product terms (both models power them up alike). The Verilog header
+// falling edge and by product terms (both models power them up alike). sm_lhs: registers
+// and a latch whose equations complement their left-hand side (!y.d = a), which store that
+// side as written, on pins of both polarities, with their users. The Verilog header
 // names the fitter's version, and the fitted PLA's "#$ TOOL" line the build and the version.
 TEST_F(SimViewsTest, ModelsOfOwnDesignsAgreeWithTheDesigns) {
   const ViewCase designs[] = {
       {"sm_controls", "qzv7180q100", "zorn7180", {}}, {"sm_xor", "qzv7180q100", "zorn7180", {}},
       {"sm_node_pin", "qzv7180c84", "zorn7180", {}},  {"sm_readback", "qzv7180q100", "zorn7180", {}},
       {"xor84", "qzv7120c44", "zorn7120", {}},        {"sm_clocks", "qzv7120c44", "zorn7120", {}},
+      {"sm_lhs", "qzv7120c44", "zorn7120", {}},
   };
   std::vector<model_cosim::FittedModel> fits;
   for (const ViewCase& c : designs) {

@@ -146,6 +146,151 @@ TEST_F(UserDesigns, RegisteredActiveLowPinsShowTheirSignalsComplement) {
   }
 }
 
+// A register or latch whose equation's left-hand side is complemented stores that side as
+// written, as on the GAL22V10 and in tvax: `!y.d = a` stores !y, so its reset makes y 1 and
+// its set makes y 0, `!y.t = a` toggles !y (so y) when a is 1, and `!y.l = a` passes a to
+// the stored !y. The pin shows y on an active-high pin and the stored value on an
+// active-low one; every user of y reads y, through y or y.io. In pin terms (a registered
+// pin shows its stored value): y's register on an active-high pin stores y, takes !a and is
+// set by the reset; on an active-low pin it stores !y, takes a and is cleared by the reset.
+// The fitters used to read `!y.d = a` as `y.d = !a` (so the reset cleared y) and `!y.t = a`
+// as `y.t = !a` (toggling when a is 0).
+//
+// The registers' pins and their users' pins are compared with tvax on the same source
+// compiled for the same record.
+TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string meaning;
+    // The pins tvax is compared on, by placeholder: inputs (the data a, the reset r, the
+    // set s), then registers (their signals, "!" when the pin is active low) and their users.
+    std::vector<std::pair<std::string, std::string>> inputs, tvax_pins;
+  };
+  const std::string head = "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = r;\n";
+  const Case cases[] = {
+      {"d",
+       head + "PIN {3} = s;\n"
+              "PIN {4} = y1;\n!y1.d = a;\ny1.ck = clk;\ny1.ar = r;\ny1.ap = s;\n"
+              "PIN {5} = !y2;\n!y2.d = a;\ny2.ck = clk;\ny2.ar = r;\ny2.ap = s;\n"
+              "PIN {6} = !y3;\ny3.d = a;\ny3.ck = clk;\ny3.ar = r;\n"
+              "PIN {7} = y4;\ny4.d = a;\ny4.ck = clk;\ny4.ar = r;\n"
+              "PIN {8} = q1;\nq1 = y1 & s;\nPIN {9} = q2;\nq2 = y2 & s;\n"
+              "PIN {10} = q3;\nq3 = y3.io & s;\nPIN {11} = q4;\nq4 = y4.io & s;\n",
+       // y1: reset HIGH, set LOW; y2 (pin !y2): reset LOW, set HIGH; y3 (pin !y3): reset HIGH;
+       // y4: reset LOW.
+       "PIN{4} = Q{4}\nNEXT{4} = !P{1}\nCLK{4} = P{clk}\nAR{4} = P{3}\nAP{4} = P{2}\n"
+       "PIN{5} = Q{5}\nNEXT{5} = P{1}\nCLK{5} = P{clk}\nAR{5} = P{2}\nAP{5} = P{3}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = !P{1}\nCLK{6} = P{clk}\nAP{6} = P{2}\n"
+       "PIN{7} = Q{7}\nNEXT{7} = P{1}\nCLK{7} = P{clk}\nAR{7} = P{2}\n"
+       "PIN{8} = Q{4} & P{3}\nPIN{9} = !Q{5} & P{3}\nPIN{10} = !Q{6} & P{3}\nPIN{11} = Q{7} & P{3}\n",
+       {{"a", "{1}"}, {"r", "{2}"}, {"s", "{3}"}},
+       {{"y1", "{4}"}, {"!y2", "{5}"}, {"!y3", "{6}"}, {"y4", "{7}"}, {"q1", "{8}"}, {"q2", "{9}"}, {"q3", "{10}"},
+        {"q4", "{11}"}}},
+      {"t",
+       head + "PIN {4} = w1;\n!w1.t = a;\nw1.ck = clk;\nw1.ar = r;\n"
+              "PIN {5} = !w2;\n!w2.t = a;\nw2.ck = clk;\nw2.ar = r;\n"
+              "PIN {6} = w3;\nw3.t = a;\nw3.ck = clk;\nw3.ar = r;\n"
+              "PIN {7} = !w4;\nw4.t = a;\nw4.ck = clk;\nw4.ar = r;\n"
+              "PIN {8} = q1;\nq1 = w1 & a;\nPIN {9} = q2;\nq2 = w2 & a;\n"
+              "PIN {10} = q3;\nq3 = w3 & a;\nPIN {11} = q4;\nq4 = w4.io & a;\n",
+       // All four toggle when a is 1; w1: reset HIGH, w2 (pin !w2): reset LOW, w3: reset LOW,
+       // w4 (pin !w4): reset HIGH.
+       "PIN{4} = Q{4}\nNEXT{4} = Q{4} $ P{1}\nCLK{4} = P{clk}\nAP{4} = P{2}\n"
+       "PIN{5} = Q{5}\nNEXT{5} = Q{5} $ P{1}\nCLK{5} = P{clk}\nAR{5} = P{2}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = Q{6} $ P{1}\nCLK{6} = P{clk}\nAR{6} = P{2}\n"
+       "PIN{7} = Q{7}\nNEXT{7} = Q{7} $ P{1}\nCLK{7} = P{clk}\nAP{7} = P{2}\n"
+       "PIN{8} = Q{4} & P{1}\nPIN{9} = !Q{5} & P{1}\nPIN{10} = Q{6} & P{1}\nPIN{11} = !Q{7} & P{1}\n",
+       {{"a", "{1}"}, {"r", "{2}"}},
+       {{"w1", "{4}"}, {"!w2", "{5}"}, {"w3", "{6}"}, {"!w4", "{7}"}, {"q1", "{8}"}, {"q2", "{9}"}, {"q3", "{10}"},
+        {"q4", "{11}"}}},
+      // The reset on the global clear pin, which clears a register only: a register that
+      // must be set by it takes a product term.
+      {"g",
+       "PIN {clk} = clk;\nPIN {1} = a;\nPIN {gclr} = r;\n"
+       "PIN {4} = y1;\n!y1.d = a;\ny1.ck = clk;\ny1.ar = r;\n"
+       "PIN {5} = !y2;\n!y2.d = a;\ny2.ck = clk;\ny2.ar = r;\n"
+       "PIN {6} = w1;\n!w1.t = a;\nw1.ck = clk;\nw1.ar = r;\n"
+       "PIN {7} = !w2;\n!w2.t = a;\nw2.ck = clk;\nw2.ar = r;\n"
+       "PIN {8} = q1;\nq1 = y1 & !y2 & w1 & !w2;\n",
+       "PIN{4} = Q{4}\nNEXT{4} = !P{1}\nCLK{4} = P{clk}\nAP{4} = P{gclr}\n"
+       "PIN{5} = Q{5}\nNEXT{5} = P{1}\nCLK{5} = P{clk}\nAR{5} = P{gclr}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = Q{6} $ P{1}\nCLK{6} = P{clk}\nAP{6} = P{gclr}\n"
+       "PIN{7} = Q{7}\nNEXT{7} = Q{7} $ P{1}\nCLK{7} = P{clk}\nAR{7} = P{gclr}\n"
+       "PIN{8} = Q{4} & Q{5} & Q{6} & Q{7}\n",
+       {{"a", "{1}"}, {"r", "{gclr}"}},
+       {{"y1", "{4}"}, {"!y2", "{5}"}, {"w1", "{6}"}, {"!w2", "{7}"}, {"q1", "{8}"}}},
+      // Latches (enable g on pin {2}), and registers with an output enable (en on pin {3})
+      // whose pins are read back: y.io reads the pin, the signal on an active-high pin and its
+      // complement on an active-low one, also while the enable is off.
+      {"l",
+       "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = g;\nPIN {3} = en;\n"
+       "PIN {4} = l1;\n!l1.l = a;\nl1.le = g;\n"
+       "PIN {5} = !l2;\n!l2.l = a;\nl2.le = g;\n"
+       "PIN {6} = u1;\n!u1.d = a;\nu1.ck = clk;\nu1.oe = en;\n"
+       "PIN {7} = !u2;\n!u2.d = a;\nu2.ck = clk;\nu2.oe = en;\n"
+       "PIN {8} = q1;\nq1 = l1 & g;\nPIN {9} = q2;\nq2 = l2 & g;\n"
+       "PIN {10} = q3;\nq3 = u1.io & g;\nPIN {11} = q4;\nq4 = u2.io & g;\nPIN {12} = q5;\nq5 = u1 & !u2;\n",
+       "PIN{4} = Q{4}\nNEXT{4} = !P{1}\nCLK{4} = P{2}\n"
+       "PIN{5} = Q{5}\nNEXT{5} = P{1}\nCLK{5} = P{2}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = !P{1}\nCLK{6} = P{clk}\nOE{6} = P{3}\n"
+       "PIN{7} = Q{7}\nNEXT{7} = P{1}\nCLK{7} = P{clk}\nOE{7} = P{3}\n"
+       "PIN{8} = Q{4} & P{2}\nPIN{9} = !Q{5} & P{2}\nPIN{10} = P{6} & P{2}\nPIN{11} = !P{7} & P{2}\n"
+       "PIN{12} = Q{6} & Q{7}\n",
+       {},
+       {}},
+  };
+  for (const char* record : {"qzv7120c44", "qzv7180q100"}) {
+    const Record& r = RecordOf(record);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, r));
+      const std::string name = std::string("lhs") + c.name;
+      const fs::path dir = Compile(record, name, c.body);
+      const pin_level::Device device = ExpectMeans(record, dir, name, c.meaning);
+      if (c.tvax_pins.empty() || std::string(record) != "qzv7120c44") continue;
+
+      // tvax on the compiled source and the decoded device under the same vectors: a reset
+      // first, then random data, resets and sets, never a reset and a set at once (the
+      // register would be left to whichever the device lets win).
+      std::vector<pin_level::PinSignal> outputs;
+      std::vector<std::string> signals;
+      for (const auto& [signal, placeholder] : c.tvax_pins) {
+        const bool low = signal.front() == '!';
+        signals.push_back(low ? signal.substr(1) : signal);
+        outputs.push_back({signals.back(), std::stoi(Pins(placeholder, r)), low});
+      }
+      std::vector<pin_level::PinSignal> inputs;
+      std::vector<std::string> input_names;
+      for (const auto& [input, placeholder] : c.inputs) {
+        inputs.push_back({input, std::stoi(Pins(placeholder, r))});
+        input_names.push_back(input);
+      }
+      std::mt19937 random(20261217);
+      std::vector<test_support::SimVector> vectors =
+          test_support::random_vectors(random, 40, c.inputs.size());
+      vectors[0].clocked = false;
+      for (std::size_t n = 0; n < vectors.size(); ++n) {
+        std::vector<int>& in = vectors[n].inputs;  // a, r (and s)
+        if (n == 0) in[1] = 1;
+        if (in.size() > 2 && in[1] != 0 && in[2] != 0) in[n == 0 ? 2 : n % 2 + 1] = 0;
+      }
+      std::ofstream(dir / (name + ".si")) << test_support::si_text("NAME " + name + "; " + OneLine(kHeader),
+                                                                   "clk", input_names, signals, vectors);
+      const test_support::ProgramRun simulated = test_support::run_captured_in(
+          dir, (fs::path(DROM_SHARED_DIR) / "tvax").string(),
+          {"-lu", (fs::path(DROM_SHARED_DIR) / "drom.dl").string(), name}, dir / "tools");
+      const std::vector<std::string> tvax = test_support::wo_outputs(
+          fs::exists(dir / (name + ".wo")) ? read_text(dir / (name + ".wo")) : "", outputs.size());
+      ASSERT_EQ(tvax.size(), vectors.size()) << simulated.out << simulated.err;
+      const std::vector<std::string> letters =
+          pin_level::SimulatePins(device, {"clk", r.clk}, inputs, outputs, vectors);
+      const std::size_t determined =
+          test_support::expect_letters_agree(tvax, letters, "tvax against the decoded device");
+      EXPECT_GT(determined, vectors.size() * outputs.size() * 9 / 10);
+    }
+  }
+}
+
 // A register whose clock and reset come from the global pins takes one macrocell, also on
 // the clock's falling edge: twelve of them with their clock and reset fill twelve of the
 // QZV7120's 32 macrocells, and the pins read back as the shift register the source
@@ -266,6 +411,45 @@ TEST_F(UserDesigns, ActiveLowEnabledPinsReadBackTheirSignal) {
           drive, vectors);
       ASSERT_TRUE(bench.ran) << bench.out;
       test_support::expect_letters_agree(expected, bench.letters, read_text(dir / (name + ".vo")));
+    }
+  }
+}
+
+// A pin driven through an enable and read back by logic: the readers read the level at the
+// pin (which comes from outside while the enable is off), not the macrocell's logic. w is
+// read as a signal, as w.io, through an active-low pin (the read-back is then the
+// complement of the level), from a register (w.io reads the pin, w the stored value) and
+// with an enable of several inputs. The driver reaches its readers through the pin alone
+// (one UIM line); the same shapes from netlists are in mapped_fit_test.cpp.
+TEST_F(UserDesigns, EnabledPinsReadBackTheLevelAtThePin) {
+  const std::string pins = "PIN {1} = a;\nPIN {2} = b;\nPIN {3} = e;\nPIN {5} = r;\n";
+  const std::string comb = pins + "PIN {4} = w;\nw = a & !b;\nw.oe = e;\n";
+  const std::string reg = pins + "PIN {4} = w;\nPIN {clk} = clk;\nPIN {6} = s;\nw.d = a & !b;\nw.ck = clk;\n";
+  // r selects a where the pin is high, b where it is low.
+  const std::string reads = "PIN{5} = P{4} & P{1} # !P{4} & P{2}\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string meaning;
+    bool every_build;  // else the PLCC44 only
+  };
+  const Case cases[] = {
+      {"w", comb + "r = w & a # !w & b;\n", "PIN{4} = P{1} & !P{2}\nOE{4} = P{3}\n" + reads, true},
+      {"w.io", comb + "r = w.io & a # !w.io & b;\n", "PIN{4} = P{1} & !P{2}\nOE{4} = P{3}\n" + reads, false},
+      {"active low", pins + "PIN {4} = !w;\nw = a & !b;\nw.oe = e;\nr = !w & a # w & b;\n",
+       "PIN{4} = !(P{1} & !P{2})\nOE{4} = P{3}\n" + reads, false},
+      {"register", reg + "w.oe = e;\nr = w.io & a # !w.io & b;\ns = w & a;\n",
+       "PIN{4} = Q{4}\nNEXT{4} = P{1} & !P{2}\nCLK{4} = P{clk}\nOE{4} = P{3}\nPIN{6} = Q{4} & P{1}\n" + reads,
+       true},
+      {"term enable", pins + "PIN {4} = w;\nw = a & !b;\nw.oe = e & !a # b;\nr = w & a # !w & b;\n",
+       "PIN{4} = P{1} & !P{2}\nOE{4} = P{3} & !P{1} # P{2}\n" + reads, false},
+  };
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    for (const Case& c : cases) {
+      if (!c.every_build && std::string(record) != "qzv7120c44") continue;
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, RecordOf(record)));
+      const std::string name = "rb" + std::to_string(&c - cases);
+      ExpectMeans(record, Compile(record, name, c.body), name, c.meaning);
     }
   }
 }

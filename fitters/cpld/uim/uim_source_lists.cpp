@@ -36,11 +36,20 @@ const List<int>& BlockInputs(CpldRun& run, int block) {
 // released (it drives a high-impedance output, or has an output enable: a DROM register
 // with ".oe" names no high-impedance output), for the pin then shows the outside level; else
 // through the pin, which always shows the stored value. The high-impedance output through
-// the pin.
+// the pin. A tri-state driver stores nothing: every output of it is its pin, read there
+// (the level comes from outside while the enable is off), once.
 void RegisterSources(const Fct& fct, const List<int>& inputs, const McSite& site, SourceList& sources) {
   int kind = 0;
   const Gate* gate = WiringFindRegByAlias(fct, site.pin_signal, kind);
   if (gate == nullptr) return;
+  if (kind == TH_GATE || kind == ITH_GATE) {
+    for (const std::string* out : {&gate->outBar, &gate->out, &gate->outZ})
+      if (!out->empty() && IsUsed(fct, inputs, *out)) {
+        sources.add(UimSourceName(site, "p"));
+        return;
+      }
+    return;
+  }
   const char* suffix = gate->outZ.empty() && gate->oe.empty() ? "p" : "fb";
   if (!gate->outBar.empty() && IsUsed(fct, inputs, gate->outBar)) sources.add(UimSourceName(site, suffix));
   if (!gate->out.empty() && IsUsed(fct, inputs, gate->out)) sources.add(UimSourceName(site, suffix));

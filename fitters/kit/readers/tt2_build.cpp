@@ -53,6 +53,28 @@ void RedirectLeaves(Fct& fct, int from, int to) {
   }
 }
 
+namespace {
+
+void ComplementLeavesOf(TreePtr& node, int id) {
+  if (!node) return;
+  if (node->selector == kNot && node->sons.count() == 1 && node->sons.at(1)->selector == kVarLeaf &&
+      node->sons.at(1)->value == id) {
+    node = std::move(node->sons.at(1));
+  } else if (node->selector == kVarLeaf && node->value == id) {
+    node = FctTreeNewNot(std::move(node));
+  } else {
+    for (TreePtr& son : node->sons) ComplementLeavesOf(son, id);
+  }
+}
+
+}  // namespace
+
+void ComplementLeaves(Fct& fct, int id) {
+  for (SingleFctPtr& eq : fct.Eqs) {
+    for (TreePtr* tree : {&eq->On, &eq->Off, &eq->Dc}) ComplementLeavesOf(*tree, id);
+  }
+}
+
 AliasPair* FindAlias(Fct& fct, const std::string& signal) {
   if (!fct.Wiring) return nullptr;
   for (AliasPair& pair : fct.Wiring->Aliases) {

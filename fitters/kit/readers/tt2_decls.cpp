@@ -2,6 +2,11 @@
 // that is both an input and an output becomes one signal, an inverted pin is complemented,
 // and a node without a gate of its own becomes a local.
 //
+// A register or latch that stores its signal's complement (its equation's left-hand side was
+// complemented, tt2_gate.cpp) is read complemented everywhere once the pins' polarities are
+// applied: its pin shows the signal (an active-high pin) or the stored value (an active-low
+// one), and every user reads the signal.
+//
 // An inverted output that a tri-state driver puts on its pin (NAME.OE) is complemented in
 // what the driver drives, not in the copy of the pin that the gate left as the output's
 // equation: a driver stores nothing, its output is the pin, and the file reads a
@@ -102,7 +107,27 @@ bool Tt2Reader::DeclarationPass() {
     }
   }
   decls_.clear();
+  ReadStoredComplements();
   return ok;
+}
+
+void Tt2Reader::ReadStoredComplements() {
+  Fct& fct = *fct_;
+  if (!fct.Wiring) return;
+  for (const std::string& base : stored_complements_) {
+    for (auto& entry : fct.Wiring->Gates) {
+      const Gate* gate = entry->gate();
+      if (gate == nullptr || entry->kind == TH_GATE || gate->nameB != base) continue;
+      // The register's output and its pin (an enabled register's) both carry the stored
+      // value: the base's equation (its pin) and every user read them complemented.
+      for (const std::string* out : {&gate->out, &gate->outZ}) {
+        const int id = out->empty() ? 0 : FctVarIdFromName(fct, *out);
+        if (id != 0) tt2::ComplementLeaves(fct, id);
+      }
+      break;
+    }
+  }
+  stored_complements_.clear();
 }
 
 }  // namespace drom::fitkit

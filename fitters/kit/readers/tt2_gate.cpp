@@ -1,6 +1,8 @@
 // Register groups of the ".tt2" reader: the dotted names of one base (Q.D, Q.CLK, Q.OE ...)
 // become one gate of the extra wiring, and the base becomes the output fed back from it.
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -66,6 +68,9 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     if (!if_none || kind == kNoGate) kind = k;
   };
 
+  // The members whose column may carry the mark of a complemented left-hand side (the
+  // inputs of the stored value), with the field each took.
+  std::vector<std::pair<const DottedName*, const std::string*>> equations;
   for (const DottedName& m : members) {
     const int code = Tt2DotExtCode(run, m.ext);
     const std::string name = MemberName(fct, m.name);
@@ -163,6 +168,7 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     }
     if (field == nullptr) continue;
     *field = name;
+    if (field == &gate.data || field == &gate.inJ || field == &gate.inK) equations.emplace_back(&m, field);
     if (!signal_in || IsOutput(fct, name)) tt2::EnsureAlias(fct, name);
   }
   if (kind == kNoGate &&
@@ -187,6 +193,23 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     return fail("Error - Node " + base + " is on a RS flip flop and there is no .S in .olb\n");
   if (kind == RS_GATE && gate.inJ.empty())
     return fail("Error - Node " + base + " is on a RS flip flop and there is no .R in .olb\n");
+
+  // A register or latch whose equation's left-hand side is complemented (!q.d = a, the
+  // column q.D marked '-') stores that side as written, !q: its reset clears !q, its set sets
+  // it, a T input toggles it, and its data input is the equation as written. Its outputs are
+  // read complemented (DeclarationPass), so that the pin and every user see q. The column
+  // that decides is the data of a D or T register or a latch, J of a JK register and S of an
+  // RS register, as the language's simulator takes them; a mark on K or R changes nothing.
+  // Either way the marks are taken here, so that no equation is complemented for them.
+  const std::string* decides = kind == JK_GATE ? &gate.inJ : kind == RS_GATE ? &gate.inK : &gate.data;
+  bool stores_complement = false;
+  for (const auto& [member, field] : equations) {
+    for (PinNodeDecl& d : decls_) {
+      if (d.polarity != 2 || StrEqual(d.name.c_str(), member->name.c_str()) != 1) continue;
+      d.polarity = 1;
+      stores_complement = stores_complement || field == decides;
+    }
+  }
 
   for (const std::string* out : {&gate.out, &gate.outZ}) {
     if (!out->empty() && !IsInput(fct, *out))
@@ -292,6 +315,9 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     if (!WiringUsesSignal(fct, gate.out)) tt2::RemoveAlias(fct, gate.out);
     return true;
   }
+  if (stores_complement &&
+      (kind == D_GATE || kind == T_GATE || kind == L_GATE || kind == JK_GATE || kind == RS_GATE))
+    stored_complements_.push_back(base);
   entry->kind = kind;
   entry->object = std::move(gate);
   fct.Wiring->Gates.add(std::move(entry));

@@ -15,6 +15,10 @@
 // A "#" comment, standing in the header as a word of its own, runs to the end of its line:
 // the rows after a comment line are read, and words in it that look like directives (a
 // design title in the compiler's comment lines) are comment too.
+// A '-' mark on a name declares it inverted: an inverted pin or node is complemented, while
+// a register's data column marked so (the compiler's `!q.d = a`: D, T or L, J of a JK and S
+// of an RS register) keeps its equation as written and makes the register store the
+// complement of q, so that its outputs are read complemented by the pin and every user.
 // Errors are reported through the lexer ("Error on line %d : %s") or as the reader's own lines
 // on the run's console stream; every error fails the read and nothing is built.
 #include <string>

@@ -40,6 +40,9 @@ void MoveVar(Fct& fct, int id, VarList& to);
 void SetCounts(Fct& fct);
 // Points every leaf of one variable, in all three trees of every equation, to another.
 void RedirectLeaves(Fct& fct, int from, int to);
+// Every use of a variable, in all three trees of every equation, reads its complement (a NOT
+// over a leaf of it becomes the leaf).
+void ComplementLeaves(Fct& fct, int id);
 AliasPair* FindAlias(Fct& fct, const std::string& signal);
 // An alias pair (signal, no alias) unless the signal has one.
 void EnsureAlias(Fct& fct, const std::string& signal);
@@ -100,6 +103,7 @@ class Tt2Reader {
 
   // tt2_decls.cpp
   bool DeclarationPass();
+  void ReadStoredComplements();
 
  public:
   KitRun& run;
@@ -109,6 +113,9 @@ class Tt2Reader {
  private:
   int next_id_ = 1;
   std::vector<PinNodeDecl> decls_;
+  // The registers and latches (by base name) that store their signal's complement: the
+  // left-hand side of their equation was complemented (!q.d = a).
+  std::vector<std::string> stored_complements_;
   std::optional<std::uint32_t> n_in_, n_out_, n_p_;
   std::optional<std::string> type_text_, phase_text_;
   std::optional<std::vector<std::string>> ilb_, ob_;

@@ -307,6 +307,74 @@ TEST(KitTt2Reader, ActiveLowTristatePinDrivesItsComplement) {
       << Eqn(fct);
 }
 
+// A '-' on a register's data column (the compiler's mark of a complemented left-hand side,
+// !y.d = a) makes the register store !y: its data equation stays as written, and its output
+// is read complemented by the pin (y = !stored on an active-high pin, y = stored on an
+// active-low one) and by every user (q = y reads !stored). The data column that decides is
+// D, T or L, J of a JK register and S of an RS register; a mark on K or R changes nothing.
+// Each case is checked against the meaning written here by hand, as functions of a, b and the
+// stored value s. The reader used to complement the data equation instead (y.d = !a).
+TEST(KitTt2Reader, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
+  enum Fn { kA, kNotA, kB, kS, kNotS };
+  const struct {
+    const char* what;
+    const char* y_pin;     // "y" or "y-"
+    const char* members;   // the register's columns after .ob
+    const char* feedback;  // the column q reads
+    int kind;
+    Fn first, second;  // data (or J, or S) and reset (or K, or R), of a and b
+    Fn y, q;           // the pin and the user, of the stored value
+  } cases[] = {
+      {"D on an active-high pin", "y", "y.D- y.AR y.CLK", "y.Q", D_GATE, kA, kB, kNotS, kNotS},
+      {"D on an active-low pin", "y-", "y.D- y.AR y.CLK", "y.Q", D_GATE, kA, kB, kS, kNotS},
+      {"D unmarked on an active-low pin", "y-", "y.D y.AR y.CLK", "y.Q", D_GATE, kA, kB, kNotS, kS},
+      {"D with an enabled pin read back", "y", "y.D- y.OE y.CLK", "y.PIN", D_GATE, kA, kB, kNotS, kNotS},
+      {"T", "y", "y.T- y.AR y.CLK", "y.Q", T_GATE, kA, kB, kNotS, kNotS},
+      {"latch", "y-", "y.L- y.AR y.LE", "y.Q", L_GATE, kA, kB, kS, kNotS},
+      {"JK marked on J", "y", "y.J- y.K y.CLK", "y.Q", JK_GATE, kA, kB, kNotS, kNotS},
+      {"JK marked on K", "y", "y.J y.K- y.CLK", "y.Q", JK_GATE, kA, kB, kS, kS},
+      {"RS marked on S", "y", "y.S- y.R y.CLK", "y.Q", RS_GATE, kA, kB, kNotS, kNotS},
+      {"RS marked on R", "y", "y.S y.R- y.CLK", "y.Q", RS_GATE, kA, kB, kS, kS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string("#$ PINS 5 a b clk ") + c.y_pin + " q\n.i 4\n.o 4\n.ilb a b clk " +
+                             c.feedback + "\n.ob " + c.members +
+                             " q\n.p 4\n1--- 1000\n-1-- 0100\n--1- 0010\n---1 0001\n.e\n";
+    Read r = ReadText(text);
+    ASSERT_EQ(r.result, 1) << r.console;
+    const Fct& fct = *r.fct;
+    ASSERT_TRUE(fct.Wiring);
+    ASSERT_EQ(fct.Wiring->Gates.count(), 1);
+    EXPECT_EQ(fct.Wiring->Gates.at(1)->kind, c.kind);
+    const Gate& g = *fct.Wiring->Gates.at(1)->gate();
+    const std::string stored = g.outZ.empty() ? g.out : g.outZ;
+    fct_truth::Truth truth(fct, {"a", "b", "clk", stored});
+    ASSERT_EQ(truth.error(), "") << Eqn(fct);
+    const auto table = [](Fn f) {
+      fct_truth::Table t(1, 0);
+      for (int point = 0; point < 16; ++point) {
+        const int a = point & 1, b = (point >> 1) & 1, s = (point >> 3) & 1;
+        const int v = f == kA ? a : f == kNotA ? 1 - a : f == kB ? b : f == kS ? s : 1 - s;
+        if (v != 0) t[0] |= std::uint64_t{1} << point;
+      }
+      return t;
+    };
+    const auto tree = [&fct](const std::string& name) {
+      const SingleFct* sf = SingleFctOfVar(fct, FctVarIdFromName(fct, name));
+      return sf != nullptr ? sf->On.get() : nullptr;
+    };
+    // An RS register's S is its inK, R its inJ.
+    const bool rs = c.kind == RS_GATE, jk = c.kind == JK_GATE;
+    const std::string& first = rs ? g.inK : jk ? g.inJ : g.data;
+    const std::string& second = rs ? g.inJ : jk ? g.inK : !g.reset.empty() ? g.reset : g.oe;
+    EXPECT_TRUE(fct_truth::Computes(truth, tree(first), table(c.first))) << Eqn(fct);
+    EXPECT_TRUE(fct_truth::Computes(truth, tree(second), table(c.second))) << Eqn(fct);
+    EXPECT_TRUE(fct_truth::Computes(truth, tree("y"), table(c.y))) << Eqn(fct);
+    EXPECT_TRUE(fct_truth::Computes(truth, tree("q"), table(c.q))) << Eqn(fct);
+  }
+}
+
 // The "#$" lines and the PROPERTY QUARN keys change the host's settings as written,
 // also through the compiler's trailing ';'.
 TEST(KitTt2Reader, DirectiveLinesSetTheHostSettings) {

@@ -41,9 +41,10 @@ const char* const kPolarities =
     "PIN 43 = clk;\nPIN [5..7] = [a, b, c];\nPIN 12 = !nq;\nPIN 13 = m;\nPIN 14 = y;\nPIN 16 = !w;\n"
     "nq.d = a & b;\nnq.ck = clk;\n!m.d = a & b;\nm.ck = clk;\ny = nq & c;\nw = m # c;\n";
 
-// Registers of the other kinds whose pins show their content complemented (by the pin, by
-// the equation's side, or both, which cancel), with reset and preset, and a buried node
-// register whose equation is complemented: every reader takes the register's content.
+// Registers of the other kinds whose pins show the complement of their equation's
+// left-hand side (by the pin, by the equation's side, or both, which cancel), with reset
+// and preset acting on that side, and a buried node register whose equation is
+// complemented: every reader takes the signal.
 const char* const kRegisterPolarities =
     "PIN 43 = clk;\nPIN [5..8] = [a, b, c, r];\nPIN 12 = !t1;\nPIN 13 = t2;\nPIN 14 = l;\nPIN 16 = !q;\n"
     "PIN [17..19] = [y1, y2, y3];\nPINNODE = n;\n"

@@ -259,12 +259,13 @@ TEST_F(FuseDecodeTest, Designs) {
        "10---- 1000\n01---- 1000\n--11-- 1000\n100--- 0100\n010--- 0100\n001--- 0100\n111--- 0100\n"
        "110--0 0010\n0----1 0010\n-0---1 0010\n--1--1 0010\n----1- 0001\n",
        {"x", "p", "t"}},
-      // The pin shows its register's output, so a register whose pin shows its content
-      // complemented (an active-low pin, an input column marked '-'; both cancel) holds
-      // the complement: a D register and a latch take the complement of their input, a T
-      // register toggles alike, reset and preset change places, and every reader takes
-      // the register output inverted. A node has no pin: its register holds its content
-      // whatever its mark.
+      // A register holds its equation's left-hand side (`m.D-` holds !m, `u.T-` toggles !u)
+      // and its pin shows the register output, so a register whose pin shows the
+      // complement of that side (an active-low pin, an output column marked '-'; both
+      // cancel) holds the complement: a D register and a latch take the complement of
+      // their input, a T register toggles alike, reset and preset change places. Every
+      // reader takes the signal (the ".Q" column): the register output inverted at an
+      // active-low pin. A node's register holds its signal, whatever the node's own mark.
       {"registers whose pins show their content complemented, and a marked node",
        "#$ PINS 12 clk:43 a b c r nq- t- l- m u- y z\n#$ NODES 1 n-\n.i 11\n.o 15\n"
        ".ilb clk a b c r nq.Q t.Q l.Q n.Q m.Q u.Q\n"
@@ -277,15 +278,16 @@ TEST_F(FuseDecodeTest, Designs) {
        {},
        package::kPlcc,
        // nq.D = !(a & b), nq.AP = r, t.D = a XOR t.Q, l.L = !b, n.D = a & c, m.D = !(a & !c),
-       // u.D = b XOR u.Q, y = c & !nq.Q # !c & t.Q # b & !m.Q, z = a & !l.Q # !a & b & n.Q
-       // # !b & u.Q.
+       // u.D = b XOR u.Q, y = c & !nq.Q # !c & t.Q # b & m.Q, z = a & !l.Q # !a & b & n.Q
+       // # !b & !u.Q.
        ".i 11\n.o 15\n.ilb clk a b c r nq.Q t.Q l.Q n.Q m.Q u.Q\n"
        ".ob nq.D nq.C nq.AP t.D t.C l.L l.LE n.D n.C m.D m.C u.D u.C y z\n"
        "-0--------- 100000000100000\n--0-------- 100001000000000\n---1------- 000000100100000\n"
        "1---------- 010010001010100\n----1------ 001000000000000\n-1----0---- 000100000000000\n"
        "-0----1---- 000100000000000\n-1-1------- 000000010000000\n--1-------0 000000000001000\n"
-       "--0-------1 000000000001001\n---1-0----- 000000000000010\n---0--1---- 000000000000010\n"
-       "--1------0- 000000000000010\n-1-----0--- 000000000000001\n-01-----1-- 000000000000001\n"},
+       "--0-------1 000000000001000\n--0-------0 000000000000001\n---1-0----- 000000000000010\n"
+       "---0--1---- 000000000000010\n--1------1- 000000000000010\n-1-----0--- 000000000000001\n"
+       "-01-----1-- 000000000000001\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -44,15 +44,16 @@ const Case kCases[] = {
      "\n\nFinal control functions assignment (if applicable)...\n"
      "-----------------------------------------------------\n"
      "q.C uses global GCLK pin\nq.AR uses global GCLR pin\nq.OE uses global OE pin\n\n"},
-    // A register whose pin shows its content complemented (an active-low pin, or an input
-    // column marked '-') holds the complement: a D register takes the complement of its
-    // input ('!'), a T register its own input, and readers take the register output inverted.
+    // A register at an active-low pin holds the complement of its content: a D register
+    // takes the complement of its input ('!'), a T register its own input, and readers take
+    // the register output inverted. An input column marked '-' (m.D-) complements the
+    // content itself: the register takes it ('!') and its readers read it as it is.
     {"registers at active-low pins",
      "#$ PINS 7 a b clk nq- t- m y\n.i 6\n.o 7\n.ilb a b clk nq.Q t.Q m.Q\n.ob nq.D nq.C t.T t.C m.D- m.C y\n"
      "11---- 1000000\n--1--- 0101010\n1----- 0010100\n-1-1-- 0000001\n-0--0- 0000001\n1----0 0000001\n",
      "\f\n\nQZV7100 programmed logic:\n---------------------------------------------------\n\n"
      "!nq.D- = a & b  ;\nnq.C = clk  ;\n\nt.T- = a  ;\nt.C = clk  ;\n\n!m.D  = a  ;\nm.C = clk  ;\n\n"
-     "y  = b & !nq.Q \n\t# !b & t.Q \n\t# a & m.Q  ;\n\n",
+     "y  = b & !nq.Q \n\t# !b & t.Q \n\t# a & !m.Q  ;\n\n",
      "\n\nFinal control functions assignment (if applicable)...\n"
      "-----------------------------------------------------\n"
      "nq.C uses global GCLK pin\nt.C uses global GCLK pin\nm.C uses global GCLK pin\n\n"},

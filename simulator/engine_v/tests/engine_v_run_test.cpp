@@ -203,6 +203,38 @@ TEST(EngineVColumnPolarity, DecoderPassesOnFittedDevice) {
   EXPECT_EQ(out.vectors.size(), 11U) << out.run.out;
 }
 
+// An equation that reads an output whose own equation is complemented (`!y.d = ...`,
+// `!w = ...`) reads the output's signal, on either pin polarity, as the compiler's GAL fuse
+// maps do: each reader z<n> = <output> shows its output's letters. One source on the
+// device-independent target and both fitted families (engine V, unnumbered pins) and on the
+// GAL22V10 (engine A, numbered pins, its registers clocked by pin 1).
+TEST(EngineVReaders, ComplementedEquationsReadBackAsTheirSignal) {
+  const char* const outputs[] = {"y1", "!y2", "!y3", "!w1", "w2", "z1", "z2", "z3", "z4", "z5"};
+  const std::string equations =
+      "!y1.d = a & b;\n!y2.d = a & b;\ny3.d = a & b;\n!w1 = a & b;\n!w2 = a # b;\n"
+      "z1 = y1;\nz2 = y2;\nz3 = y3;\nz4 = w1;\nz5 = w2;\n";
+  const std::string si =
+      "ORDER: clk, a, b, %2, y1, y2, y3, w1, w2, %2, z1, z2, z3, z4, z5;\nVECTORS:\n"
+      "C 1 1 * * * * * * * * * *\nC 0 1 * * * * * * * * * *\n0 0 0 * * * * * * * * * *\n"
+      "C 1 1 * * * * * * * * * *\n";
+  // y1, y2 = !(a & b) and y3 = a & b after each clock; w1 = !(a & b), w2 = !(a # b).
+  const std::vector<std::string> expected = {"0001 C11LLHLLLLHLL", "0002 C01HHLHLHHLHL", "0003 000HHLHHHHLHH",
+                                             "0004 C11LLHLLLLHLL"};
+  for (const char* device : {"virtual", "qzv7100", "qzv7120c44", "g22v10"}) {
+    SCOPED_TRACE(device);
+    const bool gal = std::string(device) == "g22v10";
+    std::string pins = gal ? "PIN 1 = clk;\nPIN 2 = a;\nPIN 3 = b;\n" : "PIN = clk;\nPIN = a;\nPIN = b;\n";
+    int number = 14;
+    for (const char* o : outputs)
+      pins += (gal ? "PIN " + std::to_string(number++) : std::string("PIN")) + " = " + o + ";\n";
+    const std::string clocks = gal ? "" : "y1.ck = clk;\ny2.ck = clk;\ny3.ck = clk;\n";
+    Scratch dir;
+    const Outcome out = compile_and_simulate(dir, device, pins + equations + clocks, si, "-asu");
+    EXPECT_EQ(out.run.status, 0) << out.run.out;
+    EXPECT_EQ(out.vectors, expected) << out.run.out;
+  }
+}
+
 // The letters of a waveform line that both engines determine (not X).
 std::string determined(const std::string& line, const std::string& other) {
   std::string out;
