@@ -10,7 +10,7 @@
 // - equation specifications whose gate outputs are declared as the format asks (a register's
 //   output in INORDER): each gate output is one signal at one pin, read back from the gate
 //   (a tri-state driver's at its pin; a register's complement output as the complement of
-//   the stored value);
+//   the stored value; a bidirectional buffer's output at the buffer's one pin);
 // - a latch written as a loop in a design without any register, fitted with latch
 //   synthesis: the loop becomes a latch macrocell, not combinational logic fed back.
 // The meanings name the design's signals as {name}; the fit's ".pin" file says where each
@@ -229,6 +229,20 @@ const std::string kToggle =
 // the power-up unknown, and so every level of d.
 const char* const kPowerUpUnknown = "eqn_register_is_buried";
 
+// A bidirectional buffer: the pin io, enabled by oe, driven by the register's output r, its
+// level read by the logic as ioq (the register loads it while ld is on, seen shows it). The
+// buffer's fields: instance names, kind, in, en, pad, out.
+const std::string kBidirectionalLogic =
+    "rd = ld * ioq + !ld * r;\nseen = ioq;\nEXTRA_WIRING =\n"
+    "D_GATE DFF rg clk RECK * * * * rd * * * * * r * *\n";
+const char* const kBidirectionalMeaning =
+    "PIN{io} = Q{io}\nOE{io} = P{oe}\nNEXT{io} = P{ld} & P{io} # !P{ld} & Q{io}\nCLK{io} = P{clk}\n"
+    "PIN{seen} = P{io}\n";
+const char* const kBidirectionalVerilog =
+    "module top(input clk, oe, ld, inout io, output seen);\n  reg r;\n  initial r = 1'b0;\n"
+    "  assign io = oe ? r : 1'bz;\n  always @(posedge clk) r <= ld ? io : r;\n"
+    "  assign seen = io;\nendmodule\n";
+
 const EqnWiring kEqnWirings[] = {
     {"register_data_is_a_pin", kToggle, "q", 1, "q.D = !q.Q;",
      "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n",
@@ -306,6 +320,22 @@ const EqnWiring kEqnWirings[] = {
      "PIN{qn} = Q{qn}\nNEXT{qn} = !(P{a} & !Q{qn})\nCLK{qn} = P{clk}\nPIN{y} = Q{qn} & P{b}\n",
      "module top(input clk, a, b, output qn, y);\n  reg r;\n  assign qn = !r;\n"
      "  always @(posedge clk) r <= a & !qn;\n  assign y = qn & b;\nendmodule\n"},
+    // The bidirectional buffer with its output declared in INORDER (the logic reads it) and its
+    // pad at the pin io by its connector pair; its pad named as the pin, without a pair; and
+    // as the other readers give it: the pad an input whose pair names the pin, the pin an
+    // output copying the pad, the buffer's output a pin signal without pin.
+    {"bidirectional_buffer",
+     "INORDER = clk oe ld ioq r;\nOUTORDER = rd seen;\n" + kBidirectionalLogic +
+         "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nrd *\nr *\n",
+     "ioq", 0, "io.OE = oe;", kBidirectionalMeaning, kBidirectionalVerilog},
+    {"bidirectional_buffer_pad_is_the_pin",
+     "INORDER = clk oe ld ioq r;\nOUTORDER = rd seen;\n" + kBidirectionalLogic +
+         "BUF_GATE bb b BI_BUF r oe io ioq\nCONNECTORS =\nrd *\nr *\n",
+     "ioq", 0, "io.OE = oe;", kBidirectionalMeaning, kBidirectionalVerilog},
+    {"bidirectional_buffer_as_the_other_readers_give_it",
+     "INORDER = clk oe ld ioq r iopad;\nOUTORDER = rd seen io;\nio = iopad;\n" + kBidirectionalLogic +
+         "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nioq *\nrd *\nr *\n",
+     "ioq", 0, "io.OE = oe;", kBidirectionalMeaning, kBidirectionalVerilog},
 };
 
 // The design cell's ports of an EDIF view, "name direction" a line in the order declared.
