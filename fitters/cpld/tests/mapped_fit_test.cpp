@@ -10,21 +10,25 @@
 // - equation specifications whose gate outputs are declared as the format asks (a register's
 //   output in INORDER): each gate output is one signal at one pin, read back from the gate
 //   (a tri-state driver's at its pin; a register's complement output as the complement of
-//   the stored value);
+//   the stored value; a bidirectional buffer's output at the buffer's one pin);
 // - a latch written as a loop in a design without any register, fitted with latch
 //   synthesis: the loop becomes a latch macrocell, not combinational logic fed back.
 // The meanings name the design's signals as {name}; the fit's ".pin" file says where each
-// one went.
+// one went. The netlists' fits also write their post-fit models, which must agree with the
+// design's own Verilog on random vectors (model_cosim.hpp), and their EDIF views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
 #include "fitters/cpld/tests/real_fit.hpp"
 #include "tests/support/checkers.hpp"
@@ -46,7 +50,8 @@ std::string AtPins(const std::string& meaning, const std::string& pin_file) {
   std::string text;
   const std::regex name(R"(\{(\w+)\})");
   std::size_t last = 0;
-  for (auto it = std::sregex_iterator(meaning.begin(), meaning.end(), name); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(meaning.begin(), meaning.end(), name); it != std::sregex_iterator();
+       ++it) {
     const auto at = pins.find((*it)[1].str());
     text += meaning.substr(last, static_cast<std::size_t>(it->position()) - last);
     text += at == pins.end() ? "?" + (*it)[1].str() : std::to_string(at->second);
@@ -71,8 +76,9 @@ std::string ConfigAt(const Build& build, const FitFiles& f, const std::string& s
 
 class MappedFit : public test_support::ScratchDirTest {};
 
-// A design of an outside synthesiser: its Verilog, the iopadmap lines that put pad buffers
-// on its ports (the pad cells the EDIF must then hold), and its meaning at the pins.
+// A design of an outside synthesiser: its Verilog (module top; also the meaning its fit's
+// models are simulated against), the iopadmap lines that put pad buffers on its ports (the
+// pad cells the EDIF must then hold), and its meaning at the pins.
 struct PadDesign {
   const char* name;
   const char* verilog;
@@ -81,8 +87,6 @@ struct PadDesign {
   const char* meaning;
   int builds = 1;  // fitted for the first `builds` of the QZV7180, QZV7140 and QZV7120
 };
-
-void PrintTo(const PadDesign& d, std::ostream* os) { *os << d.name; }
 
 // The pad buffers of every kind but the clock's.
 const char* const kEveryPad =
@@ -151,6 +155,15 @@ const PadDesign kPadDesigns[] = {
      {"IBUF", "OBUF", "BIBUF"},
      "PIN{w} = Q{w}\nNEXT{w} = P{a} & !P{b}\nCLK{w} = P{clk}\nOE{w} = P{e}\n"
      "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n"},
+    // The pin io driven by logic, not by a register, and read at the pin by logic and by a
+    // register: while oe is off, y and q follow the level from outside.
+    {"bidirectional_driven_by_logic",
+     "module top(input clk, oe, a, b, inout io, output y, output reg q);\n"
+     "  assign io = oe ? a & b : 1'bz; assign y = io ^ b; always @(posedge clk) q <= !io;\nendmodule\n",
+     "iopadmap -tinoutpad BIBUF EN:Q:A:PAD\n",
+     {"BIBUF"},
+     "PIN{io} = P{a} & P{b}\nOE{io} = P{oe}\nPIN{y} = P{io} $ P{b}\nPIN{q} = Q{q}\nNEXT{q} = !P{io}\nCLK{q} "
+     "= P{clk}\n"},
     // Every kind at once; the clock's pad first, so that the second iopadmap leaves that
     // port alone.
     {"every_kind",
@@ -170,60 +183,23 @@ const PadDesign kPadDesigns[] = {
      "PIN{seen} = P{io}\n"},
 };
 
-class MappedPadFit : public test_support::ScratchDirTest, public ::testing::WithParamInterface<PadDesign> {};
-
-// The design through yosys onto the Liberty form of the kit's cell library, with its pad
-// buffers and without any, each netlist fitted as EDIF input and read at the pins: the pad
-// buffers are the device's pins (a pad's net is the port, its enable the port's output
-// enable, its core side the level at the pin), so both fit to the same meaning.
-TEST_P(MappedPadFit, NetlistFitsWithItsPortsAsPins) {
-  const std::string yosys = test_support::checker_path("yosys");
-  if (yosys.empty()) GTEST_SKIP() << "yosys is not installed";
-  const PadDesign& d = GetParam();
-  std::ofstream(dir_ / "design.v") << d.verilog;
+// yosys in `dir` on the Verilog file `source`: its module `top` onto the Liberty form of the
+// kit's cell library, with the iopadmap lines `pads`, written as the EDIF netlist `netlist`.
+test_support::ProgramRun Synthesise(const fs::path& dir, const std::string& source, const std::string& top,
+                                    const std::string& pads, const std::string& netlist) {
   const std::string lib = DROM_APRIM_LIBERTY;
   const std::string map_rules = std::string(DROM_SOURCE_DIR) + "/fitters/kit/tests/fixtures/edif/aprim_map.v";
-  std::vector<std::vector<bool>> plain_fuses(static_cast<std::size_t>(d.builds));
-  for (const bool padded : {false, true}) {
-    SCOPED_TRACE(padded ? "with pad buffers" : "without pad buffers");
-    const std::string stem = padded ? "padded" : "plain";
-    std::ofstream(dir_ / "script.ys") << "read_liberty -lib " << lib
-                                      << "\nread_verilog design.v\nhierarchy -top top\nproc\ntribuf\n"
-                                         "synth -flatten -top top\n"
-                                      << (padded ? d.pads : "") << "dfflibmap -liberty " << lib
-                                      << "\ntechmap -map " << map_rules << "\nabc -liberty " << lib
-                                      << "\nhilomap -hicell VCC Q -locell GND Q\nopt_clean\n"
-                                         "write_edif -pvector bra -nogndvcc "
-                                      << stem << ".edn\n";
-    const test_support::ProgramRun run =
-        test_support::run_captured_in(dir_, yosys, {"-q", "-s", "script.ys"}, dir_);
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string edif = test_support::read_text(dir_ / (stem + ".edn"));
-    for (const char* cell : d.cells) {
-      const bool placed = edif.find(std::string("(cellRef ") + cell) != std::string::npos;
-      EXPECT_EQ(placed, padded) << cell;
-    }
-
-    for (int k = 0; k < d.builds; ++k) {
-      const Build& build = BuildAt(k);
-      SCOPED_TRACE(build.code);
-      const FitFiles f = FitFile(build, dir_, stem, ".edn", {"-strategy", "ifmt", "edif"});
-      ASSERT_EQ(f.code, 0) << f.console << f.report;
-      const std::string meaning = AtPins(d.meaning, f.pin);
-      pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                                   dir_ / ("abc_" + stem + build.code), f.pin + meaning);
-      // Not only the same meaning: the same device.
-      const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
-      if (padded) {
-        EXPECT_TRUE(fuses == plain_fuses[static_cast<std::size_t>(k)]) << "the fuses differ with pad buffers";
-      }
-      plain_fuses[static_cast<std::size_t>(k)] = fuses;
-    }
-  }
+  const std::string script = netlist + ".ys";
+  std::ofstream(dir / script) << "read_liberty -lib " << lib << "\nread_verilog " << source
+                              << "\nhierarchy -top " << top << "\nproc\ntribuf\nsynth -flatten -top " << top
+                              << "\n"
+                              << pads << "dfflibmap -liberty " << lib << "\ntechmap -map " << map_rules
+                              << "\nabc -liberty " << lib
+                              << "\nhilomap -hicell VCC Q -locell GND Q\nopt_clean\n"
+                                 "write_edif -pvector bra -nogndvcc "
+                              << netlist << "\n";
+  return test_support::run_captured_in(dir, test_support::checker_path("yosys"), {"-q", "-s", script}, dir);
 }
-
-INSTANTIATE_TEST_SUITE_P(Designs, MappedPadFit, ::testing::ValuesIn(kPadDesigns),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Equation specifications whose gate outputs are declared as the format asks, in INORDER (the
 // logic reads them), or in OUTORDER without an equation: each is the gate's output, at one pin
@@ -238,48 +214,84 @@ struct EqnWiring {
   int gate_output_lines;    // in the ".pin" file
   const char* report_line;  // among the report's equations ("" for none)
   const char* meaning;
+  // The meaning as a Verilog module of the design's ports (registers power up at 0, as the
+  // device's do, unless the fit stores their complement).
+  const char* verilog;
   int builds = 1;  // fitted for the first `builds` of the QZV7180, QZV7140 and QZV7120
 };
-
-void PrintTo(const EqnWiring& c, std::ostream* os) { *os << c.name; }
 
 const std::string kToggle =
     "INORDER = clk q;\nOUTORDER = d;\nd = !q;\nEXTRA_WIRING =\n"
     "D_GATE DFF r clk RECK * * * * d * * * * * q * *\n";
 
+// The fit of register_is_buried keeps the complement of q in the register of pin d
+// (NEXT{d} = !Q{d}), which powers up 0: d starts 0, where q = 0 gives 1. Its Verilog leaves
+// the power-up unknown, and so every level of d.
+const char* const kPowerUpUnknown = "eqn_register_is_buried";
+
+// A bidirectional buffer: the pin io, enabled by oe, driven by the register's output r, its
+// level read by the logic as ioq (the register loads it while ld is on, seen shows it). The
+// buffer's fields: instance names, kind, in, en, pad, out.
+const std::string kBidirectionalLogic =
+    "rd = ld * ioq + !ld * r;\nseen = ioq;\nEXTRA_WIRING =\n"
+    "D_GATE DFF rg clk RECK * * * * rd * * * * * r * *\n";
+const char* const kBidirectionalMeaning =
+    "PIN{io} = Q{io}\nOE{io} = P{oe}\nNEXT{io} = P{ld} & P{io} # !P{ld} & Q{io}\nCLK{io} = P{clk}\n"
+    "PIN{seen} = P{io}\n";
+const char* const kBidirectionalVerilog =
+    "module top(input clk, oe, ld, inout io, output seen);\n  reg r;\n  initial r = 1'b0;\n"
+    "  assign io = oe ? r : 1'bz;\n  always @(posedge clk) r <= ld ? io : r;\n"
+    "  assign seen = io;\nendmodule\n";
+
 const EqnWiring kEqnWirings[] = {
     {"register_data_is_a_pin", kToggle, "q", 1, "q.D = !q.Q;",
-     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n"},
+     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\nPIN{d} = !Q{q}\n",
+     "module top(input clk, output reg q, output d);\n  initial q = 1'b0;\n  assign d = !q;\n"
+     "  always @(posedge clk) q <= d;\nendmodule\n"},
     {"register_data_is_the_register_input", kToggle + "CONNECTORS = d *\n", "q", 1, "q.D = !q.Q;",
-     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\n"},
+     "PIN{q} = Q{q}\nNEXT{q} = !Q{q}\nCLK{q} = P{clk}\n",
+     "module top(input clk, output reg q);\n  initial q = 1'b0;\n  always @(posedge clk) q <= "
+     "!q;\nendmodule\n"},
     // q buried: the pin d shows the register, which toggles.
     {"register_is_buried", kToggle + "CONNECTORS = q *\n", "q", 0, "",
-     "PIN{d} = Q{d}\nNEXT{d} = !Q{d}\nCLK{d} = P{clk}\n"},
+     "PIN{d} = Q{d}\nNEXT{d} = !Q{d}\nCLK{d} = P{clk}\n",
+     "module top(input clk, output d);\n  reg q;\n  assign d = !q;\n  always @(posedge clk) q <= "
+     "d;\nendmodule\n"},
     {"tristate_output_in_inorder",
      "INORDER = a e y;\nOUTORDER = dd;\ndd = a;\nEXTRA_WIRING =\n"
      "TH_GATE t t * NULL * * * e dd * * * * * y * *\n",
-     "y", 1, "y.OE = e;", "PIN{y} = P{a}\nOE{y} = P{e}\nPIN{dd} = P{a}\n"},
+     "y", 1, "y.OE = e;", "PIN{y} = P{a}\nOE{y} = P{e}\nPIN{dd} = P{a}\n",
+     "module top(input a, e, output dd, y);\n  assign dd = a;\n  assign y = e ? dd : 1'bz;\nendmodule\n"},
     {"tristate_output_in_outorder",
      "INORDER = a b e;\nOUTORDER = y w;\ny = a * b;\nEXTRA_WIRING =\n"
      "TH_GATE t t * NULL * * * e y * * * * * w * *\nCONNECTORS =\ny *\n",
-     "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n"},
+     "w", 1, "w.OE = e;", "PIN{w} = P{a} & P{b}\nOE{w} = P{e}\n",
+     "module top(input a, b, e, output w);\n  assign w = e ? a & b : 1'bz;\nendmodule\n"},
     // The tri-state pin w read back by logic: r follows the level at the pin (from outside
     // while the enable is off); with an enable that is logic; and the pin of a register with
     // an enable, read at the pin by r and from the register (its buried output q) by s.
     {"tristate_read_back",
      "INORDER = a b e w;\nOUTORDER = d r;\nd = a * !b;\nr = w * a + !w * b;\nEXTRA_WIRING =\n"
      "TH_GATE t t * NULL * * * e d * * * * * w * *\nCONNECTORS =\nd *\n",
-     "w", 1, "w.OE = e;", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n", 3},
+     "w", 1, "w.OE = e;", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n",
+     "module top(input a, b, e, inout w, output r);\n  assign w = e ? a & !b : 1'bz;\n"
+     "  assign r = w ? a : b;\nendmodule\n",
+     3},
     {"tristate_read_back_term_enable",
      "INORDER = a b e f w;\nOUTORDER = d en r;\nd = a * !b;\nen = e * !f;\nr = w * a + !w * b;\n"
      "EXTRA_WIRING =\nTH_GATE t t * NULL * * * en d * * * * * w * *\nCONNECTORS =\nd *\nen *\n",
-     "w", 1, "", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e} & !P{f}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n"},
+     "w", 1, "", "PIN{w} = P{a} & !P{b}\nOE{w} = P{e} & !P{f}\nPIN{r} = P{w} & P{a} # !P{w} & P{b}\n",
+     "module top(input a, b, e, f, inout w, output r);\n  assign w = e & !f ? a & !b : 1'bz;\n"
+     "  assign r = w ? a : b;\nendmodule\n"},
     {"registered_tristate_read_back",
      "INORDER = clk a b e q w;\nOUTORDER = d r s;\nd = a * !b;\nr = w * a + !w * b;\ns = q * a;\n"
      "EXTRA_WIRING =\nD_GATE g g clk RECK * * * e d * * * * * q * w\nCONNECTORS =\nd *\nq *\n",
      "w", 1, "w.OE = e;",
      "PIN{w} = Q{w}\nNEXT{w} = P{a} & !P{b}\nCLK{w} = P{clk}\nOE{w} = P{e}\n"
-     "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n"},
+     "PIN{r} = P{w} & P{a} # !P{w} & P{b}\nPIN{s} = Q{w} & P{a}\n",
+     "module top(input clk, a, b, e, inout w, output r, s);\n  reg q;\n  initial q = 1'b0;\n"
+     "  always @(posedge clk) q <= a & !b;\n  assign w = e ? q : 1'bz;\n  assign r = w ? a : b;\n"
+     "  assign s = q & a;\nendmodule\n"},
     // A register read through its output and its complement output, each also at a pin of its
     // own (qn: the complement of the register); the complement output buried; the
     // complement output alone, at the register's pin.
@@ -288,47 +300,205 @@ const EqnWiring kEqnWirings[] = {
      "D_GATE DFF r clk RECK * * * * d * * * * * q qn *\nCONNECTORS =\nd *\n",
      "q", 1, "q.D = (a & q.Q);",
      "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{qn} = !Q{q}\nPIN{y} = !Q{q} & P{b}\n"
-     "PIN{z} = Q{q} & !P{b}\n"},
+     "PIN{z} = Q{q} & !P{b}\n",
+     "module top(input clk, a, b, output reg q, output qn, y, z);\n  initial q = 1'b0;\n"
+     "  assign qn = !q;\n  always @(posedge clk) q <= a & !qn;\n  assign y = qn & b;\n"
+     "  assign z = q & !b;\nendmodule\n"},
     {"register_complement_output_buried",
      "INORDER = clk a b q qn;\nOUTORDER = d y z;\nd = a * !qn;\ny = qn * b;\nz = q * !b;\nEXTRA_WIRING =\n"
      "D_GATE DFF r clk RECK * * * * d * * * * * q qn *\nCONNECTORS =\nd *\nqn *\n",
      "qn", 0, "q.D = (a & q.Q);",
-     "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{y} = !Q{q} & P{b}\nPIN{z} = Q{q} & !P{b}\n"},
+     "PIN{q} = Q{q}\nNEXT{q} = P{a} & Q{q}\nCLK{q} = P{clk}\nPIN{y} = !Q{q} & P{b}\nPIN{z} = Q{q} & !P{b}\n",
+     "module top(input clk, a, b, output reg q, output y, z);\n  initial q = 1'b0;\n"
+     "  always @(posedge clk) q <= a & q;\n  assign y = !q & b;\n  assign z = q & !b;\nendmodule\n"},
+    // The register holds qn (the pin's level, which powers up 0): the design's register, its
+    // complement, starts unknown here, as in register_is_buried.
     {"register_complement_output_alone",
      "INORDER = clk a b qn;\nOUTORDER = d y;\nd = a * !qn;\ny = qn * b;\nEXTRA_WIRING =\n"
      "D_GATE DFF r clk RECK * * * * d * * * * * * qn *\nCONNECTORS =\nd *\n",
      "qn", 1, "!qn.D = (a & !qn.Q);",
-     "PIN{qn} = Q{qn}\nNEXT{qn} = !(P{a} & !Q{qn})\nCLK{qn} = P{clk}\nPIN{y} = Q{qn} & P{b}\n"},
+     "PIN{qn} = Q{qn}\nNEXT{qn} = !(P{a} & !Q{qn})\nCLK{qn} = P{clk}\nPIN{y} = Q{qn} & P{b}\n",
+     "module top(input clk, a, b, output qn, y);\n  reg r;\n  assign qn = !r;\n"
+     "  always @(posedge clk) r <= a & !qn;\n  assign y = qn & b;\nendmodule\n"},
+    // The bidirectional buffer with its output declared in INORDER (the logic reads it) and its
+    // pad at the pin io by its connector pair; its pad named as the pin, without a pair; and
+    // as the other readers give it: the pad an input whose pair names the pin, the pin an
+    // output copying the pad, the buffer's output a pin signal without pin.
+    {"bidirectional_buffer",
+     "INORDER = clk oe ld ioq r;\nOUTORDER = rd seen;\n" + kBidirectionalLogic +
+         "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nrd *\nr *\n",
+     "ioq", 0, "io.OE = oe;", kBidirectionalMeaning, kBidirectionalVerilog},
+    {"bidirectional_buffer_pad_is_the_pin",
+     "INORDER = clk oe ld ioq r;\nOUTORDER = rd seen;\n" + kBidirectionalLogic +
+         "BUF_GATE bb b BI_BUF r oe io ioq\nCONNECTORS =\nrd *\nr *\n",
+     "ioq", 0, "io.OE = oe;", kBidirectionalMeaning, kBidirectionalVerilog},
+    {"bidirectional_buffer_as_the_other_readers_give_it",
+     "INORDER = clk oe ld ioq r iopad;\nOUTORDER = rd seen io;\nio = iopad;\n" + kBidirectionalLogic +
+         "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nioq *\nrd *\nr *\n",
+     "ioq", 0, "io.OE = oe;", kBidirectionalMeaning, kBidirectionalVerilog},
 };
 
-class EqnWiringFit : public test_support::ScratchDirTest, public ::testing::WithParamInterface<EqnWiring> {};
-
-TEST_P(EqnWiringFit, GateOutputIsTheGateAtOnePin) {
-  const EqnWiring& c = GetParam();
-  std::ofstream(dir_ / "design.eqn") << c.eqn;
-  for (int k = 0; k < c.builds; ++k) {
-    const Build& build = BuildAt(k);
-    SCOPED_TRACE(build.code);
-    const FitFiles f = FitFile(build, dir_, "design", ".eqn", {"-ifmt", "eqn"});
-    ASSERT_EQ(f.code, 0) << f.console << f.report;
-    int lines = 0;
-    for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
-      lines += line.name == c.gate_output ? 1 : 0;
-    EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
-    EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
-    const std::string meaning = AtPins(c.meaning, f.pin);
-    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
-                                 dir_ / ("abc" + std::string(build.code)), f.pin + meaning);
-  }
+// The design cell's ports of an EDIF view, "name direction" a line in the order declared.
+std::string EdifDesignPorts(const std::string& edn, const std::string& cell) {
+  const std::size_t start = edn.find("(cell " + cell + "  (celltype GENERIC)");
+  const std::size_t end = edn.find("(contents", start);
+  if (start == std::string::npos || end == std::string::npos) return "no design cell " + cell + "\n";
+  std::string ports;
+  const std::string text = edn.substr(start, end - start);
+  const std::regex port(R"(\(port (\S+)\s+\(direction (\w+)\)\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), port); it != std::sregex_iterator(); ++it)
+    ports += (*it)[1].str() + " " + (*it)[2].str() + "\n";
+  return ports;
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, EqnWiringFit, ::testing::ValuesIn(kEqnWirings),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The ports of a Verilog view as the EDIF view must declare them: "name direction" a line,
+// in the order of the module's port list (inputs first; outputs and pins read back as the
+// design lists them), each with the direction of its declaration.
+std::string EdifPortsOf(const std::string& vo) {
+  const std::vector<model_cosim::ModelPort> declared = model_cosim::VerilogPorts(vo);
+  const std::size_t module = vo.find("\nmodule ");
+  const std::size_t open = vo.find('(', module);
+  const std::size_t close = vo.find(");", open);
+  if (module == std::string::npos || open == std::string::npos || close == std::string::npos)
+    return "no module in the Verilog view\n";
+  std::string ports;
+  std::istringstream list(vo.substr(open + 1, close - open - 1));
+  for (std::string name; std::getline(list, name, ',');) {
+    name.erase(0, name.find_first_not_of(" \n"));
+    name.erase(name.find_last_not_of(" \n") + 1);
+    const auto port = std::find_if(declared.begin(), declared.end(), [&](const model_cosim::ModelPort& p) {
+      return p.text == name || p.text == name + " ";
+    });
+    if (port == declared.end()) {
+      ports += name + " undeclared\n";
+      continue;
+    }
+    for (const std::string& member : port->members)
+      ports += member + (port->input ? " INPUT\n" : port->inout ? " INOUT\n" : " OUTPUT\n");
+  }
+  return ports;
+}
+
+// The stem of a case's fit for the build k: the case's own for the QZV7180, with the build's
+// code after it for the others (the models of all fits are simulated together).
+std::string BuildStem(const std::string& stem, int k) { return k == 0 ? stem : stem + "_" + BuildAt(k).code; }
+
+// Fits the netlist <stem><extension> in `dir` for `build` with its views: the Verilog and VHDL
+// models (their own primitives) and the EDIF view "<stem>.edn", whose design cell must declare
+// the ports as the Verilog model does (a pin read back INOUT). The models join `models`, with
+// the design's Verilog.
+FitFiles FitWithViews(const Build& build, const fs::path& dir, const std::string& stem,
+                      const std::string& extension, std::vector<std::string> options,
+                      const std::string& verilog, std::vector<model_cosim::FittedModel>& models) {
+  for (const char* word : {"-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL",
+                           "-strategy", "out_edif", "on"})
+    options.emplace_back(word);
+  const FitFiles f = FitFile(build, dir, stem, extension, options);
+  if (f.code != 0) return f;
+  models.push_back({stem, "", f.vo, f.vho, verilog});
+  EXPECT_EQ(EdifDesignPorts(read_text(dir / (stem + ".edn")), stem), EdifPortsOf(f.vo));
+  return f;
+}
+
+// Every netlist of the tables fitted for the QZV7180 (and the QZV7140 and QZV7120 as its case
+// asks) and read at the pins against its meaning; the fit's views made at the same time (a fit
+// for another build than the QZV7180 named with the build's code after the case's stem, the
+// netlist's design renamed so); then the models of all of them simulated at
+// once (model_cosim.hpp) against the design's own Verilog on random vectors: every output and
+// inout port compared, every pin the design reads back driven weakly by the bench, which the
+// design and the model read while the pin's enable is off.
+// - Each design of kPadDesigns through yosys onto the Liberty form of the kit's cell library,
+//   with its pad buffers and without any, each netlist fitted as EDIF input: the pad buffers
+//   are the device's pins (a pad's net is the port, its enable the port's output enable, its
+//   core side the level at the pin), so both fit to the same meaning and the same fuses on
+//   each build. The
+//   design's Verilog is its meaning for the models. Each netlist is named after its case (the
+//   models' module and entity), and written as ".edf": the fit's EDIF view is the ".edn".
+// - Each equation file of kEqnWirings: its gate output at the pins, and the report's line of
+//   it; its meaning for the models is the Verilog written beside it.
+TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
+  std::vector<model_cosim::FittedModel> models;
+  for (const PadDesign& d : kPadDesigns) {
+    if (!test_support::have_checker("yosys")) break;
+    SCOPED_TRACE(d.name);
+    std::vector<std::vector<bool>> plain_fuses(static_cast<std::size_t>(d.builds));
+    for (const bool padded : {false, true}) {
+      SCOPED_TRACE(padded ? "with pad buffers" : "without pad buffers");
+      const std::string stem = std::string(d.name) + (padded ? "_padded" : "_plain");
+      const std::string verilog =
+          std::regex_replace(d.verilog, std::regex("^module top\\("), "module " + stem + "(");
+      std::ofstream(dir_ / (stem + ".v")) << verilog;
+      const test_support::ProgramRun run =
+          Synthesise(dir_, stem + ".v", stem, padded ? d.pads : "", stem + ".edf");
+      ASSERT_EQ(run.status, 0) << run.out << run.err;
+      const std::string edif = read_text(dir_ / (stem + ".edf"));
+      for (const char* cell : d.cells) {
+        const bool placed = edif.find(std::string("(cellRef ") + cell) != std::string::npos;
+        EXPECT_EQ(placed, padded) << cell;
+      }
+
+      for (int k = 0; k < d.builds; ++k) {
+        const Build& build = BuildAt(k);
+        SCOPED_TRACE(build.code);
+        const std::string fit_stem = BuildStem(stem, k);
+        // The netlist names its design after the stem, and so do the models.
+        if (k > 0)
+          std::ofstream(dir_ / (fit_stem + ".edf"))
+              << std::regex_replace(edif, std::regex("\\b" + stem + "\\b"), fit_stem);
+        const FitFiles f =
+            FitWithViews(build, dir_, fit_stem, ".edf", {"-strategy", "ifmt", "edif"}, verilog, models);
+        ASSERT_EQ(f.code, 0) << f.console << f.report;
+        const std::string meaning = AtPins(d.meaning, f.pin);
+        pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                     dir_ / ("abc_" + fit_stem), f.pin + meaning);
+        // Not only the same meaning: the same device.
+        std::vector<bool>& plain = plain_fuses[static_cast<std::size_t>(k)];
+        const std::vector<bool> fuses = test_support::parse_jedec(f.jed).fuses;
+        if (padded) {
+          EXPECT_TRUE(fuses == plain) << "the fuses differ with pad buffers";
+        }
+        plain = fuses;
+      }
+    }
+  }
+  for (const EqnWiring& c : kEqnWirings) {
+    SCOPED_TRACE(c.name);
+    for (int k = 0; k < c.builds; ++k) {
+      const Build& build = BuildAt(k);
+      SCOPED_TRACE(build.code);
+      const std::string stem = BuildStem(std::string("eqn_") + c.name, k);
+      std::ofstream(dir_ / (stem + ".eqn")) << c.eqn;
+      const FitFiles f = FitWithViews(build, dir_, stem, ".eqn", {"-ifmt", "eqn"}, c.verilog, models);
+      ASSERT_EQ(f.code, 0) << f.console << f.report;
+      int lines = 0;
+      for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(f.pin))
+        lines += line.name == c.gate_output ? 1 : 0;
+      EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
+      EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
+      const std::string meaning = AtPins(c.meaning, f.pin);
+      pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                                   dir_ / ("abc_" + stem), f.pin + meaning);
+    }
+  }
+
+  if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||
+      !test_support::have_checker("ghdl"))
+    GTEST_SKIP() << "iverilog, vvp or ghdl is not installed";
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(models, dir_ / "models")) {
+    SCOPED_TRACE(v.stem);
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    if (v.stem != kPowerUpUnknown) {
+      EXPECT_GT(v.verilog_compared, 0u);
+      EXPECT_GT(v.vhdl_compared, 0u);
+    }
+  }
+  if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed: no netlist of it fitted";
+}
 
 // y = !g & y # g & d: the ".tt2" the compiler writes for it (the pin's feedback is y).
 TEST_F(MappedFit, LoopWithoutRegistersFitsAsALatch) {
-  const std::string tt2 =
-      "#$ PINS 3 d g y\n.i 3\n.o 1\n.ilb d g y\n.ob y\n.p 2\n-01 1\n11- 1\n.e\n";
+  const std::string tt2 = "#$ PINS 3 d g y\n.i 3\n.o 1\n.ilb d g y\n.ob y\n.p 2\n-01 1\n11- 1\n.e\n";
   const Build& build = BuildAt(0);
   const FitFiles f = Fit(build, tt2, dir_, "latch", {"-strategy", "Latch_Synthesis", "ON"});
   ASSERT_EQ(f.code, 0) << f.console << f.report;
@@ -338,8 +508,8 @@ TEST_F(MappedFit, LoopWithoutRegistersFitsAsALatch) {
   ASSERT_EQ(config.size(), 24u) << f.pin;
   EXPECT_EQ(std::string() + config[4] + config[18] + config[23], "100") << config;
   const std::string meaning = AtPins("PIN{y} = Q{y}\nNEXT{y} = P{d}\nCLK{y} = P{g}\n", f.pin);
-  pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning, dir_ / "abc",
-                               f.pin + meaning);
+  pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
+                               dir_ / "abc", f.pin + meaning);
 }
 
 }  // namespace mapped_fit_test

@@ -4,12 +4,17 @@
 //
 // The design is the ".tt2" the fitter was given, read by the kit's PLA reader and written as
 // a behavioural Verilog module by the tests' own writer (fitters/kit/tests/fct_verilog.hpp,
-// from the records alone). Per fit, one bench module drives the design and the Verilog model
-// with the same random vectors and prints both sets of letters; all benches, designs and
-// models are compiled together (iverilog -s per bench) and run by one vvp. The VHDL models
-// are analysed together (one by one when that fails, so that a model ghdl rejects is named
-// and left out); one bench entity then runs every model with the same vectors, and its
-// letters are compared with the design's letters of the Verilog run.
+// from the records alone); or, for a fit of a netlist (EDIF, EQN), which has no ".tt2", a
+// Verilog module given with it: the source an outside synthesiser made the netlist of, or
+// the design's meaning written by hand (its registers start unknown unless it says
+// otherwise, its inout ports are the pins it reads back, its clocks the inputs an edge
+// event names; each of its outputs must be a port of the model). Per fit, one bench module
+// drives the design and the Verilog model with the same random vectors and prints both sets
+// of letters; all benches, designs and models are compiled together (iverilog -s per bench)
+// and run by one vvp. The VHDL models are analysed together (one by one when that fails, so
+// that a model ghdl rejects is named and left out); one bench entity then runs every model
+// with the same vectors, and its letters are compared with the design's letters of the
+// Verilog run.
 //
 // A cycle: the data inputs take their new values one after the other (each change settles
 // before the next), a sample is taken, each clock of the design (an input that clocks an
@@ -36,6 +41,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,11 +60,14 @@ namespace drom::cpld::model_cosim {
 namespace fs = std::filesystem;
 
 // One fit: its stem (the model's module and entity name, a plain identifier), the design it
-// was given and the two views it wrote.
+// was given and the two views it wrote. The design is the ".tt2", or when `reference` is
+// given, that Verilog module (the design's meaning written by hand, or the Verilog an outside
+// synthesiser made the fitted netlist of).
 struct FittedModel {
   std::string stem;
   std::string tt2;
   std::string vo, vho;
+  std::string reference = {};
 };
 
 // The outcome for one fit: empty texts when the view agrees with the design, else why not;
@@ -284,51 +293,135 @@ inline std::vector<std::string> ReadBackPins(const fitkit::Fct& fct) {
   return pins;
 }
 
-inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
-  Prepared p;
-  p.stem = fit.stem;
+// The design's side of a fit: its module for the benches (named design_<stem>), the signals
+// it takes and gives, and the pins whose outside level it reads.
+struct DesignSide {
+  std::string module;
+  std::vector<std::string> inputs;     // data inputs and clocks, in order
+  std::vector<std::string> clocks;     // the inputs that clock its registers
+  std::vector<std::string> outputs;    // outputs and inout pins
+  std::vector<std::string> read_back;  // the pins it reads back (inout)
+  std::vector<std::string> driven;     // the pins the benches drive weakly
+  std::string problem;
+};
+
+// The pins the design reads back and any other pin the model declares inout: the benches
+// drive them weakly, and the design's module reads them at the pin.
+inline std::vector<std::string> DrivenPins(const std::vector<std::string>& read_back,
+                                           const std::vector<ModelPort>& ports) {
+  std::vector<std::string> driven = read_back;
+  for (const ModelPort& port : ports)
+    if (port.inout)
+      for (const std::string& member : port.members)
+        if (IndexOf(driven, member) < 0) driven.push_back(member);
+  return driven;
+}
+
+// The design of a ".tt2": its behavioural module written from the records.
+inline DesignSide PlaDesign(const FittedModel& fit, const std::vector<ModelPort>& ports) {
+  DesignSide d;
   std::ostringstream console;
   fitkit::KitRun run(console);
   fitkit::FctPtr fct;
   if (fitkit::Tt2Read(run, fit.tt2, fct) != 1 || !fct) {
-    p.problem = "the design cannot be read: " + console.str();
-    return p;
+    d.problem = "the design cannot be read: " + console.str();
+    return d;
   }
   EnabledPins(*fct);
-  p.verilog_ports = VerilogPorts(fit.vo);
-  if (p.verilog_ports.empty()) p.problem = "the Verilog model declares no ports";
-  // The pins the design reads back, and any other pin the model declares inout, are driven
-  // by the bench too; the design's module reads them at the pin.
   fct_verilog::VerilogOptions options;
-  const std::vector<std::string> read_back = ReadBackPins(*fct);
-  std::vector<std::string> driven = read_back;
-  for (const ModelPort& port : p.verilog_ports)
-    if (port.inout)
-      for (const std::string& member : port.members)
-        if (IndexOf(driven, member) < 0) driven.push_back(member);
-  for (const std::string& pin : driven) {
+  d.read_back = ReadBackPins(*fct);
+  d.driven = DrivenPins(d.read_back, ports);
+  for (const std::string& pin : d.driven) {
     ReadBackPin(*fct, pin);
     options.inouts.push_back(pin);
   }
   options.module = "design_" + fit.stem;
   options.start_edges_ignored = true;
   options.both_controls_unknown = true;
-  p.design = fct_verilog::FctVerilog(*fct, options);
-  p.clocks = fct_verilog::ClockInputs(*fct);
-  for (const std::string& in : fct_verilog::DefaultInputs(*fct))
+  d.module = fct_verilog::FctVerilog(*fct, options);
+  d.clocks = fct_verilog::ClockInputs(*fct);
+  d.inputs = fct_verilog::DefaultInputs(*fct);
+  d.outputs = fct_verilog::DefaultOutputs(*fct);
+  return d;
+}
+
+// The design given as a Verilog module of its own (the first module of the text): its ports
+// are those of its ANSI header ("input clk, a, output reg q, inout io"; no vectors), its
+// clocks the inputs an edge event names (posedge or negedge), its read-back pins its inout
+// ports. The bench instantiates it as design_<stem>. Its registers are best clocked on a
+// rising edge: the clocks' first level 0 at time 0 can be a falling edge to the simulator.
+inline DesignSide ReferenceDesign(const FittedModel& fit, const std::vector<ModelPort>& ports) {
+  DesignSide d;
+  const std::regex head(R"(\bmodule\s+\\?[^\s(;]+\s*\(([^)]*)\)\s*;)");
+  std::smatch match;
+  if (!std::regex_search(fit.reference, match, head)) {
+    d.problem = "the design's module has no port list\n";
+    return d;
+  }
+  d.module = fit.reference.substr(0, static_cast<std::size_t>(match.position(0))) + "module design_" +
+             fit.stem + "(" + match[1].str() + ");" +
+             fit.reference.substr(static_cast<std::size_t>(match.position(0) + match.length(0)));
+  std::string direction;
+  std::istringstream items(match[1].str());
+  for (std::string item; std::getline(items, item, ',');) {
+    std::istringstream words(item);
+    std::string name;
+    bool vector = false;
+    for (std::string word; words >> word;) {
+      if (word == "input" || word == "output" || word == "inout")
+        direction = word;
+      else if (word.front() == '[')
+        vector = true;
+      else if (word != "reg" && word != "wire")
+        name = word;
+    }
+    if (name.empty() || vector || direction.empty()) {
+      d.problem += "the design's port \"" + item + "\" is no scalar port\n";
+      continue;
+    }
+    (direction == "input" ? d.inputs : d.outputs).push_back(name);
+    if (direction == "inout") d.read_back.push_back(name);
+  }
+  const std::regex edge(R"(\b(posedge|negedge)\s+(\w+))");
+  for (auto it = std::sregex_iterator(fit.reference.begin(), fit.reference.end(), edge);
+       it != std::sregex_iterator(); ++it)
+    if (IndexOf(d.inputs, (*it)[2].str()) >= 0 && IndexOf(d.clocks, (*it)[2].str()) < 0)
+      d.clocks.push_back((*it)[2].str());
+  d.driven = DrivenPins(d.read_back, ports);
+  // Every signal the design gives must be a port of the model, or it goes unseen.
+  for (const std::string& out : d.outputs) {
+    bool found = false;
+    for (const ModelPort& port : ports)
+      if (!port.input && IndexOf(port.members, out) >= 0) found = true;
+    if (!found) d.problem += "the model has no output or inout port " + out + "\n";
+  }
+  return d;
+}
+
+inline Prepared Prepare(const FittedModel& fit, int cycles, unsigned seed) {
+  Prepared p;
+  p.stem = fit.stem;
+  p.verilog_ports = VerilogPorts(fit.vo);
+  if (p.verilog_ports.empty()) p.problem = "the Verilog model declares no ports";
+  const DesignSide d =
+      fit.reference.empty() ? PlaDesign(fit, p.verilog_ports) : ReferenceDesign(fit, p.verilog_ports);
+  p.problem += d.problem;
+  if (d.module.empty()) return p;
+  p.design = d.module;
+  p.clocks = d.clocks;
+  for (const std::string& in : d.inputs)
     if (IndexOf(p.clocks, in) < 0) p.inputs.push_back(in);
-  const std::vector<std::string> outputs = fct_verilog::DefaultOutputs(*fct);
   for (const ModelPort& port : p.verilog_ports) {
     for (const std::string& member : port.members) {
       if (port.input) {
         if (IndexOf(p.inputs, member) < 0 && IndexOf(p.clocks, member) < 0)
           p.problem += "the model's input " + member + " is no input of the design\n";
-      } else if (IndexOf(outputs, member) < 0) {
+      } else if (IndexOf(d.outputs, member) < 0) {
         p.problem += "the model's output " + member + " is no output of the design\n";
       } else {
-        if (!port.inout && IndexOf(read_back, member) >= 0)
+        if (!port.inout && IndexOf(d.read_back, member) >= 0)
           p.problem += "the model declares " + member + " an output, but the design reads the pin back\n";
-        if (IndexOf(driven, member) >= 0) p.driven.push_back(p.compared.size());
+        if (IndexOf(d.driven, member) >= 0) p.driven.push_back(p.compared.size());
         p.compared.push_back(member);
       }
     }

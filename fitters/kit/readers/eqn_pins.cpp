@@ -16,7 +16,17 @@
 // - a gate input (clock, reset, preset, enable, oe, data, J, K, A, B, select) that is an
 //   output with an equation and without a pair: the gates read a new output that copies it,
 //   with a pair and no pin of its own. The name stays the output pin it was declared as.
-// Buffers and black boxes are left as read.
+// A bidirectional buffer (BUF_GATE BI_BUF: in, en, pad, out) is a pin: its pad is the pin, in
+// drives it while en is on, and out is the level there, which the logic reads. Each of its
+// signals is given the shape the netlist reader gives it:
+// - out, without a pair, declared as an input (the logic reads it) or as an output without an
+//   equation, or not declared: an input with a pair without pin, the buffer's own signal;
+// - the pad, without a pair (declared or not): the pin of its name, split as a gate output is;
+//   with a pair whose alias names no variable (its connector pair names the pin): an input
+//   whose pair names the pin, which becomes an output copying it;
+// - in and en: as a gate's inputs.
+// An absent pad or out is a new input with a pair without pin. Other buffers and black boxes
+// are left as read.
 #include <string>
 #include <vector>
 
@@ -34,6 +44,27 @@ namespace drom::fitkit {
 namespace {
 
 bool HasPair(const Fct& fct, const std::string& name) { return AliasFind(name, fct.Wiring.get()) != 0; }
+
+bool IsBidirectional(const WiringEntry& entry) {
+  return entry.kind == BUF_GATE && entry.buffer() != nullptr && entry.buffer()->bufKind == BI_BUF;
+}
+
+// The input `name`: the variable it names, moved to In when it is an output without an
+// equation, or a new input of that name when it names none; none when it names a local or an
+// output with an equation.
+Var* InputNamed(Fct& fct, const std::string& name) {
+  if (Var* in = VarFromNameInList(&fct.In, name)) return in;
+  if (const Var* out = VarFromNameInList(&fct.Out, name)) {
+    if (FctTreeOfVar(fct, out->id) != nullptr) return nullptr;
+    VarListMove(out->id, fct.Out, fct.In);
+    FctSyncCounts(fct);
+    return VarFromNameInList(&fct.In, name);
+  }
+  if (FctVarFromName(fct, name) != nullptr) return nullptr;
+  Var* added = FctAddVar(fct, kClassInput, false);
+  added->name = name;
+  return added;
+}
 
 // A gate output declared as an input, or as an output without an equation (the gate is what
 // drives it), without a pair.
@@ -63,18 +94,24 @@ std::vector<std::string> UnpairedGateOutputs(const Fct& fct) {
 // The gate inputs of the wiring that are outputs with an equation and without a pair.
 std::vector<std::string> UnpairedGateInputs(const Fct& fct) {
   std::vector<std::string> names;
+  const auto take = [&](const std::string& in) {
+    const Var* var = in.empty() ? nullptr : VarFromNameInList(&fct.Out, in);
+    if (var == nullptr || HasPair(fct, in) || FctTreeOfVar(fct, var->id) == nullptr) return;
+    bool seen = false;
+    for (const std::string& name : names) seen = seen || StrEqual(name.c_str(), in.c_str()) == 1;
+    if (!seen) names.push_back(in);
+  };
   for (const auto& entry : fct.Wiring->Gates) {
+    if (IsBidirectional(*entry)) {
+      take(entry->buffer()->in);
+      take(entry->buffer()->en);
+    }
     const Gate* gate = entry->gate();
     if (gate == nullptr) continue;
     for (const std::string* in :
          {&gate->clock, &gate->reset, &gate->preset, &gate->enable, &gate->oe, &gate->data, &gate->inJ,
-          &gate->inK, &gate->extra1, &gate->extra2, &gate->extra3}) {
-      const Var* var = in->empty() ? nullptr : VarFromNameInList(&fct.Out, *in);
-      if (var == nullptr || HasPair(fct, *in) || FctTreeOfVar(fct, var->id) == nullptr) continue;
-      bool seen = false;
-      for (const std::string& name : names) seen = seen || StrEqual(name.c_str(), in->c_str()) == 1;
-      if (!seen) names.push_back(*in);
-    }
+          &gate->inK, &gate->extra1, &gate->extra2, &gate->extra3})
+      take(*in);
   }
   return names;
 }
@@ -114,10 +151,37 @@ void SplitGateInput(Fct& fct, const std::string& name) {
   WiringRenameSignal(fct, name, copy_name, false);
 }
 
+// The signals of a bidirectional buffer in the netlist reader's shape (see above).
+void BidirectionalPins(Fct& fct, Buffer& buffer) {
+  if (buffer.out.empty()) buffer.out = FctAddVar(fct, kClassInput, true)->name;
+  if (buffer.pad.empty()) buffer.pad = FctAddVar(fct, kClassInput, true)->name;
+  if (!HasPair(fct, buffer.out) && InputNamed(fct, buffer.out) != nullptr)
+    AliasAdd(fct.Wiring.get(), buffer.out.c_str(), nullptr);
+  const int pair = AliasFind(buffer.pad, fct.Wiring.get());
+  if (pair == 0) {
+    // Copied: the split renames the pad in the buffer.
+    const std::string pad = buffer.pad;
+    if (InputNamed(fct, pad) != nullptr) SplitGateOutput(fct, pad);
+    return;
+  }
+  const std::string pin = fct.Wiring->Aliases.at(pair).alias;
+  const Var* pad = pin.empty() ? nullptr : InputNamed(fct, buffer.pad);
+  if (pad == nullptr || FctVarFromName(fct, pin) != nullptr) return;
+  const int pad_id = pad->id;
+  Var* shown = FctAddVar(fct, kClassOutput, false);
+  shown->name = pin;
+  SingleFctPtr copy = SingleFctNew();
+  copy->Id = shown->id;
+  copy->On = FctTreeNewVar(pad_id);
+  fct.Eqs.add(std::move(copy));
+}
+
 }  // namespace
 
 void EqnPinSignals(Fct& fct) {
   if (!fct.Wiring) return;
+  for (auto& entry : fct.Wiring->Gates)
+    if (IsBidirectional(*entry)) BidirectionalPins(fct, *entry->buffer());
   for (const std::string& name : UnpairedGateOutputs(fct)) SplitGateOutput(fct, name);
   for (const std::string& name : UnpairedGateInputs(fct)) SplitGateInput(fct, name);
 }

@@ -7,7 +7,8 @@
 // ties to a signal joins that signal's net) and, for "vcc" and "gnd", the output of the
 // instance PowVCC or PowGND. So every port is in exactly one net. The design cell is named
 // after the file stem of the design (a name that is no EDIF identifier is renamed, see
-// edif_names.hpp), as are the design's ports.
+// edif_names.hpp), as are the design's ports, which it declares as the Verilog and VHDL
+// views do: INPUT, OUTPUT, or INOUT for a pin whose outside level the logic reads.
 #include <ctime>
 #include <map>
 #include <set>
@@ -15,8 +16,8 @@
 #include <vector>
 
 #include "fitters/kit/core/str.hpp"
-#include "fitters/kit/fct/wiring_queries.hpp"
 #include "fitters/kit/simout/edif_names.hpp"
+#include "fitters/kit/simout/sim_bus_groups.hpp"
 #include "fitters/kit/simout/sim_cell_order.hpp"
 #include "fitters/kit/simout/sim_writers.hpp"
 
@@ -31,8 +32,11 @@ std::vector<const SimCell*> CellsInOrder(const SimModel& model) {
   return cells;
 }
 
-const char* DirectionWord(int direction) {
-  switch (direction) {
+// A cell port's direction. The bidirectional driver's PAD is the pin, which it drives and
+// which is driven from outside too: INOUT, as the other views declare it.
+const char* DirectionWord(const SimCell& cell, const SimPort& port) {
+  if (cell.kind == kSimBibuf && port.name == "PAD") return "INOUT";
+  switch (port.direction) {
     case kSimPortOutput:
       return "OUTPUT";
     case kSimPortInput:
@@ -44,11 +48,15 @@ const char* DirectionWord(int direction) {
 
 std::string TimeStamp(KitRun& run) { return SimDateText(run, "%m/%d/%y %H:%M:%S"); }
 
-std::vector<std::string> PortsWithoutAlias(const VarList& vars, const ExtraWiring* wiring) {
-  std::vector<std::string> names;
-  for (const VarPtr& var : vars)
-    if (AliasFind(var->name, wiring) == 0) names.push_back(var->name);
-  return names;
+const char* DirectionWord(SimPortMode mode) {
+  switch (mode) {
+    case SimPortMode::In:
+      return "INPUT";
+    case SimPortMode::Out:
+      return "OUTPUT";
+    default:
+      return "INOUT";
+  }
 }
 
 void CloseDefinition(std::ostringstream& out) { out << "        )\n      )\n    )\n"; }
@@ -143,10 +151,12 @@ std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model) {
 
   const std::string stem = StrFileStem(fct.name ? fct.name->c_str() : "").value_or("");
   const EdifOutName design = EdifNamesOf({stem}, library_names).front();
-  const std::vector<std::string> inputs = PortsWithoutAlias(fct.In, fct.Wiring.get());
-  const std::vector<std::string> outputs = PortsWithoutAlias(fct.Out, fct.Wiring.get());
-  std::vector<std::string> port_texts = inputs;
-  port_texts.insert(port_texts.end(), outputs.begin(), outputs.end());
+  // The design's ports as the other views declare them: a pin whose outside level the logic
+  // reads (a bidirectional pad, a pin read back behind its enable) is INOUT, and a name that
+  // is an input and an output is that one port.
+  const List<SimDesignPort> design_ports = SimDesignPorts(run, fct, &model.inout_pins);
+  std::vector<std::string> port_texts;
+  for (const SimDesignPort& port : design_ports) port_texts.push_back(port.name);
   const std::vector<EdifOutName> ports = EdifNamesOf(port_texts, {});
 
   out << "(edif " << design.NameDef() << "\n  (edifversion 2 0 0)\n  (ediflevel 0)\n"
@@ -159,7 +169,7 @@ std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model) {
     out << "    (cell " << cell->type << " (celltype GENERIC)\n      (view netlist (viewtype NETLIST)\n"
         << "        (interface\n";
     for (const SimPort& port : cell->ports)
-      out << "          (port " << port.name << "  (direction " << DirectionWord(port.direction) << "))\n";
+      out << "          (port " << port.name << "  (direction " << DirectionWord(*cell, port) << "))\n";
     CloseDefinition(out);
   }
   ConstantCell(out, "VCC");
@@ -169,7 +179,7 @@ std::string SimEdifText(KitRun& run, const Fct& fct, const SimModel& model) {
       << "        (interface\n";
   for (std::size_t i = 0; i < ports.size(); ++i)
     out << "          (port " << ports[i].NameDef() << "  (direction "
-        << (i < inputs.size() ? "INPUT" : "OUTPUT") << "))\n";
+        << DirectionWord(design_ports.at(static_cast<int>(i) + 1).mode) << "))\n";
   out << "        )\n        (contents\n";
   for (const SimCell* cell : cells)
     out << "          (instance " << SimInstanceName(*cell) << " (viewref netlist (cellref " << cell->type

@@ -124,8 +124,9 @@ struct Connector {
         for (const AliasPair& pair : fct.Wiring->Aliases) {
           if (!SameName(pair.alias, site.signal)) continue;
           // A register's own output holds what it stores (its logic reads it back); the pin
-          // behind the enable is a net of its own, which the driver drives.
-          if (SameName(pair.signal, drv->out) && !SameName(drv->out, drv->outZ)) break;
+          // behind the enable is a net of its own, which the driver drives. A tri-state gate
+          // stores nothing: its output is the pin, and logic that reads it reads the pin.
+          if (rec.cell.reg && SameName(pair.signal, drv->out) && !SameName(drv->out, drv->outZ)) break;
           Declare(pair.signal);
           if (!bidirectional && (read_back || Reads(pair.signal, site.signal))) {
             // The driver drives the pin; the signal takes the pin's level.

@@ -1,10 +1,11 @@
 // The EDIF view of the post-fit timing model: cell definitions, instances and nets of small
 // hand-made models (exact lines), one net per signal however many ports it joins, the
-// design cell named after the design's file stem, names that are no EDIF identifiers
-// renamed, and every netlist passing the independent checker (edif_netlist_check.hpp), which
-// in turn rejects broken netlists. Read back by the kit's EDIF reader against aprim.lib, the
-// fixture fits' netlists compute the design's outputs (combinational ones) or simulate as the
-// design in iverilog (registered ones).
+// design cell named after the design's file stem, its ports declared as the other views
+// declare them (a pin read back INOUT), names that are no EDIF identifiers renamed, and
+// every netlist passing the independent checker (edif_netlist_check.hpp), which in turn
+// rejects broken netlists. Read back by the kit's EDIF reader against aprim.lib, the
+// fixture fits' netlists compute the design's outputs (combinational ones) or simulate as
+// the design in iverilog (registered ones).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -337,6 +338,60 @@ TEST(KitEdifOut, FixtureFitsGiveWellFormedNetlists) {
     const std::string text = SimEdifText(fit.run, *fit.fct, model);
     EXPECT_EQ(Problems(text), "") << text;
     EXPECT_NE(text.find("(design PCB (cellref fixture (libraryref DESIGNS)))"), std::string::npos);
+  }
+}
+
+// The design cell declares its ports as the Verilog and VHDL views do: a pin behind an
+// enable that the logic reads back is INOUT (driven from outside while the enable is off), a
+// tri-state pin nothing reads is OUTPUT; a bidirectional driver's PAD is INOUT, its pin too.
+TEST(KitEdifOut, PortsReadBackAreInout) {
+  const std::string read_back =
+      "INORDER = A B E;\nOUTORDER = Y W R;\nY = A * B;\nR = W * A;\nEXTRA_WIRING =\n"
+      "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n";
+  const struct {
+    const char* what;
+    std::string eqn;
+    std::vector<std::string> bidirectional;
+    const char* ports;  // the design cell's, in order
+    const char* pad;    // the BIBUF definition's PAD line ("" when none is used)
+  } cases[] = {
+      {"tri-state pin read back", read_back, {}, "A INPUT\nB INPUT\nE INPUT\nW INOUT\nR OUTPUT\n", ""},
+      {"bidirectional driver",
+       read_back,
+       {"W"},
+       "A INPUT\nB INPUT\nE INPUT\nW INOUT\nR OUTPUT\n",
+       "          (port PAD  (direction INOUT))\n"},
+      {"tri-state pin nothing reads",
+       "INORDER = A B E;\nOUTORDER = Y W;\nY = A * B;\nEXTRA_WIRING =\n"
+       "TH_GATE r W * NULL * * * E Y * * * * * W * *\nCONNECTORS =\nY *\n",
+       {},
+       "A INPUT\nB INPUT\nE INPUT\nW OUTPUT\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fit fit(c.eqn, c.bidirectional);
+    ASSERT_TRUE(fit.fct) << fit.console.str();
+    fit.fct->name = "top";
+    const SimModel model = SimModelBuild(fit.run, *fit.fct);
+    const std::string text = SimEdifText(fit.run, *fit.fct, model);
+    EXPECT_EQ(Problems(text), "") << text;
+    const std::size_t design = text.find("(cell top  (celltype GENERIC)");
+    ASSERT_NE(design, std::string::npos) << text;
+    std::string ports;
+    std::istringstream lines(text.substr(design, text.find("(contents", design) - design));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string open, name, direction;
+      if (words >> open >> name >> direction >> direction && open == "(port")
+        ports += name + " " + direction.substr(0, direction.find(')')) + "\n";
+    }
+    EXPECT_EQ(ports, c.ports) << text;
+    const std::size_t bibuf = text.find("(cell BIBUF (celltype GENERIC)");
+    EXPECT_EQ(bibuf != std::string::npos, *c.pad != '\0') << text;
+    if (bibuf != std::string::npos) {
+      EXPECT_NE(text.find(c.pad, bibuf), std::string::npos) << text;
+    }
   }
 }
 

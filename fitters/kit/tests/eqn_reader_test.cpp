@@ -281,6 +281,65 @@ TEST(KitEqnReader, PinSignalsOfTheWiring) {
   }
 }
 
+// A bidirectional buffer (BI_BUF: in, en, pad, out) after EqnPinSignals has the netlist
+// reader's shape: its out an input with a pair without pin (the level the logic reads), its
+// pad an input whose pair names the pin, the pin an output copying the pad; in and en as a
+// gate's inputs. The buffer's output declared in INORDER, its pad at the pin io by its
+// connector pair, io declared nowhere; the pad named as the pin without a pair; the pad and
+// the pin declared (io, without an equation or a reader, is dropped by the reader), the pin
+// named by the pad's pair; no out, and an enable that is an output pin of its own (the buffer
+// reads a copy of it); the shape the other readers give, left as it is.
+TEST(KitEqnReader, BidirectionalBufferIsOnePin) {
+  const std::string logic = "rd = ld * ioq + !ld * r;\nseen = ioq;\nEXTRA_WIRING =\n";
+  const struct {
+    const char* name;
+    std::string eqn;
+    std::string shape;
+  } cases[] = {
+      {"output in INORDER, pad paired to the pin",
+       "INORDER = oe ld ioq r;\nOUTORDER = rd seen;\n" + logic +
+           "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nrd *\nr *\n",
+       "INORDER = oe ld ioq r iopad;\nOUTORDER = rd seen io;\nrd = ld * ioq + !ld * r;\nseen = ioq;\n"
+       "io = iopad;\nbuffer in r en oe pad iopad out ioq\npair iopad io\npair rd \npair r \npair ioq \n"},
+      {"pad named as the pin",
+       "INORDER = oe ld ioq r;\nOUTORDER = rd seen;\n" + logic +
+           "BUF_GATE bb b BI_BUF r oe io ioq\nCONNECTORS =\nrd *\nr *\n",
+       "INORDER = oe ld ioq r XXL_8;\nOUTORDER = rd seen io;\nrd = ld * ioq + !ld * r;\nseen = ioq;\n"
+       "io = XXL_8;\nbuffer in r en oe pad XXL_8 out ioq\npair rd \npair r \npair ioq \npair XXL_8 io\n"},
+      {"pad and pin declared",
+       "INORDER = oe ld ioq r iopad;\nOUTORDER = rd seen io;\n" + logic +
+           "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nrd *\nr *\n",
+       "INORDER = oe ld ioq r iopad;\nOUTORDER = rd seen io;\nrd = ld * ioq + !ld * r;\nseen = ioq;\n"
+       "io = iopad;\nbuffer in r en oe pad iopad out ioq\npair iopad io\npair rd \npair r \npair ioq \n"},
+      {"no out, an enable of logic",
+       "INORDER = a b ld r;\nOUTORDER = rd en;\nrd = ld * a + !ld * r;\nen = a * b;\nEXTRA_WIRING =\n"
+       "BUF_GATE bb b BI_BUF r en io *\nCONNECTORS =\nrd *\nr *\n",
+       "INORDER = a b ld r XXL_7 XXL_9;\nOUTORDER = rd en io XXL_10;\nrd = ld * a + !ld * r;\nen = a * b;\n"
+       "io = XXL_9;\nXXL_10 = en;\nbuffer in r en XXL_10 pad XXL_9 out XXL_7\npair rd \npair r \npair XXL_7 "
+       "\n"
+       "pair XXL_9 io\npair XXL_10 \n"},
+      {"as the other readers give it",
+       "INORDER = oe ld ioq r iopad;\nOUTORDER = rd seen io;\nio = iopad;\n" + logic +
+           "BUF_GATE bb b BI_BUF r oe iopad ioq\nCONNECTORS =\niopad io\nioq *\nrd *\nr *\n",
+       "INORDER = oe ld ioq r iopad;\nOUTORDER = rd seen io;\nio = iopad;\nrd = ld * ioq + !ld * r;\n"
+       "seen = ioq;\nbuffer in r en oe pad iopad out ioq\npair iopad io\npair ioq \npair rd \npair r \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r = ReadText(c.eqn);
+    ASSERT_EQ(r.result, 1) << r.console;
+    EqnPinSignals(*r.fct);
+    std::string shape = EqnText(*r.fct).value_or("<no EQN form>\n");
+    const Buffer& b = *r.fct->Wiring->Gates.at(1)->buffer();
+    shape += "buffer in " + b.in + " en " + b.en + " pad " + b.pad + " out " + b.out + "\n";
+    for (const AliasPair& pair : r.fct->Wiring->Aliases)
+      shape += "pair " + pair.signal + " " + pair.alias + "\n";
+    EXPECT_EQ(shape, c.shape);
+    EXPECT_EQ(r.fct->nIn, r.fct->In.count());
+    EXPECT_EQ(r.fct->nOut, r.fct->Out.count());
+  }
+}
+
 // An operand that reads as a number (decimal, or '%' with B, O, D or H and digits of that
 // radix) is a constant when its value is 0 or 1; any other number is refused, and a word
 // that is no number of its radix is a name.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fitters/kit/fct/var_ops.hpp"
@@ -343,13 +344,17 @@ TEST(KitSimModel, NodeInTheMacrocellOfAnInputPin) {
 
 // A tri-state pin whose feedback other logic reads: the driver drives the pin, the feedback
 // takes the pin's level (an assignment from the pin), and the pin is an inout of the views.
-// Without a reader the feedback is the driver's output, as before.
+// Without a reader the feedback is the driver's output, as before. The feedback is the
+// tri-state gate's high-impedance output, or its output (as a netlist's bidirectional pad
+// gives it): a tri-state gate stores nothing, so either is the pin's level.
 TEST(KitSimModel, PinReadBackBehindItsEnableIsInout) {
-  for (const bool read : {true, false}) {
-    SCOPED_TRACE(read ? "read back" : "not read");
+  const std::pair<bool, const char*> cases[] = {
+      {true, "* * TP"}, {false, "* * TP"}, {true, "TP * *"}, {false, "TP * *"}};
+  for (const auto& [read, outputs] : cases) {
+    SCOPED_TRACE(std::string(read ? "read back" : "not read") + ", out outBar outZ " + outputs);
     Fit fit(std::string("INORDER = A B E TP;\nOUTORDER = T TD U;\nT = TP;\nTD = A * B;\nU = ") +
-            (read ? "TP * A" : "B * A") +
-            ";\nEXTRA_WIRING =\nTH_GATE r T * NULL * * * E TD * * * * * * * TP\nCONNECTORS =\nTP T\nTD *\n");
+            (read ? "TP * A" : "B * A") + ";\nEXTRA_WIRING =\nTH_GATE r T * NULL * * * E TD * * * * * " +
+            outputs + "\nCONNECTORS =\nTP T\nTD *\n");
     ASSERT_TRUE(fit.fct);
     McSite pin;
     pin.pin_signal = "T";
