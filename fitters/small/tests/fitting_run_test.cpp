@@ -112,7 +112,9 @@ int fit_and_decode(const fs::path& dir, const Design& d, bool damage) {
   EXPECT_NE(report.find("Project fits successfully"), std::string::npos);
   for (const char* text : d.report) EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
   EXPECT_FALSE(fs::exists(dir / (name + ".err")));
-  if (d.most_macrocells > 0) EXPECT_LE(testing::macrocells_in_use(report), d.most_macrocells) << report;
+  if (d.most_macrocells > 0) {
+    EXPECT_LE(testing::macrocells_in_use(report), d.most_macrocells) << report;
+  }
   const std::string jedec = test_support::read_text(dir / (name + ".jed"));
   for (const char* text : d.jedec) EXPECT_NE(jedec.find(text), std::string::npos) << text << "\n" << jedec;
   const std::string fitted = test_support::read_text(dir / (name + ".tt4"));
