@@ -622,12 +622,19 @@ TEST_F(MappedFit, TheReadmeRoadFromVerilogFitsOnTheInstalledTree) {
       continue;
     }
     ++fits;
-    for (const char* output : {"design.jed", "design.pin", "design.io", "design.tt3", "design.fit"})
-      EXPECT_TRUE(fs::is_regular_file(dir_ / output)) << output;
-    const std::string pin = read_text(dir_ / "design.pin");
+    // No pin refused, none given up: each build's fit has a name of its own.
+    EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("given up"), std::string::npos) << run.out;
+    // The outputs' name: the word after the netlist's, else the netlist's stem.
+    const std::string stem =
+        command.size() > 2 && command[2][0] != '-' ? command[2] : fs::path(command[1]).stem().string();
+    for (const char* extension : {".jed", ".pin", ".io", ".tt3", ".fit"})
+      EXPECT_TRUE(fs::is_regular_file(dir_ / (stem + extension))) << stem << extension;
+    const std::string pin = read_text(dir_ / (stem + ".pin"));
     const std::string meaning = AtPins(kRoadMeaning, pin);
-    pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build->model, build->package, read_text(dir_ / "design.jed")),
-                                 meaning, dir_ / ("abc_" + std::to_string(fits)), pin + meaning);
+    pin_level::ExpectDeviceMeans(
+        pin_level::ReadDevice(build->model, build->package, read_text(dir_ / (stem + ".jed"))), meaning,
+        dir_ / ("abc_" + std::to_string(fits)), pin + meaning);
   }
   EXPECT_GE(fits, 2) << "the README fits on one build only";
 }
