@@ -34,6 +34,6 @@ if [ "${1:-}" = "--pla" ] || [ "${1:-}" = "--map" ]; then
     set -- "$@" "$shared/lgsynth91" "$shared/berkeley" "$shared/hard"
   fi
   exec python3 bench/kit/pla_bench.py --kit-bench "$build/bench/kit_bench" \
-    --genlib "$build/fitters/kit/aprim.genlib" $mode "$@"
+    --genlib "$build/root/Shared/aprim.genlib" $mode "$@"
 fi
 "$build/bench/kit_bench" "$@"

@@ -17,11 +17,14 @@
 // one went. The netlists' fits also write their post-fit models, which must agree with the
 // design's own Verilog on random vectors (model_cosim.hpp), and their EDIF views.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -188,7 +191,7 @@ const PadDesign kPadDesigns[] = {
 test_support::ProgramRun Synthesise(const fs::path& dir, const std::string& source, const std::string& top,
                                     const std::string& pads, const std::string& netlist) {
   const std::string lib = DROM_APRIM_LIBERTY;
-  const std::string map_rules = std::string(DROM_SOURCE_DIR) + "/fitters/kit/tests/fixtures/edif/aprim_map.v";
+  const std::string map_rules = std::string(DROM_SHARED_DIR) + "/aprim_map.v";
   const std::string script = netlist + ".ys";
   std::ofstream(dir / script) << "read_liberty -lib " << lib << "\nread_verilog " << source
                               << "\nhierarchy -top " << top << "\nproc\ntribuf\nsynth -flatten -top " << top
@@ -510,6 +513,176 @@ TEST_F(MappedFit, LoopWithoutRegistersFitsAsALatch) {
   const std::string meaning = AtPins("PIN{y} = Q{y}\nNEXT{y} = P{d}\nCLK{y} = P{g}\n", f.pin);
   pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
                                dir_ / "abc", f.pin + meaning);
+}
+
+
+// The road from Verilog of README.md (section "From Verilog"), followed as a user follows it:
+// its command lines, taken from the README itself, run on the files the build puts in
+// Shared/ (the script verilog2edif with its Liberty form and rules, the fitter programs),
+// so the test fails when a shipped file is missing or a command of the README stops working.
+// The design has a bus port, registers with an asynchronous reset, a tri-state output and a
+// bidirectional port (driven by logic of a register and a pin, so that no fit may hold the
+// register in the port's macrocell instead of its own pin's); each fit the README shows is
+// read at the pins against its meaning.
+const char* const kRoadVerilog =
+    "module design(input clk, rst, ld, oe, input [1:0] d, output [1:0] q, output z, inout io);\n"
+    "  reg [1:0] r;\n"
+    "  always @(posedge clk or posedge rst)\n"
+    "    if (rst) r <= 2'b00;\n    else if (ld) r <= d;\n    else r <= {r[0], io};\n"
+    "  assign q = r;\n  assign z = oe ? d[0] & d[1] : 1'bz;\n  assign io = oe ? r[1] ^ d[0] : 1'bz;\nendmodule\n";
+// A bus bit q[k] is the pin signal q_k.
+const char* const kRoadMeaning =
+    "PIN{q_0} = Q{q_0}\nNEXT{q_0} = P{ld} & P{d_0} # !P{ld} & P{io}\nCLK{q_0} = P{clk}\nAR{q_0} = P{rst}\n"
+    "PIN{q_1} = Q{q_1}\nNEXT{q_1} = P{ld} & P{d_1} # !P{ld} & Q{q_0}\nCLK{q_1} = P{clk}\nAR{q_1} = P{rst}\n"
+    "PIN{z} = P{d_0} & P{d_1}\nOE{z} = P{oe}\nPIN{io} = Q{q_1} $ P{d_0}\nOE{io} = P{oe}\n";
+
+// The README's section `title` (from its heading to the next one).
+std::string ReadmeSection(const std::string& title) {
+  const std::string readme = read_text(fs::path(DROM_SOURCE_DIR) / "README.md");
+  const std::size_t start = readme.find("\n## " + title + "\n");
+  if (start == std::string::npos) return {};
+  return readme.substr(start, readme.find("\n## ", start + 1) - start);
+}
+
+// The section's commands: its indented lines that start a program of the installation tree,
+// as words with the tree's path put in place of the README's.
+std::vector<std::vector<std::string>> RoadCommands(const std::string& section) {
+  const std::string tree = "build/root/Shared/";
+  std::vector<std::vector<std::string>> commands;
+  std::istringstream lines(section);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("    " + tree, 0) != 0) continue;
+    std::istringstream words(line.substr(4 + tree.size()));
+    std::vector<std::string> command;
+    for (std::string word; words >> word;) command.push_back(command.empty() ? DROM_SHARED_DIR "/" + word : word);
+    commands.push_back(command);
+  }
+  return commands;
+}
+
+// The build a fitter command fits for: its program and the package its -device word names
+// (P<number><C|T|Q><pins>), else the build's default.
+std::optional<Build> RoadBuild(const std::vector<std::string>& command) {
+  const std::string program = fs::path(command[0]).filename().string();
+  const std::map<std::string, std::pair<const DeviceModel*, const char*>> builds = {
+      {"zorn7180", {&Qzv7180Device(), "PQFP100"}},
+      {"zorn7140", {&Qzv7140Device(), "PLCC44"}},
+      {"zorn7120", {&Qzv7120Device(), "PLCC44"}}};
+  const auto build = builds.find(program);
+  if (build == builds.end()) return std::nullopt;
+  static const std::map<std::string, std::string> kPackages = {
+      {"C44", "PLCC44"}, {"T44", "TQFP44"}, {"C68", "PLCC68"}, {"C84", "PLCC84"},
+      {"Q100", "PQFP100"}, {"T100", "TQFP100"}, {"Q160", "PQFP160"}};
+  const char* package = build->second.second;
+  for (std::size_t k = 1; k + 1 < command.size(); ++k) {
+    if (command[k] != "-device" && command[k] != "-dev") continue;
+    const auto named = kPackages.find(command[k + 1].substr(std::min<std::size_t>(5, command[k + 1].size())));
+    package = named == kPackages.end() ? "?" : named->second.c_str();
+  }
+  return Build{*build->second.first, "", package};
+}
+
+TEST_F(MappedFit, TheReadmeRoadFromVerilogFitsOnTheInstalledTree) {
+  const std::string section = ReadmeSection("From Verilog");
+  ASSERT_NE(section, "") << "README.md has no section \"From Verilog\"";
+  // Every file the section says Shared/ holds is there.
+  const std::size_t holds = section.find("`Shared/` holds");
+  ASSERT_NE(holds, std::string::npos) << section;
+  const std::size_t end = section.find(" and the fitters.", holds);
+  ASSERT_NE(end, std::string::npos) << section;
+  const std::string listed = section.substr(holds, end - holds);
+  int files = 0;
+  const std::regex file(R"(`([\w.]+)`)");
+  for (auto it = std::sregex_iterator(listed.begin(), listed.end(), file); it != std::sregex_iterator(); ++it, ++files)
+    EXPECT_TRUE(fs::is_regular_file(fs::path(DROM_SHARED_DIR) / (*it)[1].str())) << (*it)[1].str();
+  EXPECT_GE(files, 5) << listed;
+  EXPECT_TRUE(access((std::string(DROM_SHARED_DIR) + "/verilog2edif").c_str(), X_OK) == 0);
+
+  const std::vector<std::vector<std::string>> commands = RoadCommands(section);
+  ASSERT_GE(commands.size(), 3u) << section;
+  if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed";
+  test_support::ScopedEnv tmpdir("TMPDIR", dir_.c_str());
+  test_support::ScopedEnv fitterdir("FITTERDIR", nullptr);
+  std::ofstream(dir_ / "design.v") << kRoadVerilog;
+  const fs::path capture = dir_ / "capture";
+  fs::create_directories(capture);
+  int fits = 0;
+  for (const std::vector<std::string>& command : commands) {
+    const std::string line = std::accumulate(command.begin(), command.end(), std::string(),
+                                             [](const std::string& a, const std::string& b) { return a + b + " "; });
+    SCOPED_TRACE(line);
+    const test_support::ProgramRun run = test_support::run_captured_in(
+        dir_, command[0], std::vector<std::string>(command.begin() + 1, command.end()), capture);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::optional<Build> build = RoadBuild(command);
+    if (!build) {
+      ASSERT_TRUE(fs::is_regular_file(dir_ / "design.edn"));
+      for (const char* pad : {"IBUF", "OBUF", "TBUF", "BIBUF"})
+        EXPECT_NE(read_text(dir_ / "design.edn").find(std::string("(cellRef ") + pad), std::string::npos) << pad;
+      continue;
+    }
+    ++fits;
+    // No pin refused, none given up: each build's fit has a name of its own.
+    EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("given up"), std::string::npos) << run.out;
+    // The outputs' name: the word after the netlist's, else the netlist's stem.
+    const std::string stem =
+        command.size() > 2 && command[2][0] != '-' ? command[2] : fs::path(command[1]).stem().string();
+    for (const char* extension : {".jed", ".pin", ".io", ".tt3", ".fit"})
+      EXPECT_TRUE(fs::is_regular_file(dir_ / (stem + extension))) << stem << extension;
+    const std::string pin = read_text(dir_ / (stem + ".pin"));
+    const std::string meaning = AtPins(kRoadMeaning, pin);
+    pin_level::ExpectDeviceMeans(
+        pin_level::ReadDevice(build->model, build->package, read_text(dir_ / (stem + ".jed"))), meaning,
+        dir_ / ("abc_" + std::to_string(fits)), pin + meaning);
+  }
+  EXPECT_GE(fits, 2) << "the README fits on one build only";
+}
+
+// verilog2edif's exit statuses as the README gives them: 2 for a wrong command line or a
+// source it cannot read (nothing written), 1 when yosys fails (no netlist left at the name,
+// not even an older one), 0 with -o and -top naming the netlist and the module.
+TEST_F(MappedFit, Verilog2edifExitStatuses) {
+  if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed";
+  const std::string script = std::string(DROM_SHARED_DIR) + "/verilog2edif";
+  std::ofstream(dir_ / "good.v") << "module inner(input a, b, output y);\n  assign y = a & b;\nendmodule\n"
+                                    "module outer(input a, b, c, output y);\n  wire t;\n"
+                                    "  inner i(.a(a), .b(b), .y(t));\n  assign y = t | c;\nendmodule\n";
+  std::ofstream(dir_ / "bad.v") << "module bad(input a, output y);\n  assign y = a &;\nendmodule\n";
+  std::ofstream(dir_ / "bad.edn") << "an older netlist\n";
+  const fs::path capture = dir_ / "capture";
+  fs::create_directories(capture);
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    const char* netlist;  // the file left with the run's netlist ("" none), "bad.edn" gone on 1
+  } cases[] = {
+      {{}, 2, ""},
+      {{"-o"}, 2, ""},
+      {{"-x", "good.v"}, 2, ""},
+      {{"missing.v"}, 2, ""},
+      {{"bad.v"}, 1, ""},
+      {{"-top", "inner", "-o", "inner.edn", "good.v"}, 0, "inner.edn"},
+      {{"good.v"}, 0, "good.edn"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::accumulate(c.words.begin(), c.words.end(), std::string(),
+                                             [](const std::string& a, const std::string& b) { return a + b + " "; });
+    SCOPED_TRACE(line);
+    const test_support::ProgramRun run = test_support::run_captured_in(dir_, script, c.words, capture);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (c.status == 1) {
+      EXPECT_FALSE(fs::exists(dir_ / "bad.edn"));
+    }
+    if (*c.netlist != '\0') {
+      const std::string edn = read_text(dir_ / c.netlist);
+      EXPECT_NE(edn.find("(cellRef IBUF"), std::string::npos) << edn;
+      const std::string top = c.netlist == std::string("inner.edn") ? "inner" : "outer";
+      EXPECT_NE(edn.find("(design " + top), std::string::npos) << edn;
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
 }
 
 }  // namespace mapped_fit_test

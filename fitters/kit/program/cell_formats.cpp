@@ -120,8 +120,10 @@ std::string LibertyGate(const FormatCell& cell) {
 // Flip-flops and latches. A flip-flop lists only the pins of its ff group: yosys's dfflibmap
 // takes a cell only when every input is the clock, the data, the clear or the preset, so the
 // clock enable CE is left out and enables are mapped to logic (the kit reads a register
-// without CE connection as always enabled). A T flip-flop toggles, which dfflibmap cannot
-// use; it is described as it is and passed over by the mapper.
+// without CE connection as always enabled). A T flip-flop toggles: its next state reads its
+// own state, which dfflibmap's reader of next_state cannot take (it warned about the cell in
+// every run that read the library). It is described as it is and marked dont_use, which
+// dfflibmap and abc honour by passing the cell over unread.
 std::string LibertyRegister(const FormatCell& cell) {
   const std::vector<std::string>& p = cell.pins;
   const bool latch = cell.type == "LG";
@@ -130,6 +132,7 @@ std::string LibertyRegister(const FormatCell& cell) {
   const std::string data = Bare(p[5]);
   auto level = [](const std::string& pin) { return (Inverted(pin) ? "!" : "") + Bare(pin); };
   std::string text = "  cell(" + cell.name + ") {\n    area : " + cell.area + ";\n";
+  if (toggle) text += "    dont_use : true;\n";
   if (latch) {
     const std::string gate = (cell.clock == "L0" ? "!" : "") + clock;
     text += "    latch(IQ, IQN) {\n      enable : \"" +

@@ -1,11 +1,11 @@
 // Netlists from an outside synthesiser: small Verilog designs that yosys maps onto aprim.lib
-// (through the Liberty form cell_lib_build writes, and fixtures/edif/aprim_map.v for latches
-// and tri-state drivers) and writes as EDIF are read by the kit. Combinational designs must be
+// (through the Liberty form cell_lib_build writes, and the rules aprim_map.v for latches and
+// tri-state drivers, both as the build puts them in Shared/) and writes as EDIF are read by the kit. Combinational designs must be
 // equivalent to their Verilog (berkeley-abc cec against yosys's own gate network of the
 // source); sequential ones must simulate as yosys's own Verilog of the source (iverilog, random
 // vectors, against the behavioural Verilog the test writer makes of what the kit read). A
 // netlist with two connections swapped must fail either check. The Liberty and genlib forms of
-// aprim.lib are accepted by the tools they are written for.
+// aprim.lib are accepted by the tools they are written for, the Liberty form without a warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +27,7 @@ namespace edif_yosys_test {
 namespace fs = std::filesystem;
 using drom::test_support::ScratchDir;
 
-const fs::path kMapRules = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif/aprim_map.v";
+const fs::path kMapRules = fs::path(DROM_SHARED_DIR) / "aprim_map.v";
 
 bool HaveTools() {
   const bool yosys = drom::test_support::have_checker("yosys");
@@ -221,14 +221,33 @@ TEST_P(KitEdifYosysSequential, SimulatesAsTheSource) {
 INSTANTIATE_TEST_SUITE_P(Designs, KitEdifYosysSequential, ::testing::ValuesIn(kSequential),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// yosys reads the Liberty form; berkeley-abc reads both forms and maps with the genlib (its
-// own map from the Liberty form takes minutes, so it is not run); a damaged copy of either is
-// refused.
+// yosys reads the Liberty form and maps registers and gates onto it without a warning of its
+// own (the T flip-flop, whose next state its register mapper cannot read, is still described
+// as the toggle it is, and passed over); berkeley-abc reads both forms and maps with the genlib
+// (its own map from the Liberty form takes minutes, so it is not run); a damaged copy of
+// either is refused.
 TEST(KitEdifYosysCheck, CellFormsAreAccepted) {
   if (!HaveTools()) GTEST_SKIP() << "yosys or berkeley-abc missing";
   ScratchDir dir;
   const std::string liberty = DROM_APRIM_LIBERTY, genlib = DROM_APRIM_GENLIB;
   EXPECT_EQ(Yosys(dir, "read_liberty -lib " + liberty + "\n"), "");
+  std::ofstream(dir / "toggle.v") << "module toggle(input clk, rst, t, d, output reg q, r);\n"
+                                     "  always @(posedge clk or posedge rst) if (rst) q <= 1'b0; else q <= q ^ t;\n"
+                                     "  always @(posedge clk) r <= d & t;\nendmodule\n";
+  std::ofstream(dir / "map.ys") << "read_liberty -lib " << liberty << "\nread_verilog toggle.v\nsynth -top toggle\n"
+                                << "dfflibmap -liberty " << liberty << "\nabc -liberty " << liberty << "\nstat\n";
+  {
+    ScratchDir capture;
+    const auto run = drom::test_support::run_captured_in(dir.path(), drom::test_support::checker_path("yosys"),
+                                                         {"-s", "map.ys"}, capture.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // yosys's own warnings start their line; berkeley-abc's, inside abc's lines, are not its.
+    EXPECT_FALSE(std::regex_search(run.out + run.err, std::regex("(^|\n)Warning")))
+        << run.out << run.err;
+    EXPECT_NE(run.out.find("DFFEARS"), std::string::npos) << run.out;
+  }
+  const std::regex toggle(R"re(cell\(TFFEARS\) \{[^}]*next_state : "\(T\*!IQ\)\+\(!T\*IQ\)";)re");
+  EXPECT_TRUE(std::regex_search(drom::test_support::read_text(liberty), toggle));
   // A missing colon (a text cut inside a quoted value makes yosys 0.23 loop for ever).
   const std::string text = drom::test_support::read_text(liberty);
   std::ofstream(dir / "damaged.liberty")
