@@ -639,8 +639,8 @@ TEST_F(MappedFit, TheReadmeRoadFromVerilogFitsOnTheInstalledTree) {
   EXPECT_GE(fits, 2) << "the README fits on one build only";
 }
 
-// verilog2edif's exit statuses as the README gives them: 2 for a wrong command line or a
-// source it cannot read (nothing written), 1 when yosys fails (no netlist left at the name,
+// verilog2edif's exit statuses as the README gives them: 2 for a wrong command line, a name
+// holding a quote or line break, or a source it cannot read (nothing written), 1 when yosys fails (no netlist left at the name,
 // not even an older one), 0 with -o and -top naming the netlist and the module.
 TEST_F(MappedFit, Verilog2edifExitStatuses) {
   if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed";
@@ -661,6 +661,9 @@ TEST_F(MappedFit, Verilog2edifExitStatuses) {
       {{"-o"}, 2, ""},
       {{"-x", "good.v"}, 2, ""},
       {{"missing.v"}, 2, ""},
+      // A name that would end its quoted word in yosys's script and add commands of its own.
+      {{"-top", "inner\"; tee -o hacked.txt stat; #", "good.v"}, 2, ""},
+      {{"-o", "x.edn\"\nshell touch hacked.txt\n#", "good.v"}, 2, ""},
       {{"bad.v"}, 1, ""},
       {{"-top", "inner", "-o", "inner.edn", "good.v"}, 0, "inner.edn"},
       {{"good.v"}, 0, "good.edn"},
@@ -683,6 +686,7 @@ TEST_F(MappedFit, Verilog2edifExitStatuses) {
   }
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+  EXPECT_FALSE(fs::exists(dir_ / "hacked.txt"));
 }
 
 }  // namespace mapped_fit_test
