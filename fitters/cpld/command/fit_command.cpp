@@ -1,12 +1,14 @@
 #include "fitters/cpld/command/fit_command.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "fitters/cpld/command/design_pins.hpp"
 #include "fitters/cpld/command/fit_netlist_steps.hpp"
 #include "fitters/cpld/command/fit_options.hpp"
-#include "fitters/cpld/command/jedec_file_name.hpp"
+#include "fitters/cpld/command/run_file_names.hpp"
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/driver/fit_design.hpp"
@@ -96,7 +98,7 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
   run.settings.input_path = *ParamGet(&params, "i");
   run.host.FitDesignName() = run.settings.output_base;
-  if (!FitCheckJedecFileName(run, params)) {
+  if (!FitCheckJedecFileName(run, params) || !FitCheckOutputNames(run, params)) {
     run.error_number() = fit_error::kUsage;
     return nullptr;
   }
@@ -112,12 +114,19 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
     run.RunSettings().twoclock.add(*twoclock);
   }
 
-  // The pin file of an earlier fit is an input of the run when it reads it (a netlist reader
-  // always does).
-  const bool pin_file = ParamGet(&params, "pinfile").has_value();
-  if (pin_file || run.settings.edif_input) run.settings.pin_file_path = fitkit::PinFileName(run.kit);
+  // The pin file beside the output base is the user's pin assignments only when the pinfile
+  // option asks for it, whatever the input format: every fit writes that file, so without
+  // the option a changed design would take the pins of its earlier fit for the user's.
+  // "-strategy pinfile off" asks for none. Once asked for, it is an input of the run.
+  const std::optional<std::string> pin_file_option = ParamGet(&params, "pinfile");
+  const bool pin_file = pin_file_option && !Is(pin_file_option, "OFF");
+  if (pin_file) run.settings.pin_file_path = fitkit::PinFileName(run.kit);
   if (!ReadDesign(run, params)) return nullptr;
-  if (pin_file && !run.settings.edif_input) fitkit::PinFileRead(run.kit);
+  if (pin_file) {
+    fitkit::PinFileRead(run.kit);
+    std::error_code error;
+    run.settings.pin_file_read = std::filesystem::is_regular_file(run.settings.pin_file_path, error);
+  }
   FitStrategyLists(run, params);
   FitStrategyFlags(run, params);
   FitDesignPins(run);

@@ -68,7 +68,7 @@ void FitDefaultSettings(CpldRun& run) {
   run.host.OutputSettings() = fitkit::FitOutputSettings();
   CpldSettings& own = run.settings;
   own.output_base.clear();
-  own.edif_input = own.debug = own.latch_synthesis = false;
+  own.edif_input = own.debug = own.latch_synthesis = own.pin_file_read = false;
   own.ues.clear();
   own.jedec_file.clear();
   own.vector_file.clear();

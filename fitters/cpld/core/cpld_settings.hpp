@@ -16,8 +16,10 @@ struct CpldSettings {
   std::string output_base;   // the output or input name without its extension
   std::string input_path;    // the design file read: no output of the run replaces or removes it
   // The pin file of an earlier fit that the run reads its pin assignments from (the pinfile
-  // option; a netlist input always reads it), empty when none: no outcome removes it.
+  // option, whatever the input format), empty when none: no outcome removes it.
   std::string pin_file_path;
+  // The pin file was there to be read: the report names it as the run's preassign file.
+  bool pin_file_read = false;
   // The design file was opened and read. A run that never read its design touches no file:
   // it writes no report and leaves every output of an earlier run in place.
   bool design_read = false;

@@ -14,6 +14,13 @@ bool SameFile(const std::string& path, const std::string& other) {
   return std::filesystem::equivalent(path, other, error);
 }
 
+bool SamePlace(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const std::filesystem::path left = std::filesystem::absolute(a, error).lexically_normal();
+  const std::filesystem::path right = std::filesystem::absolute(b, error).lexically_normal();
+  return left == right || SameFile(a, b);
+}
+
 bool OutputSet::Add(const std::string& path, std::string_view text) {
   if (SameFile(path, input_path_)) return false;
   auto file = std::make_unique<platform::AtomicOutput>(path);

@@ -57,4 +57,8 @@ void RemoveRunOutputs(const std::string& base, const std::vector<std::string>& i
 // empty.
 bool SameFile(const std::string& path, const std::string& other);
 
+// true when the two names reach one file: the same path written alike once made absolute
+// (whether the file exists or not), or an existing file reached through links.
+bool SamePlace(const std::string& a, const std::string& b);
+
 }  // namespace drom::cpld

@@ -59,7 +59,11 @@ int FitUsage(CpldRun& run) {
   fitkit::MsgPrint(kit, "   -help\n");
   fitkit::MsgPrint(kit, "   -o output_file_name (for *.tt3 and *.jed)\n");
   fitkit::MsgPrint(kit, std::string(run.device.usage_device_line));
-  fitkit::MsgPrint(kit, "   -module module_name\n");
+  // Options the fitter takes for the command lines of other tools and checks, but whose
+  // choice changes no output.
+  fitkit::MsgPrint(kit, "   -module module_name (accepted, no effect)\n");
+  fitkit::MsgPrint(kit, "   -crit AREA|SPEED|SPEED_AREA|AREA_SPEED (accepted, no effect)\n");
+  fitkit::MsgPrint(kit, "   -tt ON|OFF (accepted, no effect)\n");
   fitkit::MsgPrint(kit, "   -preassign TRY|keep|ignore (pin preassignment options)\n");
   fitkit::MsgPrint(kit, "   -silent (no message on screen)\n");
   fitkit::MsgPrint(kit, "   -h2 (advanced help option)\n");

@@ -43,7 +43,10 @@ std::string ReportStrategyText(CpldRun& run, const std::string& stem) {
   t += " Device_name = " + s.device_name + "\n";
   t += " Module_name = \n";
   t += " Package_type = " + s.device_name.substr(0, 4) + "\n";
-  t += " Preassign_file = \n Property_file = \n Sleep_mode = \n Preassignment = \n";
+  // The pin file the run took its pin assignments from, when it read one.
+  t +=
+      " Preassign_file = " + (run.settings.pin_file_read ? run.settings.pin_file_path : std::string()) + "\n";
+  t += " Property_file = \n Sleep_mode = \n Preassignment = \n";
   t += OnOff("Security_mode", s.security) + OnOff("Pin_keep_mode", s.pin_keep);
   t += " Dedicated_input_clock = \n Dedicated_input_reset = \n Dedicated_input_oe = \n";
   t += std::string(" supporter = ") + (s.drom_tool ? "DROM\n" : "ABEL\n");

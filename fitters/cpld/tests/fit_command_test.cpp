@@ -354,7 +354,7 @@ TEST(CpldFitCommand, FailuresSetTheirErrorNumbers) {
 }
 
 // Designs that read and map without a message reach the fitting driver. A pin file that is
-// asked for and missing only gets its message (the netlist reader looks for one by itself).
+// asked for and missing only gets its message; a netlist's design reads none unasked.
 TEST(CpldFitCommand, CleanDesignsReachTheDriver) {
   drom::test_support::ScratchDir scratch;
   const std::string base = (scratch / "out").string();
@@ -365,7 +365,9 @@ TEST(CpldFitCommand, CleanDesignsReachTheDriver) {
   } cases[] = {
       {"-i " + Fixture("counter.tt2") + " -drom", ""},
       {"-i " + Fixture("properties.tt2") + " -pinfile", no_pins},
-      {"-i " + Fixture("and2.edn") + " -ifmt edif", no_pins},
+      {"-i " + Fixture("and2.edn") + " -ifmt edif", ""},
+      {"-i " + Fixture("and2.edn") + " -ifmt edif -pinfile", no_pins},
+      {"-i " + Fixture("and2.edn") + " -ifmt edif -pinfile off", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params);

@@ -206,6 +206,12 @@ TEST_F(FrameTest, UsageCases) {
     EXPECT_EQ(r.fit_calls, 0);
     EXPECT_TRUE(r.out.starts_with(kBanner + kUsageHead)) << r.out;
   }
+  // The options taken and checked whose choice changes no output say so.
+  const MainRun help = RunMain({"-h"});
+  for (const char* line : {"   -module module_name (accepted, no effect)\n",
+                           "   -crit AREA|SPEED|SPEED_AREA|AREA_SPEED (accepted, no effect)\n",
+                           "   -tt ON|OFF (accepted, no effect)\n"})
+    EXPECT_NE(help.out.find(line), std::string::npos) << help.out;
   const MainRun advanced = RunMain({"-h2"});
   EXPECT_EQ(advanced.code, fit_error::kUsage);
   EXPECT_TRUE(advanced.out.starts_with(kBanner + "   -strategy c [command file name]\n")) << advanced.out;

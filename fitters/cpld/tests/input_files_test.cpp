@@ -8,7 +8,11 @@
 //   lacks, a net driven by an instance that does not exist) fails to read with its message.
 // - A loop of nodes that an output reads is reported by its names before fitting.
 // - A JEDEC file name (QZV7140 build) that is another file of the run is refused before the
-//   design is read: the earlier files of the run's base stay as they were.
+//   design is read: the earlier files of the run's base stay as they were. So is a design
+//   file that is one of the run's outputs (a netlist "design.edn" with out_edif on).
+// - The pin file of an earlier fit is the user's pin assignments only when -strategy
+//   pinfile asks for it, a netlist's too; the report names the pin file it read.
+// - -module, -crit and -tt are taken and change nothing.
 // - An exclusive OR of the EQN format fits, and the device at its pins computes it.
 // A failing run leaves no JEDEC file, fitted PLA or pin file that passes for its result.
 #include <gtest/gtest.h>
@@ -41,6 +45,8 @@ const fs::path kShared = DROM_SHARED_DIR;
 const fs::path kFixtures = fs::path(DROM_SOURCE_DIR) / "fitters/cpld/tests/fixtures/inputs";
 // The kit's EDIF failure corpus holds the damaged netlists.
 const fs::path kNetlists = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif/fail";
+// y = a * b as a netlist of the kit's cell library.
+const fs::path kAnd2Netlist = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif/and2.edn";
 
 // The exit status a POSIX process shows for a fitter error number.
 int Status(int error_number) { return error_number % 256; }
@@ -165,6 +171,146 @@ TEST_F(InputFiles, JedecFileNamedAsAnotherFileOfTheRunIsRefused) {
     EXPECT_EQ(read_text(dir_ / "d.tt2"), testing::kCounterPla);
     for (const std::string& name : earlier) EXPECT_EQ(read_text(dir_ / name), "earlier\n") << name;
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  }
+}
+
+// A design file that is an output of its own run (by its base and the options) is refused
+// with the option errors (101) before it is read: the design and the earlier files stay as
+// they were, no report is written. With -o the same run writes its outputs elsewhere.
+TEST_F(InputFiles, DesignNamedAsAnOutputOfItsRunIsRefused) {
+  struct Case {
+    const char* program;
+    const char* design;
+    std::vector<std::string> options;
+    const char* what;  // the end of the message
+  };
+  const Case cases[] = {
+      {"zorn7180",
+       "design.edn",
+       {"-ifmt", "edif", "-strategy", "out_edif", "on"},
+       "the EDIF netlist of the run (out_edif on)"},
+      {"zorn7120", "d.jed", {"-ifmt", "eqn"}, "the JEDEC file of the run"},
+      {"zorn7140", "d.fit", {"-ifmt", "eqn"}, "the report of the run"},
+      {"zorn7180", "d.pin", {"-ifmt", "eqn", "-strategy", "pinfile", "on"}, "the pin file of the run"},
+      {"zorn7180",
+       "d.vo",
+       {"-ifmt", "eqn", "-strategy", "Verilog_Sim", "Verilog"},
+       "the Verilog model of the run (Verilog_Sim)"},
+      {"zorn7140",
+       "d.sdo",
+       {"-ifmt", "eqn", "-strategy", "Vhdl_sim", "sdf"},
+       "the delay file of the run (Vhdl_sim)"},
+  };
+  const std::string eqn = read_text(kFixtures / "xor.eqn");
+  const std::string netlist = read_text(kAnd2Netlist);
+  const std::vector<std::string> earlier = {"d.fit", "d.pin",      "d.io",      "d.tt3",
+                                            "d.jed", "design.fit", "design.jed"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.design);
+    for (const std::string& name : earlier) std::ofstream(dir_ / name) << "earlier\n";
+    const std::string text = std::string(c.design).ends_with(".edn") ? netlist : eqn;
+    std::ofstream(dir_ / c.design) << text;
+    std::vector<std::string> words{c.design};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = Fitter(c.program, words);
+    EXPECT_EQ(run.status, Status(fit_error::kUsage)) << run.out << run.err;
+    EXPECT_NE(run.out.find("Error - Unknown parameter value : i " + std::string(c.design) + " is " + c.what +
+                           "; -o names the outputs elsewhere\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(read_text(dir_ / c.design), text);
+    for (const std::string& name : earlier)
+      if (name != c.design) EXPECT_EQ(read_text(dir_ / name), "earlier\n") << name;
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+
+    // Under another base the run fits and leaves its design as it was.
+    words.insert(words.end(), {"-o", "fit"});
+    const ProgramRun elsewhere = Fitter(c.program, words);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.out << elsewhere.err;
+    EXPECT_EQ(read_text(dir_ / c.design), text);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "fit.jed"));
+    fs::remove(dir_ / c.design);
+  }
+  EXPECT_NE(read_text(dir_ / "fit.edn").find("(edif "), std::string::npos);
+}
+
+// A netlist fitted again beside the pin file of its earlier fit, here made on a larger
+// package whose pins the new one lacks: the file is the user's pin assignments only when
+// -strategy pinfile asks for it, and then the report names it. Not asked, the refit knows
+// nothing of the earlier pins; asked, the stale pins are refused as the user's and the run
+// keeps that file; asked on the package it was made for, the refit keeps every pin.
+TEST_F(InputFiles, NetlistTakesThePinFileOnlyWhenAsked) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;  // after the design and -ifmt edif
+    int status;
+    const char* preassign_file;  // the report's Preassign_file value
+  };
+  const std::vector<std::string> keep = {"-strategy", "pinfile", "on", "-preassign", "keep"};
+  const auto with = [](std::vector<std::string> words, const std::vector<std::string>& more) {
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+  };
+  const Case cases[] = {
+      {"another package, not asked", {"-dev", "P7180C84"}, 0, ""},
+      {"another package, asked", with({"-dev", "P7180C84"}, keep), Status(fit_error::kReadFailed),
+       "design.pin"},
+      {"the same package, asked", with({"-dev", "P7180Q160"}, keep), 0, "design.pin"},
+  };
+  fs::copy_file(kAnd2Netlist, dir_ / "design.edn");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun first = Fitter("zorn7180", {"design.edn", "-ifmt", "edif", "-dev", "P7180Q160"});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const std::string earlier_pins = read_text(dir_ / "design.pin");
+    ASSERT_NE(earlier_pins.find("ASSIGNED TO AN PQFP160\n"), std::string::npos) << earlier_pins;
+
+    const ProgramRun run = Fitter("zorn7180", with({"design.edn", "-ifmt", "edif"}, c.options));
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    const std::string report = read_text(dir_ / "design.fit");
+    EXPECT_NE(report.find(std::string(" Preassign_file = ") + c.preassign_file + "\n"), std::string::npos)
+        << report;
+    const bool stale = c.status != 0;
+    EXPECT_EQ(report.find("## ERROR : Bad user pin assignement : ") != std::string::npos, stale) << report;
+    EXPECT_EQ(run.out.find("Can not open"), std::string::npos) << run.out;
+    // The run that read the pin file keeps it (a failed one) or writes the same pins.
+    if (*c.preassign_file != 0) EXPECT_EQ(read_text(dir_ / "design.pin"), earlier_pins);
+    if (*c.preassign_file == 0) EXPECT_NE(read_text(dir_ / "design.pin").find("PLCC84"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  }
+}
+
+// The JEDEC text without its "Created on:" line (the time of the run).
+std::string WithoutCreationTime(std::string jedec) {
+  const std::size_t start = jedec.find("Created on: ");
+  if (start != std::string::npos) jedec.erase(start, jedec.find('\n', start) + 1 - start);
+  return jedec;
+}
+
+// -module, -crit and -tt are checked and taken, and change nothing: the JEDEC file of each
+// build is the same byte for byte with and without them, but for the time of the run.
+TEST_F(InputFiles, OptionsWithoutEffectLeaveTheJedecFileAlone) {
+  const std::vector<std::vector<std::string>> option_sets = {
+      {"-module", "top"},
+      {"-crit", "SPEED"},
+      {"-tt", "ON"},
+      {"-strategy", "crit", "speed_area", "-strategy", "tt", "off", "-module", "m"},
+  };
+  std::ofstream(dir_ / "d.tt2") << testing::kCounterPla;
+  for (const char* program : {"zorn7180", "zorn7140", "zorn7120"}) {
+    SCOPED_TRACE(program);
+    const ProgramRun plain = Fitter(program, {"d.tt2", "-o", "plain"});
+    ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+    const std::string jedec = WithoutCreationTime(read_text(dir_ / "plain.jed"));
+    ASSERT_NE(jedec.find("QF"), std::string::npos);
+    for (const std::vector<std::string>& options : option_sets) {
+      SCOPED_TRACE(options.front() + " " + options.back());
+      std::vector<std::string> words{"d.tt2", "-o", "with"};
+      words.insert(words.end(), options.begin(), options.end());
+      const ProgramRun run = Fitter(program, words);
+      ASSERT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_TRUE(WithoutCreationTime(read_text(dir_ / "with.jed")) == jedec);
+    }
   }
 }
 

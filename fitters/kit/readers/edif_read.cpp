@@ -1,6 +1,8 @@
 // The EDIF read command: parse, load the cell library, bind, read the pad buffers as wires,
 // then give the pin signals their alias pairs and names, clean up, check that every signal
 // beyond the top ports has a pin, and give registers that share a data signal a copy each.
+// The user's pin assignments are no part of the netlist: the fit command reads the pin file
+// when it is asked to, whatever the input format.
 #include <string>
 #include <vector>
 
@@ -15,7 +17,6 @@
 #include "fitters/kit/lib/cell_reader.hpp"
 #include "fitters/kit/readers/edif_bind.hpp"
 #include "fitters/kit/readers/edif_reader.hpp"
-#include "fitters/kit/readers/pin_file_reader.hpp"
 #include "fitters/kit/simplify/collapse_cheap.hpp"
 #include "fitters/kit/simplify/unused_cycles.hpp"
 
@@ -192,8 +193,6 @@ int EdifReadCommand(KitRun& run, std::string text, const std::string& library, F
     if (b->pad.empty()) b->pad = FctAddVar(*made, kClassInput, true)->name;
     if (b->out.empty()) b->out = FctAddVar(*made, kClassInput, true)->name;
   }
-  // The pins of an earlier fit of this design become the user's pin assignments.
-  PinFileRead(run);
   SharedDataInputs(run, *made);
   fct = std::move(made);
   return 1;

@@ -111,18 +111,20 @@ TEST(KitEdif, FailureCorpus) {
 TEST(KitEdif, ReadsOneGate) {
   const ReadResult r = ReadText(FixtureText(kFixtures / "and2.edn"));
   ASSERT_EQ(r.result, 1) << r.console;
-  // The read always looks for the pins of an earlier fit; this run has no design name.
-  EXPECT_EQ(r.console, "Can not open .pin file\n");
+  EXPECT_EQ(r.console, "");
   EXPECT_EQ(EqnText(*r.fct).value_or(""), "INORDER = a b;\nOUTORDER = y;\ny = a * b;\n");
 }
 
-// The pin file of the fit's design ("<design>.pin") gives the user pin assignments.
-TEST(KitEdif, ReadTakesThePinsOfAnEarlierFit) {
+// The pin file beside the design ("<design>.pin", most often written by an earlier fit of
+// another version of it) is no part of the netlist: the read leaves the user pin assignments
+// as they were and says nothing; the fit command reads the file when the user asks for it.
+TEST(KitEdif, ReadLeavesThePinFileBesideTheDesign) {
   test_support::ScratchDir dir;
   std::ofstream(dir.path() / "and2.pin") << "CHIP \"and2\" ASSIGNED TO AN PLCC44\na : 12\ny : 600\nVCC : 3\n";
   std::ostringstream console;
   KitRun run{console};
   run.host->FitDesignName() = (dir.path() / "and2").string();
+  run.UserPinList.add(UserPin{"b", 14, 0});
   FctPtr fct;
   ASSERT_EQ(
       KitRunCommand(
@@ -131,11 +133,9 @@ TEST(KitEdif, ReadTakesThePinsOfAnEarlierFit) {
       1)
       << console.str();
   EXPECT_EQ(console.str(), "");
-  ASSERT_EQ(run.UserPinList.count(), 2);
-  EXPECT_EQ(run.UserPinList.at(1).name, "a");
-  EXPECT_EQ(run.UserPinList.at(1).pin, 12);
-  EXPECT_EQ(run.UserPinList.at(2).name, "y");
-  EXPECT_EQ(run.UserPinList.at(2).pin, 600);
+  ASSERT_EQ(run.UserPinList.count(), 1);
+  EXPECT_EQ(run.UserPinList.at(1).name, "b");
+  EXPECT_EQ(run.UserPinList.at(1).pin, 14);
 }
 
 // The read command reads format EDIF against the library of -lib and stores the design.
