@@ -192,8 +192,9 @@ int EdifReadCommand(KitRun& run, std::string text, const std::string& library, F
     if (b->pad.empty()) b->pad = FctAddVar(*made, kClassInput, true)->name;
     if (b->out.empty()) b->out = FctAddVar(*made, kClassInput, true)->name;
   }
-  // The pins of an earlier fit of this design become the user's pin assignments.
-  PinFileRead(run);
+  // The pins of an earlier fit of this design, when there is one, become the user's pin
+  // assignments.
+  PinFileReadIfPresent(run);
   SharedDataInputs(run, *made);
   fct = std::move(made);
   return 1;

@@ -1,6 +1,8 @@
 #include "fitters/kit/readers/pin_file_reader.hpp"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -129,6 +131,15 @@ void PinFileRead(KitRun& run) {
     return;
   }
   PinFileReadText(run, *text, name, run.UserPinList);
+}
+
+void PinFileReadIfPresent(KitRun& run) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(PinFileName(run), error))) {
+    run.UserPinList = List<UserPin>();
+    return;
+  }
+  PinFileRead(run);
 }
 
 }  // namespace drom::fitkit

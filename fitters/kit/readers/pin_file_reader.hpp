@@ -35,4 +35,9 @@ std::string PinFileName(const KitRun& run);
 // empty.
 void PinFileRead(KitRun& run);
 
+// The same for a pin file that the run reads when there is one (a netlist's pins of an
+// earlier fit): nothing at that name leaves the list empty without a word; something there
+// that cannot be read is reported as above.
+void PinFileReadIfPresent(KitRun& run);
+
 }  // namespace drom::fitkit

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -153,6 +154,30 @@ TEST(KitPinFile, AFileThatCannotBeOpenedEmptiesTheList) {
     PinFileRead(run);
     EXPECT_EQ(console.str(), "Can not open " + (scratch / base).string() + ".pin file\n");
     EXPECT_TRUE(run.UserPinList.empty());
+  }
+}
+
+// A pin file read only when there is one: nothing at its name empties the list without a
+// word; a directory in its place, or a file, is read as above.
+TEST(KitPinFile, APinFileReadWhenPresentIsSilentOnlyWhenAbsent) {
+  test_support::ScratchDir scratch;
+  fs::create_directories(scratch / "folder.pin");
+  std::ofstream(scratch / "kept.pin") << "CHIP \"kept\" ASSIGNED TO AN PLCC44\na : 12\n";
+  struct Case {
+    const char* base;
+    bool message;
+    int pins;
+  } cases[] = {{"missing", false, 0}, {"folder", true, 0}, {"kept", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    std::ostringstream console;
+    KitRun run(console);
+    run.UserPinList.add(UserPin{"OLD", 9, 0});
+    run.host->FitDesignName() = (scratch / c.base).string();
+    PinFileReadIfPresent(run);
+    EXPECT_EQ(console.str(), c.message ? "Can not open " + (scratch / c.base).string() + ".pin file\n" : "");
+    ASSERT_EQ(run.UserPinList.count(), c.pins);
+    if (c.pins == 1) EXPECT_EQ(run.UserPinList.at(1).name, "a");
   }
 }
 
