@@ -62,11 +62,9 @@ bool WordIs(std::string_view word, const char* keyword) {
   return StrEqual(std::string(word).c_str(), keyword) == 1;
 }
 
-// The PLA reader would only say that .i and .o are missing: the text is named for what it is,
-// with the option that reads it.
-bool RefuseNoPla(KitRun& run, const std::string& file_name, std::string_view text) {
-  const PlaGuess guess = GuessPlaText(text);
-  if (guess == PlaGuess::Pla) return false;
+// The PLA reader would only say that .i and .o are missing: a text of another format is named
+// for what it is, with the option that reads it. Message 30, error number 101.
+void NotAPla(KitRun& run, const std::string& file_name, const std::string& first_word, PlaGuess guess) {
   const std::string edif = run.host->FormatOption("edif");
   const std::string eqn = run.host->FormatOption("eqn");
   std::string why;
@@ -75,13 +73,11 @@ bool RefuseNoPla(KitRun& run, const std::string& file_name, std::string_view tex
   } else if (guess == PlaGuess::Eqn) {
     why = file_name + " is an equation (EQN) file: give its format with " + eqn;
   } else {
-    std::string word(FirstWord(text).substr(0, 40));
-    why = file_name + " begins with \"" + word + "\": give the format of an EDIF netlist with " + edif +
+    why = file_name + " begins with \"" + first_word + "\": give the format of an EDIF netlist with " + edif +
           ", of an equation (EQN) file with " + eqn;
   }
   MsgPrintCode(run, 30, why);
   run.error_number = kit_error::kBadFormat;
-  return true;
 }
 
 int NotRead(KitRun& run) {
@@ -100,9 +96,20 @@ FctPtr ReadDesign(KitRun& run, const ParamList* params, int format, const std::s
   } else if (format == kEqn) {
     if (EqnReadSpec(run, std::move(text), fct) == 1) EqnPinSignals(*fct);
   } else if (format == kTt) {
-    refused = RefuseNoPla(run, file_name, text);
-    if (refused) return fct;
-    Tt2Read(run, std::move(text), fct);
+    // A netlist or an equation file is known by its head and not read at all. Any other
+    // text is read (a directive line of a PLA may run on over lines that are no comment),
+    // and named only when the PLA reader fails on it.
+    const PlaGuess guess = GuessPlaText(text);
+    const std::string first_word(FirstWord(text).substr(0, 40));
+    refused = guess == PlaGuess::Edif || guess == PlaGuess::Eqn;
+    if (refused) {
+      NotAPla(run, file_name, first_word, guess);
+      return fct;
+    }
+    if (Tt2Read(run, std::move(text), fct) == 1 || guess == PlaGuess::Pla) return fct;
+    fct.reset();
+    NotAPla(run, file_name, first_word, guess);
+    refused = true;
   } else {
     MsgPrintCode(run, 0, "input format " + ifmt + " has no reader");
   }

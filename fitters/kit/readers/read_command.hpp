@@ -25,9 +25,10 @@ namespace drom::fitkit {
 // - a format outside the list: message 8, error number 101;
 // - an input that is not a regular file that can be opened: message 4 with its name, error
 //   number 201;
-// - TT: a text that is no PLA (its first word, past comments, is no '.' directive): message
-//   30 naming the format the text is in (an EDIF netlist, an equation file) and how to give
-//   it (the host's FormatOption), error number 101;
+// - TT: an EDIF netlist or an equation file (GuessPlaText), not read, and a text of no known
+//   format that the PLA reader fails on (after its messages): message 30 naming what the
+//   text is, or its first word, and how to give a format (the host's FormatOption), error
+//   number 101;
 // - a reader's failure, or a format without a reader: error number 301;
 // - a combinational cycle: the two lines of the cycle text; a structure error found by the
 //   cycle check: its own messages (the error number is not changed in either case);

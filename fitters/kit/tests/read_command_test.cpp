@@ -118,15 +118,24 @@ TEST(KitReadCommand, TextsThatAreNoPla) {
     SCOPED_TRACE(text);
     EXPECT_EQ(GuessPlaText(text), guess);
   }
-  // What is no PLA, an EDIF netlist or an equation file is named by its first word.
+  // A text of no known format is read: where the PLA reader fails, the text is named by its
+  // first word after the reader's message; a PLA whose directive line runs on over the next
+  // line reads as before.
   TestRun t;
   const std::string input = t.Write("top.v", "module top(a, y);\n");
   EXPECT_EQ(t.Read(input + " -ifmt tt"), 0);
   EXPECT_EQ(t.run.error_number, 101);
-  EXPECT_EQ(t.console.str(), "Error - Not a PLA file : " + input +
+  EXPECT_EQ(t.console.str(), "Error on line 1 : .i and .o sections are required\n"
+                             "Error - Not a PLA file : " +
+                                 input +
                                  " begins with \"module\": give the format of an EDIF netlist with -ifmt edif"
                                  ", of an equation (EQN) file with -ifmt eqn\n");
   EXPECT_EQ(t.StoredFct(kCurrentFctSlot), nullptr);
+  TestRun wrapped;
+  const std::string text = "#$ PINS 3 a\n  b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n.p 1\n11 1\n.e\n";
+  ASSERT_EQ(GuessPlaText(text), PlaGuess::Other);
+  EXPECT_EQ(wrapped.Read(wrapped.Write("wrapped.tt2", text) + " -ifmt tt"), 1) << wrapped.console.str();
+  EXPECT_EQ(wrapped.console.str(), "");
 }
 
 // The format is checked before the input, and the input before the reader.
