@@ -6,4 +6,6 @@ namespace drom::cpld {
 
 std::string CpldHost::FitLibraryDirectory() { return run_.program_dir; }
 
+std::string CpldHost::FormatOption(const std::string& format) { return "-strategy ifmt " + format; }
+
 }  // namespace drom::cpld

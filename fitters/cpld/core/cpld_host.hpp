@@ -19,6 +19,8 @@ class CpldHost : public fitkit::KitHost {
   void FctKeepPropertyNodes(fitkit::Fct& fct, int flag) override;
   // core/cpld_host.cpp: the program's own directory (the cell libraries beside it).
   std::string FitLibraryDirectory() override;
+  // core/cpld_host.cpp: the strategy item of the command line.
+  std::string FormatOption(const std::string& format) override;
   // devices/device_host.cpp
   void DevNodeDelays(fitkit::SimCell& cell, int mode) override;
   int DevSetupTime() override;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kAdvancedLines[] = {
     "   -strategy c [command file name]\n",
-    "   -strategy ifmt (input file format) [TT2 | edif]\n",
+    "   -strategy ifmt (input file format) [TT | edif | eqn]\n",
     "   -strategy lib (library file name for edif input)\n",
     "   -strategy MC_power = [   OFF |   on | = pin_name1 pin_name2...] \n",
     "   -strategy open_collector = [   OFF |   on  | = pin_name1 pin_name2...]\n",

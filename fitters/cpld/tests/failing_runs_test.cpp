@@ -189,6 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
              fit_error::kInputNotFound,
              "Error - File not found : d.tt\n",
              false},
+        // A netlist under a PLA's name: named for what it is, with the item that reads it.
+        Case{"NetlistReadAsPla",
+             {"d.tt2"},
+             "(edif d\n  (edifVersion 2 0 0))\n",
+             fit_error::kUsage,
+             "Error - Not a PLA file : d.tt2 is an EDIF netlist: give its format with -strategy ifmt edif\n",
+             false},
         Case{"UnreadableInput",
              {"d.tt2"},
              ".i 2\n.o 1\n.p 1\n1 1\n.e\n",

@@ -18,6 +18,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/frame/fit_command_line.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/param.hpp"
 #include "fitters/kit/fct/entity_table.hpp"
@@ -110,6 +111,35 @@ TEST(CpldFitOptions, CheckTakesTheAllowedValuesAndAddsDefaults) {
   for (const auto& [key, value] :
        {std::pair{"crit", "AREA"}, {"ifmt", "tt"}, {"tt", "OFF"}, {"debug", "OFF"}}) {
     EXPECT_EQ(drom::fitkit::ParamGet(&params, key), value) << key;
+  }
+}
+
+// The input formats -h2 lists are the ones the option check takes, each of them and no other.
+TEST(CpldFitOptions, AdvancedUsageListsTheInputFormatsTheCheckTakes) {
+  Fitter usage;
+  FitAdvancedUsage(usage.run);
+  const std::string text = usage.console.str();
+  const std::string head = "   -strategy ifmt (input file format) [";
+  const std::size_t at = text.find(head);
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::size_t from = at + head.size();
+  std::vector<std::string> listed;
+  std::istringstream words(text.substr(from, text.find(']', from) - from));
+  for (std::string word; words >> word;) {
+    if (word != "|") listed.push_back(word);
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"TT", "edif", "eqn"}));
+  for (const std::string& format : listed) {
+    SCOPED_TRACE(format);
+    Fitter f;
+    ParamList params = f.Params("-i d.tt2 -ifmt " + format);
+    EXPECT_EQ(FitCheckOptions(f.run, params), 1) << f.console.str();
+  }
+  for (const char* refused : {"TT2", "PALASM"}) {
+    SCOPED_TRACE(refused);
+    Fitter f;
+    ParamList params = f.Params(std::string("-i d.tt2 -ifmt ") + refused);
+    EXPECT_EQ(FitCheckOptions(f.run, params), 0);
   }
 }
 

@@ -117,6 +117,8 @@ TEST_F(InputFiles, NetlistThatLosesPartOfItselfFailsToRead) {
   const Case cases[] = {
       {"register_port", "Port DX in cell DFFEARS does not exist\n"},
       {"unknown_instance", "Instance h in cell top does not exist\n"},
+      {"unknown_cell_renamed",
+       "Unknown cell : $_DFF_P_ (instance q_reg), not in the cell library aprim.lib\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -129,6 +131,39 @@ TEST_F(InputFiles, NetlistThatLosesPartOfItselfFailsToRead) {
     EXPECT_EQ(run.out.find("Design fits"), std::string::npos) << run.out;
     ExpectNoResult(c.file);
   }
+}
+
+// A netlist or an equation file given without its format is named for what it is, with the
+// strategy item that reads it (usage, 101), and the run touches no file; with the item it
+// fits, and the pin file a netlist fit looks for, absent on a first fit, is not missed aloud.
+TEST_F(InputFiles, InputInAnotherFormatIsNamedWithItsOption) {
+  const fs::path kit_fixtures = fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures";
+  fs::copy_file(kit_fixtures / "edif/and2.edn", dir_ / "x.edn");
+  std::ofstream(dir_ / "y.eqn") << "# an AND\nINORDER = a b;\nOUTORDER = y;\ny = a * b;\n";
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"x.edn",
+       "Error - Not a PLA file : x.edn is an EDIF netlist: give its format with -strategy ifmt edif\n"},
+      {"y.eqn",
+       "Error - Not a PLA file : y.eqn is an equation (EQN) file: give its format with -strategy ifmt eqn\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProgramRun run = Fitter("zorn7180", {c.file});
+    EXPECT_EQ(run.status, Status(fit_error::kUsage)) << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string(c.message) + "Reading input file failed ...\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(".i and .o"), std::string::npos) << run.out;
+    const std::string base = fs::path(c.file).stem().string();
+    EXPECT_FALSE(fs::exists(dir_ / (base + ".fit"))) << run.out;
+    ExpectNoResult(base);
+  }
+  const ProgramRun fit = Fitter("zorn7180", {"x.edn", "-strategy", "ifmt", "edif"});
+  EXPECT_EQ(fit.status, 0) << fit.out << fit.err;
+  EXPECT_EQ(fit.out.find("Can not open"), std::string::npos) << fit.out;
+  EXPECT_TRUE(fs::exists(dir_ / "x.jed")) << fit.out;
 }
 
 // Two nodes that read each other, read by an output, compiled and fitted as a user does

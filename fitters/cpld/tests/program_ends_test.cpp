@@ -210,8 +210,9 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
 }
 
 // Every command line the fitter refuses, whether it finds the fault while it builds the
-// command (a malformed strategy item, a third bare word), while it parses it or while it
-// checks the options, or cannot open a command file, ends without a fit and touches no
+// command (a malformed strategy item, a third bare word), while it parses it, while it
+// checks the options or when the design is in another format than the one given (a netlist
+// or an equation file read as a PLA), or cannot open a command file, ends without a fit and touches no
 // file: the earlier fit's outputs and report stay exactly as they were, and no temporary
 // file is left. (The program's main in process: a start of the built program per row would
 // cost more than the rows.)
@@ -219,6 +220,9 @@ TEST_F(ProgramEndsTest, ARefusedCommandLineTouchesNoFile) {
   std::ofstream(dir_ / "ctr.tt2") << kCounterPla;
   WriteEarlierFit(dir_ / "ctr");
   std::ofstream(dir_ / "bad.cmd") << "ctr.tt2 -strategy security\n";
+  // Files of another format under the design's base name, given without their format.
+  std::ofstream(dir_ / "ctr.edn") << "(edif ctr (edifVersion 2 0 0) (edifLevel 0))\n";
+  std::ofstream(dir_ / "ctr.eqn") << "INORDER = a;\nOUTORDER = y;\ny = a;\n";
   const Snapshot before = SnapshotOf(dir_);
   struct Case {
     std::vector<std::string> words;
@@ -239,6 +243,8 @@ TEST_F(ProgramEndsTest, ARefusedCommandLineTouchesNoFile) {
       {{"-i", "ctr.tt2", "-debug", "x"}, fit_error::kUsage},
       {{"ctr.tt2", "-silent", "-strategy", "-x"}, fit_error::kUsage},
       {{"ctr.tt2", "-silent", "-crit", "bogus"}, fit_error::kUsage},
+      {{"ctr.edn"}, fit_error::kUsage},
+      {{"ctr.eqn", "-strategy", "ifmt", "tt"}, fit_error::kUsage},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -35,6 +35,10 @@ class KitHost {
     return std::string(dir != nullptr ? dir : "") + "/";
   }
 
+  // How the user of the program that drives the kit gives an input format ("edif", "eqn"),
+  // for the read command's messages: the kit's own read command takes "-ifmt <format>".
+  virtual std::string FormatOption(const std::string& format) { return "-ifmt " + format; }
+
   // The fit command's design name (the path without extension); the pin file reader
   // reads this name followed by ".pin".
   virtual std::string& FitDesignName() { return design_name_; }

@@ -31,6 +31,7 @@ constexpr std::array kMessages{
     KitMessage{26, "\nCan not Open File : %s !\n", nullptr, false},
     KitMessage{27, "\nCan not Close File : %s !\n", nullptr, false},
     KitMessage{28, "Error in format specification of message : %s\n", nullptr, false},
+    KitMessage{30, "Error - Not a PLA file : %s\n", nullptr, false},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "fitters/kit/bdd/equiv.hpp"
 #include "fitters/kit/core/files.hpp"
@@ -98,13 +99,16 @@ int TechMap(KitScript& script, const ParamList* params) { return TechMapCommand(
 
 int Read(KitScript& script, const ParamList* params) { return ReadCommand(script.run, params); }
 
+// Writes the target system as an EQN file, its registers, drivers, buffers and black boxes
+// with it, and names what the file does not hold: write_eqn <file>.
 int WriteEqn(KitScript& script, const ParamList* params) {
   KitRun& run = script.run;
   const std::optional<std::string> output = Required(run, params, "write_eqn <file>");
   if (!output) return 0;
   const FctPtr* fct = TargetFct(run, params);
   if (fct == nullptr) return 0;
-  const std::optional<std::string> text = EqnText(**fct);
+  std::vector<std::string> left_out;
+  const std::optional<std::string> text = EqnFileText(**fct, left_out);
   if (!text) {
     MsgPrintCode(run, 12, "the system holds a tree without an EQN form");
     return 0;
@@ -113,6 +117,8 @@ int WriteEqn(KitScript& script, const ParamList* params) {
     MsgPrintCode(run, 26, *output);
     KitAbort(run, kit_error::kFileOpen);
   }
+  for (const std::string& what : left_out)
+    MsgPrint(run, "Warning : " + *output + " leaves out " + what + "\n");
   return 1;
 }
 
@@ -200,9 +206,9 @@ int MinimizeTrees(KitScript& script, const ParamList* params) {
 }
 
 // Checks the target system against the system of the named entity, on copies (the check
-// collapses cheap locals and reorders outputs), with the check's messages shown; fails when
-// they are not equivalent, and with the error number kNotProven when the check could not
-// prove them equal.
+// collapses cheap locals and reorders outputs), with the check's messages shown and
+// "Equivalent systems." when it proves them equal; fails when they are not equivalent, and
+// with the error number kNotProven when the check could not prove them equal.
 int Equiv(KitScript& script, const ParamList* params) {
   KitRun& run = script.run;
   const std::optional<std::string> other_name = Required(run, params, "equiv <entity>");
@@ -222,6 +228,9 @@ int Equiv(KitScript& script, const ParamList* params) {
   const EquivResult result = EquivFct(run, *a, *b, 1);
   run.EquivVerbose = verbose;
   if (result == EquivResult::NotProven) run.error_number = kit_error::kNotProven;
+  // The check names what differs and what it could not check; the verdict of a proof is
+  // the command's own.
+  if (result == EquivResult::Equivalent) MsgPrint(run, "Equivalent systems.\n");
   return result == EquivResult::Equivalent ? 1 : 0;
 }
 

@@ -337,9 +337,22 @@ class Binder {
     } else if (file_cell != nullptr && file_cell->view && file_cell->view->contents) {
       Expand(level, instance, *file_cell, 1);
     } else {
-      MsgPrint(run_, "Unknown cell : " + Name(instance.cell_ref) + "\n");
-      throw BindStop{};
+      UnknownCell(instance, file_cell);
     }
+  }
+
+  // A cell that is neither in the library nor defined by the netlist: named as the netlist's
+  // writer spelled it (a rename's text, not the identifier it stands for), with its instance.
+  [[noreturn]] void UnknownCell(const EdifInstance& instance, const EdifCell* file_cell) {
+    const int cell =
+        file_cell != nullptr && file_cell->external != 0 ? file_cell->external : instance.cell_ref;
+    const int name = instance.external != 0 ? instance.external : instance.name;
+    const std::string& library = library_.name;
+    const std::size_t slash = library.find_last_of('/');
+    MsgPrint(run_, "Unknown cell : " + Name(cell) + " (instance " + Name(name) +
+                       "), not in the cell library " +
+                       (slash == std::string::npos ? library : library.substr(slash + 1)) + "\n");
+    throw BindStop{};
   }
 
   // The pin names of a library function in order of first appearance.

@@ -37,22 +37,79 @@ std::optional<std::string> ReadAll(std::FILE* stream) {
   return text;
 }
 
+bool IsHeadBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// The first word of the text past blanks and '#' comment lines, up to a blank or a bracket.
+std::string_view FirstWord(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (IsHeadBlank(text[at])) {
+      ++at;
+    } else if (text[at] == '#') {
+      at = text.find('\n', at);
+      if (at == std::string_view::npos) return {};
+    } else {
+      break;
+    }
+  }
+  std::size_t end = at;
+  const auto stops = [](char c) { return IsHeadBlank(c) || c == '(' || c == ';' || c == '='; };
+  while (end < text.size() && (end == at || !stops(text[end]))) ++end;
+  return text.substr(at, end - at);
+}
+
+bool WordIs(std::string_view word, const char* keyword) {
+  return StrEqual(std::string(word).c_str(), keyword) == 1;
+}
+
+// The PLA reader would only say that .i and .o are missing: a text of another format is named
+// for what it is, with the option that reads it. Message 30, error number 101.
+void NotAPla(KitRun& run, const std::string& file_name, const std::string& first_word, PlaGuess guess) {
+  const std::string edif = run.host->FormatOption("edif");
+  const std::string eqn = run.host->FormatOption("eqn");
+  std::string why;
+  if (guess == PlaGuess::Edif) {
+    why = file_name + " is an EDIF netlist: give its format with " + edif;
+  } else if (guess == PlaGuess::Eqn) {
+    why = file_name + " is an equation (EQN) file: give its format with " + eqn;
+  } else {
+    why = file_name + " begins with \"" + first_word + "\": give the format of an EDIF netlist with " + edif +
+          ", of an equation (EQN) file with " + eqn;
+  }
+  MsgPrintCode(run, 30, why);
+  run.error_number = kit_error::kBadFormat;
+}
+
 int NotRead(KitRun& run) {
   run.error_number = kit_error::kInputNotRead;
   return 0;
 }
 
 // Reads the input text with the reader of the format; null (after the reader's messages or
-// the no-reader message) when no Fct comes of it.
+// the no-reader message) when no Fct comes of it, with `refused` set when the text is not in
+// the format at all.
 FctPtr ReadDesign(KitRun& run, const ParamList* params, int format, const std::string& ifmt,
-                  std::string text) {
+                  const std::string& file_name, std::string text, bool& refused) {
   FctPtr fct;
   if (format == kEdif) {
     EdifReadCommand(run, std::move(text), ParamGet(params, "lib").value_or("aprim.lib"), fct);
   } else if (format == kEqn) {
     if (EqnReadSpec(run, std::move(text), fct) == 1) EqnPinSignals(*fct);
   } else if (format == kTt) {
-    Tt2Read(run, std::move(text), fct);
+    // A netlist or an equation file is known by its head and not read at all. Any other
+    // text is read (a directive line of a PLA may run on over lines that are no comment),
+    // and named only when the PLA reader fails on it.
+    const PlaGuess guess = GuessPlaText(text);
+    const std::string first_word(FirstWord(text).substr(0, 40));
+    refused = guess == PlaGuess::Edif || guess == PlaGuess::Eqn;
+    if (refused) {
+      NotAPla(run, file_name, first_word, guess);
+      return fct;
+    }
+    if (Tt2Read(run, std::move(text), fct) == 1 || guess == PlaGuess::Pla) return fct;
+    fct.reset();
+    NotAPla(run, file_name, first_word, guess);
+    refused = true;
   } else {
     MsgPrintCode(run, 0, "input format " + ifmt + " has no reader");
   }
@@ -60,6 +117,18 @@ FctPtr ReadDesign(KitRun& run, const ParamList* params, int format, const std::s
 }
 
 }  // namespace
+
+PlaGuess GuessPlaText(std::string_view text) {
+  const std::string_view word = FirstWord(text);
+  if (word.empty() || word.front() == '.') return PlaGuess::Pla;
+  if (word == "(") {
+    const std::string_view next = FirstWord(text.substr(text.find('(') + 1));
+    return WordIs(next, "edif") ? PlaGuess::Edif : PlaGuess::Other;
+  }
+  if (word.front() == '(' && WordIs(word.substr(1), "edif")) return PlaGuess::Edif;
+  if (WordIs(word, "INORDER") || WordIs(word, "NAME")) return PlaGuess::Eqn;
+  return PlaGuess::Other;
+}
 
 int ReadCommand(KitRun& run, const ParamList* params) {
   const std::optional<std::string> ifmt = ParamGet(params, "ifmt");
@@ -85,8 +154,9 @@ int ReadCommand(KitRun& run, const ParamList* params) {
     return NotRead(run);
   }
 
-  FctPtr fct = ReadDesign(run, params, format, ifmt.value_or("EQN"), std::move(*text));
-  if (!fct) return NotRead(run);
+  bool refused = false;
+  FctPtr fct = ReadDesign(run, params, format, ifmt.value_or("EQN"), file_name, std::move(*text), refused);
+  if (!fct) return refused ? 0 : NotRead(run);
 
   // The later steps know no exclusive OR node (the EQN reader keeps '^' as read).
   FctExpandXor(run, *fct);

@@ -93,7 +93,11 @@ std::map<std::string, std::string> FailureTable() {
        "\t-- Number of connectors does not match the declaration in AND2\n"},
       {"undriven_output", "No driver on the net of signal z\n"},
       {"undriven_register_input", "No driver on the net of signal f1D\nNo driver on the net of signal f2D\n"},
-      {"unknown_cell", "Unknown cell : FOO\n"},
+      {"unknown_cell", "Unknown cell : FOO (instance g), not in the cell library aprim.lib\n"},
+      // The cell and the instance as the netlist's writer named them, not by the identifiers
+      // that stand for them.
+      {"unknown_cell_renamed",
+       "Unknown cell : $_DFF_P_ (instance q_reg), not in the cell library aprim.lib\n"},
       {"unknown_instance", "Instance h in cell top does not exist\n"},
       {"version_201", "Line 2. EdifVersion 2 0 0 expected." + aborted},
       {"view_type", "Line 13. NETLIST or BEHAVIOR expected." + aborted},

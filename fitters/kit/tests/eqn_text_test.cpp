@@ -321,4 +321,74 @@ TEST(KitEqnAbc, FactorKeepsTheMeaningOfRandomSystems) {
     GTEST_SKIP() << "berkeley-abc is not installed";
 }
 
+// The EQN file of a system with extra wiring: its equations, then every gate entry and alias
+// pair in the reader's forms (kind and clock words in capitals, '*' for no signal, '!' before
+// an inverted control); read back, it is written again unchanged. A system without gate
+// entries is written as EqnText writes it, its alias pairs left to its names.
+TEST(KitEqnFileText, WritesTheWiringAsTheReaderReadsIt) {
+  const std::string d_register =
+      "INORDER = CLK A R XQ;\nOUTORDER = X XD;\nX = XQ;\nXD = A;\nEXTRA_WIRING =\n"
+      "D_GATE r X CLK RECK !R * * * XD * * * * * XQ * *\nCONNECTORS =\nXQ X\nXD *\n";
+  const std::string drivers =
+      "INORDER = A E yo c;\nOUTORDER = Y U W;\nY = A;\nU = c;\nEXTRA_WIRING =\n"
+      "BUF_GATE bt t TS_BUF Y !E ypad yo\nITH_GATE r i * NULL * * * E Y * * * * * W * *\n"
+      "UNKNOWN_GATE XOR XOR_1 I I_1 A I I_2 E O O c\n";
+  const struct {
+    const char* name;
+    std::string read;
+    std::string written;
+  } cases[] = {
+      {"register", d_register, d_register},
+      {"drivers_and_black_box", drivers, drivers},
+      {"words_in_any_case",
+       "INORDER = c d q;\nOUTORDER = o;\no = q;\nEXTRA_WIRING =\n"
+       "t_gate  r o  c feck  * !d * * o * * * * * q * *\nconnectors =\nq o\n",
+       "INORDER = c d q;\nOUTORDER = o;\no = q;\nEXTRA_WIRING =\n"
+       "T_GATE r o c FECK * !d * * o * * * * * q * *\nCONNECTORS =\nq o\n"},
+      {"aliases_alone", "INORDER = a;\nOUTORDER = y;\ny = a;\nEXTRA_WIRING =\nCONNECTORS =\na a_pin\n",
+       "INORDER = a;\nOUTORDER = y;\ny = a;\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FctPtr fct = Read(c.read);
+    ASSERT_TRUE(fct);
+    std::vector<std::string> left_out{"stale"};
+    const std::optional<std::string> text = drom::fitkit::EqnFileText(*fct, left_out);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, c.written);
+    EXPECT_EQ(left_out, std::vector<std::string>());
+    const FctPtr again = Read(*text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(drom::fitkit::EqnFileText(*again, left_out), text);
+  }
+}
+
+// What an EQN file does not hold is named: the don't-care set of an equation, an entry whose
+// kind the reader has no word for; the rest is written. kit_run's write_eqn says so.
+TEST(KitEqnFileText, NamesWhatTheFileLeavesOut) {
+  const std::string system =
+      "INORDER = a b c q;\nOUTORDER = y d;\ny = a;\ny = {DC} b;\nd = a * b;\nEXTRA_WIRING =\n"
+      "FLIP_FLOP f r c RECK * * * * d * * * * * q * *\nD_GATE g g c RECK * * * * d * * * * * q * *\n"
+      "CONNECTORS =\nq *\n";
+  const FctPtr fct = Read(system);
+  ASSERT_TRUE(fct);
+  std::vector<std::string> left_out;
+  const std::optional<std::string> text = drom::fitkit::EqnFileText(*fct, left_out);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text,
+            "INORDER = a b c q;\nOUTORDER = y d;\ny = a;\nd = a * b;\nEXTRA_WIRING =\n"
+            "D_GATE g g c RECK * * * * d * * * * * q * *\nCONNECTORS =\nq *\n");
+  EXPECT_EQ(left_out, (std::vector<std::string>{"the don't-care set of y", "a wiring entry of kind 0 (r)"}));
+
+  drom::test_support::ScratchDir dir;
+  std::ofstream(dir / "s.eqn") << system;
+  const drom::test_support::ProgramRun run = drom::test_support::run_captured_in(
+      dir.path(), DROM_KIT_RUN, {"-c", "read s.eqn; write_eqn o.eqn"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Warning : o.eqn leaves out the don't-care set of y\n"
+                         "Warning : o.eqn leaves out a wiring entry of kind 0 (r)\n"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace eqn_text_test

@@ -1,18 +1,20 @@
 // The test Verilog writer and the iverilog co-simulation: systems of every gate kind and of
 // buffers, read from EQN and simulated against Verilog written by hand from the meaning of
 // the gate, and the same systems with one connection swapped, which the co-simulation must
-// tell apart.
+// tell apart; the same systems written as EQN files (EqnFileText) and read back.
 #include "fitters/kit/tests/fct_verilog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fitters/kit/tests/fct_build.hpp"
 #include "fitters/kit/tests/verilog_cosim.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
 #include "tests/support/scratch_dir_test.hpp"
 
 namespace fct_verilog_test {
@@ -180,6 +182,17 @@ TEST(KitFctVerilog, EveryGateKindSimulatesAsWrittenByHand) {
     const auto differ = verilog_cosim::CoSimulate(hand, writer(*broken), ports, options, dir.path());
     EXPECT_TRUE(differ.ran) << differ.error;
     EXPECT_GT(differ.differences, 0u) << "the swapped connection went unnoticed";
+    // The system as kit_run's write_eqn writes it, read back, is still the design: every
+    // gate and buffer is in the file, nothing left out.
+    std::vector<std::string> left_out;
+    const std::optional<std::string> written = EqnFileText(*fct, left_out);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(left_out, std::vector<std::string>());
+    const FctPtr again = fct_build::FromEqn(*written);
+    ASSERT_TRUE(again) << *written;
+    const auto rewritten = verilog_cosim::CoSimulate(hand, writer(*again), ports, options, dir.path());
+    EXPECT_TRUE(rewritten.Equal()) << rewritten.error << "\n" << *written;
+    EXPECT_GT(rewritten.compared, ports.outputs.size() * 200) << "too few determined letters";
   }
 }
 

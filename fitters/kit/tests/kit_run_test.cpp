@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"read_lib missing.lib", 1, "Error - File not found : missing.lib\n"},
         StatusCase{"read_lib design.eqn -ofmt xyz", 1, "allowed values for -ofmt are PAL/MACH/stdcell"},
         StatusCase{"read broken.eqn", 301 % 256, "OUTORDER expected"},
+        StatusCase{"read design.eqn -ifmt tt", 101,
+                   "Error - Not a PLA file : design.eqn is an equation (EQN) file: give its format with "
+                   "-ifmt eqn\n"},
         StatusCase{"bogus 1", 1, "Error - Undefined command  ('Help' for help): bogus\n"},
         StatusCase{"temp 0", 1, "Error - Illegal command usage : temp"},
         StatusCase{"abort five", 1, "Error - Illegal command usage : abort"},
@@ -98,13 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"simplify", 1, "Error - Entity type mismatch"},
         StatusCase{"read design.eqn; write_eqn no/out.eqn", 5, "\nCan not Open File : no/out.eqn !\n"},
         StatusCase{"read design.eqn -d ref; read design.eqn; simplify; equiv ref", 0,
-                   "Verifying equivalence ...\n"},
+                   "Verifying equivalence ...\nEquivalent systems.\n"},
         StatusCase{"read design.eqn -d ref; read other.eqn; equiv ref", 1,
                    "Non equivalent systems !!!\nThe following functions are not equivalent :\ny \n"},
-        StatusCase{"read xor.eqn -d ref; read xor_sop.eqn; equiv ref", 0, "Verifying equivalence ...\n"},
+        StatusCase{"read xor.eqn -d ref; read xor_sop.eqn; equiv ref", 0,
+                   "Verifying equivalence ...\nEquivalent systems.\n"},
         StatusCase{"read design.eqn; equiv", 1, "Error - Illegal command usage : equiv <entity>"},
         StatusCase{"read design.eqn -d ref; read design.eqn; techmap -tech " DROM_QUARN_STD "; equiv ref", 0,
                    "Reading library ...\n"}));
+
+// A netlist read on its own has no pin file of an earlier fit, and none is missed aloud; the
+// check of the netlist against its equations ends with its verdict.
+TEST(KitRunScript, ANetlistReadsWithoutPinFileMessages) {
+  ScratchDir dir;
+  fs::copy_file(fs::path(DROM_SOURCE_DIR) / "fitters/kit/tests/fixtures/edif/and2.edn", dir / "and2.edn");
+  WriteFile(dir / "and2.eqn", "INORDER = a b;\nOUTORDER = y;\ny = b * a;\n");
+  const ProgramRun run = KitRun(
+      dir, {"-c", "read and2.eqn -d ref; read and2.edn -ifmt edif -lib " DROM_APRIM_LIB "; equiv ref"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("Can not open"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Verifying equivalence ...\nEquivalent systems.\n"), std::string::npos) << run.out;
+}
 
 TEST(KitRunExit, ErrorNumberToExitStatus) {
   const std::vector<std::pair<int, int>> cases = {{3, 3},   {6, 6},   {99, 99},  {0, 1},

@@ -49,6 +49,7 @@ TEST(KitMessages, TheTablePrintsItsTextsAndAnyOtherCodeEndsTheCommand) {
       {9, "Error - Memory Full (arg)\nError - Please abort session - Results will be incorrect", 7, 0},
       {26, "\nCan not Open File : arg !\n", 7, 0},
       {28, "Error in format specification of message : arg\n", 7, 0},
+      {30, "Error - Not a PLA file : arg\n", 7, 0},
       {2, "Fatal Error -  arg\n", 0, 99},
       {17, "Fatal Error -  arg\n", 0, 99},
       {29, "Fatal Error -  arg\n", 0, 99},

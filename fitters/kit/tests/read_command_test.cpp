@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "fitters/kit/fct/entity_table.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
@@ -63,8 +64,9 @@ struct FormatCase {
 };
 
 // Every format without a reader fails like an input that cannot be read; ABEL among them,
-// which reads nothing and so must not report success. An equation file read as EDIF or TT
-// fails in that format's reader.
+// which reads nothing and so must not report success. An equation file read as EDIF fails in
+// that format's reader; read as TT it is named for what it is, with the option that reads it
+// ({input} stands for the file's path).
 TEST(KitReadCommand, FormatList) {
   const FormatCase cases[] = {
       {"", 1, 0, ""},
@@ -72,7 +74,8 @@ TEST(KitReadCommand, FormatList) {
       {"-ifmt EqN", 1, 0, ""},
       {"-ifmt PALASM", 0, 301, NoReader("PALASM")},
       {"-ifmt edif", 0, 301, "Line 1. ( expected.\n"},
-      {"-ifmt TT", 0, 301, "Error on line 1 : .i and .o sections are required\n"},
+      {"-ifmt TT", 0, 101,
+       "Error - Not a PLA file : {input} is an equation (EQN) file: give its format with -ifmt eqn\n"},
       {"-ifmt ABEL", 0, 301, NoReader("ABEL")},
       {"-ifmt abel", 0, 301, NoReader("abel")},
       {"-ifmt LDF", 0, 301, NoReader("LDF")},
@@ -87,9 +90,52 @@ TEST(KitReadCommand, FormatList) {
     const std::string input = t.Write("and3.eqn", kAnd3);
     EXPECT_EQ(t.Read(input + " " + c.option), c.result);
     EXPECT_EQ(t.run.error_number, c.error_number);
-    EXPECT_EQ(t.console.str(), c.console);
+    std::string console = c.console;
+    if (const std::size_t at = console.find("{input}"); at != std::string::npos)
+      console.replace(at, 7, input);
+    EXPECT_EQ(t.console.str(), console);
     EXPECT_EQ(t.StoredFct(kCurrentFctSlot) != nullptr, c.result == 1);
   }
+}
+
+// A text the PLA reader is given is judged by its first word past blanks and comments.
+TEST(KitReadCommand, TextsThatAreNoPla) {
+  const std::pair<const char*, PlaGuess> cases[] = {
+      {".i 2\n.o 1\n", PlaGuess::Pla},
+      {"# made by hand\n#$ PINS 2 a y\n\n  .i 1\n", PlaGuess::Pla},
+      {"", PlaGuess::Pla},
+      {"# only a comment", PlaGuess::Pla},
+      {"(edif top (edifVersion 2 0 0)", PlaGuess::Edif},
+      {"\n ( EDIF top", PlaGuess::Edif},
+      {"# Equations\nINORDER = a b;\n", PlaGuess::Eqn},
+      {"inorder=a;", PlaGuess::Eqn},
+      {"NAME = x;\nINORDER = a;", PlaGuess::Eqn},
+      {"module top(a, y);", PlaGuess::Other},
+      {"(module", PlaGuess::Other},
+      {"1- 1\n.e\n", PlaGuess::Other},
+  };
+  for (const auto& [text, guess] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(GuessPlaText(text), guess);
+  }
+  // A text of no known format is read: where the PLA reader fails, the text is named by its
+  // first word after the reader's message; a PLA whose directive line runs on over the next
+  // line reads as before.
+  TestRun t;
+  const std::string input = t.Write("top.v", "module top(a, y);\n");
+  EXPECT_EQ(t.Read(input + " -ifmt tt"), 0);
+  EXPECT_EQ(t.run.error_number, 101);
+  EXPECT_EQ(t.console.str(), "Error on line 1 : .i and .o sections are required\n"
+                             "Error - Not a PLA file : " +
+                                 input +
+                                 " begins with \"module\": give the format of an EDIF netlist with -ifmt edif"
+                                 ", of an equation (EQN) file with -ifmt eqn\n");
+  EXPECT_EQ(t.StoredFct(kCurrentFctSlot), nullptr);
+  TestRun wrapped;
+  const std::string text = "#$ PINS 3 a\n  b y\n.i 2\n.o 1\n.ilb a b\n.ob y\n.p 1\n11 1\n.e\n";
+  ASSERT_EQ(GuessPlaText(text), PlaGuess::Other);
+  EXPECT_EQ(wrapped.Read(wrapped.Write("wrapped.tt2", text) + " -ifmt tt"), 1) << wrapped.console.str();
+  EXPECT_EQ(wrapped.console.str(), "");
 }
 
 // The format is checked before the input, and the input before the reader.

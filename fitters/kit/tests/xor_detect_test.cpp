@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
@@ -17,6 +19,7 @@
 #include "fitters/kit/tests/fct_random.hpp"
 #include "fitters/kit/tests/fct_truth.hpp"
 #include "fitters/kit/tests/tree_text.hpp"
+#include "fitters/kit/writers/eqn_text.hpp"
 
 namespace xor_detect_test {
 
@@ -270,7 +273,8 @@ TEST(KitXorDetect, LiteralXorSumsKeepTheirFunctions) {
 }
 
 // Random systems, some with an equation (i0 * !i1) xor G given as a sum of products: every
-// output keeps its function with the boxes read as XOR.
+// output keeps its function with the boxes read as XOR, also once written as an EQN file and
+// read back.
 TEST(KitXorDetect, RandomSystemsKeepTheirFunctions) {
   int detected = 0;
   for (unsigned seed = 1; seed <= 120; ++seed) {
@@ -291,6 +295,17 @@ TEST(KitXorDetect, RandomSystemsKeepTheirFunctions) {
     XorDetect(console.run, fct);
     if (!console.out.str().empty()) ++detected;
     EXPECT_TRUE(SameFunctions(*original, *fct));
+    // As kit_run's write_eqn writes it, boxes and their pins included, and read back.
+    std::vector<std::string> left_out;
+    const std::optional<std::string> text = EqnFileText(*fct, left_out);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(left_out, std::vector<std::string>());
+    EXPECT_EQ(text->find("UNKNOWN_GATE XOR ") != std::string::npos,
+              console.out.str().find("A XOR is detected") != std::string::npos)
+        << *text;
+    const FctPtr again = fct_build::FromEqn(*text);
+    ASSERT_TRUE(again) << *text;
+    EXPECT_TRUE(SameFunctions(*original, *again)) << *text;
   }
   EXPECT_GT(detected, 20);
 }

@@ -1,5 +1,6 @@
 #include "fitters/kit/writers/eqn_text.hpp"
 
+#include <array>
 #include <cctype>
 #include <memory>
 #include <string_view>
@@ -166,6 +167,108 @@ class EqnWriter {
   long xor_count_ = 0;
 };
 
+// The words of the equation reader for the kinds of entries, clocks and buffers.
+constexpr std::array<std::pair<int, const char*>, 11> kGateKindWords{{
+    {T_GATE, "T_GATE"},
+    {D_GATE, "D_GATE"},
+    {L_GATE, "L_GATE"},
+    {JK_GATE, "JK_GATE"},
+    {DMUX_GATE, "DMUX_GATE"},
+    {LMUX_GATE, "LMUX_GATE"},
+    {TH_GATE, "TH_GATE"},
+    {ITH_GATE, "ITH_GATE"},
+    {RS_GATE, "RS_GATE"},
+    {WIRE_GATE, "WIRE_GATE"},
+    {BUF_GATE, "BUF_GATE"},
+}};
+constexpr std::array<std::pair<int, const char*>, 5> kClockKindWords{{
+    {kClockNone, "NULL"},
+    {kClockRECK, "RECK"},
+    {kClockFECK, "FECK"},
+    {kClockL0, "L0"},
+    {kClockL1, "L1"},
+}};
+constexpr std::array<std::pair<int, const char*>, 5> kBufferKindWords{{
+    {I_BUF, "I_BUF"},
+    {O_BUF, "O_BUF"},
+    {BI_BUF, "BI_BUF"},
+    {TS_BUF, "TS_BUF"},
+    {CLK_BUF, "CLK_BUF"},
+}};
+
+// The extra wiring in the forms the equation reader reads: a word per signal, '*' for none,
+// '!' before an inverted control.
+class WiringWriter {
+ public:
+  explicit WiringWriter(std::vector<std::string>& left_out) : left_out_(left_out) {}
+
+  // The entry as a line of the EXTRA_WIRING section; false (with a line on the left-out
+  // list) when the reader has no form for it.
+  bool Entry(const WiringEntry& entry, std::string& line) {
+    if (const UnknownGate* box = entry.unknown(); box != nullptr && entry.kind == UNKNOWN_GATE) {
+      line = "UNKNOWN_GATE " + Word(box->nameA) + " " + Word(box->nameB);
+      for (const UnknownGatePin& pin : box->Pins)
+        line += std::string(pin.isInput != 0 ? " I " : " O ") + Word(pin.port) + " " + Word(pin.signal);
+      return true;
+    }
+    const char* kind = KindWord(entry.kind);
+    if (const Buffer* b = entry.buffer(); b != nullptr && entry.kind == BUF_GATE) {
+      const char* buffer_kind = BufferKindWord(b->bufKind);
+      if (buffer_kind == nullptr)
+        return LeaveOut("the buffer " + Named(b->nameB) + " of kind " + std::to_string(b->bufKind));
+      line = std::string(kind) + " " + Word(b->nameA) + " " + Word(b->nameB) + " " + buffer_kind + " " +
+             Word(b->in) + " " + Phased(b->en, b->enPhase) + " " + Word(b->pad) + " " + Word(b->out);
+      return true;
+    }
+    const Gate* g = entry.gate();
+    if (g == nullptr || kind == nullptr || entry.kind == BUF_GATE)
+      return LeaveOut("a wiring entry of kind " + std::to_string(entry.kind) +
+                      (g != nullptr ? " (" + Named(g->nameB) + ")" : std::string()));
+    const char* clock_kind = ClockKindWord(g->clockKind);
+    if (clock_kind == nullptr)
+      return LeaveOut("the gate " + Named(g->nameB) + " of clock kind " + std::to_string(g->clockKind));
+    line = std::string(kind) + " " + Word(g->nameA) + " " + Word(g->nameB) + " " + Word(g->clock) + " " +
+           clock_kind;
+    for (const auto& [signal, phase] : {std::pair{&g->reset, g->resetPhase},
+                                        {&g->preset, g->presetPhase},
+                                        {&g->enable, g->enablePhase},
+                                        {&g->oe, g->oePhase}})
+      line += " " + Phased(*signal, phase);
+    line += " " + Word(g->data) + " " + Phased(g->inJ, g->inJPhase) + " " + Phased(g->inK, g->inKPhase);
+    for (const std::string* signal : {&g->extra1, &g->extra2, &g->extra3, &g->out, &g->outBar, &g->outZ})
+      line += " " + Word(*signal);
+    return true;
+  }
+
+ private:
+  static std::string Word(const std::string& name) { return name.empty() ? "*" : name; }
+  // A control read inverted is written after '!'; any other phase of a named signal reads it
+  // as named, as the reader's plain word does.
+  static std::string Phased(const std::string& name, int phase) {
+    if (name.empty()) return "*";
+    return phase == -1 ? "!" + name : name;
+  }
+  static std::string Named(const std::string& name) { return name.empty() ? "without a name" : name; }
+
+  template <std::size_t N>
+  static const char* WordOf(const std::array<std::pair<int, const char*>, N>& table, int code) {
+    for (const auto& [known, word] : table) {
+      if (known == code) return word;
+    }
+    return nullptr;
+  }
+  static const char* KindWord(int kind) { return WordOf(kGateKindWords, kind); }
+  static const char* ClockKindWord(int kind) { return WordOf(kClockKindWords, kind); }
+  static const char* BufferKindWord(int kind) { return WordOf(kBufferKindWords, kind); }
+
+  bool LeaveOut(std::string what) {
+    left_out_.push_back(std::move(what));
+    return false;
+  }
+
+  std::vector<std::string>& left_out_;
+};
+
 std::string VarListText(const char* section, const VarList& list) {
   std::string text = section;
   text += " =";
@@ -189,6 +292,31 @@ std::optional<std::string> EqnText(const Fct& fct) {
         name + " = " + (fragment.constant >= 0 ? std::to_string(fragment.constant) : fragment.text) + ";\n";
   }
   return text + writer.xor_locals();
+}
+
+std::optional<std::string> EqnFileText(const Fct& fct, std::vector<std::string>& left_out) {
+  left_out.clear();
+  std::optional<std::string> text = EqnText(fct);
+  if (!text) return std::nullopt;
+  EqnWriter names(fct);
+  for (const SingleFctPtr& eq : fct.Eqs) {
+    std::string name;
+    if (eq->Dc && names.Name(eq->Id, name)) left_out.push_back("the don't-care set of " + name);
+  }
+  if (!fct.Wiring || fct.Wiring->Gates.empty()) return text;
+  WiringWriter wiring(left_out);
+  *text += "EXTRA_WIRING =\n";
+  for (const auto& entry : fct.Wiring->Gates) {
+    std::string line;
+    if (entry && wiring.Entry(*entry, line)) *text += line + "\n";
+  }
+  if (!fct.Wiring->Aliases.empty()) {
+    *text += "CONNECTORS =\n";
+    for (const AliasPair& pair : fct.Wiring->Aliases)
+      *text +=
+          (pair.signal.empty() ? "*" : pair.signal) + " " + (pair.alias.empty() ? "*" : pair.alias) + "\n";
+  }
+  return text;
 }
 
 }  // namespace drom::fitkit
