@@ -639,9 +639,10 @@ TEST_F(MappedFit, TheReadmeRoadFromVerilogFitsOnTheInstalledTree) {
   EXPECT_GE(fits, 2) << "the README fits on one build only";
 }
 
-// verilog2edif's exit statuses as the README gives them: 2 for a wrong command line, a name
-// holding a quote or line break, or a source it cannot read (nothing written), 1 when yosys fails (no netlist left at the name,
-// not even an older one), 0 with -o and -top naming the netlist and the module.
+// verilog2edif's exit statuses as the README gives them: 2 for a wrong command line (a name
+// holding a quote or line break, a top that is no module name) or a source it cannot read
+// (nothing written), 1 when yosys fails (no netlist left at the name, not even an older
+// one), 0 with -o and -top naming the netlist and the module.
 TEST_F(MappedFit, Verilog2edifExitStatuses) {
   if (!test_support::have_checker("yosys")) GTEST_SKIP() << "yosys is not installed";
   const std::string script = std::string(DROM_SHARED_DIR) + "/verilog2edif";
@@ -663,6 +664,7 @@ TEST_F(MappedFit, Verilog2edifExitStatuses) {
       {{"missing.v"}, 2, ""},
       // A name that would end its quoted word in yosys's script and add commands of its own.
       {{"-top", "inner\"; tee -o hacked.txt stat; #", "good.v"}, 2, ""},
+      {{"-top", "inner; tee -o hacked.txt stat", "good.v"}, 2, ""},
       {{"-o", "x.edn\"\nshell touch hacked.txt\n#", "good.v"}, 2, ""},
       {{"bad.v"}, 1, ""},
       {{"-top", "inner", "-o", "inner.edn", "good.v"}, 0, "inner.edn"},
