@@ -1,0 +1,281 @@
+// Random user designs (random_design.hpp) compiled by drom for the three QZV71xx builds as a
+// user would (the compiler runs the fitter), each fit read back at its pins from the JEDEC
+// file by the tests' fuse decoder and compared by berkeley-abc with the meaning the
+// generator wrote (pin_level.hpp), and the fit's timing models (.vo in iverilog, .vho in
+// ghdl) simulated against the generator's Verilog meaning (model_cosim.hpp). The designs a
+// GAL22V10 can hold (gal_readback.hpp) are compiled for it and read back by jedutil.
+//
+// The same program is the test (a few designs of a fixed seed) and the bench (thousands):
+//   DROM_RANDOM_SEED   first seed (default 20261217)
+//   DROM_RANDOM_COUNT  number of designs (default 3)
+//   DROM_RANDOM_OUT    a directory for the tally and for each design that fails a check or
+//                      is refused, its source and what went wrong (none by default)
+//   DROM_RANDOM_WORK   a directory for the fits, kept (by default a scratch directory, each
+//                      batch's fits removed after it)
+//   DROM_RANDOM_DEVICES records to compile for (default "qzv7180q100 qzv7140c84 qzv7120c44 g22v10")
+// A design the fitter refuses (nonzero exit) is counted as refused, not as a failure.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/random/design_writers.hpp"
+#include "bench/random/gal_readback.hpp"
+#include "bench/random/random_design.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
+#include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/compiled_designs.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::bench_random {
+namespace random_designs_test {
+
+namespace fs = std::filesystem;
+using test_support::read_text;
+
+struct Record {
+  const char* name;
+  const char* fitter;
+  const cpld::DeviceModel& model;
+  const char* package;
+  PinPlan plan;
+};
+const std::vector<Record>& Records() {
+  static const std::vector<Record> records = {
+      {"qzv7180q100", "zorn7180", cpld::Qzv7180Device(), "PQFP100",
+       {{30, 31, 32, 33, 34, 35, 37, 38, 39, 29, 27, 26}, 89}},
+      {"qzv7140c84", "zorn7140", cpld::Qzv7140Device(), "PLCC84", {{4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18}, 83}},
+      {"qzv7120c44", "zorn7120", cpld::Qzv7120Device(), "PLCC44", {{4, 5, 6, 8, 9, 12, 14, 16, 17, 18, 19, 20}, 43}},
+      // The GAL22V10: inputs from pin 2, outputs from pin 14, the clock on pin 1; no fitter.
+      {"g22v10", "", cpld::Qzv7120Device(), "",
+       {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 1, true}},
+  };
+  return records;
+}
+
+std::string Env(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+struct Tally {
+  int designs = 0, fitted = 0, refused = 0, agree = 0, disagree = 0, uncompared = 0, models_agree = 0,
+      models_disagree = 0, models_uncompared = 0;
+};
+
+// The failures `check` raises, caught rather than reported; their texts.
+template <typename Check>
+std::string Caught(Check check) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter catcher(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    check();
+  }
+  std::string text;
+  for (int k = 0; k < results.size(); ++k)
+    if (results.GetTestPartResult(k).failed()) text += results.GetTestPartResult(k).message() + std::string("\n");
+  return text;
+}
+
+// The last numbered message of a refused run ("... [nnnn] ..." or "error nnn"), else its
+// first line.
+std::string RefusalOf(const test_support::ProgramRun& run) {
+  const std::string text = run.out + run.err;
+  std::string last;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, std::regex(R"([0-9]{2,})")) && line.find_first_not_of(" \t\r") != std::string::npos)
+      last = line;
+  return last.empty() ? text.substr(0, text.find('\n')) : last;
+}
+
+class Bench {
+ public:
+  explicit Bench(const fs::path& work) : work_(work), out_(Env("DROM_RANDOM_OUT", "")) {
+    if (!out_.empty()) fs::create_directories(out_);
+  }
+
+  // One record's leg for the designs: compile, read back, then every model at once.
+  void Run(const Record& r, const std::vector<RandomDesign>& designs) {
+    Tally& t = tallies_[r.name];
+    std::vector<cpld::model_cosim::FittedModel> models;
+    std::map<std::string, const RandomDesign*> by_stem;
+    for (const RandomDesign& d : designs) {
+      ++t.designs;
+      const std::string source = SourceText(d, r.plan);
+      const fs::path dir = work_ / r.name / d.name;
+      fs::create_directories(dir / "tools");
+      std::ofstream(dir / (d.name + ".pld")) << source;
+      const test_support::ProgramRun run = test_support::drom_run(dir, "ja", r.name, d.name + ".pld");
+      if (run.status != 0 || !fs::exists(dir / (d.name + ".jed"))) {
+        ++t.refused;
+        Keep(r, "refused", d, source, RefusalOf(run) + "\n" + run.out + run.err);
+        continue;
+      }
+      ++t.fitted;
+      if (r.plan.gal) {
+        GalLeg(r, d, source, dir);
+        continue;
+      }
+      const std::string pin_file = read_text(dir / (d.name + ".pin"));
+      std::map<std::string, int> pin_of;
+      for (const cpld::fuse_decoder::PinLine& line : cpld::fuse_decoder::ReadPinFile(pin_file))
+        if (line.number < 300) pin_of[line.name] = line.number;
+      std::string missing;
+      const std::string meaning = PinMeaning(d, pin_of, missing);
+      std::string failure;
+      if (!missing.empty()) {
+        failure = missing + " has no pin in the .pin file\n";
+      } else {
+        const cpld::pin_level::Device device =
+            cpld::pin_level::ReadDevice(r.model, r.package, read_text(dir / (d.name + ".jed")));
+        failure = Caught([&] {
+          cpld::pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file);
+        });
+      }
+      if (failure.empty()) {
+        ++t.agree;
+      } else {
+        ++t.disagree;
+        Keep(r, "readback", d, source, "meaning at the pins:\n" + meaning + "\n" + failure);
+        ADD_FAILURE() << r.name << ": " << d.name << " read back\n" << source << "\n" << meaning << failure;
+      }
+
+      const test_support::ProgramRun refit = test_support::run_captured_in(
+          dir, (fs::path(DROM_SHARED_DIR) / r.fitter).string(),
+          {d.name + ".tt2", "-drom", "-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL"},
+          dir / "tools");
+      if (refit.status != 0 || !fs::exists(dir / (d.name + ".vo")) || !fs::exists(dir / (d.name + ".vho"))) {
+        ++t.models_disagree;
+        Keep(r, "model", d, source, "the refit with the models failed\n" + refit.out + refit.err);
+        ADD_FAILURE() << r.name << ": " << d.name << " refit with models failed\n" << refit.out << refit.err;
+        continue;
+      }
+      const std::string vo = read_text(dir / (d.name + ".vo"));
+      std::set<std::string> inouts;
+      for (const cpld::model_cosim::ModelPort& port : cpld::model_cosim::VerilogPorts(vo))
+        if (port.inout) inouts.insert(port.members.begin(), port.members.end());
+      models.push_back({d.name, "", vo, read_text(dir / (d.name + ".vho")), VerilogMeaning(d, d.name, inouts)});
+      by_stem[d.name] = &d;
+    }
+    if (models.empty()) return;
+    for (const cpld::model_cosim::Verdict& v : cpld::model_cosim::CoSimulate(models, work_ / r.name / "models")) {
+      const RandomDesign& d = *by_stem.at(v.stem);
+      if (v.verilog.find("not installed") != std::string::npos) {
+        ++t.models_uncompared;
+        continue;
+      }
+      if (v.verilog.empty() && v.vhdl.empty()) {
+        ++(v.verilog_compared > 0 ? t.models_agree : t.models_uncompared);
+        continue;
+      }
+      ++t.models_disagree;
+      const std::string source = SourceText(d, r.plan);
+      const std::string reference = VerilogMeaning(d, d.name, {});
+      Keep(r, "model", d, source,
+           "Verilog model: " + v.verilog + "\nVHDL model: " + v.vhdl + "\nreference:\n" + reference);
+      ADD_FAILURE() << r.name << ": " << d.name << " models\n"
+                    << source << "\nVerilog: " << v.verilog << "\nVHDL: " << v.vhdl << "\n"
+                    << reference;
+    }
+  }
+
+  void Report(std::uint32_t first, int count) const {
+    std::ostringstream s;
+    s << "seeds " << first << " .. " << first + static_cast<std::uint32_t>(count) - 1 << "\n";
+    s << "| device | designs | fitted | refused | read-back agree | disagree | not compared | models agree | "
+         "disagree | not compared |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const auto& [name, t] : tallies_)
+      s << "| " << name << " | " << t.designs << " | " << t.fitted << " | " << t.refused << " | " << t.agree << " | "
+        << t.disagree << " | " << t.uncompared << " | " << t.models_agree << " | " << t.models_disagree << " | " << t.models_uncompared
+        << " |\n";
+    std::cout << s.str();
+    if (!out_.empty()) std::ofstream(out_ / "tally.md") << s.str();
+  }
+
+  const std::map<std::string, Tally>& tallies() const { return tallies_; }
+
+ private:
+  // The GAL22V10's fuses read by jedutil against the meaning at the pins.
+  void GalLeg(const Record& r, const RandomDesign& d, const std::string& source, const fs::path& dir) {
+    Tally& t = tallies_[r.name];
+    const std::string jedutil = test_support::jedutil_path();
+    if (jedutil.empty()) {
+      ++t.uncompared;
+      return;
+    }
+    std::map<std::string, int> pin_of;
+    for (const Input& i : d.inputs) pin_of[i.name] = r.plan.io.at(static_cast<std::size_t>(i.slot));
+    for (const Output& o : d.outputs) pin_of[o.name] = r.plan.io.at(static_cast<std::size_t>(o.slot));
+    pin_of["clk"] = 1;
+    std::string missing;
+    const std::string meaning = PinMeaning(d, pin_of, missing);
+    const test_support::ProgramRun view = test_support::run_captured(
+        jedutil, {"-view", (dir / (d.name + ".jed")).string(), "GAL22V10"}, dir / "tools");
+    bool skipped = false;
+    const std::string failure = GalAgainstMeaning(d, pin_of, view.out, meaning, dir / "abc", skipped);
+    if (skipped) {
+      ++t.uncompared;
+    } else if (failure.empty()) {
+      ++t.agree;
+    } else {
+      ++t.disagree;
+      Keep(r, "readback", d, source, "meaning at the pins:\n" + meaning + "\n" + failure);
+      ADD_FAILURE() << r.name << ": " << d.name << " read back by jedutil\n" << source << "\n" << meaning << failure;
+    }
+  }
+
+  void Keep(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& source,
+            const std::string& why) const {
+    if (out_.empty()) return;
+    const fs::path dir = out_ / r.name / kind;
+    fs::create_directories(dir);
+    std::ofstream(dir / (d.name + ".pld")) << source;
+    std::ofstream(dir / (d.name + ".txt")) << why;
+  }
+
+  fs::path work_;
+  fs::path out_;
+  std::map<std::string, Tally> tallies_;
+};
+
+// Every design of the seeds fits to its meaning at the pins and in its models, or is refused.
+TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
+  const std::uint32_t first = static_cast<std::uint32_t>(std::stoul(Env("DROM_RANDOM_SEED", "20261217")));
+  const int count = std::stoi(Env("DROM_RANDOM_COUNT", "3"));
+  const std::string devices = " " + Env("DROM_RANDOM_DEVICES", "qzv7180q100 qzv7140c84 qzv7120c44 g22v10") + " ";
+  test_support::ScratchDir scratch;
+  const fs::path work = Env("DROM_RANDOM_WORK", scratch.path().string());
+  Bench bench(work);
+  // Batches keep a bounded number of fits on the disk and in one simulation run.
+  const int batch = 40;
+  for (int start = 0; start < count; start += batch) {
+    for (const Record& r : Records()) {
+      if (devices.find(std::string(" ") + r.name + " ") == std::string::npos) continue;
+      std::vector<RandomDesign> designs;
+      for (int k = start; k < count && k < start + batch; ++k)
+        designs.push_back(DrawDesign(first + static_cast<std::uint32_t>(k),
+                                     r.plan.gal ? Target::Gal22v10 : Target::Qzv71xx,
+                                     static_cast<int>(r.plan.io.size())));
+      bench.Run(r, designs);
+      if (work == scratch.path()) fs::remove_all(work / r.name);
+    }
+  }
+  bench.Report(first, count);
+  for (const auto& [name, t] : bench.tallies()) EXPECT_GT(t.fitted, 0) << name;
+}
+
+}  // namespace random_designs_test
+}  // namespace drom::bench_random
