@@ -194,7 +194,8 @@ std::string VerilogMeaning(const RandomDesign& d, const std::string& module, con
                              : o.clock == ClockForm::Falling ? "negedge clk"
                                                              : "posedge ck_" + y;
     const std::string next = o.kind == Kind::T ? "h_" + y + " ^ " + e : e;
-    v += "  always @(" + edge + ") if (!(" + ar + ") && !(" + ap + ")) h_" + y + " <= " + next + ";\n";
+    // No load at time 0: the inputs' first levels there can be an edge to the simulator.
+    v += "  always @(" + edge + ") if ($time > 0 && !(" + ar + ") && !(" + ap + ")) h_" + y + " <= " + next + ";\n";
     if (o.ar || o.ap)
       v += "  always @* if ((" + ar + ") | (" + ap + ")) h_" + y + " = ((" + ar + ") & (" + ap +
            ")) ? 1'bx : (" + ar + ") ? 1'b0 : 1'b1;\n";

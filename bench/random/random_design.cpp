@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace drom::bench_random {
 namespace {
@@ -31,11 +32,15 @@ Expr Literal(Rng& r, const std::vector<Expr>& leaves) {
   return Chance(r, 35) ? Apply(Expr::Op::Not, {e}) : e;
 }
 
-// A product of one or two literals of the inputs (a control term).
+// A product of one or two literals of different inputs (a control term, never constant).
 Expr Control(Rng& r, const std::vector<Expr>& inputs, int most = 2) {
   const int n = Between(r, 1, most);
-  if (n == 1) return Literal(r, inputs);
-  return Apply(Expr::Op::And, {Literal(r, inputs), Literal(r, inputs)});
+  const Expr first = Literal(r, inputs);
+  if (n == 1) return first;
+  Expr second = Literal(r, inputs);
+  const auto name = [](const Expr& e) { return e.op == Expr::Op::Not ? e.kids[0].name : e.name; };
+  while (name(second) == name(first)) second = Literal(r, inputs);
+  return Apply(Expr::Op::And, {first, second});
 }
 
 // A random expression over `leaves` with at most `depth` levels of operators.
@@ -102,7 +107,21 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
     const bool registered = o.kind == Kind::D || o.kind == Kind::T;
     // What this output's equation may read: the inputs; registers (a latch only reads
     // registers); combinational outputs before it (no loop), a register also those after.
-    std::vector<Expr> leaves = input_leaves;
+    // A register clocked by a product of inputs reads neither those inputs nor what may
+    // change with them (combinational outputs, latches): its data would race its clock.
+    std::set<std::string> clocking;
+    if (registered && !gal) {
+      const int clock = static_cast<int>(r() % 100);
+      o.clock = clock < 60 ? ClockForm::Rising : clock < 80 ? ClockForm::Falling : ClockForm::Product;
+      if (o.clock == ClockForm::Product) {
+        o.clock_product = Control(r, input_leaves, 2);
+        for (const Expr& e : o.clock_product.op == Expr::Op::And ? o.clock_product.kids : std::vector<Expr>{o.clock_product})
+          clocking.insert(e.op == Expr::Op::Not ? e.kids[0].name : e.name);
+      }
+    }
+    std::vector<Expr> leaves;
+    for (const Expr& input : input_leaves)
+      if (clocking.count(input.name) == 0) leaves.push_back(input);
     for (std::size_t j = 0; j < d.outputs.size(); ++j) {
       const Output& other = d.outputs[j];
       const bool other_registered = other.kind == Kind::D || other.kind == Kind::T;
@@ -111,6 +130,7 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
       else if (other.kind == Kind::Comb) readable = j < k || (registered && j != k);
       else readable = registered || o.kind == Kind::Comb;
       if (o.kind == Kind::Comb && j == k) readable = false;
+      if (!clocking.empty() && !other_registered) readable = false;
       if (!readable || !Chance(r, 60)) continue;
       Via via = Via::Plain;
       // The QZV71xx builds know the extension .io (the pin), not .pin; a GAL22V10 neither.
@@ -125,9 +145,6 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
       } else {
         if (Chance(r, 30)) o.ar = Control(r, input_leaves);
         if (Chance(r, 20)) o.ap = Control(r, input_leaves);
-        const int clock = static_cast<int>(r() % 100);
-        o.clock = clock < 60 ? ClockForm::Rising : clock < 80 ? ClockForm::Falling : ClockForm::Product;
-        if (o.clock == ClockForm::Product) o.clock_product = Apply(Expr::Op::And, {Literal(r, input_leaves), Literal(r, input_leaves)});
       }
       if (o.clock != ClockForm::Product) d.has_clock = true;
     }

@@ -10,6 +10,8 @@
 //   DROM_RANDOM_COUNT  number of designs (default 3)
 //   DROM_RANDOM_OUT    a directory for the tally and for each design that fails a check or
 //                      is refused, its source and what went wrong (none by default)
+//   DROM_RANDOM_SHRINK how many failures of each kind and record to shrink to a small design
+//                      that still fails so (<name>.min.pld in the output directory; default 0)
 //   DROM_RANDOM_WORK   a directory for the fits, kept (by default a scratch directory, each
 //                      batch's fits removed after it)
 //   DROM_RANDOM_DEVICES records to compile for (default "qzv7180q100 qzv7140c84 qzv7120c44 g22v10")
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random/design_shrink.hpp"
 #include "bench/random/design_writers.hpp"
 #include "bench/random/gal_readback.hpp"
 #include "bench/random/random_design.hpp"
@@ -101,9 +105,96 @@ std::string RefusalOf(const test_support::ProgramRun& run) {
   return last.empty() ? text.substr(0, text.find('\n')) : last;
 }
 
+// What one design gave on one record: refused (and why), the read-back's failure (empty when
+// it agrees), and the fit's models for the simulation.
+struct Outcome {
+  bool refused = false;
+  std::string refusal;
+  bool compared = true;  // the read-back was compared
+  std::string meaning, readback;
+  bool models = false;  // the refit made both models
+  std::string refit;    // why not
+  cpld::model_cosim::FittedModel fitted;
+};
+
+// The design compiled for the record in `dir`, read back, and refitted with its models.
+Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
+  Outcome out;
+  const std::string source = SourceText(d, r.plan);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tools");
+  std::ofstream(dir / (d.name + ".pld")) << source;
+  const test_support::ProgramRun run = test_support::drom_run(dir, "ja", r.name, d.name + ".pld");
+  if (run.status != 0 || !fs::exists(dir / (d.name + ".jed"))) {
+    out.refused = true;
+    out.refusal = RefusalOf(run) + "\n" + run.out + run.err;
+    return out;
+  }
+  if (r.plan.gal) {
+    const std::string jedutil = test_support::jedutil_path();
+    out.compared = !jedutil.empty();
+    if (!out.compared) return out;
+    std::map<std::string, int> pin_of;
+    for (const Input& i : d.inputs) pin_of[i.name] = r.plan.io.at(static_cast<std::size_t>(i.slot));
+    for (const Output& o : d.outputs) pin_of[o.name] = r.plan.io.at(static_cast<std::size_t>(o.slot));
+    pin_of["clk"] = 1;
+    std::string missing;
+    out.meaning = PinMeaning(d, pin_of, missing);
+    const test_support::ProgramRun view = test_support::run_captured(
+        jedutil, {"-view", (dir / (d.name + ".jed")).string(), "GAL22V10"}, dir / "tools");
+    bool skipped = false;
+    out.readback = GalAgainstMeaning(d, pin_of, view.out, out.meaning, dir / "abc", skipped);
+    out.compared = !skipped;
+    return out;
+  }
+  const std::string pin_file = read_text(dir / (d.name + ".pin"));
+  std::map<std::string, int> pin_of;
+  for (const cpld::fuse_decoder::PinLine& line : cpld::fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) pin_of[line.name] = line.number;
+  std::string missing;
+  out.meaning = PinMeaning(d, pin_of, missing);
+  if (!missing.empty()) {
+    out.readback = missing + " has no pin in the .pin file\n" + pin_file;
+  } else {
+    const cpld::pin_level::Device device =
+        cpld::pin_level::ReadDevice(r.model, r.package, read_text(dir / (d.name + ".jed")));
+    out.readback =
+        Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, out.meaning, dir / "abc", pin_file); });
+    // Without the push-gate step a register may stay in a buried node behind a pin that copies
+    // it: the meaning at the pins, which places every register at its pin, does not say that.
+    if (d.property == "push_gate off" && out.readback.find("the device has no register there") != std::string::npos) {
+      out.compared = false;
+      out.readback.clear();
+    }
+  }
+  const test_support::ProgramRun refit = test_support::run_captured_in(
+      dir, (fs::path(DROM_SHARED_DIR) / r.fitter).string(),
+      {d.name + ".tt2", "-drom", "-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL"},
+      dir / "tools");
+  if (refit.status != 0 || !fs::exists(dir / (d.name + ".vo")) || !fs::exists(dir / (d.name + ".vho"))) {
+    out.refit = "the refit with the models failed\n" + refit.out + refit.err;
+    return out;
+  }
+  const std::string vo = read_text(dir / (d.name + ".vo"));
+  std::set<std::string> inouts;
+  for (const cpld::model_cosim::ModelPort& port : cpld::model_cosim::VerilogPorts(vo))
+    if (port.inout) inouts.insert(port.members.begin(), port.members.end());
+  out.models = true;
+  out.fitted = {d.name, "", vo, read_text(dir / (d.name + ".vho")), VerilogMeaning(d, d.name, inouts)};
+  return out;
+}
+
+// The models' verdict: empty when they agree, "-" when nothing was compared.
+std::string ModelFailure(const cpld::model_cosim::Verdict& v) {
+  if (v.verilog.find("not installed") != std::string::npos) return "-";
+  if (v.verilog.empty() && v.vhdl.empty()) return v.verilog_compared > 0 ? "" : "-";
+  return "Verilog model: " + v.verilog + "\nVHDL model: " + v.vhdl;
+}
+
 class Bench {
  public:
-  explicit Bench(const fs::path& work) : work_(work), out_(Env("DROM_RANDOM_OUT", "")) {
+  explicit Bench(const fs::path& work)
+      : work_(work), out_(Env("DROM_RANDOM_OUT", "")), shrinks_(std::stoi(Env("DROM_RANDOM_SHRINK", "0"))) {
     if (!out_.empty()) fs::create_directories(out_);
   }
 
@@ -114,81 +205,53 @@ class Bench {
     std::map<std::string, const RandomDesign*> by_stem;
     for (const RandomDesign& d : designs) {
       ++t.designs;
-      const std::string source = SourceText(d, r.plan);
-      const fs::path dir = work_ / r.name / d.name;
-      fs::create_directories(dir / "tools");
-      std::ofstream(dir / (d.name + ".pld")) << source;
-      const test_support::ProgramRun run = test_support::drom_run(dir, "ja", r.name, d.name + ".pld");
-      if (run.status != 0 || !fs::exists(dir / (d.name + ".jed"))) {
+      const Outcome o = Check(r, d, work_ / r.name / d.name);
+      if (o.refused) {
         ++t.refused;
-        Keep(r, "refused", d, source, RefusalOf(run) + "\n" + run.out + run.err);
+        Keep(r, "refused", d, o.refusal);
         continue;
       }
       ++t.fitted;
-      if (r.plan.gal) {
-        GalLeg(r, d, source, dir);
-        continue;
-      }
-      const std::string pin_file = read_text(dir / (d.name + ".pin"));
-      std::map<std::string, int> pin_of;
-      for (const cpld::fuse_decoder::PinLine& line : cpld::fuse_decoder::ReadPinFile(pin_file))
-        if (line.number < 300) pin_of[line.name] = line.number;
-      std::string missing;
-      const std::string meaning = PinMeaning(d, pin_of, missing);
-      std::string failure;
-      if (!missing.empty()) {
-        failure = missing + " has no pin in the .pin file\n";
-      } else {
-        const cpld::pin_level::Device device =
-            cpld::pin_level::ReadDevice(r.model, r.package, read_text(dir / (d.name + ".jed")));
-        failure = Caught([&] {
-          cpld::pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file);
-        });
-      }
-      if (failure.empty()) {
+      if (!o.compared) {
+        ++t.uncompared;
+      } else if (o.readback.empty()) {
         ++t.agree;
       } else {
         ++t.disagree;
-        Keep(r, "readback", d, source, "meaning at the pins:\n" + meaning + "\n" + failure);
-        ADD_FAILURE() << r.name << ": " << d.name << " read back\n" << source << "\n" << meaning << failure;
+        Failed(r, "readback", d, "meaning at the pins:\n" + o.meaning + "\n" + o.readback, [&](const RandomDesign& v) {
+          const Outcome again = Check(r, v, work_ / r.name / "shrink");
+          return !again.refused && again.compared && !again.readback.empty();
+        });
       }
-
-      const test_support::ProgramRun refit = test_support::run_captured_in(
-          dir, (fs::path(DROM_SHARED_DIR) / r.fitter).string(),
-          {d.name + ".tt2", "-drom", "-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL"},
-          dir / "tools");
-      if (refit.status != 0 || !fs::exists(dir / (d.name + ".vo")) || !fs::exists(dir / (d.name + ".vho"))) {
+      if (r.plan.gal) continue;
+      if (!o.models) {
         ++t.models_disagree;
-        Keep(r, "model", d, source, "the refit with the models failed\n" + refit.out + refit.err);
-        ADD_FAILURE() << r.name << ": " << d.name << " refit with models failed\n" << refit.out << refit.err;
+        Failed(r, "model", d, o.refit, nullptr);
         continue;
       }
-      const std::string vo = read_text(dir / (d.name + ".vo"));
-      std::set<std::string> inouts;
-      for (const cpld::model_cosim::ModelPort& port : cpld::model_cosim::VerilogPorts(vo))
-        if (port.inout) inouts.insert(port.members.begin(), port.members.end());
-      models.push_back({d.name, "", vo, read_text(dir / (d.name + ".vho")), VerilogMeaning(d, d.name, inouts)});
+      models.push_back(o.fitted);
       by_stem[d.name] = &d;
     }
     if (models.empty()) return;
     for (const cpld::model_cosim::Verdict& v : cpld::model_cosim::CoSimulate(models, work_ / r.name / "models")) {
       const RandomDesign& d = *by_stem.at(v.stem);
-      if (v.verilog.find("not installed") != std::string::npos) {
+      const std::string failure = ModelFailure(v);
+      if (failure == "-") {
         ++t.models_uncompared;
         continue;
       }
-      if (v.verilog.empty() && v.vhdl.empty()) {
-        ++(v.verilog_compared > 0 ? t.models_agree : t.models_uncompared);
+      if (failure.empty()) {
+        ++t.models_agree;
         continue;
       }
       ++t.models_disagree;
-      const std::string source = SourceText(d, r.plan);
-      const std::string reference = VerilogMeaning(d, d.name, {});
-      Keep(r, "model", d, source,
-           "Verilog model: " + v.verilog + "\nVHDL model: " + v.vhdl + "\nreference:\n" + reference);
-      ADD_FAILURE() << r.name << ": " << d.name << " models\n"
-                    << source << "\nVerilog: " << v.verilog << "\nVHDL: " << v.vhdl << "\n"
-                    << reference;
+      Failed(r, "model", d, failure + "\nreference:\n" + VerilogMeaning(d, d.name, {}), [&](const RandomDesign& v) {
+        const Outcome again = Check(r, v, work_ / r.name / "shrink");
+        if (!again.models) return false;
+        const std::string why =
+            ModelFailure(cpld::model_cosim::CoSimulate({again.fitted}, work_ / r.name / "shrink_models").at(0));
+        return !why.empty() && why != "-";
+      });
     }
   }
 
@@ -208,46 +271,40 @@ class Bench {
   const std::map<std::string, Tally>& tallies() const { return tallies_; }
 
  private:
-  // The GAL22V10's fuses read by jedutil against the meaning at the pins.
-  void GalLeg(const Record& r, const RandomDesign& d, const std::string& source, const fs::path& dir) {
-    Tally& t = tallies_[r.name];
-    const std::string jedutil = test_support::jedutil_path();
-    if (jedutil.empty()) {
-      ++t.uncompared;
-      return;
-    }
-    std::map<std::string, int> pin_of;
-    for (const Input& i : d.inputs) pin_of[i.name] = r.plan.io.at(static_cast<std::size_t>(i.slot));
-    for (const Output& o : d.outputs) pin_of[o.name] = r.plan.io.at(static_cast<std::size_t>(o.slot));
-    pin_of["clk"] = 1;
-    std::string missing;
-    const std::string meaning = PinMeaning(d, pin_of, missing);
-    const test_support::ProgramRun view = test_support::run_captured(
-        jedutil, {"-view", (dir / (d.name + ".jed")).string(), "GAL22V10"}, dir / "tools");
-    bool skipped = false;
-    const std::string failure = GalAgainstMeaning(d, pin_of, view.out, meaning, dir / "abc", skipped);
-    if (skipped) {
-      ++t.uncompared;
-    } else if (failure.empty()) {
-      ++t.agree;
-    } else {
-      ++t.disagree;
-      Keep(r, "readback", d, source, "meaning at the pins:\n" + meaning + "\n" + failure);
-      ADD_FAILURE() << r.name << ": " << d.name << " read back by jedutil\n" << source << "\n" << meaning << failure;
-    }
+  // A design that failed `kind`: a test failure, and with an output directory its source and
+  // why, and (the first DROM_RANDOM_SHRINK of each kind and record) the smallest design found
+  // that still fails so, as <name>.min.pld.
+  void Failed(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& why,
+              const std::function<bool(const RandomDesign&)>& still_fails) {
+    const std::string source = SourceText(d, r.plan);
+    ADD_FAILURE() << r.name << ": " << d.name << " " << kind << "\n" << source << "\n" << why;
+    Keep(r, kind, d, why);
+    int& shrunk = shrunk_[std::string(r.name) + kind];
+    if (out_.empty() || !still_fails || shrunk >= shrinks_) return;
+    ++shrunk;
+    const RandomDesign small = Shrink(d, r.plan.gal, still_fails, kind == "model" ? 80 : 400);
+    std::ofstream(out_ / r.name / kind / (d.name + ".min.pld")) << SourceText(small, r.plan);
+    // What the small design shows (its fit kept in the shrinking's directory).
+    const Outcome o = Check(r, small, work_ / r.name / "shrink");
+    std::string shown = "meaning at the pins:\n" + o.meaning + "\n" + o.readback;
+    if (kind == "model" && o.models)
+      shown += ModelFailure(cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models").at(0));
+    std::ofstream(out_ / r.name / kind / (d.name + ".min.txt")) << shown;
+    if (kind == "model") std::ofstream(out_ / r.name / kind / (d.name + ".min.v")) << VerilogMeaning(small, small.name, {});
   }
 
-  void Keep(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& source,
-            const std::string& why) const {
+  void Keep(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& why) const {
     if (out_.empty()) return;
     const fs::path dir = out_ / r.name / kind;
     fs::create_directories(dir);
-    std::ofstream(dir / (d.name + ".pld")) << source;
+    std::ofstream(dir / (d.name + ".pld")) << SourceText(d, r.plan);
     std::ofstream(dir / (d.name + ".txt")) << why;
   }
 
   fs::path work_;
   fs::path out_;
+  int shrinks_;
+  std::map<std::string, int> shrunk_;
   std::map<std::string, Tally> tallies_;
 };
 
