@@ -6,8 +6,8 @@
 // GAL22V10 can hold (gal_readback.hpp) are compiled for it and read back by jedutil.
 //
 // The same program is the test (a few designs of a fixed seed) and the bench (thousands):
-//   DROM_RANDOM_SEED   first seed (default 20261217)
-//   DROM_RANDOM_COUNT  number of designs (default 3)
+//   DROM_RANDOM_SEED   first seed (default 20261220)
+//   DROM_RANDOM_COUNT  number of designs (default 4)
 //   DROM_RANDOM_OUT    a directory for the tally and for each design that fails a check or
 //                      is refused, its source and what went wrong (none by default)
 //   DROM_RANDOM_SHRINK how many failures of each kind and record to shrink to a small design
@@ -310,8 +310,8 @@ class Bench {
 
 // Every design of the seeds fits to its meaning at the pins and in its models, or is refused.
 TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
-  const std::uint32_t first = static_cast<std::uint32_t>(std::stoul(Env("DROM_RANDOM_SEED", "20261217")));
-  const int count = std::stoi(Env("DROM_RANDOM_COUNT", "3"));
+  const std::uint32_t first = static_cast<std::uint32_t>(std::stoul(Env("DROM_RANDOM_SEED", "20261220")));
+  const int count = std::stoi(Env("DROM_RANDOM_COUNT", "4"));
   const std::string devices = " " + Env("DROM_RANDOM_DEVICES", "qzv7180q100 qzv7140c84 qzv7120c44 g22v10") + " ";
   test_support::ScratchDir scratch;
   const fs::path work = Env("DROM_RANDOM_WORK", scratch.path().string());
