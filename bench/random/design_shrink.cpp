@@ -67,7 +67,7 @@ std::vector<RandomDesign> SmallerDesigns(const RandomDesign& d, bool gal) {
   std::vector<RandomDesign> out;
   const auto add = [&](RandomDesign v) {
     Settle(v);
-    out.push_back(std::move(v));
+    if (Valid(v)) out.push_back(std::move(v));
   };
   if (!d.property.empty()) {
     RandomDesign v = d;

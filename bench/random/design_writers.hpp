@@ -31,7 +31,10 @@ std::string PinMeaning(const RandomDesign& d, const std::map<std::string, int>& 
 std::set<std::string> ReadBackPins(const RandomDesign& d);
 
 // The Verilog module named `module`: the design's inputs, its outputs as the levels of its
-// pins (z while disabled), the pins it reads back (and those of `inouts`) inout ports.
+// pins (z while disabled), those of `inouts` inout ports (the pins it reads back,
+// ReadBackPins, or those a model declares so: a read-back that minimizes away, as in
+// `y.d = (!a # y.io) & !a`, leaves the pin an output of the model). Read where it is an
+// output, a pin gives its own drive (z while disabled).
 std::string VerilogMeaning(const RandomDesign& d, const std::string& module, const std::set<std::string>& inouts);
 
 }  // namespace drom::bench_random

@@ -156,8 +156,7 @@ std::string PinMeaning(const RandomDesign& d, const std::map<std::string, int>& 
 }
 
 std::string VerilogMeaning(const RandomDesign& d, const std::string& module, const std::set<std::string>& inouts) {
-  std::set<std::string> read_back = ReadBackPins(d);
-  read_back.insert(inouts.begin(), inouts.end());
+  const std::set<std::string>& read_back = inouts;
   std::string ports;
   if (d.has_clock) ports += "input clk";
   for (const Input& i : d.inputs) ports += (ports.empty() ? "input " : ", ") + i.name;

@@ -54,6 +54,56 @@ Expr Random(Rng& r, const std::vector<Expr>& leaves, int depth, bool xors) {
 
 }  // namespace
 
+namespace {
+
+void InputsOf(const Expr& e, const RandomDesign& d, std::set<std::string>& inputs, bool& reads_unregistered) {
+  if (e.op == Expr::Op::Leaf) {
+    const Output* o = FindOutput(d, e.name);
+    if (o == nullptr) inputs.insert(e.name);
+    else if (o->kind == Kind::Comb || o->kind == Kind::Latch) reads_unregistered = true;
+    return;
+  }
+  for (const Expr& k : e.kids) InputsOf(k, d, inputs, reads_unregistered);
+}
+
+bool Meets(const std::set<std::string>& a, const std::set<std::string>& b) {
+  for (const std::string& x : a)
+    if (b.count(x) != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Valid(const RandomDesign& d) {
+  for (std::size_t k = 0; k < d.outputs.size(); ++k) {
+    const Output& o = d.outputs[k];
+    std::set<std::string> eq, clock, controls;
+    bool unregistered = false, ignored = false;
+    InputsOf(o.eq, d, eq, unregistered);
+    // Combinational outputs read combinational outputs before them, latches only registers.
+    for (std::size_t j = 0; j < d.outputs.size(); ++j) {
+      const Output& other = d.outputs[j];
+      std::set<std::string> names;
+      bool dummy = false;
+      InputsOf(o.eq, RandomDesign{}, names, dummy);
+      if (names.count(other.name) == 0) continue;
+      if (o.kind == Kind::Comb && other.kind == Kind::Comb && j >= k) return false;
+      if (o.kind == Kind::Latch && other.kind != Kind::D && other.kind != Kind::T) return false;
+    }
+    if (o.kind == Kind::Latch) {
+      InputsOf(*o.le, d, clock, ignored);
+      if (Meets(eq, clock)) return false;
+    }
+    if ((o.kind == Kind::D || o.kind == Kind::T) && o.clock == ClockForm::Product) {
+      InputsOf(o.clock_product, d, clock, ignored);
+      if (o.ar) InputsOf(*o.ar, d, controls, ignored);
+      if (o.ap) InputsOf(*o.ap, d, controls, ignored);
+      if (Meets(eq, clock) || Meets(controls, clock) || unregistered) return false;
+    }
+  }
+  return true;
+}
+
 const Output* FindOutput(const RandomDesign& d, const std::string& name) {
   for (const Output& o : d.outputs)
     if (o.name == name) return &o;
@@ -119,9 +169,16 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
           clocking.insert(e.op == Expr::Op::Not ? e.kids[0].name : e.name);
       }
     }
-    std::vector<Expr> leaves;
+    // A latch reads none of its enable's inputs: its data would race its closing.
+    if (o.kind == Kind::Latch) {
+      o.le = Control(r, input_leaves);
+      for (const Expr& e : o.le->op == Expr::Op::And ? o.le->kids : std::vector<Expr>{*o.le})
+        clocking.insert(e.op == Expr::Op::Not ? e.kids[0].name : e.name);
+    }
+    std::vector<Expr> leaves, control_leaves;
     for (const Expr& input : input_leaves)
       if (clocking.count(input.name) == 0) leaves.push_back(input);
+    if (o.kind != Kind::Latch) control_leaves = leaves;
     for (std::size_t j = 0; j < d.outputs.size(); ++j) {
       const Output& other = d.outputs[j];
       const bool other_registered = other.kind == Kind::D || other.kind == Kind::T;
@@ -130,12 +187,24 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
       else if (other.kind == Kind::Comb) readable = j < k || (registered && j != k);
       else readable = registered || o.kind == Kind::Comb;
       if (o.kind == Kind::Comb && j == k) readable = false;
-      if (!clocking.empty() && !other_registered) readable = false;
+      if (!clocking.empty() && o.kind != Kind::Latch && !other_registered) readable = false;
       if (!readable || !Chance(r, 60)) continue;
       Via via = Via::Plain;
       // The QZV71xx builds know the extension .io (the pin), not .pin; a GAL22V10 neither.
       if ((other.oe || Chance(r, 20)) && !gal && Chance(r, 50)) via = Via::Io;
       leaves.push_back(Leaf(other.name, via));
+    }
+    // Every input in the clock or the enable and no register to read: the register takes the
+    // clock pin, the latch reads its enable's inputs after all.
+    if (leaves.empty()) {
+      if (registered) {
+        o.clock = ClockForm::Rising;
+        control_leaves = input_leaves;
+        leaves = input_leaves;
+      } else {
+        o.le = input_leaves[0];
+        leaves.assign(input_leaves.begin() + 1, input_leaves.end());
+      }
     }
     o.eq = Random(r, leaves, Between(r, 1, 3), xors);
     if (registered) {
@@ -143,12 +212,13 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
         o.ar = gal_ar;
         o.ap = gal_ap;
       } else {
-        if (Chance(r, 30)) o.ar = Control(r, input_leaves);
-        if (Chance(r, 20)) o.ap = Control(r, input_leaves);
+        // The reset and set of a register clocked by a product read none of its inputs: their
+        // release would race the clock.
+        if (Chance(r, 30) && !control_leaves.empty()) o.ar = Control(r, control_leaves);
+        if (Chance(r, 20) && !control_leaves.empty()) o.ap = Control(r, control_leaves);
       }
       if (o.clock != ClockForm::Product) d.has_clock = true;
     }
-    if (o.kind == Kind::Latch) o.le = Control(r, input_leaves);
   }
   d.clock_numbered = gal || (d.has_clock && Chance(r, 50));
   if (!gal && Chance(r, 30)) {

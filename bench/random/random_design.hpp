@@ -67,6 +67,12 @@ enum class Target { Qzv71xx, Gal22v10 };
 // pins.
 RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots);
 
+// Whether the design keeps the generator's rules (which its shrunk variants must keep too): a
+// combinational output reads only combinational outputs before it, a latch only registers and
+// none of its enable's inputs, a register clocked by a product neither that product's inputs
+// (in its equation, reset or set) nor a combinational output or latch.
+bool Valid(const RandomDesign& d);
+
 // The output of that name, or null.
 const Output* FindOutput(const RandomDesign& d, const std::string& name);
 

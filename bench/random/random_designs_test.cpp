@@ -160,9 +160,12 @@ Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
         cpld::pin_level::ReadDevice(r.model, r.package, read_text(dir / (d.name + ".jed")));
     out.readback =
         Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, out.meaning, dir / "abc", pin_file); });
-    // Without the push-gate step a register may stay in a buried node behind a pin that copies
-    // it: the meaning at the pins, which places every register at its pin, does not say that.
-    if (d.property == "push_gate off" && out.readback.find("the device has no register there") != std::string::npos) {
+    // A register the fitter keeps in another macrocell than its pin's (a buried node behind a
+    // pin that copies it, without the push-gate step; the macrocell of an enabled output that
+    // copies it, whose pin then reads it back): the meaning at the pins, which places every
+    // register at its pin, cannot say that. Such a fit is not compared at the pins; its models
+    // are still simulated.
+    if (out.readback.find("the device has no register there") != std::string::npos) {
       out.compared = false;
       out.readback.clear();
     }
@@ -184,12 +187,24 @@ Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
   return out;
 }
 
+// The kind of a models' failure, which a shrunk design must keep: the two views differ from
+// each other, a port is declared otherwise, or a model differs from the design.
+std::string ModelFailureKind(const std::string& failure) {
+  if (failure.find("in the Verilog model") != std::string::npos) return "views";
+  if (failure.find("declares") != std::string::npos) return "ports";
+  return "design";
+}
+
 // The models' verdict: empty when they agree, "-" when nothing was compared.
 std::string ModelFailure(const cpld::model_cosim::Verdict& v) {
   if (v.verilog.find("not installed") != std::string::npos) return "-";
   if (v.verilog.empty() && v.vhdl.empty()) return v.verilog_compared > 0 ? "" : "-";
   return "Verilog model: " + v.verilog + "\nVHDL model: " + v.vhdl;
 }
+
+// The models' vectors: cycles a design and the seed of a run's first design.
+const int kCycles = 60;
+const unsigned kModelSeed = 20270315;
 
 class Bench {
  public:
@@ -233,7 +248,11 @@ class Bench {
       by_stem[d.name] = &d;
     }
     if (models.empty()) return;
-    for (const cpld::model_cosim::Verdict& v : cpld::model_cosim::CoSimulate(models, work_ / r.name / "models")) {
+    unsigned position = 0;
+    for (const cpld::model_cosim::Verdict& v :
+         cpld::model_cosim::CoSimulate(models, work_ / r.name / "models", kCycles, kModelSeed)) {
+      // The shrinking simulates each variant with this design's vectors.
+      model_seed_ = kModelSeed + position++;
       const RandomDesign& d = *by_stem.at(v.stem);
       const std::string failure = ModelFailure(v);
       if (failure == "-") {
@@ -245,12 +264,13 @@ class Bench {
         continue;
       }
       ++t.models_disagree;
-      Failed(r, "model", d, failure + "\nreference:\n" + VerilogMeaning(d, d.name, {}), [&](const RandomDesign& v) {
+      Failed(r, "model", d, failure + "\nreference:\n" + VerilogMeaning(d, d.name, ReadBackPins(d)), [&](const RandomDesign& v) {
         const Outcome again = Check(r, v, work_ / r.name / "shrink");
         if (!again.models) return false;
         const std::string why =
-            ModelFailure(cpld::model_cosim::CoSimulate({again.fitted}, work_ / r.name / "shrink_models").at(0));
-        return !why.empty() && why != "-";
+            ModelFailure(
+            cpld::model_cosim::CoSimulate({again.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_).at(0));
+        return !why.empty() && why != "-" && ModelFailureKind(why) == ModelFailureKind(failure);
       });
     }
   }
@@ -288,9 +308,10 @@ class Bench {
     const Outcome o = Check(r, small, work_ / r.name / "shrink");
     std::string shown = "meaning at the pins:\n" + o.meaning + "\n" + o.readback;
     if (kind == "model" && o.models)
-      shown += ModelFailure(cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models").at(0));
+      shown += ModelFailure(
+          cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_).at(0));
     std::ofstream(out_ / r.name / kind / (d.name + ".min.txt")) << shown;
-    if (kind == "model") std::ofstream(out_ / r.name / kind / (d.name + ".min.v")) << VerilogMeaning(small, small.name, {});
+    if (kind == "model") std::ofstream(out_ / r.name / kind / (d.name + ".min.v")) << VerilogMeaning(small, small.name, ReadBackPins(small));
   }
 
   void Keep(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& why) const {
@@ -304,6 +325,7 @@ class Bench {
   fs::path work_;
   fs::path out_;
   int shrinks_;
+  unsigned model_seed_ = kModelSeed;
   std::map<std::string, int> shrunk_;
   std::map<std::string, Tally> tallies_;
 };
@@ -331,6 +353,9 @@ TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
     }
   }
   bench.Report(first, count);
+  for (int k = 0; k < count; ++k)
+    for (const Target target : {Target::Qzv71xx, Target::Gal22v10})
+      EXPECT_TRUE(Valid(DrawDesign(first + static_cast<std::uint32_t>(k), target, 12))) << first + k;
   for (const auto& [name, t] : bench.tallies()) EXPECT_GT(t.fitted, 0) << name;
 }
 
