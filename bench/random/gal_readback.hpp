@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@
 #include "tests/support/jedutil_view.hpp"
 
 namespace drom::bench_random {
+
+// The value of a function that is a constant (over at most 16 columns), or none.
+inline std::optional<bool> ConstantValue(const cpld::equiv_support::Fn& f) {
+  std::set<std::string> support;
+  cpld::equiv_support::Support(f, support);
+  if (support.size() > 16) return std::nullopt;
+  const std::vector<std::string> columns(support.begin(), support.end());
+  std::set<bool> values;
+  for (unsigned bits = 0; bits < (1u << columns.size()) && values.size() < 2; ++bits) {
+    std::map<std::string, bool> at;
+    for (std::size_t c = 0; c < columns.size(); ++c) at[columns[c]] = ((bits >> c) & 1u) != 0;
+    values.insert(cpld::equiv_support::Eval(f, at));
+  }
+  if (values.size() != 1) return std::nullopt;
+  return *values.begin();
+}
 
 // Empty when jedutil's `listing` means `meaning`; else what differs. `skipped` when abc is
 // missing.
@@ -46,6 +63,15 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
     const auto it = view.outputs.find(name);
     return it != view.outputs.end() && it->second.inverted;
   };
+  // jedutil prints a sum holding an always-true product as it prints an empty one: a
+  // combinational output it shows so whose meaning is a constant takes that constant, as
+  // itself and as the feedback its readers read.
+  std::map<std::string, bool> constant;
+  for (const Output& o : d.outputs) {
+    const std::string p = std::to_string(pin_of.at(o.name));
+    if (o.kind != Kind::Comb || !test_support::jedutil_output_empty(view, "o" + p)) continue;
+    if (const std::optional<bool> value = ConstantValue(want.outputs.at("PIN" + p))) constant["o" + p] = *value;
+  }
   std::function<Fn(const std::string&)> sum;
   const auto literal = [&](std::string word) -> Fn {
     const bool complement = word[0] == '/';
@@ -65,6 +91,7 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
     return eq::NotIf(complement, f);
   };
   sum = [&](const std::string& name) -> Fn {
+    if (const auto c = constant.find(name); c != constant.end()) return eq::Constant(c->second);
     const auto it = view.outputs.find(name);
     Fn f = eq::Constant(false);
     if (it == view.outputs.end()) return f;
@@ -108,24 +135,10 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
     add("AR" + p, want.outputs.at("AR_M" + p), inv ? sp : ar);
     add("AP" + p, want.outputs.at("AP_M" + p), inv ? ar : sp);
   }
-  // jedutil prints a sum holding an always-true product as it prints an empty one: where the
-  // meaning is a constant and jedutil shows a constant, either reading is taken.
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    if (empty.count(expected[k].first) == 0) continue;
-    std::set<std::string> support;
-    eq::Support(expected[k].second, support);
-    eq::Support(decoded[k].second, support);
-    if (support.size() > 16) continue;
-    const std::vector<std::string> columns(support.begin(), support.end());
-    std::set<bool> want_values, got_values;
-    for (unsigned bits = 0; bits < (1u << columns.size()); ++bits) {
-      std::map<std::string, bool> at;
-      for (std::size_t c = 0; c < columns.size(); ++c) at[columns[c]] = ((bits >> c) & 1u) != 0;
-      want_values.insert(eq::Eval(expected[k].second, at));
-      got_values.insert(eq::Eval(decoded[k].second, at));
-    }
-    if (want_values.size() == 1) decoded[k].second = expected[k].second;
-  }
+  // Likewise a register's next state that jedutil shows empty, where the meaning is a constant.
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    if (empty.count(expected[k].first) != 0 && ConstantValue(expected[k].second).has_value())
+      decoded[k].second = expected[k].second;
   std::set<std::string> inputs;
   std::string listing_diff;
   for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -140,7 +153,18 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
                                    scratch);
   skipped = verdict == 77;
   if (verdict == 0 || verdict == 77) return {};
-  return "jedutil's reading differs (abc):\n" + listing_diff + listing;
+  // Whether the next states, pins and enables agree, so that only the global reset and preset
+  // differ (the first line of the failure says which).
+  std::vector<std::pair<std::string, Fn>> want_rest, got_rest;
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    if (expected[k].first.rfind("AR", 0) != 0 && expected[k].first.rfind("AP", 0) != 0) {
+      want_rest.push_back(expected[k]);
+      got_rest.push_back(decoded[k]);
+    }
+  const bool controls_only =
+      eq::SameBlif(eq::FunctionsBlif(inputs, want_rest, {}), eq::FunctionsBlif(inputs, got_rest, {}), scratch) == 0;
+  return std::string(controls_only ? "only the global reset and preset differ\n" : "") +
+         "jedutil's reading differs (abc):\n" + listing_diff + listing;
 }
 
 }  // namespace drom::bench_random
