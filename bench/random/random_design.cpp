@@ -34,7 +34,7 @@ Expr Literal(Rng& r, const std::vector<Expr>& leaves) {
 
 // A product of one or two literals of different inputs (a control term, never constant).
 Expr Control(Rng& r, const std::vector<Expr>& inputs, int most = 2) {
-  const int n = Between(r, 1, most);
+  const int n = inputs.size() < 2 ? 1 : Between(r, 1, most);
   const Expr first = Literal(r, inputs);
   if (n == 1) return first;
   Expr second = Literal(r, inputs);

@@ -19,6 +19,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "fitters/cpld/tests/fuse_decoder.hpp"
 #include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/checkers.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -275,7 +277,7 @@ class Bench {
     }
   }
 
-  void Report(std::uint32_t first, int count) const {
+  void Report(std::uint32_t first, int count, bool print = true) const {
     std::ostringstream s;
     s << "seeds " << first << " .. " << first + static_cast<std::uint32_t>(count) - 1 << "\n";
     s << "| device | designs | fitted | refused | read-back agree | disagree | not compared | models agree | "
@@ -284,7 +286,7 @@ class Bench {
       s << "| " << name << " | " << t.designs << " | " << t.fitted << " | " << t.refused << " | " << t.agree << " | "
         << t.disagree << " | " << t.uncompared << " | " << t.models_agree << " | " << t.models_disagree << " | " << t.models_uncompared
         << " |\n";
-    std::cout << s.str();
+    if (print) std::cout << s.str();
     if (!out_.empty()) std::ofstream(out_ / "tally.md") << s.str();
   }
 
@@ -351,8 +353,12 @@ TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
       bench.Run(r, designs);
       if (work == scratch.path()) fs::remove_all(work / r.name);
     }
+    // The tally so far, should the run be stopped.
+    bench.Report(first, std::min(count, start + batch), false);
   }
   bench.Report(first, count);
+  // Under CI a missing outside checker is a failure (have_checker), not designs left uncompared.
+  for (const char* checker : {"berkeley-abc", "iverilog", "vvp", "ghdl", "jedutil"}) test_support::have_checker(checker);
   for (int k = 0; k < count; ++k)
     for (const Target target : {Target::Qzv71xx, Target::Gal22v10})
       EXPECT_TRUE(Valid(DrawDesign(first + static_cast<std::uint32_t>(k), target, 12))) << first + k;
