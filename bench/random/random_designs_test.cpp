@@ -204,6 +204,20 @@ std::string ModelFailure(const cpld::model_cosim::Verdict& v) {
   return "Verilog model: " + v.verilog + "\nVHDL model: " + v.vhdl;
 }
 
+// What a refusal says, without the names of the design's signals and pins: the fitter's
+// error line, else the compiler's numbered message.
+std::string RefusalKey(const std::string& refusal) {
+  std::istringstream lines(refusal);
+  std::string numbered;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("ERROR") != std::string::npos || line.find("Error -") != std::string::npos ||
+        line.find(" fail") != std::string::npos)
+      return std::regex_replace(line, std::regex(R"(\b(y[0-9]|[a-h]|clk|XXL_[0-9]+)\b|[0-9]+)"), "_");
+    if (numbered.empty() && line.rfind("[00", 0) == 0) numbered = line.substr(0, line.find(']') + 1);
+  }
+  return numbered;
+}
+
 // The models' vectors: cycles a design and the seed of a run's first design.
 const int kCycles = 60;
 const unsigned kModelSeed = 20270315;
@@ -225,6 +239,12 @@ class Bench {
       const Outcome o = Check(r, d, work_ / r.name / d.name);
       if (o.refused) {
         ++t.refused;
+        const std::string key = RefusalKey(o.refusal);
+        if (refusals_[std::string(r.name) + key]++ == 0)
+          Shrunk(r, "refused", d, [&](const RandomDesign& v) {
+            const Outcome again = Check(r, v, work_ / r.name / "shrink");
+            return again.refused && RefusalKey(again.refusal) == key;
+          });
         Keep(r, "refused", d, o.refusal);
         continue;
       }
@@ -304,11 +324,19 @@ class Bench {
     int& shrunk = shrunk_[std::string(r.name) + kind];
     if (out_.empty() || !still_fails || shrunk >= shrinks_) return;
     ++shrunk;
+    Shrunk(r, kind, d, still_fails);
+  }
+
+  // The smallest design found from `d` that still fails so, with what it shows.
+  void Shrunk(const Record& r, const std::string& kind, const RandomDesign& d,
+              const std::function<bool(const RandomDesign&)>& still_fails) {
+    if (out_.empty() || shrinks_ == 0) return;
+    fs::create_directories(out_ / r.name / kind);
     const RandomDesign small = Shrink(d, r.plan.gal, still_fails, kind == "model" ? 80 : 400);
     std::ofstream(out_ / r.name / kind / (d.name + ".min.pld")) << SourceText(small, r.plan);
     // What the small design shows (its fit kept in the shrinking's directory).
     const Outcome o = Check(r, small, work_ / r.name / "shrink");
-    std::string shown = "meaning at the pins:\n" + o.meaning + "\n" + o.readback;
+    std::string shown = o.refused ? o.refusal : "meaning at the pins:\n" + o.meaning + "\n" + o.readback;
     if (kind == "model" && o.models)
       shown += ModelFailure(
           cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_).at(0));
@@ -329,6 +357,7 @@ class Bench {
   int shrinks_;
   unsigned model_seed_ = kModelSeed;
   std::map<std::string, int> shrunk_;
+  std::map<std::string, int> refusals_;  // by record and refusal key: the first is shrunk
   std::map<std::string, Tally> tallies_;
 };
 
