@@ -56,11 +56,13 @@ Expr Random(Rng& r, const std::vector<Expr>& leaves, int depth, bool xors) {
 
 namespace {
 
+// The inputs `e` reads; whether it reads a combinational output, a latch or a pin.
 void InputsOf(const Expr& e, const RandomDesign& d, std::set<std::string>& inputs, bool& reads_unregistered) {
   if (e.op == Expr::Op::Leaf) {
     const Output* o = FindOutput(d, e.name);
     if (o == nullptr) inputs.insert(e.name);
-    else if (o->kind == Kind::Comb || o->kind == Kind::Latch) reads_unregistered = true;
+    else if (o->kind == Kind::Comb || o->kind == Kind::Latch || (o->oe && e.via != Via::Plain))
+      reads_unregistered = true;
     return;
   }
   for (const Expr& k : e.kids) InputsOf(k, d, inputs, reads_unregistered);
@@ -92,7 +94,7 @@ bool Valid(const RandomDesign& d) {
     }
     if (o.kind == Kind::Latch) {
       InputsOf(*o.le, d, clock, ignored);
-      if (Meets(eq, clock)) return false;
+      if (Meets(eq, clock) || unregistered) return false;
     }
     if ((o.kind == Kind::D || o.kind == Kind::T) && o.clock == ClockForm::Product) {
       InputsOf(o.clock_product, d, clock, ignored);
@@ -191,7 +193,9 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
       if (!readable || !Chance(r, 60)) continue;
       Via via = Via::Plain;
       // The QZV71xx builds know the extension .io (the pin), not .pin; a GAL22V10 neither.
-      if ((other.oe || Chance(r, 20)) && !gal && Chance(r, 50)) via = Via::Io;
+      // A register clocked by a product and a latch read no pin: an enable there may change
+      // with the clock or the latch's enable.
+      if ((other.oe || Chance(r, 20)) && !gal && clocking.empty() && Chance(r, 50)) via = Via::Io;
       leaves.push_back(Leaf(other.name, via));
     }
     // Every input in the clock or the enable and no register to read: the register takes the
