@@ -48,7 +48,8 @@ std::vector<Expr*> ExprsOf(Output& o) {
   std::vector<Expr*> all = {&o.eq};
   for (std::optional<Expr>* control : {&o.oe, &o.ar, &o.ap, &o.le})
     if (control->has_value()) all.push_back(&**control);
-  if (o.clock == ClockForm::Product && o.kind != Kind::Comb && o.kind != Kind::Latch) all.push_back(&o.clock_product);
+  if (o.clock == ClockForm::Product && o.kind != Kind::Comb && o.kind != Kind::Latch)
+    all.push_back(&o.clock_product);
   return all;
 }
 

@@ -35,6 +35,7 @@ std::set<std::string> ReadBackPins(const RandomDesign& d);
 // ReadBackPins, or those a model declares so: a read-back that minimizes away, as in
 // `y.d = (!a # y.io) & !a`, leaves the pin an output of the model). Read where it is an
 // output, a pin gives its own drive (z while disabled).
-std::string VerilogMeaning(const RandomDesign& d, const std::string& module, const std::set<std::string>& inouts);
+std::string VerilogMeaning(const RandomDesign& d, const std::string& module,
+                           const std::set<std::string>& inouts);
 
 }  // namespace drom::bench_random

@@ -70,7 +70,8 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
   for (const Output& o : d.outputs) {
     const std::string p = std::to_string(pin_of.at(o.name));
     if (o.kind != Kind::Comb || !test_support::jedutil_output_empty(view, "o" + p)) continue;
-    if (const std::optional<bool> value = ConstantValue(want.outputs.at("PIN" + p))) constant["o" + p] = *value;
+    if (const std::optional<bool> value = ConstantValue(want.outputs.at("PIN" + p)))
+      constant["o" + p] = *value;
   }
   std::function<Fn(const std::string&)> sum;
   const auto literal = [&](std::string word) -> Fn {
@@ -149,8 +150,8 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
                       "\n    jedutil  " + eq::FnText(decoded[k].second) + "\n";
   }
   std::filesystem::create_directories(scratch);
-  const int verdict = eq::SameBlif(eq::FunctionsBlif(inputs, expected, {}), eq::FunctionsBlif(inputs, decoded, {}),
-                                   scratch);
+  const int verdict =
+      eq::SameBlif(eq::FunctionsBlif(inputs, expected, {}), eq::FunctionsBlif(inputs, decoded, {}), scratch);
   skipped = verdict == 77;
   if (verdict == 0 || verdict == 77) return {};
   // Whether the next states, pins and enables agree, so that only the global reset and preset
@@ -161,8 +162,8 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
       want_rest.push_back(expected[k]);
       got_rest.push_back(decoded[k]);
     }
-  const bool controls_only =
-      eq::SameBlif(eq::FunctionsBlif(inputs, want_rest, {}), eq::FunctionsBlif(inputs, got_rest, {}), scratch) == 0;
+  const bool controls_only = eq::SameBlif(eq::FunctionsBlif(inputs, want_rest, {}),
+                                          eq::FunctionsBlif(inputs, got_rest, {}), scratch) == 0;
   return std::string(controls_only ? "only the global reset and preset differ\n" : "") +
          "jedutil's reading differs (abc):\n" + listing_diff + listing;
 }

@@ -123,7 +123,8 @@ std::set<std::string> ReadBackPins(const RandomDesign& d) {
   return pins;
 }
 
-std::string PinMeaning(const RandomDesign& d, const std::map<std::string, int>& pin_of, std::string& missing) {
+std::string PinMeaning(const RandomDesign& d, const std::map<std::string, int>& pin_of,
+                       std::string& missing) {
   PinTerms t(d, pin_of, missing);
   std::string m;
   for (const Output& o : d.outputs) {
@@ -155,7 +156,8 @@ std::string PinMeaning(const RandomDesign& d, const std::map<std::string, int>& 
   return missing.empty() ? m : std::string();
 }
 
-std::string VerilogMeaning(const RandomDesign& d, const std::string& module, const std::set<std::string>& inouts) {
+std::string VerilogMeaning(const RandomDesign& d, const std::string& module,
+                           const std::set<std::string>& inouts) {
   const std::set<std::string>& read_back = inouts;
   std::string ports;
   if (d.has_clock) ports += "input clk";
@@ -182,7 +184,8 @@ std::string VerilogMeaning(const RandomDesign& d, const std::string& module, con
     else
       v += "  assign s_" + y + " = " + lhs + "h_" + y + ";\n";
     const std::string level = (o.low_pin ? "~s_" : "s_") + y;
-    v += "  assign " + y + " = " + (o.oe ? "(" + VerilogText(*o.oe, d) + ") ? " + level + " : 1'bz" : level) + ";\n";
+    v += "  assign " + y + " = " + (o.oe ? "(" + VerilogText(*o.oe, d) + ") ? " + level + " : 1'bz" : level) +
+         ";\n";
     if (o.kind == Kind::Latch) {
       v += "  always @* if (" + VerilogText(*o.le, d) + ") h_" + y + " = " + e + ";\n";
       continue;
@@ -194,7 +197,8 @@ std::string VerilogMeaning(const RandomDesign& d, const std::string& module, con
                                                              : "posedge ck_" + y;
     const std::string next = o.kind == Kind::T ? "h_" + y + " ^ " + e : e;
     // No load at time 0: the inputs' first levels there can be an edge to the simulator.
-    v += "  always @(" + edge + ") if ($time > 0 && !(" + ar + ") && !(" + ap + ")) h_" + y + " <= " + next + ";\n";
+    v += "  always @(" + edge + ") if ($time > 0 && !(" + ar + ") && !(" + ap + ")) h_" + y + " <= " + next +
+         ";\n";
     if (o.ar || o.ap)
       v += "  always @* if ((" + ar + ") | (" + ap + ")) h_" + y + " = ((" + ar + ") & (" + ap +
            ")) ? 1'bx : (" + ar + ") ? 1'b0 : 1'b1;\n";

@@ -11,7 +11,9 @@ namespace {
 using Rng = std::mt19937;
 
 bool Chance(Rng& r, int percent) { return static_cast<int>(r() % 100) < percent; }
-int Between(Rng& r, int low, int high) { return low + static_cast<int>(r() % static_cast<unsigned>(high - low + 1)); }
+int Between(Rng& r, int low, int high) {
+  return low + static_cast<int>(r() % static_cast<unsigned>(high - low + 1));
+}
 
 Expr Leaf(const std::string& name, Via via = Via::Plain) {
   Expr e;
@@ -60,7 +62,8 @@ namespace {
 void InputsOf(const Expr& e, const RandomDesign& d, std::set<std::string>& inputs, bool& reads_unregistered) {
   if (e.op == Expr::Op::Leaf) {
     const Output* o = FindOutput(d, e.name);
-    if (o == nullptr) inputs.insert(e.name);
+    if (o == nullptr)
+      inputs.insert(e.name);
     else if (o->kind == Kind::Comb || o->kind == Kind::Latch || (o->oe && e.via != Via::Plain))
       reads_unregistered = true;
     return;
@@ -145,14 +148,19 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
     o.low_pin = Chance(r, 30);
     o.low_lhs = Chance(r, 30);
     const int pick = static_cast<int>(r() % 100);
-    o.kind = gal ? (pick < 50 ? Kind::Comb : Kind::D)
-                 : pick < 40 ? Kind::Comb : pick < 70 ? Kind::D : pick < 85 ? Kind::T : Kind::Latch;
+    o.kind = gal         ? (pick < 50 ? Kind::Comb : Kind::D)
+             : pick < 40 ? Kind::Comb
+             : pick < 70 ? Kind::D
+             : pick < 85 ? Kind::T
+                         : Kind::Latch;
     if (Chance(r, 25)) o.oe = Control(r, input_leaves);
     d.outputs.push_back(std::move(o));
   }
   // One reset and one preset for every register of a GAL22V10.
-  const std::optional<Expr> gal_ar = Chance(r, 40) ? std::optional<Expr>(Control(r, input_leaves)) : std::nullopt;
-  const std::optional<Expr> gal_ap = Chance(r, 30) ? std::optional<Expr>(Control(r, input_leaves)) : std::nullopt;
+  const std::optional<Expr> gal_ar =
+      Chance(r, 40) ? std::optional<Expr>(Control(r, input_leaves)) : std::nullopt;
+  const std::optional<Expr> gal_ap =
+      Chance(r, 30) ? std::optional<Expr>(Control(r, input_leaves)) : std::nullopt;
   const bool xors = Chance(r, 50);
   for (std::size_t k = 0; k < d.outputs.size(); ++k) {
     Output& o = d.outputs[k];
@@ -167,7 +175,8 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
       o.clock = clock < 60 ? ClockForm::Rising : clock < 80 ? ClockForm::Falling : ClockForm::Product;
       if (o.clock == ClockForm::Product) {
         o.clock_product = Control(r, input_leaves, 2);
-        for (const Expr& e : o.clock_product.op == Expr::Op::And ? o.clock_product.kids : std::vector<Expr>{o.clock_product})
+        for (const Expr& e :
+             o.clock_product.op == Expr::Op::And ? o.clock_product.kids : std::vector<Expr>{o.clock_product})
           clocking.insert(e.op == Expr::Op::Not ? e.kids[0].name : e.name);
       }
     }
@@ -185,9 +194,12 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
       const Output& other = d.outputs[j];
       const bool other_registered = other.kind == Kind::D || other.kind == Kind::T;
       bool readable = false;
-      if (o.kind == Kind::Latch) readable = other_registered;
-      else if (other.kind == Kind::Comb) readable = j < k || (registered && j != k);
-      else readable = registered || o.kind == Kind::Comb;
+      if (o.kind == Kind::Latch)
+        readable = other_registered;
+      else if (other.kind == Kind::Comb)
+        readable = j < k || (registered && j != k);
+      else
+        readable = registered || o.kind == Kind::Comb;
       if (o.kind == Kind::Comb && j == k) readable = false;
       if (!clocking.empty() && o.kind != Kind::Latch && !other_registered) readable = false;
       if (!readable || !Chance(r, 60)) continue;
@@ -227,7 +239,7 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
   d.clock_numbered = gal || (d.has_clock && Chance(r, 50));
   if (!gal && Chance(r, 30)) {
     static const char* const kProperties[] = {"xor_synthesis on", "xor_synthesis off", "logic_doubling on",
-                                               "push_gate off", "optimize off", "preassign try"};
+                                              "push_gate off",    "optimize off",      "preassign try"};
     d.property = kProperties[r() % 6];
   }
   return d;

@@ -53,7 +53,7 @@ struct RandomDesign {
   std::uint32_t seed = 0;
   std::string name;  // a plain identifier: the design's, the models' module
   std::vector<Input> inputs;
-  bool has_clock = false;  // "clk", an input of its own
+  bool has_clock = false;       // "clk", an input of its own
   bool clock_numbered = false;  // on the device's global clock pin
   std::vector<Output> outputs;
   std::string property;  // a PROPERTY QUARN keyword and value, or empty

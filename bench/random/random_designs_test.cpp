@@ -59,12 +59,26 @@ struct Record {
 };
 const std::vector<Record>& Records() {
   static const std::vector<Record> records = {
-      {"qzv7180q100", "zorn7180", cpld::Qzv7180Device(), "PQFP100",
+      {"qzv7180q100",
+       "zorn7180",
+       cpld::Qzv7180Device(),
+       "PQFP100",
        {{30, 31, 32, 33, 34, 35, 37, 38, 39, 29, 27, 26}, 89}},
-      {"qzv7140c84", "zorn7140", cpld::Qzv7140Device(), "PLCC84", {{4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18}, 83}},
-      {"qzv7120c44", "zorn7120", cpld::Qzv7120Device(), "PLCC44", {{4, 5, 6, 8, 9, 12, 14, 16, 17, 18, 19, 20}, 43}},
+      {"qzv7140c84",
+       "zorn7140",
+       cpld::Qzv7140Device(),
+       "PLCC84",
+       {{4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18}, 83}},
+      {"qzv7120c44",
+       "zorn7120",
+       cpld::Qzv7120Device(),
+       "PLCC44",
+       {{4, 5, 6, 8, 9, 12, 14, 16, 17, 18, 19, 20}, 43}},
       // The GAL22V10: inputs from pin 2, outputs from pin 14, the clock on pin 1; no fitter.
-      {"g22v10", "", cpld::Qzv7120Device(), "",
+      {"g22v10",
+       "",
+       cpld::Qzv7120Device(),
+       "",
        {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 1, true}},
   };
   return records;
@@ -91,7 +105,8 @@ std::string Caught(Check check) {
   }
   std::string text;
   for (int k = 0; k < results.size(); ++k)
-    if (results.GetTestPartResult(k).failed()) text += results.GetTestPartResult(k).message() + std::string("\n");
+    if (results.GetTestPartResult(k).failed())
+      text += results.GetTestPartResult(k).message() + std::string("\n");
   return text;
 }
 
@@ -102,7 +117,8 @@ std::string RefusalOf(const test_support::ProgramRun& run) {
   std::string last;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)
-    if (std::regex_search(line, std::regex(R"([0-9]{2,})")) && line.find_first_not_of(" \t\r") != std::string::npos)
+    if (std::regex_search(line, std::regex(R"([0-9]{2,})")) &&
+        line.find_first_not_of(" \t\r") != std::string::npos)
       last = line;
   return last.empty() ? text.substr(0, text.find('\n')) : last;
 }
@@ -255,10 +271,11 @@ class Bench {
         ++t.agree;
       } else {
         ++t.disagree;
-        Failed(r, "readback", d, "meaning at the pins:\n" + o.meaning + "\n" + o.readback, [&](const RandomDesign& v) {
-          const Outcome again = Check(r, v, work_ / r.name / "shrink");
-          return !again.refused && again.compared && !again.readback.empty();
-        });
+        Failed(r, "readback", d, "meaning at the pins:\n" + o.meaning + "\n" + o.readback,
+               [&](const RandomDesign& v) {
+                 const Outcome again = Check(r, v, work_ / r.name / "shrink");
+                 return !again.refused && again.compared && !again.readback.empty();
+               });
       }
       if (r.plan.gal) continue;
       if (!o.models) {
@@ -286,14 +303,16 @@ class Bench {
         continue;
       }
       ++t.models_disagree;
-      Failed(r, "model", d, failure + "\nreference:\n" + VerilogMeaning(d, d.name, ReadBackPins(d)), [&](const RandomDesign& v) {
-        const Outcome again = Check(r, v, work_ / r.name / "shrink");
-        if (!again.models) return false;
-        const std::string why =
-            ModelFailure(
-            cpld::model_cosim::CoSimulate({again.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_).at(0));
-        return !why.empty() && why != "-" && ModelFailureKind(why) == ModelFailureKind(failure);
-      });
+      Failed(r, "model", d, failure + "\nreference:\n" + VerilogMeaning(d, d.name, ReadBackPins(d)),
+             [&](const RandomDesign& v) {
+               const Outcome again = Check(r, v, work_ / r.name / "shrink");
+               if (!again.models) return false;
+               const std::string why =
+                   ModelFailure(cpld::model_cosim::CoSimulate(
+                                    {again.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_)
+                                    .at(0));
+               return !why.empty() && why != "-" && ModelFailureKind(why) == ModelFailureKind(failure);
+             });
     }
   }
 
@@ -303,9 +322,9 @@ class Bench {
     s << "| device | designs | fitted | refused | read-back agree | disagree | not compared | models agree | "
          "disagree | not compared |\n|---|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& [name, t] : tallies_)
-      s << "| " << name << " | " << t.designs << " | " << t.fitted << " | " << t.refused << " | " << t.agree << " | "
-        << t.disagree << " | " << t.uncompared << " | " << t.models_agree << " | " << t.models_disagree << " | " << t.models_uncompared
-        << " |\n";
+      s << "| " << name << " | " << t.designs << " | " << t.fitted << " | " << t.refused << " | " << t.agree
+        << " | " << t.disagree << " | " << t.uncompared << " | " << t.models_agree << " | "
+        << t.models_disagree << " | " << t.models_uncompared << " |\n";
     if (print) std::cout << s.str();
     if (!out_.empty()) std::ofstream(out_ / "tally.md") << s.str();
   }
@@ -339,9 +358,12 @@ class Bench {
     std::string shown = o.refused ? o.refusal : "meaning at the pins:\n" + o.meaning + "\n" + o.readback;
     if (kind == "model" && o.models)
       shown += ModelFailure(
-          cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_).at(0));
+          cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_)
+              .at(0));
     std::ofstream(out_ / r.name / kind / (d.name + ".min.txt")) << shown;
-    if (kind == "model") std::ofstream(out_ / r.name / kind / (d.name + ".min.v")) << VerilogMeaning(small, small.name, ReadBackPins(small));
+    if (kind == "model")
+      std::ofstream(out_ / r.name / kind / (d.name + ".min.v"))
+          << VerilogMeaning(small, small.name, ReadBackPins(small));
   }
 
   void Keep(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& why) const {
@@ -365,7 +387,8 @@ class Bench {
 TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
   const std::uint32_t first = static_cast<std::uint32_t>(std::stoul(Env("DROM_RANDOM_SEED", "20261220")));
   const int count = std::stoi(Env("DROM_RANDOM_COUNT", "4"));
-  const std::string devices = " " + Env("DROM_RANDOM_DEVICES", "qzv7180q100 qzv7140c84 qzv7120c44 g22v10") + " ";
+  const std::string devices =
+      " " + Env("DROM_RANDOM_DEVICES", "qzv7180q100 qzv7140c84 qzv7120c44 g22v10") + " ";
   test_support::ScratchDir scratch;
   const fs::path work = Env("DROM_RANDOM_WORK", scratch.path().string());
   Bench bench(work);
@@ -387,7 +410,8 @@ TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
   }
   bench.Report(first, count);
   // Under CI a missing outside checker is a failure (have_checker), not designs left uncompared.
-  for (const char* checker : {"berkeley-abc", "iverilog", "vvp", "ghdl", "jedutil"}) test_support::have_checker(checker);
+  for (const char* checker : {"berkeley-abc", "iverilog", "vvp", "ghdl", "jedutil"})
+    test_support::have_checker(checker);
   for (int k = 0; k < count; ++k)
     for (const Target target : {Target::Qzv71xx, Target::Gal22v10})
       EXPECT_TRUE(Valid(DrawDesign(first + static_cast<std::uint32_t>(k), target, 12))) << first + k;

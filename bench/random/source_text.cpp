@@ -27,7 +27,8 @@ std::string ExprText(const Expr& e) {
 }
 
 std::string PinLine(int slot, const PinPlan& plan, const std::string& signal) {
-  return "PIN" + (slot < 0 ? std::string() : " " + std::to_string(plan.io.at(static_cast<std::size_t>(slot)))) +
+  return "PIN" +
+         (slot < 0 ? std::string() : " " + std::to_string(plan.io.at(static_cast<std::size_t>(slot)))) +
          " = " + signal + ";\n";
 }
 
