@@ -1,0 +1,422 @@
+// Random user designs (random_design.hpp) compiled by drom for the three QZV71xx builds as a
+// user would (the compiler runs the fitter), each fit read back at its pins from the JEDEC
+// file by the tests' fuse decoder and compared by berkeley-abc with the meaning the
+// generator wrote (pin_level.hpp), and the fit's timing models (.vo in iverilog, .vho in
+// ghdl) simulated against the generator's Verilog meaning (model_cosim.hpp). The designs a
+// GAL22V10 can hold (gal_readback.hpp) are compiled for it and read back by jedutil.
+//
+// The same program is the test (a few designs of a fixed seed) and the bench (thousands):
+//   DROM_RANDOM_SEED   first seed (default 20261220)
+//   DROM_RANDOM_COUNT  number of designs (default 4)
+//   DROM_RANDOM_OUT    a directory for the tally and for each design that fails a check or
+//                      is refused, its source and what went wrong (none by default)
+//   DROM_RANDOM_SHRINK how many failures of each kind and record to shrink to a small design
+//                      that still fails so (<name>.min.pld in the output directory; default 0)
+//   DROM_RANDOM_WORK   a directory for the fits, kept (by default a scratch directory, each
+//                      batch's fits removed after it)
+//   DROM_RANDOM_DEVICES records to compile for (default "qzv7180q100 qzv7140c84 qzv7120c44 g22v10")
+// A design the fitter refuses (nonzero exit) is counted as refused, not as a failure.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/random/design_shrink.hpp"
+#include "bench/random/design_writers.hpp"
+#include "bench/random/gal_readback.hpp"
+#include "bench/random/random_design.hpp"
+#include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/fuse_decoder.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
+#include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/checkers.hpp"
+#include "tests/support/compiled_designs.hpp"
+#include "tests/support/program_runner.hpp"
+#include "tests/support/scratch_dir_test.hpp"
+
+namespace drom::bench_random {
+namespace random_designs_test {
+
+namespace fs = std::filesystem;
+using test_support::read_text;
+
+struct Record {
+  const char* name;
+  const char* fitter;
+  const cpld::DeviceModel& model;
+  const char* package;
+  PinPlan plan;
+};
+const std::vector<Record>& Records() {
+  static const std::vector<Record> records = {
+      {"qzv7180q100",
+       "zorn7180",
+       cpld::Qzv7180Device(),
+       "PQFP100",
+       {{30, 31, 32, 33, 34, 35, 37, 38, 39, 29, 27, 26}, 89}},
+      {"qzv7140c84",
+       "zorn7140",
+       cpld::Qzv7140Device(),
+       "PLCC84",
+       {{4, 5, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18}, 83}},
+      {"qzv7120c44",
+       "zorn7120",
+       cpld::Qzv7120Device(),
+       "PLCC44",
+       {{4, 5, 6, 8, 9, 12, 14, 16, 17, 18, 19, 20}, 43}},
+      // The GAL22V10: inputs from pin 2, outputs from pin 14, the clock on pin 1; no fitter.
+      {"g22v10",
+       "",
+       cpld::Qzv7120Device(),
+       "",
+       {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 1, true}},
+  };
+  return records;
+}
+
+std::string Env(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+struct Tally {
+  int designs = 0, fitted = 0, refused = 0, agree = 0, disagree = 0, uncompared = 0, models_agree = 0,
+      models_disagree = 0, models_uncompared = 0;
+};
+
+// The failures `check` raises, caught rather than reported; their texts.
+template <typename Check>
+std::string Caught(Check check) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter catcher(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    check();
+  }
+  std::string text;
+  for (int k = 0; k < results.size(); ++k)
+    if (results.GetTestPartResult(k).failed())
+      text += results.GetTestPartResult(k).message() + std::string("\n");
+  return text;
+}
+
+// The last numbered message of a refused run ("... [nnnn] ..." or "error nnn"), else its
+// first line.
+std::string RefusalOf(const test_support::ProgramRun& run) {
+  const std::string text = run.out + run.err;
+  std::string last;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, std::regex(R"([0-9]{2,})")) &&
+        line.find_first_not_of(" \t\r") != std::string::npos)
+      last = line;
+  return last.empty() ? text.substr(0, text.find('\n')) : last;
+}
+
+// What one design gave on one record: refused (and why), the read-back's failure (empty when
+// it agrees), and the fit's models for the simulation.
+struct Outcome {
+  bool refused = false;
+  std::string refusal;
+  bool compared = true;  // the read-back was compared
+  std::string meaning, readback;
+  bool models = false;  // the refit made both models
+  std::string refit;    // why not
+  cpld::model_cosim::FittedModel fitted;
+};
+
+// The design compiled for the record in `dir`, read back, and refitted with its models.
+Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
+  Outcome out;
+  const std::string source = SourceText(d, r.plan);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tools");
+  std::ofstream(dir / (d.name + ".pld")) << source;
+  const test_support::ProgramRun run = test_support::drom_run(dir, "ja", r.name, d.name + ".pld");
+  if (run.status != 0 || !fs::exists(dir / (d.name + ".jed"))) {
+    out.refused = true;
+    out.refusal = RefusalOf(run) + "\n" + run.out + run.err;
+    return out;
+  }
+  if (r.plan.gal) {
+    const std::string jedutil = test_support::jedutil_path();
+    out.compared = !jedutil.empty();
+    if (!out.compared) return out;
+    std::map<std::string, int> pin_of;
+    for (const Input& i : d.inputs) pin_of[i.name] = r.plan.io.at(static_cast<std::size_t>(i.slot));
+    for (const Output& o : d.outputs) pin_of[o.name] = r.plan.io.at(static_cast<std::size_t>(o.slot));
+    pin_of["clk"] = 1;
+    std::string missing;
+    out.meaning = PinMeaning(d, pin_of, missing);
+    const test_support::ProgramRun view = test_support::run_captured(
+        jedutil, {"-view", (dir / (d.name + ".jed")).string(), "GAL22V10"}, dir / "tools");
+    bool skipped = false;
+    out.readback = GalAgainstMeaning(d, pin_of, view.out, out.meaning, dir / "abc", skipped);
+    out.compared = !skipped;
+    return out;
+  }
+  const std::string pin_file = read_text(dir / (d.name + ".pin"));
+  std::map<std::string, int> pin_of;
+  for (const cpld::fuse_decoder::PinLine& line : cpld::fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) pin_of[line.name] = line.number;
+  std::string missing;
+  out.meaning = PinMeaning(d, pin_of, missing);
+  if (!missing.empty()) {
+    out.readback = missing + " has no pin in the .pin file\n" + pin_file;
+  } else {
+    const cpld::pin_level::Device device =
+        cpld::pin_level::ReadDevice(r.model, r.package, read_text(dir / (d.name + ".jed")));
+    out.readback =
+        Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, out.meaning, dir / "abc", pin_file); });
+    // A register the fitter keeps in another macrocell than its pin's (a buried node behind a
+    // pin that copies it, without the push-gate step; the macrocell of an enabled output that
+    // copies it, whose pin then reads it back): the meaning at the pins, which places every
+    // register at its pin, cannot say that. Such a fit is not compared at the pins; its models
+    // are still simulated.
+    if (out.readback.find("the device has no register there") != std::string::npos) {
+      out.compared = false;
+      out.readback.clear();
+    }
+  }
+  const test_support::ProgramRun refit = test_support::run_captured_in(
+      dir, (fs::path(DROM_SHARED_DIR) / r.fitter).string(),
+      {d.name + ".tt2", "-drom", "-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL"},
+      dir / "tools");
+  if (refit.status != 0 || !fs::exists(dir / (d.name + ".vo")) || !fs::exists(dir / (d.name + ".vho"))) {
+    out.refit = "the refit with the models failed\n" + refit.out + refit.err;
+    return out;
+  }
+  const std::string vo = read_text(dir / (d.name + ".vo"));
+  std::set<std::string> inouts;
+  for (const cpld::model_cosim::ModelPort& port : cpld::model_cosim::VerilogPorts(vo))
+    if (port.inout) inouts.insert(port.members.begin(), port.members.end());
+  out.models = true;
+  out.fitted = {d.name, "", vo, read_text(dir / (d.name + ".vho")), VerilogMeaning(d, d.name, inouts)};
+  return out;
+}
+
+// The kind of a models' failure, which a shrunk design must keep: the two views differ from
+// each other, a port is declared otherwise, or a model differs from the design.
+std::string ModelFailureKind(const std::string& failure) {
+  if (failure.find("in the Verilog model") != std::string::npos) return "views";
+  if (failure.find("declares") != std::string::npos) return "ports";
+  return "design";
+}
+
+// The models' verdict: empty when they agree, "-" when nothing was compared.
+std::string ModelFailure(const cpld::model_cosim::Verdict& v) {
+  if (v.verilog.find("not installed") != std::string::npos) return "-";
+  if (v.verilog.empty() && v.vhdl.empty()) return v.verilog_compared > 0 ? "" : "-";
+  return "Verilog model: " + v.verilog + "\nVHDL model: " + v.vhdl;
+}
+
+// What a refusal says, without the names of the design's signals and pins: the fitter's
+// error line, else the compiler's numbered message.
+std::string RefusalKey(const std::string& refusal) {
+  std::istringstream lines(refusal);
+  std::string numbered;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("ERROR") != std::string::npos || line.find("Error -") != std::string::npos ||
+        line.find(" fail") != std::string::npos)
+      return std::regex_replace(line, std::regex(R"(\b(y[0-9]|[a-h]|clk|XXL_[0-9]+)\b|[0-9]+)"), "_");
+    if (numbered.empty() && line.rfind("[00", 0) == 0) numbered = line.substr(0, line.find(']') + 1);
+  }
+  return numbered;
+}
+
+// The models' vectors: cycles a design and the seed of a run's first design.
+const int kCycles = 60;
+const unsigned kModelSeed = 20270315;
+
+class Bench {
+ public:
+  explicit Bench(const fs::path& work)
+      : work_(work), out_(Env("DROM_RANDOM_OUT", "")), shrinks_(std::stoi(Env("DROM_RANDOM_SHRINK", "0"))) {
+    if (!out_.empty()) fs::create_directories(out_);
+  }
+
+  // One record's leg for the designs: compile, read back, then every model at once.
+  void Run(const Record& r, const std::vector<RandomDesign>& designs) {
+    Tally& t = tallies_[r.name];
+    std::vector<cpld::model_cosim::FittedModel> models;
+    std::map<std::string, const RandomDesign*> by_stem;
+    for (const RandomDesign& d : designs) {
+      ++t.designs;
+      const Outcome o = Check(r, d, work_ / r.name / d.name);
+      if (o.refused) {
+        ++t.refused;
+        const std::string key = RefusalKey(o.refusal);
+        if (refusals_[std::string(r.name) + key]++ == 0)
+          Shrunk(r, "refused", d, [&](const RandomDesign& v) {
+            const Outcome again = Check(r, v, work_ / r.name / "shrink");
+            return again.refused && RefusalKey(again.refusal) == key;
+          });
+        Keep(r, "refused", d, o.refusal);
+        continue;
+      }
+      ++t.fitted;
+      if (!o.compared) {
+        ++t.uncompared;
+      } else if (o.readback.empty()) {
+        ++t.agree;
+      } else {
+        ++t.disagree;
+        Failed(r, "readback", d, "meaning at the pins:\n" + o.meaning + "\n" + o.readback,
+               [&](const RandomDesign& v) {
+                 const Outcome again = Check(r, v, work_ / r.name / "shrink");
+                 return !again.refused && again.compared && !again.readback.empty();
+               });
+      }
+      if (r.plan.gal) continue;
+      if (!o.models) {
+        ++t.models_disagree;
+        Failed(r, "model", d, o.refit, nullptr);
+        continue;
+      }
+      models.push_back(o.fitted);
+      by_stem[d.name] = &d;
+    }
+    if (models.empty()) return;
+    unsigned position = 0;
+    for (const cpld::model_cosim::Verdict& v :
+         cpld::model_cosim::CoSimulate(models, work_ / r.name / "models", kCycles, kModelSeed)) {
+      // The shrinking simulates each variant with this design's vectors.
+      model_seed_ = kModelSeed + position++;
+      const RandomDesign& d = *by_stem.at(v.stem);
+      const std::string failure = ModelFailure(v);
+      if (failure == "-") {
+        ++t.models_uncompared;
+        continue;
+      }
+      if (failure.empty()) {
+        ++t.models_agree;
+        continue;
+      }
+      ++t.models_disagree;
+      Failed(r, "model", d, failure + "\nreference:\n" + VerilogMeaning(d, d.name, ReadBackPins(d)),
+             [&](const RandomDesign& v) {
+               const Outcome again = Check(r, v, work_ / r.name / "shrink");
+               if (!again.models) return false;
+               const std::string why =
+                   ModelFailure(cpld::model_cosim::CoSimulate(
+                                    {again.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_)
+                                    .at(0));
+               return !why.empty() && why != "-" && ModelFailureKind(why) == ModelFailureKind(failure);
+             });
+    }
+  }
+
+  void Report(std::uint32_t first, int count, bool print = true) const {
+    std::ostringstream s;
+    s << "seeds " << first << " .. " << first + static_cast<std::uint32_t>(count) - 1 << "\n";
+    s << "| device | designs | fitted | refused | read-back agree | disagree | not compared | models agree | "
+         "disagree | not compared |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const auto& [name, t] : tallies_)
+      s << "| " << name << " | " << t.designs << " | " << t.fitted << " | " << t.refused << " | " << t.agree
+        << " | " << t.disagree << " | " << t.uncompared << " | " << t.models_agree << " | "
+        << t.models_disagree << " | " << t.models_uncompared << " |\n";
+    if (print) std::cout << s.str();
+    if (!out_.empty()) std::ofstream(out_ / "tally.md") << s.str();
+  }
+
+  const std::map<std::string, Tally>& tallies() const { return tallies_; }
+
+ private:
+  // A design that failed `kind`: a test failure, and with an output directory its source and
+  // why, and (the first DROM_RANDOM_SHRINK of each kind and record) the smallest design found
+  // that still fails so, as <name>.min.pld.
+  void Failed(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& why,
+              const std::function<bool(const RandomDesign&)>& still_fails) {
+    const std::string source = SourceText(d, r.plan);
+    ADD_FAILURE() << r.name << ": " << d.name << " " << kind << "\n" << source << "\n" << why;
+    Keep(r, kind, d, why);
+    int& shrunk = shrunk_[std::string(r.name) + kind];
+    if (out_.empty() || !still_fails || shrunk >= shrinks_) return;
+    ++shrunk;
+    Shrunk(r, kind, d, still_fails);
+  }
+
+  // The smallest design found from `d` that still fails so, with what it shows.
+  void Shrunk(const Record& r, const std::string& kind, const RandomDesign& d,
+              const std::function<bool(const RandomDesign&)>& still_fails) {
+    if (out_.empty() || shrinks_ == 0) return;
+    fs::create_directories(out_ / r.name / kind);
+    const RandomDesign small = Shrink(d, r.plan.gal, still_fails, kind == "model" ? 80 : 400);
+    std::ofstream(out_ / r.name / kind / (d.name + ".min.pld")) << SourceText(small, r.plan);
+    // What the small design shows (its fit kept in the shrinking's directory).
+    const Outcome o = Check(r, small, work_ / r.name / "shrink");
+    std::string shown = o.refused ? o.refusal : "meaning at the pins:\n" + o.meaning + "\n" + o.readback;
+    if (kind == "model" && o.models)
+      shown += ModelFailure(
+          cpld::model_cosim::CoSimulate({o.fitted}, work_ / r.name / "shrink_models", kCycles, model_seed_)
+              .at(0));
+    std::ofstream(out_ / r.name / kind / (d.name + ".min.txt")) << shown;
+    if (kind == "model")
+      std::ofstream(out_ / r.name / kind / (d.name + ".min.v"))
+          << VerilogMeaning(small, small.name, ReadBackPins(small));
+  }
+
+  void Keep(const Record& r, const std::string& kind, const RandomDesign& d, const std::string& why) const {
+    if (out_.empty()) return;
+    const fs::path dir = out_ / r.name / kind;
+    fs::create_directories(dir);
+    std::ofstream(dir / (d.name + ".pld")) << SourceText(d, r.plan);
+    std::ofstream(dir / (d.name + ".txt")) << why;
+  }
+
+  fs::path work_;
+  fs::path out_;
+  int shrinks_;
+  unsigned model_seed_ = kModelSeed;
+  std::map<std::string, int> shrunk_;
+  std::map<std::string, int> refusals_;  // by record and refusal key: the first is shrunk
+  std::map<std::string, Tally> tallies_;
+};
+
+// Every design of the seeds fits to its meaning at the pins and in its models, or is refused.
+TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
+  const std::uint32_t first = static_cast<std::uint32_t>(std::stoul(Env("DROM_RANDOM_SEED", "20261220")));
+  const int count = std::stoi(Env("DROM_RANDOM_COUNT", "4"));
+  const std::string devices =
+      " " + Env("DROM_RANDOM_DEVICES", "qzv7180q100 qzv7140c84 qzv7120c44 g22v10") + " ";
+  test_support::ScratchDir scratch;
+  const fs::path work = Env("DROM_RANDOM_WORK", scratch.path().string());
+  Bench bench(work);
+  // Batches keep a bounded number of fits on the disk and in one simulation run.
+  const int batch = 40;
+  for (int start = 0; start < count; start += batch) {
+    for (const Record& r : Records()) {
+      if (devices.find(std::string(" ") + r.name + " ") == std::string::npos) continue;
+      std::vector<RandomDesign> designs;
+      for (int k = start; k < count && k < start + batch; ++k)
+        designs.push_back(DrawDesign(first + static_cast<std::uint32_t>(k),
+                                     r.plan.gal ? Target::Gal22v10 : Target::Qzv71xx,
+                                     static_cast<int>(r.plan.io.size())));
+      bench.Run(r, designs);
+      if (work == scratch.path()) fs::remove_all(work / r.name);
+    }
+    // The tally so far, should the run be stopped.
+    bench.Report(first, std::min(count, start + batch), false);
+  }
+  bench.Report(first, count);
+  // Under CI a missing outside checker is a failure (have_checker), not designs left uncompared.
+  for (const char* checker : {"berkeley-abc", "iverilog", "vvp", "ghdl", "jedutil"})
+    test_support::have_checker(checker);
+  for (int k = 0; k < count; ++k)
+    for (const Target target : {Target::Qzv71xx, Target::Gal22v10})
+      EXPECT_TRUE(Valid(DrawDesign(first + static_cast<std::uint32_t>(k), target, 12))) << first + k;
+  for (const auto& [name, t] : bench.tallies()) EXPECT_GT(t.fitted, 0) << name;
+}
+
+}  // namespace random_designs_test
+}  // namespace drom::bench_random
