@@ -100,7 +100,8 @@ int run_phases(KernelContext& ctx) {
     }
     ctx.set_na(0, row.name.c_str());
     int result = run_one_phase(ctx, row);
-    end_if_stopped(ctx);
+    // A fit that was stopped has failed and says so below, as the fitter's end showed.
+    if (row.kind != PhaseKind::Fitter) end_if_stopped(ctx);
     if (result == 0) {
       if (row.kind == PhaseKind::Parser) note_design_names(ctx);
       continue;

@@ -393,7 +393,7 @@ const char* const kWaitingFitter =
     "#!/bin/sh\n"
     "trap 'kill $sleeper 2>/dev/null; echo TERM > fitter.ended; exit 4' TERM\n"
     "echo $$ > fitter.tmp && mv fitter.tmp fitter.started\n"
-    "sleep 600 & sleeper=$!\n"
+    "sleep 150 & sleeper=$!\n"
     "wait $sleeper\n"
     "for x in jed pin io tt3; do echo fitted > f.$x; done\n"
     "echo done > fitter.ended\n";
