@@ -1,6 +1,8 @@
-// drom: the console compiler. A termination request (Ctrl-C, kill, a closed terminal) that
-// comes while the fitter runs goes on to the fitter; the compiler waits for it, removes
-// what the failed fit left, and then ends by that signal.
+// drom: the console compiler. A termination request (Ctrl-C, kill, a closed terminal) stops
+// the run in any phase: the phase stops at its next look, the run's work files and
+// unfinished outputs go, and the compiler ends by that signal. One that comes while the
+// fitter runs goes on to the fitter; the compiler waits for it, removes what the failed fit
+// left, and then ends in the same way.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +13,7 @@
 
 int main(int argc, char** argv) {
   using namespace drom::frontends;
-  drom::platform::pass_termination_to_children();
+  drom::platform::take_termination();
   std::vector<std::string> args(argv, argv + argc);
   const int status = cli_main(args, std::getenv("LIBDROM"), stdout,
                               installed_kernel(compiler_kernel_libraries(), "drom"));

@@ -1,7 +1,8 @@
 #include "platform/process.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,68 @@ void hand_lines(std::string& text, const std::function<void(const std::string&)>
 
 using OutputSink = std::function<void(const char*, std::size_t)>;
 
+// In the child between fork and exec, where only async-signal-safe calls may be made. A
+// termination signal that comes before the exec ends the child (the parent's handlers would
+// take it and keep it from the program; the exec would set them back anyway, and one that
+// is ignored stays ignored). The child ends (SIGTERM, so that it can clean up) when the thread that started it ends,
+// its process included, however that ends (a SIGKILL too); a child whose parent ended
+// before the request was made ends at once. Then the output redirection and the program.
+// An exec that fails sends its errno through `report` and ends the child.
+[[noreturn]] void become_program(pid_t parent, int output_fd, int report, const char* path, char* const* argv,
+                                 char* const* envp) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction earlier {};
+    if (::sigaction(signal_number, nullptr, &earlier) != 0 || earlier.sa_handler == SIG_IGN) continue;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal_number, &fallback, nullptr);
+  }
+  if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
+  if (output_fd >= 0) {
+    if (::dup2(output_fd, STDOUT_FILENO) < 0 || ::dup2(output_fd, STDERR_FILENO) < 0) {
+      const int error = errno;
+      [[maybe_unused]] const ssize_t n = ::write(report, &error, sizeof error);
+      ::_exit(127);
+    }
+  }
+  ::execve(path, argv, envp);
+  const int error = errno;
+  [[maybe_unused]] const ssize_t n = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
+// Starts the program in a child process; its id, or 0 with `error` set when it could not
+// be started (the exec's own failure included).
+pid_t start_child(const std::string& path, int output_fd, char* const* argv, char* const* envp, int& error) {
+  int report[2] = {-1, -1};
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return 0;
+  }
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) become_program(parent, output_fd, report[1], path.c_str(), argv, envp);
+  ::close(report[1]);
+  if (pid < 0) {
+    error = errno;
+    ::close(report[0]);
+    return 0;
+  }
+  // The report end closes at the exec (nothing to read) or after the failure's errno.
+  int failure = 0;
+  ssize_t n = 0;
+  while ((n = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (n <= 0) return pid;
+  error = failure;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
 // Starts `path` with `args` and the environment `overrides`, and waits until it has ended.
 // With a sink, the program's standard output and error go through one pipe, read until the
 // program (and whatever it left running) has closed it, each chunk handed to the sink.
@@ -87,26 +150,18 @@ ProgramResult spawn_and_wait(const std::string& path, const std::vector<std::str
   std::vector<char*> envp = pointers(env_texts);
 
   int pipe_fds[2] = {-1, -1};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (sink != nullptr) {
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
-      result.error = errno;
-      posix_spawn_file_actions_destroy(&actions);
-      return result;
-    }
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  if (sink != nullptr && ::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    result.error = errno;
+    return result;
   }
-  pid_t pid = 0;
   // Kept from before the start, so that a request that comes meanwhile reaches the child.
   TerminationRelay relay;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  int error = 0;
+  const pid_t pid = start_child(path, pipe_fds[1], argv.data(), envp.data(), error);
   if (sink != nullptr) ::close(pipe_fds[1]);
-  if (rc != 0) {
+  if (pid == 0) {
     if (sink != nullptr) ::close(pipe_fds[0]);
-    result.error = rc;
+    result.error = error;
     return result;
   }
   result.started = true;

@@ -28,7 +28,9 @@ struct ProgramStart {
 
 // Starts `path` with `args` (args[0] is the program's name for itself) in the current
 // directory and environment, and waits until it has ended (a program that asked for it
-// passes termination signals on to the child meanwhile, platform/termination.hpp).
+// passes termination signals on to the child meanwhile, platform/termination.hpp). The child
+// does not outlive the thread that started it: when that ends, whichever way (a SIGKILL of
+// the process too), the child gets SIGTERM and ends with its own clean-up.
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args);
 DROM_PLATFORM_API ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
                                             const ProgramStart& start);

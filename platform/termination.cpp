@@ -22,9 +22,30 @@ extern "C" void pass_on(int signal_number) {
   if (child > 0) ::kill(child, signal_number);
 }
 
+// The handler that takes the termination signals: every signal blocked while it runs.
+struct sigaction taking_action() {
+  struct sigaction action {};
+  action.sa_handler = pass_on;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : kTerminationSignals) sigaddset(&action.sa_mask, signal_number);
+  action.sa_flags = SA_RESTART;
+  return action;
+}
+
 }  // namespace
 
 void pass_termination_to_children() { relay_enabled = 1; }
+
+void take_termination() {
+  relay_enabled = 1;
+  const struct sigaction action = taking_action();
+  for (const int signal_number : kTerminationSignals) {
+    struct sigaction earlier {};
+    if (::sigaction(signal_number, nullptr, &earlier) != 0) continue;
+    if (earlier.sa_handler == SIG_IGN) continue;  // started ignored: stays so
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
 
 int termination_taken() { return static_cast<int>(taken_signal); }
 
@@ -46,11 +67,7 @@ void end_if_termination_taken() {
 TerminationRelay::TerminationRelay() {
   if (relay_enabled == 0) return;
   active_ = true;
-  struct sigaction action {};
-  action.sa_handler = pass_on;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kTerminationSignals) sigaddset(&action.sa_mask, signal_number);
-  action.sa_flags = SA_RESTART;
+  const struct sigaction action = taking_action();
   for (std::size_t k = 0; k < kTerminationSignals.size(); ++k) {
     if (::sigaction(kTerminationSignals[k], nullptr, &saved_[k]) != 0) continue;
     if (saved_[k].sa_handler == SIG_IGN) continue;  // started ignored: stays so

@@ -7,8 +7,11 @@
 // while run_program and run_program_lines wait: each is passed on to the child, the wait
 // goes on until the child has ended, and the program, once its own clean-up is done, ends by
 // the signal it took (end_if_termination_taken), as the signal would have ended it at once.
-// Outside these waits the signals keep their dispositions; a signal the program was started
-// with ignored (nohup) stays ignored, and is not passed on either.
+// Outside these waits the signals keep their dispositions, unless the program takes them for
+// its whole run (take_termination): then a request only marks the run as stopped, and the
+// program's own long loops look at termination_taken(), stop, clean up and end by the signal
+// in the same way. A signal the program was started with ignored (nohup) stays ignored, and
+// is not passed on either.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -21,6 +24,12 @@ namespace drom::platform {
 // From now on, the termination signals that come while a child is waited for are passed on
 // to it (see above). For console programs that end through end_if_termination_taken.
 DROM_PLATFORM_API void pass_termination_to_children();
+
+// As pass_termination_to_children, and the signals are taken from now on for the rest of
+// the run, outside the waits too: a request sets termination_taken() (and goes on to a child
+// that is waited for); the program looks at it in its long loops and ends by the signal once
+// it has removed what the stopped work left.
+DROM_PLATFORM_API void take_termination();
 
 // The first termination signal taken while a child was waited for; 0 when none came.
 DROM_PLATFORM_API int termination_taken();

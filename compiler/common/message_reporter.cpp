@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "compiler/common/printer.hpp"
+#include "compiler/common/run_stop.hpp"
 #include "compiler/common/text_format.hpp"
 #include "platform/window_messages.hpp"
 
@@ -195,6 +196,7 @@ void MessageReporter::start_keep_alive() {
 }
 
 void MessageReporter::keep_alive() {
+  stop_if_requested();  // the long loops that keep the caller informed are where a run stops
   if (!dialect_.keep_alive || silent_) return;
   const std::time_t now = clock_();
   if (now - last_alive_ < kKeepAliveSeconds) return;

@@ -9,6 +9,7 @@
 #include "compiler/kernel/failed_compile.hpp"
 #include "compiler/kernel/fitter_start.hpp"
 #include "compiler/kernel/kernel_messages.hpp"
+#include "platform/termination.hpp"
 
 namespace drom::kernel {
 namespace {
@@ -72,11 +73,23 @@ int run_one_phase(KernelContext& ctx, PhaseRow& row) {
   return result;
 }
 
+// A program that takes termination requests (the console compiler) has the run stop at the
+// first look after one came: inside a phase (which then fails), or between phases. What the
+// run has written goes as after a failure; the program then ends by the signal.
+void end_if_stopped(KernelContext& ctx) {
+  const int signal_number = platform::termination_taken();
+  if (signal_number == 0) return;
+  remove_results_of_failed_compile(ctx);
+  common::out_write(stdout, "\nthe compile was stopped by signal " + std::to_string(signal_number) + "\n");
+  ctx.fatal(kCloseFatal);
+}
+
 }  // namespace
 
 int run_phases(KernelContext& ctx) {
   for (PhaseRow& row : ctx.phases) {
     if (row.enabled != 1) continue;
+    end_if_stopped(ctx);
     if (row.kind == PhaseKind::Simulator) choose_engine(ctx, row);
     if (!row.extra.empty()) {
       // The engine sees only the download letters and its own.
@@ -87,6 +100,8 @@ int run_phases(KernelContext& ctx) {
     }
     ctx.set_na(0, row.name.c_str());
     int result = run_one_phase(ctx, row);
+    // A fit that was stopped has failed and says so below, as the fitter's end showed.
+    if (row.kind != PhaseKind::Fitter) end_if_stopped(ctx);
     if (result == 0) {
       if (row.kind == PhaseKind::Parser) note_design_names(ctx);
       continue;
@@ -105,6 +120,7 @@ int run_phases(KernelContext& ctx) {
         ctx.fatal(kCloseFatal);
     }
   }
+  end_if_stopped(ctx);
   return 0;
 }
 

@@ -1,11 +1,18 @@
 // Whole compiles by the console compiler among the files a run may meet in its directory:
 // files of other runs and of users that bear a work file's name, links at the names of
 // outputs, sources that are no regular files, and what a failed run leaves behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 #include <fstream>
 #include <set>
 #include <string>
@@ -251,6 +258,172 @@ TEST_F(RunFilesTest, SourcesThatAreNoRegularFilesAreRefused) {
     }
     for (const std::string& name : names()) EXPECT_FALSE(is_work_file(name)) << name;
   }
+}
+
+// Runs that end by a termination request. The run is started and left to go on; the
+// request is sent once a file shows that the run is inside the phase, and what the run leaves
+// is looked at after it has ended. A run that does not end within a bound far above what a
+// stop takes (it is then killed) fails the test.
+class RunEndsTest : public RunFilesTest {
+ protected:
+  static constexpr auto kGenerousBound = std::chrono::seconds(120);
+
+  // drom started on `source` with its standard output and error in tools/stdout.txt.
+  pid_t start_drom(const std::string& letters, const std::string& source) {
+    const std::string program = kShared + "/drom";
+    const std::string lib = kShared + "/drom.dl";
+    const std::string flags = "-" + letters + "u";
+    const std::string out = (dir_ / "tools" / "stdout.txt").string();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Whatever this process was started with, the compiler gets the signals' defaults.
+      for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, SIG_DFL);
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      const char* argv[] = {"drom", flags.c_str(), lib.c_str(), source.c_str(), nullptr};
+      ::execv(program.c_str(), const_cast<char* const*>(argv));
+      ::_exit(127);
+    }
+    return pid;
+  }
+  std::string run_output() const { return read_text(dir_ / "tools" / "stdout.txt"); }
+
+  // Waits until a name of the directory satisfies `seen`; false when `pid` ended first.
+  template <typename Seen>
+  bool wait_for_name(pid_t pid, Seen seen) {
+    for (;;) {
+      for (const std::string& name : names())
+        if (seen(name)) return true;
+      if (::waitpid(pid, nullptr, WNOHANG) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  // The wait status of `pid` once it has ended; none (and the process killed) when it
+  // goes on past the generous bound.
+  static std::optional<int> wait_bounded(pid_t pid) {
+    const auto limit = std::chrono::steady_clock::now() + kGenerousBound;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < limit) {
+      const pid_t r = ::waitpid(pid, &status, WNOHANG);
+      if (r == pid) return status;
+      if (r < 0) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+  }
+};
+
+// A work file of the run: "DA000123", or the unfinished one "DA000123.<pid>-<k>.part".
+bool work_file_of(const std::string& name, char letter, bool unfinished) {
+  if (name.size() < 8 || name[0] != 'D' || name[1] != letter ||
+      name.find_first_not_of("0123456789", 2) < 8)
+    return false;
+  return unfinished ? name.ends_with(".part") : name.size() == 8;
+}
+
+// A design that keeps every phase busy for a long while: thousands of equations of
+// several product terms each on the device-independent target.
+std::string large_design(int equations) {
+  std::string text = "NAME big;\nDEVICE virtual;\n";
+  constexpr int kInputs = 24;
+  for (int k = 0; k < kInputs; ++k) text += "PIN = i" + std::to_string(k) + ";\n";
+  for (int e = 0; e < equations; ++e) text += "PIN = y" + std::to_string(e) + ";\n";
+  for (int e = 0; e < equations; ++e) {
+    text += "y" + std::to_string(e) + " = ";
+    for (int t = 0; t < 4; ++t) {
+      if (t > 0) text += " # ";
+      for (int v = 0; v < 4; ++v) {
+        const int input = (e * 7 + t * 5 + v * 3) % kInputs;
+        text += std::string(v > 0 ? " & " : "") + (((e >> (t + v)) & 1) != 0 ? "!" : "") + "i" +
+                std::to_string(input);
+      }
+    }
+    text += ";\n";
+  }
+  return text;
+}
+
+// Ctrl-C, SIGTERM or SIGHUP inside any phase of the compiler: the run stops there (no later
+// phase starts), removes its work files, unfinished outputs and what would pass for its
+// result, and ends by the signal, as a shell expects of an interrupted program.
+TEST_F(RunEndsTest, ATerminationRequestInAnyPhaseEndsTheRunAndLeavesNoWorkFiles) {
+  struct Case {
+    const char* phase;
+    char letter;      // the work file whose appearance shows the run inside the phase
+    bool unfinished;  // its unfinished form
+    int signal_number;
+    const char* later;  // the next phase's name, which never shows (none after the last)
+  } cases[] = {
+      {"preprocessor", 'K', false, SIGINT, "droma"},  // the run's mark: the phases begin
+      {"parser", 'A', false, SIGTERM, "dromb"},
+      {"mapping, writing its hand-over file", 'M', true, SIGHUP, "dromm"},
+      {"output", 'C', false, SIGTERM, nullptr},
+  };
+  write("big.pld", large_design(8000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    for (const std::string& name : names())
+      if (name != "big.pld") fs::remove_all(dir_ / name);
+    const pid_t pid = start_drom("jl", "big.pld");
+    ASSERT_TRUE(wait_for_name(pid, [&](const std::string& n) { return work_file_of(n, c.letter, c.unfinished); }))
+        << run_output();
+    ASSERT_EQ(::kill(pid, c.signal_number), 0);
+    const std::optional<int> status = wait_bounded(pid);
+    ASSERT_TRUE(status.has_value()) << "still running: " << run_output();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal_number) << *status << run_output();
+    const std::string out = run_output();
+    EXPECT_NE(out.find("the compile was stopped by signal " + std::to_string(c.signal_number)), std::string::npos)
+        << out;
+    if (c.later != nullptr) EXPECT_EQ(out.find(std::string(c.later) + "\n"), std::string::npos) << out;
+    std::set<std::string> left = names();
+    left.erase("big.lst");  // the listing stays, as after any failure
+    EXPECT_EQ(left, (std::set<std::string>{"big.pld"}));
+  }
+}
+
+// A fitter for the test: it shows that it runs (its process id in "fitter.started"), then
+// waits; asked to end, it ends at once as a fitter does (exit 4, no results); left alone,
+// it goes on to write the results of its run.
+const char* const kWaitingFitter =
+    "#!/bin/sh\n"
+    "trap 'kill $sleeper 2>/dev/null; echo TERM > fitter.ended; exit 4' TERM\n"
+    "echo $$ > fitter.tmp && mv fitter.tmp fitter.started\n"
+    "sleep 150 & sleeper=$!\n"
+    "wait $sleeper\n"
+    "for x in jed pin io tt3; do echo fitted > f.$x; done\n"
+    "echo done > fitter.ended\n";
+
+// A compiler killed outright (SIGKILL) can clean nothing up, but the fitter it started does
+// not outlive it: the fitter is asked to end as the compiler goes, and ends in its own way,
+// without writing the results of the killed run. The killed run's mark stays behind (only
+// the run itself removes it); later runs take other numbers.
+TEST_F(RunEndsTest, AFitterDoesNotOutliveAKilledCompiler) {
+  write("zorn7180", kWaitingFitter);
+  fs::permissions(dir_ / "zorn7180", fs::perms::owner_all);
+  write("f.pld", "NAME f;\nDEVICE qzv7180c84;\nPIN = a;\nPIN = b;\nPIN = y;\ny = a & !b;\n");
+  // The fitter, once orphaned, becomes this process's child, so that its end can be seen.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const pid_t pid = start_drom("j", "f.pld");
+  const bool started = wait_for_name(pid, [](const std::string& n) { return n == "fitter.started"; });
+  if (started) ::kill(pid, SIGKILL);
+  int drom_status = 0;
+  ::waitpid(pid, &drom_status, 0);
+  const pid_t fitter = started ? std::stoi(read_text(dir_ / "fitter.started")) : 0;
+  const std::optional<int> status = started ? wait_bounded(fitter) : std::nullopt;
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_TRUE(started) << run_output();
+  EXPECT_TRUE(WIFSIGNALED(drom_status) && WTERMSIG(drom_status) == SIGKILL);
+  ASSERT_TRUE(status.has_value()) << "the fitter outlived its compiler";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 4) << *status;
+  EXPECT_EQ(read_text(dir_ / "fitter.ended"), "TERM\n");
+  for (const char* result : {"f.jed", "f.pin", "f.io", "f.tt3"}) EXPECT_FALSE(fs::exists(dir_ / result)) << result;
+  for (const std::string& name : names())
+    if (is_work_file(name)) EXPECT_TRUE(work_file_of(name, 'K', false)) << name;
 }
 
 }  // namespace run_files_test

@@ -9,6 +9,7 @@
 
 #include "compiler/common/byte_codec.hpp"
 #include "compiler/common/message_reporter.hpp"
+#include "compiler/common/run_stop.hpp"
 
 namespace drom::output {
 namespace {
@@ -280,6 +281,7 @@ bool DcReader::read_symbols(DesignGroup& group) {
 DcStatus DcReader::read_frames(DesignGroup& group) {
   const std::uint16_t nsym = group.header.nsym;
   for (;;) {
+    common::stop_if_requested();
     const std::size_t at = offset_;
     std::string_view raw;
     if (!take(common::kFrameHeaderSize, raw, "a frame header")) return DcStatus::Failed;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "compiler/common/run_stop.hpp"
 namespace drom::parser {
 namespace {
 
@@ -85,6 +86,7 @@ bool GrammarInterpreter::parse(int rule_row) {
 
   int r = base + 1;
   for (;;) {
+    common::stop_if_requested();
     if (r <= 0 || r >= static_cast<int>(rules_.size())) internal_error(kHeaderRowReached);
     const RuleRow& row = rules_[static_cast<std::size_t>(r)];
     Token& t = current_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "compiler/common/file_names.hpp"
+#include "compiler/common/run_stop.hpp"
 #include "compiler/phases/preprocessor/pass1_pass.hpp"
 #include "compiler/phases/preprocessor/preprocessor_messages.hpp"
 
@@ -45,7 +46,10 @@ void Pass1::copy() {
 void Pass1::loop() {
   ++loop_level_;
   sc_.scan();
-  while (tok() != kEnd && tok() != kNul) statement();
+  while (tok() != kEnd && tok() != kNul) {
+    common::stop_if_requested();
+    statement();
+  }
   // A body must end in the input that opened it.
   if (collecting_ != Collecting::None && collect_level_ == loop_level_) fail(kUnexpectedEof);
   --loop_level_;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compiler/common/printer.hpp"
+#include "compiler/common/run_stop.hpp"
 #include "compiler/common/text_format.hpp"
 #include "compiler/phases/preprocessor/pass2_conditionals.hpp"
 #include "compiler/phases/preprocessor/pass2_defines.hpp"
@@ -106,6 +107,7 @@ void Pass2::process_file(std::string_view text) {
   Input in{.text = text};
   base_ = conditions_.depth();
   for (int c = in.get(); c != kEnd; c = in.get()) {
+    common::stop_if_requested();
     if (!is_space(c) && !is_printable(c)) {
       report_bad_char(c, out_.line_ends());
       continue;
