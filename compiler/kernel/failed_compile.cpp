@@ -8,7 +8,10 @@
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/intermediate_file.hpp"
+#include "compiler/common/device_library.hpp"
 #include "compiler/common/work_files.hpp"
+#include "compiler/kernel/fitter_results.hpp"
+#include "compiler/kernel/phase_table.hpp"
 
 namespace drom::kernel {
 
@@ -27,10 +30,31 @@ void note_design_names(KernelContext& ctx) {
   }
 }
 
+namespace {
+
+// Offset of the fitter number in the device's information block.
+constexpr std::size_t kFitterNumberAt = 18;
+
+// Whether a compile that succeeded would have run a fitter: the fitter row is on and the
+// device is not one the library knows to have none (a device the design names itself, or
+// one the library does not hold, may have one).
+bool fitter_would_run(const KernelContext& ctx) {
+  if (ctx.phases.size() <= kRowFitter || ctx.phases[kRowFitter].enabled != 1) return false;
+  const char* device = ctx.na(4);
+  const char* library = ctx.na(2);
+  if (device == nullptr || library == nullptr || std::string(device) == "&") return true;
+  common::DeviceInfoBlock info{};
+  if (common::dl_get_device_info(info, device, library) != common::kDlFound) return true;
+  return info[kFitterNumberAt] >= 2;
+}
+
+}  // namespace
+
 void remove_results_of_failed_compile(const KernelContext& ctx) {
   const std::string source = ctx.na(5) != nullptr ? ctx.na(5) : "";
   if (source.empty() || source == "&") return;
   const std::string dir = common::dir_part(source);
+  if (fitter_would_run(ctx)) remove_fitter_results(ctx);
   if (ctx.absolute_flag) {
     std::remove(common::absolute_file_name(source).c_str());
     std::remove(common::make_out_name(dir, source, ".sim").c_str());

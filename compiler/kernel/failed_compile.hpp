@@ -6,7 +6,9 @@
 // after the source: the absolute and signal files when the run asked for them (a, s)
 // and, with n, the JEDEC file (j); once the parser has run, also the download files
 // named after the design (j, h, i without n), whose names the parser's hand-over file
-// holds.
+// holds. When the run would have started a fitter, also the fitter's results
+// (fitter_results.hpp): its JEDEC, pin and placement files, fitted PLA and timing models,
+// under the source's name and the design's.
 #include "compiler/kernel/kernel_context.hpp"
 
 namespace drom::kernel {

@@ -8,6 +8,7 @@
 // earlier run left (RemoveFitResults).
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "fitters/small/pla_base.hpp"
 
 namespace drom::small {
 
@@ -27,6 +28,15 @@ void WritePassReport(FitterRun& run, Device& device);
 // or strategy has named them yet). Only a regular file or a link is removed (the link
 // itself, never what it names), and never a file the run reads or writes its report into.
 void RemoveFitResults(const FitterRun& run);
+
+// Removes the minimizer's PLA of a run that minimized its design and then failed: an
+// output of this run (or an earlier run's under its name), unlike the design it was made
+// from, which is never removed.
+void RemoveMinimizedPla(const FitterRun& run);
+
+// The PLA at path as far as it reads (its names and directives), with no message; empty
+// when it cannot be read.
+PlaBase ReadPlaNames(const std::string& path);
 
 // Removes the error file an earlier run that did not fit left: a run that fits has none.
 void RemoveEarlierErrorFile(const FitterRun& run);

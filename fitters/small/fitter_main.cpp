@@ -47,7 +47,8 @@ bool close_report(Log& log, std::ostringstream& report, platform::AtomicOutput& 
 int run_and_report(FitterRun& run, const std::vector<std::string>& argv, std::time_t start) {
   Log& log = run.log;
   FitterSettings& s = run.settings;
-  if (s.supporter == Supporter::Drom && RunMinimizer(run) != 0) return exit_code::kMinimizerFatal;
+  if (s.supporter == Supporter::Drom)
+    if (const int minimized = RunMinimizer(run); minimized != exit_code::kFits) return minimized;
 
   platform::AtomicOutput report_file(s.report_file);
   if (!open_report(report_file)) {
@@ -131,8 +132,10 @@ int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
   const int result = run_and_report(run, argv, start);
   if (result == exit_code::kFits)
     RemoveEarlierErrorFile(run);
-  else
+  else {
     RemoveFitResults(run);
+    RemoveMinimizedPla(run);
+  }
   return result;
 }
 
