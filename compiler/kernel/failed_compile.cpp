@@ -1,6 +1,7 @@
 #include "compiler/kernel/failed_compile.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,14 @@ void note_design_names(KernelContext& ctx) {
 
 namespace {
 
+// Removes the file or link at path; a directory of that name is no result and stays.
+void remove_result(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ignored);
+  if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+    std::filesystem::remove(path, ignored);
+}
+
 // Offset of the fitter number in the device's information block.
 constexpr std::size_t kFitterNumberAt = 18;
 
@@ -56,18 +65,18 @@ void remove_results_of_failed_compile(const KernelContext& ctx) {
   const std::string dir = common::dir_part(source);
   if (fitter_would_run(ctx)) remove_fitter_results(ctx);
   if (ctx.absolute_flag) {
-    std::remove(common::absolute_file_name(source).c_str());
-    std::remove(common::make_out_name(dir, source, ".sim").c_str());
+    remove_result(common::absolute_file_name(source));
+    remove_result(common::make_out_name(dir, source, ".sim"));
   }
-  if (ctx.j_flag && ctx.n_flag) std::remove(common::make_out_name(dir, source, ".jed").c_str());
+  if (ctx.j_flag && ctx.n_flag) remove_result(common::make_out_name(dir, source, ".jed"));
   if (ctx.n_flag) return;
   const bool hex = ctx.letters.find('h') != std::string::npos;
   const bool hl = ctx.letters.find('i') != std::string::npos;
   for (const std::string& name : ctx.design_names) {
     if (common::refused_design_name(name)) continue;  // the writers made no file of it
-    if (ctx.j_flag) std::remove(common::make_out_name(dir, name, ".jed").c_str());
-    if (hex) std::remove(common::make_out_name("", name, ".hex").c_str());
-    if (hl) std::remove(common::make_out_name(dir, name, ".hl").c_str());
+    if (ctx.j_flag) remove_result(common::make_out_name(dir, name, ".jed"));
+    if (hex) remove_result(common::make_out_name("", name, ".hex"));
+    if (hl) remove_result(common::make_out_name(dir, name, ".hl"));
   }
 }
 

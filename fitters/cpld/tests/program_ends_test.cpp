@@ -213,8 +213,8 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
 // A design of more pins than the package has: every output on a pin of its own.
 std::string WiderThanThePackage() {
   std::string text = "NAME wide; PARTNO W1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom;\n"
-                     "ASSEMBLY Board; LOCATION U1;\nPIN = a; PIN = b;\n";
-  for (int k = 0; k < 120; ++k) text += "PIN = y" + std::to_string(k) + ";\n";
+                     "ASSEMBLY Board; LOCATION U1;\nPIN 1 = a; PIN 2 = b;\n";
+  for (int k = 0; k < 120; ++k) text += "PIN " + std::to_string(k + 3) + " = y" + std::to_string(k) + ";\n";
   for (int k = 0; k < 120; ++k) text += "y" + std::to_string(k) + " = " + (k % 2 == 0 ? "a & b" : "a # b") + ";\n";
   return text;
 }
