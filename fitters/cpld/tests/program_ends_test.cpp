@@ -253,9 +253,9 @@ TEST_F(ProgramEndsTest, ACompileThatFailsLeavesNoResultOfAnyName) {
       for (const char* result : {"c.jed", "c.pin", "c.io", "c.tt3"}) ASSERT_TRUE(fs::exists(dir / result)) << result;
       fs::remove(dir / c.blocked);
       fs::create_directories(dir / c.blocked);
-    } else {
-      for (const std::string& result : c.results) std::ofstream(dir / result) << "earlier\n";
     }
+    for (const std::string& result : c.results)
+      if (!fs::exists(dir / result)) std::ofstream(dir / result) << "earlier\n";
     const ProgramRun run = test_support::drom_run(dir, c.letters, "qzv7180q100", "c.pld");
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     for (const std::string& result : c.results) EXPECT_FALSE(fs::exists(dir / result)) << result;
