@@ -1,6 +1,7 @@
 #include "compiler/kernel/failed_compile.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,25 +42,32 @@ void remove_result(const std::string& path) {
     std::filesystem::remove(path, ignored);
 }
 
-// Offset of the fitter number in the device's information block.
+// Offsets of the fitter number and the fitter program text in the device's information
+// block.
 constexpr std::size_t kFitterNumberAt = 18;
+constexpr std::size_t kFitterProgramAt = 67;
+constexpr std::size_t kFitterProgramSize = 13;
 
 // Whether a compile that succeeded would have run a fitter: the fitter row is on and the
 // device is not one the library knows to have none (a device the design names itself, or
 // one the library does not hold, may have one).
-bool fitter_would_run(const KernelContext& ctx) {
+bool fitter_would_run(KernelContext& ctx) {
   if (ctx.phases.size() <= kRowFitter || ctx.phases[kRowFitter].enabled != 1) return false;
   const char* device = ctx.na(4);
   const char* library = ctx.na(2);
   if (device == nullptr || library == nullptr || std::string(device) == "&") return true;
   common::DeviceInfoBlock info{};
   if (common::dl_get_device_info(info, device, library) != common::kDlFound) return true;
+  if (ctx.fitter_program.empty()) {
+    const char* text = reinterpret_cast<const char*>(info.data() + kFitterProgramAt);
+    ctx.fitter_program.assign(text, strnlen(text, kFitterProgramSize));
+  }
   return info[kFitterNumberAt] >= 2;
 }
 
 }  // namespace
 
-void remove_results_of_failed_compile(const KernelContext& ctx) {
+void remove_results_of_failed_compile(KernelContext& ctx) {
   const std::string source = ctx.na(5) != nullptr ? ctx.na(5) : "";
   if (source.empty() || source == "&") return;
   const std::string dir = common::dir_part(source);

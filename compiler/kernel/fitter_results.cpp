@@ -12,9 +12,17 @@ namespace {
 
 // The JEDEC file; the pin files of the QZV71xx fitters and the placement files that padsync
 // reads; the timing models (zorn7100's Verilog model, the QZV71xx fitters' EDIF, SDF, VHDL
-// and Verilog views); the fitted PLA (zorn7100's minimized ".tt3" and fitted ".tt4").
+// and Verilog views); the fitted PLA (".tt3", zorn7100's ".tt4").
 constexpr const char* kResultExtensions[] = {".jed", ".pin", ".io", ".plc", ".ppn", ".vt", ".edn",
                                              ".sdo", ".vho", ".vo", ".tt3", ".tt4"};
+
+// zorn7100's ".tt3" is its minimized design, which stays: its fit is the ".tt4".
+bool is_result(const KernelContext& ctx, const std::string& extension) {
+  const std::string& program = ctx.fitter_program;
+  const std::size_t name = program.find_last_of("/\\");
+  const bool zorn7100 = program.substr(name == std::string::npos ? 0 : name + 1) == "zorn7100";
+  return !(zorn7100 && extension == ".tt3");
+}
 
 std::string source_of(const KernelContext& ctx) {
   const char* source = ctx.na(5);
@@ -33,6 +41,7 @@ std::vector<std::string> fitter_result_files(const KernelContext& ctx) {
     if (!common::refused_design_name(name)) bases.push_back(name);
   for (const std::string& base : bases) {
     for (const char* extension : kResultExtensions) {
+      if (!is_result(ctx, extension)) continue;
       const std::string path = common::make_out_name(dir, base, extension);
       if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
     }

@@ -106,14 +106,6 @@ void RemoveFitResults(const FitterRun& run) {
   remove(s.output_pla);
 }
 
-void RemoveMinimizedPla(const FitterRun& run) {
-  const FitterSettings& s = run.settings;
-  if (s.design_pla.empty() || s.input_pla == s.design_pla) return;
-  for (const std::string* kept : {&s.design_pla, &s.vector_file, &s.time_file, &s.report_file, &s.error_file})
-    if (same_file(s.input_pla, *kept)) return;
-  remove_file_or_link(s.input_pla);
-}
-
 PlaBase ReadPlaNames(const std::string& path) {
   PlaBase pla;
   const std::optional<std::string> text = platform::read_regular_file(path);

@@ -29,11 +29,6 @@ void WritePassReport(FitterRun& run, Device& device);
 // itself, never what it names), and never a file the run reads or writes its report into.
 void RemoveFitResults(const FitterRun& run);
 
-// Removes the minimizer's PLA of a run that minimized its design and then failed: an
-// output of this run (or an earlier run's under its name), unlike the design it was made
-// from, which is never removed.
-void RemoveMinimizedPla(const FitterRun& run);
-
 // The PLA at path as far as it reads (its names and directives), with no message; empty
 // when it cannot be read.
 PlaBase ReadPlaNames(const std::string& path);

@@ -132,10 +132,8 @@ int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
   const int result = run_and_report(run, argv, start);
   if (result == exit_code::kFits)
     RemoveEarlierErrorFile(run);
-  else {
+  else
     RemoveFitResults(run);
-    RemoveMinimizedPla(run);
-  }
   return result;
 }
 

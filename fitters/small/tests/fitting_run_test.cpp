@@ -398,9 +398,9 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
 }
 
 // A run that cannot write its report, or whose minimizer cannot write its PLA (".tt3"),
-// fails, and leaves none of the files that pass for the result of a fit: neither an
-// earlier run's JEDEC file, placement file, fitted PLA and timing model (named after the
-// PLA's module) nor a minimized PLA of its own. The design and what blocks the name stay.
+// fails, and leaves none of the files that pass for the result of a fit: no earlier run's
+// JEDEC file, placement file, fitted PLA or timing model (named after the PLA's module).
+// The design, its minimized PLA (the design, not a fit) and what blocks a name stay.
 TEST_F(FitterTest, ARunThatCannotWriteItsReportOrItsMinimizedPlaLeavesNoResult) {
   const std::vector<std::string> results = {"cascade.jed", "cascade.plc", "cascade.tt4", "casc.vt"};
   struct Case {
@@ -423,7 +423,7 @@ TEST_F(FitterTest, ARunThatCannotWriteItsReportOrItsMinimizedPlaLeavesNoResult) 
     EXPECT_EQ(r.out.find("Design FITS"), std::string::npos) << r.out;
     for (const std::string& result : results) EXPECT_FALSE(fs::exists(dir_ / result)) << result;
     if (std::string(c.blocked) != "cascade.tt3") {
-      EXPECT_FALSE(fs::exists(dir_ / "cascade.tt3"));
+      EXPECT_TRUE(fs::is_regular_file(dir_ / "cascade.tt3"));
     }
     EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
     EXPECT_EQ(read(dir_ / "cascade.tt2"), read(testing::kFixtures / "cascade.tt2"));
