@@ -106,6 +106,18 @@ void RemoveFitResults(const FitterRun& run) {
   remove(s.output_pla);
 }
 
+void RemoveEarlierReports(const FitterRun& run) {
+  const FitterSettings& s = run.settings;
+  if (s.report_file.empty()) return;
+  const std::string base(WithoutExtension(s.report_file));
+  for (const std::string& name : {s.report_file, base + ".fit", base + ".doc", base + ".rpt"}) {
+    bool read = false;
+    for (const std::string* kept : {&s.design_pla, &s.input_pla, &s.vector_file, &s.time_file})
+      read = read || same_file(name, *kept);
+    if (!read) remove_file_or_link(name);
+  }
+}
+
 PlaBase ReadPlaNames(const std::string& path) {
   PlaBase pla;
   const std::optional<std::string> text = platform::read_regular_file(path);

@@ -400,9 +400,10 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
 // A run that cannot write its report, or whose minimizer cannot write its PLA (".tt3"),
 // fails, and leaves none of the files that pass for the result of a fit: no earlier run's
 // JEDEC file, placement file, fitted PLA or timing model (named after the PLA's module).
-// The design, its minimized PLA (the design, not a fit) and what blocks a name stay.
+// Nor does an earlier run's report or its copy, whose verdict would pass for this run's. The
+// design, its minimized PLA (the design, not a fit) and what blocks a name stay.
 TEST_F(FitterTest, ARunThatCannotWriteItsReportOrItsMinimizedPlaLeavesNoResult) {
-  const std::vector<std::string> results = {"cascade.jed", "cascade.plc", "cascade.tt4", "casc.vt"};
+  const std::vector<std::string> results = {"cascade.jed", "cascade.plc", "cascade.tt4", "casc.vt", "cascade.rpt"};
   struct Case {
     const char* what;
     const char* blocked;  // a directory made where the file would go
@@ -424,6 +425,8 @@ TEST_F(FitterTest, ARunThatCannotWriteItsReportOrItsMinimizedPlaLeavesNoResult) 
     for (const std::string& result : results) EXPECT_FALSE(fs::exists(dir_ / result)) << result;
     if (std::string(c.blocked) != "cascade.tt3") {
       EXPECT_TRUE(fs::is_regular_file(dir_ / "cascade.tt3"));
+    } else {
+      EXPECT_FALSE(fs::exists(dir_ / "cascade.fit"));
     }
     EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
     EXPECT_EQ(read(dir_ / "cascade.tt2"), read(testing::kFixtures / "cascade.tt2"));
