@@ -38,10 +38,12 @@ class FitterJedecWatch {
   std::vector<Stamp> before_;
 };
 
-// The result files of the design's fitter, beside the design.
+// The result files of the design's fitter, beside the design: named after the source, and
+// (once the parser has named them) after each of the design's names.
 std::vector<std::string> fitter_result_files(const KernelContext& ctx);
 
-// Removes them (files and links only; a directory of such a name is left alone).
+// Removes them (files and links only; a directory of such a name is left alone, and so is
+// the source, whatever its name).
 void remove_fitter_results(const KernelContext& ctx);
 
 }  // namespace drom::kernel

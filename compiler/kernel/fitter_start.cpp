@@ -137,6 +137,7 @@ int run_fitter(KernelContext& ctx) {
   if (!parse_fitter_command(line1, line2, command)) ctx.fatal(kFileReadError, command_file);
   if (command.fitter < 2 || command.fitter > 15) return 0;
 
+  ctx.fitter_program = command.program;
   bool is_program = !command.entry.empty() && command.entry[0] == '~';
   std::string path = find_fitter(ctx, command.program, is_program);
   std::printf("%s\n", command.program.c_str());

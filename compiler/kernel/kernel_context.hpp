@@ -62,6 +62,7 @@ class KernelContext {
 
   std::string program_dir;      // second place to search a fitter program
   std::string found_dir;        // where the program search found the fitter
+  std::string fitter_program;   // the fitter the run starts (from the command file or the device)
   std::string run_number_text;  // "%06d" of the run number
   std::string letters;          // letters collected for the phases
   bool use_library = false;

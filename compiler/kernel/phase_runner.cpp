@@ -99,15 +99,22 @@ int run_phases(KernelContext& ctx) {
       ctx.letters += row.extra;
     }
     ctx.set_na(0, row.name.c_str());
-    int result = run_one_phase(ctx, row);
+    int result = 1;
+    try {
+      result = run_one_phase(ctx, row);
+    } catch (const RunAborted&) {
+      // A compile ended by a fatal error (a fitter that cannot be found, say) failed too.
+      if (row.kind != PhaseKind::Simulator) remove_results_of_failed_compile(ctx);
+      throw;
+    }
     // A fit that was stopped has failed and says so below, as the fitter's end showed.
     if (row.kind != PhaseKind::Fitter) end_if_stopped(ctx);
     if (result == 0) {
       if (row.kind == PhaseKind::Parser) note_design_names(ctx);
       continue;
     }
-    if (row.kind != PhaseKind::Simulator && row.kind != PhaseKind::Fitter)
-      remove_results_of_failed_compile(ctx);
+    // The simulator runs on a compile that has succeeded: its results stand.
+    if (row.kind != PhaseKind::Simulator) remove_results_of_failed_compile(ctx);
     if (result != 1) ctx.fatal(kFatalFitterError);
     switch (row.kind) {
       case PhaseKind::Output:

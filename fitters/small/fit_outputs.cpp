@@ -14,6 +14,7 @@
 #include "fitters/small/placement.hpp"
 #include "fitters/small/verilog_model.hpp"
 #include "platform/atomic_output.hpp"
+#include "platform/regular_file.hpp"
 
 namespace drom::small {
 namespace {
@@ -92,10 +93,40 @@ void RemoveFitResults(const FitterRun& run) {
   const auto or_design_name = [&](const std::string& name, const char* extension) {
     return name.empty() && !s.output_pla.empty() ? ReplaceExtension(s.output_pla, extension) : name;
   };
+  // A run that ended before it read its PLA (its report could not be opened, its minimizer
+  // failed) has not named its JEDEC file and model after the PLA's directives yet: a run
+  // that went on would have, so the files of those names go too.
+  const PlaBase design = s.jedec_file.empty() || s.verilog_file.empty() ? ReadPlaNames(s.design_pla) : PlaBase();
   remove(or_design_name(s.jedec_file, ".jed"));
+  if (s.jedec_file.empty() && !design.jedecfile.empty()) remove(ReplaceExtension(design.jedecfile, ".jed"));
   if (s.supporter == Supporter::Drom) remove(s.placement_file);
   remove(or_design_name(s.verilog_file, ".vt"));
+  const std::string& module = s.module_name.empty() ? design.module : s.module_name;
+  if (s.verilog_file.empty() && !module.empty()) remove(module + ".vt");
   remove(s.output_pla);
+}
+
+void RemoveEarlierReports(const FitterRun& run) {
+  const FitterSettings& s = run.settings;
+  if (s.report_file.empty()) return;
+  const std::string base(WithoutExtension(s.report_file));
+  for (const std::string& name : {s.report_file, base + ".fit", base + ".doc", base + ".rpt"}) {
+    bool read = false;
+    for (const std::string* kept : {&s.design_pla, &s.input_pla, &s.vector_file, &s.time_file})
+      read = read || same_file(name, *kept);
+    if (!read) remove_file_or_link(name);
+  }
+}
+
+PlaBase ReadPlaNames(const std::string& path) {
+  PlaBase pla;
+  const std::optional<std::string> text = platform::read_regular_file(path);
+  if (!text) return pla;
+  std::istringstream in(*text);
+  std::ostringstream quiet;
+  Log log(quiet, quiet);
+  (void)pla.ReadPla(in, log);
+  return pla;
 }
 
 void RemoveEarlierErrorFile(const FitterRun& run) {

@@ -8,6 +8,7 @@
 // earlier run left (RemoveFitResults).
 #include "fitters/small/device.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "fitters/small/pla_base.hpp"
 
 namespace drom::small {
 
@@ -27,6 +28,15 @@ void WritePassReport(FitterRun& run, Device& device);
 // or strategy has named them yet). Only a regular file or a link is removed (the link
 // itself, never what it names), and never a file the run reads or writes its report into.
 void RemoveFitResults(const FitterRun& run);
+
+// Removes the report and its copies an earlier run left, for a run that ends before it
+// writes its own (its minimizer failed, its report cannot be opened): an earlier verdict
+// must not pass for this run's. Only a regular file or a link, never a file the run reads.
+void RemoveEarlierReports(const FitterRun& run);
+
+// The PLA at path as far as it reads (its names and directives), with no message; empty
+// when it cannot be read.
+PlaBase ReadPlaNames(const std::string& path);
 
 // Removes the error file an earlier run that did not fit left: a run that fits has none.
 void RemoveEarlierErrorFile(const FitterRun& run);

@@ -47,11 +47,16 @@ bool close_report(Log& log, std::ostringstream& report, platform::AtomicOutput& 
 int run_and_report(FitterRun& run, const std::vector<std::string>& argv, std::time_t start) {
   Log& log = run.log;
   FitterSettings& s = run.settings;
-  if (s.supporter == Supporter::Drom && RunMinimizer(run) != 0) return exit_code::kMinimizerFatal;
+  if (s.supporter == Supporter::Drom)
+    if (const int minimized = RunMinimizer(run); minimized != exit_code::kFits) {
+      RemoveEarlierReports(run);
+      return minimized;
+    }
 
   platform::AtomicOutput report_file(s.report_file);
   if (!open_report(report_file)) {
     cannot_write_report(log, s.report_file);
+    RemoveEarlierReports(run);
     return exit_code::kOther;
   }
   std::ostringstream report;

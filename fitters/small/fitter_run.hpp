@@ -60,8 +60,9 @@ void PrintPassHeader(FitterRun& run, const std::string& text);
 
 // The minimizer step of a DROM design: the input PLA minimized into the next name (".tt2"
 // gives ".tt3"), which becomes the input, and the fitted PLA named after it (".tt4"). 0, or
-// 1 when the minimizer ended on a fatal error (the names are then set the same way: the
-// files the failed run removes are those of a minimized design). A design with an output
+// the run's exit code when the minimizer failed: 1 when it ended on a fatal error, 2 when
+// it could not write its PLA (the names are then set the same way: the files the failed
+// run removes are those of a minimized design). A design with an output
 // too wide to minimize (PlaOutputTooWideToMinimize) or with an output of negative phase
 // whose own sum is past minimizing (PlaHasComplementPastMinimizing) is left as it is, its
 // names as for type fr.

@@ -79,14 +79,23 @@ int RunMinimizer(FitterRun& run) {
   std::istringstream no_input;
   const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
                                                       run.log.out(), run.log.err());
-  // After a fatal end the run is over; its names are still those of a minimized design, so
-  // that the files it leaves are judged by them (the minimizer's PLA is its input, the
-  // fitted PLA the next name).
-  if (result == 0 || result == espresso::kEspressoFatalResult) {
+  // A design the fitter reads that the minimizer could not turn into its PLA (it could not
+  // write it: a full disk, a directory of that name) ends the run as a fatal end does: a
+  // fit of the design unminimized would go on under the minimizer's name for its fitted
+  // PLA. After either end the names are still those of a minimized design, so that the
+  // files the run leaves are judged by them (the minimizer's PLA is its input, the fitted
+  // PLA the next name).
+  const bool failed = result == espresso::kEspressoFatalResult || (result != 0 && read);
+  if (result == 0 || failed) {
     s.input_pla = espresso::make_output_name(s.input_pla);
     DerivePlaOutName(s);
   }
-  return result == espresso::kEspressoFatalResult ? 1 : 0;
+  if (result == espresso::kEspressoFatalResult) return exit_code::kMinimizerFatal;
+  if (failed) {
+    run.log.log_printf(channel::kStderr, "*** ERROR, fail to minimize %s\n", s.design_pla.c_str());
+    return exit_code::kOther;
+  }
+  return exit_code::kFits;
 }
 
 }  // namespace drom::small

@@ -86,12 +86,14 @@ TEST(FitterStart, NonZeroExitStatusIsShownAndTheRunFails) {
 }
 
 // What a failed fitter leaves never passes for the compile's result: the JEDEC, pin and
-// placement files and timing models named after the design go, this run's and an earlier
-// compile's alike (a fitter that was killed removes nothing itself), while the design's
-// other files and another design's stay. A fitter that ends with status 0 fitted only when
-// it wrote its JEDEC file: an earlier compile's does not count.
+// placement files, fitted PLA and timing models named after the design go, this run's and
+// an earlier compile's alike (a fitter that was killed removes nothing itself), and with
+// option a the run's absolute and signal files, while the design's other files and another
+// design's stay. A fitter that ends with status 0 fitted only when it wrote its JEDEC file:
+// an earlier compile's does not count.
 TEST(FitterStart, AFailedFitLeavesNoResultAndAFitHasItsJedecFile) {
-  const std::vector<std::string> results = {"x.jed", "x.pin", "x.io", "x.plc", "x.vo", "x.vt"};
+  const std::vector<std::string> results = {"x.jed", "x.pin", "x.io", "x.plc", "x.vo",
+                                            "x.vt",  "x.tt3", "x.tt4", "x.abs", "x.sim"};
   const std::vector<std::string> kept = {"x.pld", "x.tt2", "x.fit", "y.jed", "y.pin"};
   struct Case {
     const char* name;
@@ -113,7 +115,7 @@ TEST(FitterStart, AFailedFitLeavesNoResultAndAFitHasItsJedecFile) {
     for (const std::string& file : kept) std::ofstream(file) << "kept\n";
     chain() = {};
     chain().fitter_command = "2 P7180Q100 zorn7180 ~\nx.tt2 -dev P7180Q100\n";
-    auto run = run_command_line({"-j", "x.pld"});
+    auto run = run_command_line({"-ja", "x.pld"});
     EXPECT_EQ(run.result, c.result) << run.out;
     EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
     for (const std::string& file : kept) EXPECT_EQ(read_file(file), "kept\n") << file;

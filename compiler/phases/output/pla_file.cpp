@@ -3,6 +3,7 @@
 #include "compiler/phases/output/pla_file.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -63,7 +64,11 @@ void write_fitter_pla(OutputRun& run, GroupContext& group, int fitter) {
   if (letters.copy_tt2) {
     const std::string tt2 = pla_name(run, ".tt2");
     if (!write_text_file(tt2, text)) {
-      std::remove(tt2.c_str());
+      // A file or a link only: a directory of that name is not an older copy.
+      std::error_code ignored;
+      const std::filesystem::file_status status = std::filesystem::symlink_status(tt2, ignored);
+      if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+        std::filesystem::remove(tt2, ignored);
       run.messages.error(kDiskWriteError, tt2);
     }
   }

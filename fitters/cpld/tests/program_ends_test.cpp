@@ -186,7 +186,8 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
     Started& run = *runs[k];
     const fs::path dir = dir_ / c.dir;
     const int status = run.Wait();
-    for (const char* result : {"slow.jed", "slow.pin", "slow.io"}) EXPECT_FALSE(fs::exists(dir / result)) << result;
+    for (const char* result : {"slow.jed", "slow.pin", "slow.io", "slow.tt3"})
+      EXPECT_FALSE(fs::exists(dir / result)) << result;
     if (c.stop == Stop::FitterKilled) {
       EXPECT_EQ(status, 1) << run.out();
       EXPECT_NE(run.out().find("Fitter could not fit design"), std::string::npos) << run.out();
@@ -206,6 +207,62 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
     EXPECT_EQ(report.find("Design FITS"), std::string::npos) << report;
     EXPECT_EQ(FilesIn(dir), c.left);
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  }
+}
+
+// A design of more pins than the package has: every output on a pin of its own.
+std::string WiderThanThePackage() {
+  std::string text = "NAME wide; PARTNO W1; REVISION A; DATE today; DESIGNER Tester; COMPANY Drom;\n"
+                     "ASSEMBLY Board; LOCATION U1;\nPIN 1 = a; PIN 2 = b;\n";
+  for (int k = 0; k < 120; ++k) text += "PIN " + std::to_string(k + 3) + " = y" + std::to_string(k) + ";\n";
+  for (int k = 0; k < 120; ++k) text += "y" + std::to_string(k) + " = " + (k % 2 == 0 ? "a & b" : "a # b") + ";\n";
+  return text;
+}
+
+// A compile that fails leaves nothing that passes for its result, whichever name it
+// carries: the fitter's results named after the source ("c", its design named "d") and the
+// run's absolute and signal files. The design, its listing and what blocks a name stay.
+// - A design wider than the package, with option a: the fitter fails after the output phase
+//   wrote the absolute and signal files.
+// - After a compile that fitted, the same source fails before the fitter: the output
+//   phase cannot write the fitter's PLA (a directory at its name, as a full disk would).
+TEST_F(ProgramEndsTest, ACompileThatFailsLeavesNoResultOfAnyName) {
+  const std::string library = (kShared / "drom.dl").string();
+  std::string named_d = kCounterSource;
+  named_d.replace(named_d.find("NAME ctr"), 8, "NAME d");
+  struct Case {
+    const char* what;
+    std::string source;
+    const char* letters;
+    const char* blocked;  // a directory made after the first compile, or none
+    std::vector<std::string> results;
+  } cases[] = {
+      {"wider than the package", WiderThanThePackage(), "ja", nullptr,
+       {"c.jed", "c.pin", "c.io", "c.tt3", "c.abs", "c.sim", "wide.jed", "wide.pin", "wide.io", "wide.tt3"}},
+      {"the fitter's PLA blocked", named_d, "j", "c.tt2",
+       {"c.jed", "c.pin", "c.io", "c.tt3", "d.jed", "d.pin", "d.io", "d.tt3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = dir_ / (c.blocked != nullptr ? "blocked" : "wide");
+    fs::create_directories(dir);
+    std::ofstream(dir / "c.pld") << c.source;
+    if (c.blocked != nullptr) {
+      const ProgramRun earlier = test_support::drom_run(dir, c.letters, "qzv7180q100", "c.pld");
+      ASSERT_EQ(earlier.status, 0) << earlier.out << earlier.err;
+      for (const char* result : {"c.jed", "c.pin", "c.io", "c.tt3"}) ASSERT_TRUE(fs::exists(dir / result)) << result;
+      fs::remove(dir / c.blocked);
+      fs::create_directories(dir / c.blocked);
+    }
+    for (const std::string& result : c.results)
+      if (!fs::exists(dir / result)) std::ofstream(dir / result) << "earlier\n";
+    const ProgramRun run = test_support::drom_run(dir, c.letters, "qzv7180q100", "c.pld");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    for (const std::string& result : c.results) EXPECT_FALSE(fs::exists(dir / result)) << result;
+    EXPECT_EQ(read_text(dir / "c.pld"), c.source);
+    if (c.blocked != nullptr) {
+      EXPECT_TRUE(fs::is_directory(dir / c.blocked));
+    }
   }
 }
 

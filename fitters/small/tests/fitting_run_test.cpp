@@ -397,6 +397,44 @@ TEST_F(FitterTest, AnOutputThatCannotBeWrittenFailsTheRun) {
   }
 }
 
+// A run that cannot write its report, or whose minimizer cannot write its PLA (".tt3"),
+// fails, and leaves none of the files that pass for the result of a fit: no earlier run's
+// JEDEC file, placement file, fitted PLA or timing model (named after the PLA's module).
+// Nor does an earlier run's report or its copy, whose verdict would pass for this run's. The
+// design, its minimized PLA (the design, not a fit) and what blocks a name stay.
+TEST_F(FitterTest, ARunThatCannotWriteItsReportOrItsMinimizedPlaLeavesNoResult) {
+  const std::vector<std::string> results = {"cascade.jed", "cascade.plc", "cascade.tt4", "casc.vt", "cascade.rpt"};
+  struct Case {
+    const char* what;
+    const char* blocked;  // a directory made where the file would go
+  } cases[] = {
+      {"the report's name a directory", "cascade.fit"},
+      {"the minimized PLA's name a directory", "cascade.tt3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_fixture("cascade.tt2");
+    const testing::MainRun earlier = run_main({"zorn7100", "cascade", "-drom"});
+    ASSERT_EQ(earlier.code, 0) << earlier.out << earlier.err;
+    for (const std::string& result : results) ASSERT_TRUE(fs::is_regular_file(dir_ / result)) << result;
+    fs::remove_all(dir_ / c.blocked);
+    fs::create_directories(dir_ / c.blocked);
+    const testing::MainRun r = run_main({"zorn7100", "cascade", "-drom"});
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_EQ(r.out.find("Design FITS"), std::string::npos) << r.out;
+    for (const std::string& result : results) EXPECT_FALSE(fs::exists(dir_ / result)) << result;
+    if (std::string(c.blocked) != "cascade.tt3") {
+      EXPECT_TRUE(fs::is_regular_file(dir_ / "cascade.tt3"));
+    } else {
+      EXPECT_FALSE(fs::exists(dir_ / "cascade.fit"));
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / c.blocked));
+    EXPECT_EQ(read(dir_ / "cascade.tt2"), read(testing::kFixtures / "cascade.tt2"));
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().stem() == "cascade" || entry.path().stem() == "casc") fs::remove_all(entry.path());
+  }
+}
+
 // The models of real runs against tvax (see model_against_tvax.hpp): registers of every
 // kind, combinational logic with the sleep wrapper and XOR, a cascade on the TQFP44, an
 // expander-list node held as its complement, and registers of every kind whose pins show
