@@ -14,6 +14,7 @@
 #include "devices/device_description.hpp"
 #include "devices/library_image.hpp"
 #include "devices/record_dump.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace {
 
@@ -30,7 +31,9 @@ constexpr std::array<const char*, 5> kTexts = {
 const drom::common::MessageDialect kDialect{.letters = {'d', 'v'}, .texts = kTexts};
 
 // Writes beside the target and renames over it, so a failed run leaves no half file.
+// Never over a device node, a pipe or a directory at the name.
 bool write_file(const std::string& path, const std::string& bytes) {
+  if (!drom::platform::replaceable(path)) return false;
   std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

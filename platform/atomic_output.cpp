@@ -75,9 +75,61 @@ int create_new_file(const std::string& path) {
   return 0;
 }
 
+int replace_error(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  if (S_ISREG(info.st_mode)) return 0;
+  if (S_ISLNK(info.st_mode)) {
+    // A link is replaced itself; only one that leads to a regular file or to nothing.
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISREG(info.st_mode)) return 0;
+  }
+  return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+}
+
+bool replaceable(const std::string& path) { return replace_error(path) == 0; }
+
+bool remove_output(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+FilePtr open_written_through(const std::string& path) {
+  // Without waiting on a pipe and without taking a terminal as the controlling one.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    ::close(fd);
+    return nullptr;
+  }
+  // Writes wait as they would on a file opened the usual way.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FilePtr file(::fdopen(fd, "wb"));
+  if (!file) ::close(fd);
+  return file;
+}
+
 FilePtr create_replacing(const std::string& path) {
+  if (const int error = replace_error(path); error != 0) {
+    errno = error;
+    return nullptr;
+  }
   std::optional<ExclusiveFile> made = create_exclusive(path);
   if (!made) return nullptr;
+  // Checked again at the rename: the name may have changed while the file was made.
+  if (const int error = replace_error(path); error != 0) {
+    made->file.reset();
+    std::remove(made->path.c_str());
+    errno = error;
+    return nullptr;
+  }
   if (std::rename(made->path.c_str(), path.c_str()) != 0) {
     made->file.reset();
     std::remove(made->path.c_str());
@@ -144,7 +196,9 @@ bool AtomicOutput::commit() {
   if (!file_) return false;
   const bool flushed = flush();
   const bool closed = std::fclose(file_.release()) == 0;
-  if (!flushed || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  const int refused = replace_error(path_);
+  if (refused != 0) errno = refused;
+  if (!flushed || !closed || refused != 0 || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     std::remove(temporary_.c_str());
     temporary_.clear();
     return false;

@@ -12,6 +12,10 @@
 // stays, and only a regular file or no file at all is ever replaced (never a device node, a
 // pipe, a socket or a directory: the machine's own files stay out of reach whatever a link
 // points at).
+//
+// Whatever the run's privileges, a rename goes only over no file, a regular file or a
+// symbolic link that leads to a regular file or to nothing: a device node, a pipe, a socket
+// or a directory at an output's name is never replaced (nor removed), and the save fails.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +60,26 @@ DROM_PLATFORM_API FilePtr create_replacing(const std::string& path);
 // device or a pipe. Null otherwise.
 DROM_PLATFORM_API FilePtr open_for_append(const std::string& path);
 
+// Whether a new file may be renamed over `path`: nothing is there, a regular file, or a
+// symbolic link leading to a regular file or to nothing. Never a device node, a pipe, a
+// socket or a directory, nor a link to one.
+DROM_PLATFORM_API bool replaceable(const std::string& path);
+
+// The error number a save over `path` fails with when it is not replaceable: EISDIR for a
+// directory (or a link to one), EACCES for anything else; 0 when it is replaceable.
+DROM_PLATFORM_API int replace_error(const std::string& path);
+
+// For a status or log file whose name holds a character device or a named pipe (or a link
+// to one): that file opened for writing, as opening the name for writing would, without
+// waiting for a reader of a pipe (a pipe nobody reads is refused). Null for anything else:
+// a regular file, a directory, a block device, a socket, no file.
+DROM_PLATFORM_API FilePtr open_written_through(const std::string& path);
+
+// Removes an earlier output at `path` when it is a regular file or a symbolic link (the link
+// itself); a device node, a pipe, a socket or a directory of that name is no output of a run
+// and stays. True when nothing of the kind is left there.
+DROM_PLATFORM_API bool remove_output(const std::string& path);
+
 class DROM_PLATFORM_API AtomicOutput {
  public:
   explicit AtomicOutput(std::string path) : path_(std::move(path)) {}
@@ -73,7 +97,7 @@ class DROM_PLATFORM_API AtomicOutput {
   void append(std::string_view bytes);  // buffered; errors show at the next flush or commit
   bool flush();                         // false on any error so far
   bool write(std::string_view bytes);   // append and flush
-  bool commit();                        // closes and renames; false on any error (the temporary goes)
+  bool commit();  // closes and renames; false on any error, path() not replaceable included (the temporary goes)
   void discard();                       // removes the temporary; the target is untouched
   const std::string& path() const { return path_; }  // the file the commit replaces
 

@@ -64,8 +64,6 @@ FitterJedecWatch::FitterJedecWatch(const KernelContext& ctx) {
   const std::string source = source_of(ctx);
   if (source.empty()) return;
   paths_.push_back(common::make_out_name(common::dir_part(source), source, ".jed"));
-  const std::string here = common::make_out_name("", source, ".jed");
-  if (here != paths_.front()) paths_.push_back(here);
   for (const std::string& path : paths_) before_.push_back(stamp_of(path));
 }
 

@@ -6,10 +6,9 @@
 // leaves none of these files, neither this run's nor an earlier compile's, and a fitter
 // program that ends with status 0 has fitted only when it wrote its JEDEC file.
 //
-// The files lie beside the design (the base name the output phase gives the fitter's PLA).
-// zorn7100 writes into the directory it runs in, so for a design in another directory its
-// JEDEC file there counts as the result too; it is never removed, being another design's
-// where the fitter did not write it.
+// The files lie beside the design (the base name the output phase gives the fitter's PLA):
+// every fitter writes its outputs there, whatever directory the compile runs in, so a file
+// of the same name in another directory (another design's) is never taken for the result.
 #include <string>
 #include <vector>
 

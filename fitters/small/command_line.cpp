@@ -88,6 +88,14 @@ std::string with_default_extension(const std::string& name, const char* extensio
   return HasExtension(name) ? name : name + extension;
 }
 
+// Whether the outputs named after `name` (without its extension) are files of their own:
+// never a name that is empty, ends in a separator, begins with '-' (taken for an option
+// later) or begins with '.' (the hidden ".jed", ".fit").
+bool names_a_file(const std::string& name) {
+  const std::string_view file = FileNamePart(WithoutExtension(name));
+  return !file.empty() && file.front() != '-' && file.front() != '.';
+}
+
 std::vector<std::string> words_of(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;
@@ -135,8 +143,11 @@ void apply(FitterSettings& s, Option option, const std::string& value) {
 }  // namespace
 
 void DerivePlaOutName(FitterSettings& settings) {
-  std::string name(FileNamePart(settings.input_pla));
-  if (!name.empty()) name.back() = static_cast<char>(name.back() + 1);
+  // Beside the input, whatever the directory the fitter runs in: the fit of "sub/x.tt2"
+  // is "sub/x.tt3" with its report and placement file, where padsync looks for them, and
+  // two designs "x" of different directories never share their outputs.
+  std::string name = settings.input_pla;
+  if (!FileNamePart(name).empty()) name.back() = static_cast<char>(name.back() + 1);
   settings.output_pla = name;
 }
 
@@ -186,6 +197,10 @@ int ParseOptions(FitterRun& run, const std::vector<std::string>& words) {
     if (option == Option::Help) return 1;
     if (takes_argument(option)) {
       if (i + 1 >= words.size()) break;
+      if (option == Option::Output && !names_a_file(words[i + 1])) {
+        if (!s.silent) run.log.log_printf(channel::kStderr, "output name %s is no file name\n", words[i + 1].c_str());
+        return 1;
+      }
       apply(s, option, words[++i]);
       continue;
     }
@@ -221,6 +236,12 @@ int ParseOptions(FitterRun& run, const std::vector<std::string>& words) {
   }
   if (s.input_pla.empty()) {
     run.log.write(channel::kStderr, "No pla input file specified\n\n");
+    return 1;
+  }
+  if (s.output_pla.empty() && !names_a_file(s.input_pla)) {
+    if (!s.silent)
+      run.log.log_printf(channel::kStderr, "input %s gives outputs no file name; -o names them elsewhere\n",
+                         s.input_pla.c_str());
     return 1;
   }
   if (s.output_pla.empty()) DerivePlaOutName(s);

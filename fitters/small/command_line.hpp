@@ -13,7 +13,7 @@ namespace drom::small {
 int ParseCommandLine(FitterRun& run, const std::vector<std::string>& argv);
 // The same over the words of the command line (without the program).
 int ParseOptions(FitterRun& run, const std::vector<std::string>& words);
-// The output PLA: the input's file-name part with its last character incremented.
+// The output PLA: the input's path with its last character incremented (beside the input).
 void DerivePlaOutName(FitterSettings& settings);
 
 void PrintUsage(Log& log, const std::string& program_path);

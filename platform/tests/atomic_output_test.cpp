@@ -4,7 +4,9 @@
 #include "platform/atomic_output.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -179,6 +181,97 @@ TEST(AtomicOutput, AppendingNeverGoesThroughALinkOrToAnotherFile) {
 
 // A user's file that is, or links to, anything but a regular file is refused and left as it
 // was: a device node (a pipe where mknod is not allowed), a pipe, a directory, a socket.
+// An output's name holding a device node, a pipe, a socket or a directory (or a link to
+// one) is never replaced nor removed, whatever the run's rights: the save fails, the node
+// stays and no temporary is left. A link that leads to a regular file or to nothing is
+// replaced itself, as for every output.
+TEST(AtomicOutput, NeverReplacesAnythingButARegularFileOrALinkToOne) {
+  using test_support::NonRegularKind;
+  for (const NonRegularKind wanted : test_support::all_non_regular_kinds()) {
+    for (const bool through_link : {false, true}) {
+      SCOPED_TRACE(std::string(test_support::non_regular_kind_name(wanted)) +
+                   (through_link ? " behind a link" : ""));
+      test_support::ScratchDir dir;
+      bool made = false;
+      const NonRegularKind kind = test_support::make_non_regular_file(dir / "node", wanted, made);
+      ASSERT_TRUE(made);
+      const fs::path target = through_link ? dir / "out.jed" : dir / "node";
+      if (through_link) fs::create_symlink("node", target);
+      const int expected = kind == NonRegularKind::Directory ? EISDIR : EACCES;
+      EXPECT_FALSE(replaceable(target.string()));
+      EXPECT_EQ(replace_error(target.string()), expected);
+      EXPECT_FALSE(write_file_atomically(target.string(), "bytes\n"));
+      EXPECT_EQ(create_replacing(target.string()), nullptr);
+      // An earlier output's removal takes a link away, never the node itself.
+      EXPECT_EQ(remove_output((dir / "node").string()), false);
+      EXPECT_TRUE(test_support::is_non_regular_file(dir / "node", kind));
+      if (through_link) {
+        EXPECT_TRUE(remove_output(target.string()));
+        EXPECT_FALSE(fs::is_symlink(target));
+        fs::create_symlink("node", target);
+      }
+      // The name changes after the temporary was made: the commit refuses it as well.
+      const fs::path later = dir / "later.fit";
+      AtomicOutput output(later.string());
+      ASSERT_TRUE(output.open());
+      EXPECT_TRUE(output.write("report\n"));
+      fs::rename(through_link ? target : dir / "node", later);
+      EXPECT_FALSE(output.commit());
+      EXPECT_TRUE(test_support::is_non_regular_file(through_link ? dir / "node" : later, kind));
+      EXPECT_EQ(fs::is_symlink(later), through_link);
+      EXPECT_EQ(names_in(dir.path()).size(), through_link ? 2u : 1u);  // no temporary left
+    }
+  }
+  struct Case {
+    const char* name;
+    const char* link;  // empty: a regular file at the name, null: nothing
+  };
+  for (const Case& c : {Case{"no file", nullptr}, Case{"a regular file", ""}, Case{"a link to a file", "file"},
+                        Case{"a dangling link", "missing"}}) {
+    SCOPED_TRACE(c.name);
+    test_support::ScratchDir dir;
+    std::ofstream(dir / "file") << "kept\n";
+    const fs::path target = dir / "out.jed";
+    if (c.link != nullptr && *c.link == 0) std::ofstream(target) << "earlier\n";
+    if (c.link != nullptr && *c.link != 0) fs::create_symlink(c.link, target);
+    EXPECT_TRUE(replaceable(target.string()));
+    EXPECT_TRUE(write_file_atomically(target.string(), "new\n"));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(contents(target), "new\n");
+    EXPECT_EQ(contents(dir / "file"), "kept\n");
+  }
+}
+
+// A status or log file named by a pipe (or a character device) is written through, as
+// opening it for writing does; a pipe nobody reads is refused without waiting, and every
+// other kind of file gets no stream.
+TEST(AtomicOutput, APipeOrDeviceIsWrittenThroughForALog) {
+  test_support::ScratchDir dir;
+  const fs::path pipe = dir / "log";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  EXPECT_EQ(open_written_through(pipe.string()), nullptr);  // no reader
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fs::create_symlink("log", dir / "link");
+  for (const fs::path& name : {pipe, dir / "link"}) {
+    SCOPED_TRACE(name.filename().string());
+    FilePtr file = open_written_through(name.string());
+    ASSERT_NE(file, nullptr);
+    EXPECT_GE(std::fputs("line\n", file.get()), 0);
+    file.reset();
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 5);
+    EXPECT_EQ(std::string(buffer, 5), "line\n");
+  }
+  ::close(reader);
+  EXPECT_TRUE(test_support::is_non_regular_file(pipe, test_support::NonRegularKind::Fifo));
+  EXPECT_NE(open_written_through("/dev/null"), nullptr);
+  std::ofstream(dir / "file") << "x";
+  fs::create_directory(dir / "dir");
+  for (const char* other : {"file", "dir", "missing"})
+    EXPECT_EQ(open_written_through((dir / other).string()), nullptr) << other;
+}
+
 TEST(SaveFile, RefusesEveryOtherKindOfFileAndLeavesItAlone) {
   using test_support::NonRegularKind;
   for (const NonRegularKind wanted : test_support::all_non_regular_kinds()) {

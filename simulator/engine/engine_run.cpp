@@ -1,13 +1,12 @@
 #include "simulator/engine/engine_run.hpp"
 
-#include <unistd.h>
-
 #include <new>
 #include <utility>
 
 #include "compiler/common/absolute_file_name.hpp"
 #include "compiler/common/file_names.hpp"
 #include "compiler/common/printer.hpp"
+#include "platform/atomic_output.hpp"
 #include "platform/host_hooks.hpp"
 #include "simulator/core/sim_listing.hpp"
 #include "simulator/engine/simulation_run.hpp"
@@ -47,7 +46,7 @@ void EngineRun::close_files() {
   waveform.discard();
   listing.discard();
   if (!options.listing || outputs_committed_ || outputs_failed) return;
-  for (const char* extension : {".so", ".wo"}) ::unlink(out_name(extension).c_str());
+  for (const char* extension : {".so", ".wo"}) platform::remove_output(out_name(extension));
 }
 
 void EngineRun::commit_outputs() {

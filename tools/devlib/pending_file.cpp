@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/atomic_output.hpp"
+
 namespace drom::devlib {
 namespace {
 
@@ -58,7 +60,8 @@ bool PendingFile::commit() {
   const bool synced = ::fsync(fd_) == 0;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!synced || !closed || std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
+  // Never over a device node, a pipe or a directory at the library's name.
+  if (!synced || !closed || !platform::replaceable(final_path_) || std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
     discard();
     return false;
   }

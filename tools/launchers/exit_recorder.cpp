@@ -49,8 +49,17 @@ bool write_all(int fd, std::string_view bytes) {
 // Writes one of Exitcap's files whole: through a temporary file renamed over it, or, where
 // the directory takes no new file, over the file already there, as opening it for writing
 // would. A file that cannot be written either way is left empty when it can be emptied,
-// so that an earlier run's contents never pass for this run's.
+// so that an earlier run's contents never pass for this run's. A character device or a pipe
+// at the name (or a link to one) is written through, as opening it for writing does, and
+// never replaced; a directory or anything else that is no regular file is left alone.
 void record(const std::string& path, std::string_view bytes) {
+  if (!platform::replaceable(path)) {
+    if (const platform::FilePtr file = platform::open_written_through(path)) {
+      std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+      std::fflush(file.get());
+    }
+    return;
+  }
   if (platform::write_file_atomically(path, bytes)) return;
   const int fd = open_emptied(path);
   if (fd < 0) return;
@@ -60,8 +69,10 @@ void record(const std::string& path, std::string_view bytes) {
 
 // Removes an earlier run's status before the program starts, or empties it where it cannot
 // be removed, so that a run that records nothing (killed, or unable to write) leaves no
-// status that is not its own.
+// status that is not its own. Only a regular file or a link goes: never a device node, a
+// pipe or a directory.
 void forget(const std::string& path) {
+  if (!platform::replaceable(path)) return;
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
   const int fd = open_emptied(path);
   if (fd >= 0) ::close(fd);

@@ -84,7 +84,10 @@ DeviceFacts read_device(const std::string& path, const std::string& device, Pads
 int run(const std::vector<std::string>& args, PadsyncReporter& reporter, common::FilePtr& log) {
   const PadsyncOptions options = parse_options(args, reporter);
   if (options.log_name) {
-    log = platform::create_replacing(*options.log_name);
+    // A log named by a device or a pipe is written through, as opening it for writing
+    // would; any other name that holds no regular file (a directory) cannot be opened.
+    log = platform::replaceable(*options.log_name) ? platform::create_replacing(*options.log_name)
+                                                   : platform::open_written_through(*options.log_name);
     if (!log) reporter.fatal(kCouldNotOpen, *options.log_name);
     reporter.set_output(log.get());
   }

@@ -128,6 +128,32 @@ TEST(FitterStart, AFailedFitLeavesNoResultAndAFitHasItsJedecFile) {
   }
 }
 
+// Every fitter writes beside the design: for a design in another directory, a JEDEC file of
+// its name in the directory the compile runs in (another design's) is no fit, and it stays.
+TEST(FitterStart, OnlyTheJedecFileBesideTheDesignIsTheFit) {
+  struct Case {
+    const char* writes;
+    int result;
+  } cases[] = {{"x.jed", 1}, {"sub/x.jed", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writes);
+    ScopedWorkDir dir;
+    std::filesystem::create_directory("sub");
+    std::ofstream("sub/x.pld") << "kept\n";
+    write_fake_program(dir.path() / "zorn7100", 0, c.writes);
+    chain() = {};
+    chain().fitter_command = "3 P7100 zorn7100 ~\nsub/x.tt2 -drom\n";
+    auto run = run_command_line({"-j", "sub/x.pld"});
+    EXPECT_EQ(run.result, c.result) << run.out;
+    if (c.result != 0) {
+      EXPECT_NE(run.out.find("zorn7100 ended without writing sub/x.jed\n"), std::string::npos) << run.out;
+      EXPECT_EQ(read_file("x.jed"), "fitted\n");
+    } else {
+      EXPECT_EQ(read_file("sub/x.jed"), "fitted\n");
+    }
+  }
+}
+
 TEST(FitterStart, CommandFileProblemsAndMissingProgramsEndTheRun) {
   struct Case {
     const char* name;

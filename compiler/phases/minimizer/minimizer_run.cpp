@@ -85,6 +85,12 @@ struct RunFiles {
 // that fails is tried once more after removing any DC file; then it is error 1 and the
 // DM file stays.
 void pass_through_move(RunFiles& files, MinimizerMessages& messages) {
+  // Never over (nor removing) a device node, a pipe or a directory at the DC name.
+  if (!platform::replaceable(files.dc_name)) {
+    files.remove_dm.keep();
+    messages.error(kCouldNotOpen, files.dc_name);
+    return;
+  }
   if (std::rename(files.dm_name.c_str(), files.dc_name.c_str()) == 0) return;
   std::remove(files.dc_name.c_str());
   if (std::rename(files.dm_name.c_str(), files.dc_name.c_str()) == 0) return;

@@ -98,7 +98,8 @@ fitkit::FctPtr* FitCommandSetUp(CpldRun& run, fitkit::ParamList& params) {
   run.settings.output_base = FitStripExt(output ? *output : *ParamGet(&params, "i"));
   run.settings.input_path = *ParamGet(&params, "i");
   run.host.FitDesignName() = run.settings.output_base;
-  if (!FitCheckJedecFileName(run, params) || !FitCheckOutputNames(run, params)) {
+  if (!FitCheckOutputBase(run, params) || !FitCheckJedecFileName(run, params) ||
+      !FitCheckOutputNames(run, params)) {
     run.error_number() = fit_error::kUsage;
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
 #include "fitters/cpld/driver/output_set.hpp"
+#include "fitters/cpld/frame/fit_names.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/writers/tt3_text.hpp"
@@ -49,6 +50,20 @@ bool FitCheckJedecFileName(CpldRun& run, const fitkit::ParamList& params) {
     return false;
   }
   return true;
+}
+
+bool FitCheckOutputBase(CpldRun& run, const fitkit::ParamList& params) {
+  const std::string file = FitBaseName(run.settings.output_base);
+  if (!file.empty() && file.front() != '-' && file.front() != '.') return true;
+  if (const std::optional<std::string> output = fitkit::ParamGet(&params, "o")) {
+    // "-o -x" and "-o -" leave the option without a value: the next word is an option.
+    fitkit::MsgPrintCode(run.kit, kUnknownParameterValue,
+                         output->empty() ? std::string("o has no file name") : "o " + *output + " is no file name");
+  } else {
+    fitkit::MsgPrintCode(run.kit, kUnknownParameterValue,
+                         "i " + run.settings.input_path + " gives outputs no file name; -o names the outputs elsewhere");
+  }
+  return false;
 }
 
 bool FitCheckOutputNames(CpldRun& run, const fitkit::ParamList& params) {

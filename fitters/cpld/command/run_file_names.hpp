@@ -12,7 +12,10 @@
 //   run would lose its whole fit when it came to write that output, or replace its own
 //   input with its report. -o gives the outputs another base.
 //
-// Both are refused with the option errors.
+// - The outputs' base must name a file: "-o -x", "-o -", "-o .x" or "-o dir/" (or a design
+//   named ".tt2") would write files such as "-x.jed" or the hidden ".jed" and ".fit".
+//
+// All are refused with the option errors.
 #include "fitters/kit/core/param.hpp"
 
 namespace drom::cpld {
@@ -23,6 +26,12 @@ struct CpldRun;
 // after "Error - Unknown parameter value : jedec_file %s is %s of the run" (what it names).
 // Reads the output base path and the design path the command has set.
 bool FitCheckJedecFileName(CpldRun& run, const fitkit::ParamList& params);
+
+// true when the output base's file part (the text after its last '/' or '\\') is not
+// empty and begins with neither '-' nor '.'; else false after "Error - Unknown parameter
+// value : o %s is no file name" (the -o value; "o has no file name" without one), or for a base taken from the design
+// "i %s gives outputs no file name; -o names the outputs elsewhere".
+bool FitCheckOutputBase(CpldRun& run, const fitkit::ParamList& params);
 
 // true when the design file is none of the files the run writes with its options (the
 // report, the JEDEC file, the fitted PLA, the two pin files, the simulation views it

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -179,6 +180,46 @@ TEST_F(InputFiles, LoopOfNodesIsReportedByItsNames) {
   EXPECT_EQ(run.out.find("FctTreeToLPTerm"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Fuse mapping"), std::string::npos) << run.out;
   ExpectNoResult("node_loop");
+}
+
+// An output base that names no file ("-o -x", "-o -", "-o .x", a directory, or a design
+// named ".tt2") would write "-x.jed" or the hidden ".jed" and ".fit": refused with the option
+// errors (101) before anything is read or written; the folder holds what it held.
+TEST_F(InputFiles, AnOutputBaseThatIsNoFileNameIsRefused) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const std::string refused = "Error - Unknown parameter value : ";
+  const Case cases[] = {
+      {{"d.tt2", "-o", "-x"}, refused + "o has no file name\n"},
+      {{"d.tt2", "-o", "-"}, refused + "o has no file name\n"},
+      {{"d.tt2", "-o", ".x"}, refused + "o .x is no file name\n"},
+      {{"d.tt2", "-o", "sub/.x.tt3"}, refused + "o sub/.x.tt3 is no file name\n"},
+      {{"d.tt2", "-o", "sub/"}, refused + "o sub/ is no file name\n"},
+      {{"sub/.tt2"}, refused + "i sub/.tt2 gives outputs no file name; -o names the outputs elsewhere\n"},
+  };
+  std::ofstream(dir_ / "d.tt2") << testing::kCounterPla;
+  fs::create_directory(dir_ / "sub");
+  std::ofstream(dir_ / "sub" / ".tt2") << testing::kCounterPla;
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    const ProgramRun run = Fitter("zorn7180", c.words);
+    EXPECT_EQ(run.status, Status(fit_error::kUsage)) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(listing(), before);
+  }
+  // A plain base in another folder fits there.
+  const ProgramRun fit = Fitter("zorn7180", {"d.tt2", "-o", "sub/out"});
+  EXPECT_EQ(fit.status, 0) << fit.out << fit.err;
+  EXPECT_TRUE(fs::exists(dir_ / "sub" / "out.jed")) << fit.out;
 }
 
 // jedec_file of the QZV7140 build naming another file of the run: refused with the option

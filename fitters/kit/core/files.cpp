@@ -11,6 +11,7 @@
 #include <streambuf>
 
 #include "fitters/kit/core/messages.hpp"
+#include "platform/atomic_output.hpp"
 #include "platform/regular_file.hpp"
 
 namespace drom::fitkit {
@@ -152,7 +153,7 @@ int FileExists(const char* name, const char* mode) {
 }
 
 void FileDelete(const char* name) {
-  if (FileExists(name, "r") != 0) std::remove(name);
+  if (FileExists(name, "r") != 0) platform::remove_output(name);
 }
 
 std::optional<std::string> FileGetEnv(const char* name) {

@@ -105,8 +105,9 @@ TEST_F(FitterTest, CompileAndFitWithTheShippedFitter) {
 // A design in a directory whose names have blanks, named by a path that holds them (the
 // IDE names the source by its full path): zorn7100 gets the ".tt2" path as one argument
 // and fits it, and the device read back from the JEDEC file and the placement file
-// computes the design. The fitter writes its outputs into the directory it runs in; the
-// ".tt2" stays beside the source.
+// computes the design. The fitter writes its outputs beside the design, as the QZV71xx
+// fitters do and where padsync looks for them, whatever directory the compile runs in: a
+// design of the same name in that directory keeps its own files.
 TEST_F(FitterTest, ADesignInADirectoryWithBlanksIsFitted) {
   const fs::path project = dir_ / "my designs" / "first try";
   fs::create_directories(project / "tools");  // drom_run's captured output
@@ -130,13 +131,17 @@ TEST_F(FitterTest, ADesignInADirectoryWithBlanksIsFitted) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     if (run.status != 0) continue;
     EXPECT_NE(run.out.find("----------------  End fitter, Design FITS\n"), std::string::npos) << run.out;
-    EXPECT_NE(read(c.run_dir / "register.fit").find("Project fits successfully"), std::string::npos);
+    EXPECT_NE(read(project / "register.fit").find("Project fits successfully"), std::string::npos);
+    if (c.run_dir != project) {
+      for (const char* file : {"register.jed", "register.fit", "register.plc", "register.tt3"})
+        EXPECT_FALSE(fs::exists(c.run_dir / file)) << file;
+    }
     // berkeley-abc takes no file names with blanks: the check reads copies.
     const fs::path check = dir_ / "check";
     fs::create_directories(check / "tools");
     fs::copy_file(project / "register.tt2", check / "register.tt2", fs::copy_options::overwrite_existing);
     for (const char* file : {"register.jed", "register.plc"})
-      fs::copy_file(c.run_dir / file, check / file, fs::copy_options::overwrite_existing);
+      fs::copy_file(project / file, check / file, fs::copy_options::overwrite_existing);
     const int decoded = testing::expect_device_equivalent(check, "register", false, false);
     if (decoded == 77) GTEST_SKIP() << "jedutil or berkeley-abc is not installed";
     EXPECT_EQ(decoded, 1);

@@ -140,6 +140,15 @@ TEST_F(FitterTest, HelpAndCommandLineErrors) {
       {{"zorn7100", "x", "-Weird"}, "", "command line error at or after -weird\n"},
       {{"zorn7100", "-abel"}, "", "No pla input file specified\n\n"},
       {{"zorn7100", "@missing.cmd"}, "", "*** ERROR, fail to read missing.cmd\n"},
+      // An output name that names no file of its own (it would make "-x.jed" or the hidden
+      // ".jed", ".tt3", ".fit").
+      {{"zorn7100", "x", "-o", "-x"}, "", "output name -x is no file name\n"},
+      {{"zorn7100", "x", "-o", "-"}, "", "output name - is no file name\n"},
+      {{"zorn7100", "x", "-o", ".x"}, "", "output name .x is no file name\n"},
+      {{"zorn7100", "x", "-o", "sub/.x.tt3"}, "", "output name sub/.x.tt3 is no file name\n"},
+      {{"zorn7100", "x", "-o", "sub/"}, "", "output name sub/ is no file name\n"},
+      {{"zorn7100", ".tt2"}, "", "input .tt2 gives outputs no file name; -o names them elsewhere\n"},
+      {{"zorn7100", "sub/.x"}, "", "input sub/.x gives outputs no file name; -o names them elsewhere\n"},
   };
   std::ostringstream help_out, help_err;
   Log help(help_out, help_err);
@@ -174,8 +183,20 @@ TEST_F(FitterTest, FileNamesFromTheCommandLine) {
     std::string input, output, jedec, placement, report, error;
   } cases[] = {
       {{"design"}, "design.tt2", "design.tt3", "", "design.plc", "design.fit", "design.err"},
-      {{"-i", "dir/design.x"}, "dir/design.x", "design.y", "", "design.plc", "design.fit", "design.err"},
-      {{"../in/x", "-o", "../out/x"}, "../in/x.tt2", "x.tt3", "../out/x.jed", "x.plc", "x.fit", "x.err"},
+      {{"-i", "dir/design.x"},
+       "dir/design.x",
+       "dir/design.y",
+       "",
+       "dir/design.plc",
+       "dir/design.fit",
+       "dir/design.err"},
+      {{"../in/x", "-o", "../out/x"},
+       "../in/x.tt2",
+       "../in/x.tt3",
+       "../out/x.jed",
+       "../in/x.plc",
+       "../in/x.fit",
+       "../in/x.err"},
       {{"my.design.tt2"},
        "my.design.tt2",
        "my.design.tt3",
@@ -190,7 +211,7 @@ TEST_F(FitterTest, FileNamesFromTheCommandLine) {
        "o.dir/b.plc",
        "rep.fit",
        "e.txt"},
-      {{"C:\\pld\\x"}, "C:\\pld\\x.tt2", "x.tt3", "", "x.plc", "x.fit", "x.err"},
+      {{"C:\\pld\\x"}, "C:\\pld\\x.tt2", "C:\\pld\\x.tt3", "", "C:\\pld\\x.plc", "C:\\pld\\x.fit", "C:\\pld\\x.err"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.back());

@@ -13,22 +13,26 @@ namespace fs = std::filesystem;
 using testing::FitterTest;
 using testing::MainRun;
 
-// A path with blanks stays one word on its way to the minimizer.
+// A path with blanks stays one word on its way to the minimizer; every output lies beside
+// the input.
 TEST_F(FitterTest, MinimizesADromDesignInPlace) {
   fs::create_directories(dir_ / "with blank");
   copy_fixture("design.tt2", "with blank/x.tt2");
   const MainRun r = run_main({"zorn7100", "with blank/x.tt2", "-drom"});
   EXPECT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(fs::exists(dir_ / "with blank/x.tt3")) << r.err;
-  EXPECT_TRUE(fs::exists(dir_ / "x.tt4"));
-  const std::string report = read(dir_ / "x.fit");
-  EXPECT_NE(report.find("pla_in_file = with blank/x.tt3\npla_out_file = x.tt4\n"), std::string::npos)
+  EXPECT_TRUE(fs::exists(dir_ / "with blank/x.tt4"));
+  const std::string report = read(dir_ / "with blank/x.fit");
+  EXPECT_NE(report.find("pla_in_file = with blank/x.tt3\npla_out_file = with blank/x.tt4\n"), std::string::npos)
       << report;
-  EXPECT_NE(r.out.find("Output files: x.tt4, x.fit(.rpt), x.jed, x.plc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Output files: with blank/x.tt4, with blank/x.fit(.rpt), with blank/x.jed, with blank/x.plc\n"),
+            std::string::npos)
+      << r.out;
+  for (const char* file : {"x.tt4", "x.fit", "x.rpt", "x.jed", "x.plc"}) EXPECT_FALSE(fs::exists(dir_ / file)) << file;
   // The ".rpt" copy: the report's head and its last pass (input b sits at a ground pin,
   // so the passes that keep it fail).
   ASSERT_NE(report.find(" Fitter_Pass 3,"), std::string::npos) << report;
-  EXPECT_EQ(read(dir_ / "x.rpt"), testing::head_and_last_pass(report));
+  EXPECT_EQ(read(dir_ / "with blank/x.rpt"), testing::head_and_last_pass(report));
   const std::string minimized = read(dir_ / "with blank/x.tt3");
   EXPECT_NE(minimized.find(".type fr\n"), std::string::npos);
   EXPECT_NE(minimized.find("#$ PINS   4 a+:2 b+:3 c+:4 y+:12"), std::string::npos);  // the directives stay

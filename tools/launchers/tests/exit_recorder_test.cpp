@@ -3,6 +3,8 @@
 #include "tools/launchers/exit_recorder.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +116,55 @@ TEST_F(ExitcapProgram, AnUnwritableTraceLosesOnlyTheTrace) {
   EXPECT_EQ(r.status, 7);
   EXPECT_TRUE(fs::is_directory(dir_ / "trace.log"));
   EXPECT_EQ(read_text(dir_ / "st.bin"), std::string("\x07\0\0\0", 4));
+}
+
+// A status file or trace named by a pipe or a device is written through, as opening it for
+// writing does, and never replaced nor removed (as root a rename over "/dev/null" would take
+// the machine's device away); a pipe nobody reads and a directory are left alone. The run
+// goes on and ends with the program's status either way.
+TEST_F(ExitcapProgram, AStatusFileThatIsNoRegularFileIsWrittenThroughNeverReplaced) {
+  ASSERT_EQ(::mkfifo((dir_ / "st.fifo").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "trace.log").c_str(), 0666), 0);
+  fs::create_symlink("st.fifo", dir_ / "st.link");
+  ScopedEnv status("FAKE_STATUS", "5");
+  const std::string five("\x05\0\0\0", 4);
+  for (const char* name : {"st.fifo", "st.link"}) {
+    SCOPED_TRACE(name);
+    const int reader = ::open((dir_ / "st.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    const int trace_reader = ::open((dir_ / "trace.log").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(trace_reader, 0);
+    const ProgramRun r = run({name, kFake});
+    EXPECT_EQ(r.status, 5) << r.err;
+    char buffer[512] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(buffer, 4), five);
+    const ssize_t traced = ::read(trace_reader, buffer, sizeof buffer);
+    ASSERT_GT(traced, 0);
+    EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(traced)).starts_with("argv\n0 '"));
+    ::close(reader);
+    ::close(trace_reader);
+    EXPECT_TRUE(fs::is_fifo(dir_ / "st.fifo"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "trace.log"));
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "st.link"));
+  // Nobody reads the pipe: nothing waits, nothing is replaced.
+  const ProgramRun unread = run({"st.fifo", kFake});
+  EXPECT_EQ(unread.status, 5);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "st.fifo"));
+  fs::create_directory(dir_ / "st.dir");
+  const ProgramRun directory = run({"st.dir", kFake});
+  EXPECT_EQ(directory.status, 5);
+  EXPECT_TRUE(fs::is_directory(dir_ / "st.dir"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "st.dir"));
+  // The machine's own null device, written by anyone: it stays the device it was.
+  const ProgramRun null = run({"/dev/null", kFake});
+  EXPECT_EQ(null.status, 5);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"fake_fitter.log", "st.dir", "st.fifo", "st.link", "trace.log"}));
 }
 
 TEST_F(ExitcapProgram, LongPathsAndManyArgumentsPassWhole) {

@@ -1,6 +1,9 @@
 // padsync as a built program on the authored fixtures and the test device library:
 // plain, -p, -f, -l, LIBDROM, a pin list of fitter number 4 and a "mach" device.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -149,6 +152,41 @@ TEST_F(PadsyncProgram, LogFileTakesAllScreenOutput) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(in_dir("run.log"), banner_text() + kReading + kPlacing + kChanged);
+}
+
+// A log named by a pipe or a device is written through, as opening it for writing does, and
+// stays what it was (as root, "-l /dev/null" would otherwise lose the machine's device); a
+// directory at the log's name cannot be opened (message 1, exit 1, the source unchanged).
+TEST_F(PadsyncProgram, ALogThatIsNoRegularFileIsWrittenThroughNeverReplaced) {
+  copy_in("ctr.pld");
+  copy_in("ctr.plc");
+  ASSERT_EQ(::mkfifo((dir_ / "run.log").c_str(), 0666), 0);
+  const int reader = ::open((dir_ / "run.log").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ProgramRun r = run({"-l", "run.log", "-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  std::string logged(4096, '\0');
+  const ssize_t n = ::read(reader, logged.data(), logged.size());
+  ::close(reader);
+  ASSERT_GT(n, 0);
+  logged.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(logged, banner_text() + kReading + kPlacing + kChanged);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "run.log"));
+
+  const ProgramRun null = run({"-l", "/dev/null", "-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(null.status, 0) << null.out;
+  EXPECT_EQ(null.out, "");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  const std::string source = in_dir("ctr.pld");
+  fs::create_directory(dir_ / "log.dir");
+  const ProgramRun directory = run({"-l", "log.dir", "-u", kLibrary, "pad44", "ctr.pld"});
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.out, "[0001ps] could not open:  log.dir\n");
+  EXPECT_TRUE(fs::is_directory(dir_ / "log.dir"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "log.dir"));
+  EXPECT_EQ(in_dir("ctr.pld"), source);
 }
 
 TEST_F(PadsyncProgram, PinListAndMachDevices) {
