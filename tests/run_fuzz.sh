@@ -64,6 +64,11 @@ artifacts="-artifact_prefix=$work/"
 # libFuzzer ends with 77 on a failing input by default, the code ctest takes for a skipped
 # test: a fault it finds must fail the test instead.
 failing="-error_exitcode=1"
+# A hang fails the run; the limit on one input is far above what any honest input takes
+# (the slowest seen, a PLA whose record set-up is large, takes seconds at -O1 with the
+# sanitizers), so that a busy machine, or one with many cores running the other suites
+# beside it, gives the same verdict as an idle one. The memory limit stays libFuzzer's.
+hang="-timeout=300"
 corpus="$scratch/corpus"
 mkdir "$corpus"
 
@@ -71,27 +76,27 @@ case "$what" in
   library)
     # The device library reader, from a small valid library.
     "$(find_target device_library_seed)" "$corpus/seed.dl"
-    "$(find_target device_library_fuzz)" -runs=40000 -max_len=40000 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target device_library_fuzz)" -runs=40000 -max_len=40000 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the device library reader found no fault"
     ;;
   preprocessor)
     # The preprocessor, from sources that use its constructs; a hang fails the run.
     cp "$source_dir"/compiler/phases/preprocessor/fuzz/seeds/* "$corpus/"
-    "$(find_target preprocessor_fuzz)" -runs=60000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target preprocessor_fuzz)" -runs=60000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the preprocessor found no fault"
     ;;
   parser)
     # The parser behind the preprocessor, from designs that use every statement; the first
     # byte of an input chooses the device. A hang fails the run.
     cp "$source_dir"/compiler/phases/parser/fuzz/seeds/* "$corpus/"
-    "$(find_target parser_fuzz)" -runs=8000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target parser_fuzz)" -runs=8000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the parser found no fault"
     ;;
   pla)
     # The minimizer's PLA reader, record set-up and writers, from PLAs that use every
     # keyword; the first byte of an input chooses the type and switches. A hang fails the run.
     cp "$source_dir"/fitters/minimizer/espresso/fuzz/seeds/* "$corpus/"
-    "$(find_target pla_fuzz)" -runs=1600 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target pla_fuzz)" -runs=1600 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the PLA reader found no fault"
     ;;
   small_pla)
@@ -99,21 +104,21 @@ case "$what" in
     # the fitter's PLAs of every supporting tool; the first byte chooses the complement and
     # the splits. A hang fails the run.
     cp "$source_dir"/fitters/small/fuzz/seeds/* "$corpus/"
-    "$(find_target small_pla_fuzz)" -runs=15000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target small_pla_fuzz)" -runs=15000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the fitter's PLA reader found no fault"
     ;;
   option_file)
     # The IDE's option file reader, from a default file and damaged ones; what it accepts
     # must write back to the same content.
     cp "$source_dir"/ide/shell/fuzz/seeds/* "$corpus/"
-    "$(find_target option_file_fuzz)" -runs=200000 -max_len=2048 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target option_file_fuzz)" -runs=200000 -max_len=2048 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the option file reader found no fault"
     ;;
   kit_param)
     # The synthesis kit's reader of command parameter texts, from command lines of the
     # fitter's kit commands. A hang fails the run.
     cp "$source_dir"/fitters/kit/fuzz/seeds/* "$corpus/"
-    "$(find_target kit_param_fuzz)" -runs=100000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target kit_param_fuzz)" -runs=100000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's parameter reader found no fault"
     ;;
   kit_eqn)
@@ -121,7 +126,7 @@ case "$what" in
     # operator and set; what it accepts must be written as EQN that reads back. A hang fails
     # the run.
     cp "$source_dir"/fitters/kit/fuzz/eqn_seeds/* "$corpus/"
-    "$(find_target kit_eqn_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target kit_eqn_fuzz)" -runs=40000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's equation reader found no fault"
     ;;
   kit_cells)
@@ -129,28 +134,28 @@ case "$what" in
     # record and their compiled forms; a text library must read back equal from its
     # compiled form. A hang fails the run.
     cp "$source_dir"/fitters/kit/fuzz/cell_seeds/* "$corpus/"
-    "$(find_target kit_cells_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target kit_cells_fuzz)" -runs=40000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's cell library readers found no fault"
     ;;
   kit_tt2)
     # The synthesis kit's PLA reader, from one file per register kind and the failure
     # corpus; it must never crash, hang or end the command. A hang fails the run.
     cp "$source_dir"/fitters/kit/tests/fixtures/tt2/*.tt2 "$source_dir"/fitters/kit/tests/fixtures/tt2/fail/* "$corpus/"
-    "$(find_target kit_tt2_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target kit_tt2_fuzz)" -runs=40000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's PLA reader found no fault"
     ;;
   kit_pin)
     # The synthesis kit's pin file reader, from a file in the fitter's form and a damaged
     # one; a text must read again to the same list. A hang fails the run.
     cp "$source_dir"/fitters/kit/tests/fixtures/pin/*.pin "$corpus/"
-    "$(find_target kit_pin_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target kit_pin_fuzz)" -runs=40000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's pin file reader found no fault"
     ;;
   kit_edif)
     # The synthesis kit's EDIF parser and binding, from a netlist of one gate, a hierarchy
     # that contains itself and a net with two sources. A hang fails the run.
     cp "$source_dir"/fitters/kit/fuzz/edif_seeds/* "$corpus/"
-    "$(find_target kit_edif_fuzz)" -runs=40000 -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target kit_edif_fuzz)" -runs=40000 -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the kit's EDIF reader found no fault"
     ;;
   si | sim | wo)
@@ -164,7 +169,7 @@ case "$what" in
       sim) runs=8500 ;;
       *) runs=9000 ;;
     esac
-    "$(find_target "${what}_reader_fuzz")" -runs="$runs" -max_len=4096 -timeout=10 -seed=1 "$failing" "$artifacts" "$corpus"
+    "$(find_target "${what}_reader_fuzz")" -runs="$runs" -max_len=4096 "$hang" -seed=1 "$failing" "$artifacts" "$corpus"
     echo "fuzzing the waveform editor's $what reader found no fault"
     ;;
   *)

@@ -86,25 +86,51 @@ Cluster& Design::AddCluster(std::unique_ptr<Cluster> cluster) {
   return *clusters.back();
 }
 
-Cluster* Design::CreateCluster(const NameRecord& record, int kind, Log& log) {
+Cluster* Design::CreateCluster(const NameRecord& record, int kind, Log& log,
+                               std::unordered_map<std::string, Cluster*>* names) {
   if (record.name.empty()) {
     log.write(channel::kStderr | channel::kReport, "*** ERROR, NULL name passed to CreateCluster()\n");
     return nullptr;
   }
-  if (FindByName(record.name) != nullptr) {
+  const bool taken =
+      names != nullptr ? names->count(FoldedName(record.name)) != 0 : FindByName(record.name) != nullptr;
+  if (taken) {
     log.log_printf(channel::kStderr, "duplicate cluster %s\n", record.name.c_str());
     return nullptr;
   }
-  return &AddCluster(
+  Cluster& cluster = AddCluster(
       std::make_unique<Cluster>(record.name, record.reg_type, record.number, record.polarity, kind));
+  if (names != nullptr) names->emplace(FoldedName(record.name), &cluster);
+  return &cluster;
+}
+
+std::string Design::FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+std::unordered_map<std::string, Cluster*> Design::ClustersByName() const {
+  std::unordered_map<std::string, Cluster*> names;
+  // The first of equal names, as FindByName finds it.
+  for (const auto& c : clusters) names.emplace(FoldedName(c->name), c.get());
+  return names;
 }
 
 int Design::BuildClusters(Log& log, bool silent) {
   if (source == nullptr || source->pin_names.empty()) return 2;
+  // Each name is looked up by its folded form: a "#$ PINS" line of many entries takes time
+  // linear in its length.
+  std::unordered_map<std::string, Cluster*> names = ClustersByName();
   for (const NameRecord& r : source->pin_names)
-    if (CreateCluster(r, 0, log) == nullptr) return 2;
+    if (CreateCluster(r, 0, log, &names) == nullptr) return 2;
   for (const NameRecord& r : source->node_names)
-    if (CreateCluster(r, 1, log) == nullptr) return 2;
+    if (CreateCluster(r, 1, log, &names) == nullptr) return 2;
+  const auto find = [&names](const std::string& name) -> Cluster* {
+    const auto found = names.find(FoldedName(name));
+    return found != names.end() ? found->second : nullptr;
+  };
 
   // Output columns: each becomes the equation its extension chooses.
   const std::vector<NameRecord>& outputs = source->OutputRecords();
@@ -114,7 +140,7 @@ int Design::BuildClusters(Log& log, bool silent) {
   int errors = 0;
   for (int j = 0; j < static_cast<int>(outputs.size()); ++j) {
     const NameRecord& r = outputs[static_cast<std::size_t>(j)];
-    Cluster* c = FindByName(r.name);
+    Cluster* c = find(r.name);
     if (c == nullptr) {
       log.log_printf(channel::kStderr, "Column %d signal %s has no cluster\n", j, r.name.c_str());
       return 2;
@@ -133,7 +159,7 @@ int Design::BuildClusters(Log& log, bool silent) {
   int bad = 0;
   for (int i = 0; i < static_cast<int>(source->input_names.size()); ++i) {
     const NameRecord& r = source->input_names[static_cast<std::size_t>(i)];
-    Cluster* c = FindByName(r.name);
+    Cluster* c = find(r.name);
     columns.push_back(ClusterInputInfo{c, r.ext});
     if (c == nullptr) {
       log.log_printf(channel::kConsole, " input column %d has a signal %s that is not defined\n", i,

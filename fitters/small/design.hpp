@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "fitters/small/cluster.hpp"
@@ -51,8 +52,13 @@ class Design {
   // number of input columns that could not be decoded.
   int BuildClusters(Log& log, bool silent);
   // A new cluster for a name record (kind 0 pin, 1 node), appended; none for an empty or
-  // duplicate name (with its message).
-  Cluster* CreateCluster(const NameRecord& record, int kind, Log& log);
+  // duplicate name (with its message). With `names`, the clusters by folded name
+  // (FoldedName), the duplicate is looked up there and the new cluster added to it.
+  Cluster* CreateCluster(const NameRecord& record, int kind, Log& log,
+                         std::unordered_map<std::string, Cluster*>* names = nullptr);
+  // The clusters by their names folded to upper case, the form names compare in.
+  std::unordered_map<std::string, Cluster*> ClustersByName() const;
+  static std::string FoldedName(std::string_view name);
   // Rebuilds the input-pin, logic and feedback lists from the cluster list; 1 when the
   // design has no cluster.
   int SortClusters();
@@ -73,6 +79,8 @@ class Design {
   // Removes the cluster, its input columns (later columns move down and every equation
   // drops them) and every reference to it.
   void RemoveCluster(Cluster& cluster);
+  // As RemoveCluster for each of the clusters, in one pass over the design.
+  void RemoveClusters(const std::vector<Cluster*>& gone);
   // Removes the signals that no column of the source PLA names (the sleep pin stays).
   void RemoveUnusedSignals(std::string_view sleep_pin, Log& log);
 

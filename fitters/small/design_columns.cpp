@@ -58,31 +58,40 @@ void Design::erase_column(int column) {
   });
 }
 
-void Design::RemoveCluster(Cluster& cluster) {
+void Design::RemoveCluster(Cluster& cluster) { RemoveClusters({&cluster}); }
+
+void Design::RemoveClusters(const std::vector<Cluster*>& gone) {
+  if (gone.empty()) return;
+  const std::set<const Cluster*> set(gone.begin(), gone.end());
+  const auto is_gone = [&set](const Cluster* c) { return set.count(c) != 0; };
   for (int i = ColumnCount() - 1; i >= 0; --i)
-    if (columns[static_cast<std::size_t>(i)].cluster == &cluster) erase_column(i);
-  for_each_cluster([&cluster](Cluster& c) { std::erase(c.sharers, &cluster); });
+    if (is_gone(columns[static_cast<std::size_t>(i)].cluster)) erase_column(i);
+  for_each_cluster([&is_gone](Cluster& c) { std::erase_if(c.sharers, is_gone); });
   for (std::vector<Cluster*>* list :
        {&input_pins, &logic, &feedback, &xor_candidates, &xor_collapsed, &cascade})
-    std::erase(*list, &cluster);
-  std::erase_if(clusters, [&cluster](const std::unique_ptr<Cluster>& c) { return c.get() == &cluster; });
+    std::erase_if(*list, is_gone);
+  std::erase_if(clusters, [&is_gone](const std::unique_ptr<Cluster>& c) { return is_gone(c.get()); });
   SortClusters();
 }
 
 void Design::RemoveUnusedSignals(std::string_view sleep_pin, Log& log) {
   if (source == nullptr) return;
+  const std::unordered_map<std::string, Cluster*> names = ClustersByName();
+  const auto find = [&names](const std::string& name) -> const Cluster* {
+    const auto found = names.find(FoldedName(name));
+    return found != names.end() ? found->second : nullptr;
+  };
   std::set<const Cluster*> used;
-  for (const NameRecord& r : source->input_names) used.insert(FindByName(r.name));
-  for (const NameRecord& r : source->OutputRecords()) used.insert(FindByName(r.name));
+  for (const NameRecord& r : source->input_names) used.insert(find(r.name));
+  for (const NameRecord& r : source->OutputRecords()) used.insert(find(r.name));
   std::vector<Cluster*> unused;
-  for (const auto& c : clusters)
-    if (used.count(c.get()) == 0) unused.push_back(c.get());
-  for (Cluster* c : unused) {
-    if (!sleep_pin.empty() && c->name == sleep_pin) continue;
+  for (const auto& c : clusters) {
+    if (used.count(c.get()) != 0 || (!sleep_pin.empty() && c->name == sleep_pin)) continue;
     log.log_printf(channel::kReport, "%s is not used\n", c->name.c_str());
     if (c->IsPinSignal()) removed_names.Insert(c->name);
-    RemoveCluster(*c);
+    unused.push_back(c.get());
   }
+  RemoveClusters(unused);
 }
 
 }  // namespace drom::small

@@ -1,7 +1,6 @@
 #include "fitters/small/pla_names.hpp"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 
 #include "fitters/small/log.hpp"
@@ -142,11 +141,16 @@ NameRecord ParseNameRecord(std::string_view word, Log& log) {
   if (i < tail.size() && tail[i] == ':') {
     ++i;
     if (i < tail.size() && std::isdigit(static_cast<unsigned char>(tail[i])) != 0) {
-      errno = 0;
-      char* stop = nullptr;
-      const long number = std::strtol(tail.c_str() + i, &stop, 10);
-      if (errno != 0 || number > 1000000) {
-        log.write(channel::kStderr, "Error reading pin number\n");
+      // Digits up to the end of the word, and no more than any device has: "12abc" is no
+      // pin 12, and a long number may not wrap to a small one.
+      const std::string_view digits = std::string_view(tail).substr(i);
+      const bool whole =
+          digits.size() <= 7 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+      const long number = whole ? std::strtol(std::string(digits).c_str(), nullptr, 10) : 0;
+      if (!whole || number > 1000000) {
+        log.log_printf(channel::kStderr, "Error reading pin number in %.*s\n", static_cast<int>(word.size()),
+                       word.data());
+        record.bad_number = true;
       } else {
         record.number = static_cast<int>(number);
       }

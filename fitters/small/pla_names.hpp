@@ -83,10 +83,12 @@ struct NameRecord {
   int on_count = 0;    // uses of an input in term rows, or rows in which an output is "1"
   int off_count = 0;   // rows in which an output is "0"
   int reg_type = reg::kNone;
+  bool bad_number = false;  // a ":" followed by a digit but no whole pin number
 };
 
 // Parses one name word into a record. Notes go to the console: "'!' ignored in ", a name
-// cut at 35 characters; a pin number that cannot be read goes to standard error.
+// cut at 35 characters; a pin number that cannot be read (digits up to the end of the
+// word, at most 1000000) goes to standard error with the word and marks the record.
 NameRecord ParseNameRecord(std::string_view word, Log& log);
 
 // The polarity mark text: "-", "+" or empty.

@@ -20,8 +20,12 @@ int Reader::names_directive(std::vector<NameRecord>& records, int& count, const 
     error(names_error);
     return errors_count ? 2 : 0;
   }
+  bool bad_number = false;
   for (std::string word = word_on_line(); !word.empty(); word = word_on_line()) {
-    if (found < count) records.push_back(ParseNameRecord(word, log_));
+    if (found < count) {
+      records.push_back(ParseNameRecord(word, log_));
+      bad_number = bad_number || records.back().bad_number;
+    }
     ++found;
   }
   skip_line();
@@ -29,7 +33,8 @@ int Reader::names_directive(std::vector<NameRecord>& records, int& count, const 
     error(mismatch);
     return errors_count ? 2 : 0;
   }
-  return 0;
+  // A pin or node number that is not one: the signal may not go to a pin it does not name.
+  return errors_count && bad_number ? 2 : 0;
 }
 
 int Reader::state_bits() {

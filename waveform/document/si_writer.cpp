@@ -80,6 +80,12 @@ void write_order(std::string& out, const Document& doc, const cSignals& sim) {
     }
     if (signal.Spacing != 0) out += ", %" + std::to_string(signal.Spacing);
     for (const std::string& text : signal.Texts) out += ", " + text;
+    // The reader gives a comment after the ";" to the last signal only when it ends on
+    // that line: one over several lines stands before the ";".
+    if (i == count && signal.Comment.find('\n') != std::string::npos) {
+      out += "  " + signal.Comment + "; ";
+      continue;
+    }
     out += i == count ? "; " : ", ";
     if (!signal.Comment.empty()) out += "  " + signal.Comment + "\n       ";
   }

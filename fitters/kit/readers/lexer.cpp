@@ -187,6 +187,12 @@ void Lexer::LineWarning(std::string_view collect_text, const std::string& line_t
   }
 }
 
+void Lexer::LexNextWholeToken() {
+  whole_word_ = true;
+  LexNextToken();
+  whole_word_ = false;
+}
+
 void Lexer::LexNextToken() {
   while (!end_flag_ && LexIsSpace(current_)) LexNextChar();
   if (end_flag_) {
@@ -231,7 +237,7 @@ void Lexer::ReadWord() {
   word_.clear();
   bool truncated = false;
   do {
-    if (word_.size() < kWordMax) {
+    if (whole_word_ || word_.size() < kWordMax) {
       word_.push_back(static_cast<char>(current_));
     } else if (!truncated) {
       truncated = true;

@@ -82,6 +82,10 @@ class Lexer {
   void LexLineMsgOff() { line_mode_ = false; }
 
   void LexNextToken();
+  // As LexNextToken, but a word keeps all its characters (word_text), however long: for
+  // the texts of one character per output (".phase", ".type"), which a design of many
+  // outputs makes longer than kWordMax.
+  void LexNextWholeToken();
   // Consumes the rest of the current line as it stands (no tables, no warnings): the newline
   // that ends it, or the end of input, becomes the current character, so that the next
   // token is the first of the next line.
@@ -149,6 +153,7 @@ class Lexer {
   int error_count_ = 0, error_limit_ = kLimit;
   bool error_flag_ = false;
   bool line_mode_ = false;
+  bool whole_word_ = false;  // the word being read keeps every character
 };
 
 }  // namespace drom::fitkit

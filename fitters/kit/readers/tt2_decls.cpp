@@ -107,6 +107,7 @@ bool Tt2Reader::DeclarationPass() {
     }
   }
   decls_.clear();
+  decl_index_.clear();
   ReadStoredComplements();
   return ok;
 }

@@ -204,11 +204,10 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
   const std::string* decides = kind == JK_GATE ? &gate.inJ : kind == RS_GATE ? &gate.inK : &gate.data;
   bool stores_complement = false;
   for (const auto& [member, field] : equations) {
-    for (PinNodeDecl& d : decls_) {
-      if (d.polarity != 2 || StrEqual(d.name.c_str(), member->name.c_str()) != 1) continue;
-      d.polarity = 1;
-      stores_complement = stores_complement || field == decides;
-    }
+    PinNodeDecl* d = FindDecl(member->name);
+    if (d == nullptr || d->polarity != 2) continue;
+    d->polarity = 1;
+    stores_complement = stores_complement || field == decides;
   }
 
   for (const std::string* out : {&gate.out, &gate.outZ}) {
@@ -225,9 +224,7 @@ bool Tt2Reader::Tt2BuildGate(const std::string& base, const std::vector<DottedNa
     tt2::EnsureAlias(fct, data.name);
   }
 
-  bool declared = false;
-  for (const PinNodeDecl& d : decls_) declared = declared || StrEqual(d.name.c_str(), base.c_str()) == 1;
-  if (!declared) return fail("Syntax error ...\n");
+  if (FindDecl(base) == nullptr) return fail("Syntax error ...\n");
 
   if (gate.out.empty() && gate.outZ.empty()) {
     Var& feedback = tt2::NewFreshVar(fct, fct.In);

@@ -1,5 +1,6 @@
 // The ".tt2" header, its "#$" lines and name lists, and the cube rows.
 #include <cstdlib>
+#include <optional>
 
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/str.hpp"
@@ -46,6 +47,24 @@ struct ListedName {
   int separator = 0;  // 0 one index, else ':' or ','
 };
 
+// A name as the declarations compare it: its letters in lower case.
+std::string FoldedName(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+// The pin or node number of a "#$ PINS" or "#$ NODES" entry: decimal digits only, at most
+// kPinNumberMax (no device has more pins or nodes; a longer number would wrap).
+constexpr long kPinNumberMax = 1000000;
+std::optional<int> PinNumber(const std::string& text) {
+  if (text.empty() || text.size() > 7 || !StrIsDec(text)) return std::nullopt;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > kPinNumberMax) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 void Tt2SetKeywords(Lexer& lex) {
@@ -78,10 +97,14 @@ void Tt2Reader::SkipToDirective() {
   while (lex.token_type() != lex_token::kEnd && !tt2::IsDirective(lex.token_type())) lex.LexNextToken();
 }
 
+PinNodeDecl* Tt2Reader::FindDecl(const std::string& name) {
+  const auto found = decl_index_.find(FoldedName(name));
+  return found != decl_index_.end() ? &decls_[found->second] : nullptr;
+}
+
 PinNodeDecl& Tt2Reader::Declare(const std::string& name) {
-  for (PinNodeDecl& d : decls_) {
-    if (StrEqual(d.name.c_str(), name.c_str()) == 1) return d;
-  }
+  if (PinNodeDecl* d = FindDecl(name)) return *d;
+  decl_index_.emplace(FoldedName(name), decls_.size());
   decls_.push_back({name, 1, 1});
   return decls_.back();
 }
@@ -119,10 +142,14 @@ bool Tt2Reader::ReadPinsNodes(int is_pin) {
       lex.LexNextToken();
       if (!marked && lex.token_type() != lex_token::kWord) return false;
       const std::string number = lex.token_text();
-      if (number != "0") {
-        settings.preassignments.add(
-            {decl.name, static_cast<int>(std::strtol(number.c_str(), nullptr, 10)), is_pin});
+      const std::optional<int> value = PinNumber(number);
+      if (!value) {
+        lex.LexError(
+            "Incorrect " + std::string(is_pin == 1 ? "pin" : "node") + " number for " + decl.name + " : ",
+            number);
+        return false;
       }
+      if (*value != 0) settings.preassignments.add({decl.name, *value, is_pin});
       lex.LexNextToken();
     }
   }
@@ -246,7 +273,7 @@ bool Tt2Reader::ReadHeader() {
         ok = ReadCount(kP, n_p_);
         break;
       case kType:
-        lex.LexNextToken();
+        lex.LexNextWholeToken();
         type_text_ = TokenText();
         lex.LexNextToken();
         break;
@@ -261,8 +288,9 @@ bool Tt2Reader::ReadHeader() {
           lex.LexError(".o is required before .phase", "");
           return false;
         }
-        lex.LexNextToken();
-        phase_text_ = TokenText().substr(0, Lexer::kWordMax - 1);
+        // One character per output, read whole: a cut text would not match ".o".
+        lex.LexNextWholeToken();
+        phase_text_ = TokenText();
         lex.LexNextToken();
         break;
       case kHash:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fitters/kit/core/fit_run_settings.hpp"
@@ -88,6 +89,7 @@ class Tt2Reader {
   void SkipToDirective();
   std::string TokenText() const;
   PinNodeDecl& Declare(const std::string& name);
+  PinNodeDecl* FindDecl(const std::string& name);
 
   // tt2_property.cpp
   void Tt2ReadProperty();
@@ -113,6 +115,9 @@ class Tt2Reader {
  private:
   int next_id_ = 1;
   std::vector<PinNodeDecl> decls_;
+  // The position in decls_ of each name, by its letters folded to lower case: a "#$ PINS"
+  // line of many entries is read in time linear in its length.
+  std::unordered_map<std::string, std::size_t> decl_index_;
   // The registers and latches (by base name) that store their signal's complement: the
   // left-hand side of their equation was complemented (!q.d = a).
   std::vector<std::string> stored_complements_;

@@ -110,6 +110,32 @@ TEST(KitTt2Reader, EdgeCases) {
   EXPECT_EQ(ids.fct->Out.at(1)->id, 3);
 }
 
+// The texts of one character per output are read whole however many outputs there are:
+// 2,601 outputs make ".phase" and ".type" lines longer than the longest word the reader
+// keeps, and the last output's character still counts.
+TEST(KitTt2Reader, PhaseAndTypeOfManyOutputsReadWhole) {
+  constexpr int kOutputs = 2601;
+  std::string names;
+  for (int k = 0; k < kOutputs; ++k) names += " o" + std::to_string(k);
+  const std::string head = ".i 1\n.o " + std::to_string(kOutputs) + "\n.ilb a\n.ob" + names + "\n";
+  const std::string phase = ".phase " + std::string(kOutputs - 1, '1') + "0\n";
+  const std::string type = ".type " + std::string(kOutputs, '0') + "\n";
+  const std::string row = "1 " + std::string(kOutputs, '1') + "\n.e\n";
+  for (const std::string& text : {head + phase + row, head + type + phase + row}) {
+    Read r = ReadText(text);
+    ASSERT_EQ(r.result, 1) << r.console.substr(0, 400);
+    const std::string eqn = Eqn(*r.fct);
+    EXPECT_NE(eqn.find("o0 = a;"), std::string::npos);
+    EXPECT_NE(eqn.find("o2599 = a;"), std::string::npos);
+    EXPECT_NE(eqn.find("o2600 = !a;"), std::string::npos);
+  }
+  // One character short is still refused with its reason.
+  Read short_phase = ReadText(head + ".phase " + std::string(kOutputs - 1, '1') + "\n" + row);
+  EXPECT_EQ(short_phase.result, 0);
+  EXPECT_NE(short_phase.console.find("Bad number of characteres after .phase"), std::string::npos)
+      << short_phase.console.substr(0, 400);
+}
+
 // One gate per register kind, with the fields each dotted name fills.
 TEST(KitTt2Reader, RegisterKinds) {
   const struct {
@@ -455,6 +481,7 @@ const std::map<std::string, std::string>& FailureTable() {
       {"no_data", "Error - Node B is registered and there is no .D or .T in .olb\n"},
       {"no_end", "Error on line 5 : .e expected\n"},
       {"node_without_equation", "Error : Node n Has no equation\n"},
+      {"nodes_number_negative", "Error on line 1 : Incorrect node number for n : -\n"},
       {"o_overflow",
        "Overflow unsigned integer : 99999999999\nError on line 3 : Integer expected after .o - Compilation "
        "aborted\n"},
@@ -469,6 +496,11 @@ const std::map<std::string, std::string>& FailureTable() {
       {"pin_name_taken", "Error - Variable y can not be in .ilb and .olb\n"},
       {"pins_bad_count", "Not an unsigned integer : x\n"},
       {"pins_bad_entry", ""},
+      // The lexer has passed the line end after the number: the line named is the next.
+      {"pins_number_past_64_bits",
+       "Error on line 2 : Incorrect pin number for q0 : 99999999999999999999999\n"},
+      {"pins_number_trailing", "Error on line 2 : Incorrect pin number for q0 : 12abc\n"},
+      {"pins_number_wraps", "Error on line 2 : Incorrect pin number for q0 : 4294967308\n"},
       {"range_index", "Error on line 4 : Incorrect variable list (complex variables not supported)\n"},
       {"repeated_i", "Error on line 2 : .i section must appear only once - Compilation aborted\n"},
       {"row_count",
@@ -494,6 +526,22 @@ TEST(KitTt2Reader, PinNumbersWithoutPolarityMark) {
   EXPECT_EQ(r.settings.preassignments.at(2).name, "n");
   EXPECT_EQ(r.settings.preassignments.at(2).number, 601);
   EXPECT_EQ(r.settings.preassignments.at(2).is_pin, 0);
+}
+
+// A "#$ PINS" line of 400,000 entries reads in time linear in its length: looking each
+// entry up among those before it would take some 8e10 name comparisons (hours), reading
+// it takes a few seconds. The numbers read back whole, the last entry's too.
+TEST(KitTt2Reader, LongPinsLineReadsInLinearTime) {
+  constexpr int kEntries = 400000;
+  std::string text = "#$ PINS " + std::to_string(kEntries + 1) + " a:1";
+  text.reserve(static_cast<std::size_t>(kEntries) * 16);
+  for (int k = 0; k < kEntries; ++k) text += " u" + std::to_string(k) + "+:" + std::to_string(k + 2);
+  text += "\n.i 1\n.o 1\n.ilb a\n.ob u0\n1 1\n.e\n";
+  Read r = ReadText(text);
+  ASSERT_EQ(r.result, 1) << r.console.substr(0, 400);
+  ASSERT_EQ(r.settings.preassignments.count(), kEntries + 1);
+  EXPECT_EQ(r.settings.preassignments.at(kEntries + 1).name, "u" + std::to_string(kEntries - 1));
+  EXPECT_EQ(r.settings.preassignments.at(kEntries + 1).number, kEntries + 1);
 }
 
 TEST(KitTt2Reader, FailureCorpus) {

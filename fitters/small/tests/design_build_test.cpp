@@ -115,6 +115,28 @@ TEST_F(DesignTest, ColumnsAddedAndRemovedKeepTheInvariant) {
   EXPECT_EQ(same, 0) << fitted;
 }
 
+// A "#$ PINS" line of 200,000 entries, all but three unused, builds and drops its unused
+// signals in time linear in its length: looking each name up among those before it, and
+// removing the unused ones one at a time, would take some 2e10 name comparisons (hours).
+TEST_F(DesignTest, LongPinsLineBuildsInLinearTime) {
+  constexpr int kUnused = 200000;
+  std::string text = "#$ PINS " + std::to_string(kUnused + 3) + " a b y";
+  text.reserve(static_cast<std::size_t>(kUnused) * 10);
+  for (int k = 0; k < kUnused; ++k) text += " u" + std::to_string(k);
+  text += "\n.i 2\n.o 1\n.ilb a b\n.ob y\n.p 1\n11 1\n.e\n";
+  Built b;
+  build(b, text);
+  ASSERT_EQ(b.result, 0) << b.err.str().substr(0, 400);
+  Design& d = *b.design;
+  std::ostringstream report;
+  b.log.set_report(&report);
+  d.RemoveUnusedSignals("", b.log);
+  EXPECT_EQ(d.clusters.size(), 3u);
+  EXPECT_EQ(d.removed_names.size(), static_cast<std::size_t>(kUnused));
+  EXPECT_EQ(report.str().substr(0, 30), "u0 is not used\nu1 is not used\n");
+  EXPECT_EQ(d.CheckInvariants(), std::vector<std::string>{});
+}
+
 // Node names have no fixed length: the counter of UniqueName grows past 999.
 TEST_F(DesignTest, UniqueNamesPastAThousand) {
   Design d;

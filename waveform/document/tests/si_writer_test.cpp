@@ -108,6 +108,33 @@ TEST(SiWriterTest, MessagesAndCommentsStandBeforeTheirVector) {
             "VECTORS:\n0  /* on */\n$MSG  \"second\";\n/* own */\nX\n$MSG  \"after\";\n/* last */\n");
 }
 
+// A document read, written and read again is the same document, and writing it again
+// gives the same text: comments of the ORDER list over two lines, one holding "/*", on
+// the last signal (written after the ";") or on another one.
+TEST(SiWriterTest, ReadWriteReadKeepsTheDocument) {
+  const char* cases[] = {
+      "NAME x;\nORDER: A, B /* one /* two\n three */;\nVECTORS:\n01\n",
+      "NAME x;\nORDER: A, B /* one\n /* two */;\nVECTORS:\n01\n",
+      "NAME x;\nORDER: A /* one /* two\n three */, B;\nVECTORS:\n01\n",
+      "NAME x;\nORDER: A, B; /* one\n two */\nVECTORS:\n01\n",
+      "NAME x;\nORDER: A, B; /* one */ /* two\n three */\nVECTORS:\n01\n",
+  };
+  cSignals sim;
+  sim.Add("A", false);
+  sim.Add("B", false);
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Document first;
+    ASSERT_EQ(ReadSIText(first, sim, "x.si", text).outcome, ReadOutcome::Read);
+    const std::string written = WriteSIText(first, sim);
+    Document second;
+    const SiReadResult again = ReadSIText(second, sim, "x.si", written);
+    ASSERT_EQ(again.outcome, ReadOutcome::Read) << written;
+    EXPECT_EQ(DumpDocument(second), DumpDocument(first)) << written;
+    EXPECT_EQ(WriteSIText(second, sim), written);
+  }
+}
+
 TEST(SiWriterTest, CrLfAndLfReadAlike) {
   const std::string lf = "NAME x; /* c */\nORDER: A,\n B;\nVECTORS:\n$MSG \"m\";\n01\n";
   std::string crlf;

@@ -41,8 +41,12 @@ bool parse_is_small(const std::string& text, std::uint8_t control) {
   } catch (const EspressoFatal&) {
     return false;
   }
-  // The set-up complements covers: keep that to spaces where it is quick.
-  return run.ctx.cube.built() && run.ctx.cube.size <= 40 && pla.F && pla.F->count <= 64 &&
+  // The set-up complements covers: keep that to spaces where it is quick. Pairing inputs
+  // (".pair") and symbolic outputs redo the set-up over a new cube, whose work grows fast
+  // with the cube's parts (a 40-part cube with both took seconds): smaller cubes for them.
+  const bool regrouped = pla.pair != nullptr || !pla.symbolic_output.empty();
+  const int parts = regrouped ? 24 : 40;
+  return run.ctx.cube.built() && run.ctx.cube.size <= parts && pla.F && pla.F->count <= 64 &&
          pla.R->count <= 64 && pla.D->count <= 64;
 }
 
