@@ -4,9 +4,11 @@
 // no result, no earlier one and no temporary file; a command line the fitter refuses touches
 // no file; a launcher reads a relative design path from the caller's directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -205,6 +207,80 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
     EXPECT_NE(report.find(kInterrupted), std::string::npos) << report;
     EXPECT_EQ(report.find("Design FITS"), std::string::npos) << report;
     EXPECT_EQ(FilesIn(dir), c.left);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  }
+}
+
+// A design whose fit works for minutes: 12 sums over 40 inputs, 300 products of 7 literals,
+// each product in two sums (a fixed generator). The fitter-form PLA.
+std::string LongDesign() {
+  constexpr int kInputs = 40, kOutputs = 12, kProducts = 300, kLiterals = 7;
+  std::uint32_t seed = 2026;
+  auto next = [&](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  std::string names, outs;
+  for (int k = 0; k < kInputs; ++k) names += " i" + std::to_string(k);
+  for (int k = 0; k < kOutputs; ++k) outs += " o" + std::to_string(k);
+  std::string pla = "#$ TOOL DROM\n#$ PINS " + std::to_string(kInputs + kOutputs) + names + outs + "\n.i " +
+                    std::to_string(kInputs) + "\n.o " + std::to_string(kOutputs) + "\n.ilb" + names + "\n.ob" +
+                    outs + "\n.p " + std::to_string(kProducts) + "\n";
+  for (int p = 0; p < kProducts; ++p) {
+    std::string cube(kInputs, '-');
+    for (int placed = 0; placed < kLiterals;) {
+      const std::uint32_t v = next(kInputs);
+      if (cube[v] != '-') continue;
+      cube[v] = next(2) != 0 ? '1' : '0';
+      ++placed;
+    }
+    std::string row(kOutputs, '0');
+    const std::uint32_t first = next(kOutputs);
+    row[first] = '1';
+    row[(first + 1 + next(kOutputs - 1)) % kOutputs] = '1';
+    pla += cube + " " + row + "\n";
+  }
+  return pla + ".e\n";
+}
+
+// zorn7180 stopped inside the first placement pass of a design whose fit works for minutes
+// (its next pass boundary far away): each of Ctrl-C, SIGTERM and SIGHUP ends it at once, not
+// at the next pass. The verdict is counted in the fitter's processor time after the signal
+// (at most 10 s, a bound far below the minutes the whole fit works, whatever the machine's
+// speed): exit 4, "User Interruption", and no output of the run or of an earlier one, no
+// ".part" file and no temporary file left.
+TEST_F(ProgramEndsTest, AnInterruptionInsideALongPassEndsTheFitAtOnce) {
+  const long bound = 10 * ::sysconf(_SC_CLK_TCK);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    const fs::path dir = dir_ / ("long" + std::to_string(signal_number));
+    fs::create_directories(dir / "tmp");
+    std::ofstream(dir / "long.tt2") << LongDesign();
+    WriteEarlierFit(dir / "long");
+    fs::current_path(dir);
+    Started run((kShared / "zorn7180").string(), {"long.tt2"}, (dir / "tmp").string());
+    fs::current_path(dir_);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.ReadUntil(kFirstPass)) << run.out();
+    ASSERT_TRUE(run.WorkFor(::sysconf(_SC_CLK_TCK) / 10));  // inside the pass's placement
+    struct rusage before {};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    const long at_signal = run.CpuTicks();
+    ASSERT_GE(at_signal, 0) << "the fit ended before the signal: " << run.out();
+    ::kill(run.pid(), signal_number);
+    const int status = run.Wait();
+    struct rusage after {};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    const auto ticks = [](const struct rusage& r) {
+      const double seconds = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+      return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+    };
+    const long total = ticks(after) - ticks(before);
+    EXPECT_LT(total - at_signal, bound) << "processor ticks after the signal";
+    EXPECT_EQ(status, fit_error::kInterrupted) << run.out();
+    EXPECT_NE(run.out().find(kInterrupted), std::string::npos) << run.out();
+    EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"long.fit", "long.tt2", "tmp"}));
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   }
 }
