@@ -121,8 +121,8 @@ TEST_F(ProgramEndsTest, ADesignPathWithBlanksIsOneFileNameForTheCompilerAndTheLa
 // of this run nor the outputs an earlier fit of the same name left (its report said it
 // fitted), and no temporary file. Each run is in a directory of its own with such an earlier
 // fit, all at once; each is stopped once the fitter has worked a twentieth of a second after
-// its banner, when it is in the middle of the design (its next poll point is the start of
-// its first pass).
+// its banner, when it is in the middle of reading and preparing the design, and ends there,
+// before its first pass.
 // - zorn7180 stopped by SIGTERM or SIGHUP (with -silent) as by Ctrl-C: "User Interruption" on
 //   the screen and in the report, exit 4, and only the design and the run's report left.
 // - A compile (drom -j) whose fitter is killed: the fitter removes nothing itself; the
@@ -141,7 +141,7 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
     std::string out_tail;  // from the banner on
     std::set<std::string> left;
   } cases[] = {
-      {"term", false, {}, Stop::Fitter, SIGTERM, kBanner + kDashes + kFirstPass + " ... \n" + kInterrupted,
+      {"term", false, {}, Stop::Fitter, SIGTERM, kBanner + kInterrupted,
        {"slow.fit", "slow.tt2", "tmp"}},
       {"hup_silent", false, {"-silent"}, Stop::Fitter, SIGHUP, kBanner + kInterrupted + "DESIGN FAIL TO FIT\n",
        {"slow.fit", "slow.tt2", "tmp"}},
