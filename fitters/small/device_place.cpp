@@ -9,6 +9,7 @@
 #include "fitters/small/fitter_settings.hpp"
 #include "fitters/small/log.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::small {
 namespace {
@@ -42,6 +43,7 @@ int Device::PlaceFloating(Design& design, const FitterSettings& settings, Log& l
   const std::vector<Cluster*> chains = design.cascade;
   for (Cluster* s : chains) failed = PlaceCascade(*s, design, log) != 0 || failed;
   while (Cluster* s = NextFloating(design, log)) {
+    platform::poll_interruption();
     if (place_signal(*s, design, settings, log) != 0) {
       log.log_printf(channel::kReport, "*** ERROR, %s could not be placed ***\n", s->name.c_str());
       jammed_signals.push_back(s);

@@ -2,7 +2,8 @@
 // minimizer step, the report (its head, the verdict in the place kept for it, its close),
 // the fitting run, the report copies and the error file. A run that does not fit (for
 // whatever reason, its report unwritable included) ends by removing every file that would
-// pass for the result of a fit; one that fits removes an earlier run's error file.
+// pass for the result of a fit; one that fits removes an earlier run's error file. An
+// interruption (run_interruption.hpp) ends the run as one that does not fit.
 #include <filesystem>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "fitters/small/fit_outputs.hpp"
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
+#include "fitters/small/run_interruption.hpp"
 #include "platform/atomic_output.hpp"
 
 namespace drom::small {
@@ -76,7 +78,14 @@ int run_and_report(FitterRun& run, const std::vector<std::string>& argv, std::ti
   }
   int result = exit_code::kOther;
   std::string verdict = "**** Project failed to fit ****\n";
-  if (RunFitter(run) == 0) {
+  bool fitted = false;
+  try {
+    fitted = RunFitter(run) == 0;
+  } catch (const RunInterrupted&) {
+    // The report says so and closes as any failed run's does.
+    PrintUserInterruption(log);
+  }
+  if (fitted) {
     log.log_printf(channel::kReport, "$DEVICE %s fit\n", s.device_name.c_str());
     verdict = "Project fits successfully \n\n";
     result = exit_code::kFits;
@@ -133,7 +142,17 @@ int FitterMain(FitterRun& run, const std::vector<std::string>& argv) {
   }
   log.set_debug(s.debug);
   s.design_pla = s.input_pla;
-  const int result = run_and_report(run, argv, start);
+  int result = exit_code::kOther;
+  {
+    const RunInterruption interruption;
+    try {
+      result = run_and_report(run, argv, start);
+    } catch (const RunInterrupted&) {
+      PrintUserInterruption(log);
+    }
+  }
+  // An interruption that came after the last poll point still ends the run without a result.
+  if (platform::interruption_signal() != 0) result = exit_code::kOther;
   if (result == exit_code::kFits)
     RemoveEarlierErrorFile(run);
   else

@@ -12,6 +12,7 @@
 #include "fitters/small/output_covers.hpp"
 #include "fitters/small/strategy.hpp"
 #include "fitters/small/text_helpers.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::small {
 namespace {
@@ -119,6 +120,7 @@ int RunFitterPass(FitterRun& run, int algorithm) {
   FitState& f = run.fit;
   Log& log = run.log;
   const int xor_value = s.xor_synthesis.value;
+  platform::poll_interruption();
   f.device.reset();
   f.design = std::make_unique<Design>(&run.input_pla);
   Design& d = *f.design;

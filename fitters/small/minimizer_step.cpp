@@ -8,6 +8,7 @@
 #include "fitters/small/fitter_paths.hpp"
 #include "fitters/small/fitter_run.hpp"
 #include "fitters/small/pla_file.hpp"
+#include "fitters/small/run_interruption.hpp"
 #include "fitters/small/text_helpers.hpp"
 #include "platform/regular_file.hpp"
 
@@ -77,8 +78,16 @@ int RunMinimizer(FitterRun& run) {
   // read as the OFF-set). The fitter keeps such an output as its complement instead.
   if (read && PlaHasComplementPastMinimizing(pla)) return 0;
   std::istringstream no_input;
-  const int result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input,
-                                                      run.log.out(), run.log.err());
+  int result = espresso::kEspressoFatalResult;
+  try {
+    result = espresso::run_espresso_arguments({"espresso", "-o", "fr", s.input_pla}, no_input, run.log.out(),
+                                              run.log.err());
+  } catch (const RunInterrupted&) {
+    // Stopped half-way: the names as after a fatal end.
+    s.input_pla = espresso::make_output_name(s.input_pla);
+    DerivePlaOutName(s);
+    throw;
+  }
   // A design the fitter reads that the minimizer could not turn into its PLA (it could not
   // write it: a full disk, a directory of that name) ends the run as a fatal end does: a
   // fit of the design unminimized would go on under the minimizer's name for its fitted

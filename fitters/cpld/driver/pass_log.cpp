@@ -42,6 +42,8 @@ void FitPassHeader(CpldRun& run, int pass, int state) {
   text += StrategyText(run, state);
   text += " ... \n";
   FitLogBoth(run, text);
+  // The pass's head shows as the pass begins, whatever the console is (a pipe too).
+  run.kit.console->flush();
 }
 
 void FitPassWarning(CpldRun& run, int state) {

@@ -12,6 +12,7 @@
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/core/timers.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cpld {
 namespace {
@@ -72,6 +73,8 @@ void FitRunCommand(CpldRun& run, const std::vector<std::string>& command, const 
   // Nothing is read yet: the command names what it reads as it reads it.
   run.settings.design_read = false;
   run.settings.pin_file_path.clear();
+  // The poll points of the long loops (the kit's and the fitter's) end this command.
+  const platform::InterruptionAction interruption([&run] { FitPollInterrupt(run); });
   fitkit::KitRunCommand(kit, [&] {
     FitParseCommand(run, command, params);
     silent = fitkit::ParamGet(params ? &*params : nullptr, "silent").has_value();

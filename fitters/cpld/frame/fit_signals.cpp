@@ -10,15 +10,13 @@
 #include "fitters/cpld/core/fit_errors.hpp"
 #include "fitters/kit/core/files.hpp"
 #include "fitters/kit/core/messages.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cpld {
 namespace {
 
-volatile std::sig_atomic_t interrupt_pending = 0;
-volatile std::sig_atomic_t interruptions = 0;
-
 constexpr char kUserInterruption[] = "\nUser Interruption\n";
-constexpr char kTooMany[] = "\nToo many internal errors or user interruptions. Exiting.\n";
+constexpr char kLastWords[] = "\nUser Interruption\n\nToo many internal errors or user interruptions. Exiting.\n";
 constexpr char kInternalError[] = "\n\nINTERNAL ERROR - Please contact your Hot-Line\n";
 
 // Writes the text on standard output with write(2) only (async-signal-safe).
@@ -33,23 +31,8 @@ void WriteRaw(const char* text) {
   }
 }
 
-bool IsInterruption(int signal_number) {
-  return signal_number == SIGINT || signal_number == SIGTERM || signal_number == SIGHUP;
-}
-
-extern "C" void FitOnSignal(int signal_number) {
-  if (IsInterruption(signal_number)) {
-    const int saved_errno = errno;
-    interrupt_pending = 1;
-    interruptions = interruptions + 1;
-    if (interruptions >= kMaxInterruptions) {
-      WriteRaw(kUserInterruption);
-      WriteRaw(kTooMany);
-      ::_exit(fit_error::kInterrupted);
-    }
-    errno = saved_errno;
-    return;
-  }
+// The faults' handler; interruptions have the shared one (platform/interruption.hpp).
+extern "C" void FitOnSignal(int) {
   WriteRaw(kInternalError);
   ::_exit(fit_error::kFault);
 }
@@ -62,19 +45,11 @@ void FitInstallSignals(int flag) {
   action.sa_handler = FitOnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal_number : {SIGSEGV, SIGABRT, SIGINT, SIGILL, SIGTERM, SIGHUP}) {
-    struct sigaction old {};
-    if (IsInterruption(signal_number) && sigaction(signal_number, nullptr, &old) == 0 &&
-        old.sa_handler == SIG_IGN)
-      continue;
-    sigaction(signal_number, &action, nullptr);
-  }
+  for (const int signal_number : {SIGSEGV, SIGABRT, SIGILL}) sigaction(signal_number, &action, nullptr);
+  platform::catch_interruptions(kLastWords, fit_error::kInterrupted);
 }
 
-void FitResetInterrupts() {
-  interrupt_pending = 0;
-  interruptions = 0;
-}
+void FitResetInterrupts() { platform::clear_interruptions(); }
 
 void FitConsoleReset(CpldRun& run) {
   run.kit.FitVerbose = true;
@@ -82,8 +57,8 @@ void FitConsoleReset(CpldRun& run) {
 }
 
 void FitPollInterrupt(CpldRun& run) {
-  if (interrupt_pending == 0) return;
-  interrupt_pending = 0;
+  if (!platform::interruption_pending()) return;
+  platform::take_interruption();
   FitConsoleReset(run);
   FitLogBoth(run, kUserInterruption);
   run.kit.console->flush();

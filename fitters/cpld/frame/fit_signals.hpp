@@ -1,9 +1,11 @@
 #pragma once
 // Interruptions and faults. An interruption is SIGINT, or a request to end the program:
 // SIGTERM (kill, a caller that gives up) and SIGHUP (its terminal gone). Each only sets a
-// flag (and counts): the fitter polls it with FitPollInterrupt at the boundaries of its
-// passes and long loops, which prints "User Interruption" on the console and in the report,
-// stores error number 4 and ends the command through the command runner, so the run ends as
+// flag (and counts, platform/interruption.hpp): the fitter polls it with FitPollInterrupt at
+// the boundaries of its passes, and through the shared poll point (platform::
+// poll_interruption, which runs FitPollInterrupt while a command runs) inside every loop of
+// the kit and the fitter whose work grows with the design; it prints "User Interruption" on
+// the console and in the report, stores error number 4 and ends the command through the command runner, so the run ends as
 // any failed run does: its report says so, no output of this run or an earlier one of its
 // base stays, the report's and the outputs' temporaries go, clean-up deletes the run's
 // temporary files, and the program exits with 4. An interruption the program was started
@@ -12,11 +14,13 @@
 // interruption the handler ends the process itself (exit 4), for a run that no longer
 // reaches a poll point. SIGSEGV, SIGABRT and SIGILL print "INTERNAL ERROR" and end the
 // process with 7 at once; the handler uses only write(2) and _exit(2).
+#include "platform/interruption.hpp"
+
 namespace drom::cpld {
 
 struct CpldRun;
 
-inline constexpr int kMaxInterruptions = 50;
+inline constexpr int kMaxInterruptions = platform::kInterruptionLimit;
 
 // With a non-zero flag, installs the handler for SIGSEGV, SIGABRT, SIGINT, SIGILL, SIGTERM and
 // SIGHUP (the last three only where they are not ignored).

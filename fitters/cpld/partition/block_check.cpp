@@ -11,6 +11,7 @@
 #include "fitters/cpld/place/site_table.hpp"
 #include "fitters/kit/core/list_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cpld {
 
@@ -38,6 +39,7 @@ std::string RefusalLine(int reason, int block) {
 }  // namespace
 
 bool BlockCheck(CpldRun& run, const Fct& fct) {
+  platform::poll_interruption();
   PartitionState& part = run.part;
   // The blocks are empty when the checks run; the pre-assigned equations are gathered apart.
   std::vector<List<SingleFct*>> assigned(static_cast<std::size_t>(run.device.params.block_count));

@@ -6,6 +6,7 @@
 #include "fitters/cpld/core/cpld_run.hpp"
 #include "fitters/cpld/partition/partition.hpp"
 #include "fitters/kit/core/list_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cpld {
 
@@ -27,6 +28,7 @@ struct OpenBlock {
 
 // Takes e into the block when every limit holds; false leaves everything as it was.
 bool TryTake(CpldRun& run, const Fct& fct, int block, OpenBlock& open, SingleFct* eq) {
+  platform::poll_interruption();
   PartitionState& part = run.part;
   List<int> inputs = open.inputs;
   const EquationMeasure m = EquationMeasureOf(run, fct, *eq, inputs);

@@ -12,6 +12,7 @@
 #include "fitters/cpld/place/resource_count.hpp"
 #include "fitters/kit/core/list_ops.hpp"
 #include "fitters/kit/fct/fct_services.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cpld {
 
@@ -69,6 +70,7 @@ void RecordReason(CpldRun& run, int reason) {
 
 // Tries one equation; true when the block took it.
 bool TryTake(CpldRun& run, const Fct& fct, int block, FillState& fill, SingleFct* eq) {
+  platform::poll_interruption();
   PartitionState& part = run.part;
   List<int> inputs = fill.block.inputs;
   const EquationMeasure m = EquationMeasureOf(run, fct, *eq, inputs);

@@ -11,6 +11,7 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cpld {
 
@@ -50,6 +51,7 @@ int EquationSumTerms(const SingleFct& eq) { return OrTerms(eq.On.get()); }
 int McsForTerms(int terms) { return terms <= 0 ? 0 : (terms + 4) / 5; }
 
 void EquationInputs(CpldRun& run, const Fct& fct, const FctTree* tree, List<int>& inputs) {
+  platform::poll_interruption();
   List<int> seen;
   CollectInputs(run, fct, tree, inputs, seen);
 }

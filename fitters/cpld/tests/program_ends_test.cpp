@@ -4,9 +4,11 @@
 // no result, no earlier one and no temporary file; a command line the fitter refuses touches
 // no file; a launcher reads a relative design path from the caller's directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,6 +40,7 @@ using testing::kBanner;
 using testing::kCounterPla;
 using testing::kDashes;
 using testing::kFirstPass;
+using testing::LongDesign;
 using testing::Started;
 
 const fs::path kShared = DROM_SHARED_DIR;
@@ -118,8 +121,8 @@ TEST_F(ProgramEndsTest, ADesignPathWithBlanksIsOneFileNameForTheCompilerAndTheLa
 // of this run nor the outputs an earlier fit of the same name left (its report said it
 // fitted), and no temporary file. Each run is in a directory of its own with such an earlier
 // fit, all at once; each is stopped once the fitter has worked a twentieth of a second after
-// its banner, when it is in the middle of the design (its next poll point is the start of
-// its first pass).
+// its banner, when it is in the middle of reading and preparing the design, and ends there,
+// before its first pass.
 // - zorn7180 stopped by SIGTERM or SIGHUP (with -silent) as by Ctrl-C: "User Interruption" on
 //   the screen and in the report, exit 4, and only the design and the run's report left.
 // - A compile (drom -j) whose fitter is killed: the fitter removes nothing itself; the
@@ -138,7 +141,7 @@ TEST_F(ProgramEndsTest, RunsStoppedDuringAFitLeaveNoResult) {
     std::string out_tail;  // from the banner on
     std::set<std::string> left;
   } cases[] = {
-      {"term", false, {}, Stop::Fitter, SIGTERM, kBanner + kDashes + kFirstPass + " ... \n" + kInterrupted,
+      {"term", false, {}, Stop::Fitter, SIGTERM, kBanner + kInterrupted,
        {"slow.fit", "slow.tt2", "tmp"}},
       {"hup_silent", false, {"-silent"}, Stop::Fitter, SIGHUP, kBanner + kInterrupted + "DESIGN FAIL TO FIT\n",
        {"slow.fit", "slow.tt2", "tmp"}},
@@ -263,6 +266,48 @@ TEST_F(ProgramEndsTest, ACompileThatFailsLeavesNoResultOfAnyName) {
     if (c.blocked != nullptr) {
       EXPECT_TRUE(fs::is_directory(dir / c.blocked));
     }
+  }
+}
+
+// zorn7180 stopped inside the first placement pass of a design whose fit works for minutes
+// (its next pass boundary far away): each of Ctrl-C, SIGTERM and SIGHUP ends it at once, not
+// at the next pass. The verdict is counted in the fitter's processor time after the signal
+// (at most 10 s, a bound far below the minutes the whole fit works, whatever the machine's
+// speed): exit 4, "User Interruption", and no output of the run or of an earlier one, no
+// ".part" file and no temporary file left.
+TEST_F(ProgramEndsTest, AnInterruptionInsideALongPassEndsTheFitAtOnce) {
+  const long bound = 10 * ::sysconf(_SC_CLK_TCK);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    const fs::path dir = dir_ / ("long" + std::to_string(signal_number));
+    fs::create_directories(dir / "tmp");
+    std::ofstream(dir / "long.tt2") << LongDesign();
+    WriteEarlierFit(dir / "long");
+    fs::current_path(dir);
+    Started run((kShared / "zorn7180").string(), {"long.tt2"}, (dir / "tmp").string());
+    fs::current_path(dir_);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.ReadUntil(kFirstPass)) << run.out();
+    ASSERT_TRUE(run.WorkFor(::sysconf(_SC_CLK_TCK) / 10));  // inside the pass's placement
+    struct rusage before {};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    const long at_signal = run.CpuTicks();
+    ASSERT_GE(at_signal, 0) << "the fit ended before the signal: " << run.out();
+    ::kill(run.pid(), signal_number);
+    const int status = run.Wait();
+    struct rusage after {};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    const auto ticks = [](const struct rusage& r) {
+      const double seconds = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+      return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+    };
+    const long total = ticks(after) - ticks(before);
+    EXPECT_LT(total - at_signal, bound) << "processor ticks after the signal";
+    EXPECT_EQ(status, fit_error::kInterrupted) << run.out();
+    EXPECT_NE(run.out().find(kInterrupted), std::string::npos) << run.out();
+    EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"long.fit", "long.tt2", "tmp"}));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   }
 }
 

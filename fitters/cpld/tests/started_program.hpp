@@ -141,6 +141,38 @@ inline std::string SlowSource() {
   return source;
 }
 
+// A design whose fit works for minutes: 12 sums over 40 inputs, 300 products of 7 literals,
+// each product in two sums (a fixed generator). The fitter-form PLA.
+inline std::string LongDesign() {
+  constexpr int kInputs = 40, kOutputs = 12, kProducts = 300, kLiterals = 7;
+  std::uint32_t seed = 2026;
+  auto next = [&](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  std::string names, outs;
+  for (int k = 0; k < kInputs; ++k) names += " i" + std::to_string(k);
+  for (int k = 0; k < kOutputs; ++k) outs += " o" + std::to_string(k);
+  std::string pla = "#$ TOOL DROM\n#$ PINS " + std::to_string(kInputs + kOutputs) + names + outs + "\n.i " +
+                    std::to_string(kInputs) + "\n.o " + std::to_string(kOutputs) + "\n.ilb" + names + "\n.ob" +
+                    outs + "\n.p " + std::to_string(kProducts) + "\n";
+  for (int p = 0; p < kProducts; ++p) {
+    std::string cube(kInputs, '-');
+    for (int placed = 0; placed < kLiterals;) {
+      const std::uint32_t v = next(kInputs);
+      if (cube[v] != '-') continue;
+      cube[v] = next(2) != 0 ? '1' : '0';
+      ++placed;
+    }
+    std::string row(kOutputs, '0');
+    const std::uint32_t first = next(kOutputs);
+    row[first] = '1';
+    row[(first + 1 + next(kOutputs - 1)) % kOutputs] = '1';
+    pla += cube + " " + row + "\n";
+  }
+  return pla + ".e\n";
+}
+
 // A program started with its standard output on a pipe, in the current directory, with
 // TMPDIR set and FITTERDIR removed, and SIGINT, SIGTERM and SIGHUP neither blocked nor
 // ignored.

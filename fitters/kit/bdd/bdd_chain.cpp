@@ -12,6 +12,7 @@
 #include "fitters/kit/fct/fct_ops.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 
@@ -103,6 +104,7 @@ bool BuildCover(BddContext& context, const std::vector<CoverCube>& cubes, const 
   f = zero;
   std::vector<std::pair<int, bool>> path;
   for (const CoverCube& cube : cubes) {
+    platform::poll_interruption();
     path.clear();
     for (const CoverLiteral& literal : cube) path.emplace_back(level.at(literal.first), literal.second);
     // The deepest literal first: the product's path is then made bottom up, one node each.

@@ -8,6 +8,7 @@
 #include "fitters/kit/core/messages.hpp"
 #include "fitters/kit/cover/cover_bits.hpp"
 #include "fitters/kit/fct/pterm_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 
@@ -116,6 +117,7 @@ int best_split(const CubeRefs& f, const VarSet& s, int w) {
 }
 
 int tautology(CubeRefs f, int w, VarSet& s) {
+  platform::poll_interruption();
   if (f.empty()) return 0;
   if (some_cube_free_of(f, s, w)) return 1;
   // Single-literal cubes: the cover is a tautology only where the literal is not.
@@ -154,6 +156,7 @@ int tautology(CubeRefs f, int w, VarSet& s) {
 }
 
 DomList complement(KitRun& run, CubeRefs f, int w, VarSet& s) {
+  platform::poll_interruption();
   DomList result;
   if (f.empty()) {
     result.add(PTermNewFull(w));
@@ -240,6 +243,7 @@ DomList complement(KitRun& run, CubeRefs f, int w, VarSet& s) {
 int CoverTautology(const DomList& cover, int w, VarSet& vars) { return tautology(refs_of(cover), w, vars); }
 
 int CoverContainsCube(const DomList& cover, const PTerm& cube, int w) {
+  platform::poll_interruption();
   CubeRefs meeting;
   for (const PTerm& c : cover)
     if (PTermIntersects(c, cube, w)) meeting.push_back(&c);

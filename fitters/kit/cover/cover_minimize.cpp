@@ -5,10 +5,12 @@
 
 #include "fitters/kit/cover/cover.hpp"
 #include "fitters/kit/fct/pterm_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 
 PTerm CubeExpand(const PTerm& cube, const DomList& cover, int w) {
+  platform::poll_interruption();
   PTerm copy = PTermCopyWords(cube, w);
   for (int k = w - 1; k >= 0; --k) {
     for (int b = 0; b < 32; ++b) {

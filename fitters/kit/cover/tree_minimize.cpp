@@ -7,6 +7,7 @@
 #include "fitters/kit/fct/conversions.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -19,6 +20,7 @@ bool IsSimple(const FctTree* tree) {
 }  // namespace
 
 TreePtr FctTreeMinimize(KitRun& run, const Fct& fct, const FctTree* tree) {
+  platform::poll_interruption();
   if (tree == nullptr) return nullptr;
   List<int> ids;
   FctTreeCollectVars(tree, ids);

@@ -9,6 +9,7 @@
 #include "fitters/kit/cover/cover.hpp"
 #include "fitters/kit/cover/cover_bits.hpp"
 #include "fitters/kit/fct/pterm_ops.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -98,6 +99,7 @@ class Expander {
   }
 
   std::optional<DomList> Expand(const FctTree* tree) {
+    platform::poll_interruption();
     if (tree == nullptr) return Fail(ExpandOutcome::Failed);  // an absent tree has no cover
     switch (tree->selector) {
       case kNot:

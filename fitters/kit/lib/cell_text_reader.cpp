@@ -11,6 +11,7 @@
 #include "fitters/kit/core/str.hpp"
 #include "fitters/kit/lib/cell_reader.hpp"
 #include "fitters/kit/readers/lexer.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -577,6 +578,7 @@ bool CellTextReader::ReadBuffer(LibBuffer& b, CellPins& pins) {
 }
 
 bool CellTextReader::ReadPgate(LibCell& cell) {
+  platform::poll_interruption();
   constexpr int kinds[] = {0,         kLibTG,  kLibDG,   kLibLG,  kLibJKG, kLibDMUXG,
                            kLibLMUXG, kLibTHG, kLibITHG, kLibRSG, kLibBuf};
   if (type() >= kTG && type() <= kBUF) {

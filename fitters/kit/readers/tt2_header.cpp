@@ -7,6 +7,7 @@
 #include "fitters/kit/fct/pterm_ops.hpp"
 #include "fitters/kit/readers/tt2_reader.hpp"
 #include "fitters/kit/readers/tt2_reader_state.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::fitkit {
 namespace {
@@ -403,6 +404,7 @@ bool Tt2Reader::ReadRows() {
   const int n_out = static_cast<int>(*n_out_);
   std::string in_part, out_part;
   for (;;) {
+    platform::poll_interruption();
     const int type = lex.token_type();
     if (type == kE || type == kEnd) {
       lex.LexNextToken();

@@ -6,6 +6,7 @@
 #include "fitters/minimizer/steps/expand_lowering.hpp"
 #include "fitters/minimizer/steps/mincov.hpp"
 #include "fitters/minimizer/steps/unravel.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -256,6 +257,7 @@ void expand_cover(MinState& st, Family& F, SetFamily& R, bool gasp, bool nonspar
     Word* c = F->set_at(i);
     if (set_has_flag(c, kPrimeFlag)) continue;
     if (!gasp && set_has_flag(c, kCoveredFlag)) continue;
+    platform::poll_interruption();
     ex.expand_one_cube(c);
   }
   for (int i = 0; i < F->count; ++i) {

@@ -2,6 +2,7 @@
 // primes of the cubes of a cover (super gasp).
 #include "fitters/minimizer/steps/espresso_steps.hpp"
 #include "fitters/minimizer/steps/expand_lowering.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -31,6 +32,7 @@ void expand_cover_lowering(MinState& st, Family& F, SetFamily& R, bool nonsparse
   for (int i = 0; i < F->count; ++i) {
     Word* p = F->set_at(i);
     if (set_has_flag(p, kPrimeFlag) || set_has_flag(p, kCoveredFlag)) continue;
+    platform::poll_interruption();
     const std::string before = st.rules.tracing(step_trace::kExpand) ? st.cube_text(p) : std::string();
     const int covered = ex.expand_one_cube(*F, p);
     st.trace(step_trace::kExpand, "EXPAND: " + before + " (covered " + std::to_string(covered) + ")\n");

@@ -3,6 +3,7 @@
 
 #include "fitters/minimizer/steps/mincov.hpp"
 #include "fitters/minimizer/unate/tautology.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -102,6 +103,7 @@ void irredundant_classify(MinState& st, const CubeList& f_list, const CubeList& 
 }
 
 void find_cover(MinState& st, const CubeList& f_list, CubeList& e_list, int& lower_bound, int* cover_bound) {
+  platform::poll_interruption();
   CubeContext& ctx = st.ctx;
   const Marking m = marking(st);
   for (int i = 0; i < e_list.length(); ++i) set_clear_flag(e_list.cube(i), kRedundantFlag);

@@ -2,6 +2,7 @@
 #include "fitters/minimizer/steps/mincov.hpp"
 
 #include "fitters/minimizer/steps/min_state.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -189,6 +190,7 @@ void mincov_drop_redundant_columns(CubeContext& ctx, SetFamily& table, Word* col
 }
 
 PartSetBuffer minimum_cover(CubeContext& ctx, SetFamily& table, int& lower_bound) {
+  platform::poll_interruption();
   const int c = table.sf_size;
   PartSetBuffer best = set_new(c);
   PartSetBuffer first_rows = set_new(0);

@@ -4,10 +4,12 @@
 #include "fitters/minimizer/steps/espresso_steps.hpp"
 #include "fitters/minimizer/steps/irredundant.hpp"
 #include "fitters/minimizer/unate/sccc.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
 PartSetBuffer reduce_one_cube(MinState& st, const CubeList& list, const Word* p) {
+  platform::poll_interruption();
   PartSetBuffer r =
       smallest_cube_containing_complement(st.ctx, st.unate, cube_list_cofactor(st.ctx, list, p));
   r[0] = p[0];

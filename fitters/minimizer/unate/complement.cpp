@@ -5,6 +5,7 @@
 
 #include "fitters/minimizer/unate/container_index.hpp"
 #include "fitters/minimizer/unate/unate_trace.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -100,6 +101,7 @@ Family complement_split(CubeContext& ctx, const UnatePolicy& policy, CubeList li
 }
 
 Family complement_at(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
+  platform::poll_interruption();
   trace_list(policy, TraceTopic::Complement, list, "COMPLEMENT", level);
   Family r = complement_decided_cases(ctx, policy, list, level);
   if (!r) r = complement_split(ctx, policy, std::move(list), level);

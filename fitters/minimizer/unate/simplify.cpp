@@ -5,6 +5,7 @@
 
 #include "fitters/minimizer/unate/complement.hpp"
 #include "fitters/minimizer/unate/unate_trace.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -83,6 +84,7 @@ bool simpcomp_decided(CubeContext& ctx, const UnatePolicy& policy, CubeList& lis
 }
 
 SimplifiedComplement simpcomp(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
+  platform::poll_interruption();
   trace_list(policy, TraceTopic::Complement, list, "SIMPCOMP", level);
   SimplifiedComplement out;
   if (!simpcomp_decided(ctx, policy, list, level, out)) {
@@ -137,6 +139,7 @@ Family simplify_decided(CubeContext& ctx, const UnatePolicy& policy, CubeList& l
 }
 
 Family simplify(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
+  platform::poll_interruption();
   trace_list(policy, TraceTopic::Complement, list, "SIMPLIFY", level);
   Family r = simplify_decided(ctx, policy, list, level);
   if (!r) {

@@ -2,6 +2,7 @@
 #include "fitters/minimizer/unate/tautology.hpp"
 
 #include "fitters/minimizer/unate/unate_trace.hpp"
+#include "platform/interruption.hpp"
 
 namespace drom::cube {
 
@@ -79,6 +80,7 @@ Answer tautology_decided(CubeContext& ctx, const UnatePolicy& policy, CubeList& 
 }
 
 bool tautology_at(CubeContext& ctx, const UnatePolicy& policy, CubeList list, int level) {
+  platform::poll_interruption();
   trace_list(policy, TraceTopic::Tautology, list, "TAUTOLOGY", level);
   Answer answer = tautology_decided(ctx, policy, list, level);
   if (answer == Answer::Maybe) {

@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <set>
+
+#include "fitters/cpld/tests/started_program.hpp"
 #include "fitters/small/command_line.hpp"
 #include "fitters/small/pla_base.hpp"
 #include "fitters/small/tests/decoded_abc.hpp"
@@ -347,6 +353,49 @@ TEST_F(FitterTest, ProgramExitStatus) {
   EXPECT_EQ(fails.status, 2);
   EXPECT_NE(fails.out.find("Design FAILED TO FIT\n"), std::string::npos);
   EXPECT_EQ(read(dir_ / "design.err"), "Please see design.fit for detail\n");
+}
+
+// zorn7100 stopped while it works on a design that takes it minutes (12 sums over 40
+// inputs, 300 products of 7 literals, each in two sums): Ctrl-C, SIGTERM and SIGHUP end it
+// within at most 10 s of its processor time after the signal (far below the whole run's
+// work, whatever the machine's speed), by the signal, with no ".part" or temporary file and
+// no result of this run or of an earlier one (".jed", ".plc", ".vt", ".tt4") left.
+TEST_F(FitterTest, AnInterruptionEndsTheRunAtOnceAndLeavesNoResult) {
+  const long bound = 10 * ::sysconf(_SC_CLK_TCK);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    const fs::path dir = dir_ / ("long" + std::to_string(signal_number));
+    fs::create_directories(dir / "tmp");
+    std::ofstream(dir / "long.tt2") << cpld::testing::LongDesign();
+    for (const char* earlier : {".jed", ".plc", ".vt", ".tt4"})
+      std::ofstream(dir / (std::string("long") + earlier)) << "earlier fit\n";
+    fs::current_path(dir);
+    cpld::testing::Started run(DROM_ZORN7100, {"long.tt2", "-drom"}, (dir / "tmp").string());
+    fs::current_path(dir_);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.ReadUntil("QZV7100 (P7100, P7100T, P7100A)\n")) << run.out();
+    ASSERT_TRUE(run.WorkFor(::sysconf(_SC_CLK_TCK) / 10));
+    struct rusage before {};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    const long at_signal = run.CpuTicks();
+    ASSERT_GE(at_signal, 0) << "the run ended before the signal: " << run.out();
+    ::kill(run.pid(), signal_number);
+    run.Wait();
+    struct rusage after {};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    const auto ticks = [](const struct rusage& r) {
+      const double seconds = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+      return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+    };
+    EXPECT_LT(ticks(after) - ticks(before) - at_signal, bound) << "processor ticks after the signal";
+    EXPECT_EQ(run.ended_by(), signal_number) << run.out();
+    std::set<std::string> left = cpld::testing::FilesIn(dir);
+    left.erase("long.tt3");  // the minimizer's result, when it was done: an input of the fit
+    left.erase("long.fit");  // the report, when one was open: it says why
+    EXPECT_EQ(left, (std::set<std::string>{"long.tt2", "tmp"}));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  }
 }
 
 }  // namespace fitter_main_test
