@@ -97,7 +97,7 @@ bool FuseEquationControl(FuseMapContext& ctx, McSite& site, const Gate& gate, co
   const fitkit::SingleFct* eq = id != 0 ? fitkit::SingleFctOfVar(ctx.fct, id) : nullptr;
   if (eq == nullptr || !eq->On) return false;
   const FctTree* tree = Unwrapped(eq->On.get());
-  if (const int value = FuseConstValue(eq->On.get()); value >= 0) {
+  if (const int value = FuseSignalConstValue(ctx.fct, id); value >= 0) {
     const int code = value == 1 ? kCodeConst1 : kCodeConst0;
     if (ctl.use == kUseClock) site.clock_code = code;
     if (ctl.use == kUseReset) site.reset_code = code;
@@ -178,6 +178,13 @@ int FuseConstValue(const FctTree* tree) {
   if (tree->selector == fitkit::kTrue) value = 1;
   if (tree->selector == fitkit::kFalse) value = 0;
   return value < 0 ? -1 : (inverted ? 1 - value : value);
+}
+
+int FuseSignalConstValue(const fitkit::Fct& fct, int id) {
+  const fitkit::SingleFct* eq = id != 0 ? fitkit::SingleFctOfVar(fct, id) : nullptr;
+  const int value = eq != nullptr ? FuseConstValue(eq->On.get()) : -1;
+  const fitkit::Var* var = value >= 0 ? fitkit::FctVarById(fct, id) : nullptr;
+  return var != nullptr && var->polarity == -1 ? 1 - value : value;
 }
 
 bool FuseGateControls(FuseMapContext& ctx, McSite& site, const Gate& gate) {

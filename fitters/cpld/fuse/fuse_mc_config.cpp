@@ -46,8 +46,9 @@ FuseCfgFacts FuseCfgFactsOf(FuseMapContext& ctx, const McSite& site) {
   const int driving = reg && use(2) != kUseBuried ? FuseDrivingVar(ctx, site)
                       : site.equation != 0        ? site.equation
                                                   : node_var;
-  const fitkit::SingleFct* eq = driving != 0 ? fitkit::SingleFctOfVar(fct, driving) : nullptr;
-  f.constant1 = eq != nullptr && FuseConstValue(eq->On.get()) == 1;
+  // A constant sum of a variable implemented inverted gives the complement of its equation
+  // (`!y.D = 1` is a next state 0); the constant-1 selection takes no inversion after it.
+  f.constant1 = driving != 0 && FuseSignalConstValue(fct, driving) == 1;
   f.self_driven = (site.equation != 0 || has_node) && IsNone(site.pterm_owner) && !f.constant1;
   f.foldback = FuseFoldbackUsed(site);
   f.t_register = site.reg_gate != nullptr && site.gate_kind == fitkit::T_GATE;

@@ -91,7 +91,12 @@ bool FuseSiteAssign(FuseMapContext& ctx, McSite& site) {
   const int var = FuseDrivingVar(ctx, site);
   const fitkit::SingleFct* eq = var != 0 ? fitkit::SingleFctOfVar(ctx.fct, var) : nullptr;
   if (eq == nullptr || !eq->On) return false;
-  if (FuseConstValue(eq->On.get()) >= 0) return true;
+  // A constant takes no product term: its value, its variable's phase taken into it, is a
+  // configuration of the macrocell (FuseMcConfig), which then inverts nothing.
+  if (FuseConstValue(eq->On.get()) >= 0) {
+    site.polarity = 1;
+    return true;
+  }
   site.polarity = FusePhaseOf(ctx.fct, var);
   if (HasId(run.prep.xor_ids, var)) return FuseXorTerms(ctx, *eq, site);
   if (FuseInFastInlatch(run, VarNameOf(ctx.fct, var))) return true;

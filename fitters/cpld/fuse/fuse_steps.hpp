@@ -107,6 +107,10 @@ int FuseOeLineOf(CpldRun& run, std::string_view name);
 // The value (0 or 1) of a constant tree, NOTs and single-son ANDs and ORs looked through;
 // -1 for a tree that is no constant.
 int FuseConstValue(const fitkit::FctTree* tree);
+// The constant value (0 or 1) of the signal of variable `id`: its equation's constant,
+// complemented for a variable implemented inverted (phase -1, its signal the complement of
+// its equation); -1 when the equation is no constant or there is none.
+int FuseSignalConstValue(const fitkit::Fct& fct, int id);
 // The variable of the equation a site implements: for a register its gate's data input,
 // else its own equation or its buried node's; 0 for none.
 int FuseDrivingVar(FuseMapContext& ctx, const fitkit::McSite& site);

@@ -291,6 +291,72 @@ TEST_F(UserDesigns, ComplementedRegisterEquationsStoreTheirLeftHandSide) {
   }
 }
 
+// Equations the fitter reduces to a constant that the compiler left as a cover (or as a
+// signal that collapses to one): a register keeps its left-hand side as written (`!y.d = 1`
+// stores !y = 1, so y = 0), an active-low pin shows its signal's complement, and an output
+// enable that is constant 0 never drives its pin. The fitters used to program the
+// uncomplemented constant (the pin showing 1 for `!y.d = 1`) and to drive a pin whose
+// enable is constant 0 always.
+TEST_F(UserDesigns, ConstantEquationsKeepTheirComplementAndEnable) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string meaning;
+  };
+  const std::string head = "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = b;\nPIN {3} = c;\n";
+  const Case cases[] = {
+      // D registers: !y1.d = 1 (y1 = 0) on an active-high and an active-low pin; !y3.d = 0
+      // (y3 = 1, through y4 = b) on both; y5.d = 1 on an active-low pin.
+      {"d",
+       head + "PIN {4} = y1;\n!y1.d = !b # a # !a & b;\ny1.ck = clk;\n"
+              "PIN {5} = !y2;\n!y2.d = !b # a # !a & b;\ny2.ck = clk;\n"
+              "PIN {7} = y4;\ny4 = b;\nPIN {6} = y3;\n!y3.d = !y4 & b;\ny3.ck = clk;\n"
+              "PIN {8} = !y6;\n!y6.d = !y4 & b;\ny6.ck = clk;\n"
+              "PIN {9} = !y5;\ny5.d = a # !a & b # !b;\ny5.ck = clk;\n",
+       // Pin terms: each pin shows its register's stored value.
+       "PIN{4} = Q{4}\nNEXT{4} = 0\nCLK{4} = P{clk}\n"
+       "PIN{5} = Q{5}\nNEXT{5} = 1\nCLK{5} = P{clk}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = 1\nCLK{6} = P{clk}\nPIN{7} = P{2}\n"
+       "PIN{8} = Q{8}\nNEXT{8} = 0\nCLK{8} = P{clk}\n"
+       "PIN{9} = Q{9}\nNEXT{9} = 0\nCLK{9} = P{clk}\n"},
+      // Constants through a combinational output the fitter collapses: y1 = 1 on an
+      // active-low pin (shows 0), y2 = 0 on an active-low pin (shows 1).
+      {"collapsed",
+       head + "PIN {4} = y0;\ny0 = !c # c;\n"
+              "PIN {5} = !y1;\ny1.d = a # (!a & y0);\ny1.ck = clk;\n"
+              "PIN {6} = y4;\ny4 = b;\n"
+              "PIN {7} = !y2;\ny2.d = !y4 & b;\ny2.ck = clk;\n",
+       "PIN{4} = 1\nPIN{5} = Q{5}\nNEXT{5} = 0\nCLK{5} = P{clk}\nPIN{6} = P{2}\n"
+       "PIN{7} = Q{7}\nNEXT{7} = 1\nCLK{7} = P{clk}\n"},
+      // Latches (enable c): !y5.l = 1 stores !y5, so y5 = 0; !y6.l = 0 on an active-low pin
+      // shows the stored 0.
+      {"latch",
+       head + "PIN {4} = y5;\n!y5.l = (b # a) $ !(b # a);\ny5.le = c;\n"
+              "PIN {5} = y4;\ny4 = b;\n"
+              "PIN {6} = !y6;\n!y6.l = !y4 & b;\ny6.le = c;\n",
+       "PIN{4} = Q{4}\nNEXT{4} = 0\nCLK{4} = P{3}\nPIN{5} = P{2}\n"
+       "PIN{6} = Q{6}\nNEXT{6} = 0\nCLK{6} = P{3}\n"},
+      // Output enables: constant 0 (as a cover, and through y4 = b) never drives; constant 1
+      // always drives; a register's constant 0 enable too.
+      {"oe",
+       head + "PIN {4} = y;\ny = a;\ny.oe = c & !c;\n"
+              "PIN {5} = y4;\ny4 = b;\n"
+              "PIN {6} = w;\nw = a & c;\nw.oe = !y4 & b;\n"
+              "PIN {7} = v;\nv = !a;\nv.oe = c # !c;\n"
+              "PIN {8} = q;\nq.d = a;\nq.ck = clk;\nq.oe = c & !c;\n",
+       "OE{4} = 0\nPIN{5} = P{2}\nOE{6} = 0\nPIN{7} = !P{1}\n"
+       "OE{8} = 0\nNEXT{8} = P{1}\nCLK{8} = P{clk}\n"},
+  };
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    const Record& r = RecordOf(record);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, r));
+      const std::string name = std::string("const") + c.name;
+      ExpectMeans(record, Compile(record, name, c.body), name, c.meaning);
+    }
+  }
+}
+
 // A register whose clock and reset come from the global pins takes one macrocell, also on
 // the clock's falling edge: twelve of them with their clock and reset fill twelve of the
 // QZV7120's 32 macrocells, and the pins read back as the shift register the source

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/simout/sim_build_parts.hpp"
@@ -212,13 +213,18 @@ struct Connector {
     }
     if (!rec.cell.xor_group) return target;
     SimXor& x = *rec.cell.xor_group;
-    const bool one = rec.sum != nullptr && FctTreeIsConst(rec.sum) && ConstantValue(rec.sum) != 0;
+    const bool constant = rec.sum != nullptr && FctTreeIsConst(rec.sum);
+    const bool one = constant && ConstantValue(rec.sum) != 0;
     const std::string a1 = one ? model.vcc : New();
+    // A constant sum takes no inversion of its macrocell: its variable's phase (a variable
+    // implemented inverted gives the complement of its equation) is the XOR's second input.
+    const Var* var = constant ? FctVarById(fct, rec.cell.Id) : nullptr;
+    const bool inverted = constant ? var != nullptr && var->polarity == -1 : site.mc->polarity == -1;
     std::string a2;
     if (x.second)
       a2 = New();
     else
-      a2 = site.mc->polarity == -1 ? model.vcc : model.gnd;
+      a2 = inverted ? model.vcc : model.gnd;
     SetPorts(x.cell, target, {a1, a2});
     if (x.second) Drive(*x.second, a2);
     return a1;

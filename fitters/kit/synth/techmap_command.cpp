@@ -1,5 +1,5 @@
-// The technology-mapping command and the run over the wiring: dead tri-states, control
-// simplification, each entry mapped in turn, alias clean-up, the rebuilt list, and loops cut.
+// The technology-mapping command and the run over the wiring: control simplification, each
+// entry mapped in turn, alias clean-up, the rebuilt list, and loops cut.
 #include <sstream>
 #include <utility>
 
@@ -18,38 +18,6 @@
 
 namespace drom::fitkit {
 namespace techmap {
-// Tri-state gates and buffers whose enable is never active are dropped; the output becomes
-// a plain copy of the data.
-void Mapper::RemoveDeadTristates() {
-  auto& gates = fct.Wiring->Gates;
-  for (int pos = 1; pos <= gates.count();) {
-    WiringEntry& entry = *gates.at(pos);
-    if ((entry.kind == TH_GATE || entry.kind == ITH_GATE) &&
-        Inactive(entry.gate()->oe, entry.gate()->oePhase)) {
-      Gate g = *entry.gate();
-      const bool inverting = entry.kind == ITH_GATE;
-      gates.items().erase(gates.items().begin() + (pos - 1));
-      if (Has(g.out)) {
-        if (inverting) Complement(g.out);
-        if (Has(g.data)) Wire(g.out, g.data);
-      }
-      Release(g.data);
-      Release(g.oe, g.oePhase);
-      continue;
-    }
-    if (entry.kind == BUF_GATE && entry.buffer()->bufKind == TS_BUF &&
-        Inactive(entry.buffer()->en, entry.buffer()->enPhase)) {
-      Buffer b = *entry.buffer();
-      gates.items().erase(gates.items().begin() + (pos - 1));
-      if (Has(b.pad) && Has(b.in)) Wire(b.pad, b.in);
-      Release(b.in);
-      Release(b.en, b.enPhase);
-      continue;
-    }
-    ++pos;
-  }
-}
-
 namespace {
 
 // When the pin's signal is an output defined as NOT of an input without alias pair, the pin
@@ -90,12 +58,9 @@ void Mapper::SimplifyControls(WiringEntry& entry) {
   }
   if (Has(g.enable) && Inactive(g.enable, -g.enablePhase)) Release(g.enable, g.enablePhase);
   AbsorbPhase(fct, g.enable, g.enablePhase);
-  if (Has(g.oe) && Inactive(g.oe, g.oePhase) && entry.kind != TH_GATE && entry.kind != ITH_GATE &&
-      Has(g.outZ) && !Has(g.out)) {
-    Release(g.oe, g.oePhase);
-    g.out = g.outZ;
-    g.outZ.clear();
-  }
+  // An output enable that is never active stays, as every tri-state driver's: its pin drives
+  // nothing (what reads the pin reads the level from outside), which no copy of the data
+  // can stand for.
   AbsorbPhase(fct, g.oe, g.oePhase);
 }
 
@@ -129,7 +94,6 @@ int TechMapInstances(KitRun& run, Fct& fct, const CellLibrary& library, Unmapped
   // so that the latch search can find the latches written as loops.
   if (!fct.Wiring) return 1;
   techmap::Mapper mapper(run, fct, library, unmapped);
-  mapper.RemoveDeadTristates();
   auto& gates = fct.Wiring->Gates;
   for (int pos = 1; pos <= gates.count(); ++pos) {
     WiringEntry& entry = *gates.at(pos);

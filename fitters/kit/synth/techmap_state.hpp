@@ -19,7 +19,6 @@ class Mapper {
   Mapper(KitRun& run, Fct& fct, const CellLibrary& library, UnmappedList& unmapped);
 
   // Steps of the run (techmap_command.cpp).
-  void RemoveDeadTristates();
   void SimplifyControls(WiringEntry& entry);
   void CleanAliases();
   void PrintRebuilt();
