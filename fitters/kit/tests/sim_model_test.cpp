@@ -304,10 +304,12 @@ TEST(KitSimModel, MadeUpNamesPassOverTheDesignsNames) {
     for (char& c : instance) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(design.count(instance), 0u) << instance;
     // Every signal of a port is a design name, a constant or one of the generated names.
-    for (const SimPort& port : cell->ports)
+    for (const SimPort& port : cell->ports) {
       if (port.signal != model.gnd && port.signal != model.vcc &&
-          FctVarIdFromName(*fit.fct, port.signal) == 0)
+          FctVarIdFromName(*fit.fct, port.signal) == 0) {
         EXPECT_NE(std::find(generated.begin(), generated.end(), port.signal), generated.end()) << port.signal;
+      }
+    }
   }
   // A single product makes its AND cell first: it passes over the input named like it.
   Fit single("INORDER = A B And3_0;\nOUTORDER = Y;\nY = A * B * And3_0;\n");
