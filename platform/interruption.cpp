@@ -1,5 +1,7 @@
 #include "platform/interruption.hpp"
 
+#include "platform/termination.hpp"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,7 +26,7 @@ std::function<void()>& current_action() {
   return action;
 }
 
-void write_raw(const char* text) {
+void write_raw_impl(const char* text) {
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, text, left);
@@ -41,7 +43,7 @@ extern "C" void on_interruption(int signal_number) {
   pending = 1;
   count = count + 1;
   if (count >= kInterruptionLimit) {
-    write_raw(limit_words);
+    write_raw_impl(limit_words);
     ::_exit(limit_exit);
   }
   errno = saved_errno;
@@ -86,19 +88,8 @@ InterruptionAction::InterruptionAction(std::function<void()> action)
 
 InterruptionAction::~InterruptionAction() { current_action() = std::move(previous_); }
 
-void end_by_interruption_signal() {
-  const int signal_number = interruption_signal();
-  if (signal_number == 0) return;
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signal_number, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal_number);
-  ::_exit(128 + signal_number);  // not reached: the default action of these signals ends the process
-}
+void end_by_interruption_signal() { end_by_signal(interruption_signal()); }
+
+void write_raw(const char* text) { write_raw_impl(text); }
 
 }  // namespace drom::platform

@@ -51,6 +51,9 @@ class DROM_PLATFORM_API InterruptionAction {
   std::function<void()> previous_;
 };
 
+// Writes `text` on standard output with write(2) alone, as a signal handler may.
+DROM_PLATFORM_API void write_raw(const char* text);
+
 // Ends the process by the signal interruption_signal() names, with its default action (the
 // caller sees the program ended by that signal); returns when none came.
 DROM_PLATFORM_API void end_by_interruption_signal();

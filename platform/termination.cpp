@@ -49,8 +49,9 @@ void take_termination() {
 
 int termination_taken() { return static_cast<int>(taken_signal); }
 
-void end_if_termination_taken() {
-  const int signal_number = termination_taken();
+void end_if_termination_taken() { end_by_signal(termination_taken()); }
+
+void end_by_signal(int signal_number) {
   if (signal_number == 0) return;
   struct sigaction action {};
   action.sa_handler = SIG_DFL;

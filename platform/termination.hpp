@@ -34,6 +34,10 @@ DROM_PLATFORM_API void take_termination();
 // The first termination signal taken while a child was waited for; 0 when none came.
 DROM_PLATFORM_API int termination_taken();
 
+// Ends the process by `signal_number` with its default action (the caller sees the program
+// ended by that signal, unblocked for the purpose); returns for 0.
+DROM_PLATFORM_API void end_by_signal(int signal_number);
+
 // Ends the process by the signal termination_taken() names (its default action, so the
 // caller sees the program ended by that signal); returns when none was taken.
 DROM_PLATFORM_API void end_if_termination_taken();

@@ -19,21 +19,9 @@ constexpr char kUserInterruption[] = "\nUser Interruption\n";
 constexpr char kLastWords[] = "\nUser Interruption\n\nToo many internal errors or user interruptions. Exiting.\n";
 constexpr char kInternalError[] = "\n\nINTERNAL ERROR - Please contact your Hot-Line\n";
 
-// Writes the text on standard output with write(2) only (async-signal-safe).
-void WriteRaw(const char* text) {
-  std::size_t left = std::strlen(text);
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, text, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
 // The faults' handler; interruptions have the shared one (platform/interruption.hpp).
 extern "C" void FitOnSignal(int) {
-  WriteRaw(kInternalError);
+  platform::write_raw(kInternalError);
   ::_exit(fit_error::kFault);
 }
 
