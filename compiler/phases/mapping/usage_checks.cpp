@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string_view>
 
 namespace drom::mapping {
@@ -30,6 +31,28 @@ void add_flipflop(UsageMaps& usage, std::size_t pin) {
 }
 
 bool has_flag(const common::MappedSymbol& symbol, std::uint8_t flag) { return (symbol.flags & flag) != 0; }
+
+bool extension_in(std::string_view ext, std::initializer_list<std::string_view> names) {
+  for (auto name : names) {
+    if (equals_ignoring_case(ext, name)) return true;
+  }
+  return false;
+}
+
+// A register's data input: the register stores the equation's left-hand side.
+bool is_register_input(const common::MappedSymbol& symbol) {
+  return extension_in(symbol.ext, {"d", "t", "l", "j", "k", "r", "s"});
+}
+
+// Some equation of the group drives a register reset or preset. On the 22V10 these are
+// global (node 25): they reach every register of the device.
+bool group_resets_registers(const GroupContext& group) {
+  for (std::size_t v = 0; v < group.variables(); ++v) {
+    const auto& s = group.variable(v);
+    if (has_flag(s, common::kSymLhsv) && extension_in(s.ext, {"ar", "ap", "sr", "sp"})) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -150,6 +173,11 @@ PolarityDecision polarity_decision(GroupContext& group, std::size_t variable, bo
   if (c == 2) {
     int t = root_is_not ? 0 : 1;
     if (device.na8()) t = 1;
+    // A register reached by a reset or preset stores its left-hand side as written: a
+    // complemented register would turn the reset into a preset of the signal (and the
+    // preset into a reset), and the device's reset and preset cannot be swapped for one
+    // register. The NOT at the root then stays in the sum.
+    if (is_register_input(o) && group_resets_registers(group)) t = 1;
     const int a = b != 0 ? (l == d ? 1 : 0) : l;
     c = a == t ? 1 : 0;
     result.polarity_flag = c != 0;

@@ -26,7 +26,10 @@ struct PolarityDecision {
   bool polarity_flag = false;    // the frame's polarity byte 0x10
 };
 // For output `variable` with an expression whose root is a NOT node (kind 79) or not;
-// created symbols pass root_is_not false. May change the symbol's in-memory `demorg`
+// created symbols pass root_is_not false. A NOT at the root chooses the complemented
+// polarity (the NOT then leaves the sum), except for a register's data input in a group
+// that drives a register reset or preset: such a register keeps its written polarity, so
+// the reset clears and the preset sets the signal as written. May change the symbol's in-memory `demorg`
 // and give warning 19.
 PolarityDecision polarity_decision(GroupContext& group, std::size_t variable, bool root_is_not,
                                    MappingMessages& messages);

@@ -198,6 +198,8 @@ TEST(UsageChecks, PolarityDecision) {
     std::uint8_t demorg = 0;
     bool root_is_not = false;
     bool has_cell = true;
+    const char* ext = "";
+    const char* control = nullptr;  // a reset or preset equation of the group ("g.<control>")
     // expected
     bool complement = false;
     bool polarity = false;
@@ -246,6 +248,43 @@ TEST(UsageChecks, PolarityDecision) {
        .complement = true,
        .demorg_after = 1,
        .warning = true},
+      // A register under a reset or preset keeps its written polarity: the NOT at the root
+      // stays in the sum (y.d = !(e & c) stores y, and the reset clears y).
+      {.what = "register, root a NOT node, no reset",
+       .pol = 6,
+       .fb_flag = 1,
+       .root_is_not = true,
+       .ext = "d",
+       .complement = true,
+       .demorg_after = 1},
+      {.what = "register, root a NOT node, reset",
+       .pol = 6,
+       .fb_flag = 1,
+       .root_is_not = true,
+       .ext = "d",
+       .control = "ar",
+       .polarity = true},
+      {.what = "register, root a NOT node, preset",
+       .pol = 6,
+       .fb_flag = 1,
+       .root_is_not = true,
+       .ext = "d",
+       .control = "sp",
+       .polarity = true},
+      {.what = "negated register, root a NOT node, reset",
+       .pol = 6,
+       .fb_flag = 1,
+       .flags = kSymLpol,
+       .root_is_not = true,
+       .ext = "d",
+       .control = "ar"},
+      {.what = "combinational, root a NOT node, reset",
+       .pol = 6,
+       .fb_flag = 1,
+       .root_is_not = true,
+       .control = "ar",
+       .complement = true,
+       .demorg_after = 1},
       {.what = "negated intermediate", .flags = kSymLpol, .type = 3, .has_cell = false, .complement = true},
       {.what = "no cell", .flags = kSymLpol, .demorg = 1, .has_cell = false, .demorg_after = 1},
   };
@@ -257,7 +296,8 @@ TEST(UsageChecks, PolarityDecision) {
     output.fb_flag = c.fb_flag;
     fields.cells = {sum_cell(0), output};
     Fixture f(fields);
-    auto s = bound("x", "", 14, c.type, c.flags | kLhs, -1, c.has_cell ? 1 : -1);
+    if (c.control != nullptr) f.add(bound("g", c.control, 25, 9, kLhs, -1, -1));
+    auto s = bound("x", c.ext, 14, c.type, c.flags | kLhs, -1, c.has_cell ? 1 : -1);
     s.demorg = c.demorg;
     const auto x = f.add(s);
     CapturedMessages messages;
