@@ -4,7 +4,6 @@
 // no result, no earlier one and no temporary file; a command line the fitter refuses touches
 // no file; a launcher reads a relative design path from the caller's directory.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -289,21 +288,10 @@ TEST_F(ProgramEndsTest, AnInterruptionInsideALongPassEndsTheFitAtOnce) {
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.ReadUntil(kFirstPass)) << run.out();
     ASSERT_TRUE(run.WorkFor(::sysconf(_SC_CLK_TCK) / 10));  // inside the pass's placement
-    struct rusage before {};
-    ::getrusage(RUSAGE_CHILDREN, &before);
-    const long at_signal = run.CpuTicks();
-    ASSERT_GE(at_signal, 0) << "the fit ended before the signal: " << run.out();
-    ::kill(run.pid(), signal_number);
-    const int status = run.Wait();
-    struct rusage after {};
-    ::getrusage(RUSAGE_CHILDREN, &after);
-    const auto ticks = [](const struct rusage& r) {
-      const double seconds = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-                             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-      return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
-    };
-    const long total = ticks(after) - ticks(before);
-    EXPECT_LT(total - at_signal, bound) << "processor ticks after the signal";
+    long after_signal = 0;
+    const int status = run.SignalAndWait(signal_number, after_signal);
+    ASSERT_GE(after_signal, 0) << "the fit ended before the signal: " << run.out();
+    EXPECT_LT(after_signal, bound) << "processor ticks after the signal";
     EXPECT_EQ(status, fit_error::kInterrupted) << run.out();
     EXPECT_NE(run.out().find(kInterrupted), std::string::npos) << run.out();
     EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"long.fit", "long.tt2", "tmp"}));

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -297,6 +298,24 @@ class Started {
   }
   int ended_by() const { return ended_by_; }
   const std::string& out() const { return out_; }
+  // Sends the signal to the running program and waits for its end (Wait()'s status); the
+  // processor ticks the program used from the signal to its end go to `ticks_after`, or -1
+  // when it had already ended before the signal.
+  int SignalAndWait(int signal_number, long& ticks_after) {
+    const auto ticks = [] {
+      struct rusage r {};
+      ::getrusage(RUSAGE_CHILDREN, &r);
+      const double seconds = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+      return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+    };
+    const long before = ticks();
+    const long at_signal = CpuTicks();
+    ::kill(pid_, signal_number);
+    const int status = Wait();
+    ticks_after = at_signal < 0 ? -1 : ticks() - before - at_signal;
+    return status;
+  }
 
  private:
   pid_t pid_ = -1;

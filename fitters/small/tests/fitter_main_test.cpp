@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <sys/resource.h>
 
 #include <csignal>
 #include <set>
@@ -375,20 +374,10 @@ TEST_F(FitterTest, AnInterruptionEndsTheRunAtOnceAndLeavesNoResult) {
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.ReadUntil("QZV7100 (P7100, P7100T, P7100A)\n")) << run.out();
     ASSERT_TRUE(run.WorkFor(::sysconf(_SC_CLK_TCK) / 10));
-    struct rusage before {};
-    ::getrusage(RUSAGE_CHILDREN, &before);
-    const long at_signal = run.CpuTicks();
-    ASSERT_GE(at_signal, 0) << "the run ended before the signal: " << run.out();
-    ::kill(run.pid(), signal_number);
-    run.Wait();
-    struct rusage after {};
-    ::getrusage(RUSAGE_CHILDREN, &after);
-    const auto ticks = [](const struct rusage& r) {
-      const double seconds = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-                             static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-      return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
-    };
-    EXPECT_LT(ticks(after) - ticks(before) - at_signal, bound) << "processor ticks after the signal";
+    long after_signal = 0;
+    run.SignalAndWait(signal_number, after_signal);
+    ASSERT_GE(after_signal, 0) << "the run ended before the signal: " << run.out();
+    EXPECT_LT(after_signal, bound) << "processor ticks after the signal";
     EXPECT_EQ(run.ended_by(), signal_number) << run.out();
     std::set<std::string> left = cpld::testing::FilesIn(dir);
     left.erase("long.tt3");  // the minimizer's result, when it was done: an input of the fit
