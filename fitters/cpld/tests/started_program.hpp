@@ -65,6 +65,32 @@ inline std::set<std::string> FilesIn(const fs::path& dir) {
   return names;
 }
 
+// A fixed pseudo-random sequence (the same designs on every run and machine): next(bound)
+// is a number below bound.
+class FixedRandom {
+ public:
+  explicit FixedRandom(std::uint32_t seed) : seed_(seed) {}
+  std::uint32_t operator()(std::uint32_t bound) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % bound;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
+// A PLA cube over `inputs` inputs with `literals` of them set at random, each 0 or 1.
+inline std::string RandomCube(FixedRandom& next, int inputs, int literals) {
+  std::string cube(static_cast<std::size_t>(inputs), '-');
+  for (int placed = 0; placed < literals;) {
+    const std::uint32_t v = next(static_cast<std::uint32_t>(inputs));
+    if (cube[v] != '-') continue;
+    cube[v] = next(2) != 0 ? '1' : '0';
+    ++placed;
+  }
+  return cube;
+}
+
 // The terms of a combinational design whose reading, mapping and preparation take the fitter
 // about half a second of processor time: 16 inputs i0..i15 and outputs o0.., each the OR of
 // random terms of 8 literals (a fixed generator, so every run fits the same design); a term
@@ -78,22 +104,11 @@ inline std::vector<std::vector<std::string>> SlowTerms() {
   constexpr int kOutputs = 8, kTerms = 6;
 #endif
   constexpr int kInputs = 16, kLiterals = 8;
-  std::uint32_t seed = 12345;
-  auto next = [&](std::uint32_t bound) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % bound;
-  };
+  FixedRandom next(12345);
   std::vector<std::vector<std::string>> terms(kOutputs);
   for (int out = 0; out < kOutputs; ++out) {
     for (int t = 0; t < kTerms; ++t) {
-      std::string cube(kInputs, '-');
-      for (int placed = 0; placed < kLiterals;) {
-        const std::uint32_t v = next(kInputs);
-        if (cube[v] != '-') continue;
-        cube[v] = next(2) != 0 ? '1' : '0';
-        ++placed;
-      }
-      terms[static_cast<std::size_t>(out)].push_back(cube);
+      terms[static_cast<std::size_t>(out)].push_back(RandomCube(next, kInputs, kLiterals));
     }
   }
   return terms;
@@ -146,11 +161,7 @@ inline std::string SlowSource() {
 // each product in two sums (a fixed generator). The fitter-form PLA.
 inline std::string LongDesign() {
   constexpr int kInputs = 40, kOutputs = 12, kProducts = 300, kLiterals = 7;
-  std::uint32_t seed = 2026;
-  auto next = [&](std::uint32_t bound) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % bound;
-  };
+  FixedRandom next(2026);
   std::string names, outs;
   for (int k = 0; k < kInputs; ++k) names += " i" + std::to_string(k);
   for (int k = 0; k < kOutputs; ++k) outs += " o" + std::to_string(k);
@@ -158,13 +169,7 @@ inline std::string LongDesign() {
                     std::to_string(kInputs) + "\n.o " + std::to_string(kOutputs) + "\n.ilb" + names + "\n.ob" +
                     outs + "\n.p " + std::to_string(kProducts) + "\n";
   for (int p = 0; p < kProducts; ++p) {
-    std::string cube(kInputs, '-');
-    for (int placed = 0; placed < kLiterals;) {
-      const std::uint32_t v = next(kInputs);
-      if (cube[v] != '-') continue;
-      cube[v] = next(2) != 0 ? '1' : '0';
-      ++placed;
-    }
+    const std::string cube = RandomCube(next, kInputs, kLiterals);
     std::string row(kOutputs, '0');
     const std::uint32_t first = next(kOutputs);
     row[first] = '1';
