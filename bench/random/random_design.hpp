@@ -70,7 +70,8 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots);
 // Whether the design keeps the generator's rules (which its shrunk variants must keep too): a
 // combinational output reads only combinational outputs before it, a latch only registers and
 // none of its enable's inputs nor a pin, a register clocked by a product neither that
-// product's inputs (in its equation, reset or set) nor a combinational output, a latch or a pin.
+// product's inputs (in its equation, reset or set) nor a combinational output, a latch, a pin
+// or a register whose reset or set reads those inputs.
 bool Valid(const RandomDesign& d);
 
 // The output of that name, or null.

@@ -418,5 +418,83 @@ TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
   for (const auto& [name, t] : bench.tallies()) EXPECT_GT(t.fitted, 0) << name;
 }
 
+// The generator's race rule for a register clocked by a product: it reads no register whose
+// reset or set reads the clock's inputs (y4, clocked by b, would sample y0 at the instant b
+// resets it). Hand-made designs on either side of the rule (the shrinker keeps to the same
+// check); the designs drawn from many seeds keep it.
+TEST(RandomDesigns, ProductClockedRegistersReadNoRegisterTheirClockResets) {
+  const auto leaf = [](const std::string& name) {
+    Expr e;
+    e.name = name;
+    return e;
+  };
+  const auto apply = [](Expr::Op op, std::vector<Expr> kids) {
+    Expr e;
+    e.op = op;
+    e.kids = std::move(kids);
+    return e;
+  };
+  // y0.ck = !clk; y0.ar/ap = <control>; !y4.d = a $ y0; y4.ck = <clock>;
+  const auto design = [&](const Expr& clock, const std::optional<Expr>& ar, const std::optional<Expr>& ap) {
+    RandomDesign d;
+    d.name = "race";
+    d.has_clock = true;
+    d.inputs = {{"a"}, {"b"}, {"c"}};
+    Output y0;
+    y0.name = "y0";
+    y0.kind = Kind::D;
+    y0.eq = leaf("c");
+    y0.clock = ClockForm::Falling;
+    y0.ar = ar;
+    y0.ap = ap;
+    Output y4;
+    y4.name = "y4";
+    y4.kind = Kind::D;
+    y4.low_lhs = true;
+    y4.eq = apply(Expr::Op::Xor, {leaf("a"), leaf("y0")});
+    y4.clock = ClockForm::Product;
+    y4.clock_product = clock;
+    d.outputs = {y0, y4};
+    return d;
+  };
+  const Expr b = leaf("b"), c = leaf("c"), not_b = apply(Expr::Op::Not, {leaf("b")});
+  const Expr b_and_c = apply(Expr::Op::And, {leaf("b"), leaf("c")});
+  struct Case {
+    const char* what;
+    RandomDesign d;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"reset by the clock", design(b, b, std::nullopt), false},
+      {"set by the clock's complement", design(b, std::nullopt, not_b), false},
+      {"reset by a product of the clock", design(b, b_and_c, std::nullopt), false},
+      {"reset by the clock, which is a product of it", design(b_and_c, b, std::nullopt), false},
+      {"reset by another input", design(b, c, std::nullopt), true},
+      {"no reset", design(b, std::nullopt, std::nullopt), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Valid(c.d), c.valid) << c.what;
+  RandomDesign on_clock_pin = design(b, b, std::nullopt);
+  on_clock_pin.outputs[1].clock = ClockForm::Rising;
+  EXPECT_TRUE(Valid(on_clock_pin));
+
+  // The drawn designs keep the rule, and still have product-clocked registers that read a
+  // register with a reset or set (of other inputs).
+  const std::function<bool(const Expr&, const std::string&)> reads = [&](const Expr& e,
+                                                                         const std::string& name) {
+    if (e.op == Expr::Op::Leaf) return e.name == name;
+    return std::any_of(e.kids.begin(), e.kids.end(), [&](const Expr& k) { return reads(k, name); });
+  };
+  int product_reads = 0;
+  for (std::uint32_t seed = 1; seed <= 2000; ++seed) {
+    const RandomDesign d = DrawDesign(seed, Target::Qzv71xx, 12);
+    EXPECT_TRUE(Valid(d)) << seed;
+    for (const Output& o : d.outputs)
+      if (o.kind != Kind::Comb && o.kind != Kind::Latch && o.clock == ClockForm::Product)
+        for (const Output& other : d.outputs)
+          if ((other.ar || other.ap) && reads(o.eq, other.name)) ++product_reads;
+  }
+  EXPECT_GT(product_reads, 0);
+}
+
 }  // namespace random_designs_test
 }  // namespace drom::bench_random
