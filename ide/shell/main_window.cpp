@@ -22,6 +22,7 @@
 #include "ide/shell/window_arrangement.hpp"
 #include "platform/gui/mdi_windows.hpp"
 #include "platform/qt/window_fit.hpp"
+#include "platform/qt/window_front.hpp"
 
 namespace drom::ide {
 
@@ -259,8 +260,8 @@ void MainWindow::show_help_page(const QString& page) {
     help_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   help_->setSource(QUrl(page));
-  help_->show();
-  help_->raise();
+  // In front with the focus, also over the dialog whose F1 asked for it.
+  platform::qt::show_in_front(*help_);
 }
 
 void MainWindow::help_contents() { show_help_page(gui::kHelpContentsPage); }
