@@ -283,7 +283,11 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
   if (!gal && Chance(r, 30)) {
     static const char* const kProperties[] = {"xor_synthesis on", "xor_synthesis off", "logic_doubling on",
                                               "push_gate off",    "optimize off",      "preassign try"};
-    d.property = kProperties[r() % 6];
+    // zorn7100's own: no logic doubling or push-gate step, but foldback and cascades.
+    static const char* const kSmallProperties[] = {"xor_synthesis on",   "xor_synthesis off",
+                                                   "foldback_logic off", "cascade_logic on",
+                                                   "optimize off",       "preassign try"};
+    d.property = (target == Target::Qzv7100 ? kSmallProperties : kProperties)[r() % 6];
   }
   return d;
 }
