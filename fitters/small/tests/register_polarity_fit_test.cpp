@@ -322,6 +322,65 @@ const Case kCases[] = {
      false,
      "*** y holds its complement: its reset and preset are exchanged ***\n",
      "jkx"},
+    // Equations the compiler folds to a constant: the fitter gets an always-true term with
+    // no literal (the OFF set of a constant 0, the ON set of a constant 1), which the row
+    // must carry with every input fuse intact, beside the macrocell's inversion.
+    {"zero",
+     "a combinational output that is always 0 beside one that is not",
+     {"b", "c"},
+     {"y0", "y1"},
+     {},
+     "",
+     "y0 = !c & c;\ny1 = b;\n",
+     ".i 2\n.o 2\n.ilb b c\n.ob y0 y1\n1- 01\n",
+     true},
+    {"dzero",
+     "a D register whose next value is always 0",
+     {"g", "clk"},
+     {"y3"},
+     {"y3"},
+     "",
+     "y3.d = g $ g;\n",
+     ".i 3\n.o 2\n.ilb g clk y3.Q\n.ob y3.D y3.C\n-1- 01\n",
+     true},
+    {"tzero",
+     "a complemented T register that never toggles",
+     {"c", "clk"},
+     {"y0"},
+     {"y0"},
+     "",
+     "!y0.t = c & !c;\n",
+     ".i 3\n.o 2\n.ilb c clk y0.Q\n.ob y0.T y0.C\n-1- 01\n",
+     false},
+    {"one",
+     "a complemented equation that is always 0: the pin shows 1",
+     {"a"},
+     {"y3"},
+     {},
+     "",
+     "!y3 = a $ a;\n",
+     ".i 1\n.o 1\n.ilb a\n.ob y3\n- 1\n",
+     true,
+     "y3  = (1) ;\n"},
+    {"lowone",
+     "an always-0 equation on an active-low pin: the pin shows 1",
+     {"a"},
+     {"!y4"},
+     {},
+     "",
+     "y4 = !a & a;\n",
+     ".i 1\n.o 1\n.ilb a\n.ob y4\n- 1\n",
+     true},
+    {"dlow",
+     "a D register that always takes 1 on an active-low pin: the pin goes low",
+     {"a", "clk"},
+     {"!y0"},
+     {"y0"},
+     "",
+     "y0.d = a # !a;\n",
+     ".i 3\n.o 2\n.ilb a clk y0.Q\n.ob y0.D y0.C\n-1- 01\n",
+     false,
+     "y0.D- = (0) ;\n"},
 };
 
 // The parity designs' meaning: y (or w) at the pin is the complement of a $ b $ c $ d
@@ -503,8 +562,18 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         if (v.inputs[static_cast<std::size_t>(r - inputs.begin())] != 0)
           v.inputs[static_cast<std::size_t>(s - inputs.begin())] = 0;
     const std::string clock = c.registers.empty() ? "" : "clk";
-    std::ofstream(dir_ / "tb.v") << test_support::model_bench(c.name, test_support::model_ports(model), clock,
-                                                              inputs, outputs, vectors);
+    // An input that no equation reads (`y0 = !c & c;`) has no port on the model: the bench
+    // drives the others.
+    const test_support::ModelPorts ports = test_support::model_ports(model);
+    std::vector<std::string> driven;
+    std::vector<SimVector> bench_vectors = vectors;
+    for (SimVector& v : bench_vectors) v.inputs.clear();
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      if (std::find(ports.inputs.begin(), ports.inputs.end(), inputs[k]) == ports.inputs.end()) continue;
+      driven.push_back(inputs[k]);
+      for (std::size_t n = 0; n < vectors.size(); ++n) bench_vectors[n].inputs.push_back(vectors[n].inputs[k]);
+    }
+    std::ofstream(dir_ / "tb.v") << test_support::model_bench(c.name, ports, clock, driven, outputs, bench_vectors);
     std::string sources = "tb.v " + std::string(c.name) + ".vt";
     for (const auto& entry : fs::directory_iterator(fs::path(DROM_SHARED_DIR) / "verilog"))
       sources += " " + entry.path().string();
