@@ -252,7 +252,8 @@ Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
     const test_support::ProgramRun view = test_support::run_captured(
         jedutil, {"-view", (dir / (d.name + ".jed")).string(), "GAL22V10"}, dir / "tools");
     bool skipped = false;
-    out.readback = GalAgainstMeaning(d, pin_of, dir / (d.name + ".jed"), view.out, out.meaning, dir / "abc", skipped);
+    out.readback =
+        GalAgainstMeaning(d, pin_of, dir / (d.name + ".jed"), view.out, out.meaning, dir / "abc", skipped);
     out.compared = !skipped;
     return out;
   }

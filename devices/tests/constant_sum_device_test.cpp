@@ -71,10 +71,20 @@ struct Device {
 };
 
 const Device kDevices[] = {
-    {"g22v10", "GAL22V10", {14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
-     true, true, 0},
-    {"p22v10", "PAL22V10", {14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
-     true, true, 0},
+    {"g22v10",
+     "GAL22V10",
+     {14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+     {14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+     true,
+     true,
+     0},
+    {"p22v10",
+     "PAL22V10",
+     {14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+     {14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+     true,
+     true,
+     0},
     {"g16v8", "GAL16V8", {12, 13, 14, 15, 16, 17, 18, 19}, {12, 13, 14, 15, 16, 17, 18, 19}, true, false, 11},
     {"g20v8", "GAL20V8", {15, 16, 17, 18, 19, 20, 21, 22}, {15, 16, 17, 18, 19, 20, 21, 22}, true, false, 13},
     {"p16l8", "PAL16L8", {12, 13, 14, 15, 16, 17, 18, 19}, {}, true, false, 0},
@@ -198,9 +208,11 @@ class ConstantSumDeviceTest : public DeviceDesignTest {
       bool clocked;
       int a, e, oe;
     };
-    const Vector vectors[] = {{true, 0, 1, 1}, {false, 1, 1, 1}, {true, 1, 0, 1}, {false, 0, 0, 0}, {true, 0, 1, 1}};
+    const Vector vectors[] = {
+        {true, 0, 1, 1}, {false, 1, 1, 1}, {true, 1, 0, 1}, {false, 0, 0, 0}, {true, 0, 1, 1}};
     const bool oe_pin = s.registered && d.oe_pin != 0;
-    std::string si = header_of(s) + "ORDER: " + (s.registered ? "clk, " : "") + "a, e" + (oe_pin ? ", oe" : "");
+    std::string si =
+        header_of(s) + "ORDER: " + (s.registered ? "clk, " : "") + "a, e" + (oe_pin ? ", oe" : "");
     for (std::size_t k = 0; k < s.outputs.size(); ++k) si += ", y" + std::to_string(k);
     si += ";\nVECTORS:\n";
     std::vector<std::string> expected;
@@ -227,7 +239,8 @@ class ConstantSumDeviceTest : public DeviceDesignTest {
     const std::vector<std::string> letters =
         test_support::wo_outputs(test_support::read_text(dir_ / (s.name + ".wo")), s.outputs.size());
     ASSERT_EQ(letters.size(), expected.size()) << run.out << si;
-    for (std::size_t n = 0; n < letters.size(); ++n) EXPECT_EQ(letters[n], expected[n]) << "vector " << n + 1 << "\n" << si;
+    for (std::size_t n = 0; n < letters.size(); ++n)
+      EXPECT_EQ(letters[n], expected[n]) << "vector " << n + 1 << "\n" << si;
   }
 };
 

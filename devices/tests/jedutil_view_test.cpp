@@ -78,7 +78,8 @@ std::string jedec_of(int count, const std::vector<int>& blown) {
   std::string text = "\x02\n*QF" + std::to_string(count) + "*\n*F0*\n";
   for (int start = 0; start < count; start += 32) {
     text += "*L" + std::string(5 - std::to_string(start).size(), '0') + std::to_string(start) + " ";
-    for (int i = start; i < start + 32 && i < count; ++i) text += fuses[static_cast<std::size_t>(i)] ? '1' : '0';
+    for (int i = start; i < start + 32 && i < count; ++i)
+      text += fuses[static_cast<std::size_t>(i)] ? '1' : '0';
     text += "*\n";
   }
   return text + "*C0000*\n\x03";
@@ -112,8 +113,8 @@ int listing_against(const test_support::JedutilEquations& eq, const std::vector<
 TEST_F(DeviceDesignTest, AlwaysTrueRowsOfA22V10ArePutBack) {
   if (!have_jedutil()) GTEST_SKIP() << "jedutil (mame-tools) is not installed";
   std::vector<int> blown = {5826, 5825};  // pin 14: S0 1, S1 0; pin 15: S0 0, S1 1
-  blow_row(blown, 0, 44);                        // the reset
-  blow_row(blown, 122 * 44, 44);                 // pin 14's enable
+  blow_row(blown, 0, 44);                 // the reset
+  blow_row(blown, 122 * 44, 44);          // pin 14's enable
   blow_row(blown, 123 * 44, 44);
   blow_row(blown, 124 * 44, 44, {4});  // pin 2 true
   blow_row(blown, 111 * 44, 44);       // pin 15's enable

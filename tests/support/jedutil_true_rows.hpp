@@ -41,14 +41,16 @@ struct JedutilRows {
 };
 
 struct JedutilRowLayout {
-  int width = 0;       // fuses of one AND row
-  int enables = -1;    // the first product-term enable fuse, or -1 for none
+  int width = 0;     // fuses of one AND row
+  int enables = -1;  // the first product-term enable fuse, or -1 for none
   std::vector<JedutilRows> outputs;
 };
 
 namespace jedutil_rows_detail {
 
-inline bool listed(const JedutilEquations& eq, const std::string& name) { return eq.outputs.count(name) != 0; }
+inline bool listed(const JedutilEquations& eq, const std::string& name) {
+  return eq.outputs.count(name) != 0;
+}
 
 // The sum of pin p as jedutil names it ("rf<p>.d" or "o<p>"), or empty when it lists none.
 inline std::string sum_name(const JedutilEquations& eq, int pin) {
@@ -78,13 +80,14 @@ inline JedutilRowLayout v10(const JedutilEquations& eq) {
   return layout;
 }
 
-inline JedutilRowLayout v8(const JedutilEquations& eq, const std::vector<bool>& fuses, int width, int first_pin,
-                           int ac1, int ptd, int ac0) {
+inline JedutilRowLayout v8(const JedutilEquations& eq, const std::vector<bool>& fuses, int width,
+                           int first_pin, int ac1, int ptd, int ac0) {
   JedutilRowLayout layout{width, ptd, {}};
   for (int k = 0; k < 8; ++k) {
     const std::string sum = sum_name(eq, first_pin - k);
     if (sum.empty()) continue;
-    const bool enable_row = fuses.at(static_cast<std::size_t>(ac0)) && fuses.at(static_cast<std::size_t>(ac1 + k));
+    const bool enable_row =
+        fuses.at(static_cast<std::size_t>(ac0)) && fuses.at(static_cast<std::size_t>(ac1 + k));
     if (enable_row) layout.outputs.push_back({enable_name(sum), 8 * k, 1});
     layout.outputs.push_back({sum, 8 * k + (enable_row ? 1 : 0), enable_row ? 7 : 8});
   }
@@ -117,7 +120,8 @@ inline JedutilRowLayout jedutil_row_layout(const JedutilEquations& eq, const std
   if (device == "GAL22V10" || device == "PAL22V10") return d::v10(eq);
   if (device == "GAL16V8" && fuses.size() >= 2194) return d::v8(eq, fuses, 32, 19, 2120, 2128, 2193);
   if (device == "GAL20V8" && fuses.size() >= 2706) return d::v8(eq, fuses, 40, 22, 2632, 2640, 2705);
-  if (device == "PAL16L8" || device == "PAL16R4" || device == "PAL16R6" || device == "PAL16R8") return d::pal16(eq);
+  if (device == "PAL16L8" || device == "PAL16R4" || device == "PAL16R6" || device == "PAL16R8")
+    return d::pal16(eq);
   error = "no row layout for " + device + " with " + std::to_string(fuses.size()) + " fuses";
   return {};
 }

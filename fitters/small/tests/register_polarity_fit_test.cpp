@@ -685,8 +685,8 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         jedutil, {"-view", (sub / (std::string(c.name) + ".jed")).string(), "GAL22V10"}, sub / "tools");
     test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
     EXPECT_EQ(equations.error, "") << view.out;
-    EXPECT_EQ(test_support::add_always_true_products(equations, sub / (std::string(c.name) + ".jed"), "GAL22V10"),
-              "");
+    const fs::path jed = sub / (std::string(c.name) + ".jed");
+    EXPECT_EQ(test_support::add_always_true_products(equations, jed, "GAL22V10"), "");
     // A combinational output read back: its feedback literals get a name of their own,
     // driven by the output.
     std::vector<std::string> j_inputs, j_outputs;
