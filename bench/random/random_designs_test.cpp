@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -251,7 +252,8 @@ Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
     const test_support::ProgramRun view = test_support::run_captured(
         jedutil, {"-view", (dir / (d.name + ".jed")).string(), "GAL22V10"}, dir / "tools");
     bool skipped = false;
-    out.readback = GalAgainstMeaning(d, pin_of, view.out, out.meaning, dir / "abc", skipped);
+    out.readback =
+        GalAgainstMeaning(d, pin_of, dir / (d.name + ".jed"), view.out, out.meaning, dir / "abc", skipped);
     out.compared = !skipped;
     return out;
   }
@@ -618,6 +620,91 @@ TEST(RandomDesigns, Qzv7100ReadBackSeesAFlippedFuse) {
             "")
       << "fuse " << at << " flipped\n"
       << o.meaning;
+}
+
+// A JEDEC text of the fuses, with its fuse checksum and no transmission checksum.
+std::string JedecText(const std::vector<bool>& fuses) {
+  std::string text = "\x02\n*QF" + std::to_string(fuses.size()) + "*\n*F0*\n";
+  for (std::size_t start = 0; start < fuses.size(); start += 32) {
+    const std::string at = std::to_string(start);
+    text += "*L" + std::string(at.size() < 5 ? 5 - at.size() : 0, '0') + at + " ";
+    for (std::size_t i = start; i < start + 32 && i < fuses.size(); ++i) text += fuses[i] ? '1' : '0';
+    text += "*\n";
+  }
+  char sum[8];
+  std::snprintf(sum, sizeof sum, "%04X", test_support::jedec_fuse_sum(fuses));
+  return text + "*C" + sum + "*\n\x03";
+}
+
+// The GAL22V10's reading tells a constant 1 from a 0: a design with an always-true sum on
+// a register and on a combinational output agrees with its meaning; with the blown row of
+// one turned intact jedutil's listing stays the same, as it shows neither product, and the
+// reading, which looks at the rows, disagrees.
+TEST(RandomDesigns, GalReadBackTellsAConstantOneFromZero) {
+  if (!test_support::have_checker("jedutil") || !test_support::have_checker("berkeley-abc"))
+    GTEST_SKIP() << "jedutil or berkeley-abc is not installed";
+  const Record& r = *std::find_if(Records().begin(), Records().end(),
+                                  [](const Record& x) { return x.target == Target::Gal22v10; });
+  const auto leaf = [](const char* name) {
+    Expr e;
+    e.name = name;
+    return e;
+  };
+  const auto apply = [](Expr::Op op, std::vector<Expr> kids) {
+    Expr e;
+    e.op = op;
+    e.kids = std::move(kids);
+    return e;
+  };
+  RandomDesign d;
+  d.name = "ones";
+  d.inputs = {{"a", 0}, {"b", 1}};
+  d.has_clock = true;
+  d.clock_numbered = true;
+  const Expr always = apply(Expr::Op::Or, {leaf("a"), apply(Expr::Op::Not, {leaf("a")})});
+  Output y0, y1, y2;
+  y0.name = "y0";
+  y0.slot = 11;  // pin 14
+  y0.low_pin = true;
+  y0.kind = Kind::D;
+  y0.eq = always;
+  y1.name = "y1";
+  y1.slot = 12;  // pin 15
+  y1.eq = apply(Expr::Op::Const1, {});
+  y2.name = "y2";
+  y2.slot = 13;  // pin 16: reads y1
+  y2.eq = apply(Expr::Op::And, {leaf("b"), leaf("y1")});
+  d.outputs = {y0, y1, y2};
+  ASSERT_TRUE(Valid(d));
+  test_support::ScratchDir scratch;
+  const fs::path dir = scratch.path() / d.name;
+  const Outcome o = Check(r, d, dir);
+  ASSERT_FALSE(o.refused) << o.refusal;
+  ASSERT_TRUE(o.compared);
+  EXPECT_EQ(o.readback, "") << o.meaning;
+
+  std::map<std::string, int> pin_of = {{"a", 2}, {"b", 3}, {"y0", 14}, {"y1", 15}, {"y2", 16}, {"clk", 1}};
+  const std::string jedutil = test_support::jedutil_path();
+  const fs::path jed = dir / (d.name + ".jed");
+  const std::string listing =
+      test_support::run_captured(jedutil, {"-view", jed.string(), "GAL22V10"}, dir / "tools").out;
+  // The first sum row of pin 14 (row 123) and of pin 15 (row 112), 44 fuses each.
+  for (const int row : {123, 112}) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    test_support::JedecFile file = test_support::read_jedec(jed);
+    ASSERT_EQ(file.fuse_text(static_cast<std::size_t>(row * 44), 44), std::string(44, '1'));
+    for (int f = row * 44; f < row * 44 + 44; ++f) file.fuses[static_cast<std::size_t>(f)] = false;
+    const fs::path broken = dir / "broken.jed";
+    std::ofstream(broken, std::ios::binary) << JedecText(file.fuses);
+    EXPECT_EQ(test_support::read_jedec(broken).fuse_text(static_cast<std::size_t>(row * 44), 44),
+              std::string(44, '0'));
+    const std::string seen =
+        test_support::run_captured(jedutil, {"-view", broken.string(), "GAL22V10"}, dir / "tools").out;
+    EXPECT_EQ(seen.substr(seen.find("Equations:")), listing.substr(listing.find("Equations:")));
+    bool skipped = false;
+    EXPECT_NE(GalAgainstMeaning(d, pin_of, broken, seen, o.meaning, dir / "abc", skipped), "") << seen;
+    EXPECT_FALSE(skipped);
+  }
 }
 
 }  // namespace random_designs_test

@@ -26,6 +26,7 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "tests/support/compiled_designs.hpp"
+#include "tests/support/jedutil_true_rows.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/vector_bench.hpp"
 
@@ -379,7 +380,7 @@ const Case kCases[] = {
      "",
      "y0.d = a # !a;\n",
      ".i 3\n.o 2\n.ilb a clk y0.Q\n.ob y0.D y0.C\n-1- 01\n",
-     false,
+     true,
      "y0.D- = (0) ;\n"},
 };
 
@@ -684,6 +685,8 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         jedutil, {"-view", (sub / (std::string(c.name) + ".jed")).string(), "GAL22V10"}, sub / "tools");
     test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
     EXPECT_EQ(equations.error, "") << view.out;
+    const fs::path jed = sub / (std::string(c.name) + ".jed");
+    EXPECT_EQ(test_support::add_always_true_products(equations, jed, "GAL22V10"), "");
     // A combinational output read back: its feedback literals get a name of their own,
     // driven by the output.
     std::vector<std::string> j_inputs, j_outputs;
