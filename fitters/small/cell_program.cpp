@@ -57,7 +57,8 @@ int Cell::LiteralFuse(int column, char c, const Design& design, Log& log, bool x
     } else if (input.extension == ext::kQ) {
       code = (c == '1') != input.ReadsComplement() ? 2 : 3;
     } else {
-      code = c == '1' ? 0 : 1;
+      // The pin as an input: its level, inverted where the pin is active low.
+      code = (c == '1') != input.ReadsComplement() ? 0 : 1;
     }
   } else {
     pin = at.pin;

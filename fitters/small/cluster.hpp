@@ -86,7 +86,8 @@ class Cluster {
   // reset and preset change places (Design::SwapPresetReset).
   bool HoldsComplement() const;
   // The register output is the complement of the signal (the register of an active-low
-  // pin): every reader of the signal, its ".Q" column, reads the output inverted.
+  // pin): every reader of the signal, its ".Q" column, reads the output inverted (and every
+  // reader of its pin, as of any active-low pin, the pin's level: ClusterInputInfo).
   bool ReadsComplement() const { return !IsCombinational() && ActiveLowPin(); }
   // Whether the macrocell computes the complement of the given set of its main equation
   // (the OFF set when off_set). Combinational logic: the OFF set, the inversion and an

@@ -33,7 +33,11 @@ bool JoinedHalves(const Equation& x1, const Equation& x2, std::vector<std::strin
 }
 
 bool ClusterInputInfo::ReadsComplement() const {
-  return cluster != nullptr && extension == ext::kQ && cluster->ReadsComplement();
+  if (cluster == nullptr) return false;
+  if (extension == ext::kQ) return cluster->ReadsComplement();
+  // The pin's own column (a plain name or ".PIN") reads the signal at its pin, which an
+  // active-low pin shows complemented, whatever drives it.
+  return (extension == ext::kNone || extension == ext::kPin) && cluster->ActiveLowPin();
 }
 
 Design::~Design() = default;

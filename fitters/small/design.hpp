@@ -33,9 +33,10 @@ bool JoinedHalves(const Equation& x1, const Equation& x2, std::vector<std::strin
 struct ClusterInputInfo {
   Cluster* cluster = nullptr;
   int extension = 0;
-  // The column is the register output (".Q") of a register whose output is its signal's
-  // complement (Cluster::ReadsComplement): a literal reads the output inverted, so every
-  // reader takes the signal.
+  // A literal of the column reads the device's level inverted, so that every reader takes
+  // the signal: the register output (".Q") of a register whose output is its signal's
+  // complement (Cluster::ReadsComplement), and the pin column (a plain name or ".PIN") of
+  // a signal on an active-low pin, whose pin shows the signal's complement.
   bool ReadsComplement() const;
 };
 

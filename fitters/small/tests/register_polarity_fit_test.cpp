@@ -3,16 +3,17 @@
 // equation's left-hand side as written (`!y.d = a & b` holds !y = a & b, `!y.t = a`
 // toggles !y on a); its reset clears what it holds and its preset sets it, so the reset of
 // `!y.d` on an active-high pin leaves the pin high. An active-low pin shows the complement
-// of its signal, and every equation that reads `y` reads the signal. Each source is
-// compiled by drom for the QZV7100 and the programmed device is read at its pins (jedutil's
-// fuse image, the test's fuse decoder, berkeley-abc) against the meaning written here by
-// hand at the pins: a register's ".Q" is its pin's level, its ".D" or ".T" the pin's next
-// level or toggle, its ".AR" and ".AP" what drive the pin low and high; a node's ".Q" is
-// its signal. The Verilog model the fitter writes is simulated by iverilog
-// and its pins compared with the same meaning, stepped here; and the D-register and
-// combinational sources compiled for the GAL22V10 (reset and preset as its global terms)
-// and read by jedutil give the same meaning, a reference apart from our fitter and our
-// decoder.
+// of its signal, and every equation that reads `y` reads the signal, and so does `y.io`,
+// which reads the signal at the pin (the complement of an active-low pin's level). Each
+// source is compiled by drom for the QZV7100 and the programmed device is read at its
+// pins (jedutil's fuse image, the test's fuse decoder, berkeley-abc) against the meaning
+// written here by hand at the pins: a register's ".Q" is its pin's level, its ".D" or ".T"
+// the pin's next level or toggle (a latch's ".L" the level it takes while its ".LE" is
+// 1), its ".AR" and ".AP" what drive the pin low and high; a node's ".Q" is its signal.
+// The Verilog model the fitter writes is simulated by iverilog and its pins compared with
+// the same meaning, stepped here; and the D-register and combinational sources compiled
+// for the GAL22V10 (reset and preset as its global terms) and read by jedutil give the
+// same meaning, a reference apart from our fitter and our decoder.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -48,6 +49,8 @@ struct Case {
   bool g22v10;                // also compiled for the GAL22V10 and read by jedutil
   const char* report = "";    // lines the fitter's report must hold
   const char* letters = "j";  // drom's options for the QZV7100 ("jkx": XOR columns)
+  // Latches (their ".le" among the equations).
+  std::vector<std::string> latches = {};
 };
 
 const Case kCases[] = {
@@ -382,6 +385,92 @@ const Case kCases[] = {
      ".i 3\n.o 2\n.ilb a clk y0.Q\n.ob y0.D y0.C\n-1- 01\n",
      true,
      "y0.D- = (0) ;\n"},
+    // The pin of a register or latch read through `.io`: the equation reads the signal at
+    // the pin, so an active-low pin is read complemented, as its register output is, and
+    // an active-high one as it is.
+    {"dio",
+     "an active-low register read through .io",
+     {"c", "clk"},
+     {"!y0", "y3"},
+     {"y0"},
+     "",
+     "y0.d = c;\ny3 = y0.io;\n",
+     ".i 3\n.o 3\n.ilb c clk y0.Q\n.ob y0.D y0.C y3\n0-- 100\n-1- 010\n--0 001\n",
+     false,
+     "y3  = !y0  ;\n"},
+    {"dioq",
+     "a complemented D equation on an active-low pin read through .io",
+     {"b", "c", "clk"},
+     {"!y0", "y3"},
+     {"y0"},
+     "",
+     "!y0.d = c;\ny3 = y0.io & b;\n",
+     ".i 4\n.o 3\n.ilb b c clk y0.Q\n.ob y0.D y0.C y3\n-1-- 100\n--1- 010\n1--0 001\n",
+     false},
+    {"dhio",
+     "a complemented D equation on an active-high pin read through .io",
+     {"b", "c", "clk"},
+     {"y0", "y3"},
+     {"y0"},
+     "",
+     "!y0.d = c;\ny3 = y0.io & b;\n",
+     ".i 4\n.o 3\n.ilb b c clk y0.Q\n.ob y0.D y0.C y3\n-0-- 100\n--1- 010\n1--1 001\n",
+     false,
+     "y3  = b & y0  ;\n"},
+    {"dself",
+     "an active-low D register reading its own pin",
+     {"a", "clk"},
+     {"!y2"},
+     {"y2"},
+     "",
+     "y2.d = y2.io & a;\n",
+     // !pin' = !pin & a: the pin's next level is pin # !a.
+     ".i 3\n.o 2\n.ilb a clk y2.Q\n.ob y2.D y2.C\n0-- 10\n--1 10\n-1- 01\n",
+     false},
+    {"dselfx",
+     "an active-low D register XOR its own pin, xor_synthesis on",
+     {"a", "clk"},
+     {"!y2"},
+     {"y2"},
+     "on",
+     "y2.d = y2.io $ a;\n",
+     // !pin' = !pin XOR a: the pin toggles on a.
+     ".i 3\n.o 2\n.ilb a clk y2.Q\n.ob y2.D y2.C\n1-0 10\n0-1 10\n-1- 01\n",
+     false},
+    {"tio",
+     "an active-low T register toggled by its own pin",
+     {"a", "clk"},
+     {"!y2"},
+     {"y2"},
+     "",
+     "y2.t = y2.io & a;\n",
+     // y2 toggles, and its pin with it, where y2 (the pin low) and a are 1.
+     ".i 3\n.o 2\n.ilb a clk y2.Q\n.ob y2.T y2.C\n1-0 10\n-1- 01\n",
+     false},
+    {"lio",
+     "an active-low latch read through .io",
+     {"b", "c"},
+     {"!y2", "y3"},
+     {},
+     "",
+     "y2.l = b;\ny2.le = c;\ny3 = y2.io;\n",
+     ".i 3\n.o 3\n.ilb b c y2.Q\n.ob y2.L y2.LE y3\n0-- 100\n-1- 010\n--0 001\n",
+     false,
+     "y3  = !y2  ;\n",
+     "j",
+     {"y2"}},
+    {"lreg",
+     "an active-low latch read through .io by a register",
+     {"b", "c", "clk"},
+     {"!y2", "y4"},
+     {"y4"},
+     "",
+     "y2.l = b;\ny2.le = c;\ny4.d = y2.io;\n",
+     ".i 4\n.o 4\n.ilb b c clk y2.Q\n.ob y2.L y2.LE y4.D y4.C\n0--- 1000\n-1-- 0100\n---0 0010\n--1- 0001\n",
+     false,
+     "",
+     "j",
+     {"y2"}},
 };
 
 // The parity designs' meaning: y (or w) at the pin is the complement of a $ b $ c $ d
@@ -497,7 +586,8 @@ std::string read_fanins_only(const std::string& blif) {
 
 // Whether the name is a register of the case.
 bool registered(const Case& c, const std::string& name) {
-  return std::find(c.registers.begin(), c.registers.end(), name) != c.registers.end();
+  return std::find(c.registers.begin(), c.registers.end(), name) != c.registers.end() ||
+         std::find(c.latches.begin(), c.latches.end(), name) != c.latches.end();
 }
 
 // An output pin that the meaning reads back (a combinational output read as an input).
@@ -525,18 +615,23 @@ class RegisterPolarityFitTest : public testing::FitterTest {
     const std::string placement = read(dir_ / (std::string(c.name) + ".plc"));
     testing::DecodedPair p = testing::decoded_pair(meaning, *fuses, placement, false);
     EXPECT_EQ(p.problem, "") << placement << p.decoded;
-    // A combinational pin read back: the decoder reads it as an input at the pin, which the
-    // pin's own output drives.
+    // A pin read back: the decoder reads it as an input at the pin, which the pin's own
+    // output drives (no case gives an enable): a combinational pin shows its output, a
+    // registered one its register's output.
     for (const std::string& pin : c.outputs) {
       const std::string name = pin_name(pin);
-      if (registered(c, name) || !read_back(meaning, name)) continue;
       const std::string key = testing::upper_key(name);
+      const bool at_pin = registered(c, name)
+                              ? testing::decoded_detail::has(names_of(p.decoded, ".inputs"), "i_" + key)
+                              : read_back(meaning, name);
+      if (!at_pin) continue;
       for (std::string* blif : {&p.reference, &p.decoded}) {
         std::vector<std::string> inputs = names_of(*blif, ".inputs");
         std::erase(inputs, "i_" + key);
         testing::decoded_detail::set_names(*blif, ".inputs", inputs);
       }
-      p.decoded.insert(p.decoded.rfind(".end"), ".names o_" + key + " i_" + key + "\n1 1\n");
+      const std::string shown = registered(c, name) ? "i_" + key + "_Q" : "o_" + key;
+      p.decoded.insert(p.decoded.rfind(".end"), ".names " + shown + " i_" + key + "\n1 1\n");
     }
     const int same = compare(p.reference, p.decoded);
     if (same != 77) {
@@ -562,7 +657,8 @@ class RegisterPolarityFitTest : public testing::FitterTest {
       for (SimVector& v : vectors)
         if (v.inputs[static_cast<std::size_t>(r - inputs.begin())] != 0)
           v.inputs[static_cast<std::size_t>(s - inputs.begin())] = 0;
-    const std::string clock = c.registers.empty() ? "" : "clk";
+    const std::string clock =
+        std::find(c.inputs.begin(), c.inputs.end(), "clk") == c.inputs.end() ? "" : "clk";
     // An input that no equation reads (`y0 = !c & c;`) has no port on the model: the bench
     // drives the others.
     const test_support::ModelPorts ports = test_support::model_ports(model);
@@ -596,14 +692,16 @@ class RegisterPolarityFitTest : public testing::FitterTest {
 
   // The meaning stepped as the bench drives the pins: each vector sets the inputs, a
   // clocked vector moves every register to its next level, reset and preset hold a pin
-  // low or high, and the pins' letters are read. Registers start low, as the model's do.
+  // low or high, an open latch (enable 1) takes its input, and the pins' letters are
+  // read. Registers and latches start low, as the model's do.
   static std::vector<std::string> stepped(const std::string& meaning, const Case& c,
                                           const std::vector<std::string>& inputs,
                                           const std::vector<std::string>& outputs,
                                           const std::vector<SimVector>& vectors) {
     const test_support::PlaCovers covers = test_support::named_covers_of(meaning);
     std::map<std::string, int> level;  // by the meaning's input names, i_<NAME>
-    for (const std::string& r : c.registers) level["i_" + testing::upper_key(r) + "_Q"] = 0;
+    for (const auto* list : {&c.registers, &c.latches})
+      for (const std::string& r : *list) level["i_" + testing::upper_key(r) + "_Q"] = 0;
     const auto output_index = [&](const std::string& name) {
       const auto at = std::find(covers.outputs.begin(), covers.outputs.end(), name);
       return at == covers.outputs.end() ? -1 : static_cast<int>(at - covers.outputs.begin());
@@ -633,6 +731,10 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         const std::string key = testing::upper_key(r);
         if (of("o_" + key + "_AR") == 1) level["i_" + key + "_Q"] = 0;
         if (of("o_" + key + "_AP") == 1) level["i_" + key + "_Q"] = 1;
+      }
+      for (const std::string& l : c.latches) {
+        const std::string key = testing::upper_key(l);
+        if (of("o_" + key + "_LE") == 1) level["i_" + key + "_Q"] = of("o_" + key + "_L");
       }
     };
     std::vector<std::string> letters;
