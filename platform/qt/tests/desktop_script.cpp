@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/tests/scratch.hpp"
 #include "platform/qt/tests/window_manager.hpp"
 
 namespace drom::platform::qt::testing {
