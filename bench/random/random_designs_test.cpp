@@ -179,10 +179,10 @@ Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
     out.readback =
         Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, out.meaning, dir / "abc", pin_file); });
     // A register the fitter keeps in another macrocell than its pin's (a buried node behind a
-    // pin that copies it, without the push-gate step; the macrocell of an enabled output that
-    // copies it, whose pin then reads it back): the meaning at the pins, which places every
-    // register at its pin, cannot say that. Such a fit is not compared at the pins; its models
-    // are still simulated.
+    // pin that copies its complement, without the push-gate step or with a reset beside an
+    // enable; the macrocell of an enabled output that copies it, whose pin then reads it
+    // back): the meaning at the pins, which places every register at its pin, cannot say
+    // that. Such a fit is not compared at the pins; its models are still simulated.
     if (out.readback.find("the device has no register there") != std::string::npos) {
       out.compared = false;
       out.readback.clear();
