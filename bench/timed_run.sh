@@ -1,7 +1,8 @@
 # Shared by the scripts that time the programs on generated designs (bench/xor/xor.sh,
-# bench/compare/compare.sh, bench/growth/growth.sh, bench/andphase/andphase.sh); sourced,
-# never run. The caller sets root (the repository), usage (its usage line), and, before
-# calling run, repeat (runs a design) and limit (seconds a run).
+# bench/compare/compare.sh, bench/growth/growth.sh, bench/growth/registers.sh,
+# bench/andphase/andphase.sh); sourced, never run. The caller sets root (the repository),
+# usage (its usage line), and, before calling run, repeat (runs a design) and limit
+# (seconds a run).
 
 # sweep_option NAME VALUE: takes an option every script has (--before, --from, --to,
 # --repeat, --timeout) into before_dir, from, to, repeat or limit; fails on any other name.

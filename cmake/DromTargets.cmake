@@ -40,8 +40,18 @@ endfunction()
 # (--gtest_filter=<suite>.*) in one process with the given environment. A sanitized process
 # costs much to start, so one per suite rather than one per test; a failure still names
 # its test in the output. The suites are listed when the binary is built
-# (cmake/DromListSuites.cmake); the test file reads that list when CTest runs.
+# (cmake/DromListSuites.cmake); the test file reads that list when CTest runs. Words after
+# the environment are a command that runs the binary (its arguments following them), such
+# as the desktop tests' display and window manager; exit status 77 of such a run is a skip.
 function(drom_add_test_suites target environment)
+  set(launcher "")
+  set(launched_properties "")
+  if(ARGN)
+    foreach(word IN LISTS ARGN)
+      string(APPEND launcher "\"${word}\" ")
+    endforeach()
+    set(launched_properties "SKIP_RETURN_CODE 77")
+  endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt)
   set(test_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -56,10 +66,10 @@ function(drom_add_test_suites target environment)
 endif()
 file(STRINGS \"${list_file}\" suites)
 foreach(suite IN LISTS suites)
-  add_test(\"\${suite}\" \"$<TARGET_FILE:${target}>\" \"--gtest_filter=\${suite}.*\")
+  add_test(\"\${suite}\" ${launcher}\"$<TARGET_FILE:${target}>\" \"--gtest_filter=\${suite}.*\")
   set_tests_properties(\"\${suite}\" PROPERTIES
     WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\"
-    ENVIRONMENT \"${environment}\")
+    ENVIRONMENT \"${environment}\" ${launched_properties})
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${test_file})
@@ -160,4 +170,29 @@ function(drom_qt_test target)
   drom_test_unity(${target})
   drom_add_test_suites(${target}
     "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0")
+endfunction()
+
+# drom_desktop_test(<target> SOURCES <files...> LINK <libs...>): a GoogleTest binary of the
+# graphical programs whose tests need a real desktop: where the window manager places a
+# window, which window lies on top and which has the focus. Built as drom_qt_test's; each
+# suite runs through tests/desktop/under_wm.sh, on an X display of its own (Xvfb) under
+# openbox, so suites run side by side. Skipped (77) where those programs are missing,
+# except under CI.
+function(drom_desktop_test target)
+  if(NOT DROM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_LINK} drom_qt_test_main drom_test_support Qt6::Test GTest::gtest GTest::gmock)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_compile_definitions(${target} PRIVATE
+    DROM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DROM_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    DROM_SHARED_DIR="${DROM_SHARED_DIR}")
+  target_precompile_headers(${target} REUSE_FROM drom_qt_gtest_pch)
+  drom_test_unity(${target})
+  drom_add_test_suites(${target}
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_qt.supp:print_suppressions=0"
+    ${PROJECT_SOURCE_DIR}/tests/desktop/under_wm.sh)
 endfunction()

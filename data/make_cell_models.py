@@ -96,8 +96,9 @@ V_HEAD = """// Simulation models of the "aprim.lib" cells, the cells that the fi
 // The primitives PRIM_DFF, PRIM_DFFE, PRIM_TFF, PRIM_TFFE (Q, D or T, CLK, AR, AS[, CE])
 // and PRIM_LATCH (Q, D, EN, AR, AS, CE) hold that behaviour; being primitives, they may be
 // instantiated with or without an instance name. Where a control is unknown (x), as while
-// a bench sets its inputs one by one at time 0, a change of the data, of the enable or a
-// released control leaves the state as it is; an active reset or set always acts.
+// a bench sets its inputs one by one at time 0, a change of the data, of the enable, of a
+// clock to or from x, or a released control leaves the state as it is; an active reset or
+// set always acts.
 `timescale 1ns / 1ns
 
 """
@@ -129,9 +130,11 @@ def v_register_prim(name, toggle, enable):
         rows += "     0   r   0   0  %s : ? : 0;\n" % on
         rows += "     1   r   0   0  %s : ? : 1;\n" % on
     # A clock that leaves or reaches an unknown level (a clock through a gate taking its
-    # first value at time 0) gives no rising edge, as in the VHDL cells: the state stays.
-    rows += "     ? (0x)  0   0  %s : ? : -;\n" % ce
-    rows += "     ? (x1)  0   0  %s : ? : -;\n" % ce
+    # first value at time 0) gives no rising edge, as in the VHDL cells: the state stays,
+    # also while the reset and set are still unknown (at time 0 they may reach their
+    # levels after the clock, through slower gates); an active one still acts.
+    rows += "     ? (0x)  ?   ?  %s : ? : -;\n" % ce
+    rows += "     ? (x1)  ?   ?  %s : ? : -;\n" % ce
     if enable:
         rows += "     ?   p   0   0   0 : ? : -;\n"
         rows += "     ?   ?   ?   ?   * : ? : -;\n"

@@ -7,7 +7,8 @@ import math
 import sys
 
 SHOWN = {"count_d": 16, "count_t": 16, "shift": 32, "parity": 8, "adder": 4, "gt": 6, "eq": 6,
-         "decoder": 4, "fsm": 4, "random": 8}
+         "decoder": 4, "fsm": 4, "random": 8, "updown": 8, "regfile": 2, "debounce": 8, "gray": 8, "lfsr": 16,
+         "barrel": 8, "mult": 4, "bcd": 4, "onehot": 16, "prio": 16}
 LABELS = {"qzv7180q160": "QZV7180 PQFP160", "qzv7180q100": "QZV7180 PQFP100", "qzv7140c84": "QZV7140 PLCC84",
           "qzv7120c44": "QZV7120 PLCC44", "qzv7100": "QZV7100 PLCC44"}
 # Seconds within which a design that cannot fit should be refused.
@@ -82,57 +83,121 @@ def wide_nodes(row):
     return math.ceil((widest - BLOCK_INPUTS) / (BLOCK_INPUTS - 1))
 
 
-def goals(rows, families):
-    out = ["## Goals", "", "| goal | measured | met |", "|---|---|---|"]
+def listed(items, most=8):
+    return ", ".join(items[:most]) + (" ..." if len(items) > most else "")
+
+
+def name(r):
+    return "%s %s %d" % (r["device"], r["family"], r["n"])
+
+
+# The QZV71xx packages from the most room to the least: a design fitted on two of them takes no
+# more macrocells on the one with more room.
+ROOM = ["qzv7180q160", "qzv7180q100", "qzv7140c84", "qzv7120c44"]
+# Every fit or refusal within these seconds and MB (drom with its fitter).
+RUN_SECONDS = 10
+RUN_MB = 500
+# Every fit within these factors of the two-level bound and of yosys.
+BOUND_FACTOR = 1.25
+YOSYS_FACTOR = 1.5
+
+
+def room_breaks(rows):
+    """(pairs compared, pairs where the device with more room takes more macrocells), each
+    break as (family, n, roomier row, smaller row)."""
+    fits = {(r["family"], r["n"], r["device"]): r for r in rows if r["fits"]}
+    compared, breaks = 0, []
+    for family, n in dict.fromkeys((r["family"], r["n"]) for r in rows):
+        mine = [fits.get((family, n, d)) for d in ROOM]
+        for i, big in enumerate(mine):
+            for small in mine[i + 1:]:
+                if big and small:
+                    compared += 1
+                    if big["cells"] > small["cells"]:
+                        breaks.append((family, n, big, small))
+    return compared, breaks
+
+
+def goal_list(rows):
+    """Each goal as (goal, measured, met, the designs that miss it with their figures)."""
+    goals = []
     regs = [(r, registers(r["family"], r["n"])) for r in rows if r["fits"] and r["family"] in
             ("count_d", "count_t", "shift")]
     wrong = [r for r, k in regs if r["cells"] != k]
     carry = [r for r in wrong if registers(r["family"], r["n"]) < r["cells"] <= registers(r["family"], r["n"]) +
              wide_nodes(r)]
     wrong = [r for r in wrong if r not in carry]
-    out.append("| registers take n macrocells (counters, shift registers) | %s%s | %s |" % (
-        ("%d of %d fits use n; others: %s" % (len(regs) - len(wrong), len(regs), ", ".join(
-            "%s %s %d: %s" % (r["device"], r["family"], r["n"], r["cells"]) for r in wrong[:8])
-            + (" ..." if len(wrong) > 8 else "")) if wrong else "all %d fits use n" % (len(regs) - len(carry))),
+    misses = ["%s: %s" % (name(r), r["cells"]) for r in wrong]
+    goals.append(("registers take n macrocells (counters, shift registers)", "%s%s" % (
+        ("%d of %d fits use n; others: %s" % (len(regs) - len(wrong), len(regs), listed(misses)))
+        if wrong else "all %d fits use n" % (len(regs) - len(carry)),
         "" if not carry else "; %d more use n and the carry nodes a toggle wider than a block's %d inputs needs: %s" % (
-            len(carry), BLOCK_INPUTS, ", ".join("%s %s %d: %d" % (r["device"], r["family"], r["n"], r["cells"])
-                                                for r in carry[:8]) + (" ..." if len(carry) > 8 else "")),
-        "met" if regs and not wrong else "not met"))
+            len(carry), BLOCK_INPUTS, listed(["%s: %d" % (name(r), r["cells"]) for r in carry]))),
+        bool(regs) and not wrong, misses))
     for family, n, text in (("count_d", 64, "D counter to 64 bits"), ("count_t", 64, "T counter to 64 bits"),
                             ("shift", 128, "shift register to 128")):
         got = largest(rows, "qzv7180q160", family)
-        out.append("| %s fits the QZV7180 PQFP160 | largest %d | %s |" % (text, got, "met" if got >= n else "not met"))
+        goals.append(("%s fits the QZV7180 PQFP160" % text, "largest %d" % got, got >= n,
+                      ["qzv7180q160 %s: largest %d" % (family, got)]))
     for family, n, text in (("parity", 32, "32-input parity"), ("gt", 16, "16-bit a > b"), ("eq", 16, "16-bit a == b")):
         got = [largest(rows, d, family) for d in ("qzv7180q160", "qzv7180q100")]
-        out.append("| %s fits the QZV7180 | largest %d (PQFP160), %d (PQFP100) | %s |" % (
-            text, got[0], got[1], "met" if max(got) >= n else "not met"))
+        goals.append(("%s fits the QZV7180" % text, "largest %d (PQFP160), %d (PQFP100)" % (got[0], got[1]),
+                      max(got) >= n, ["qzv7180 %s: largest %d (PQFP160), %d (PQFP100)" % (family, got[0], got[1])]))
     compared = [r for r in rows if r["fits"] and yosys_mc(r)]
-    over = [r for r in compared if r["cells"] > 1.5 * yosys_mc(r)]
-    out.append("| macrocells within 1.5 x yosys | %d of %d fits above%s | %s |" % (
-        len(over), len(compared), "" if not over else ": " + ", ".join("%s %s %d: %d vs %d" % (
-            r["device"], r["family"], r["n"], r["cells"], yosys_mc(r)) for r in over[:8])
-        + (" ..." if len(over) > 8 else ""),
-        "met" if compared and not over else "not met"))
+    over = ["%s: %d vs %d (%.2f)" % (name(r), r["cells"], yosys_mc(r), r["cells"] / yosys_mc(r))
+            for r in compared if r["cells"] > YOSYS_FACTOR * yosys_mc(r)]
+    goals.append(("macrocells within %g x yosys" % YOSYS_FACTOR, "%d of %d fits above%s" % (
+        len(over), len(compared), "" if not over else ": " + listed(over)), bool(compared) and not over, over))
     bounded = [r for r in rows if r["fits"] and r["bound"]]
     above = [r for r in bounded if r["cells"] > r["bound"]]
     wide = [r for r in above if r["cells"] <= r["bound"] + wide_nodes(r)]
     above = [r for r in above if r not in wide]
-    out.append("| macrocells never above the two-level bound | %d of %d fits above%s%s | %s |" % (
-        len(above), len(bounded), "" if not above else ": " + ", ".join("%s %s %d: %d vs %d" % (
-            r["device"], r["family"], r["n"], r["cells"], r["bound"]) for r in above[:8])
-        + (" ..." if len(above) > 8 else ""),
+    misses = ["%s: %d vs %d" % (name(r), r["cells"], r["bound"]) for r in above]
+    goals.append(("macrocells never above the two-level bound", "%d of %d fits above%s%s" % (
+        len(above), len(bounded), "" if not above else ": " + listed(misses),
         "" if not wide else "; %d more above only by the nodes a product wider than a block's %d inputs needs: %s" % (
-            len(wide), BLOCK_INPUTS, ", ".join("%s %s %d: %d vs %d + %d" % (
-                r["device"], r["family"], r["n"], r["cells"], r["bound"], wide_nodes(r)) for r in wide[:8])
-            + (" ..." if len(wide) > 8 else "")),
-        "met" if bounded and not above else "not met"))
+            len(wide), BLOCK_INPUTS, listed(["%s: %d vs %d + %d" % (name(r), r["cells"], r["bound"], wide_nodes(r))
+                                             for r in wide]))),
+        bool(bounded) and not above, misses))
+    far = [r for r in bounded if r["cells"] > BOUND_FACTOR * r["bound"]]
+    misses = ["%s: %d vs %d (%.2f)" % (name(r), r["cells"], r["bound"], r["cells"] / r["bound"]) for r in far]
+    goals.append(("macrocells within %g x the two-level bound" % BOUND_FACTOR, "%d of %d fits above%s" % (
+        len(far), len(bounded), "" if not far else ": " + listed(misses)), bool(bounded) and not far, misses))
     ends = [r for r in rows if not r["fits"]]
     slow = [r for r in ends if r["status"] == "timeout" or r["seconds"] > REFUSE_SECONDS]
-    out.append("| a design that cannot fit is refused in seconds (<= %d s) | %d of %d ends slower%s | %s |" % (
-        REFUSE_SECONDS, len(slow), len(ends), "" if not slow else ": " + ", ".join("%s %s %d: %s" % (
-            r["device"], r["family"], r["n"], "timeout" if r["status"] == "timeout" else "%.0f s" % r["seconds"])
-            for r in slow[:10]) + (" ..." if len(slow) > 10 else ""), "met" if ends and not slow else "not met"))
+    misses = ["%s: %s" % (name(r), "timeout" if r["status"] == "timeout" else "%.1f s" % r["seconds"]) for r in slow]
+    goals.append(("a design that cannot fit is refused in seconds (<= %d s)" % REFUSE_SECONDS, "%d of %d ends slower%s" % (
+        len(slow), len(ends), "" if not slow else ": " + listed(misses, 10)), bool(ends) and not slow, misses))
+    heavy = [r for r in rows if r["status"] == "timeout" or r["seconds"] > RUN_SECONDS or (r["mb"] or 0) > RUN_MB]
+    misses = ["%s (%s): %s, %s MB" % (name(r), "fit" if r["fits"] else "refused",
+                                     "timeout" if r["status"] == "timeout" else "%.1f s" % r["seconds"], fmt(r["mb"]))
+              for r in heavy]
+    goals.append(("every fit or refusal within %d s and %d MB" % (RUN_SECONDS, RUN_MB), "%d of %d runs beyond%s" % (
+        len(heavy), len(rows), "" if not heavy else ": " + listed(misses)), bool(rows) and not heavy, misses))
+    compared, breaks = room_breaks(rows)
+    misses = ["%s %d: %s %d > %s %d" % (f, n, big["device"], big["cells"], small["device"], small["cells"])
+              for f, n, big, small in breaks]
+    goals.append(("never more macrocells on a QZV71xx with more room (%s)" % " > ".join(ROOM),
+                  "%d of %d pairs (same family and size, both fit) break it%s" % (
+                      len(breaks), compared, "" if not breaks else ": " + listed(misses)),
+                  (not breaks) if compared else None, misses))
+    return goals
+
+
+def goals(rows, families):
+    out = ["## Goals", "", "| goal | measured | met |", "|---|---|---|"]
+    out += ["| %s | %s | %s |" % (goal, measured, "-" if met is None else "met" if met else "not met")
+            for goal, measured, met, _ in goal_list(rows)]
     return out
+
+
+def missed(rows):
+    """Every design that misses a goal, goal by goal, with its figures."""
+    out = ["## Designs that miss a goal", ""]
+    for goal, _, met, misses in goal_list(rows):
+        if met is False:
+            out.append("- %s (%d): %s" % (goal, len(misses), "; ".join(misses) or "-"))
+    return out if len(out) > 2 else out + ["Every goal met."]
 
 
 def all_runs(rows):
@@ -176,9 +241,14 @@ def render(facts, rows, refs, devices, families):
            "minimum; a QZV71xx fit above it by no more than ceil((L - 40) / 39) cells, L the most literals of a product "
            "in those covers, is named apart: a macrocell reads at most its block's 40 signals and each node of a "
            "wider AND replaces at most 40 literals by one); s and MB: drom with its fitter (GNU time); checks: the .tt2 against the Verilog "
-           "(cec, registers cut at their next state) and the fuses decoded against the .tt2", "",
+           "(cec, registers cut at their next state) and the fuses decoded against the .tt2",
+           "- goals on every run: the seconds and MB above for each fit and each refusal; the macrocells of one "
+           "family and size on each two of the QZV71xx packages that both fit it, the package with more room (%s) "
+           "taking no more; the macrocells of each fit against %g x the bound and %g x yosys; the list after the "
+           "goal table names every design that misses a goal, with its figures" % (" > ".join(ROOM), BOUND_FACTOR,
+                                                                                   YOSYS_FACTOR), "",
            "Generator check: " + generator_checks(refs)[0], ""]
-    out += goals(rows, families) + [""]
+    out += goals(rows, families) + [""] + missed(rows) + [""]
     for d in devices:
         out += device_table(d[0], families, rows) + [""]
     out += all_runs(rows)

@@ -8,7 +8,9 @@ passes --timeout):
 - generator check (once per family and size): the source compiled for `virtual` (`drom -bu`);
   its PLA, registers cut (a register's next state is !AR & D, or !AR & (Q $ T)), compared by
   berkeley-abc `cec` with yosys's reading of the Verilog's NAME_next module; every clock
-  column must be the pin clk alone.
+  column must be the pin clk alone. The Verilog's ports are pin levels: an active-low
+  combinational output ("y-" in the PLA) is the complement of its column; an active-low
+  input's column is its pin's level already.
 - bound (once per family and size): the per-output term counts of that PLA's data outputs (the
   combinational outputs and the D or T inputs) minimized one output at a time by the project's
   espresso (`espresso_run -Dso`, the ON-set and, with -epos, the OFF-set; the smaller counts,
@@ -28,7 +30,8 @@ passes --timeout):
   fitter together), and two checks: the ".tt2" the fitter was given against the Verilog as
   above (cec), and the programmed device read back from ".jed" and ".pin" by
   zorn71xx_fuse_decode against that ".tt2" (QZV71xx; the QZV7100 by zorn_fuse_decode on its
-  ".plc" and jedutil's fuse image). Both "ok" means the fuses implement the Verilog.
+  ".plc" and jedutil's fuse image, against its ".tt3" with each active-low output turned into
+  its pin's level). Both "ok" means the fuses implement the Verilog.
 
 Writes to --out (default bench/family/out): results.json (every run), report.md (the tables),
 failed/ (the files of every run whose check fails). Needs yosys, berkeley-abc, jedutil and
@@ -76,6 +79,16 @@ SIZES = {
     "decoder": [2, 3, 4, 5, 6, 7],
     "fsm": [2, 3, 4, 5, 6, 7, 8],
     "random": [6, 8, 12, 16, 24, 32, 48],
+    "updown": [4, 8, 12, 16, 24, 32, 48, 64],
+    "regfile": [1, 2, 3, 4, 6, 8],
+    "debounce": [2, 4, 8, 12, 16, 24, 32, 48],
+    "gray": [3, 4, 6, 8, 12, 16, 24, 32],
+    "lfsr": [4, 8, 12, 16, 24, 32, 48, 64, 96, 128],
+    "barrel": [2, 4, 8, 16, 32],
+    "mult": [2, 3, 4, 5, 6, 8],
+    "bcd": [1, 2, 3, 4, 6, 8, 12, 16, 24],
+    "onehot": [3, 4, 8, 16, 24, 32, 48, 64, 96, 128],
+    "prio": [4, 8, 12, 16, 24, 32, 48, 64],
 }
 from report import SHOWN  # noqa: E402,F401
 
@@ -121,6 +134,13 @@ def network(pla_text, meta):
         if phase and j < len(phase) and phase[j] == "0":
             body += [".names %s %s_p" % (net, net), "0 1"]
             net += "_p"
+        # An active-low combinational pin ("y-"): the column is the signal, the pin its complement.
+        if o.endswith("-"):
+            o = o[:-1]
+            if "." in o or o in reg_names:
+                return "active-low mark on %s" % o
+            body += [".names %s %s_l" % (net, net), "0 1"]
+            net += "_l"
         columns.setdefault(base(o), {})[ext(o)] = (net, cubes, fanin)
     for name, cols in columns.items():
         if name in reg_names:
@@ -304,10 +324,35 @@ def read(folder, name):
     return open(path, encoding="latin-1").read() if os.path.exists(path) else ""
 
 
+def pin_levels(pla_text):
+    """The PLA with each active-low combinational output ("y-") as its pin's level: the mark
+    dropped and the column's ON and OFF rows swapped (in a PLA of ON and OFF rows, type fr).
+    zorn_fuse_decode reads the programmed pins, and compares them by name."""
+    lines = pla_text.splitlines()
+    ob = next((i for i, l in enumerate(lines) if l.split()[:1] == [".ob"]), None)
+    fr = any(l.split() == [".type", "fr"] for l in lines)
+    if ob is None or not fr:
+        return pla_text
+    names_ = lines[ob].split()[1:]
+    low = [j for j, o in enumerate(names_) if o.endswith("-") and "." not in o]
+    if not low:
+        return pla_text
+    lines[ob] = " ".join([".ob"] + [o[:-1] if j in low else o for j, o in enumerate(names_)])
+    swap = {"1": "0", "0": "1"}
+    for i, l in enumerate(lines):
+        words = l.split()
+        if len(words) == 2 and not l.startswith(".") and len(words[1]) == len(names_):
+            out = list(words[1])
+            for j in low:
+                out[j] = swap.get(out[j], out[j])
+            lines[i] = words[0] + " " + "".join(out)
+    return "\n".join(lines) + "\n"
+
+
 def decode(folder, device, args):
     record, _, decoder, _ = device
     if decoder is None:
-        given = read(folder, "x.tt3") or read(folder, "x.tt2")
+        given = pin_levels(read(folder, "x.tt3") or read(folder, "x.tt2"))
         ns = argparse.Namespace(decoder=args.decoder7100, jedutil=args.jedutil, abc=args.abc)
         return decoded_check(folder, given, ns) if os.path.exists(os.path.join(folder, "x.plc")) else "no .plc"
     status, out, err = run([args.decoder71xx, decoder[0], decoder[1], "x.jed", "x.pin", "x.tt2"], folder,

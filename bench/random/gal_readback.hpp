@@ -12,6 +12,9 @@
 // synchronous preset sets them: both are compared with the meaning's reset and preset of each
 // register for the level they drive the pin to. The pins of registers are not compared (the
 // flip-flop through the output's polarity, which the next state shows), nor the clocks (pin 1).
+// jedutil drops an always-true product (a row with every fuse blown) from its listing, which
+// then cannot tell a constant 1 from a 0: those products are put back from the JEDEC file
+// (tests/support/jedutil_true_rows.hpp).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,39 +26,27 @@
 #include "bench/random/random_design.hpp"
 #include "fitters/cpld/tests/equiv_support.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
+#include "tests/support/jedutil_true_rows.hpp"
 #include "tests/support/jedutil_view.hpp"
 
 namespace drom::bench_random {
 
-// The value of a function that is a constant (over at most 16 columns), or none.
-inline std::optional<bool> ConstantValue(const cpld::equiv_support::Fn& f) {
-  std::set<std::string> support;
-  cpld::equiv_support::Support(f, support);
-  if (support.size() > 16) return std::nullopt;
-  const std::vector<std::string> columns(support.begin(), support.end());
-  std::set<bool> values;
-  for (unsigned bits = 0; bits < (1u << columns.size()) && values.size() < 2; ++bits) {
-    std::map<std::string, bool> at;
-    for (std::size_t c = 0; c < columns.size(); ++c) at[columns[c]] = ((bits >> c) & 1u) != 0;
-    values.insert(cpld::equiv_support::Eval(f, at));
-  }
-  if (values.size() != 1) return std::nullopt;
-  return *values.begin();
-}
-
-// Empty when jedutil's `listing` means `meaning`; else what differs. `skipped` when abc is
-// missing.
+// Empty when jedutil's `listing` of the JEDEC file `jed` means `meaning`; else what differs.
+// `skipped` when abc is missing.
 inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::string, int>& pin_of,
-                                     const std::string& listing, const std::string& meaning,
-                                     const std::filesystem::path& scratch, bool& skipped) {
+                                     const std::filesystem::path& jed, const std::string& listing,
+                                     const std::string& meaning, const std::filesystem::path& scratch,
+                                     bool& skipped) {
   namespace eq = cpld::equiv_support;
   using eq::Fn;
   std::map<int, int> identity;
   for (const Output& o : d.outputs) identity[pin_of.at(o.name)] = pin_of.at(o.name);
   const cpld::pin_level::Meaning want = cpld::pin_level::MeaningParser(meaning, identity).Parse();
   if (!want.error.empty()) return "meaning: " + want.error;
-  const test_support::JedutilEquations view = test_support::read_jedutil_equations(listing);
+  test_support::JedutilEquations view = test_support::read_jedutil_equations(listing);
   if (!view.error.empty()) return "jedutil: " + view.error + "\n" + listing;
+  if (const std::string rows = test_support::add_always_true_products(view, jed, "GAL22V10"); !rows.empty())
+    return "jedutil's rows: " + rows;
 
   std::map<int, const Output*> at;
   for (const Output& o : d.outputs) at[pin_of.at(o.name)] = &o;
@@ -63,16 +54,6 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
     const auto it = view.outputs.find(name);
     return it != view.outputs.end() && it->second.inverted;
   };
-  // jedutil prints a sum holding an always-true product as it prints an empty one: a
-  // combinational output it shows so whose meaning is a constant takes that constant, as
-  // itself and as the feedback its readers read.
-  std::map<std::string, bool> constant;
-  for (const Output& o : d.outputs) {
-    const std::string p = std::to_string(pin_of.at(o.name));
-    if (o.kind != Kind::Comb || !test_support::jedutil_output_empty(view, "o" + p)) continue;
-    if (const std::optional<bool> value = ConstantValue(want.outputs.at("PIN" + p)))
-      constant["o" + p] = *value;
-  }
   std::function<Fn(const std::string&)> sum;
   const auto literal = [&](std::string word) -> Fn {
     const bool complement = word[0] == '/';
@@ -92,7 +73,6 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
     return eq::NotIf(complement, f);
   };
   sum = [&](const std::string& name) -> Fn {
-    if (const auto c = constant.find(name); c != constant.end()) return eq::Constant(c->second);
     const auto it = view.outputs.find(name);
     Fn f = eq::Constant(false);
     if (it == view.outputs.end()) return f;
@@ -111,11 +91,9 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
   };
 
   std::vector<std::pair<std::string, Fn>> expected, decoded;
-  std::set<std::string> empty;  // the entries whose jedutil sum shows no product
-  const auto add = [&](const std::string& name, const Fn& w, const Fn& g, const std::string& listed = "") {
+  const auto add = [&](const std::string& name, const Fn& w, const Fn& g) {
     expected.emplace_back(name, w);
     decoded.emplace_back(name, g);
-    if (!listed.empty() && test_support::jedutil_output_empty(view, listed)) empty.insert(name);
   };
   const Fn ar = sum("ar"), sp = sum("sp");
   for (const Output& o : d.outputs) {
@@ -128,18 +106,14 @@ inline std::string GalAgainstMeaning(const RandomDesign& d, const std::map<std::
     add("OE" + p, want_oe, got_oe);
     if (!reg) {
       add("PIN" + p, cpld::pin_level::Shown(want.outputs.at("PIN" + p), want_oe),
-          cpld::pin_level::Shown(sum(j), got_oe), j);
+          cpld::pin_level::Shown(sum(j), got_oe));
       continue;
     }
     const bool inv = inverted(j + ".d");
-    add("NEXT" + p, want.outputs.at("NEXT_M" + p), sum(j + ".d"), j + ".d");
+    add("NEXT" + p, want.outputs.at("NEXT_M" + p), sum(j + ".d"));
     add("AR" + p, want.outputs.at("AR_M" + p), inv ? sp : ar);
     add("AP" + p, want.outputs.at("AP_M" + p), inv ? ar : sp);
   }
-  // Likewise a register's next state that jedutil shows empty, where the meaning is a constant.
-  for (std::size_t k = 0; k < expected.size(); ++k)
-    if (empty.count(expected[k].first) != 0 && ConstantValue(expected[k].second).has_value())
-      decoded[k].second = expected[k].second;
   std::set<std::string> inputs;
   std::string listing_diff;
   for (std::size_t k = 0; k < expected.size(); ++k) {

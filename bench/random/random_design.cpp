@@ -77,6 +77,34 @@ bool Meets(const std::set<std::string>& a, const std::set<std::string>& b) {
   return false;
 }
 
+bool IsFlipFlop(const Output& o) { return o.kind == Kind::D || o.kind == Kind::T; }
+
+// The inputs of a register's clock product (none for a register on the clock pin).
+std::set<std::string> ClockInputs(const Output& o) {
+  std::set<std::string> inputs;
+  bool ignored = false;
+  if (IsFlipFlop(o) && o.clock == ClockForm::Product)
+    InputsOf(o.clock_product, RandomDesign{}, inputs, ignored);
+  return inputs;
+}
+
+// The inputs of a register's reset and set.
+std::set<std::string> ControlInputs(const Output& o) {
+  std::set<std::string> inputs;
+  bool ignored = false;
+  if (o.ar) InputsOf(*o.ar, RandomDesign{}, inputs, ignored);
+  if (o.ap) InputsOf(*o.ap, RandomDesign{}, inputs, ignored);
+  return inputs;
+}
+
+// Whether `e` reads the output of that name (by name or through .io).
+bool ReadsOutput(const Expr& e, const std::string& name) {
+  if (e.op == Expr::Op::Leaf) return e.name == name;
+  for (const Expr& k : e.kids)
+    if (ReadsOutput(k, name)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool Valid(const RandomDesign& d) {
@@ -104,6 +132,11 @@ bool Valid(const RandomDesign& d) {
       if (o.ar) InputsOf(*o.ar, d, controls, ignored);
       if (o.ap) InputsOf(*o.ap, d, controls, ignored);
       if (Meets(eq, clock) || Meets(controls, clock) || unregistered) return false;
+      // Nor a register whose reset or set reads the clock's inputs: that register would
+      // change at the instant this one samples it.
+      for (const Output& other : d.outputs)
+        if (IsFlipFlop(other) && ReadsOutput(o.eq, other.name) && Meets(ControlInputs(other), clock))
+          return false;
     }
   }
   return true;
@@ -202,6 +235,10 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
         readable = registered || o.kind == Kind::Comb;
       if (o.kind == Kind::Comb && j == k) readable = false;
       if (!clocking.empty() && o.kind != Kind::Latch && !other_registered) readable = false;
+      // Nor a register whose reset or set reads the clock's inputs (drawn for the outputs
+      // before this one; those after it keep clear of this clock when they draw theirs).
+      if (!clocking.empty() && o.kind != Kind::Latch && Meets(ControlInputs(other), clocking))
+        readable = false;
       if (!readable || !Chance(r, 60)) continue;
       Via via = Via::Plain;
       // The QZV71xx builds know the extension .io (the pin), not .pin; a GAL22V10 neither.
@@ -229,7 +266,13 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
         o.ap = gal_ap;
       } else {
         // The reset and set of a register clocked by a product read none of its inputs: their
-        // release would race the clock.
+        // release would race the clock. Nor those of a register that a register before it,
+        // clocked by a product, reads: they would change it as that register samples it.
+        for (std::size_t j = 0; j < k; ++j)
+          if (ReadsOutput(d.outputs[j].eq, o.name)) {
+            const std::set<std::string> other_clock = ClockInputs(d.outputs[j]);
+            std::erase_if(control_leaves, [&](const Expr& e) { return other_clock.count(e.name) != 0; });
+          }
         if (Chance(r, 30) && !control_leaves.empty()) o.ar = Control(r, control_leaves);
         if (Chance(r, 20) && !control_leaves.empty()) o.ap = Control(r, control_leaves);
       }
@@ -240,7 +283,11 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots) {
   if (!gal && Chance(r, 30)) {
     static const char* const kProperties[] = {"xor_synthesis on", "xor_synthesis off", "logic_doubling on",
                                               "push_gate off",    "optimize off",      "preassign try"};
-    d.property = kProperties[r() % 6];
+    // zorn7100's own: no logic doubling or push-gate step, but foldback and cascades.
+    static const char* const kSmallProperties[] = {"xor_synthesis on",   "xor_synthesis off",
+                                                   "foldback_logic off", "cascade_logic on",
+                                                   "optimize off",       "preassign try"};
+    d.property = (target == Target::Qzv7100 ? kSmallProperties : kProperties)[r() % 6];
   }
   return d;
 }

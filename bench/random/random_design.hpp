@@ -60,8 +60,9 @@ struct RandomDesign {
 };
 
 // What the device can hold: the QZV71xx builds take every form; a GAL22V10 takes D
-// registers on the rising edge of pin 1 only, with one reset and one preset for all.
-enum class Target { Qzv71xx, Gal22v10 };
+// registers on the rising edge of pin 1 only, with one reset and one preset for all; the
+// QZV7100 (zorn7100) takes the forms its fitter knows (random_design.cpp).
+enum class Target { Qzv71xx, Gal22v10, Qzv7100 };
 
 // The design of `seed` for `target`: 2 to 8 inputs, 1 to 6 outputs, at most `slots` numbered
 // pins.
@@ -70,7 +71,8 @@ RandomDesign DrawDesign(std::uint32_t seed, Target target, int slots);
 // Whether the design keeps the generator's rules (which its shrunk variants must keep too): a
 // combinational output reads only combinational outputs before it, a latch only registers and
 // none of its enable's inputs nor a pin, a register clocked by a product neither that
-// product's inputs (in its equation, reset or set) nor a combinational output, a latch or a pin.
+// product's inputs (in its equation, reset or set) nor a combinational output, a latch, a pin
+// or a register whose reset or set reads those inputs.
 bool Valid(const RandomDesign& d);
 
 // The output of that name, or null.

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Runs the random designs' program over COUNT seeds from FIRST in JOBS processes (each its own
 # range) and sums their tallies. Usage:
-#   bench/random/run_bench.sh BUILD_DIR FIRST COUNT [JOBS] [OUT]
+#   bench/random/run_bench.sh BUILD_DIR FIRST COUNT [JOBS] [OUT] [DEVICES]
 # OUT (default bench/random/out) gets part<k>/ of each process (its tally.md, its log and the
-# designs it kept) and tally.md, the sum.
+# designs it kept) and tally.md, the sum. DEVICES (default: all five, "qzv7180q100 qzv7140c84
+# qzv7120c44 g22v10 qzv7100") names the records to compile for, e.g. "qzv7100" for the
+# QZV7100 leg alone.
 set -u
 build=$1 first=$2 count=$3 jobs=${4:-4} out=${5:-bench/random/out}
+[ -n "${6:-}" ] && export DROM_RANDOM_DEVICES="$6"
 program=$build/bench/random_designs
 [ -x "$program" ] || { echo "no $program: build the random_designs target" >&2; exit 2; }
 mkdir -p "$out"

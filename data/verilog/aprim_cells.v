@@ -11,8 +11,9 @@
 // The primitives PRIM_DFF, PRIM_DFFE, PRIM_TFF, PRIM_TFFE (Q, D or T, CLK, AR, AS[, CE])
 // and PRIM_LATCH (Q, D, EN, AR, AS, CE) hold that behaviour; being primitives, they may be
 // instantiated with or without an instance name. Where a control is unknown (x), as while
-// a bench sets its inputs one by one at time 0, a change of the data, of the enable or a
-// released control leaves the state as it is; an active reset or set always acts.
+// a bench sets its inputs one by one at time 0, a change of the data, of the enable, of a
+// clock to or from x, or a released control leaves the state as it is; an active reset or
+// set always acts.
 `timescale 1ns / 1ns
 
 primitive PRIM_DFF (Q, D, CLK, AR, AS);
@@ -26,8 +27,8 @@ primitive PRIM_DFF (Q, D, CLK, AR, AS);
      ?   ?   0   1   : ? : 1;
      0   r   0   0   : ? : 0;
      1   r   0   0   : ? : 1;
-     ? (0x)  0   0   : ? : -;
-     ? (x1)  0   0   : ? : -;
+     ? (0x)  ?   ?   : ? : -;
+     ? (x1)  ?   ?   : ? : -;
      ?   n   ?   ?   : ? : -;
      *   ?   ?   ?   : ? : -;
      ?   ?   n   ?   : ? : -;
@@ -46,8 +47,8 @@ primitive PRIM_DFFE (Q, D, CLK, AR, AS, CE);
      ?   ?   0   1   ? : ? : 1;
      0   r   0   0   1 : ? : 0;
      1   r   0   0   1 : ? : 1;
-     ? (0x)  0   0   ? : ? : -;
-     ? (x1)  0   0   ? : ? : -;
+     ? (0x)  ?   ?   ? : ? : -;
+     ? (x1)  ?   ?   ? : ? : -;
      ?   p   0   0   0 : ? : -;
      ?   ?   ?   ?   * : ? : -;
      ?   n   ?   ?   ? : ? : -;
@@ -69,8 +70,8 @@ primitive PRIM_TFF (Q, T, CLK, AR, AS);
      1   r   0   0   : 0 : 1;
      1   r   0   0   : 1 : 0;
      0   p   0   0   : ? : -;
-     ? (0x)  0   0   : ? : -;
-     ? (x1)  0   0   : ? : -;
+     ? (0x)  ?   ?   : ? : -;
+     ? (x1)  ?   ?   : ? : -;
      ?   n   ?   ?   : ? : -;
      *   ?   ?   ?   : ? : -;
      ?   ?   n   ?   : ? : -;
@@ -90,8 +91,8 @@ primitive PRIM_TFFE (Q, T, CLK, AR, AS, CE);
      1   r   0   0   1 : 0 : 1;
      1   r   0   0   1 : 1 : 0;
      0   p   0   0   ? : ? : -;
-     ? (0x)  0   0   ? : ? : -;
-     ? (x1)  0   0   ? : ? : -;
+     ? (0x)  ?   ?   ? : ? : -;
+     ? (x1)  ?   ?   ? : ? : -;
      ?   p   0   0   0 : ? : -;
      ?   ?   ?   ?   * : ? : -;
      ?   n   ?   ?   ? : ? : -;

@@ -3,7 +3,8 @@
 // of the library, the JEDEC file is decoded by jedutil (mame-tools) with its own
 // knowledge of the device, and berkeley-abc compares the decoded equations with a
 // network written by hand from the design (pin levels, jedutil's names: see
-// tests/support/jedutil_view.hpp).
+// tests/support/jedutil_view.hpp), with the always-true products jedutil leaves out put
+// back from the fuse map (tests/support/jedutil_true_rows.hpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/jedec_reader.hpp"
+#include "tests/support/jedutil_true_rows.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/program_runner.hpp"
 #include "tests/support/scratch_dir_test.hpp"
@@ -64,8 +66,9 @@ class DeviceDesignTest : public test_support::ScratchDirTest {
     if (!have_jedutil()) return false;
     const test_support::ProgramRun view = jedutil_view(jed, d.jedutil_device, dir_ / "tools");
     EXPECT_EQ(view.status, 0) << view.out << view.err;
-    const test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
+    test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
     EXPECT_EQ(equations.error, "") << view.out;
+    EXPECT_EQ(test_support::add_always_true_products(equations, jed, d.jedutil_device), "");
     for (const std::string& name : d.unused) {
       EXPECT_TRUE(test_support::jedutil_output_empty(equations, name)) << name << " is not unused\n"
                                                                        << view.out;

@@ -152,8 +152,9 @@ class V10DeviceTest : public DeviceDesignTest {
     if (!have_jedutil()) return false;
     const test_support::ProgramRun view = jedutil_view(dir_ / d.jed, d.jedutil_device, dir_ / "tools");
     EXPECT_EQ(view.status, 0) << view.out << view.err;
-    const test_support::JedutilEquations eq = test_support::read_jedutil_equations(view.out);
+    test_support::JedutilEquations eq = test_support::read_jedutil_equations(view.out);
     EXPECT_EQ(eq.error, "") << view.out;
+    EXPECT_EQ(test_support::add_always_true_products(eq, dir_ / d.jed, d.jedutil_device), "");
     for (const std::string& name : d.unused) {
       EXPECT_TRUE(test_support::jedutil_output_empty(eq, name)) << name << " is not unused\n" << view.out;
     }

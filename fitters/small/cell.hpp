@@ -104,7 +104,8 @@ class Cell {
 
   // Programming: product-term rows (152 fuse characters each, '1' intact) that no term
   // was written to become all '0' (PT2 stays when a registered signal's constant-1 main
-  // rides on it); the 16-character configuration string of the macrocell.
+  // rides on it, and a row given a term without literals stays all '1', always true);
+  // the 16-character configuration string of the macrocell.
   void BlankUnusedRows(std::array<std::string, kTerms>& rows) const;
   std::string ConfigPattern() const;
   // The product term an equation's next term takes (0-4 for PT1-PT5), -1 when none is left.
@@ -146,6 +147,7 @@ class Cell {
   int ff_use = use::kFree;
   int expander_state = 1;
   std::array<int, kTerms> pt_to_sum{};
+  std::array<bool, kTerms> pt_always_true{};  // a term without literals was written there
   int reset_cfg = 0;
   int preset_cfg = 0;
   int clock_cfg = 9;

@@ -1,5 +1,6 @@
 // A macrocell's configuration string from its configuration codes and control settings,
-// and the blanking of the product-term rows no term was written to.
+// and the blanking of the product-term rows no term was written to (a term without
+// literals keeps its row always true).
 #include "fitters/small/cell.hpp"
 #include "fitters/small/cell_pattern_tables.hpp"
 #include "fitters/small/cluster.hpp"
@@ -24,6 +25,7 @@ void Cell::BlankUnusedRows(std::array<std::string, kTerms>& rows) const {
   for (std::size_t t = 0; t < rows.size(); ++t) {
     std::string& row = rows[t];
     if (t == kPt2 && keep_pt2) continue;
+    if (pt_always_true[t]) continue;
     if (row.find('0') == std::string::npos) row.assign(row.size(), '0');
   }
 }

@@ -125,10 +125,10 @@ int Cell::ProgramEquation(const Cluster& s, const Equation& e, std::array<std::s
       rows[static_cast<std::size_t>(t)][static_cast<std::size_t>(fuse)] = '0';
       literal = true;
     }
-    if (literal) {
-      pt_state[static_cast<std::size_t>(t)] = use::kProgrammed;
-      pt_to_sum[static_cast<std::size_t>(t)] = 1;
-    }
+    // A term without literals is always true: its row keeps every input fuse intact.
+    if (!literal) pt_always_true[static_cast<std::size_t>(t)] = true;
+    pt_state[static_cast<std::size_t>(t)] = use::kProgrammed;
+    pt_to_sum[static_cast<std::size_t>(t)] = 1;
   }
   return 0;
 }

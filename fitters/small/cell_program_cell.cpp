@@ -66,20 +66,25 @@ int Cell::ProgramXor(const Cluster& s, std::array<std::string, kTerms>& rows, co
   const std::array<std::string, kTerms> rows_before = rows;
   const std::array<int, kTerms> state_before = pt_state;
   const std::array<int, kTerms> to_sum_before = pt_to_sum;
+  const std::array<bool, kTerms> always_true_before = pt_always_true;
   auto refuse = [&](int result) {
     rows = rows_before;
     pt_state = state_before;
     pt_to_sum = to_sum_before;
+    pt_always_true = always_true_before;
     return result;
   };
   auto write = [&](const Cover& cube, int t, bool picked) {
+    bool literal = false;
     for (int i = 0; i < cube.len(); ++i) {
       const char c = cube.text[static_cast<std::size_t>(i)];
       if (c != '0' && c != '1') continue;
       const int fuse = LiteralFuse(i, c, design, log, true);
       if (fuse < 0) return 1;
       rows[static_cast<std::size_t>(t)][static_cast<std::size_t>(fuse)] = '0';
+      literal = true;
     }
+    if (!literal) pt_always_true[static_cast<std::size_t>(t)] = true;
     pt_state[static_cast<std::size_t>(t)] = use::kProgrammed;
     if (picked) pt_to_sum[static_cast<std::size_t>(t)] = 1;
     return 0;

@@ -27,8 +27,12 @@ void Cluster::PrintEquations(Design& design, int& eq_counter, Log& log) const {
     write(*x1, 0);
     log.log_printf(channel::kReport, "%s = ", second.c_str());
     write(*x2, 0);
+  } else if (main != nullptr && main->IsConstant('-')) {
+    // A constant's implemented set is always true; the macrocell's inversion gives the value.
+    log.log_printf(channel::kReport, "%s%s%c = (%d) ;\n", name.c_str(), ext.c_str(), mark,
+                   ComputesComplement() ? 0 : 1);
   } else if (main != nullptr) {
-    const bool bang = ComputesComplement() && !main->IsConstant('-');
+    const bool bang = ComputesComplement();
     log.log_printf(channel::kReport, bang ? "!%s%s%c = " : "%s%s%c = ", name.c_str(), ext.c_str(), mark);
     write(*main, ImplementedSet() == implemented::kOff ? 1 : 0);
   }

@@ -175,9 +175,14 @@ class ModelWriter {
       // A node of the expander list holds its complement while it is placed; the device
       // feeds its term back inverted, so the node's net is the complement of what it holds.
       const bool complemented = s.IsFoldback() && s.expander_complemented;
-      const bool bang = (OutputInverted(s, off) != complemented) && !s.main->IsConstant('-');
-      text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") +
-               EquationExpression(*s.main, d_, selector, vdd_);
+      const bool bang = OutputInverted(s, off) != complemented;
+      if (s.main->IsConstant('-')) {
+        // A constant's implemented set is always true; the macrocell's inversion gives the value.
+        text_ += "    wire " + delay + " " + logic + " = " + (bang ? "(0) ;\n" : "(" + vdd_ + ") ;\n");
+      } else {
+        text_ += "    wire " + delay + " " + logic + (bang ? " = !" : " = ") +
+                 EquationExpression(*s.main, d_, selector, vdd_);
+      }
     } else {
       text_ += "    wire  " + logic + " = 0;\n";
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
@@ -213,6 +214,13 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == text_ && event->type() == QEvent::KeyPress) {
     // The platform's other undo and redo keys work on the window's history too.
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+      // Insert switches between inserting and typing over the text, as in a text box of the
+      // platform the program comes from; the status bar's INS panel shows which.
+      text_->setOverwriteMode(!text_->overwriteMode());
+      shell_.keyboard_state_changed();
+      return true;
+    }
     if (key->matches(QKeySequence::Undo)) {
       undo();
       return true;
@@ -254,9 +262,9 @@ bool EditorWindow::save_file() {
       return false;
     }
   }
-  const int error = write_text_file(windowTitle(), text(), crlf_);
+  const int error = write_text_file(windowTitle(), text(), line_ends_);
   if (error != 0) {
-    shell_.dialogs().message(save_error_text(error), kSaveErrorTitle);
+    shell_.dialogs().message(save_error_text(error, windowTitle()), kSaveErrorTitle);
     return false;
   }
   dirty_ = false;
@@ -271,10 +279,10 @@ bool EditorWindow::save_file_as() {
   choice.filter = "PLD Files (*.pld);;Simulation File (*.si);;Doc Files (*.doc);;All Files (*)";
   const auto chosen = shell_.dialogs().save_file(choice);
   if (!chosen || chosen->isEmpty()) return false;
-  const int error = write_text_file(*chosen, text(), crlf_);
+  const int error = write_text_file(*chosen, text(), line_ends_);
   if (error != 0) {
     // Reported as a plain save reports it.
-    shell_.dialogs().message(save_error_text(error), kSaveErrorTitle);
+    shell_.dialogs().message(save_error_text(error, *chosen), kSaveErrorTitle);
     return false;
   }
   shell_.close_project();
@@ -315,17 +323,23 @@ int EditorWindow::find_text(const QString& wanted, int start, int end, int optio
 }
 
 void EditorWindow::status_tick() {
+  // The position is the active window's: a window behind it leaves the panel alone (the
+  // frame empties it while no editor window is active).
+  if (mdiArea() == nullptr || mdiArea()->currentSubWindow() == this) show_position(false);
+  if (shell_.status_text(1) == "Macro recording stopped.") shell_.set_status_text(1, "");
+}
+
+void EditorWindow::show_position(bool always) {
   const QTextCursor cursor = text_->textCursor();
   // The column of the selection's end, whichever way the selection was made.
   const int end = cursor.selectionEnd();
   const QTextBlock line = text_->document()->findBlock(end);
   const int column = std::max(1, end - line.position());
   const QString status = QStringLiteral(" Line:%1 Col:%2 ").arg(line.blockNumber() + 1).arg(column);
-  if (status != status_text_) {
+  if (always || status != status_text_) {
     status_text_ = status;
     shell_.set_status_text(2, status);
   }
-  if (shell_.status_text(1) == "Macro recording stopped.") shell_.set_status_text(1, "");
 }
 
 bool EditorWindow::ask_to_close() { return query_unload(); }
@@ -337,6 +351,12 @@ void EditorWindow::close_unasked() {
 
 bool EditorWindow::query_unload() {
   if (asked_ || !dirty_) return true;
+  // The window asked about is the one in front while the question is open (Exit asks each
+  // changed window in turn, whichever was in front).
+  if (mdiArea() != nullptr && mdiArea()->activeSubWindow() != this) {
+    if (isMinimized()) showNormal();
+    mdiArea()->setActiveSubWindow(this);
+  }
   switch (
       shell_.dialogs().message("Save changes to " + windowTitle() + "?", "Save File", Buttons::YesNoCancel)) {
     case Answer::Cancel:

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "ide/editor/edit_history.hpp"
+#include "ide/editor/line_ends.hpp"
 #include "ide/editor/symbol_table.hpp"
 #include "ide/editor/syntax_highlighter.hpp"
 #include "ide/shell/recent_files.hpp"
@@ -37,7 +38,8 @@ class EditorWindow : public QMdiSubWindow {
   bool dirty() const { return dirty_; }
   void set_dirty(bool dirty) { dirty_ = dirty; }
   // Whether the file ends its lines with CR LF; saving keeps that.
-  void set_crlf(bool crlf) { crlf_ = crlf; }
+  // The line ends of the file the text was read from, which a save keeps.
+  void set_line_ends(LineEnds ends) { line_ends_ = std::move(ends); }
   // The next save asks before it replaces the window's file (a new design whose name an
   // existing file has).
   void set_confirm_replace(bool confirm) { confirm_replace_ = confirm; }
@@ -86,6 +88,9 @@ class EditorWindow : public QMdiSubWindow {
   // Utilities, PadSync, with the option 'f', 'b' or 'p'.
   void run_padsync(char option);
   QString padsync_program() const;
+  // The design's device for Padsync: the one of Options > Devices, or with "Device In File"
+  // the one the design source names ("&" when it names none).
+  std::string padsync_device() const;
 
   void find_next();
   // Edit, Insert Table: the truth-table editor, then its statement pasted at the caret.
@@ -107,6 +112,9 @@ class EditorWindow : public QMdiSubWindow {
   void set_project_checked(bool checked);
   void set_close_project_enabled(bool enabled);
   void status_tick();
+  // Puts this window's line and column into the status bar: `always`, or when they changed
+  // since this window last put them there.
+  void show_position(bool always);
   // The Run menu's compile and simulate commands (kinds as ShellCommands::run_build): the
   // save check, for the dependent compile the project check, the run, the project tree.
   void run_command(int kind);
@@ -181,7 +189,7 @@ class EditorWindow : public QMdiSubWindow {
   int id_ = 0;
   QString source_file_;
   bool dirty_ = false;
-  bool crlf_ = false;
+  LineEnds line_ends_;
   bool confirm_replace_ = false;
   SymbolTable symbols_;
   bool highlighting_ = false;

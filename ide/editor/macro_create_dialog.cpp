@@ -172,16 +172,16 @@ void MacroCreateDialog::ok() {
   const QString path = directory + file;
   int error = 0;
   QString before;
-  bool crlf = false;
-  if (const auto old = read_text_file(path, error)) {
+  LineEnds ends;
+  if (auto old = read_text_file(path, error)) {
     before = old->text;
-    crlf = old->crlf;
+    ends = std::move(old->ends);
   }
   QDir().mkpath(directory);
   const QString entry =
       QString::fromLatin1(macro_file_entry(document_text(*text_->document()).toLatin1().toStdString()));
-  if (const int failed = write_text_file(path, before + entry, crlf); failed != 0) {
-    shell_.dialogs().message("Unable to write the macro file " + path + ": " + save_error_text(failed),
+  if (const int failed = write_text_file(path, before + entry, ends); failed != 0) {
+    shell_.dialogs().message("Unable to write the macro file " + path + ": " + save_error_text(failed, path),
                              app_title());
     return;
   }

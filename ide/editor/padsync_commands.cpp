@@ -2,11 +2,15 @@
 // writes the fitter's pin and node numbers into the design source; the window then shows
 // its file again. Padsync keeps the old source as "<design>.bak"; when it fails, its own
 // messages go to the message window. The QZV71xx fitters write no placement file, so for
-// their devices Padsync could only fail: the window says why instead of running it.
+// their devices Padsync could only fail: the window says why instead of running it. The
+// device is the one chosen in Options > Devices or, with "Device In File", the one the
+// design source names, found as the compile finds it.
+#include <QFileInfo>
 #include <QTextEdit>
 #include <array>
 #include <string_view>
 
+#include "ide/build/source_device.hpp"
 #include "ide/editor/document_text.hpp"
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/shell_commands.hpp"
@@ -29,12 +33,27 @@ bool fitter_writes_no_placement(const std::string& device) {
   return false;
 }
 
+bool no_device_chosen(const std::string& device) { return device.empty() || device == "&"; }
+
 }  // namespace
 
 std::vector<std::string> padsync_arguments(char option, const std::string& device,
                                            const std::string& design) {
-  const bool none = device.empty() || device == "&";
-  return {std::string("-") + option, none ? "virtual" : device, design};
+  return {std::string("-") + option, no_device_chosen(device) ? "virtual" : device, design};
+}
+
+std::string EditorWindow::padsync_device() const {
+  const IdeState& state = shell_.state();
+  if (!no_device_chosen(state.device_name)) return state.device_name;
+  // The design source: this window's text when it shows that file (a changed text is saved
+  // before Padsync runs), else the file.
+  const std::string source = state.design_base + ".pld";
+  const bool shown_here = !source_file_.isEmpty() &&
+                          QFileInfo(source_file_).absoluteFilePath().compare(
+                              QFileInfo(QString::fromStdString(source)).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+  const std::optional<std::string> named =
+      shown_here ? source_device(text().toLatin1().toStdString(), source) : source_device(source);
+  return named ? *named : state.device_name;
 }
 
 QString EditorWindow::padsync_program() const {
@@ -43,14 +62,15 @@ QString EditorWindow::padsync_program() const {
 
 void EditorWindow::run_padsync(char option) {
   IdeState& state = shell_.state();
-  if (option != 'f' && fitter_writes_no_placement(state.device_name)) {
+  const std::string device = padsync_device();
+  if (option != 'f' && fitter_writes_no_placement(device)) {
     const QString design = QString::fromStdString(state.design_base);
     shell_.dialogs().message(
         QStringLiteral("PadSync cannot write the pins of a %1 fit into the design: the QZV71xx fitters "
                        "(zorn7120, zorn7140, zorn7180) write no placement file (.plc) for it to read. The "
                        "fit's pin and node assignments are in %2.pin; fitting again with -strategy pinfile "
                        "%2.pin -preassign keep keeps them.")
-            .arg(QString::fromStdString(state.device_name), design),
+            .arg(QString::fromStdString(device), design),
         "PadSync");
     return;
   }
@@ -70,7 +90,7 @@ void EditorWindow::run_padsync(char option) {
     start.environment.emplace_back("LIBDROM", state.settings.library_name);
   platform::ProgramResult result;
   const int failed = shell_and_wait(padsync_program().toStdString(),
-                                    padsync_arguments(option, state.device_name, state.design_base),
+                                    padsync_arguments(option, device, state.design_base),
                                     shell_.dialogs(), start, result);
   if (failed == 0 && result.exit_status != 0) {
     // Padsync's own lines say why (a numbered message such as "[0012ps] ...").
@@ -90,10 +110,10 @@ void EditorWindow::run_padsync(char option) {
   }
   if (source_file_.isEmpty()) return;
   int error = 0;
-  const auto reloaded = read_text_file(source_file_, error);
+  auto reloaded = read_text_file(source_file_, error);
   if (!reloaded) return;
   load_text(reloaded->text);
-  crlf_ = reloaded->crlf;
+  line_ends_ = std::move(reloaded->ends);
   highlight_syntax();
 }
 

@@ -50,6 +50,8 @@ class ShellCommands {
   // Status bar panels 1 (messages) and 2 (position), and the bars' visibility.
   virtual void set_status_text(int panel, const QString& text) = 0;
   virtual QString status_text(int panel) const = 0;
+  // An editor window's typing mode changed (Insert): the status bar's INS panel follows.
+  virtual void keyboard_state_changed() {}
   virtual void set_toolbar_visible(bool visible) = 0;
   virtual void set_status_bar_visible(bool visible) = 0;
   virtual bool is_project_open() const = 0;

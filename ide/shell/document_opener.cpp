@@ -61,7 +61,7 @@ EditorWindow* MainWindow::open_document(const QString& file) {
       return window;
     }
     window->load_text(text->text);
-    window->set_crlf(text->crlf);
+    window->set_line_ends(text->ends);
     state_.text_color = value_from_color(window->text_control().palette().text().color());
     const std::string ext = get_extension_upper(file.toStdString());
     window->show();

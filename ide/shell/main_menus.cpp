@@ -158,6 +158,8 @@ void MainWindow::show_frame_menus() {
 }
 
 void MainWindow::show_menus_of(QMdiSubWindow* window) {
+  update_position_panel();
+  update_keyboard_panels();
   auto* editor = dynamic_cast<EditorWindow*>(window);
   if (editor == nullptr) {
     show_frame_menus();

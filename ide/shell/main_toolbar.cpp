@@ -282,6 +282,8 @@ void MainWindow::toolbar_tick() {
     if (menus.paste_enabled) editor->action("mnuEditPaste")->setEnabled(*menus.paste_enabled);
   }
   if (menus.clear_status) set_status_text(1, "");
+  update_keyboard_panels();
+  if (editor == nullptr) set_status_text(2, QString());
 }
 
 }  // namespace drom::ide

@@ -22,6 +22,7 @@
 #include "ide/shell/window_arrangement.hpp"
 #include "platform/gui/mdi_windows.hpp"
 #include "platform/qt/window_fit.hpp"
+#include "platform/qt/window_front.hpp"
 
 namespace drom::ide {
 
@@ -40,8 +41,12 @@ MainWindow::MainWindow(IdeState& state, platform::qt::DialogService& dialogs)
     panel = new QLabel(this);
     statusBar()->addWidget(panel, panel == panels_[0] ? 1 : 0);
   }
-  for (const char* key : {"INS", "CAPS", "NUM", "SCRL"})
-    statusBar()->addPermanentWidget(new QLabel(key, this));
+  for (std::size_t i = 0; i < key_panels_.size(); ++i) {
+    key_panels_[i] = new QLabel(this);
+    key_panels_[i]->setObjectName(std::array{"sbrIns", "sbrCaps", "sbrNum", "sbrScrl"}[i]);
+    statusBar()->addPermanentWidget(key_panels_[i]);
+  }
+  update_keyboard_panels();
   printer_.setOutputFormat(QPrinter::PdfFormat);
   dialogs_.set_parent(this);
   help_index_ = gui::HelpIndex::load(state_.layout.program_dir + "help/");
@@ -104,7 +109,12 @@ QList<EditorWindow*> MainWindow::documents() const { return documents_; }
 
 void MainWindow::document_closed(EditorWindow* window) {
   documents_.removeOne(window);
-  if (documents_.isEmpty()) state_.design_base.clear();
+  if (documents_.isEmpty()) {
+    state_.design_base.clear();
+    // No editor is left to show a position or a typing mode.
+    set_status_text(2, QString());
+    update_keyboard_panels();
+  }
 }
 
 QAction* MainWindow::action(const QString& name) const {
@@ -191,6 +201,28 @@ QString MainWindow::status_text(int panel) const {
   return panel >= 1 && panel <= 2 ? panels_[panel - 1]->text() : QString();
 }
 
+void MainWindow::update_keyboard_panels() {
+  const LockStates locks = lock_reader_ ? lock_reader_() : LockStates{};
+  KeyboardState state{std::nullopt, locks.caps, locks.num, locks.scroll};
+  if (auto* editor = dynamic_cast<EditorWindow*>(mdi_->currentSubWindow()))
+    state.overwrite = editor->text_control().overwriteMode();
+  const auto panels = keyboard_panels(state);
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    QLabel& label = *key_panels_[i];
+    label.setText(QString::fromStdString(panels[i].text));
+    label.setEnabled(panels[i].lit);  // a dim panel is drawn as a disabled label
+    label.setToolTip(QString::fromStdString(panels[i].tip));
+  }
+}
+
+void MainWindow::update_position_panel() {
+  if (auto* editor = dynamic_cast<EditorWindow*>(mdi_->currentSubWindow())) {
+    editor->show_position(true);
+  } else {
+    set_status_text(2, QString());
+  }
+}
+
 void MainWindow::set_toolbar_visible(bool visible) { toolbar_->setVisible(visible); }
 
 void MainWindow::set_status_bar_visible(bool visible) { statusBar()->setVisible(visible); }
@@ -228,8 +260,8 @@ void MainWindow::show_help_page(const QString& page) {
     help_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   help_->setSource(QUrl(page));
-  help_->show();
-  help_->raise();
+  // In front with the focus, also over the dialog whose F1 asked for it.
+  platform::qt::show_in_front(*help_);
 }
 
 void MainWindow::help_contents() { show_help_page(gui::kHelpContentsPage); }

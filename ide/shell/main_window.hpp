@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "ide/build/error_messages.hpp"
 #include "ide/build/option_letters.hpp"
 #include "ide/editor/shell_commands.hpp"
+#include "ide/shell/keyboard_locks.hpp"
 #include "ide/shell/suite_tools.hpp"
 #include "ide/shell/utility_layout.hpp"
 #include "platform/child_processes.hpp"
@@ -69,6 +71,7 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void save_settings() override;
   void set_status_text(int panel, const QString& text) override;
   QString status_text(int panel) const override;
+  void keyboard_state_changed() override { update_keyboard_panels(); }
   void set_toolbar_visible(bool visible) override;
   void set_status_bar_visible(bool visible) override;
   bool is_project_open() const override;
@@ -128,6 +131,15 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   void help_simulator() override;
   QString simulator_help() const;
 
+  // The status bar's keyboard panels (INS, CAPS, NUM, SCRL) from the active editor window's
+  // typing mode and the keyboard's locks, and its position panel, empty while no editor
+  // window is active. Both follow at every tick of the menu-state timer and at every change
+  // of the active window. The lock states come from the display unless a test gives its own.
+  void update_keyboard_panels();
+  void update_position_panel();
+  QLabel* keyboard_panel(int index) const { return key_panels_.at(static_cast<std::size_t>(index)); }
+  void set_lock_reader(std::function<LockStates()> reader) { lock_reader_ = std::move(reader); }
+
   // Brings the window to the front (the "Display" command of a second start).
   void display();
   int display_count() const { return display_count_; }
@@ -180,6 +192,8 @@ class MainWindow : public QMainWindow, public ShellCommands, public RunHost {
   CompilerChoice compiler_choice_;
   QToolBar* toolbar_;
   std::array<QLabel*, 2> panels_{};
+  std::array<QLabel*, 4> key_panels_{};  // INS, CAPS, NUM, SCRL
+  std::function<LockStates()> lock_reader_ = read_keyboard_locks;
   QList<QMenu*> frame_menus_;
   std::array<QAction*, 6> recent_{};
   QAction* recent_bar_ = nullptr;

@@ -70,4 +70,10 @@ PixelRect new_window_rect(PixelSize area, int index, int step) {
   return {offset, offset, width, height};
 }
 
+std::vector<PixelRect> cascade_rects(PixelSize area, int count, int step) {
+  std::vector<PixelRect> rects;
+  for (int i = 0; i < count; ++i) rects.push_back(new_window_rect(area, i, step));
+  return rects;
+}
+
 }  // namespace drom::gui

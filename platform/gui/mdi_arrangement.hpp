@@ -10,6 +10,9 @@
 //   starting a row above when a row is full.
 // - A new window opens at three quarters of the area, each one a step lower and to the
 //   right of the one before, starting again at the top-left before it would leave the area.
+// - Cascade lays the windows that are not minimised out as new windows open: each at three
+//   quarters of the area, the first at the top-left, each next one a step lower and to the
+//   right, so every window keeps a size to work in and its title bar in view.
 #include <vector>
 
 namespace drom::gui {
@@ -42,5 +45,8 @@ int icon_rows_height(PixelSize area, const std::vector<PixelSize>& icons);
 // The place of the new window number `index` (0 for the first) with `step` pixels between
 // one window's top-left corner and the next's.
 PixelRect new_window_rect(PixelSize area, int index, int step);
+
+// The rectangles of `count` cascaded windows, from the one at the back to the one in front.
+std::vector<PixelRect> cascade_rects(PixelSize area, int count, int step);
 
 }  // namespace drom::gui

@@ -56,12 +56,37 @@ void tile(QMdiArea& area, Tiling tiling) {
   arrange_icons(area);
 }
 
+// The step from one window's top-left corner to the next: a title bar's height.
+int window_step(const QWidget& window) {
+  return std::max(8, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+}
+
+// Cascades the windows that are not minimised over the area above the icons' rows, the
+// active window in front; each keeps three quarters of the area (Qt's own cascade would
+// shrink every window to its smallest useful size).
+void cascade(QMdiArea& area) {
+  const QList<QMdiSubWindow*> icons = windows_in_order(area, true);
+  PixelSize space = area_size(area);
+  space.height = std::max(1, space.height - icon_rows_height(space, icon_sizes(icons)));
+  QList<QMdiSubWindow*> windows = windows_in_order(area, false);
+  std::reverse(windows.begin(), windows.end());  // from the back to the front
+  if (windows.isEmpty()) return;
+  const std::vector<PixelRect> rects =
+      cascade_rects(space, static_cast<int>(windows.size()), window_step(*windows.front()));
+  for (int i = 0; i < windows.size(); ++i) {
+    if (windows[i]->isMaximized()) windows[i]->showNormal();
+    windows[i]->setGeometry(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    windows[i]->raise();
+  }
+  arrange_icons(area);
+}
+
 }  // namespace
 
 void arrange_windows(QMdiArea& area, int code) {
   switch (static_cast<Arrangement>(code)) {
     case Arrangement::Cascade:
-      area.cascadeSubWindows();
+      cascade(area);
       break;
     case Arrangement::TileHorizontal:
       tile(area, Tiling::Horizontal);
@@ -90,12 +115,11 @@ void place_new_window(QMdiArea& area, QMdiSubWindow& window) {
   int index = 0;
   for (QMdiSubWindow* w : area.subWindowList())
     if (w != &window) ++index;
-  const int step = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
   // Before the frame is first shown (a file named on the command line) the area is not laid
   // out yet, and the frame's own size stands in for it.
   const PixelSize space =
       area.isVisible() ? area_size(area) : PixelSize{area.window()->width(), area.window()->height()};
-  place_window_within(space, window, new_window_rect(space, index, std::max(step, 8)));
+  place_window_within(space, window, new_window_rect(space, index, window_step(window)));
 }
 
 void add_window_list(QMenu& menu, QMdiArea& area) {

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace drom::platform::qt {
@@ -33,6 +34,17 @@ int line_edit_width(const QLineEdit& edit, const QString& text) {
   return edit.style()
       ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit.height()), &edit)
       .width();
+}
+
+// The window manager's frame around the top-level `window`, as its window knows it (the
+// widget's own record of it is renewed only when the window moves or changes its size).
+QMargins frame_margins(const QWidget& window) {
+  if (const QWindow* handle = window.windowHandle(); handle != nullptr && handle->handle() != nullptr)
+    return handle->frameMargins();
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
 }
 
 QRect available_area(const QWidget& window) {
@@ -65,10 +77,8 @@ int title_width(const QString& title) {
 }
 
 void place_over(QWidget& window, const QWidget& owner, QSize size) {
-  const QRect outer = owner.frameGeometry();
-  const QRect inner = owner.geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
+  const QMargins frame = frame_margins(owner);
+  const QRect outer = owner.geometry().marginsAdded(frame);
   QRect wanted(QPoint(), size.grownBy(frame));
   wanted.moveCenter(outer.center());
   window.setGeometry(fit_inside(wanted, available_area(owner)).marginsRemoved(frame));
@@ -107,16 +117,52 @@ void fit_to_content(QWidget& window) {
   if (window.layout() != nullptr) window.layout()->activate();
   QSize size = window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSizeHint());
   size.setWidth(std::max(size.width(), std::min(title_width(window.windowTitle()), widest)));
+  if (!window.testAttribute(Qt::WA_Moved)) {
+    // Not placed yet: where it lies now is no place (the screen's corner before it was
+    // first shown). It opens over the middle of its owner, which takes its final size (a
+    // message box sets its own as it is shown, after this): only its size is set here, a
+    // move would count as a place of its own and keep it in the corner.
+    if (available.isValid()) size = size.boundedTo(available.size());
+    if (size != inner.size()) window.resize(size);
+    return;
+  }
   QRect placed(QPoint(), size);
   placed.moveCenter(inner.center());
   placed = fit_inside(placed, available);
   if (placed != inner) window.setGeometry(placed);
 }
 
+void place_over_owner(QWidget& dialog) {
+  const QWidget* owner = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
+  if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) return;
+  place_over(dialog, *owner, dialog.size());
+  // Its place over the owner is not one the program chose: shown again, it opens over the
+  // owner again.
+  dialog.setAttribute(Qt::WA_Moved, false);
+}
+
 bool DialogFitter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog != nullptr && dialog->isWindow()) fit_to_content(*dialog);
+    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog != nullptr && dialog->isWindow()) {
+      // Shown, before its own show handling: its size, and whether it has a place yet.
+      if (!dialog->testAttribute(Qt::WA_Moved)) unplaced_.emplace_back(dialog);
+      fit_to_content(*dialog);
+    } else if (watched->isWindowType()) {
+      // The window of a dialog is about to appear, at the dialog's final size.
+      const auto* handle = static_cast<const QWindow*>(watched);
+      for (auto it = unplaced_.begin(); it != unplaced_.end();) {
+        if (it->isNull()) {
+          it = unplaced_.erase(it);
+        } else if ((*it)->windowHandle() == handle) {
+          QPointer<QWidget> dialog = *it;
+          unplaced_.erase(it);
+          place_over_owner(*dialog);
+          break;
+        } else {
+          ++it;
+        }
+      }
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -16,10 +16,11 @@
 // "/" before the left-hand side means the pin carries the complement of the sum. "="
 // is a combinational value, ":=" the value after the next clock edge. An output without
 // product terms prints nothing after its operator (a sum of nothing: 0). Beware: jedutil
-// prints a sum holding a product with every fuse blown (always true) the same way, except
-// for enables ("vcc"); a test of a constant-true output, or of an output that must be
-// unused, checks those rows in the fuse map itself. jedutil names a combinational I/O
-// pin whose enable row is all intact (never enabled) i<pin>, not o<pin>.
+// drops a product with every fuse blown (always true) from a sum, except for enables
+// ("vcc"): a sum holding one prints as empty, or as its other products. A listing read
+// here is complete only after add_always_true_products (jedutil_true_rows.hpp) has put
+// those products back from the fuse map. jedutil names a combinational I/O pin whose
+// enable row is all intact (never enabled) i<pin>, not o<pin>.
 //
 // The network names each output as jedutil's left-hand side without its "/": "o19",
 // "o19.oe", and "rf17.d" for the ":=" of rf17 (its next pin level). The global terms
@@ -121,7 +122,8 @@ inline JedutilEquations read_jedutil_equations(const std::string& text) {
   return result;
 }
 
-// Whether jedutil shows no product term for an output (see above: also an always-true one).
+// Whether jedutil shows no product term for an output (see above: also an always-true one,
+// unless add_always_true_products has put it back).
 inline bool jedutil_output_empty(const JedutilEquations& equations, const std::string& name) {
   const auto it = equations.outputs.find(name);
   return it == equations.outputs.end() || it->second.terms.empty();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/qt/window_fit.hpp"
+#include "platform/qt/window_front.hpp"
 
 namespace drom::wavoria {
 
@@ -31,8 +32,8 @@ bool HelpViewer::show_page(const std::string& page) {
     browser_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(dir_ + page)));
-  browser_->show();
-  browser_->raise();
+  // In front with the focus, also over the dialog whose F1 asked for it.
+  platform::qt::show_in_front(*browser_);
   return true;
 }
 

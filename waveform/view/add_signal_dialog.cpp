@@ -29,6 +29,11 @@ AddSignalDialog::AddSignalDialog(wavedoc::cSignals& design, platform::qt::Dialog
   list_->setObjectName(QStringLiteral("ComboSignals"));
   list_->setEditable(true);
   list_->setInsertPolicy(QComboBox::NoInsert);
+  // Typing in the list's box selects no entry, so it completes none either: an entry's
+  // text completed in the box would take the next Enter for itself (accepting the
+  // completion), and Enter is OK. The box holds the chosen entry's text selected each time
+  // the dialog comes back.
+  list_->setCompleter(nullptr);
   (new QVBoxLayout(list_frame))->addWidget(list_);
 
   name_ = new QLineEdit(this);

@@ -128,15 +128,6 @@ void ChartView::paintEvent(QPaintEvent* event) {
       p.drawLine(exposed.left(), y, exposed.right(), y);
     }
   }
-  if (settings_.sel_vector != -1) {
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    for (float x : {static_cast<float>(settings_.sel_vector - 1) * g.gw + 1,
-                    static_cast<float>(settings_.sel_vector) * g.gw - 1}) {
-      const int px = PixelX(x);
-      p.drawLine(px, exposed.top(), px, exposed.bottom());
-    }
-  }
-
   const ColorTable& table = settings_.colors != nullptr ? *settings_.colors : SignalColors();
   const int width = settings_.wide ? 2 : 1;
   // A cell whose Expected letter has no entry keeps the colour of the cell before; the
@@ -177,6 +168,16 @@ void ChartView::paintEvent(QPaintEvent* event) {
           p.drawPolyline(poly);
         }
       }
+    }
+  }
+
+  // The selected vector's two lines, over its column's cells, in the Selected Vector colour.
+  if (settings_.sel_vector != -1) {
+    p.setPen(QPen(qcolor(Color(ColorSel)), 1));
+    for (float x : {static_cast<float>(settings_.sel_vector - 1) * g.gw + 1,
+                    static_cast<float>(settings_.sel_vector) * g.gw - 1}) {
+      const int px = PixelX(x);
+      p.drawLine(px, exposed.top(), px, exposed.bottom());
     }
   }
 }

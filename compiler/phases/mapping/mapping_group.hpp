@@ -4,6 +4,7 @@
 // variable number in the frames is its index in `symbols`, or symbols.size() + i for the
 // i-th created symbol.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct GroupContext {
   MappingOptions options;
   UsageMaps usage;
   int bank_slots[4] = {-1, -1, -1, -1};  // banked outputs, create kinds 4 to 7
+  // Whether some equation of the group drives a register reset or preset: looked for once,
+  // by the first register output that asks, when the group's symbols are all made.
+  std::optional<bool> resets_registers;
 
   std::size_t variables() const { return symbols.size() + created.size(); }
   common::MappedSymbol& variable(std::size_t v) {

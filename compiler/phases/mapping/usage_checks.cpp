@@ -45,13 +45,20 @@ bool is_register_input(const common::MappedSymbol& symbol) {
 }
 
 // Some equation of the group drives a register reset or preset. On the 22V10 these are
-// global (node 25): they reach every register of the device.
-bool group_resets_registers(const GroupContext& group) {
-  for (std::size_t v = 0; v < group.variables(); ++v) {
-    const auto& s = group.variable(v);
-    if (has_flag(s, common::kSymLhsv) && extension_in(s.ext, {"ar", "ap", "sr", "sp"})) return true;
+// global (node 25): they reach every register of the device. Every register output asks,
+// so the group's symbols are looked through once, not once per register.
+bool group_resets_registers(GroupContext& group) {
+  if (!group.resets_registers) {
+    group.resets_registers = false;
+    for (std::size_t v = 0; v < group.variables(); ++v) {
+      const auto& s = group.variable(v);
+      if (has_flag(s, common::kSymLhsv) && extension_in(s.ext, {"ar", "ap", "sr", "sp"})) {
+        group.resets_registers = true;
+        break;
+      }
+    }
   }
-  return false;
+  return *group.resets_registers;
 }
 
 }  // namespace

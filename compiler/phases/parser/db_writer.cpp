@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -22,7 +23,8 @@ constexpr int kInternalUnexpectedReference = 1041;
 constexpr int kInternalNotAssigned = 1024;
 constexpr int kInternalNoDevice = 1042;
 // Records of one group's equations past which intermediate expansion is refused (a chain
-// of intermediates that doubles at every step grows beyond any memory).
+// of intermediates that doubles at every step grows beyond any memory). It is this
+// compiler's limit, not the machine's, and the message says so and what to do.
 constexpr std::size_t kMaxGroupRecords = std::size_t{1} << 22;
 constexpr const char* kMissingText = "xxxxxx";
 
@@ -652,12 +654,14 @@ class GroupWriter {
       messages_.symbol_error(kInternalNotAssigned, symbol.name, symbol.ext);
     }
     common::DbEquation equation;
+    writing_ = &symbol;
     equation.head = {common::kOpSymbol, common::kOpSym | common::kOpOwn, symbol.ord};
     if (!write_conversion_form(entry, equation.body)) {
       equation.body.push_back({common::kOpOpen, 0, 0});
       write_body(entry, kind == kFieldVariable || kind == kGroupVariable, equation.body);
       equation.body.push_back({common::kOpClose, 0, 0});
     }
+    writing_ = nullptr;
     return equation;
   }
 
@@ -733,8 +737,20 @@ class GroupWriter {
   }
 
   void emit(std::vector<common::ExprOp>& out, common::ExprOp op) {
-    if (++records_ > kMaxGroupRecords) messages_.fatal(kOutOfMemory, "expanding intermediate variables");
+    if (++records_ > kMaxGroupRecords) refuse_expansion();
     out.push_back(op);
+  }
+
+  [[noreturn]] void refuse_expansion() {
+    std::string item = "expanding intermediate variables: the equations of group ";
+    item += group_.name != nullptr ? *group_.name : std::string();
+    item += " pass " + std::to_string(kMaxGroupRecords) + " expression records";
+    if (writing_ != nullptr)
+      item += " at " + common::MessageReporter::symbol_item(writing_->name, writing_->ext);
+    item +=
+        ", the compiler's limit on a group (not the machine's memory); an intermediate declared as NODE or "
+        "PINNODE stays one signal instead of being copied into every equation that uses it";
+    messages_.fatal(kOutOfMemory, item);
   }
 
   const SymbolTable& table_;
@@ -754,6 +770,7 @@ class GroupWriter {
   std::size_t created_ = 0;
   std::set<int> unassigned_reported_;  // and functions named without arguments
   std::size_t records_ = 0;
+  const Record* writing_ = nullptr;  // whose equation is being written
 };
 
 }  // namespace

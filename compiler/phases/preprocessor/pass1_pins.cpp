@@ -1,5 +1,8 @@
 // Virtual pins: PIN and PINNODE lists without pin numbers get the pin number 0, so that
-// PIN = [a, b, c]; reads PIN [0..0] = [a,b,c]; and PIN = a; reads PIN  0  = a;.
+// PIN = [a, b, c]; reads PIN [0..0] = [a,b,c]; and PIN = a; reads PIN  0  = a;. A
+// statement written over several lines keeps its line ends (a list breaks where its source
+// does), so the parser sees the lines the source has, none longer than the source's own
+// but for the pin number put in, and counts them as the source does.
 #include <cctype>
 #include <cstdlib>
 
@@ -40,8 +43,10 @@ void Pass1::pin_statement() {
   sc_.set_skip_blanks(true);
   copy();  // the keyword
   if (tok() == '=') {
+    emit(sc_.skipped_lines());
     sc_.scan();
     if (tok() == '[') {
+      emit(sc_.skipped_lines());
       sc_.scan();
       std::string list = "= [";
       emit(" [0");
@@ -51,12 +56,15 @@ void Pass1::pin_statement() {
       sc_.set_skip_blanks(false);
       while (tok() != ';') {
         if (tok() == kEnd || tok() == kNul) fail(kUnexpectedEof);
+        if (tok() == kLineEnd) emit("\n");  // what is dropped here keeps its lines
         sc_.scan();
       }
     } else {
       emit("  0  = ");
+      emit(sc_.skipped_lines());
     }
   } else {
+    emit(std::string(static_cast<std::size_t>(sc_.line_ends()), '\n'));
     emit(std::string(static_cast<std::size_t>(sc_.blanks()), ' '));
   }
   sc_.set_skip_blanks(false);
@@ -68,33 +76,41 @@ void Pass1::pin_statement() {
 // returns how many pins they name.
 std::int64_t Pass1::pin_list(std::string& list) {
   std::int64_t count = 0;
+  // Each token is put in after the line ends passed over before it.
+  const auto next = [&] {
+    sc_.scan();
+    list += sc_.skipped_lines();
+  };
+  list += sc_.skipped_lines();
   for (;;) {
     if (tok() == kEnd) fail(kUnexpectedEof);
     if (tok() != kIdentifier) fail(kUnexpectedSymbol, sc_.text());
     const std::string first = sc_.text();
     list += first;
-    sc_.scan();
+    next();
     if (tok() == '.') {
       sc_.take('.');
+      list += sc_.skipped_lines();
       sc_.take('.');
+      list += sc_.skipped_lines();
       if (tok() == kEnd) fail(kUnexpectedEof);
       if (tok() != kNumber && tok() != kIdentifier) fail(kUnexpectedSymbol, sc_.text());
       const std::string second = sc_.text();
       list += "..";
       list += second;
-      sc_.scan();
+      next();
       count += range_count(first, second);
     } else {
       count += 1;
     }
     if (tok() == ',') {
       list += ",";
-      sc_.scan();
+      next();
       continue;
     }
     if (tok() == ']') {
       list += "]";
-      sc_.scan();
+      next();
       return count;
     }
     if (tok() == kEnd) fail(kUnexpectedEof);

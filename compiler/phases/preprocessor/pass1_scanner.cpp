@@ -108,6 +108,8 @@ int Scanner::scan() {
   s_.prev = std::move(s_.text);
   s_.text.clear();
   s_.blanks = 0;
+  s_.line_ends = 0;
+  s_.indent = 0;
   const InputKind kind = s_.input->kind;
   if (kind == InputKind::PassBuffer || kind == InputKind::CallText) {
     if (++buffer_tokens_ > max_buffer_tokens_) fail(kOutOfMemory, "in macro expanding");
@@ -118,13 +120,18 @@ int Scanner::scan() {
     if (c == 0) return finish(kNul, {});
     if (s_.skip_blanks && (c == ' ' || c == '\t')) {
       ++s_.blanks;
+      ++s_.indent;
       continue;
     }
     // A carriage return left alone by a foreign editor is layout, like a blank.
     if (s_.skip_blanks && c == '\r') continue;
     if (c == '\n') {
       if (kind == InputKind::Source) ++line_;
-      if (s_.skip_blanks) continue;
+      if (s_.skip_blanks) {
+        ++s_.line_ends;
+        s_.indent = 0;
+        continue;
+      }
       return finish(kLineEnd, "\n");
     }
     if (is_word_char(c)) return word(c);
@@ -160,6 +167,12 @@ int Scanner::scan() {
     }
     return finish(c, std::string(1, static_cast<char>(c)));
   }
+}
+
+std::string Scanner::skipped_lines() const {
+  if (s_.line_ends == 0) return {};
+  return std::string(static_cast<std::size_t>(s_.line_ends), '\n') +
+         std::string(static_cast<std::size_t>(s_.indent), ' ');
 }
 
 void Scanner::take(int expected) {

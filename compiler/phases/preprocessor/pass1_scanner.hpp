@@ -78,6 +78,8 @@ class Scanner {
     std::string text;
     std::string prev;
     int blanks = 0;
+    int line_ends = 0;  // line ends passed over with the blanks
+    int indent = 0;     // blanks passed over after the last of those line ends
     bool skip_blanks = false;
     bool define_line = false;
     bool in_comment = false;
@@ -99,8 +101,13 @@ class Scanner {
   int token() const { return s_.token; }
   const std::string& text() const { return s_.text; }
   const std::string& prev_text() const { return s_.prev; }
-  // Blanks and tabs passed over just before the current token in blank-skipping mode.
+  // Blanks and tabs, and line ends, passed over just before the current token in
+  // blank-skipping mode.
   int blanks() const { return s_.blanks; }
+  int line_ends() const { return s_.line_ends; }
+  // Those line ends, the last followed by a blank for each blank or tab that indents the
+  // current token; empty when the token stands on the line of the token before it.
+  std::string skipped_lines() const;
   int line() const { return line_; }
 
   bool skip_blanks() const { return s_.skip_blanks; }

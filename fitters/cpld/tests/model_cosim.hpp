@@ -1,6 +1,8 @@
 #pragma once
 // Test support: the Verilog (".vo") and VHDL (".vho") timing models of many real fits
-// simulated against their designs at once, one iverilog run and one ghdl run for all of them.
+// simulated against their designs at once, one iverilog run and one ghdl run for all of them
+// (a QZV7100 fit has its Verilog model (".vt") alone, which the same iverilog run takes with
+// that device's primitives).
 //
 // The design is the ".tt2" the fitter was given, read by the kit's PLA reader and written as
 // a behavioural Verilog module by the tests' own writer (fitters/kit/tests/fct_verilog.hpp,
@@ -27,7 +29,8 @@
 // are left out of the comparison. The compared pins are the model's output and inout ports,
 // each of which must be an output of the design of the same name (a bus port P[n] is the
 // design's P_n). An inout pin is a pin whose level the design reads back: the bench drives
-// it weakly with a random level of its own in every cycle (changed as the data inputs are),
+// it weakly (in Verilog at medium strength, below the weak drive of the QZV7100 model's
+// pins) with a random level of its own in every cycle (changed as the data inputs are),
 // so that while the pin's enable is off the design's logic reads that level, not the
 // driver's; the design's module declares the pin inout and reads it the same way, and the
 // letters compared are the pin's outside level. Last, the two models of a fit model the same
@@ -62,7 +65,9 @@ namespace fs = std::filesystem;
 // One fit: its stem (the model's module and entity name, a plain identifier), the design it
 // was given and the two views it wrote. The design is the ".tt2", or when `reference` is
 // given, that Verilog module (the design's meaning written by hand, or the Verilog an outside
-// synthesiser made the fitted netlist of).
+// synthesiser made the fitted netlist of). A fit without a VHDL view (`vho` empty: the
+// QZV7100's fitter writes only the Verilog model, whose modules besides the first must be
+// named apart from every other fit's) is simulated in Verilog alone.
 struct FittedModel {
   std::string stem;
   std::string tt2;
@@ -117,7 +122,7 @@ inline void SetMembers(ModelPort& port, const std::string& name, int first, int 
 }
 
 // The ports of the Verilog model's first module: its input, output and inout declarations
-// ("input [3:0] D;" is D_3 .. D_0).
+// ("input [3:0] D;" is D_3 .. D_0; "input a, b;" declares two ports).
 inline std::vector<ModelPort> VerilogPorts(const std::string& vo) {
   std::vector<ModelPort> ports;
   const std::size_t module = vo.find("\nmodule ");
@@ -129,23 +134,35 @@ inline std::vector<ModelPort> VerilogPorts(const std::string& vo) {
     std::string keyword;
     if (!(words >> keyword)) continue;
     if (keyword != "input" && keyword != "output" && keyword != "inout") break;
-    ModelPort port;
-    port.input = keyword == "input";
-    port.inout = keyword == "inout";
+    ModelPort kind;
+    kind.input = keyword == "input";
+    kind.inout = keyword == "inout";
     std::string rest;
     std::getline(words, rest);
     rest.erase(0, rest.find_first_not_of(' '));
     int high = 0, low = 0;
     if (!rest.empty() && rest.front() == '[') {
-      port.bus = true;
+      kind.bus = true;
       std::sscanf(rest.c_str(), "[%d:%d]", &high, &low);
       rest = rest.substr(rest.find(']') + 1);
       rest.erase(0, rest.find_first_not_of(' '));
     }
     while (!rest.empty() && (rest.back() == ';' || rest.back() == '\r')) rest.pop_back();
-    port.text = rest.front() == '\\' ? rest + (rest.back() == ' ' ? "" : " ") : rest;
-    SetMembers(port, Unescaped(port.text), high, low);
-    ports.push_back(port);
+    // The names, separated by commas: an escaped name (which may hold a comma) runs to the
+    // blank that ends it and keeps that blank.
+    for (std::size_t at = 0; at < rest.size();) {
+      at = rest.find_first_not_of(" ,", at);
+      if (at == std::string::npos) break;
+      std::size_t end = rest[at] == '\\' ? rest.find(' ', at) : rest.find(',', at);
+      if (end == std::string::npos) end = rest.size();
+      std::string name = rest.substr(at, end - at);
+      at = end;
+      if (name.front() != '\\') name.erase(name.find_last_not_of(' ') + 1);
+      ModelPort port = kind;
+      port.text = name.front() == '\\' ? name + " " : name;
+      SetMembers(port, Unescaped(port.text), high, low);
+      ports.push_back(port);
+    }
   }
   return ports;
 }
@@ -483,11 +500,14 @@ inline std::string VerilogBench(const Prepared& p) {
     v += "  wire r" + std::to_string(k) + ", m" + std::to_string(k) + ";\n";
     add(design_map, VerilogName(p.compared[k]), "r" + std::to_string(k));
   }
-  // The bench's weak levels on the inout pins, on the design's and on the model's.
+  // The bench's levels on the inout pins, on the design's and on the model's: weaker than
+  // any driver of either (the QZV7100's model drives its pins weakly), a weak level through a
+  // resistive switch, which leaves it of medium strength.
   for (std::size_t j = 0; j < p.driven.size(); ++j) {
     const std::string d = "d" + std::to_string(j), k = std::to_string(p.driven[j]);
     v += "  reg " + d + " = 1'b" + std::to_string(p.cycles.front().inputs[p.inputs.size() + j]) + ";\n";
-    v += "  assign (weak1, weak0) r" + k + " = " + d + ";\n  assign (weak1, weak0) m" + k + " = " + d + ";\n";
+    v += "  wire w" + d + ";\n  assign (weak1, weak0) w" + d + " = " + d + ";\n";
+    v += "  rnmos (r" + k + ", w" + d + ", 1'b1);\n  rnmos (m" + k + ", w" + d + ", 1'b1);\n";
   }
   for (const ModelPort& port : p.verilog_ports) {
     std::vector<std::string> signals;
@@ -662,7 +682,12 @@ inline bool VerilogRun(const std::vector<FittedModel>& fits, const std::vector<P
   }
   std::ofstream(dir / "all.v") << source;
   words.push_back("all.v");
-  words.push_back(std::string(DROM_SHARED_DIR) + "/verilog/aprim_cells.v");
+  // The synthesis kit's cells (the QZV71xx models) and the QZV7100's primitives.
+  std::vector<std::string> libraries;
+  for (const auto& entry : fs::directory_iterator(fs::path(DROM_SHARED_DIR) / "verilog"))
+    if (entry.path().extension() == ".v") libraries.push_back(entry.path().string());
+  std::sort(libraries.begin(), libraries.end());
+  words.insert(words.end(), libraries.begin(), libraries.end());
   std::string failure, out;
   const test_support::ProgramRun built =
       test_support::run_captured_in(dir, test_support::checker_path("iverilog"), words, dir);
@@ -708,7 +733,7 @@ inline void VhdlRun(const std::vector<FittedModel>& fits, const std::vector<Prep
   std::vector<std::size_t> models;
   std::vector<std::string> together = {"-a", "-P."};
   for (std::size_t n = 0; n < fits.size(); ++n) {
-    if (!verdicts[n].vhdl.empty()) continue;
+    if (!verdicts[n].vhdl.empty() || fits[n].vho.empty()) continue;
     if (cells.status != 0) {
       verdicts[n].vhdl = "ghdl cannot analyse qrnl_vtl: " + cells.out + cells.err;
       continue;
@@ -780,14 +805,16 @@ inline std::vector<Verdict> CoSimulate(const std::vector<FittedModel>& fits, con
     prepared.push_back(Prepare(fits[n], cycles, seed + static_cast<unsigned>(n)));
     verdicts.push_back({fits[n].stem, prepared.back().problem, prepared.back().problem, 0, 0});
   }
+  const bool vhdl =
+      std::any_of(fits.begin(), fits.end(), [](const FittedModel& f) { return !f.vho.empty(); });
   if (!test_support::have_checker("iverilog") || !test_support::have_checker("vvp") ||
-      !test_support::have_checker("ghdl")) {
+      (vhdl && !test_support::have_checker("ghdl"))) {
     for (Verdict& v : verdicts) v.verilog = v.vhdl = "iverilog, vvp or ghdl is not installed";
     return verdicts;
   }
   fs::create_directories(dir);
   std::vector<std::vector<std::string>> design_letters(fits.size()), verilog_letters(fits.size());
-  if (VerilogRun(fits, prepared, dir, verdicts, design_letters, verilog_letters))
+  if (VerilogRun(fits, prepared, dir, verdicts, design_letters, verilog_letters) && vhdl)
     VhdlRun(fits, prepared, dir, verdicts, design_letters, verilog_letters);
   return verdicts;
 }

@@ -182,5 +182,119 @@ TEST_F(SimViewsTest, ModelsOfOwnDesignsAgreeWithTheDesigns) {
   }
 }
 
+// Designs of the forms whose two models used to part in their first cycle, and registers
+// the fitter reduces to a constant, each compiled as a user would and refitted with both
+// models in their own-primitive form, then simulated against a meaning written by hand
+// (model_cosim.hpp): where the meaning knows a pin's level both models show it, and the two
+// models show the same letters in every sample, their registers' power-up state included.
+// pu_set, pu_hold, pu_global, pu_product: registers clocked on the falling edge of a pin or
+// by an input (either polarity, so that one of each pair rises from unknown to 1 whatever the
+// input's first level; pu_product through a product term) with a reset or set by another
+// input (either polarity, so that one of each pair is inactive at first), which at time 0
+// may reach its level after the clock (through slower gates): the register keeps its
+// power-up state until a later edge, its reset or its set. pu_const: next states the fitter
+// reduces to a constant (`!y1.d = 1` stores !y1 = 1, so y1 = 0; a constant through a
+// combinational output it collapses), on pins of both polarities.
+TEST_F(SimViewsTest, ModelsAgreeAtPowerUpAndWithHandWrittenMeanings) {
+  struct Case {
+    const char* name;
+    const char* device;
+    const char* fitter;
+    std::string body;     // the source after its header
+    std::string meaning;  // the Verilog module after its name
+  };
+  // Registers clocked by the input a, reset by c, each in either polarity.
+  const std::string by_a =
+      "PIN 4 = b;\nPIN 6 = c;\nPIN = y1;\nPIN = z1;\nPIN = x1;\nPIN = w1;\n"
+      "y1.d = b;\ny1.ck = a;\ny1.ar = c;\n"
+      "z1.d = b;\nz1.ck = a;\nz1.ar = !c;\n"
+      "x1.d = b;\nx1.ck = !a;\nx1.ar = c;\n"
+      "w1.d = b;\nw1.ck = !a;\nw1.ar = !c;\n";
+  const std::string by_a_meaning =
+      "(input a, b, c, output y1, z1, x1, w1);\n"
+      "  reg h_y1, h_z1, h_x1, h_w1;\n"
+      "  wire rise = a, fall = ~a;\n"
+      "  assign y1 = h_y1;\n  assign z1 = h_z1;\n  assign x1 = h_x1;\n  assign w1 = h_w1;\n"
+      "  always @(posedge rise) if ($time > 0 && !c) h_y1 <= b;\n"
+      "  always @* if (c) h_y1 = 1'b0;\n"
+      "  always @(posedge rise) if ($time > 0 && c) h_z1 <= b;\n"
+      "  always @* if (!c) h_z1 = 1'b0;\n"
+      "  always @(posedge fall) if ($time > 0 && !c) h_x1 <= b;\n"
+      "  always @* if (c) h_x1 = 1'b0;\n"
+      "  always @(posedge fall) if ($time > 0 && c) h_w1 <= b;\n"
+      "  always @* if (!c) h_w1 = 1'b0;\n"
+      "endmodule\n";
+  const Case cases[] = {
+      {"pu_set", "qzv7180q100", "zorn7180",
+       "PIN = clk;\nPIN = a;\nPIN = b;\nPIN = y2;\nPIN = w2;\n"
+       "y2.d = a;\ny2.ck = !clk;\ny2.ap = b;\n"
+       "w2.d = a;\nw2.ck = !clk;\nw2.ap = !b;\n",
+       "(input clk, a, b, output y2, w2);\n"
+       "  reg h_y2, h_w2;\n  assign y2 = h_y2;\n  assign w2 = h_w2;\n"
+       "  always @(negedge clk) if ($time > 0 && !b) h_y2 <= a;\n"
+       "  always @* if (b) h_y2 = 1'b1;\n"
+       "  always @(negedge clk) if ($time > 0 && b) h_w2 <= a;\n"
+       "  always @* if (!b) h_w2 = 1'b1;\n"
+       "endmodule\n"},
+      {"pu_hold", "qzv7140c84", "zorn7140",
+       "PIN = clk;\nPIN = a;\nPIN = c;\nPIN = d;\nPIN = y5;\nPIN = v5;\nPIN = t5;\nPIN = u5;\n"
+       "y5.d = y5;\ny5.ck = !clk;\ny5.ar = c;\n"
+       "v5.d = v5;\nv5.ck = !clk;\nv5.ar = !c;\n"
+       "t5.t = a;\nt5.ck = !clk;\nt5.ap = !d;\n"
+       "u5.t = a;\nu5.ck = !clk;\nu5.ap = d;\n",
+       "(input clk, a, c, d, output y5, v5, t5, u5);\n"
+       "  reg h_y5, h_v5, h_t5, h_u5;\n"
+       "  assign y5 = h_y5;\n  assign v5 = h_v5;\n  assign t5 = h_t5;\n  assign u5 = h_u5;\n"
+       "  always @(negedge clk) if ($time > 0 && !c) h_y5 <= h_y5;\n"
+       "  always @* if (c) h_y5 = 1'b0;\n"
+       "  always @(negedge clk) if ($time > 0 && c) h_v5 <= h_v5;\n"
+       "  always @* if (!c) h_v5 = 1'b0;\n"
+       "  always @(negedge clk) if ($time > 0 && d) h_t5 <= h_t5 ^ a;\n"
+       "  always @* if (!d) h_t5 = 1'b1;\n"
+       "  always @(negedge clk) if ($time > 0 && !d) h_u5 <= h_u5 ^ a;\n"
+       "  always @* if (d) h_u5 = 1'b1;\n"
+       "endmodule\n"},
+      // The clocks are the input a on a global line (a takes a global pin), the resets a
+      // product term of c (on a pin of no global line), which reaches its level after them.
+      {"pu_global", "qzv7120c44", "zorn7120", "PIN = a;\n" + by_a, by_a_meaning},
+      // The same with the clocks a product term of a (on a pin of no global line).
+      {"pu_product", "qzv7120c44", "zorn7120", "PIN 5 = a;\n" + by_a, by_a_meaning},
+      {"pu_const", "qzv7180q100", "zorn7180",
+       "PIN = clk;\nPIN = a;\nPIN = b;\nPIN = c;\nPIN = y1;\nPIN = !y2;\nPIN = y0;\nPIN = !y3;\n"
+       "!y1.d = !b # a # !a & b;\ny1.ck = clk;\n"
+       "!y2.d = !b # a # !a & b;\ny2.ck = clk;\n"
+       "y0 = !c # c;\n"
+       "y3.d = a # (!a & y0);\ny3.ck = clk;\n",
+       "(input clk, a, b, c, output y1, y2, y0, y3);\n"
+       "  reg h_y1, h_y2, h_y3;\n"
+       "  assign y1 = h_y1;\n  assign y2 = ~h_y2;\n  assign y0 = 1'b1;\n  assign y3 = ~h_y3;\n"
+       "  always @(posedge clk) if ($time > 0) begin\n"
+       "    h_y1 <= 1'b0;\n    h_y2 <= 1'b0;\n    h_y3 <= 1'b1;\n  end\n"
+       "endmodule\n"},
+  };
+  std::vector<model_cosim::FittedModel> fits;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    std::ofstream(dir_ / (name + ".pld"))
+        << "NAME " << name
+        << "; PARTNO x; REVISION 1; DATE x; DESIGNER x; COMPANY x; ASSEMBLY x; LOCATION x;\n"
+        << c.body;
+    const ProgramRun compiled = test_support::drom_run(dir_, "ja", c.device, name + ".pld");
+    ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+    const ProgramRun refit =
+        Refit(dir_, {c.name, c.device, c.fitter, {}}, {"Verilog_sim Verilog", "Vhdl_sim VHDL"});
+    ASSERT_EQ(refit.status, 0) << refit.out << refit.err;
+    fits.push_back({name, read_text(dir_ / (name + ".tt2")), read_text(dir_ / (name + ".vo")),
+                    read_text(dir_ / (name + ".vho")), "module " + name + c.meaning});
+  }
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(fits, dir_ / "models")) {
+    SCOPED_TRACE(v.stem);
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    EXPECT_GT(v.verilog_compared, 0u);
+  }
+}
+
 }  // namespace sim_views_test
 }  // namespace drom::cpld

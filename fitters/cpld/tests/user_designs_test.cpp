@@ -704,5 +704,41 @@ TEST_F(UserDesigns, EnabledPinsReadBackTheLevelAtThePin) {
   }
 }
 
+// An output read both as itself and as its pin (y0.io) in one design: both read the pin's
+// feedback. Where the pin is always driven that is the output's own equation (a), the signal
+// on an active-low pin too (the complement of the pin's level); behind an enable both read
+// the level at the pin. The ".tt2" has the two columns y0 and y0.PIN for the one pin, and
+// the fitters used to refuse it ("Variable y0 can not be in .ilb and .olb").
+TEST_F(UserDesigns, OutputsReadAsThemselvesAndThroughIoReadOnePin) {
+  const std::string pins =
+      "PIN {1} = a;\nPIN {2} = b;\nPIN {3} = c;\nPIN {7} = e;\nPIN {5} = y2;\nPIN {6} = y4;\n";
+  const std::string reads = "y0 = a;\ny2 = y0.io;\ny4 = y0;\n";
+  const std::string enabled = "y0 = a;\ny0.oe = e;\ny2 = y0.io & b;\ny4 = y0 # c;\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string meaning;
+  };
+  const Case cases[] = {
+      {"plain output", pins + "PIN {4} = y0;\n" + reads, "PIN{4} = P{1}\nPIN{5} = P{1}\nPIN{6} = P{1}\n"},
+      // y2 toggles on the pin of y4 and y5 copies y4.
+      {"registered output",
+       pins + "PIN {clk} = clk;\nPIN {8} = y5;\ny2.t = y4.io;\ny2.ck = clk;\ny5 = y4;\ny4 = a;\n",
+       "PIN{6} = P{1}\nPIN{8} = P{1}\nPIN{5} = Q{5}\nNEXT{5} = Q{5} $ P{1}\nCLK{5} = P{clk}\n"},
+      {"active-low pin", pins + "PIN {4} = !y0;\n" + reads, "PIN{4} = !P{1}\nPIN{5} = P{1}\nPIN{6} = P{1}\n"},
+      {"enabled pin", pins + "PIN {4} = y0;\n" + enabled,
+       "PIN{4} = P{1}\nOE{4} = P{7}\nPIN{5} = P{4} & P{2}\nPIN{6} = P{4} # P{3}\n"},
+      {"enabled active-low pin", pins + "PIN {4} = !y0;\n" + enabled,
+       "PIN{4} = !P{1}\nOE{4} = P{7}\nPIN{5} = !P{4} & P{2}\nPIN{6} = !P{4} # P{3}\n"},
+  };
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, RecordOf(record)));
+      const std::string name = "io" + std::to_string(&c - cases);
+      ExpectMeans(record, Compile(record, name, c.body), name, c.meaning);
+    }
+  }
+}
+
 }  // namespace user_designs_test
 }  // namespace drom::cpld

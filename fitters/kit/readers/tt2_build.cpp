@@ -191,6 +191,12 @@ bool Tt2Reader::BuildFct() {
       if (SingleFct* sf = SingleFctOfVar(fct, fct.Out.at(i)->id)) sf->On = FctTreeNewNot(std::move(sf->On));
     }
   }
+  // An input that reads the same pin as a ".PIN" input leaves the system; its rows read the
+  // ".PIN" input.
+  for (const auto& [column, pin_column] : same_pin_) {
+    tt2::RedirectLeaves(fct, ilb_ids_[column], ilb_ids_[pin_column]);
+    tt2::TakeVar(fct, ilb_ids_[column]);
+  }
   if (!DottedNames() || !DeclarationPass()) return false;
   FctRemoveUnusedCycles(run, fct);
   tt2::SetCounts(fct);

@@ -347,21 +347,30 @@ bool Tt2Reader::CheckHeader() {
     lex.LexError("Bad number of characteres after .phase", "");
     return false;
   }
-  // An input named like an output is that output's pin feedback.
+  // An input named like an output is that output's pin feedback. The output read both as
+  // itself and through ".PIN" (y = a; z = y & y.io) has two columns for the one pin: the
+  // column named like the output joins the ".PIN" column when the function system is built.
   bool clash = false;
+  same_pin_.clear();
   if (ilb_ && ob_) {
     std::vector<std::string> renamed = *ilb_;
-    for (std::string& name : renamed) {
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+      std::string& name = renamed[i];
       bool is_output = false;
       for (const std::string& out : *ob_) is_output = is_output || StrEqual(out.c_str(), name.c_str()) == 1;
       if (!is_output) continue;
       const std::string longer = name + ".PIN";
+      std::optional<std::size_t> pin_column;
+      for (std::size_t j = 0; j < ilb_->size(); ++j)
+        if (StrEqual((*ilb_)[j].c_str(), longer.c_str()) == 1) pin_column = j;
       bool taken = false;
-      for (const std::string& other : *ilb_) taken = taken || StrEqual(other.c_str(), longer.c_str()) == 1;
       for (const std::string& other : *ob_) taken = taken || StrEqual(other.c_str(), longer.c_str()) == 1;
       if (taken) {
         MsgPrint(run, "Error - Variable " + name + " can not be in .ilb and .olb\n");
         clash = true;
+      } else if (pin_column) {
+        same_pin_.push_back({i, *pin_column});
+        continue;  // keeps its name until it joins the ".PIN" column
       }
       name = longer;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fitters/kit/core/fit_run_settings.hpp"
@@ -125,6 +126,9 @@ class Tt2Reader {
   std::optional<std::string> type_text_, phase_text_;
   std::optional<std::vector<std::string>> ilb_, ob_;
   std::vector<int> ilb_ids_, ob_ids_;
+  // Input columns (0-based) that read the pin of the ".PIN" column they are paired with: an
+  // input named like an output when the output's ".PIN" is an input too.
+  std::vector<std::pair<std::size_t, std::size_t>> same_pin_;
   std::string types_;  // one digit per output
   CubeList cubes_;
   FctPtr fct_;

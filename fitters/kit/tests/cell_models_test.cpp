@@ -314,27 +314,33 @@ TEST(KitCellModels, RegistersAndDriversBehaveInGhdl) {
 
 // Power-up in both languages, as a fitted model's cells meet it at time 0: a register whose
 // clock comes through an inverter from a pin at 0 (the clock rises from unknown to 1) and
-// whose data is 1 loads nothing, nor does a clock reaching an unknown level from 0; an
-// open latch whose data reads its own output back through a gate keeps its power-up 0.
-// Only a later rising edge from 0 loads the register.
+// whose data is 1 loads nothing, nor does a clock reaching an unknown level from 0; nor
+// does that clock while the reset or set, through slower gates, has no level yet (late:
+// unknown until 2 ns); an open latch whose data reads its own output back through a gate
+// keeps its power-up 0. Only a later rising edge from 0 loads the registers.
 const char* const kPowerUpVerilog = R"(`timescale 1ns / 1ns
 module bench;
-  reg clk = 1'b0, pclk = 1'b0, d = 1'b1, a = 1'b1;
-  wire nclk, xclk, dl, qd, qp, ql, qx;
+  reg clk = 1'b0, pclk = 1'b0, d = 1'b1, a = 1'b1, r = 1'b0;
+  wire nclk, xclk, dl, qd, qp, ql, qx, late, qr, qs, qt, qe;
   assign nclk = ~clk;
   assign xclk = pclk ? 1'bx : 1'b0;
   assign dl = a & ql;
+  assign #2 late = r;
   DFFEARS DFFEARS_1 (.Q(qd), .D(d), .CLK(nclk), .AR(1'b0), .AS(1'b0), .CE(1'b1));
   PRIM_DFF (qp, d, nclk, 1'b0, 1'b0);
   PRIM_DFF (qx, d, xclk, 1'b0, 1'b0);
   LATCH LATCH_2 (.Q(ql), .D(dl), .EN(1'b1), .AR(1'b0), .AS(1'b0), .CE(1'b1));
+  DFFEARS DFFEARS_3 (.Q(qr), .D(d), .CLK(nclk), .AR(late), .AS(1'b0), .CE(1'b1));
+  DFFEARS DFFEARS_4 (.Q(qs), .D(d), .CLK(nclk), .AR(1'b0), .AS(late), .CE(1'b1));
+  TFFEARS TFFEARS_5 (.Q(qt), .T(d), .CLK(nclk), .AR(late), .AS(late), .CE(1'b1));
+  PRIM_DFF (qe, d, nclk, late, late);
   initial begin
-    #5 $display("%b%b%b%b", qd, qp, ql, qx);
+    #5 $display("%b%b%b%b %b%b%b%b", qd, qp, ql, qx, qr, qs, qt, qe);
     pclk = 1'b1;
-    #5 $display("%b%b%b%b", qd, qp, ql, qx);
+    #5 $display("%b%b%b%b %b%b%b%b", qd, qp, ql, qx, qr, qs, qt, qe);
     clk = 1'b1;
     #5 clk = 1'b0;
-    #5 $display("%b%b%b%b", qd, qp, ql, qx);
+    #5 $display("%b%b%b%b %b%b%b%b", qd, qp, ql, qx, qr, qs, qt, qe);
   end
 endmodule
 )";
@@ -349,9 +355,9 @@ ENTITY bench IS
 END bench;
 
 ARCHITECTURE steps OF bench IS
-  SIGNAL clk : std_logic := '0';
+  SIGNAL clk, r : std_logic := '0';
   SIGNAL d, a : std_logic := '1';
-  SIGNAL nclk, dl, qd, ql : std_logic;
+  SIGNAL nclk, dl, qd, ql, late, qr, qs, qt : std_logic;
   FUNCTION ch (s : std_logic) RETURN character IS
   BEGIN
     CASE s IS
@@ -363,19 +369,23 @@ ARCHITECTURE steps OF bench IS
 BEGIN
   nclk <= NOT clk;
   dl <= a AND ql;
+  late <= r AFTER 2 ns;
   DFFEARS_1: DFFEARS PORT MAP (Q => qd, D => d, CLK => nclk, AR => '0', AS => '0', CE => '1');
   LATCH_2: LATCH PORT MAP (Q => ql, D => dl, EN => '1', AR => '0', AS => '0', CE => '1');
+  DFFEARS_3: DFFEARS PORT MAP (Q => qr, D => d, CLK => nclk, AR => late, AS => '0', CE => '1');
+  DFFEARS_4: DFFEARS PORT MAP (Q => qs, D => d, CLK => nclk, AR => '0', AS => late, CE => '1');
+  TFFEARS_5: TFFEARS PORT MAP (Q => qt, T => d, CLK => nclk, AR => late, AS => late, CE => '1');
   PROCESS
     VARIABLE l : line;
   BEGIN
     WAIT FOR 5 ns;
-    write(l, ch(qd) & ch(ql));
+    write(l, ch(qd) & ch(ql) & ' ' & ch(qr) & ch(qs) & ch(qt));
     writeline(output, l);
     clk <= '1';
     WAIT FOR 5 ns;
     clk <= '0';
     WAIT FOR 5 ns;
-    write(l, ch(qd) & ch(ql));
+    write(l, ch(qd) & ch(ql) & ' ' & ch(qr) & ch(qs) & ch(qt));
     writeline(output, l);
     WAIT;
   END PROCESS;
@@ -392,7 +402,7 @@ TEST(KitCellModels, RegistersPowerUpAtZeroWhateverTheirClockAndDataDoAtTimeZero)
               "");
     ASSERT_EQ(status, 0);
     EXPECT_EQ(RunIn(scratch.path(), test_support::checker_path("vvp"), {"-n", "power.vvp"}),
-              "0000\n0000\n1100\n");
+              "0000 0000\n0000 0000\n1100 1111\n");
   }
   if (test_support::have_checker("ghdl")) {
     std::ofstream(scratch / "power.vhd") << kPowerUpVhdl;
@@ -402,7 +412,7 @@ TEST(KitCellModels, RegistersPowerUpAtZeroWhateverTheirClockAndDataDoAtTimeZero)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(RunIn(scratch.path(), ghdl, {"-a", "power.vhd"}, &status), "");
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(RunIn(scratch.path(), ghdl, {"--elab-run", "bench"}, &status), "00\n10\n");
+    EXPECT_EQ(RunIn(scratch.path(), ghdl, {"--elab-run", "bench"}, &status), "00 000\n10 111\n");
     EXPECT_EQ(status, 0);
   }
 }

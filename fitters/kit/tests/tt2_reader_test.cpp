@@ -333,6 +333,87 @@ TEST(KitTt2Reader, ActiveLowTristatePinDrivesItsComplement) {
       << Eqn(fct);
 }
 
+// An output read both as itself and as its pin, as the compiler writes it for a QZV71xx
+// (y0 = a; y2 = y0.io; y4 = y0;): the input columns y0 and y0.PIN are the one pin feedback,
+// one input of the system, each read where its rows read it. Always driven, the pin is the
+// output (y0 = a, the pin's level !a for the mark "-", which the readers' rows invert), also
+// for a T register's data; behind an enable it is the pin itself (the tri-state driver's pin
+// p). Each output is checked against its meaning
+// written here by hand. The reader used to refuse the file ("Variable y0 can not be in .ilb
+// and .olb"); it still does where y0.PIN is an output (fail/pin_name_taken.tt2).
+TEST(KitTt2Reader, OutputReadAsItselfAndThroughPinIsOneInput) {
+  using Fn = int (*)(int a, int b, int c, int e, int p);
+  const struct {
+    const char* what;
+    const char* text;
+    int gate;  // the one gate's kind (the tri-state driver's, the register's), 0 for none
+    std::vector<std::pair<const char*, Fn>> outputs;
+  } cases[] = {
+      {"plain output",
+       ".i 3\n.o 3\n.type f\n.ilb  a y0 y0.PIN \n.ob   y0 y2 y4 \n.phase 111\n.p 3\n"
+       "1-- 100\n--1 010\n-1- 001\n.e\n",
+       0,
+       {{"y0", [](int a, int, int, int, int) { return a; }},
+        {"y2", [](int a, int, int, int, int) { return a; }},
+        {"y4", [](int a, int, int, int, int) { return a; }}}},
+      {"active-low pin",
+       "#$ PINS 4 a+:4 y0+:5 y2+:6 y4+:8\n.i 3\n.o 3\n.type f\n.ilb  a y0 y0.PIN \n.ob   y0- y2 y4 \n"
+       ".phase 111\n.p 3\n1-- 100\n--0 010\n-0- 001\n.e\n",
+       0,
+       {{"y0", [](int a, int, int, int, int) { return 1 - a; }},
+        {"y2", [](int a, int, int, int, int) { return a; }},
+        {"y4", [](int a, int, int, int, int) { return a; }}}},
+      {"read by a T register",
+       "#$ PINS 5 a+:4 clk+:43 y2+:5 y4+:6 y5+:8\n.i 4\n.o 4\n.type f\n.ilb  a clk y4 y4.PIN \n"
+       ".ob   y2.T y2.C y4 y5 \n.phase 1111\n.p 4\n---1 1000\n-1-- 0100\n1--- 0010\n--1- 0001\n.e\n",
+       T_GATE,
+       {{"y2_T", [](int a, int, int, int, int) { return a; }},
+        {"y5", [](int a, int, int, int, int) { return a; }}}},
+      {"enabled pin",
+       "#$ PINS 7 a+:4 b+:5 c+:6 e+:8 y0+:9 y2+:11 y4+:12\n.i 6\n.o 4\n.type f\n.ilb  a b c e y0 y0.PIN \n"
+       ".ob   y0 y0.OE y2 y4 \n.phase 1111\n.p 5\n1----- 1000\n---1-- 0100\n-1---1 0010\n----1- 0001\n"
+       "--1--- 0001\n.e\n",
+       TH_GATE,
+       {{"y2", [](int, int b, int, int, int p) { return b & p; }},
+        {"y4", [](int, int, int c, int, int p) { return c | p; }}}},
+      {"enabled active-low pin",
+       "#$ PINS 7 a+:4 b+:5 c+:6 e+:8 y0+:9 y2+:11 y4+:12\n.i 6\n.o 4\n.type f\n.ilb  a b c e y0 y0.PIN \n"
+       ".ob   y0- y0.OE y2 y4 \n.phase 1111\n.p 5\n1----- 1000\n---1-- 0100\n-1---0 0010\n----0- 0001\n"
+       "--1--- 0001\n.e\n",
+       TH_GATE,
+       {{"y2", [](int, int b, int, int, int p) { return b & (1 - p); }},
+        {"y4", [](int, int, int c, int, int p) { return c | (1 - p); }}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read r = ReadText(c.text);
+    ASSERT_EQ(r.result, 1) << r.console;
+    const Fct& fct = *r.fct;
+    // The gate's output: the pin behind the enable, or the T register's stored value.
+    std::string gate_out = "p";
+    if (fct.Wiring && fct.Wiring->Gates.count() > 0) {
+      ASSERT_EQ(fct.Wiring->Gates.count(), 1);
+      EXPECT_EQ(fct.Wiring->Gates.at(1)->kind, c.gate);
+      const Gate& g = *fct.Wiring->Gates.at(1)->gate();
+      gate_out = g.outZ.empty() ? g.out : g.outZ;
+    } else {
+      EXPECT_EQ(c.gate, 0);
+    }
+    // Columns: a, b, c, e, the gate's output p, clk (which no output reads).
+    fct_truth::Truth truth(fct, {"a", "b", "c", "e", gate_out, "clk"});
+    ASSERT_EQ(truth.error(), "") << Names(fct.In) << "\n" << Eqn(fct);
+    for (const auto& [name, f] : c.outputs) {
+      fct_truth::Table t(1, 0);
+      for (int point = 0; point < 64; ++point)
+        if (f(point & 1, (point >> 1) & 1, (point >> 2) & 1, (point >> 3) & 1, (point >> 4) & 1) != 0)
+          t[0] |= std::uint64_t{1} << point;
+      const SingleFct* sf = SingleFctOfVar(fct, FctVarIdFromName(fct, name));
+      ASSERT_NE(sf, nullptr) << name << "\n" << Eqn(fct);
+      EXPECT_TRUE(fct_truth::Computes(truth, sf->On.get(), t)) << name << "\n" << Eqn(fct);
+    }
+  }
+}
+
 // A '-' on a register's data column (the compiler's mark of a complemented left-hand side,
 // !y.d = a) makes the register store !y: its data equation stays as written, and its output
 // is read complemented by the pin (y = !stored on an active-high pin, y = stored on an

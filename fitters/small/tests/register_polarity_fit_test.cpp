@@ -26,6 +26,7 @@
 #include "fitters/small/tests/decoded_abc.hpp"
 #include "fitters/small/tests/fitter_support.hpp"
 #include "tests/support/compiled_designs.hpp"
+#include "tests/support/jedutil_true_rows.hpp"
 #include "tests/support/jedutil_view.hpp"
 #include "tests/support/vector_bench.hpp"
 
@@ -224,6 +225,36 @@ const Case kCases[] = {
      "0----- 100000\n---1-- 010010\n--1--- 001000\n-1---- 000100\n----10 000001\n",
      false,
      "*** y holds its complement: its reset and preset are exchanged ***\n"},
+    // A combinational output read both as itself and as its pin (y.io): both read the pin,
+    // which its own output drives (the complement of the level on an active-low pin), also
+    // from a T register's equation. The QZV71xx fitters used to refuse these sources.
+    {"both",
+     "an output read as itself and through .io",
+     {"a"},
+     {"y0", "y2", "y4"},
+     {},
+     "",
+     "y0 = a;\ny2 = y0.io;\ny4 = y0;\n",
+     ".i 2\n.o 3\n.ilb a y0\n.ob y0 y2 y4\n1- 100\n-1 010\n-1 001\n",
+     false},
+    {"bothlo",
+     "an active-low output read as itself and through .io",
+     {"a"},
+     {"!y0", "y2", "y4"},
+     {},
+     "",
+     "y0 = a;\ny2 = y0.io;\ny4 = y0;\n",
+     ".i 2\n.o 3\n.ilb a y0\n.ob y0 y2 y4\n0- 100\n-0 010\n-0 001\n",
+     false},
+    {"botht",
+     "an output read through .io by a T register and as itself",
+     {"a", "clk"},
+     {"y2", "y4", "y5"},
+     {"y2"},
+     "",
+     "y2.t = y4.io;\ny5 = y4;\ny4 = a;\n",
+     ".i 3\n.o 4\n.ilb a clk y4\n.ob y2.T y2.C y4 y5\n--1 1000\n-1- 0100\n1-- 0010\n--1 0001\n",
+     false},
     {"comb",
      "complemented combinational outputs read back",
      {"a", "b", "c"},
@@ -292,6 +323,65 @@ const Case kCases[] = {
      false,
      "*** y holds its complement: its reset and preset are exchanged ***\n",
      "jkx"},
+    // Equations the compiler folds to a constant: the fitter gets an always-true term with
+    // no literal (the OFF set of a constant 0, the ON set of a constant 1), which the row
+    // must carry with every input fuse intact, beside the macrocell's inversion.
+    {"zero",
+     "a combinational output that is always 0 beside one that is not",
+     {"b", "c"},
+     {"y0", "y1"},
+     {},
+     "",
+     "y0 = !c & c;\ny1 = b;\n",
+     ".i 2\n.o 2\n.ilb b c\n.ob y0 y1\n1- 01\n",
+     true},
+    {"dzero",
+     "a D register whose next value is always 0",
+     {"g", "clk"},
+     {"y3"},
+     {"y3"},
+     "",
+     "y3.d = g $ g;\n",
+     ".i 3\n.o 2\n.ilb g clk y3.Q\n.ob y3.D y3.C\n-1- 01\n",
+     true},
+    {"tzero",
+     "a complemented T register that never toggles",
+     {"c", "clk"},
+     {"y0"},
+     {"y0"},
+     "",
+     "!y0.t = c & !c;\n",
+     ".i 3\n.o 2\n.ilb c clk y0.Q\n.ob y0.T y0.C\n-1- 01\n",
+     false},
+    {"one",
+     "a complemented equation that is always 0: the pin shows 1",
+     {"a"},
+     {"y3"},
+     {},
+     "",
+     "!y3 = a $ a;\n",
+     ".i 1\n.o 1\n.ilb a\n.ob y3\n- 1\n",
+     true,
+     "y3  = (1) ;\n"},
+    {"lowone",
+     "an always-0 equation on an active-low pin: the pin shows 1",
+     {"a"},
+     {"!y4"},
+     {},
+     "",
+     "y4 = !a & a;\n",
+     ".i 1\n.o 1\n.ilb a\n.ob y4\n- 1\n",
+     true},
+    {"dlow",
+     "a D register that always takes 1 on an active-low pin: the pin goes low",
+     {"a", "clk"},
+     {"!y0"},
+     {"y0"},
+     "",
+     "y0.d = a # !a;\n",
+     ".i 3\n.o 2\n.ilb a clk y0.Q\n.ob y0.D y0.C\n-1- 01\n",
+     true,
+     "y0.D- = (0) ;\n"},
 };
 
 // The parity designs' meaning: y (or w) at the pin is the complement of a $ b $ c $ d
@@ -473,8 +563,18 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         if (v.inputs[static_cast<std::size_t>(r - inputs.begin())] != 0)
           v.inputs[static_cast<std::size_t>(s - inputs.begin())] = 0;
     const std::string clock = c.registers.empty() ? "" : "clk";
-    std::ofstream(dir_ / "tb.v") << test_support::model_bench(c.name, test_support::model_ports(model), clock,
-                                                              inputs, outputs, vectors);
+    // An input that no equation reads (`y0 = !c & c;`) has no port on the model: the bench
+    // drives the others.
+    const test_support::ModelPorts ports = test_support::model_ports(model);
+    std::vector<std::string> driven;
+    std::vector<SimVector> bench_vectors = vectors;
+    for (SimVector& v : bench_vectors) v.inputs.clear();
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      if (std::find(ports.inputs.begin(), ports.inputs.end(), inputs[k]) == ports.inputs.end()) continue;
+      driven.push_back(inputs[k]);
+      for (std::size_t n = 0; n < vectors.size(); ++n) bench_vectors[n].inputs.push_back(vectors[n].inputs[k]);
+    }
+    std::ofstream(dir_ / "tb.v") << test_support::model_bench(c.name, ports, clock, driven, outputs, bench_vectors);
     std::string sources = "tb.v " + std::string(c.name) + ".vt";
     for (const auto& entry : fs::directory_iterator(fs::path(DROM_SHARED_DIR) / "verilog"))
       sources += " " + entry.path().string();
@@ -585,6 +685,8 @@ class RegisterPolarityFitTest : public testing::FitterTest {
         jedutil, {"-view", (sub / (std::string(c.name) + ".jed")).string(), "GAL22V10"}, sub / "tools");
     test_support::JedutilEquations equations = test_support::read_jedutil_equations(view.out);
     EXPECT_EQ(equations.error, "") << view.out;
+    const fs::path jed = sub / (std::string(c.name) + ".jed");
+    EXPECT_EQ(test_support::add_always_true_products(equations, jed, "GAL22V10"), "");
     // A combinational output read back: its feedback literals get a name of their own,
     // driven by the output.
     std::vector<std::string> j_inputs, j_outputs;

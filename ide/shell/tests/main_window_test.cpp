@@ -26,7 +26,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
+#include "ide/editor/document_text.hpp"
 #include "ide/editor/editor_window.hpp"
 #include "ide/editor/highlight_apply.hpp"
 #include "ide/editor/new_design_dialog.hpp"
@@ -35,6 +37,7 @@
 #include "ide/shell/small_dialogs.hpp"
 #include "ide/shell/tests/dialog_catcher.hpp"
 #include "ide/shell/tests/frame_fixture.hpp"
+#include "platform/process.hpp"
 #include "platform/qt/answering_dialogs.hpp"
 #include "platform/qt/registry_key.hpp"
 #include "platform/qt/tests/program_loop.hpp"
@@ -99,6 +102,43 @@ TEST_F(Frame, OpenAndSaveRoundTripByteForByte) {
   EXPECT_TRUE(dialogs_.log().isEmpty());
   // Nothing but the files is left in the directory.
   EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 3);
+}
+
+// Every kind of line end survives an open and a save, lone CRs and mixed ends included;
+// an edit changes the ends of the lines it touched only.
+TEST_F(Frame, LineEndsOfEveryKindSurviveOpenAndSave) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);  // CR and LF among them
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cr.pld", "PIN 1 = a;\rPIN 2 = b;\r\ry = a & b;\r"},
+      {"mixed.pld", "PIN 1 = a;\r\nNODE b;\rc = a;\n\r\nlast"},
+      {"all.txt", all + "\r" + all + "\r\n" + all},
+      {"cr_cr_lf.txt", "a\r\r\nb\n\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(file(c.name), c.bytes);
+    EditorWindow* editor = open(c.name);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->save_file());
+    EXPECT_EQ(read_bytes(file(c.name)), c.bytes);
+    ASSERT_TRUE(editor->close());
+  }
+  // Line 2 of the mixed file changed and a line typed after line 3: both take the file's
+  // first end (CR LF); the other lines, line 3 among them, keep theirs.
+  EditorWindow* editor = open("mixed.pld");
+  QTextCursor cursor(editor->text_control().document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText("NODE q;");
+  cursor.movePosition(QTextCursor::NextBlock);
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertText("\nd = c;");
+  EXPECT_TRUE(editor->dirty());
+  ASSERT_TRUE(editor->save_file());
+  EXPECT_EQ(read_bytes(file("mixed.pld")), "PIN 1 = a;\r\nNODE q;\r\nc = a;\nd = c;\r\n\r\nlast");
 }
 
 TEST_F(Frame, OpeningSetsCaptionRecentFilesAndDesign) {
@@ -186,7 +226,7 @@ TEST_F(Frame, AFailedSaveOrCancelledSaveAsKeepsTheWindowAndStopsExit) {
   if (can_block) {
     dialogs_.answer(Answer::Yes);
     EXPECT_FALSE(editor->close());
-    EXPECT_EQ(dialogs_.messages().last(), "Cannot save file, it is in use by another application");
+    EXPECT_EQ(dialogs_.messages().last(), "Cannot save file, the folder it is in is write-protected");
     EXPECT_TRUE(editor->dirty());
   }
   fs::permissions(work_, fs::perms::owner_all);
@@ -236,6 +276,57 @@ TEST_F(Frame, ExitAsksEveryChangedWindowBeforeClosingAny) {
   screenshot_ = false;  // the frame is closed; its picture was taken above
 }
 
+// A save refused by the system says why: the file or its folder write-protected (its
+// permissions), a read-only file system, a file in use; the text stays changed.
+TEST_F(Frame, AFailedSaveSaysWhy) {
+  write_bytes(file("w.pld"), "old\n");
+  EditorWindow* editor = open("w.pld");
+  editor->text_control().setPlainText("new\n");
+  fs::permissions(file("w.pld"), fs::perms::owner_read);
+  if (::access(file("w.pld").c_str(), W_OK) != 0) {  // root writes anyway
+    EXPECT_FALSE(editor->save_file());
+    EXPECT_EQ(dialogs_.messages(), QStringList{"Cannot save file, it is write-protected"});
+    EXPECT_EQ(dialogs_.log().last(), "message Save File Error: Cannot save file, it is write-protected");
+    EXPECT_TRUE(editor->dirty());
+    EXPECT_EQ(read_bytes(file("w.pld")), "old\n");
+  }
+  fs::permissions(file("w.pld"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(editor->save_file());
+  // The causes the system names by their error numbers alone.
+  const QString path = QString::fromStdString(file("w.pld"));
+  EXPECT_EQ(save_error_text(EROFS, path), "Cannot save file, it is on a read-only file system");
+  EXPECT_EQ(save_error_text(EBUSY, path), "Cannot save file, it is in use by another application");
+  EXPECT_EQ(save_error_text(ETXTBSY, path), "Cannot save file, it is in use by another application");
+  EXPECT_EQ(save_error_text(ENOSPC, path).toStdString(), platform::error_text(ENOSPC));
+}
+
+// Exit asks about each changed window with that window in front, not the one that was.
+TEST_F(Frame, ExitBringsTheWindowItAsksAboutToTheFront) {
+  write_bytes(file("a.pld"), "a\n");
+  write_bytes(file("b.pld"), "b\n");
+  EditorWindow* changed = open("a.pld");
+  EditorWindow* front = open("b.pld");
+  changed->text_control().setPlainText("A\n");
+  window_->mdi_area().setActiveSubWindow(front);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window_->mdi_area().currentSubWindow(), front);
+  dialogs_.clear_log();
+  dialogs_.answer(Answer::Cancel);
+  window_->action("mnuFileExit")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs_.log(),
+            QStringList{"message Save File: Save changes to " + QString::fromStdString(file("a.pld")) + "?"});
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->mdi_area().currentSubWindow(), changed);
+  EXPECT_EQ(window_->mdi_area().subWindowList(QMdiArea::StackingOrder).last(), changed);
+  // An unchanged window asks nothing and stays where it is.
+  changed->set_dirty(false);
+  window_->mdi_area().setActiveSubWindow(front);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(changed->ask_to_close());
+  EXPECT_EQ(window_->mdi_area().currentSubWindow(), front);
+}
+
 // A design whose file has become a link to a device node (a pipe where mknod is not
 // allowed) is not saved over it: the access message, the node still a node, the link still
 // a link, the text still changed. A link to a regular file is saved there and stays a link.
@@ -250,7 +341,8 @@ TEST_F(Frame, SaveThroughALinkWritesOnlyARegularFile) {
   ASSERT_TRUE(made);
   fs::create_symlink("node", file("l.pld"));
   EXPECT_FALSE(editor->save_file());
-  EXPECT_EQ(dialogs_.messages(), QStringList{"Cannot save file, it is in use by another application"});
+  EXPECT_EQ(dialogs_.messages(),
+            QStringList{"Cannot save file, it is not a regular file (a device, a pipe or a socket)"});
   EXPECT_TRUE(test_support::is_non_regular_file(file("node"), kind));
   EXPECT_TRUE(fs::is_symlink(file("l.pld")));
   EXPECT_TRUE(editor->dirty());
@@ -478,6 +570,106 @@ TEST_F(Frame, StatusShowsLineAndColumn) {
   window_->set_status_text(1, "Macro recording stopped.");
   editor->status_tick();
   EXPECT_EQ(window_->status_text(1), "");
+}
+
+// The position panel is the active editor window's: another window brought to the front
+// shows its own at once, a window that is not an editor (the message window) and the close
+// of the last editor window leave it empty.
+TEST_F(Frame, PositionPanelFollowsTheActiveEditor) {
+  write_bytes(file("a.txt"), "one\ntwo\nthree\n");
+  write_bytes(file("b.txt"), "1234567\n");
+  EditorWindow* a = open("a.txt");
+  EditorWindow* b = open("b.txt");
+  const auto put_caret = [](EditorWindow* editor, int position) {
+    QTextCursor cursor = editor->text_control().textCursor();
+    cursor.setPosition(position);
+    editor->text_control().setTextCursor(cursor);
+  };
+  put_caret(a, 10);  // line 3, column 2
+  put_caret(b, 5);
+  window_->mdi_area().setActiveSubWindow(a);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->status_text(2), " Line:3 Col:2 ");
+  // The window behind keeps out of the panel at its ticks.
+  b->status_tick();
+  EXPECT_EQ(window_->status_text(2), " Line:3 Col:2 ");
+  window_->mdi_area().setActiveSubWindow(b);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->status_text(2), " Line:1 Col:5 ");
+  window_->mdi_area().setActiveSubWindow(window_->message_window());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->status_text(2), "");
+  window_->toolbar_tick();
+  a->status_tick();
+  EXPECT_EQ(window_->status_text(2), "");
+  // Back to a, then every editor closed.
+  window_->mdi_area().setActiveSubWindow(a);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->status_text(2), " Line:3 Col:2 ");
+  ASSERT_TRUE(b->close());
+  ASSERT_TRUE(a->close());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->status_text(2), "");
+  window_->toolbar_tick();
+  EXPECT_EQ(window_->status_text(2), "");
+}
+
+// INS follows the active editor's typing mode (Insert switches it, and typing then replaces
+// the text); CAPS, NUM and SCRL the keyboard's locks as the display reports them. On the
+// offscreen platform the display reports none: the panels say they cannot tell.
+TEST_F(Frame, KeyboardPanelsFollowTheEditorAndTheLocks) {
+  const auto panels = [this] {
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+      const QLabel* label = window_->keyboard_panel(i);
+      shown << label->text() + (label->isEnabled() ? "+" : "-");
+    }
+    return shown.join(' ');
+  };
+  EXPECT_EQ(panels(), "INS- CAPS?- NUM?- SCRL?-");
+  EXPECT_EQ(window_->findChild<QLabel*>("sbrCaps"), window_->keyboard_panel(1));
+  // The states the display reports; the frame reads them until it closes, after the test.
+  const auto locks = std::make_shared<LockStates>();
+  window_->set_lock_reader([locks] { return *locks; });
+  write_bytes(file("k.txt"), "abc\n");
+  EditorWindow* editor = open("k.txt");
+  window_->mdi_area().setActiveSubWindow(editor);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panels(), "INS+ CAPS?- NUM?- SCRL?-");
+  QTest::keyClick(&editor->text_control(), Qt::Key_Insert);
+  EXPECT_EQ(panels(), "OVR+ CAPS?- NUM?- SCRL?-");
+  QTest::keyClick(&editor->text_control(), Qt::Key_X);
+  EXPECT_EQ(editor->text(), "xbc\n");
+  QTest::keyClick(&editor->text_control(), Qt::Key_Insert);
+  EXPECT_EQ(panels(), "INS+ CAPS?- NUM?- SCRL?-");
+  QTest::keyClick(&editor->text_control(), Qt::Key_Y);
+  EXPECT_EQ(editor->text(), "xybc\n");
+  const struct {
+    LockStates locks;
+    const char* shown;
+  } rows[] = {
+      {{true, false, false}, "INS+ CAPS+ NUM- SCRL-"},
+      {{false, true, std::nullopt}, "INS+ CAPS- NUM+ SCRL?-"},
+      {{true, true, true}, "INS+ CAPS+ NUM+ SCRL+"},
+  };
+  for (const auto& row : rows) {
+    *locks = row.locks;
+    window_->toolbar_tick();
+    EXPECT_EQ(panels(), row.shown);
+  }
+  // The message window in front: no typing mode to show.
+  window_->mdi_area().setActiveSubWindow(window_->message_window());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panels(), "INS- CAPS+ NUM+ SCRL+");
+  window_->mdi_area().setActiveSubWindow(editor);
+  QCoreApplication::processEvents();
+  QTest::keyClick(&editor->text_control(), Qt::Key_Insert);
+  EXPECT_EQ(panels(), "OVR+ CAPS+ NUM+ SCRL+");
+  platform::qt::testing::save_screenshot(*window_, "Frame.KeyboardPanels");
+  editor->set_dirty(false);
+  ASSERT_TRUE(editor->close());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panels(), "INS- CAPS+ NUM+ SCRL+");
 }
 
 TEST_F(Frame, MenusFollowTheActiveWindow) {
@@ -765,6 +957,54 @@ TEST_F(PadsyncFrame, AQzv71xxDeviceIsToldWhyInsteadOfRunningPadsync) {
                   ".pin -preassign keep keeps them.");
   }
   EXPECT_EQ(editor->text(), "PIN = a;\n");
+}
+
+// With "Device In File" (no device chosen, as Options > Devices starts and as the new-design
+// template leaves it) the device is the one the design source names, read as the compile
+// reads it: a QZV71xx device there is told why as one chosen in the dialog is, any other
+// reaches Padsync's command line in place of "virtual".
+TEST_F(PadsyncFrame, TheDeviceInTheSourceCountsAsAChosenOne) {
+  const std::string head = "Name     q ;\nPartNo   00 ;\nDate     d ;\nRevision 01 ;\nDesigner E ;\n"
+                           "Company  C ;\nAssembly None ;\nLocation None ;\n";
+  const struct {
+    const char* chosen;   // Options > Devices
+    std::string source;   // the design source on disk
+    bool shown;           // the window shows the design source (else another file)
+    const char* entry;
+    const char* logged;   // Padsync's arguments, nullptr: it is not run
+    const char* refused;  // the device the message names
+  } rows[] = {
+      {"&", head + "Device   qzv7180q160 ;\nPIN = a;\n", true, "mnuAssignAll", nullptr, "qzv7180q160"},
+      {"", head + "DEVICE QZV7120C44;\nPIN = a;\n", false, "mnuAssignPins", nullptr, "qzv7120c44"},
+      {"&", "$define DEV qzv7140t100\n" + head + "Device DEV ;\nPIN = a;\n", true, "mnuAssignPins", nullptr,
+       "qzv7140t100"},
+      {"&", head + "Device   qzv7100 ;\nPIN = a;\n", true, "mnuAssignAll", "-b|qzv7100|", nullptr},
+      {"&", head + "/* Device qzv7180q160 ; */\nPIN = a;\n", false, "mnuAssignAll", "-b|virtual|", nullptr},
+      {"&", head + "Device   qzv7180q160 ;\nPIN = a;\n", true, "mnuFloatAll", "-f|qzv7180q160|", nullptr},
+      {"p22v10", head + "Device   qzv7180q160 ;\nPIN = a;\n", true, "mnuAssignPins", "-p|p22v10|", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.source + row.entry);
+    write_bytes(file("q.pld"), row.source);
+    write_bytes(file("other.txt"), "notes\n");
+    EditorWindow* editor = open(row.shown ? "q.pld" : "other.txt");
+    state_.design_base = file("q");
+    state_.device_name = row.chosen;
+    fs::remove(file("padsync.log"));
+    dialogs_.clear_log();
+    editor->action(row.entry)->trigger();
+    if (row.logged != nullptr) {
+      EXPECT_EQ(read_bytes(file("padsync.log")), row.logged + file("q") + "|\n");
+      EXPECT_TRUE(dialogs_.messages().isEmpty());
+    } else {
+      EXPECT_FALSE(fs::exists(file("padsync.log")));
+      ASSERT_EQ(dialogs_.messages().size(), 1);
+      EXPECT_TRUE(dialogs_.messages()[0].startsWith(QString("PadSync cannot write the pins of a ") + row.refused +
+                                                    " fit into the design"))
+          << dialogs_.messages()[0].toStdString();
+    }
+    ASSERT_TRUE(editor->close());
+  }
 }
 
 // A Padsync message in the message window has its explanation, as every numbered message

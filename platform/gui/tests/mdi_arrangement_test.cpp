@@ -89,5 +89,14 @@ TEST(MdiArrangement, NewWindowsStepDownInsideTheArea) {
   EXPECT_EQ(new_window_rect(area, 6, 20), (PixelRect{0, 0, 600, 300}));  // room for 6 steps
 }
 
+TEST(MdiArrangement, CascadeAsNewWindowsOpen) {
+  const PixelSize area{800, 400};
+  const std::vector<PixelRect> rects = cascade_rects(area, 8, 20);
+  ASSERT_EQ(rects.size(), 8u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(rects[static_cast<std::size_t>(i)], new_window_rect(area, i, 20)) << i;
+  EXPECT_EQ(rects[2], (PixelRect{40, 40, 600, 300}));
+  EXPECT_TRUE(cascade_rects(area, 0, 20).empty());
+}
+
 }  // namespace mdi_arrangement_test
 }  // namespace drom::gui

@@ -86,6 +86,39 @@ TEST_F(MdiWindowsTest, TileHorizontalStacksAndTileVerticalSetsSideBySide) {
   EXPECT_EQ(lefts, (QList<int>{0, space().width() / 3, 2 * space().width() / 3}));
 }
 
+// Cascade keeps every window at a size to work in (three quarters of the area, as a new
+// window opens), each a title bar lower and to the right of the one behind it, the active
+// window in front; a minimised window stays an icon and the cascade leaves its row free.
+TEST_F(MdiWindowsTest, CascadeKeepsTheWindowsLarge) {
+  QMdiSubWindow* fourth = add("FOURTH.PLD");
+  windows_[2]->showMinimized();
+  windows_[0]->showMaximized();
+  area_->setActiveSubWindow(windows_[0]);
+  ASSERT_TRUE(windows_[2]->isMinimized());
+  ASSERT_EQ(area_->currentSubWindow(), windows_[0]);
+  arrange_windows(*area_, static_cast<int>(Arrangement::Cascade));
+  platform::qt::testing::save_screenshot(frame_, "MdiWindowsTest.Cascade");
+  const int free_height = windows_[2]->geometry().top();
+  EXPECT_EQ(windows_[2]->geometry().bottom() + 1, space().height());
+  EXPECT_TRUE(windows_[2]->isMinimized());
+  const QList<QMdiSubWindow*> cascaded = {windows_[0], windows_[1], fourth};
+  QList<QPoint> corners;
+  for (QMdiSubWindow* w : cascaded) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(w->size(), QSize(space().width() * 3 / 4, free_height * 3 / 4));
+    corners << w->pos();
+  }
+  std::sort(corners.begin(), corners.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+  const int step = corners[1].x() - corners[0].x();
+  EXPECT_GT(step, 0);
+  EXPECT_EQ(corners, (QList<QPoint>{{0, 0}, {step, step}, {2 * step, 2 * step}}));
+  // The active window is in front, at the last step, no longer maximised.
+  EXPECT_EQ(area_->subWindowList(QMdiArea::StackingOrder).last(), windows_[0]);
+  EXPECT_EQ(windows_[0]->pos(), QPoint(2 * step, 2 * step));
+  EXPECT_EQ(area_->currentSubWindow(), windows_[0]);
+}
+
 // Arrange Icons brings minimised windows that were moved about back into one row along
 // the bottom edge; tiling then leaves that row free.
 TEST_F(MdiWindowsTest, ArrangeIconsLinesUpMinimisedWindowsAtTheBottom) {
@@ -122,7 +155,7 @@ TEST_F(MdiWindowsTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
   EXPECT_EQ(texts, QStringList({"&Cascade", "&1 FIRST.PLD", "&2 SECOND.PLD", "&3 THIRD.PLD"}));
   EXPECT_TRUE(menu.findChild<QAction*>("mnuWindowList3")->isChecked());
   menu.findChild<QAction*>("mnuWindowList1")->trigger();
-  EXPECT_EQ(area_->activeSubWindow(), windows_[0]);
+  EXPECT_EQ(area_->currentSubWindow(), windows_[0]);
   EXPECT_FALSE(windows_[0]->isMinimized());
 
   // Made afresh at each opening: a closed window leaves the list.

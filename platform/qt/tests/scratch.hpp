@@ -15,4 +15,8 @@ const std::string& scratch_root();
 // compared. False when it could not be saved.
 bool save_screenshot(QWidget& window, const std::string& name = "");
 
+// Saves a picture of the whole screen, every window as the window manager stacks them, as
+// <build>/screenshots/<test>_<step>.png (<test> the running test's "Suite.Test").
+bool save_screen_picture(const std::string& step);
+
 }  // namespace drom::platform::qt::testing

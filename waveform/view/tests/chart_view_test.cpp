@@ -171,9 +171,13 @@ TEST(ChartView, BusRow) {
   chart.save();
 }
 
+// The selected vector's two lines take the Selected Vector colour of the table (here an
+// unusual one, so no other stroke can give it), over the grid and over the column's cells.
 TEST(ChartView, GridAndSelection) {
   ColorTable colors = InitSignalColors();
-  colors[ColorSignal].Color = MakeRgb(0, 0, 64);  // black selection lines stand out
+  constexpr Rgb kSelected = MakeRgb(23, 171, 97);
+  colors[ColorSignal].Color = MakeRgb(0, 0, 64);
+  colors[ColorSel].Color = kSelected;
   const struct {
     bool grid;
     int sel;
@@ -183,8 +187,10 @@ TEST(ChartView, GridAndSelection) {
       {true, -1, 20, MakeRgb(192, 192, 192)},
       {true, -1, 40, MakeRgb(192, 192, 192)},
       {false, -1, 20, MakeRgb(0, 0, 64)},
-      {true, 2, 20, 0},
-      {true, 2, 40, 0},
+      {true, 2, 20, kSelected},
+      {true, 2, 40, kSelected},
+      {false, 2, 20, kSelected},
+      {false, 2, 40, kSelected},
       {false, 2, 60, MakeRgb(0, 0, 64)},
   };
   for (const auto& c : cases) {
@@ -196,10 +202,30 @@ TEST(ChartView, GridAndSelection) {
     const QImage image = chart.image();
     EXPECT_EQ(rgb_at(image, c.x, 5), c.want);
     EXPECT_EQ(rgb_at(image, 5, 20), c.grid ? MakeRgb(192, 192, 192) : MakeRgb(0, 0, 64));
+    if (c.want == kSelected) {
+      // The whole height of the chart, across the rows' grid lines.
+      for (int y = 0; y < image.height(); ++y) EXPECT_EQ(rgb_at(image, c.x, y), kSelected) << "y=" << y;
+    }
     platform::qt::testing::save_screenshot(*chart.view, "ChartView.Grid_" + std::to_string(c.grid) + "_sel" +
                                                             std::to_string(c.sel) + "_x" +
                                                             std::to_string(c.x));
   }
+}
+
+// The lines stand over the column's cells: a level line of vector 2 meets them in the
+// selection colour, and the cells between keep their own.
+TEST(ChartView, SelectionLinesOverTheCells) {
+  ColorTable colors = InitSignalColors();
+  constexpr Rgb kSelected = MakeRgb(201, 47, 133);
+  colors[ColorSel].Color = kSelected;
+  Chart chart({"111"});
+  chart.settings.colors = &colors;
+  chart.settings.sel_vector = 2;
+  const QImage image = chart.image();
+  EXPECT_EQ(rgb_at(image, 20, 4), kSelected);
+  EXPECT_EQ(rgb_at(image, 40, 4), kSelected);
+  EXPECT_EQ(rgb_at(image, 30, 4), kP.clrGreen);
+  chart.save();
 }
 
 int lit_in_column(const QImage& image, int x, int y0, int y1) {

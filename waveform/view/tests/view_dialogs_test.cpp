@@ -140,5 +140,43 @@ TEST(ViewMenuDialogs, GridSizeAndColorsThroughTheWindow) {
   EXPECT_EQ(frame.calls, std::vector<std::string>{});
 }
 
+// View, Colors, Selected Vector: the two lines around the column of the vector chosen in
+// the ruler are drawn in the chosen colour (an unusual one, which nothing else draws).
+TEST(ViewMenuDialogs, SelectedVectorLinesTakeTheChosenColour) {
+  testing::FakeFrame frame;
+  AnsweringDialogs dialogs;
+  auto doc = std::make_unique<wavedoc::Document>();
+  doc->nVectors = 10;
+  doc->FillCells(doc->collSignals.Add("A", true), '0');
+  doc->FillCells(doc->collSignals.Add("B", true), '1');
+  DocumentWindow window(std::move(doc), frame, dialogs);
+  window.resize(600, 300);
+  window.show();
+  QApplication::processEvents();
+  window.set_dialog_runner([](QDialog& d) {
+    dynamic_cast<SignalColorsDialog&>(d).ChooseColor(ColorSel);
+    d.accept();
+  });
+  const ColorTable saved = SignalColors();
+  const QColor chosen(61, 143, 29);
+  dialogs.answer(std::optional<QColor>(chosen));
+  window.action("mnuviewColors")->trigger();
+  EXPECT_EQ(SignalColors()[ColorSel].Color, MakeRgb(61, 143, 29));
+  // Vector 3 chosen in the ruler, at the middle of its cell.
+  const QRect cell = window.chart().CellRect(1, 3);
+  const QPoint at((cell.left() + cell.right()) / 2, window.ruler().height() / 2);
+  QTest::mouseClick(&window.ruler(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_EQ(window.state().chart.sel_vector, 3);
+  const QImage chart = window.chart().grab().toImage();
+  platform::qt::testing::save_screenshot(window, "ViewMenuDialogs.SelectedVectorColour");
+  SignalColors() = saved;
+  for (const int x : {cell.left(), cell.right()}) {
+    for (int y = 0; y < chart.height(); ++y) EXPECT_EQ(QColor(chart.pixel(x, y)), chosen) << x << "," << y;
+  }
+  // Vector 4's lines are the grid's.
+  EXPECT_NE(QColor(chart.pixel(window.chart().CellRect(1, 4).right(), chart.height() - 3)), chosen);
+}
+
 }  // namespace view_dialogs_test
 }  // namespace drom::waveview

@@ -532,7 +532,12 @@ TEST(DbWriterEquations, AnExpansionThatDoublesAtEveryStepIsRefused) {
   d.equation(numbered("t", depth - 1), {"a"});
   d.equation("y", {"t0"});
   EXPECT_THROW(d.build(), common::FatalError);
-  EXPECT_NE(d.output().find("[0015da] out of memory:  expanding intermediate variables\n"), std::string::npos)
+  // The compiler's own limit, named with the equation that meets it and what the source can do.
+  EXPECT_NE(d.output().find("[0015da] out of memory:  expanding intermediate variables: the equations of group "
+                            "design pass 4194304 expression records at t0, the compiler's limit on a group (not "
+                            "the machine's memory); an intermediate declared as NODE or PINNODE stays one signal "
+                            "instead of being copied into every equation that uses it\n"),
+            std::string::npos)
       << d.output();
 }
 

@@ -88,6 +88,13 @@ const std::vector<ExpansionCase>& expansion_cases() {
        "PIN [0..0] = [a,b,c];\nPIN  0  = a;\nPIN 3 = a;\nPIN [2..5] = [a,b,c,d];\npinnode [0..0] = "
        "[q1..q4];\n"
        "PIN [0] = [x1..x1];\nPIN [0] = [y];\nPin  0  = z; /* c */\nPIN2 = w;\n"},
+      // A statement over several lines keeps its line ends where the source has them, so no
+      // line grows past the source's own and the lines after it keep their numbers.
+      {"VirtualPinListOverLines",
+       "PINNODE = [a,\n   b, c..c3\n ,d\t]\n ;\nPIN\n=\n  [e]; x\nPIN =\n f;\nPIN\n  3 = g;\nh;\n",
+       "PINNODE [0..0] = [a,\n   b,c..c3\n ,d]\n ;\nPIN\n\n   [0] = [e]; x\nPIN  0  = \n f;\n"
+       "PIN\n  3 = g;\nh;\n"},
+      {"VirtualPinListDroppedTextKeepsItsLines", "PIN = [a] junk\nmore\n;\nb;\n", "PIN [0] = [a]\n\n;\nb;\n"},
       // A range's pin numbers are compared whole, however many digits they have.
       {"VirtualPinRangeOfLongNumbers", "PIN = [a1000000001..a1];\nPIN = [b00000000000007..b7];\n",
        "PIN [0..0] = [a1000000001..a1];\nPIN [0] = [b00000000000007..b7];\n"},
