@@ -12,10 +12,12 @@
 #include "fitters/cpld/prepare/netlist_queries.hpp"
 #include "fitters/cpld/prepare/prepare_steps.hpp"
 #include "fitters/kit/fct/fct_ops.hpp"
+#include "fitters/kit/fct/fct_services.hpp"
 #include "fitters/kit/fct/netlist_edit.hpp"
 #include "fitters/kit/fct/tree_ops.hpp"
 #include "fitters/kit/fct/var_ops.hpp"
 #include "fitters/kit/fct/wiring_ops.hpp"
+#include "fitters/kit/fct/wiring_queries.hpp"
 
 namespace drom::cpld {
 
