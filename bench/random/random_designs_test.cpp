@@ -29,6 +29,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -37,6 +38,7 @@
 #include "bench/random/design_shrink.hpp"
 #include "bench/random/design_writers.hpp"
 #include "bench/random/gal_readback.hpp"
+#include "bench/random/moved_registers.hpp"
 #include "bench/random/qzv7100_readback.hpp"
 #include "bench/random/random_design.hpp"
 #include "fitters/cpld/devices/device_model.hpp"
@@ -226,6 +228,36 @@ Outcome CheckQzv7100(const RandomDesign& d, const fs::path& dir, Outcome out) {
   return out;
 }
 
+// The read-back of a QZV71xx fit that keeps registers away from their pins, against the
+// meaning with those registers in their macrocells, each in the polarity that agrees (at most
+// four such registers; more are not compared).
+void ReadBackMoved(const cpld::pin_level::Device& device, const std::string& pin_file, const fs::path& dir,
+                   Outcome& out) {
+  const std::optional<std::map<int, int>> moved = MovedRegisters(device, out.meaning);
+  if (!moved || moved->empty() || moved->size() > 4) {
+    out.compared = false;
+    out.readback.clear();
+    return;
+  }
+  std::string first;
+  for (unsigned complements = (1u << moved->size()) - 1;; --complements) {
+    const std::string meaning = RegistersMoved(out.meaning, *moved, complements);
+    const std::string failure =
+        Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, meaning, dir / "abc", pin_file); });
+    if (failure.empty()) {
+      out.meaning = meaning;
+      out.readback.clear();
+      return;
+    }
+    // The failure shown is that of the registers holding their pins' complement.
+    if (first.empty())
+      first = "no polarity of the registers kept away from their pins agrees; held complemented:\n" +
+              meaning + failure;
+    if (complements == 0) break;
+  }
+  out.readback = first;
+}
+
 // The design compiled for the record in `dir`, read back, and refitted with its models.
 Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
   Outcome out;
@@ -272,14 +304,13 @@ Outcome Check(const Record& r, const RandomDesign& d, const fs::path& dir) {
     out.readback =
         Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, out.meaning, dir / "abc", pin_file); });
     // A register the fitter keeps in another macrocell than its pin's (a buried node behind a
-    // pin that copies it, without the push-gate step; the macrocell of an enabled output that
-    // copies it, whose pin then reads it back): the meaning at the pins, which places every
-    // register at its pin, cannot say that. Such a fit is not compared at the pins; its models
-    // are still simulated.
-    if (out.readback.find("the device has no register there") != std::string::npos) {
-      out.compared = false;
-      out.readback.clear();
-    }
+    // pin that copies its complement, without the push-gate step or with a reset beside an
+    // enable; the macrocell of an enabled output that copies it, whose pin then reads it
+    // back) is compared in the macrocell the pin reads, holding what the pin shows or its
+    // complement (moved_registers.hpp). A fit where that macrocell is not the one register
+    // the pin reads is not compared at the pins; its models are still simulated.
+    if (out.readback.find("the device has no register there") != std::string::npos)
+      ReadBackMoved(device, pin_file, dir, out);
   }
   const test_support::ProgramRun refit = test_support::run_captured_in(
       dir, (fs::path(DROM_SHARED_DIR) / r.fitter).string(),
@@ -704,6 +735,94 @@ TEST(RandomDesigns, GalReadBackTellsAConstantOneFromZero) {
     bool skipped = false;
     EXPECT_NE(GalAgainstMeaning(d, pin_of, broken, seen, o.meaning, dir / "abc", skipped), "") << seen;
     EXPECT_FALSE(skipped);
+  }
+}
+
+// Registers the QZV71xx fits keep in a buried node behind a pin that shows their complement
+// (`!y.d = d` with an enable, without the push-gate step or beside a reset) are compared at
+// the pins in the macrocell the pin reads; the other polarity, or the meaning without the
+// pin's enable, does not agree with the device.
+TEST(RandomDesigns, RegistersKeptAwayFromTheirPinsAreComparedInTheirMacrocell) {
+  if (!test_support::have_checker("berkeley-abc")) GTEST_SKIP() << "berkeley-abc is not installed";
+  const auto leaf = [](const std::string& name, Via via = Via::Plain) {
+    Expr e;
+    e.name = name;
+    e.via = via;
+    return e;
+  };
+  const auto both = [](Expr a, Expr b) {
+    Expr e;
+    e.op = Expr::Op::And;
+    e.kids = {std::move(a), std::move(b)};
+    return e;
+  };
+  // !y.d = d; y.ck = clk; y.oe = <oe>; y.ar = <ar>; q = y.io & e; w = y & e;
+  const auto design = [&](const std::string& name, const std::string& property, const Expr& oe,
+                          const std::optional<Expr>& ar) {
+    RandomDesign d;
+    d.name = name;
+    d.has_clock = true;
+    d.inputs = {{"a"}, {"b"}, {"d"}, {"e"}, {"g"}};
+    d.property = property;
+    Output y;
+    y.name = "y";
+    y.kind = Kind::D;
+    y.low_lhs = true;
+    y.eq = leaf("d");
+    y.oe = oe;
+    y.ar = ar;
+    Output q;
+    q.name = "q";
+    q.eq = both(leaf("y", Via::Io), leaf("e"));
+    Output w;
+    w.name = "w";
+    w.eq = both(leaf("y"), leaf("e"));
+    d.outputs = {y, q, w};
+    return d;
+  };
+  struct Case {
+    const char* what;
+    RandomDesign d;
+  };
+  const Case cases[] = {
+      {"without the push-gate step", design("movedoff", "push_gate off", leaf("b"), std::nullopt)},
+      {"with a reset beside a product-term enable",
+       design("movedreset", "", both(leaf("b"), leaf("g")), leaf("a"))},
+  };
+  const Record& r = *std::find_if(Records().begin(), Records().end(),
+                                  [](const Record& k) { return std::string(k.name) == "qzv7120c44"; });
+  test_support::ScratchDir scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Valid(c.d));
+    const fs::path dir = scratch.path() / c.d.name;
+    const Outcome o = Check(r, c.d, dir);
+    ASSERT_FALSE(o.refused) << o.refusal;
+    EXPECT_TRUE(o.compared);
+    EXPECT_EQ(o.readback, "") << o.meaning;
+    EXPECT_NE(o.meaning.find("NEXTM"), std::string::npos) << o.meaning;
+
+    const std::string pin_file = read_text(dir / (c.d.name + ".pin"));
+    std::map<std::string, int> pin_of;
+    for (const cpld::fuse_decoder::PinLine& line : cpld::fuse_decoder::ReadPinFile(pin_file))
+      if (line.number < 300) pin_of[line.name] = line.number;
+    std::string missing;
+    const std::string at_pins = PinMeaning(c.d, pin_of, missing);
+    const cpld::pin_level::Device device =
+        cpld::pin_level::ReadDevice(r.model, r.package, read_text(dir / (c.d.name + ".jed")));
+    const std::optional<std::map<int, int>> moved = MovedRegisters(device, at_pins);
+    ASSERT_TRUE(moved.has_value());
+    ASSERT_EQ(moved->size(), 1u);
+    EXPECT_EQ(moved->begin()->first, pin_of.at("y"));
+    const std::string oe_line = "OE" + std::to_string(pin_of.at("y")) + " = ";
+    const std::string held = RegistersMoved(at_pins, *moved, 1);
+    ASSERT_NE(held.find(oe_line), std::string::npos) << held;
+    // The pin's enable always on: the enable the fit must keep.
+    const std::size_t from = held.find(oe_line) + oe_line.size();
+    const std::string always_on = held.substr(0, from) + "1" + held.substr(held.find('\n', from));
+    for (const std::string& wrong : {RegistersMoved(at_pins, *moved, 0), always_on})
+      EXPECT_NE(Caught([&] { cpld::pin_level::ExpectDeviceMeans(device, wrong, dir / "abc", pin_file); }), "")
+          << wrong;
   }
 }
 

@@ -94,6 +94,18 @@ bool GlobalInputTake(CpldRun& run, const Fct& fct, const std::string& name, Glob
   return false;
 }
 
+// A signal that must be global for one kind of line (an OE pin for the enable of a register
+// with a set, a clock pin for the clock of one with a clock enable) takes a pin of that kind
+// in the first sweep, not the pin of another control it also drives that comes first (the
+// clock pin of a latch it enables); `kind` lists the signals that must be global for the
+// control at hand.
+bool FirstSweepTakes(const CpldRun& run, Sweep sweep, const std::string& name,
+                     const List<std::string>& kind) {
+  if (sweep != Sweep::RequiredOnly || name.empty()) return true;
+  const bool typed = NameListHas(run.prep.required_oe, name) || NameListHas(run.prep.required_clock, name);
+  return !typed || NameListHas(kind, name);
+}
+
 }  // namespace
 
 bool GlobalPinTake(CpldRun& run, const std::string& name, int kind, const List<int>& pins) {
@@ -138,9 +150,14 @@ bool GlobalPinsAssign(CpldRun& run, const Fct& fct) {
       const int kind = entry->kind;
       if (gate == nullptr || (kind != T_GATE && kind != D_GATE && kind != L_GATE && kind != TH_GATE))
         continue;
-      if (!GlobalInputTake(run, fct, gate->clock, clocks, sweep, true)) return false;
-      GlobalInputTake(run, fct, gate->reset, clears, sweep, false);
-      if (!GlobalInputTake(run, fct, gate->oe, oes, sweep, true)) return false;
+      if (FirstSweepTakes(run, sweep, gate->clock, run.prep.required_clock) &&
+          !GlobalInputTake(run, fct, gate->clock, clocks, sweep, true))
+        return false;
+      if (FirstSweepTakes(run, sweep, gate->reset, {}))
+        GlobalInputTake(run, fct, gate->reset, clears, sweep, false);
+      if (FirstSweepTakes(run, sweep, gate->oe, run.prep.required_oe) &&
+          !GlobalInputTake(run, fct, gate->oe, oes, sweep, true))
+        return false;
     }
   }
   return true;

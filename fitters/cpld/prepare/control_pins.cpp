@@ -52,6 +52,23 @@ int PhaseAfter(int phase, int result) {
   return phase == -1 ? -1 : result;
 }
 
+// The signal is an input pin of the design (no register output, which has an alias pair).
+bool IsPinInput(const Fct& fct, const std::string& signal) {
+  const int id = FctVarIdByName(fct, signal.c_str());
+  return id != 0 && FctIsInput(fct, id) && !HasAliasEntry(fct, signal);
+}
+
+// An enable that names an input pin already (the kit's mapping took its inversion into the
+// enable's phase) must come from the pin's global OE line, as a copy or complement of the
+// pin does (ControlFromPin): the pin joins the list of the polarity it is read in; false
+// when the other list has it (the line serves one polarity) and it is no twoclock name.
+bool PinEnable(CpldRun& run, ControlPinLists& lists, const std::string& pin, bool inverted) {
+  if (!OnNames(run.RunSettings().twoclock, pin) && OnNames(inverted ? lists.direct : lists.inverted, pin))
+    return false;
+  ListAddUnique(inverted ? lists.inverted : lists.direct, pin, NameEqual);
+  return true;
+}
+
 }  // namespace
 
 bool ControlFromPin(CpldRun& run, Fct& fct, ControlPinLists& lists, std::string& signal, int& result) {
@@ -88,6 +105,8 @@ bool ControlFromPin(CpldRun& run, Fct& fct, ControlPinLists& lists, std::string&
 
 bool ControlConflicts(CpldRun& run, Fct& fct, ControlPinLists& lists) {
   run.prep.required_global = List<std::string>();
+  run.prep.required_oe = List<std::string>();
+  run.prep.required_clock = List<std::string>();
   lists = ControlPinLists();
   if (!fct.Wiring) return true;
   for (auto& entry : fct.Wiring->Gates) {
@@ -95,29 +114,48 @@ bool ControlConflicts(CpldRun& run, Fct& fct, ControlPinLists& lists) {
     const int kind = entry->kind;
     if (gate == nullptr || (kind != T_GATE && kind != D_GATE && kind != L_GATE)) continue;
     int result = 0;
-    if (!gate->preset.empty() && !gate->oe.empty()) {
+    // A register whose pin shows the complement of what it stores either takes the
+    // inversion, its set becoming a reset (PushGate keeps a reset from becoming a set beside
+    // the enable), or stays apart from its pin, which takes the enable
+    // (ComplementPinEnables): its set never meets its enable.
+    if (!gate->preset.empty() && !gate->oe.empty() && EnabledComplementPin(fct, *entry) == nullptr) {
       const std::string oe = gate->oe;
-      if (ControlFromPin(run, fct, lists, gate->oe, result)) {
+      bool conflict = false;
+      if (IsPinInput(fct, oe)) {
+        conflict = !PinEnable(run, lists, oe, gate->oePhase == -1);
+      } else if (ControlFromPin(run, fct, lists, gate->oe, result)) {
         gate->oePhase = PhaseAfter(gate->oePhase, result);
-      } else if (IsTermOutput(fct, oe)) {
+      } else {
+        conflict = IsTermOutput(fct, oe);
+      }
+      if (conflict) {
         MsgPrint(run.kit, "# ERROR : Conflict between Set an Output Enable for Ptrem use for signal : " +
                               gate->nameB + ".\n");
         return false;
       }
+      if (IsPinInput(fct, gate->oe)) ListAddUnique(run.prep.required_oe, gate->oe, NameEqual);
     }
     if (!gate->clock.empty() && !gate->enable.empty()) {
       const std::string clock = gate->clock;
-      const bool from_pin = ControlFromPin(run, fct, lists, gate->clock, result);
-      if (from_pin && result == -1) InvertClock(*gate, kind);
-      if ((from_pin && result == 2) || (!from_pin && IsTermOutput(fct, clock))) {
-        MsgPrint(run.kit, "# ERROR : Conflict between Clock an Clock Enable for Ptrem use for signal : " +
-                              gate->nameB + ".\n");
-        return false;
+      if (!IsPinInput(fct, clock)) {
+        const bool from_pin = ControlFromPin(run, fct, lists, gate->clock, result);
+        if (from_pin && result == -1) InvertClock(*gate, kind);
+        if ((from_pin && result == 2) || (!from_pin && IsTermOutput(fct, clock))) {
+          MsgPrint(run.kit, "# ERROR : Conflict between Clock an Clock Enable for Ptrem use for signal : " +
+                                gate->nameB + ".\n");
+          return false;
+        }
       }
+      // A clock that reads its pin, also one the mapping named so already (an inversion taken
+      // into its edge), must come from the pin's global clock line; a pin read on both edges
+      // takes two lines.
+      if (IsPinInput(fct, gate->clock)) ListAddUnique(run.prep.required_clock, gate->clock, NameEqual);
     }
   }
   auto joined = ListUnion(&lists.direct, &lists.inverted, NameEqual);
   if (joined) run.prep.required_global = std::move(*joined);
+  for (const std::string& clock : run.prep.required_clock)
+    ListAddUnique(run.prep.required_global, clock, NameEqual);
   return true;
 }
 

@@ -114,6 +114,25 @@ bool IsRegisterDataInput(std::string_view name, const Fct& fct) {
   return false;
 }
 
+const Var* GatePinSignal(const Fct& fct, const Gate& gate, bool& complement) {
+  complement = false;
+  const Var* own = VarFromNameInList(&fct.Out, gate.nameB);
+  if (own == nullptr) return nullptr;
+  const int literal = LiteralVar(FctTreeOfVar(fct, own->id), complement);
+  if (literal == 0) return nullptr;
+  const std::string name = FctVarName(&fct, literal);
+  return SameName(gate.out, name) || SameName(gate.outZ, name) ? own : nullptr;
+}
+
+const Var* EnabledComplementPin(const Fct& fct, const WiringEntry& entry) {
+  const Gate* gate = entry.gate();
+  const bool stores = entry.kind == T_GATE || entry.kind == D_GATE || entry.kind == L_GATE;
+  if (gate == nullptr || !stores || gate->oe.empty()) return nullptr;
+  bool complement = false;
+  const Var* pin = GatePinSignal(fct, *gate, complement);
+  return complement ? pin : nullptr;
+}
+
 bool FctVarIsBuriedOut(KitRun& run, const Fct& fct, const Var& var) {
   const AliasPair* pair = AliasPairOf(fct, var.name);
   if (FctIsLocal(fct, var.id) || pair == nullptr || !pair->alias.empty())

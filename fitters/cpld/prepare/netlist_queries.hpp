@@ -43,6 +43,17 @@ bool IsSingleTermControl(const fitkit::Fct& fct, const fitkit::Var& var);
 // The name is the data input of a register, latch or tri-state gate.
 bool IsRegisterDataInput(std::string_view name, const fitkit::Fct& fct);
 
+// The output named like the gate whose equation is a literal of the gate's output or
+// high-impedance output: the signal the design puts on the gate's pin (a ".tt2" names a
+// register or driver after its pin); `complement` tells whether the equation is the NOT of
+// that literal. None for a gate named otherwise.
+const fitkit::Var* GatePinSignal(const fitkit::Fct& fct, const fitkit::Gate& gate, bool& complement);
+// A register or latch with an output enable whose pin signal is the complement of what it
+// stores (`!y.d = a; y.oe = b` keeps !y): its pin signal, else none. One macrocell takes
+// both only when the inversion is pushed into the register (PushGate); otherwise the
+// register stays apart from its pin and the pin takes the enable (ComplementPinEnables).
+const fitkit::Var* EnabledComplementPin(const fitkit::Fct& fct, const fitkit::WiringEntry& entry);
+
 // "Has no pin of its own" as the control-pin rules ask it: the kit's FctVarIsBuried, except
 // for a signal whose alias pair has no alias and that feeds a gate: there the gate's out (or
 // outBar without out, never outZ) is looked at, replaced by its alias target when it has

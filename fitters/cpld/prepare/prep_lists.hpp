@@ -10,6 +10,9 @@ namespace drom::cpld {
 
 struct PrepLists {
   fitkit::List<std::string> required_global;
+  // Of those, the pins that must drive a global OE line (the enable of a register with a set)
+  // and those that must drive a global clock line (the clock of one with a clock enable).
+  fitkit::List<std::string> required_oe, required_clock;
   // Option lists as variable Ids (absent lists stay empty).
   fitkit::List<int> global_fold_ids, cascade_ids, foldback_ids, xor_ids, soft_buffer_ids;
   fitkit::List<int> foldback;      // the driver's foldback list, new for each restart

@@ -104,6 +104,7 @@ bool FitPrepare(CpldRun& run, FctPtr& fct, const std::string& output_base) {
   SharedControlTerms(run, *fct);
   ControlSubst(run, *fct);
   if (settings.push_gate) PushGate(run, *fct);
+  ComplementPinEnables(run, *fct);
   // A design wider than the package is refused before its costly minimisation, and so is
   // an equation past the bound on product terms that is no chain (after parities are
   // rebuilt on the XOR gates: theirs are no longer long sums). The chains are looked for on

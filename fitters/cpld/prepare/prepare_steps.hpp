@@ -50,7 +50,14 @@ void ControlSubst(CpldRun& run, fitkit::Fct& fct);
 // register stores the complement and every read of its outputs is complemented. Only the
 // signal the design puts on the gate's pin takes it (so that a numbered pin keeps its signal
 // and an enabled pin its enable); a gate with an enable and no such signal stays.
+// The reset of a register with an enable stays a reset (the set and the enable share one
+// product term), so such a register keeps what it stores.
 void PushGate(CpldRun& run, fitkit::Fct& fct);
+// A register or latch with an enable whose pin shows the complement of what it stores
+// (EnabledComplementPin: PushGate left it) stays buried without the enable; its pin signal
+// becomes a tri-state driver of that complement with the enable, whose pad the reads of the
+// pin read.
+void ComplementPinEnables(CpldRun& run, fitkit::Fct& fct);
 
 // Every equation (but a register's control) that is the parity of four variables or more, a
 // sum of 2^(k-1) products of k literals, becomes a tree of XOR equations of at most four

@@ -28,24 +28,19 @@ bool IsPreassigned(CpldRun& run, const std::string& name) {
   return false;
 }
 
-// The output named like the gate whose equation is a literal of the gate's output or
-// high-impedance output: the signal the design puts on the gate's pin (a ".tt2" names a
-// register or driver after its pin). None for a gate named otherwise.
-const Var* GatePinSignal(const Fct& fct, const Gate& gate) {
-  const Var* own = VarFromNameInList(&fct.Out, gate.nameB);
-  if (own == nullptr) return nullptr;
-  bool inverted = false;
-  const int literal = LiteralVar(FctTreeOfVar(fct, own->id), inverted);
-  if (literal == 0) return nullptr;
-  const std::string name = FctVarName(&fct, literal);
-  const bool reads_gate = (!gate.out.empty() && StrEqual(gate.out.c_str(), name.c_str()) != 0) ||
-                          (!gate.outZ.empty() && StrEqual(gate.outZ.c_str(), name.c_str()) != 0);
-  return reads_gate ? own : nullptr;
-}
-
 bool HasAlias(const Fct& fct, const std::string& signal) {
   const int pair = signal.empty() ? 0 : AliasFind(signal, fct.Wiring.get());
   return pair != 0 && !fct.Wiring->Aliases.at(pair).alias.empty();
+}
+
+// The exchange of reset and set would give the register a set beside its output enable: the
+// macrocell builds both from its one set and enable product term (the global clear only
+// clears), and the enable needs it unless it is constant.
+bool SetBesideEnable(const Fct& fct, const Gate& gate) {
+  if (gate.reset.empty() || gate.oe.empty()) return false;
+  const int id = FctVarIdByName(fct, gate.oe.c_str());
+  const FctTree* tree = id != 0 && FctIsOutput(fct, id) ? FctTreeOfVar(fct, id) : nullptr;
+  return tree == nullptr || !FctTreeIsConst(tree);
 }
 
 // Every leaf of from becomes a leaf of to (through every operator), or the NOT of one.
@@ -159,7 +154,12 @@ void PushGate(CpldRun& run, Fct& fct) {
     // that pin, which keeps its number and its output enable), or, for a gate without one,
     // where v's pin keeps being always driven (no enable). Another output that is the
     // complement of the gate reads it from its own pin.
-    if (const Var* own = GatePinSignal(fct, r); own != nullptr ? own->id != v->id : !r.oe.empty()) continue;
+    bool complement = false;
+    if (const Var* own = GatePinSignal(fct, r, complement); own != nullptr ? own->id != v->id : !r.oe.empty())
+      continue;
+    // A register whose reset would become a set beside its enable keeps what it stores; its
+    // pin then takes the enable (ComplementPinEnables) and shows the complement.
+    if (SetBesideEnable(fct, r)) continue;
     // A register pre-assigned to a place of its own stays there. An output pre-assigned alone
     // may take the register: its pin is where the register goes, so a refit from the pin
     // file of a fit that moved the register gives the same places.

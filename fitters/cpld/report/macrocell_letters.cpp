@@ -10,7 +10,7 @@ namespace {
 // Use codes of the product-term slots PT3, PT4 and PT5 (index 2, 3, 4).
 constexpr int kUseClock = 3, kUseReset = 4, kUseSet = 5, kUseOutputEnable = 6, kUseClockEnable = 7;
 // Global clock codes 8 to 10 and the global clear code.
-constexpr int kClockLineFirst = 8, kClockLineLast = 10, kGlobalClear = 4;
+constexpr int kClockLineFirst = 8, kClockLineLast = 10, kResetCodeGlobalClear = 4;
 constexpr int kOeCodeFirst = 11;
 constexpr std::array<std::string_view, 8> kOeTexts = {"OE0", "OE1", "OE2", "OE3", "OE4", "OE5", "on", "--"};
 
@@ -37,7 +37,7 @@ std::string McDcerpLetters(const fitkit::McSite& site) {
   else
     letters += site.pt_use[3] == kUseClock ? 'c' : '-';
   letters += site.pt_use[3] == kUseClockEnable ? 'e' : '-';
-  if (site.reset_code == kGlobalClear)
+  if (site.reset_code == kResetCodeGlobalClear)
     letters += 'g';
   else
     letters += site.pt_use[2] == kUseReset ? 'r' : '-';

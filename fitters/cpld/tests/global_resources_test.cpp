@@ -282,6 +282,26 @@ TEST(GlobalPinsAssign, RequiredClockPreassignedOffTheClockPins) {
   EXPECT_EQ(design.on_pin(20), "--");
 }
 
+// b enables the latch L, which comes first in gate order, and the register R, which has a
+// set: R's set and enable share one product term, so b must drive a global OE line
+// (ControlConflicts lists it so). In the first sweep it takes an OE pin, not the clock pin
+// the latch would give it; the latch's enable then reads the pin through a product term.
+TEST(GlobalPinsAssign, APinThatMustDriveAnOeLineTakesAnOePin) {
+  Design design(
+      "#$ PINS 6 a b d e L R\n.i 4\n.o 6\n.ilb a b d e\n.ob R.D R.C R.AP R.OE L.L L.LE\n.p 4\n"
+      "1--- 100010\n-1-- 000101\n--1- 001000\n---1 010000\n.e\n");
+  ASSERT_EQ(Names(design.run.prep.required_oe), (std::vector<std::string>{"b"}));
+  ASSERT_EQ(design.fct->Wiring->Gates.at(1)->kind, L_GATE);
+  design.run.prep.required_global.add("b");
+  UimOeTableCreate(design.run);
+  EXPECT_TRUE(GlobalPinsAssign(design.run, *design.fct)) << design.report();
+  int pin = 0;
+  for (const McSite& site : Sites(design.run))
+    if (site.pin_signal == "b") pin = site.pin;
+  const List<int> oe_pins = DevOePins(design.run);
+  EXPECT_NE(std::find(oe_pins.begin(), oe_pins.end(), pin), oe_pins.end()) << "b on pin " << pin;
+}
+
 TEST(GlobalPinsAssign, PreassignedClockPinIsTakenOthersAvoidIt) {
   Design design(kFourClocks);
   design.pins({{"c2", 65}, {"d", 67}});

@@ -45,24 +45,6 @@ namespace mapped_fit_test {
 namespace fs = std::filesystem;
 using namespace real_fit;
 
-// The meaning with every {name} replaced by the pin the ".pin" file gives that signal.
-std::string AtPins(const std::string& meaning, const std::string& pin_file) {
-  std::map<std::string, int> pins;
-  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
-    if (line.number < 300) pins[line.name] = line.number;
-  std::string text;
-  const std::regex name(R"(\{(\w+)\})");
-  std::size_t last = 0;
-  for (auto it = std::sregex_iterator(meaning.begin(), meaning.end(), name); it != std::sregex_iterator();
-       ++it) {
-    const auto at = pins.find((*it)[1].str());
-    text += meaning.substr(last, static_cast<std::size_t>(it->position()) - last);
-    text += at == pins.end() ? "?" + (*it)[1].str() : std::to_string(at->second);
-    last = static_cast<std::size_t>(it->position() + it->length());
-  }
-  return text + meaning.substr(last);
-}
-
 // The configuration bits of the macrocell whose pin `signal` is on (empty when none).
 std::string ConfigAt(const Build& build, const FitFiles& f, const std::string& signal) {
   const fuse_decoder::BuildFuses* fuses = fuse_decoder::BuildOf(build.model.number);
@@ -451,7 +433,7 @@ TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
         const FitFiles f =
             FitWithViews(build, dir_, fit_stem, ".edf", {"-strategy", "ifmt", "edif"}, verilog, models);
         ASSERT_EQ(f.code, 0) << f.console << f.report;
-        const std::string meaning = AtPins(d.meaning, f.pin);
+        const std::string meaning = pin_level::AtPins(d.meaning, f.pin);
         pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
                                      dir_ / ("abc_" + fit_stem), f.pin + meaning);
         // Not only the same meaning: the same device.
@@ -478,7 +460,7 @@ TEST_F(MappedFit, NetlistsFitToTheirMeaningsAndSoDoTheirModels) {
         lines += line.name == c.gate_output ? 1 : 0;
       EXPECT_EQ(lines, c.gate_output_lines) << f.pin;
       EXPECT_NE(f.report.find(std::string("\n") + c.report_line + "\n"), std::string::npos) << f.report;
-      const std::string meaning = AtPins(c.meaning, f.pin);
+      const std::string meaning = pin_level::AtPins(c.meaning, f.pin);
       pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
                                    dir_ / ("abc_" + stem), f.pin + meaning);
     }
@@ -510,7 +492,7 @@ TEST_F(MappedFit, LoopWithoutRegistersFitsAsALatch) {
   const std::string config = ConfigAt(build, f, "y");
   ASSERT_EQ(config.size(), 24u) << f.pin;
   EXPECT_EQ(std::string() + config[4] + config[18] + config[23], "100") << config;
-  const std::string meaning = AtPins("PIN{y} = Q{y}\nNEXT{y} = P{d}\nCLK{y} = P{g}\n", f.pin);
+  const std::string meaning = pin_level::AtPins("PIN{y} = Q{y}\nNEXT{y} = P{d}\nCLK{y} = P{g}\n", f.pin);
   pin_level::ExpectDeviceMeans(pin_level::ReadDevice(build.model, build.package, f.jed), meaning,
                                dir_ / "abc", f.pin + meaning);
 }
@@ -631,7 +613,7 @@ TEST_F(MappedFit, TheReadmeRoadFromVerilogFitsOnTheInstalledTree) {
     for (const char* extension : {".jed", ".pin", ".io", ".tt3", ".fit"})
       EXPECT_TRUE(fs::is_regular_file(dir_ / (stem + extension))) << stem << extension;
     const std::string pin = read_text(dir_ / (stem + ".pin"));
-    const std::string meaning = AtPins(kRoadMeaning, pin);
+    const std::string meaning = pin_level::AtPins(kRoadMeaning, pin);
     pin_level::ExpectDeviceMeans(
         pin_level::ReadDevice(build->model, build->package, read_text(dir_ / (stem + ".jed"))), meaning,
         dir_ / ("abc_" + std::to_string(fits)), pin + meaning);

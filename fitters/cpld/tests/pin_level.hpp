@@ -11,6 +11,8 @@
 //   NEXT17 = P4 & P5      next state of the register whose pin is 17 (Q17 its stored value,
 //   CLK17 = P43           which that pin shows); CLK, AR, AP default to 0, NEXT17 is taken
 //   AR17 = P1             as sampled on a rising CLK17
+//   NEXTM15 = P4          a register by its macrocell (QM15, CLKM15, ARM15, APM15): one
+//                         that no pin shows, a buried node of the fit
 //
 // P<n> is the level at pin n, 0 and 1 constants, ! & # $ and parentheses as in the source
 // language. berkeley-abc's cec compares the two (ExpectDeviceMeans), and a cycle simulation
@@ -21,6 +23,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,6 +54,25 @@ inline std::map<std::string, std::string> PackagePins(const std::string& pin_fil
   for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
     if (line.number < 300) at[line.name] = "P" + std::to_string(line.number);
   return at;
+}
+
+// The meaning with every {name} replaced by the pin the ".pin" file gives that signal ("?name"
+// for a signal it does not place on a pin).
+inline std::string AtPins(const std::string& meaning, const std::string& pin_file) {
+  std::map<std::string, int> pins;
+  for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
+    if (line.number < 300) pins[line.name] = line.number;
+  std::string text;
+  const std::regex name(R"(\{(\w+)\})");
+  std::size_t last = 0;
+  for (auto it = std::sregex_iterator(meaning.begin(), meaning.end(), name); it != std::sregex_iterator();
+       ++it) {
+    const auto at = pins.find((*it)[1].str());
+    text += meaning.substr(last, static_cast<std::size_t>(it->position()) - last);
+    text += at == pins.end() ? "?" + (*it)[1].str() : std::to_string(at->second);
+    last = static_cast<std::size_t>(it->position() + it->length());
+  }
+  return text + meaning.substr(last);
 }
 
 // The meaning line "PIN<p> = PIN<a> $ PIN<b> ..." of output `out` as the XOR of the inputs
@@ -109,7 +131,7 @@ inline Device ReadDevice(const DeviceModel& model, const std::string& package, c
 struct Meaning {
   std::string error;
   std::map<std::string, Fn> outputs;
-  std::set<int> registers;  // pins whose register the text describes
+  std::set<int> registers;  // macrocells whose register the text describes
 };
 
 class MeaningParser {
@@ -139,9 +161,9 @@ class MeaningParser {
     std::map<std::string, Fn> defaults;
     for (const auto& [name, f] : meaning_.outputs)
       if (name.rfind("PIN", 0) == 0) defaults["OE" + name.substr(3)] = equiv_support::Constant(true);
-    for (int pin : meaning_.registers)
+    for (int m : meaning_.registers)
       for (const char* control : {"AR_M", "AP_M"})
-        defaults[control + std::to_string(macrocells_.at(pin))] = equiv_support::Constant(false);
+        defaults[control + std::to_string(m)] = equiv_support::Constant(false);
     for (auto& [name, f] : defaults) meaning_.outputs.emplace(name, f);
     return meaning_;
   }
@@ -164,8 +186,12 @@ class MeaningParser {
     if (kind == "PIN" || kind == "OE") {
       meaning_.outputs[kind + std::to_string(pin)] = std::move(f);
     } else if (kind == "NEXT" || kind == "CLK" || kind == "AR" || kind == "AP") {
-      meaning_.registers.insert(pin);
-      meaning_.outputs[kind + "_M" + std::to_string(Macrocell(pin))] = std::move(f);
+      const int m = Macrocell(pin);
+      meaning_.registers.insert(m);
+      meaning_.outputs[kind + "_M" + std::to_string(m)] = std::move(f);
+    } else if (kind == "NEXTM" || kind == "CLKM" || kind == "ARM" || kind == "APM") {
+      meaning_.registers.insert(pin);  // the number is the macrocell's
+      meaning_.outputs[kind.substr(0, kind.size() - 1) + "_M" + std::to_string(pin)] = std::move(f);
     } else if (meaning_.error.empty()) {
       meaning_.error = "unknown target " + target;
     }
@@ -207,6 +233,9 @@ class MeaningParser {
     std::string word;
     while (at_ < s_.size() && std::isalnum(static_cast<unsigned char>(s_[at_])) != 0) word += s_[at_++];
     if (word == "0" || word == "1") return equiv_support::Constant(word == "1");
+    if (word.size() > 2 && word.rfind("QM", 0) == 0 &&
+        word.find_first_not_of("0123456789", 2) == std::string::npos)
+      return equiv_support::Column("CUT_Q_M" + word.substr(2));
     if (word.size() > 1 && (word[0] == 'P' || word[0] == 'Q') &&
         word.find_first_not_of("0123456789", 1) == std::string::npos) {
       const int pin = std::stoi(word.substr(1));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -302,6 +303,56 @@ TEST(Prepare, PushGateLeavesARegisterWithAPinAlone) {
   EXPECT_EQ(d->alias_of("A_Q"), "A");
   EXPECT_EQ(d->text("y2"), "(!A_Q)");
   EXPECT_TRUE(d->run.prep.pushed_gates.empty());
+}
+
+// `!y.d = d` with a reset and an enable on an active-high pin, y read at its pin (q) and as a
+// signal (w). Pushing the inversion would turn the reset into a set beside the enable, which
+// share one product term: the register keeps what it stores and gives its enable to an
+// enabled copy of its complement at the pin, whose pad the pin's readers read. With a set
+// instead of the reset the inversion is pushed and the register keeps its pin.
+TEST(Prepare, AResetBesideAnEnableStaysAndThePinCopyTakesTheEnable) {
+  const std::string tt2 =
+      "#$ PINS 8 a b clk d e q w y\n.i 7\n.o 6\n.ilb a b clk d e y.Q y.PIN\n.ob q w y.D- y.AR y.C y.OE\n"
+      ".p 6\n----1-1 100000\n----11- 010000\n---1--- 001000\n1------ 000100\n--1---- 000010\n"
+      "-1----- 000001\n.e\n";
+  // As the fit command hands it over: the register's pin output no longer aliased to y.
+  Design d(tt2);
+  AliasSet(d.fct->Wiring.get(), "y_PIN", nullptr);
+  const std::vector<std::string> inputs = {"d", "e", "y_Q", "y_PIN"};
+  const auto w_before = Table(d, "w", inputs);
+  const auto q_before = Table(d, "q", inputs);
+  PushGate(d.run, *d.fct);
+  EXPECT_TRUE(d.run.prep.pushed_gates.empty());
+  ComplementPinEnables(d.run, *d.fct);
+  const Gate* reg = nullptr;
+  const Gate* driver = nullptr;
+  for (const auto& entry : d.fct->Wiring->Gates) (entry->kind == TH_GATE ? driver : reg) = entry->gate();
+  ASSERT_NE(driver, nullptr) << d.Dump();
+  ASSERT_NE(reg, nullptr);
+  EXPECT_EQ(reg->oe + reg->outZ, "") << d.Dump();
+  EXPECT_EQ(reg->reset, "y_AR");
+  EXPECT_EQ(reg->out, "y_Q");
+  EXPECT_EQ(driver->nameB + " " + driver->oe + " " + driver->out + " " + driver->outZ, "y y_OE y_PIN y_PIN");
+  EXPECT_EQ(d.alias_of("y_PIN"), "y");
+  EXPECT_EQ(d.alias_of("y_Q"), "");
+  // The driver shows !y_Q (y); the pin signal and q read the pad, w still the register.
+  EXPECT_EQ(d.text(driver->data), "!y_Q");
+  EXPECT_EQ(d.text("y"), "y_PIN");
+  EXPECT_EQ(Table(d, "w", inputs), w_before);
+  // q read !y_PIN (y_PIN the stored complement, !y_PIN the pin's level); it now reads the
+  // pad true: its table is the old one with y_PIN (the fourth input) complemented.
+  std::vector<bool> q_pad(q_before.size());
+  for (std::size_t p = 0; p < q_pad.size(); ++p) q_pad[p] = q_before[p ^ 8u];
+  EXPECT_EQ(Table(d, "q", inputs), q_pad);
+
+  Design set(std::regex_replace(tt2, std::regex("y\\.AR"), "y.AP"));
+  AliasSet(set.fct->Wiring.get(), "y_PIN", nullptr);
+  PushGate(set.run, *set.fct);
+  ASSERT_EQ(set.run.prep.pushed_gates.count(), 1) << set.Dump();
+  ComplementPinEnables(set.run, *set.fct);
+  ASSERT_EQ(set.fct->Wiring->Gates.count(), 1) << set.Dump();
+  EXPECT_EQ(set.gate("y")->oe, "y_OE");
+  EXPECT_EQ(set.gate("y")->reset, "y_AP");
 }
 
 TEST(Prepare, OnlyTheFirstTwoclockNameRemains) {

@@ -9,8 +9,8 @@
 // of the package), filled in for each record.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fitters/cpld/devices/device_model.hpp"
+#include "fitters/cpld/tests/model_cosim.hpp"
 #include "fitters/cpld/tests/pin_level.hpp"
 #include "tests/support/compiled_designs.hpp"
 #include "tests/support/model_against_tvax.hpp"
@@ -353,6 +354,189 @@ TEST_F(UserDesigns, ConstantEquationsKeepTheirComplementAndEnable) {
       SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, r));
       const std::string name = std::string("const") + c.name;
       ExpectMeans(record, Compile(record, name, c.body), name, c.meaning);
+    }
+  }
+}
+
+// A register or latch with an output enable whose pin shows the complement of what it stores
+// (`!y.d = a` on an active-high pin, `y.d = a` on an active-low one): the pin shows that
+// complement while its enable is on and drives nothing while it is off. One macrocell holds
+// both only when the register stores the pin's level, its reset then acting as a set and its
+// set as a reset; otherwise the register is a buried node ({m}: its macrocell, from the
+// ".pin" file) and the pin is an enabled copy of its complement, as it must be without the
+// push-gate step and for a reset beside the enable (a set and the enable share the
+// macrocell's one product term). The fitters used to keep the enable at the buried node, so
+// that the pin drove always, and to refuse a reset beside a product-term enable ("Fuse
+// mapping fail") or a set beside it ("Conflict between Set an Output Enable").
+//
+// Each design reads the pin back (q, y.io: the pin's level, the complement of it on an
+// active-low pin) and the register (w, y). The fits of the QZV7120 are refitted with their
+// Verilog and VHDL models, simulated against the designs' Verilog written here.
+TEST_F(UserDesigns, EnabledRegistersShowingTheirComplementDriveOnlyWhenEnabled) {
+  struct Case {
+    const char* name;
+    std::string body;     // the register on pin {4}, q on {5} and w on {6}
+    bool buried;          // the fit keeps the register in a buried node
+    std::string meaning;  // {m}: the buried register's macrocell
+    std::string verilog;  // the design's module (its name is replaced)
+    bool every_build;     // else the QZV7180 and QZV7120
+  };
+  const std::string off = "PROPERTY QUARN { push_gate off ; };\n";
+  const std::string head =
+      "PIN {clk} = clk;\nPIN {1} = a;\nPIN {2} = b;\nPIN {3} = c;\nPIN {7} = d;\nPIN {8} = g;\nPIN {9} = e;\n"
+      "PIN {5} = q;\nPIN {6} = w;\n";
+  // The readers of the pin and of the register, where the pin is active high.
+  const std::string high_readers = "q = y.io & e;\nw = y & e;\n";
+  const std::string high_buried =
+      "PIN{5} = P{4} & P{9}\nPIN{6} = !QM{m} & P{9}\nCLKM{m} = P{clk}\nPIN{4} = !QM{m}\n";
+  const std::string low_buried =
+      "PIN{5} = !P{4} & P{9}\nPIN{6} = QM{m} & P{9}\nCLKM{m} = P{clk}\nPIN{4} = !QM{m}\n";
+  const std::string ports = "module top(input clk, a, b, c, d, g, e, inout y, output q, w);\n  reg s;\n";
+  const std::string high_models = "  assign q = y & e;\n  assign w = !s & e;\nendmodule\n";
+  const std::string low_models = "  assign q = !y & e;\n  assign w = s & e;\nendmodule\n";
+  const Case cases[] = {
+      // Without the push-gate step: !y.d on an active-high pin, y.d on an active-low one, with
+      // a reset, a T register and a latch; !y.d on an active-low pin, whose register stays at
+      // its pin.
+      {"off high", off + head + "PIN {4} = y;\n!y.d = a;\ny.ck = clk;\ny.oe = b;\n" + high_readers, true,
+       high_buried + "OE{4} = P{2}\nNEXTM{m} = P{1}\n",
+       ports + "  always @(posedge clk) s <= a;\n  assign y = b ? !s : 1'bz;\n" + high_models, true},
+      {"off low", off + head + "PIN {4} = !y;\ny.d = y;\ny.ck = clk;\ny.oe = a;\nq = y.io & e;\nw = y & e;\n",
+       true, low_buried + "OE{4} = P{1}\nNEXTM{m} = QM{m}\n",
+       ports + "  always @(posedge clk) s <= s;\n  assign y = a ? !s : 1'bz;\n" + low_models, true},
+      {"off low reset",
+       off + head + "PIN {4} = !y;\ny.d = d;\ny.ck = clk;\ny.ar = a;\ny.oe = b;\n" + high_readers, true,
+       low_buried + "OE{4} = P{2}\nNEXTM{m} = P{7}\nARM{m} = P{1}\n",
+       ports + "  always @(posedge clk or posedge a) s <= a ? 1'b0 : d;\n  assign y = b ? !s : 1'bz;\n" +
+           low_models,
+       false},
+      {"off toggle", off + head + "PIN {4} = y;\n!y.t = d;\ny.ck = clk;\ny.oe = b;\n" + high_readers, true,
+       high_buried + "OE{4} = P{2}\nNEXTM{m} = QM{m} $ P{7}\n",
+       ports + "  always @(posedge clk) if (d) s <= !s;\n  assign y = b ? !s : 1'bz;\n" + high_models, false},
+      {"off latch", off + head + "PIN {4} = y;\n!y.l = d;\ny.le = g;\ny.oe = b;\n" + high_readers, true,
+       "PIN{5} = P{4} & P{9}\nPIN{6} = !QM{m} & P{9}\nPIN{4} = !QM{m}\nOE{4} = P{2}\nNEXTM{m} = P{7}\n"
+       "CLKM{m} = P{8}\n",
+       ports + "  always @* if (g) s = d;\n  assign y = b ? !s : 1'bz;\n" + high_models, false},
+      {"off stays",
+       off + head + "PIN {4} = !y;\n!y.d = d;\ny.ck = clk;\ny.ar = a;\ny.oe = b & g;\n" + high_readers, false,
+       "PIN{4} = Q{4}\nOE{4} = P{2} & P{8}\nNEXT{4} = P{7}\nCLK{4} = P{clk}\nAR{4} = P{1}\n"
+       "PIN{5} = !P{4} & P{9}\nPIN{6} = !Q{4} & P{9}\n",
+       ports + "  always @(posedge clk or posedge a) s <= a ? 1'b0 : d;\n  assign y = b & g ? s : 1'bz;\n" +
+           "  assign q = !y & e;\n  assign w = !s & e;\nendmodule\n",
+       false},
+      // With the push-gate step: a reset beside an enable of a product term or of a pin (the
+      // refused reproducers), a set beside it (the register takes the inversion, the set
+      // becoming its reset), both.
+      {"reset term", head + "PIN {4} = y;\n!y.d = d;\ny.ck = clk;\ny.ar = a;\ny.oe = b & g;\n" + high_readers,
+       true, high_buried + "OE{4} = P{2} & P{8}\nNEXTM{m} = P{7}\nARM{m} = P{1}\n",
+       ports + "  always @(posedge clk or posedge a) s <= a ? 1'b0 : d;\n  assign y = b & g ? !s : 1'bz;\n" +
+           high_models,
+       true},
+      {"reset pin",
+       head + "PIN {4} = !y;\ny.d = a;\ny.ck = clk;\ny.ar = a;\ny.oe = a;\nq = y.io & e;\nw = y & e;\n", true,
+       low_buried + "OE{4} = P{1}\nNEXTM{m} = P{1}\nARM{m} = P{1}\n",
+       ports + "  always @(posedge clk or posedge a) s <= a ? 1'b0 : a;\n  assign y = a ? !s : 1'bz;\n" +
+           low_models,
+       true},
+      {"set term", head + "PIN {4} = y;\n!y.d = d;\ny.ck = clk;\ny.ap = a;\ny.oe = b & g;\n" + high_readers,
+       false,
+       "PIN{4} = Q{4}\nOE{4} = P{2} & P{8}\nNEXT{4} = !P{7}\nCLK{4} = P{clk}\nAR{4} = P{1}\n"
+       "PIN{5} = P{4} & P{9}\nPIN{6} = Q{4} & P{9}\n",
+       ports + "  always @(posedge clk or posedge a) s <= a ? 1'b1 : d;\n  assign y = b & g ? !s : 1'bz;\n" +
+           high_models,
+       false},
+      {"reset and set",
+       head + "PIN {4} = y;\n!y.d = d;\ny.ck = clk;\ny.ar = a;\ny.ap = c;\ny.oe = b & g;\n" + high_readers,
+       true, high_buried + "OE{4} = P{2} & P{8}\nNEXTM{m} = P{7}\nARM{m} = P{1}\nAPM{m} = P{3}\n",
+       ports +
+           "  always @(posedge clk or posedge a or posedge c) s <= a & c ? 1'bx : a ? 1'b0 : c ? 1'b1 : "
+           "d;\n" +
+           "  assign y = b & g ? !s : 1'bz;\n" + high_models,
+       false},
+  };
+  std::vector<model_cosim::FittedModel> models;
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    const Record& r = RecordOf(record);
+    for (const Case& c : cases) {
+      if (!c.every_build && std::string(record) == "qzv7140c84") continue;
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, r));
+      const std::string name = "cpin" + std::to_string(&c - cases);
+      const fs::path dir = Compile(record, name, c.body);
+      const std::string pin_file = fs::exists(dir / (name + ".pin")) ? read_text(dir / (name + ".pin")) : "";
+      std::vector<int> buried;
+      for (const fuse_decoder::PinLine& line : fuse_decoder::ReadPinFile(pin_file))
+        if (line.number >= 600) buried.push_back(line.number - 600);
+      if (buried.size() != (c.buried ? 1u : 0u)) {
+        ADD_FAILURE() << (c.buried ? "no buried register, or more than one\n" : "a buried register\n")
+                      << pin_file;
+        continue;
+      }
+      const std::string meaning =
+          std::regex_replace(c.meaning, std::regex("\\{m\\}"), c.buried ? std::to_string(buried[0]) : "");
+      ExpectMeans(record, dir, name, meaning);
+      if (std::string(record) != "qzv7120c44") continue;
+
+      const test_support::ProgramRun refit = test_support::run_captured_in(
+          dir, (fs::path(DROM_SHARED_DIR) / "zorn7120").string(),
+          {name + ".tt2", "-drom", "-strategy", "Verilog_sim", "Verilog", "-strategy", "Vhdl_sim", "VHDL"},
+          dir / "tools");
+      ASSERT_EQ(refit.status, 0) << refit.out << refit.err;
+      models.push_back(
+          {name, "", read_text(dir / (name + ".vo")), read_text(dir / (name + ".vho")), c.verilog});
+    }
+  }
+  for (const model_cosim::Verdict& v : model_cosim::CoSimulate(models, dir_ / "models")) {
+    SCOPED_TRACE("model " + v.stem);
+    if (v.verilog.find("not installed") != std::string::npos) GTEST_SKIP() << v.verilog;
+    EXPECT_EQ(v.verilog, "");
+    EXPECT_EQ(v.vhdl, "");
+    EXPECT_GT(v.verilog_compared, 0u);
+    EXPECT_GT(v.vhdl_compared, 0u);
+  }
+}
+
+// A register control straight from a pin whose product term another use takes (an enable
+// beside a set, a clock beside a clock enable) must come from the pin's global line, also
+// when it reads the pin inverted: a pin the source numbers elsewhere is refused by name and
+// (preassign try) the design fits again without its pins; a pin that also enables a latch
+// takes an OE pin, and the latch a product term. The fitters used to give such a pin no
+// global line, or a clock pin, and refuse the design late ("Fuse mapping fail").
+// The meanings name pins by signal ({b}: where the ".pin" file puts b).
+TEST_F(UserDesigns, PinControlsBesideATermTheyCannotShareTakeTheirGlobalLine) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string refused;  // the signal the refit without pins names, or ""
+    std::string meaning;
+  };
+  const std::string head = "PIN {clk} = clk;\nPIN = a;\nPIN = c;\nPIN = d;\n";
+  const Case cases[] = {
+      {"inverted enable", head + "PIN {1} = b;\nPIN {4} = y;\ny.d = c;\ny.ck = clk;\ny.ap = d;\ny.oe = !b;\n",
+       "b", "PIN{y} = Q{y}\nNEXT{y} = P{c}\nCLK{y} = P{clk}\nAP{y} = P{d}\nOE{y} = !P{b}\n"},
+      {"inverted clock", head + "PIN {1} = b;\nPIN {4} = y;\ny.d = c;\ny.ck = !b;\ny.ce = d;\n", "b",
+       "PIN{y} = Q{y}\nNEXT{y} = P{d} & P{c} # !P{d} & Q{y}\nCLK{y} = !P{b}\n"},
+      {"latch enable",
+       head +
+           "PIN = b;\nPIN = l;\nPIN = y;\nl.l = a;\nl.le = b;\ny.d = c;\ny.ck = clk;\ny.ap = d;\ny.oe = b;\n",
+       "",
+       "PIN{l} = Q{l}\nNEXT{l} = P{a}\nCLK{l} = P{b}\n"
+       "PIN{y} = Q{y}\nNEXT{y} = P{c}\nCLK{y} = P{clk}\nAP{y} = P{d}\nOE{y} = P{b}\n"},
+  };
+  for (const char* record : {"qzv7120c44", "qzv7180q100", "qzv7140c84"}) {
+    const Record& r = RecordOf(record);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(record) + ": " + c.name + "\n" + Pins(c.body, r));
+      const std::string name = "gline" + std::to_string(&c - cases);
+      const fs::path dir = Compile(record, name, c.body);
+      const std::string report = fs::exists(dir / (name + ".fit")) ? read_text(dir / (name + ".fit")) : "";
+      const std::string pin_file = fs::exists(dir / (name + ".pin")) ? read_text(dir / (name + ".pin")) : "";
+      // Where the pin can drive a global line (an OE source of the QZV7140's package) it stays.
+      if (!c.refused.empty() && pin_level::AtPins("{" + c.refused + "}", pin_file) != Pins("{1}", r))
+        EXPECT_NE(report.find("## ERROR : " + c.refused + " can not be placed on pin " + Pins("{1}", r) +
+                              ": it must take a global pin\n"),
+                  std::string::npos)
+            << report;
+      ExpectMeans(record, dir, name, pin_level::AtPins(c.meaning, pin_file));
     }
   }
 }
