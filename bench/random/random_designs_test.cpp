@@ -507,6 +507,22 @@ class Bench {
   std::map<std::string, Tally> tallies_;
 };
 
+// Expressions of hand-made designs: a signal read plainly or through its pin, and an operator
+// over its operands.
+Expr Leaf(const std::string& name, Via via = Via::Plain) {
+  Expr e;
+  e.name = name;
+  e.via = via;
+  return e;
+}
+
+Expr Apply(Expr::Op op, std::vector<Expr> kids) {
+  Expr e;
+  e.op = op;
+  e.kids = std::move(kids);
+  return e;
+}
+
 // Every design of the seeds fits to its meaning at the pins and in its models, or is refused.
 TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
   const bool seeded = !Env("DROM_RANDOM_SEED", "").empty();
@@ -552,17 +568,6 @@ TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
 // resets it). Hand-made designs on either side of the rule (the shrinker keeps to the same
 // check); the designs drawn from many seeds keep it.
 TEST(RandomDesigns, ProductClockedRegistersReadNoRegisterTheirClockResets) {
-  const auto leaf = [](const std::string& name) {
-    Expr e;
-    e.name = name;
-    return e;
-  };
-  const auto apply = [](Expr::Op op, std::vector<Expr> kids) {
-    Expr e;
-    e.op = op;
-    e.kids = std::move(kids);
-    return e;
-  };
   // y0.ck = !clk; y0.ar/ap = <control>; !y4.d = a $ y0; y4.ck = <clock>;
   const auto design = [&](const Expr& clock, const std::optional<Expr>& ar, const std::optional<Expr>& ap) {
     RandomDesign d;
@@ -572,7 +577,7 @@ TEST(RandomDesigns, ProductClockedRegistersReadNoRegisterTheirClockResets) {
     Output y0;
     y0.name = "y0";
     y0.kind = Kind::D;
-    y0.eq = leaf("c");
+    y0.eq = Leaf("c");
     y0.clock = ClockForm::Falling;
     y0.ar = ar;
     y0.ap = ap;
@@ -580,14 +585,14 @@ TEST(RandomDesigns, ProductClockedRegistersReadNoRegisterTheirClockResets) {
     y4.name = "y4";
     y4.kind = Kind::D;
     y4.low_lhs = true;
-    y4.eq = apply(Expr::Op::Xor, {leaf("a"), leaf("y0")});
+    y4.eq = Apply(Expr::Op::Xor, {Leaf("a"), Leaf("y0")});
     y4.clock = ClockForm::Product;
     y4.clock_product = clock;
     d.outputs = {y0, y4};
     return d;
   };
-  const Expr b = leaf("b"), c = leaf("c"), not_b = apply(Expr::Op::Not, {leaf("b")});
-  const Expr b_and_c = apply(Expr::Op::And, {leaf("b"), leaf("c")});
+  const Expr b = Leaf("b"), c = Leaf("c"), not_b = Apply(Expr::Op::Not, {Leaf("b")});
+  const Expr b_and_c = Apply(Expr::Op::And, {Leaf("b"), Leaf("c")});
   struct Case {
     const char* what;
     RandomDesign d;
@@ -676,23 +681,12 @@ TEST(RandomDesigns, GalReadBackTellsAConstantOneFromZero) {
     GTEST_SKIP() << "jedutil or berkeley-abc is not installed";
   const Record& r = *std::find_if(Records().begin(), Records().end(),
                                   [](const Record& x) { return x.target == Target::Gal22v10; });
-  const auto leaf = [](const char* name) {
-    Expr e;
-    e.name = name;
-    return e;
-  };
-  const auto apply = [](Expr::Op op, std::vector<Expr> kids) {
-    Expr e;
-    e.op = op;
-    e.kids = std::move(kids);
-    return e;
-  };
   RandomDesign d;
   d.name = "ones";
   d.inputs = {{"a", 0}, {"b", 1}};
   d.has_clock = true;
   d.clock_numbered = true;
-  const Expr always = apply(Expr::Op::Or, {leaf("a"), apply(Expr::Op::Not, {leaf("a")})});
+  const Expr always = Apply(Expr::Op::Or, {Leaf("a"), Apply(Expr::Op::Not, {Leaf("a")})});
   Output y0, y1, y2;
   y0.name = "y0";
   y0.slot = 11;  // pin 14
@@ -701,10 +695,10 @@ TEST(RandomDesigns, GalReadBackTellsAConstantOneFromZero) {
   y0.eq = always;
   y1.name = "y1";
   y1.slot = 12;  // pin 15
-  y1.eq = apply(Expr::Op::Const1, {});
+  y1.eq = Apply(Expr::Op::Const1, {});
   y2.name = "y2";
   y2.slot = 13;  // pin 16: reads y1
-  y2.eq = apply(Expr::Op::And, {leaf("b"), leaf("y1")});
+  y2.eq = Apply(Expr::Op::And, {Leaf("b"), Leaf("y1")});
   d.outputs = {y0, y1, y2};
   ASSERT_TRUE(Valid(d));
   test_support::ScratchDir scratch;
@@ -744,18 +738,7 @@ TEST(RandomDesigns, GalReadBackTellsAConstantOneFromZero) {
 // pin's enable, does not agree with the device.
 TEST(RandomDesigns, RegistersKeptAwayFromTheirPinsAreComparedInTheirMacrocell) {
   if (!test_support::have_checker("berkeley-abc")) GTEST_SKIP() << "berkeley-abc is not installed";
-  const auto leaf = [](const std::string& name, Via via = Via::Plain) {
-    Expr e;
-    e.name = name;
-    e.via = via;
-    return e;
-  };
-  const auto both = [](Expr a, Expr b) {
-    Expr e;
-    e.op = Expr::Op::And;
-    e.kids = {std::move(a), std::move(b)};
-    return e;
-  };
+  const auto both = [](Expr a, Expr b) { return Apply(Expr::Op::And, {std::move(a), std::move(b)}); };
   // !y.d = d; y.ck = clk; y.oe = <oe>; y.ar = <ar>; q = y.io & e; w = y & e;
   const auto design = [&](const std::string& name, const std::string& property, const Expr& oe,
                           const std::optional<Expr>& ar) {
@@ -768,15 +751,15 @@ TEST(RandomDesigns, RegistersKeptAwayFromTheirPinsAreComparedInTheirMacrocell) {
     y.name = "y";
     y.kind = Kind::D;
     y.low_lhs = true;
-    y.eq = leaf("d");
+    y.eq = Leaf("d");
     y.oe = oe;
     y.ar = ar;
     Output q;
     q.name = "q";
-    q.eq = both(leaf("y", Via::Io), leaf("e"));
+    q.eq = both(Leaf("y", Via::Io), Leaf("e"));
     Output w;
     w.name = "w";
-    w.eq = both(leaf("y"), leaf("e"));
+    w.eq = both(Leaf("y"), Leaf("e"));
     d.outputs = {y, q, w};
     return d;
   };
@@ -785,9 +768,9 @@ TEST(RandomDesigns, RegistersKeptAwayFromTheirPinsAreComparedInTheirMacrocell) {
     RandomDesign d;
   };
   const Case cases[] = {
-      {"without the push-gate step", design("movedoff", "push_gate off", leaf("b"), std::nullopt)},
+      {"without the push-gate step", design("movedoff", "push_gate off", Leaf("b"), std::nullopt)},
       {"with a reset beside a product-term enable",
-       design("movedreset", "", both(leaf("b"), leaf("g")), leaf("a"))},
+       design("movedreset", "", both(Leaf("b"), Leaf("g")), Leaf("a"))},
   };
   const Record& r = *std::find_if(Records().begin(), Records().end(),
                                   [](const Record& k) { return std::string(k.name) == "qzv7120c44"; });
