@@ -57,7 +57,10 @@ Cluster* Design::MakeCascadeCluster(const Cluster& signal, const std::vector<std
 
 bool Design::EndsCascade(const Cluster& signal) const {
   if (listed(cascade, &signal)) return true;
-  const bool share = std::any_of(split.begin(), split.end(), [&](const auto& p) { return p.get() == &signal; });
+  // The target's share is a copy of the signal (its chain's target with it); the shares
+  // of the macrocells below are new nodes without one.
+  const bool share = signal.cascade_mc != 0 &&
+                     std::any_of(split.begin(), split.end(), [&](const auto& p) { return p.get() == &signal; });
   return share && std::any_of(cascade.begin(), cascade.end(), [&](const Cluster* c) { return c->name == signal.name; });
 }
 

@@ -132,6 +132,7 @@ TEST(CellConfigTest, ATargetShareOfOneTermTakesTheOrSum) {
     Cluster* share = s.design.MakeCascadeCluster(y, {"1-0"}, true);
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(s.design.EndsCascade(*share), c.chained);
+    EXPECT_FALSE(s.design.EndsCascade(*s.design.MakeCascadeCluster(y, {"0-1"}, false)));  // a share below
     Cell cell(Cell::kMacrocell, 5, s.design);
     std::ostringstream out, err, report;
     Log log(out, err);
