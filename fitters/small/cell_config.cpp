@@ -49,8 +49,9 @@ ConfigCode Cell::choose(const Cluster& s, const Design& design, Log& log) {
   if (free_pts < need) return ConfigCode::kNone;
   if (s.main == nullptr) return s.IsCombinational() ? ConfigCode::kPt2D : ConfigCode::kVdd;
   const bool constant = s.main->IsConstant('-');
-  const bool cascaded = std::find(design.cascade.begin(), design.cascade.end(), &s) != design.cascade.end();
+  const bool cascaded = design.EndsCascade(s);
   ConfigCode code = ConfigCode::kNone;
+  // A single term goes on a product term of its own unless the sum carries a cascade chain.
   if (s.MainTerms('-') <= 1 && !cascaded) {
     const Cell before = *this;
     const bool pt1 = pt_state[kPt1] == use::kFree;
@@ -169,7 +170,7 @@ ConfigCode Cell::registered_single(const Cluster& s, bool inv, bool constant, bo
 }
 
 // A signal with both XOR halves: X1 on PT1 (or the register output), X2 on PT2 or the OR
-// sum.
+// sum. X2 at the end of a cascade chain is the OR sum, which carries the chain.
 ConfigCode Cell::choose_xor(const Cluster& s, const Design& design, int need) {
   const Cluster* fb = feedback_cluster != nullptr && !feedback_cluster->IsCombinational() ? feedback_cluster : nullptr;
   const auto literal_of = [&](const Equation& e, const Cluster* signal) {
@@ -196,7 +197,8 @@ ConfigCode Cell::choose_xor(const Cluster& s, const Design& design, int need) {
     code = has_one != reads_not ? ConfigCode::kOrXQ : ConfigCode::kOrXQNot;
     or_sum_use = use::kTaken;
     cascade_cfg = ConfigCode::kVss;
-  } else if (pt_state[kPt1] == use::kFree && (pt_state[kPt2] == use::kFree || x2_reg) && s.x2->on.size() == 1) {
+  } else if (pt_state[kPt1] == use::kFree && (pt_state[kPt2] == use::kFree || x2_reg) && s.x2->on.size() == 1 &&
+             !design.EndsCascade(s)) {
     code = comb ? ConfigCode::kPt1XPt2 : latch ? ConfigCode::kPt1XPt2L : ConfigCode::kPt1XPt2D;
     pt_state[kPt1] = pt_state[kPt2] = use::kTaken;
     cascade_cfg = ConfigCode::kOr;

@@ -177,6 +177,11 @@ class Design {
   // for no terms.
   Cluster* MakeCascadeCluster(const Cluster& signal, const std::vector<std::string>& terms,
                               bool with_control);
+  // Whether the signal's sum ends a cascade chain: it is on the cascade list, or it is the
+  // share of such a signal that the chain's target macrocell holds (its copy in the split
+  // list, of the same name). That macrocell's OR sum takes the cascade from the macrocell
+  // below, so the signal's logic must be that sum, never a product term alone.
+  bool EndsCascade(const Cluster& signal) const;
   // Whether the listed signals, with the unplaced expanders that belong with them, fit one
   // logic array block: at most 16 macrocells (terms / 5 + 1 each) and every placed one in
   // the same block.

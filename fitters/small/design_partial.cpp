@@ -55,6 +55,15 @@ Cluster* Design::MakeCascadeCluster(const Cluster& signal, const std::vector<std
   return split.back().get();
 }
 
+bool Design::EndsCascade(const Cluster& signal) const {
+  if (listed(cascade, &signal)) return true;
+  // The target's share is a copy of the signal (its chain's target with it); the shares
+  // of the macrocells below are new nodes without one.
+  const bool share = signal.cascade_mc != 0 &&
+                     std::any_of(split.begin(), split.end(), [&](const auto& p) { return p.get() == &signal; });
+  return share && std::any_of(cascade.begin(), cascade.end(), [&](const Cluster* c) { return c->name == signal.name; });
+}
+
 bool Design::FitsInOneLab(const std::vector<Cluster*>& list) const {
   // The unplaced expanders of the listed signals go into their block as well.
   std::vector<const Cluster*> group(list.begin(), list.end());

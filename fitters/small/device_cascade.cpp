@@ -68,9 +68,13 @@ int Device::PlaceCascade(Cluster& s, Design& design, Log& log) {
     int k = 0;
     int x1_pt = 0;
     if (mc == target) {
-      k = free;
-      if (surplus > 1 && k > 1) --k;
+      // The target holds the controls (and X1) beside its share of the sum; a surplus
+      // leaves one of its terms free, but never its whole share: the signal, its controls
+      // and the sum the chain brings must all be placed there.
       x1_pt = x1_term(s, cell, design);
+      k = free;
+      if (surplus > 1 && k - 1 - x1_pt - ctl >= 1) --k;
+      if (k - x1_pt - ctl < 1) return fail();
     } else if (mc == lowest) {
       k = rest_share(rest);
     } else if (surplus == 0) {
@@ -89,7 +93,7 @@ int Device::PlaceCascade(Cluster& s, Design& design, Log& log) {
       result = 1;
       break;
     }
-    const int take = std::max(0, mc == target ? k - x1_pt - ctl : k);
+    const int take = mc == target ? k - x1_pt - ctl : k;
     std::vector<std::string> share;
     for (int i = 0; i < take && next < terms.size(); ++i) share.push_back(terms[next++]);
     Cluster* partial = design.MakeCascadeCluster(s, share, mc == target);

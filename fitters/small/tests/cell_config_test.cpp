@@ -2,7 +2,7 @@
 // single terms on PT2 or, inverted, PT1 (which locks the expander), constants, the OR sum,
 // each register type, XOR halves on PT1 and PT2 or on the OR sum, and a refusal that
 // leaves the cell as it was; beside a foldback expander already on PT1, an inverted single
-// term takes the OR sum.
+// term takes the OR sum; at the end of a cascade chain a single term takes the OR sum too.
 #include <gtest/gtest.h>
 
 #include "fitters/small/cell.hpp"
@@ -96,6 +96,51 @@ TEST(CellConfigTest, InvertedTermBesideAPlacedExpander) {
     EXPECT_FALSE(BlocksExpander(cell.output_cfg));
     cell.output_cfg = cell.feedback_cfg = c.code;
     EXPECT_EQ(cell.ConfigPattern().substr(1, 4), c.logic);
+  }
+}
+
+// The share of a chained signal at its target macrocell is the OR sum, which carries the
+// chain from the macrocell below (configuration position 2 '1': the sum stays here), even
+// when the share is one term; the same copy of a signal that no chain ends at takes PT2
+// and sends its sum on (position 2 '0').
+TEST(CellConfigTest, ATargetShareOfOneTermTakesTheOrSum) {
+  struct Case {
+    const char* what;
+    int reg_type;
+    bool halves;  // X1 beside the share as X2
+    bool chained;
+    ConfigCode code;
+  } cases[] = {
+      {"combinational", reg::kCom, false, true, ConfigCode::kOr},
+      {"D register", reg::kD, false, true, ConfigCode::kOrD},
+      {"T register", reg::kT, false, true, ConfigCode::kOrT},
+      {"latch", reg::kL, false, true, ConfigCode::kOrL},
+      {"XOR", reg::kD, true, true, ConfigCode::kOrXPt2D},
+      {"D register, no chain", reg::kD, false, false, ConfigCode::kPt2D},
+      {"XOR, no chain", reg::kD, true, false, ConfigCode::kPt1XPt2D},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(3);
+    Cluster& y = s.add("y", 0, s.pin(6), {"1--", "-1-", "--1", "11-", "1-1", "-11"});
+    y.reg_type = c.reg_type;
+    if (c.halves) Signals::set_xor_halves(y, {"11-"}, {"1--", "-1-", "--1", "1-1", "-11", "0-0"});
+    if (c.chained) {
+      y.cascade_mc = 6;
+      s.design.cascade.push_back(&y);
+    }
+    Cluster* share = s.design.MakeCascadeCluster(y, {"1-0"}, true);
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(s.design.EndsCascade(*share), c.chained);
+    EXPECT_FALSE(s.design.EndsCascade(*s.design.MakeCascadeCluster(y, {"0-1"}, false)));  // a share below
+    Cell cell(Cell::kMacrocell, 5, s.design);
+    std::ostringstream out, err, report;
+    Log log(out, err);
+    log.set_report(&report);
+    const ConfigCode code = cell.ChooseConfig(*share, s.design, log);
+    EXPECT_EQ(ConfigName(code), ConfigName(c.code));
+    cell.output_cfg = cell.feedback_cfg = code;
+    EXPECT_EQ(cell.ConfigPattern()[2], c.chained ? '1' : '0');
   }
 }
 

@@ -279,6 +279,56 @@ TEST(DeviceTest, CascadeChain) {
   }
 }
 
+// The target of a chain holds the signal's controls and X1 beside its share of the sum:
+// a surplus of free terms below never takes that share's last term, and a target with no
+// room for one term beside them fails the placement (the chain's sum would have nowhere to
+// go).
+TEST(DeviceTest, CascadeTargetKeepsAShareOfTheSum) {
+  struct Case {
+    const char* what;
+    int taken_at_target;  // terms already promised at the target
+    int result;
+    std::size_t share;  // X2 terms at the target
+  } cases[] = {
+      {"X1 and three controls: one term of X2 stays at the target", 0, 0, 1},
+      {"a target already short of one term", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Signals s(4);
+    Cluster& w = s.add("w", 0, 0, 1);
+    w.reg_type = reg::kD;
+    std::vector<std::string> x2;
+    for (int t = 0; t < 8; ++t) x2.push_back(s.cube(t + 4));
+    Signals::set_xor_halves(w, {"11--"}, x2);
+    for (auto [slot, cube] : {std::pair{&w.clock, "1-1-"}, std::pair{&w.reset, "-11-"},
+                              std::pair{&w.output_enable, "--11"}}) {
+      *slot = std::make_unique<Equation>(&w);
+      (*slot)->AddOn(Cover(cube));
+    }
+    ASSERT_EQ(w.ControlPtNeed(s.design), 3);
+    w.cascade_mc = 8;
+    s.design.cascade.push_back(&w);
+    Device device(s.design);
+    device.Macrocell(8).free_pts -= c.taken_at_target;
+    Logged l;
+    ASSERT_EQ(device.PlaceCascade(w, s.design, l.log), c.result) << l.report.str();
+    if (c.result != 0) {
+      EXPECT_NE(l.report.str().find("w cascade placement fail\n"), std::string::npos) << l.report.str();
+      EXPECT_EQ(device.Macrocell(8).pin_cluster, nullptr);
+      continue;
+    }
+    const Cluster* at_target = device.Macrocell(8).pin_cluster;
+    ASSERT_NE(at_target, nullptr);
+    ASSERT_TRUE(at_target->HasBothHalves());
+    EXPECT_EQ(at_target->x2->on.size(), c.share);
+    std::size_t served = at_target->x2->on.size();
+    for (const auto& partial : s.design.split)
+      if (partial.get() != at_target) served += partial->main->on.size();
+    EXPECT_EQ(served, x2.size());
+  }
+}
+
 // The order of the floating signals: an expander after the signals that share it, then
 // the largest product-term need, a register winning a tie.
 TEST(DeviceTest, NextFloating) {
