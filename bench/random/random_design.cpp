@@ -6,6 +6,21 @@
 #include <set>
 
 namespace drom::bench_random {
+
+Expr Leaf(const std::string& name, Via via) {
+  Expr e;
+  e.name = name;
+  e.via = via;
+  return e;
+}
+
+Expr Apply(Expr::Op op, std::vector<Expr> kids) {
+  Expr e;
+  e.op = op;
+  e.kids = std::move(kids);
+  return e;
+}
+
 namespace {
 
 using Rng = std::mt19937;
@@ -13,19 +28,6 @@ using Rng = std::mt19937;
 bool Chance(Rng& r, int percent) { return static_cast<int>(r() % 100) < percent; }
 int Between(Rng& r, int low, int high) {
   return low + static_cast<int>(r() % static_cast<unsigned>(high - low + 1));
-}
-
-Expr Leaf(const std::string& name, Via via = Via::Plain) {
-  Expr e;
-  e.name = name;
-  e.via = via;
-  return e;
-}
-Expr Apply(Expr::Op op, std::vector<Expr> kids) {
-  Expr e;
-  e.op = op;
-  e.kids = std::move(kids);
-  return e;
 }
 
 // A literal of one of `names`, complemented at times.

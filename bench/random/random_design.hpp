@@ -28,6 +28,10 @@ struct Expr {
   std::vector<Expr> kids;
 };
 
+// A signal read plainly or through its pin, and an operator over its operands.
+Expr Leaf(const std::string& name, Via via = Via::Plain);
+Expr Apply(Expr::Op op, std::vector<Expr> kids);
+
 enum class Kind { Comb, D, T, Latch };
 // A register's clock: the clock pin's rising or falling edge, or a product of inputs.
 enum class ClockForm { Rising, Falling, Product };

@@ -507,22 +507,6 @@ class Bench {
   std::map<std::string, Tally> tallies_;
 };
 
-// Expressions of hand-made designs: a signal read plainly or through its pin, and an operator
-// over its operands.
-Expr Leaf(const std::string& name, Via via = Via::Plain) {
-  Expr e;
-  e.name = name;
-  e.via = via;
-  return e;
-}
-
-Expr Apply(Expr::Op op, std::vector<Expr> kids) {
-  Expr e;
-  e.op = op;
-  e.kids = std::move(kids);
-  return e;
-}
-
 // Every design of the seeds fits to its meaning at the pins and in its models, or is refused.
 TEST(RandomDesigns, FitToTheirMeaningsAtThePinsAndInTheirModels) {
   const bool seeded = !Env("DROM_RANDOM_SEED", "").empty();
